@@ -1,0 +1,80 @@
+#include "Paths.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace kit::Paths {
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    QString home;
+    QString resources;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QString under(const QString& relative)
+{
+    const QString path = home() + u'/' + relative;
+    ensureDirectory(path);
+    return path;
+}
+
+}  // namespace
+
+QString home()
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    if (s.home.isEmpty()) {
+        const QString env = qEnvironmentVariable("QUVAN_HOME");
+        s.home = !env.isEmpty() ? env : QDir::homePath() + QStringLiteral("/.local/share/quvan");
+        QDir().mkpath(s.home);
+    }
+    return s.home;
+}
+
+void setHome(const QString& path)
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.home = path;
+    QDir().mkpath(path);
+}
+
+QString documents() { return under(QStringLiteral("Documents")); }
+QString library() { return under(QStringLiteral("Library")); }
+QString caches() { return under(QStringLiteral("Library/Caches")); }
+QString preferences() { return under(QStringLiteral("Library/Preferences")); }
+QString temporary() { return under(QStringLiteral("tmp")); }
+
+QString resources()
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    if (s.resources.isEmpty())
+        s.resources = qEnvironmentVariable("QUVAN_RESOURCES");
+    return s.resources;
+}
+
+void setResources(const QString& path)
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.resources = path;
+}
+
+bool ensureDirectory(const QString& path)
+{
+    QDir dir(path);
+    return dir.exists() || dir.mkpath(QStringLiteral("."));
+}
+
+}  // namespace kit::Paths

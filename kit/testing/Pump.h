@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kit::testing {
+
+// Runs the event loop (and what is due on the process clock) until `condition` holds or
+// `timeoutMs` of real time pass; answers the condition's last value.
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
+// Runs the event loop for `ms` of real time.
+void pumpFor(int ms);
+
+// The virtual clock of a test: frozen at construction, moved only by advance(). Restores the
+// clock the test found when it goes out of scope.
+class VirtualClock {
+public:
+    explicit VirtualClock(double start = 1'765'000'000.0);  // 2025-12-06, a fixed moment
+    ~VirtualClock();
+    VirtualClock(const VirtualClock&) = delete;
+    VirtualClock& operator=(const VirtualClock&) = delete;
+
+    void advance(double seconds);
+    double now() const;
+
+private:
+    bool wasVirtual_;
+    double previous_;
+};
+
+// Folder for screenshots and other files tests leave behind for people to look at.
+QString artifactsDirectory();
+
+}  // namespace kit::testing

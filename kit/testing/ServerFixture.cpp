@@ -1,0 +1,168 @@
+#include "ServerFixture.h"
+
+#include "Pump.h"
+#include "kit/net/FormEncoding.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kit::testing {
+
+namespace {
+
+std::unique_ptr<SampleServer>& slot()
+{
+    static std::unique_ptr<SampleServer> s;
+    return s;
+}
+
+QString faultName(SampleServer::Fault f)
+{
+    switch (f) {
+    case SampleServer::Fault::Delay: return QStringLiteral("delay");
+    case SampleServer::Fault::Status500: return QStringLiteral("status500");
+    case SampleServer::Fault::EchoMismatch: return QStringLiteral("echo");
+    case SampleServer::Fault::NotJson: return QStringLiteral("notjson");
+    case SampleServer::Fault::JsonList: return QStringLiteral("jsonlist");
+    case SampleServer::Fault::EmptyBody: return QStringLiteral("empty");
+    case SampleServer::Fault::ResultFalse: return QStringLiteral("resultfalse");
+    case SampleServer::Fault::CloseMidReply: return QStringLiteral("close");
+    }
+    return QString();
+}
+
+}  // namespace
+
+SampleServer& SampleServer::shared()
+{
+    auto& s = slot();
+    if (!s)
+        s.reset(new SampleServer());
+    return *s;
+}
+
+void SampleServer::shutdownShared()
+{
+    slot().reset();
+}
+
+SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std::make_unique<QTemporaryDir>())
+{
+    dataDir_ = data_->path();
+    process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
+    process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
+                            QStringLiteral("--test-hooks")});
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->setReadChannel(QProcess::StandardOutput);
+    // The server's own log goes to the test's stderr, where a failing test shows it.
+    QObject::connect(process_.get(), &QProcess::readyReadStandardError, [p = process_.get()] {
+        const QByteArray err = p->readAllStandardError();
+        std::fwrite(err.constData(), 1, static_cast<size_t>(err.size()), stderr);
+    });
+    process_->start();
+    if (!process_->waitForStarted(10000)) {
+        std::fprintf(stderr, "SampleServer: cannot start %s\n", QUVAN_SERVER_BINARY);
+        std::abort();
+    }
+    static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        process_->waitForReadyRead(200);
+        out += process_->readAllStandardOutput();
+        const auto m = listening.match(QString::fromUtf8(out));
+        if (m.hasMatch()) {
+            port_ = static_cast<quint16>(m.captured(1).toUInt());
+            break;
+        }
+        if (process_->state() != QProcess::Running)
+            break;
+    }
+    if (port_ == 0) {
+        std::fprintf(stderr, "SampleServer: did not start: %s\n", out.constData());
+        std::abort();
+    }
+}
+
+SampleServer::~SampleServer()
+{
+    if (process_ && process_->state() == QProcess::Running) {
+        process_->terminate();
+        if (!process_->waitForFinished(5000)) {
+            process_->kill();
+            process_->waitForFinished(2000);
+        }
+    }
+}
+
+QString SampleServer::root() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
+
+Value SampleServer::control(const QString& method, const QString& path, const Value& params) const
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl(root() + path));
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = nullptr;
+    if (method == u"GET") {
+        reply = nam.get(request);
+    } else {
+        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+        reply = nam.post(request, params.isAbsent() ? QByteArray() : formEncode(params));
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return Value::fromJson(body, Value::JsonFragments::Allow);
+}
+
+void SampleServer::injectFault(const QString& path, Fault fault, int times, double seconds, const QString& message)
+{
+    control(QStringLiteral("POST"), QStringLiteral("__test__/fault"),
+            Value::dictionary({{QStringLiteral("path"), path},
+                               {QStringLiteral("kind"), faultName(fault)},
+                               {QStringLiteral("times"), times},
+                               {QStringLiteral("seconds"), seconds},
+                               {QStringLiteral("message"), message}}));
+}
+
+void SampleServer::reset()
+{
+    control(QStringLiteral("POST"), QStringLiteral("__test__/reset"), Value::dictionary());
+}
+
+Value SampleServer::requests() const
+{
+    return control(QStringLiteral("GET"), QStringLiteral("__test__/requests"), Value());
+}
+
+Value SampleServer::lastRequest(const QString& path) const
+{
+    const Value all = requests();
+    for (qsizetype i = all.count() - 1; i >= 0; --i) {
+        if (all.at(i)[QStringLiteral("path")].toString().endsWith(path))
+            return all.at(i);
+    }
+    return Value();
+}
+
+Value SampleServer::call(const QString& path, const Value& params) const
+{
+    return control(QStringLiteral("POST"), path, params.isAbsent() ? Value::dictionary() : params);
+}
+
+}  // namespace kit::testing

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+
+#include <QString>
+
+#include <memory>
+
+class QProcess;
+class QTemporaryDir;
+
+namespace kit::testing {
+
+// The sample operator server of one test binary: started on first use on an ephemeral port,
+// with fresh data in a temporary folder and its test hooks on, stopped when the binary ends.
+class SampleServer {
+public:
+    static SampleServer& shared();
+    // Stops the shared server (the test main calls it at the end).
+    static void shutdownShared();
+
+    QString root() const;  // "http://127.0.0.1:PORT/"
+    quint16 port() const { return port_; }
+    QString dataDirectory() const { return dataDir_; }
+
+    // Faults the server plays for the next `times` requests to an API path ("app/city/list";
+    // 0 times: until reset()).
+    enum class Fault {
+        Delay,         // answer only after `seconds` (past the client's time-out by default)
+        Status500,     // HTTP 500 with a JSON envelope as body
+        EchoMismatch,  // a normal reply whose `i` is another code
+        NotJson,       // HTTP 200 with an HTML body
+        JsonList,      // HTTP 200 with a JSON list as body
+        EmptyBody,     // HTTP 200 with nothing
+        ResultFalse,   // the envelope with `result` false and a message
+        CloseMidReply, // headers and half the body, then the connection is closed
+    };
+    void injectFault(const QString& path, Fault fault, int times = 1, double seconds = 12.0,
+                     const QString& message = QString());
+    // Clears faults and the request log.
+    void reset();
+    // Every request received since the last reset, oldest first: {method, path, headers{},
+    // body (raw text), params{} (the decoded form), time}.
+    Value requests() const;
+    // The newest request whose path ends with `path`, or absent.
+    Value lastRequest(const QString& path) const;
+    // Sends a form POST to the server and waits for the JSON answer (absent on failure).
+    Value call(const QString& path, const Value& params = Value()) const;
+
+    ~SampleServer();
+
+private:
+    SampleServer();
+    Value control(const QString& method, const QString& path, const Value& params) const;
+    std::unique_ptr<QProcess> process_;
+    std::unique_ptr<QTemporaryDir> data_;
+    QString dataDir_;
+    quint16 port_ = 0;
+};
+
+}  // namespace kit::testing

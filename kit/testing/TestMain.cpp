@@ -1,0 +1,40 @@
+// The main of every test binary: a QApplication on the offscreen platform in a phone-sized
+// screen, the device set to Asia/Shanghai and zh_CN, and the app's Documents and caches in a
+// temporary folder that is removed at the end.
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Paths.h"
+#include "kit/testing/ServerFixture.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    qputenv("LANG", "zh_CN.UTF-8");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QUVAN_SCREEN"))
+        qputenv("QUVAN_SCREEN", "320x568");
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+
+    QTemporaryDir home;
+    kit::Paths::setHome(home.path());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quvan"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    kit::testing::SampleServer::shutdownShared();
+    kit::Clock::useReal();
+    return result;
+}
