@@ -376,27 +376,49 @@ public:
     static void writeString(const QString& s, QByteArray& out)
     {
         out += '"';
-        const QByteArray utf8 = s.toUtf8();
-        for (const char c : utf8) {
+        const qsizetype n = s.size();
+        qsizetype runStart = 0;  // start of the pending run of characters written as UTF-8
+        auto flush = [&](qsizetype end) {
+            if (end > runStart)
+                out += QStringView(s).mid(runStart, end - runStart).toUtf8();
+        };
+        auto escapeUnit = [&](char16_t c) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+            out += buf;
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            const char* escape = nullptr;
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/': out += "\\/"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                    out += buf;
-                } else {
-                    out += c;
-                }
+            case u'"': escape = "\\\""; break;
+            case u'\\': escape = "\\\\"; break;
+            case u'/': escape = "\\/"; break;
+            case u'\n': escape = "\\n"; break;
+            case u'\r': escape = "\\r"; break;
+            case u'\t': escape = "\\t"; break;
+            case u'\b': escape = "\\b"; break;
+            case u'\f': escape = "\\f"; break;
+            default: break;
+            }
+            if (escape) {
+                flush(i);
+                out += escape;
+                runStart = i + 1;
+            } else if (c < 0x20) {
+                flush(i);
+                escapeUnit(c);
+                runStart = i + 1;
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+                ++i;  // a pair: part of the run
+            } else if (QChar::isSurrogate(c)) {
+                // A lone surrogate has no UTF-8 form; escaping it keeps the text as it was.
+                flush(i);
+                escapeUnit(c);
+                runStart = i + 1;
             }
         }
+        flush(n);
         out += '"';
     }
 

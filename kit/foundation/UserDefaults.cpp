@@ -201,7 +201,6 @@ bool UserDefaults::synchronize()
         if (generation <= writtenGeneration_)
             return true;  // a newer snapshot is already on disk
     }
-    Paths::ensureDirectory(path_.section(u'/', 0, -2));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         log(QStringLiteral("UserDefaults: cannot write %1: %2").arg(path_, file.errorString()));

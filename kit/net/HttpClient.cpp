@@ -35,11 +35,12 @@ QNetworkAccessManager* manager()
     return nam;
 }
 
-HttpError errorFor(QNetworkReply* reply, int status, bool tooLarge)
+Error errorFor(QNetworkReply* reply, int status, bool tooLarge)
 {
-    HttpError e;
+    Error e;
+    e.domain = HttpClient::kErrorDomain;
     if (tooLarge) {
-        e.code = HttpError::ResponseTooLarge;
+        e.code = HttpClient::ResponseTooLarge;
         e.localizedDescription = QStringLiteral("The response exceeds the maximum allowed size.");
         return e;
     }
@@ -48,29 +49,29 @@ HttpError errorFor(QNetworkReply* reply, int status, bool tooLarge)
         break;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        e.code = HttpError::TimedOut;
+        e.code = HttpClient::TimedOut;
         e.localizedDescription = QStringLiteral("The request timed out.");
         return e;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyConnectionRefusedError:
-        e.code = HttpError::CannotConnectToHost;
+        e.code = HttpClient::CannotConnectToHost;
         e.localizedDescription = QStringLiteral("Could not connect to the server.");
         return e;
     case QNetworkReply::RemoteHostClosedError:
-        e.code = HttpError::NetworkConnectionLost;
+        e.code = HttpClient::NetworkConnectionLost;
         e.localizedDescription = QStringLiteral("The network connection was lost.");
         return e;
     default:
         if (status == 0) {
-            e.code = HttpError::Unknown;
+            e.code = HttpClient::Unknown;
             e.localizedDescription = reply->errorString();
             return e;
         }
         break;
     }
-    e.code = HttpError::BadServerResponse;
-    e.statusCode = status;
+    e.code = HttpClient::BadServerResponse;
+    e.userInfo = Value::dictionary({{QStringLiteral("statusCode"), status}});
     e.localizedDescription = QStringLiteral("Request failed: %1").arg(status);
     return e;
 }
@@ -118,27 +119,31 @@ QString HttpClient::userAgent()
     return QStringLiteral("%1/%2 (Linux; %3; Scale/2.00)").arg(app, version, QSysInfo::prettyProductName());
 }
 
-void HttpClient::post(const QString& address, const Value& parameters, Success success, Failure failure)
+void HttpClient::post(const QString& address, const Value& parameters, Success success, Failure failure,
+                      const std::map<QString, QString>& extraHeaders)
 {
     if (dispatch::isMainThread()) {
-        start(address, parameters, std::move(success), std::move(failure));
+        start(address, parameters, std::move(success), std::move(failure), extraHeaders);
         return;
     }
-    // The network manager lives on the main thread; requests made elsewhere hop there.
+    // The network manager lives on the main thread; requests made elsewhere hop there, with
+    // the headers as they are now.
     dispatch::main([self = shared_from_this(), address, parameters, success = std::move(success),
-                    failure = std::move(failure)]() mutable {
-        self->start(address, parameters, std::move(success), std::move(failure));
+                    failure = std::move(failure), headers = extraHeaders]() mutable {
+        self->start(address, parameters, std::move(success), std::move(failure), headers);
     });
 }
 
-void HttpClient::start(const QString& address, const Value& parameters, Success success, Failure failure)
+void HttpClient::start(const QString& address, const Value& parameters, Success success, Failure failure,
+                       const std::map<QString, QString>& extraHeaders)
 {
     QUrl url(address, QUrl::TolerantMode);
     if (!base_.isEmpty() && url.isRelative())
         url = QUrl(base_, QUrl::TolerantMode).resolved(url);
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty()) {
-        HttpError e;
-        e.code = HttpError::BadURL;
+        Error e;
+        e.domain = kErrorDomain;
+        e.code = BadURL;
         e.localizedDescription = QStringLiteral("unsupported URL");
         dispatch::main([self = shared_from_this(), failure = std::move(failure), e] {
             if (failure)
@@ -154,6 +159,8 @@ void HttpClient::start(const QString& address, const Value& parameters, Success 
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(kTimeoutMilliseconds);
     for (const auto& [name, value] : headers_)
+        request.setRawHeader(name.toUtf8(), value.toUtf8());
+    for (const auto& [name, value] : extraHeaders)
         request.setRawHeader(name.toUtf8(), value.toUtf8());
     request.setRawHeader("Accept-Language", acceptLanguage().toUtf8());
     request.setRawHeader("User-Agent", userAgent().toUtf8());
@@ -188,7 +195,7 @@ void HttpClient::start(const QString& address, const Value& parameters, Success 
                                  success(response);
                              return;
                          }
-                         const HttpError e = errorFor(reply, status, *tooLarge);
+                         const Error e = errorFor(reply, status, *tooLarge);
                          if (failure)
                              failure(e);
                      });

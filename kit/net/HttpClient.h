@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
 
 #include <QByteArray>
@@ -21,24 +22,6 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
-// A transport failure as the platform reports it: a domain, a code and a description.
-struct HttpError {
-    static inline const QString kDomain = QStringLiteral("NSURLErrorDomain");
-    enum Code {
-        Unknown = -1,
-        BadURL = -1000,
-        TimedOut = -1001,
-        CannotConnectToHost = -1004,
-        NetworkConnectionLost = -1005,
-        BadServerResponse = -1011,
-        ResponseTooLarge = -1103,
-    };
-    QString domain = kDomain;
-    int code = Unknown;
-    QString localizedDescription;
-    int statusCode = 0;  // the HTTP status of an answer outside 200..299
-};
-
 // The HTTP client of the API: form-encoded POSTs with default header fields. Each request
 // ignores local caches, waits at most 10 seconds for the server, carries exactly the Cookie
 // header it is given (there is no cookie jar: a Set-Cookie never reaches a later request),
@@ -47,7 +30,19 @@ struct HttpError {
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     using Success = std::function<void(const HttpResponse&)>;
-    using Failure = std::function<void(const HttpError&)>;
+    // A transport failure: domain "NSURLErrorDomain", one of the codes below, and for an
+    // answer outside 200..299 its status under "statusCode" in the user information.
+    using Failure = std::function<void(const Error&)>;
+    static inline const QString kErrorDomain = QStringLiteral("NSURLErrorDomain");
+    enum ErrorCode {
+        Unknown = -1,
+        BadURL = -1000,
+        TimedOut = -1001,
+        CannotConnectToHost = -1004,
+        NetworkConnectionLost = -1005,
+        BadServerResponse = -1011,
+        ResponseTooLarge = -1103,
+    };
 
     static constexpr int kTimeoutMilliseconds = 10'000;
     static constexpr qint64 kMaximumBodyBytes = 32 * 1024 * 1024;
@@ -61,14 +56,17 @@ public:
 
     // POSTs `parameters` (a dictionary, or absent for an empty body) to `address`, which is
     // either a full URL or a path relative to the base address.
-    void post(const QString& address, const Value& parameters, Success success, Failure failure);
+    // `extraHeaders` are set after the defaults, for this request only.
+    void post(const QString& address, const Value& parameters, Success success, Failure failure,
+              const std::map<QString, QString>& extraHeaders = {});
 
     // The header fields every client sends besides its defaults.
     static QString acceptLanguage();
     static QString userAgent();
 
 private:
-    void start(const QString& address, const Value& parameters, Success success, Failure failure);
+    void start(const QString& address, const Value& parameters, Success success, Failure failure,
+               const std::map<QString, QString>& extraHeaders);
     QString base_;
     std::map<QString, QString> headers_;
 };

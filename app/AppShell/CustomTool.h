@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+
+#include <QColor>
+#include <QString>
+
+class CustomTool {
+public:
+    // The empty text for nothing or a JSON null; the value itself otherwise.
+    static kit::Value getNotNullString(const kit::Value& value);
+    // The adviser's display name: "趣小梵" by default, else the name with "(楼盘分析师)".
+    static QString getAdviserName(const kit::Value& value);
+    static bool IsEnableWIFI();
+    static bool showImageAtWiFi();
+    // The picture rule of the lists: load pictures on Wi-Fi or when Wi-Fi-only is off.
+    static bool shouldLoadPictures() { return IsEnableWIFI() || !showImageAtWiFi(); }
+    static bool isValidateIdentityCard(const QString& text);
+    static bool isValidtePhone(const QString& text);
+    static QColor colorWithHexString(const QString& text);
+};

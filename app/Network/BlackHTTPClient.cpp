@@ -1,0 +1,21 @@
+#include "BlackHTTPClient.h"
+
+#include "ApiConfig.h"
+#include "AppShell/UserDefaults.h"
+#include "QVHttpClient.h"
+
+BlackHTTPClient::BlackHTTPClient(const QString& baseAddress) : kit::HttpClient(baseAddress)
+{
+    setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+}
+
+std::shared_ptr<BlackHTTPClient> BlackHTTPClient::sharedClient()
+{
+    static const std::shared_ptr<BlackHTTPClient> shared = std::make_shared<BlackHTTPClient>(ApiServerRoot());
+    return shared;
+}
+
+QString BlackHTTPClient::currentSessionCookie()
+{
+    return QVHttpClient::sessionCookie(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod));
+}

@@ -1,0 +1,258 @@
+#include "QVHttpClient.h"
+
+#include "ApiConfig.h"
+#include "AppShell/DataTypeManipulation.h"
+#include "AppShell/MyMD5.h"
+#include "AppShell/UserDefaults.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QSaveFile>
+
+std::shared_ptr<QVHttpClient> QVHttpClient::make()
+{
+    return std::make_shared<QVHttpClient>();
+}
+
+void QVHttpClient::setDelegate(const std::shared_ptr<QVHttpClientDlegate>& delegate)
+{
+    delegate_ = delegate;
+}
+
+kit::Value QVHttpClient::generatePublicParameters() const
+{
+    const bool signedIn = UserDefaults::readBool(UserDefaultKey::islogin);
+    auto credential = [signedIn](const QString& key) {
+        if (!signedIn)
+            return kit::Value(QStringLiteral(""));
+        const kit::Value v = UserDefaults::readUserDefaultObjectValueForKey(key);
+        return v.isNothing() ? kit::Value(QStringLiteral("")) : v;
+    };
+    return kit::Value::dictionary({
+        {QStringLiteral("username"), credential(UserDefaultKey::username)},
+        {QStringLiteral("usercod"), credential(UserDefaultKey::usercod)},
+        {QStringLiteral("password"), credential(UserDefaultKey::password)},
+        {QStringLiteral("websitecode"), QStringLiteral("")},
+        {QStringLiteral("i"), DataTypeManipulation::randomCode()},
+        {QStringLiteral("k"), ClientKey()},
+    });
+}
+
+kit::Value QVHttpClient::messageDictionary(const QString& message) const
+{
+    return kit::Value::dictionary({{QStringLiteral("message"), message}});
+}
+
+kit::Value QVHttpClient::getNetworkErrorMessageDic() const
+{
+    return messageDictionary(QStringLiteral("请求超时"));
+}
+
+QString QVHttpClient::localIPAddress() const
+{
+    // The phone answers with its Wi-Fi interface "en0". A Linux machine has no such name, so
+    // the first interface that is up, not loopback and has an IPv4 address stands in for it.
+    QString address = QStringLiteral("error");
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    auto ipv4Of = [](const QNetworkInterface& iface) {
+        QString found;
+        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                found = entry.ip().toString();
+        }
+        return found;
+    };
+    for (const QNetworkInterface& iface : interfaces) {
+        if (iface.name() == u"en0") {
+            const QString ip = ipv4Of(iface);
+            if (!ip.isEmpty())
+                address = ip;
+        }
+    }
+    if (address != u"error")
+        return address;
+    for (const QNetworkInterface& iface : interfaces) {
+        const auto flags = iface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const QString ip = ipv4Of(iface);
+        if (!ip.isEmpty())
+            return ip;
+    }
+    return address;
+}
+
+QString QVHttpClient::getVersion() const
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0") : version;
+}
+
+QString QVHttpClient::cachedFileNameForUrlStr(const kit::Value& urlStr) const
+{
+    return MyMD5::md5(urlStr.isString() ? urlStr.toString() : QString());
+}
+
+void QVHttpClient::archiveDicWithUrlStr(const QString& urlStr, const kit::Value& model) const
+{
+    const QString path = kit::Paths::caches() + u'/' + cachedFileNameForUrlStr(urlStr);
+    QSaveFile file(path);
+    const QByteArray data = kit::archiveValue(model);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        kit::log(QStringLiteral("cannot write the reply file %1").arg(path));
+}
+
+kit::Value QVHttpClient::unArchiveDicWithUrlStr(const QString& urlStr) const
+{
+    QFile file(kit::Paths::caches() + u'/' + cachedFileNameForUrlStr(urlStr));
+    if (!file.open(QIODevice::ReadOnly))
+        return kit::Value();
+    return kit::unarchiveValue(file.readAll());
+}
+
+kit::Value QVHttpClient::parseReply(QByteArrayView body)
+{
+    const kit::Value reply = kit::Value::fromJson(body);
+    return reply.isDictionary() ? reply : kit::Value();
+}
+
+bool QVHttpClient::echoMatches(const kit::Value& reply, qint64 code)
+{
+    return static_cast<qint64>(reply[QStringLiteral("i")].intValue()) == code;
+}
+
+QString QVHttpClient::sessionCookie(const kit::Value& code)
+{
+    const QString text = code.isString() ? code.toString() : (code.isNumber() ? code.description() : QString());
+    return QStringLiteral("ASP.NET_SessionId=") + text;
+}
+
+void QVHttpClient::report(Callback callback, bool status, const kit::Value& result, qint64 type) const
+{
+    const auto d = delegate();
+    if (d && d->implements(callback))
+        d->dispatch(callback, status, result, type);
+}
+
+void QVHttpClient::reportBuildFailure(Callback callback, unsigned variants, qint64 type) const
+{
+    if (variants & QVEndpoint::MessageOnException)
+        report(callback, false, getNetworkErrorMessageDic(), type);
+    else
+        report(callback, false, kit::Value(), type);
+}
+
+void QVHttpClient::send(const QVEndpoint& endpoint, const QVEndpoint::Args& args)
+{
+    const qint64 type = endpoint.callbackTypeArgument
+                            ? QVSource::arg(*endpoint.callbackTypeArgument)(args).longLongValue()
+                            : 0;
+    kit::Value params = (endpoint.variants & QVEndpoint::CommonParameters) ? generatePublicParameters()
+                                                                           : kit::Value::dictionary();
+    for (const QVEndpoint::Key& key : endpoint.keys) {
+        if (key.when && !key.when())
+            continue;
+        const kit::Value value = key.value(args);
+        if (value.isAbsent()) {
+            kit::log(QStringLiteral("%1: no value for %2; nothing sent").arg(endpoint.operation, key.name));
+            reportBuildFailure(endpoint.callback, endpoint.variants, type);
+            return;
+        }
+        params.set(key.name, value);
+    }
+    if (endpoint.mergeArgument) {
+        const kit::Value extra = QVSource::arg(*endpoint.mergeArgument)(args);
+        if (!extra.isDictionary()) {
+            reportBuildFailure(endpoint.callback, endpoint.variants, type);
+            return;
+        }
+        for (const auto& [name, value] : extra.entries())
+            params.set(name, value);
+    }
+    qint64 code = 0;
+    if (endpoint.variants & QVEndpoint::CommonParameters) {
+        code = params[QStringLiteral("i")].longLongValue();
+    } else if (!(endpoint.variants & QVEndpoint::NoRandomCode)) {
+        code = DataTypeManipulation::randomCode();
+        params.set(QStringLiteral("i"), code);
+        params.set(QStringLiteral("k"), ClientKey());
+    }
+    std::optional<QString> cookie;
+    if (endpoint.cookie)
+        cookie = sessionCookie((*endpoint.cookie)(args));
+    perform(Outgoing{ApiBaseUrl() + endpoint.path, params, cookie, endpoint.callback, endpoint.variants, code, type});
+}
+
+void QVHttpClient::perform(const Outgoing& request)
+{
+    auto http = kit::HttpClient::make();
+    http->setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    if (request.cookie)
+        http->setDefaultHeader(QStringLiteral("Cookie"), *request.cookie);
+    // The request holds the client and its delegate until it has reported.
+    auto self = shared_from_this();
+    auto keepDelegate = delegate();
+    const Callback callback = request.callback;
+    const unsigned variants = request.variants;
+    const qint64 code = request.code;
+    const qint64 type = request.callbackType;
+    http->post(
+        request.url, request.params,
+        [self, keepDelegate, callback, variants, code, type](const kit::HttpResponse& response) {
+            const kit::Value reply = parseReply(response.body);
+            if (variants & (QVEndpoint::NoEchoCheck | QVEndpoint::ReportEveryReply)) {
+                self->report(callback, true, reply, type);
+                return;
+            }
+            const bool matched = echoMatches(reply, code);
+            if (variants & QVEndpoint::ReplyOnMismatch)
+                self->report(callback, matched, reply, type);
+            else if (matched)
+                self->report(callback, true, reply, type);
+            else if (variants & QVEndpoint::NetworkErrorReply)
+                self->report(callback, false, self->getNetworkErrorMessageDic(), type);
+            else
+                self->report(callback, false, kit::Value(), type);
+        },
+        [self, keepDelegate, callback, variants, type](const kit::Error&) {
+            if (variants & (QVEndpoint::NetworkErrorReply | QVEndpoint::MessageOnFailure))
+                self->report(callback, false, self->getNetworkErrorMessageDic(), type);
+            else if (variants & QVEndpoint::OtherFailureMessage)
+                self->report(callback, false, self->messageDictionary(QStringLiteral("网络不佳")), type);
+            else
+                self->report(callback, false, kit::Value(), type);
+        });
+}
+
+void QVHttpClient::postNomalRequestWithSubUrl(const kit::Value& subUrl, kit::Value parameters)
+{
+    if (!parameters.isDictionary() || subUrl.isAbsent()) {
+        report(Callback::getNomalRequestWithStatus, false, kit::Value());
+        return;
+    }
+    const qint64 code = DataTypeManipulation::randomCode();
+    // The caller's dictionary is extended in place, as callers expect.
+    parameters.set(QStringLiteral("i"), code);
+    parameters.set(QStringLiteral("k"), ClientKey());
+    const QString path = subUrl.isString() ? subUrl.toString() : subUrl.description();
+    perform(Outgoing{ApiBaseUrl() + path, parameters, std::nullopt, Callback::getNomalRequestWithStatus,
+                     QVEndpoint::Usual, code, 0});
+}
+
+void QVHttpClient::postTest(const kit::Value& p, const kit::Value& usercode)
+{
+    static const QVEndpoint endpoint{
+        QStringLiteral("postTest:Usercode:"),
+        QStringLiteral("test"),
+        Callback::getTestWithStatus,
+        QVSource::arg(1),
+        QVEndpoint::NoRandomCode | QVEndpoint::NoEchoCheck,
+        {{QStringLiteral("p"), QVSource::arg(0)}},
+    };
+    send(endpoint, {p, usercode});
+}

@@ -1,0 +1,50 @@
+#include "Reachability.h"
+
+#include <QNetworkInformation>
+#include <QtGlobal>
+
+#include <atomic>
+
+namespace kit {
+
+namespace {
+
+std::atomic<int> overrideStatus{-1};
+
+}  // namespace
+
+Reachability::Status Reachability::currentStatus()
+{
+    const int forced = overrideStatus.load();
+    if (forced >= 0)
+        return static_cast<Status>(forced);
+    const QString setting = qEnvironmentVariable("QUVAN_NETWORK").toLower();
+    if (setting == u"wifi")
+        return Status::ReachableViaWiFi;
+    if (setting == u"cellular")
+        return Status::ReachableViaWWAN;
+    if (setting == u"none")
+        return Status::NotReachable;
+    if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend()) {
+        QNetworkInformation* info = QNetworkInformation::instance();
+        if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
+            return Status::NotReachable;
+        if (info->transportMedium() == QNetworkInformation::TransportMedium::Cellular)
+            return Status::ReachableViaWWAN;
+        return Status::ReachableViaWiFi;
+    }
+    // No system information: a desktop on a wired or wireless LAN counts as Wi-Fi.
+    return Status::ReachableViaWiFi;
+}
+
+void Reachability::setOverride(Status status)
+{
+    overrideStatus.store(static_cast<int>(status));
+}
+
+void Reachability::clearOverride()
+{
+    overrideStatus.store(-1);
+}
+
+}  // namespace kit

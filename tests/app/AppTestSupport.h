@@ -1,0 +1,66 @@
+#pragma once
+
+#include "AppShell/UserDefaults.h"
+#include "Network/ApiConfig.h"
+#include "Network/QVHttpClientDlegate.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/testing/ServerFixture.h"
+#include "kit/ui/StatusHUD.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// A test that starts from empty settings and a hidden status overlay.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& entry : UserDefaultKey::catalogue())
+            kit::UserDefaults::standard().removeObjectForKey(entry.key);
+        kit::UserDefaults::standard().synchronize();
+        kit::StatusHUD::dismiss();
+        kit::StatusHUD::clearHistory();
+    }
+};
+
+// The same, with the API client pointed at the sample server (faults and request log cleared).
+class AppTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        setApiServerRoot(server().root());
+        server().reset();
+    }
+
+    static kit::testing::SampleServer& server() { return kit::testing::SampleServer::shared(); }
+
+    static void storeSignedIn(const QString& name, const QString& passwordHash, const kit::Value& loginData)
+    {
+        UserDefaults::writeUserDefaultObjectValue(true, UserDefaultKey::islogin);
+        UserDefaults::writeUserDefaultObjectValue(name, UserDefaultKey::username);
+        UserDefaults::writeUserDefaultObjectValue(passwordHash, UserDefaultKey::password);
+        UserDefaults::writeUserDefaultObjectValue(loginData, UserDefaultKey::loginData);
+    }
+};
+
+// A delegate that implements every callback and records each report.
+class RecordingDelegate : public QVHttpClientDlegate {
+public:
+    struct Report {
+        Callback callback;
+        bool status;
+        kit::Value result;
+        qint64 type;
+    };
+    std::vector<Report> reports;
+
+    bool implements(Callback) const override { return true; }
+
+protected:
+    void unhandled(Callback callback, bool status, const kit::Value& result, qint64 type) override
+    {
+        reports.push_back({callback, status, result, type});
+    }
+};

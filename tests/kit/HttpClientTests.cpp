@@ -1,0 +1,138 @@
+#include "kit/net/HttpClient.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using kit::HttpClient;
+using kit::Value;
+using kit::testing::pumpUntil;
+using kit::testing::SampleServer;
+
+namespace {
+
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    kit::HttpResponse response;
+    kit::Error error;
+    bool done() const { return successes + failures > 0; }
+};
+
+void post(const QString& url, const Value& params, Outcome& out, const std::map<QString, QString>& headers = {})
+{
+    auto client = HttpClient::make();
+    for (const auto& [name, value] : headers)
+        client->setDefaultHeader(name, value);
+    client->post(
+        url, params,
+        [&out](const kit::HttpResponse& r) {
+            ++out.successes;
+            out.response = r;
+        },
+        [&out](const kit::Error& e) {
+            ++out.failures;
+            out.error = e;
+        });
+}
+
+}  // namespace
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { SampleServer::shared().reset(); }
+    QString url(const QString& path) const { return SampleServer::shared().root() + path; }
+};
+
+TEST_F(HttpClientTest, SendsTheFormBodyAndExactlyTheCookieItIsGiven)
+{
+    Outcome out;
+    post(url("app/v1/test"), Value::dictionary({{"p", QString::fromUtf8("成都 a&b")}, {"A", 1}}), out,
+         {{"Content-Type", "application/json"}, {"Cookie", "ASP.NET_SessionId=abc123"}});
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_EQ(out.successes, 1);
+    EXPECT_EQ(out.response.statusCode, 200);
+
+    const Value request = SampleServer::shared().lastRequest("app/v1/test");
+    EXPECT_EQ(request["method"].toString(), "POST");
+    EXPECT_EQ(request["body"].toString(), "A=1&p=%E6%88%90%E9%83%BD%20a%26b");
+    EXPECT_EQ(request["headers"]["content-type"].toString(), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(request["headers"]["cookie"].toString(), "ASP.NET_SessionId=abc123");
+    EXPECT_FALSE(request["headers"]["user-agent"].toString().isEmpty());
+    EXPECT_FALSE(request["headers"]["accept-language"].toString().isEmpty());
+}
+
+TEST_F(HttpClientTest, KeepsNoCookiesFromReplies)
+{
+    // A server that sets a cookie on every answer and records what it is sent.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QList<QByteArray> received;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &received] {
+            received << socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nSet-Cookie: ASP.NET_SessionId=fromserver; Path=/\r\n"
+                          "Content-Length: 2\r\nContent-Type: application/json\r\n\r\n{}");
+        });
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    Outcome first, second;
+    post(base + "one", Value::dictionary({{"a", 1}}), first);
+    ASSERT_TRUE(pumpUntil([&] { return first.done(); }));
+    post(base + "two", Value::dictionary({{"a", 1}}), second);
+    ASSERT_TRUE(pumpUntil([&] { return second.done(); }));
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_FALSE(received[1].toLower().contains("cookie:"));
+}
+
+TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailure)
+{
+    SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Status500);
+    Outcome out;
+    post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_EQ(out.failures, 1);
+    EXPECT_EQ(out.error.code, HttpClient::BadServerResponse);
+    EXPECT_EQ(out.error.userInfo["statusCode"].intValue(), 500);
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreReportedOnce)
+{
+    // Nothing listens on a port we just released.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::CloseMidReply);
+    Outcome down, cut, badUrl;
+    post(QStringLiteral("http://127.0.0.1:%1/app/v1/test").arg(closedPort), Value::dictionary(), down);
+    post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), cut);
+    post("not a url", Value::dictionary(), badUrl);
+    ASSERT_TRUE(pumpUntil([&] { return down.done() && cut.done() && badUrl.done(); }));
+    kit::testing::pumpFor(200);
+    EXPECT_EQ(down.failures, 1);
+    EXPECT_EQ(down.error.code, HttpClient::CannotConnectToHost);
+    EXPECT_EQ(cut.failures, 1);
+    EXPECT_EQ(cut.successes, 0);
+    EXPECT_EQ(badUrl.failures, 1);
+    EXPECT_EQ(badUrl.error.code, HttpClient::BadURL);
+}
+
+TEST_F(HttpClientTest, GivesUpAfterTenSeconds)
+{
+    SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Delay, 1, 12.0);
+    Outcome out;
+    QElapsedTimer timer;
+    timer.start();
+    post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 20000));
+    EXPECT_EQ(out.failures, 1);
+    EXPECT_EQ(out.error.code, HttpClient::TimedOut);
+    EXPECT_GE(timer.elapsed(), 9500);
+}

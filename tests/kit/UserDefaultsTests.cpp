@@ -1,0 +1,123 @@
+#include "kit/foundation/UserDefaults.h"
+#include "kit/testing/Pump.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using kit::UserDefaults;
+using kit::Value;
+
+TEST(UserDefaults, ArchivedAndPlainValuesAreKeptApart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    {
+        auto store = UserDefaults::open(path);
+        store->setArchivedObject(Value("abc"), "usercod");
+        store->setObject(Value(true), "FIRSTRUN");
+        EXPECT_TRUE(store->objectForKey("usercod").isAbsent());
+        EXPECT_TRUE(store->archivedObjectForKey("FIRSTRUN").isAbsent());
+        EXPECT_EQ(store->archivedObjectForKey("usercod").toString(), "abc");
+        EXPECT_TRUE(store->boolForKey("FIRSTRUN"));
+        store->synchronize();  // plain writes land soon after; make it now
+    }
+    auto reopened = UserDefaults::open(path);
+    EXPECT_EQ(reopened->archivedObjectForKey("usercod").toString(), "abc");
+    EXPECT_TRUE(reopened->boolForKey("FIRSTRUN"));
+}
+
+TEST(UserDefaults, ValuesReadBackAsTheSameTypes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    const Value values[] = {
+        Value(true), Value(0), Value(-12), Value(2.0), Value(0.1), Value(QString::fromUtf8("成都")), Value(""),
+        Value::null(), Value::array({1, "a", Value::null()}),
+        Value::dictionary({{"userid", "42"}, {"nested", Value::dictionary({{"x", 1.5}})}}),
+    };
+    {
+        auto store = UserDefaults::open(path);
+        int i = 0;
+        for (const Value& v : values)
+            store->setArchivedObject(v, QStringLiteral("k%1").arg(i++));
+    }
+    auto store = UserDefaults::open(path);
+    int i = 0;
+    for (const Value& v : values) {
+        const Value back = store->archivedObjectForKey(QStringLiteral("k%1").arg(i++));
+        EXPECT_EQ(back, v) << v.description().toStdString();
+        EXPECT_EQ(back.type(), v.type()) << v.description().toStdString();
+    }
+}
+
+TEST(UserDefaults, WritingNothingChangesNothing)
+{
+    QTemporaryDir dir;
+    auto store = UserDefaults::open(dir.filePath("defaults.json"));
+    store->setArchivedObject(Value("code-1"), "usercod");
+    store->setArchivedObject(Value(), "usercod");
+    store->setObject(Value(), "usercod");
+    store->setArchivedObject(Value("x"), QString());
+    EXPECT_EQ(store->archivedObjectForKey("usercod").toString(), "code-1");
+    store->removeObjectForKey("usercod");
+    EXPECT_FALSE(store->hasKey("usercod"));
+    store->synchronize();
+}
+
+TEST(UserDefaults, ReturnedContainersAreCopies)
+{
+    QTemporaryDir dir;
+    auto store = UserDefaults::open(dir.filePath("defaults.json"));
+    store->setObject(Value::array({1}), "record");
+    Value list = store->objectForKey("record");
+    list.append(2);
+    EXPECT_EQ(store->objectForKey("record").count(), 1);
+    store->synchronize();
+}
+
+TEST(UserDefaults, AnUnreadableFileIsSetAsideNotLost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"plain\": {\"a\": tru");  // cut off mid-write by something other than us
+    }
+    auto store = UserDefaults::open(path);
+    EXPECT_FALSE(store->hasKey("a"));
+    store->setArchivedObject(Value(1), "b");
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files.filter("corrupt").size(), 1);
+    EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("b").intValue(), 1);
+}
+
+TEST(UserDefaults, ConcurrentWritersAllLand)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    {
+        auto store = UserDefaults::open(path);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([store, t] {
+                for (int i = 0; i < 50; ++i) {
+                    store->setArchivedObject(Value(i), QStringLiteral("t%1-%2").arg(t).arg(i));
+                    store->setObject(Value(i), QStringLiteral("p%1-%2").arg(t).arg(i));
+                }
+            });
+        }
+        for (auto& th : threads)
+            th.join();
+        store->synchronize();
+    }
+    auto store = UserDefaults::open(path);
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(store->archivedObjectForKey(QStringLiteral("t%1-49").arg(t)).intValue(), 49);
+        EXPECT_EQ(store->objectForKey(QStringLiteral("p%1-49").arg(t)).intValue(), 49);
+    }
+}
