@@ -1,12 +1,75 @@
+// quvan-server: the sample operator server the app talks to.
+#include "server/ApiServer.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerOptions.h"
+#include "server/SessionStore.h"
+#include "server/SignalWatcher.h"
+#include "server/data/Seeder.h"
+
+#include "kit/foundation/Log.h"
+
 #include <QCoreApplication>
-#include <QTcpServer>
+#include <QDir>
+
+#include <csignal>
 #include <cstdio>
+
+using namespace quvan::server;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    std::printf("quvan-server listening on http://127.0.0.1:%u/\n", unsigned(s.serverPort()));
+    QCoreApplication::setApplicationName(QStringLiteral("quvan-server"));
+
+    ServerOptions options;
+    QString error;
+    if (!ServerOptions::parse(QCoreApplication::arguments(), &options, &error)) {
+        std::fprintf(stderr, "quvan-server: %s\n%s", qPrintable(error), qPrintable(ServerOptions::usage()));
+        return 2;
+    }
+    if (options.helpRequested) {
+        std::fputs(qPrintable(ServerOptions::usage()), stdout);
+        return 0;
+    }
+    if (!QDir().mkpath(options.dataDirectory)) {
+        std::fprintf(stderr, "quvan-server: cannot create the data folder %s\n", qPrintable(options.dataDirectory));
+        return 1;
+    }
+
+    const std::unique_ptr<ServerDatabase> database =
+        ServerDatabase::open(options.dataDirectory, options.seed ? options.seed : Seeder::kDefaultSeed, &error);
+    if (!database) {
+        std::fprintf(stderr, "quvan-server: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!database->seededNow().isEmpty())
+        kit::log(
+            QStringLiteral("seeded %1: %2").arg(database->path(), database->seededNow().join(QStringLiteral(", "))));
+    try {
+        SessionStore(database->sql()).pruneAnonymous(30.0 * 24 * 3600);
+    } catch (const std::exception& e) {
+        kit::log(QStringLiteral("cannot prune old sessions: %1").arg(QString::fromUtf8(e.what())));
+    }
+
+    ApiServer::Options serverOptions;
+    serverOptions.testHooks = options.testHooks;
+    ApiServer server(*database, serverOptions);
+    const quint16 port = server.start(options.host, options.port, &error);
+    if (port == 0) {
+        std::fprintf(stderr, "quvan-server: cannot listen on %s:%u: %s\n", qPrintable(options.host.toString()),
+                     unsigned(options.port), qPrintable(error));
+        return 1;
+    }
+    const QString host = options.host.protocol() == QAbstractSocket::IPv6Protocol
+        ? u'[' + options.host.toString() + u']'
+        : options.host.toString();
+    std::printf("quvan-server listening on http://%s:%u/\n", qPrintable(host), unsigned(port));
     std::fflush(stdout);
-    return app.exec();
+
+    SignalWatcher signalWatcher({SIGTERM, SIGINT});
+    QObject::connect(&signalWatcher, &SignalWatcher::received, &app, [](int number) {
+        kit::log(QStringLiteral("signal %1: stopping").arg(number));
+        QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
 }

@@ -438,14 +438,14 @@ QStringList Value::keys() const
     return out;
 }
 
-const ValueArray& Value::elements() const
+const ValueArray& Value::elements() const&
 {
     if (const auto* a = std::get_if<ArrayRef>(&v_))
         return **a;
     return emptyArray();
 }
 
-const ValueDictionary& Value::entries() const
+const ValueDictionary& Value::entries() const&
 {
     if (const auto* d = std::get_if<DictRef>(&v_))
         return **d;

@@ -88,8 +88,12 @@ public:
     bool contains(const QString& key) const;
     Value at(qsizetype index) const;
     QStringList keys() const;
-    const ValueArray& elements() const;
-    const ValueDictionary& entries() const;
+    // On a temporary Value these hand out a copy of the handles, so that
+    // `for (auto& v : reply()["list"].elements())` does not outlive its container.
+    const ValueArray& elements() const&;
+    ValueArray elements() const&& { return elements(); }
+    const ValueDictionary& entries() const&;
+    ValueDictionary entries() const&& { return entries(); }
 
     // Mutation of the shared container. set() with an absent value does nothing and answers
     // false, as a dictionary refuses nil.

@@ -12,8 +12,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include <sys/prctl.h>
 
 namespace kit::testing {
 
@@ -62,6 +65,8 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
                             QStringLiteral("--test-hooks")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
+    // The server goes when the test binary goes, even when the binary crashes.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->setReadChannel(QProcess::StandardOutput);
     // The server's own log goes to the test's stderr, where a failing test shows it.
     QObject::connect(process_.get(), &QProcess::readyReadStandardError, [p = process_.get()] {

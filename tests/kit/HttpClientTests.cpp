@@ -2,6 +2,7 @@
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 

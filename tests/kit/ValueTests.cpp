@@ -183,7 +183,7 @@ TEST(ValueJson, WritesAndReadsBack)
                                        {"double", 2.0},
                                        {"small", 1e-7},
                                        {"null", Value::null()},
-                                       {"lone", QString(QChar(0xD800)) + "x"},
+                                       {"lone", QString(QChar(0xD800)).append(u'x')},
                                        {"list", Value::array({true, false, Value::array()})}});
     const QByteArray json = v.toJson();
     EXPECT_TRUE(json.contains("\"double\":2.0"));

@@ -76,7 +76,7 @@ TEST_F(RequestPipeline, SendsTheFormWithCodeKeyAndCookieAndReportsOnce)
     EXPECT_EQ(params["k"].toString(), ClientKey());
     EXPECT_EQ(params["apptype"].toString(), "2");
     EXPECT_EQ(params["username"].toString(), "");  // an empty text is sent as "username="
-    EXPECT_TRUE(request["body"].toString().contains("&username=&"));
+    EXPECT_TRUE(request["body"].toString().endsWith("&username="));
     EXPECT_EQ(report.result["i"].intValue(), params["i"].intValue());
     EXPECT_GE(params["i"].intValue(), 100000);
     // The server rolls the session code with every reply.

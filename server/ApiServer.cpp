@@ -1,0 +1,241 @@
+#include "ApiServer.h"
+
+#include "ApiCall.h"
+#include "ApiRequest.h"
+#include "ReplyEnvelope.h"
+#include "ServerDatabase.h"
+#include "ServerTime.h"
+#include "TestHooks.h"
+#include "TrackedSocket.h"
+#include "TrackedTcpServer.h"
+#include "routes/AppRoutes.h"
+#include "routes/AssistantRoutes.h"
+#include "routes/HouseRoutes.h"
+#include "routes/HousekeeperRoutes.h"
+#include "routes/RedPacketRoutes.h"
+#include "routes/UserRoutes.h"
+
+#include "kit/foundation/Log.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <QHttpServerRequest>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <exception>
+
+namespace quvan::server {
+
+using kit::Value;
+
+struct ApiServer::Outgoing {
+    HttpAnswer answer;
+    bool ready = false;
+    bool keepAlive = true;
+    QString method;
+    QString path;
+    QString note;
+    QElapsedTimer elapsed;
+};
+
+namespace {
+
+HttpAnswer refusal(int status, const QString& message)
+{
+    ReplyEnvelope envelope;
+    envelope.result = false;
+    envelope.message = message;
+    return HttpAnswer::json(status, envelope.toValue());
+}
+
+bool isApiPath(QStringView path)
+{
+    const auto segments = path.split(u'/', Qt::SkipEmptyParts);
+    return segments.size() > 2 && segments[0].compare(u"app", Qt::CaseInsensitive) == 0 &&
+        segments[1].compare(u"v1", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
+    : QAbstractHttpServer(parent), database_(database), options_(options), sessions_(database.sql())
+{
+    if (options_.testHooks)
+        hooks_ = std::make_unique<TestHooks>();
+    AppRoutes::install(router_);
+    UserRoutes::install(router_);
+    HousekeeperRoutes::install(router_);
+    HouseRoutes::install(router_);
+    AssistantRoutes::install(router_);
+    RedPacketRoutes::install(router_);
+}
+
+ApiServer::~ApiServer()
+{
+    // The connections outlive this object's members (the HTTP layer deletes them later): they
+    // must not report their end to a queue map that is gone.
+    for (const auto& [socket, queue] : queues_)
+        disconnect(socket, &QObject::destroyed, this, nullptr);
+}
+
+quint16 ApiServer::start(const QHostAddress& address, quint16 port, QString* error)
+{
+    auto* tcp = new TrackedTcpServer(this);
+    if (!tcp->listen(address, port)) {
+        if (error)
+            *error = tcp->errorString();
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    return tcp->serverPort();
+}
+
+bool ApiServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    if (auto* tracked = qobject_cast<TrackedSocket*>(socket))
+        tracked->requestArrived();
+    const ApiRequest apiRequest = ApiRequest::from(request, ServerTime::nowPrecise(), options_.bodyLimit);
+    auto reply = std::make_shared<Outgoing>();
+    reply->elapsed.start();
+    reply->method = apiRequest.method;
+    reply->path = apiRequest.rawPath;
+    reply->keepAlive = !apiRequest.wantsClose();
+    if (hooks_ && TestHooks::handles(apiRequest.path)) {
+        reply->answer = hooks_->answer(apiRequest);
+    } else {
+        if (hooks_)
+            hooks_->record(apiRequest);
+        reply->answer = answer(apiRequest, &reply->note);
+    }
+    enqueue(socket, reply);
+    return true;
+}
+
+void ApiServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    // Not reached: handleRequest answers everything. Kept answering, should that change.
+    auto reply = std::make_shared<Outgoing>();
+    reply->elapsed.start();
+    reply->method = QStringLiteral("?");
+    reply->path = request.url().path();
+    reply->answer = refusal(404, QStringLiteral("接口不存在"));
+    enqueue(socket, reply);
+}
+
+HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
+{
+    if (!isApiPath(request.path))
+        return refusal(404, QStringLiteral("接口不存在"));
+    return answerApi(request, note);
+}
+
+HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
+{
+    if (request.method != u"POST") {
+        HttpAnswer answer = refusal(405, QStringLiteral("请使用POST方式请求"));
+        answer.extraHeaders.append(qMakePair(QByteArray("Allow"), QByteArray("POST")));
+        return answer;
+    }
+    if (request.body.size() > options_.bodyLimit)
+        return refusal(413, QStringLiteral("请求内容过大"));
+    const QString endpoint = Router::normalise(request.path);
+    SQLite::Database& db = database_.sql();
+    try {
+        SQLite::Transaction transaction(db);
+        Session session = sessions_.resolve(request.sessionCodeCandidates());
+        const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(endpoint) : std::nullopt;
+        ApiOutcome outcome;
+        if (fault && !fault->runsHandler()) {
+            outcome = ApiOutcome::refuse(QString());
+        } else if (const ApiHandler* handler = router_.find(endpoint)) {
+            ApiCall call{request, session, db, sessions_};
+            outcome = (*handler)(call);
+        } else {
+            outcome = ApiOutcome::refuse(QStringLiteral("接口不存在"), 404);
+        }
+        ReplyEnvelope envelope;
+        envelope.result = outcome.result;
+        envelope.message = outcome.message;
+        envelope.data = outcome.data;
+        envelope.echo = ReplyEnvelope::echoOf(request.params);
+        envelope.usercod = sessions_.issueCode(session.id);
+        transaction.commit();
+        const HttpAnswer normal = HttpAnswer::json(outcome.httpStatus, envelope.toValue());
+        if (!fault)
+            return normal;
+        *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);
+        return fault->apply(envelope, normal);
+    } catch (const std::exception& e) {
+        kit::log(QStringLiteral("error in %1: %2").arg(endpoint, QString::fromUtf8(e.what())));
+        return refusal(500, QStringLiteral("服务器内部错误"));
+    }
+}
+
+void ApiServer::enqueue(QTcpSocket* socket, const std::shared_ptr<Outgoing>& reply)
+{
+    auto [it, inserted] = queues_.try_emplace(socket);
+    if (inserted)
+        connect(socket, &QObject::destroyed, this, [this, socket] { queues_.erase(socket); });
+    it->second.push_back(reply);
+    auto* tracked = qobject_cast<TrackedSocket*>(socket);
+    if (tracked)
+        tracked->replyQueued();
+    if (reply->answer.delayMs > 0) {
+        QTimer::singleShot(reply->answer.delayMs, this, [this, guard = QPointer<QTcpSocket>(socket), reply] {
+            reply->ready = true;
+            if (guard)
+                flush(guard);
+            else
+                logReply(*reply, QStringLiteral("client gone"));
+        });
+    } else {
+        reply->ready = true;
+    }
+    flush(socket);
+}
+
+void ApiServer::flush(QTcpSocket* socket)
+{
+    const auto it = queues_.find(socket);
+    if (it == queues_.end())
+        return;
+    auto* tracked = qobject_cast<TrackedSocket*>(socket);
+    auto& queue = it->second;
+    while (!queue.empty() && queue.front()->ready) {
+        const std::shared_ptr<Outgoing> reply = queue.front();
+        queue.pop_front();
+        if (tracked)
+            tracked->replyDone();
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            logReply(*reply, QStringLiteral("client gone"));
+            continue;
+        }
+        socket->write(reply->answer.wireBytes(reply->keepAlive));
+        logReply(*reply, QString());
+        if (reply->answer.cutMidBody || !reply->keepAlive) {
+            // Nothing more goes out on this connection; the close waits for the bytes to leave.
+            queue.clear();
+            socket->disconnectFromHost();
+            return;
+        }
+    }
+}
+
+void ApiServer::logReply(const Outgoing& reply, const QString& outcome) const
+{
+    QString line = QStringLiteral("%1 %2 %3 %4ms")
+                       .arg(reply.method, reply.path)
+                       .arg(reply.answer.status)
+                       .arg(reply.elapsed.elapsed());
+    if (!reply.note.isEmpty())
+        line += u' ' + reply.note;
+    if (!outcome.isEmpty())
+        line += u' ' + outcome;
+    kit::log(line);
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "HttpAnswer.h"
+#include "Router.h"
+#include "SessionStore.h"
+
+#include <QAbstractHttpServer>
+#include <QElapsedTimer>
+#include <QHostAddress>
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+
+class QTcpSocket;
+
+namespace quvan::server {
+
+class ApiRequest;
+class ServerDatabase;
+class TestHooks;
+
+// The HTTP front of the sample server: POST "app/v1/<endpoint>" with a form body, answered with
+// the reply envelope. It writes the HTTP answers itself, in request order per connection, so it
+// controls their timing (a delayed answer waits its turn, a closed connection gets nothing).
+class ApiServer final : public QAbstractHttpServer {
+    Q_OBJECT
+
+public:
+    struct Options {
+        bool testHooks = false;
+        qsizetype bodyLimit = 1024 * 1024;
+    };
+
+    ApiServer(ServerDatabase& database, Options options, QObject* parent = nullptr);
+    ~ApiServer() override;
+
+    // The port listened on, or 0 (with the reason in `error`).
+    quint16 start(const QHostAddress& address, quint16 port, QString* error);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Outgoing;
+
+    HttpAnswer answer(const ApiRequest& request, QString* note);
+    HttpAnswer answerApi(const ApiRequest& request, QString* note);
+    void enqueue(QTcpSocket* socket, const std::shared_ptr<Outgoing>& reply);
+    void flush(QTcpSocket* socket);
+    void logReply(const Outgoing& reply, const QString& outcome) const;
+
+    ServerDatabase& database_;
+    Options options_;
+    Router router_;
+    SessionStore sessions_;
+    std::unique_ptr<TestHooks> hooks_;
+    std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> queues_;
+};
+
+}  // namespace quvan::server

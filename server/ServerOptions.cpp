@@ -1,0 +1,94 @@
+#include "ServerOptions.h"
+
+namespace quvan::server {
+
+namespace {
+
+bool takeValue(const QStringList& arguments, qsizetype* index, const QString& name, QString* value, QString* error)
+{
+    const QString& argument = arguments[*index];
+    const QString prefix = name + u'=';
+    if (argument.startsWith(prefix)) {
+        *value = argument.mid(prefix.size());
+        return true;
+    }
+    if (*index + 1 >= arguments.size()) {
+        *error = QStringLiteral("%1 needs a value").arg(name);
+        return false;
+    }
+    *value = arguments[++*index];
+    return true;
+}
+
+bool is(const QString& argument, const QString& name)
+{
+    return argument == name || argument.startsWith(name + u'=');
+}
+
+}  // namespace
+
+QString ServerOptions::usage()
+{
+    return QStringLiteral("usage: quvan-server [--port N] [--data DIR] [--host ADDRESS] [--seed N] [--test-hooks]\n"
+                          "  --port N        port to listen on (0: any free port; default 8080)\n"
+                          "  --data DIR      folder of the database (created when missing; default ./quvan-data)\n"
+                          "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
+                          "  --seed N        seed of the sample data made on first start\n"
+                          "  --test-hooks    serve the __test__/ control paths (fault injection, request log)\n");
+}
+
+bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString value;
+        if (argument == u"--help" || argument == u"-h") {
+            options->helpRequested = true;
+        } else if (argument == u"--test-hooks") {
+            options->testHooks = true;
+        } else if (is(argument, QStringLiteral("--port"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--port"), &value, error))
+                return false;
+            bool ok = false;
+            const uint port = value.toUInt(&ok);
+            if (!ok || port > 65535) {
+                *error = QStringLiteral("--port: not a port number: %1").arg(value);
+                return false;
+            }
+            options->port = static_cast<quint16>(port);
+        } else if (is(argument, QStringLiteral("--data"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--data"), &value, error))
+                return false;
+            if (value.isEmpty()) {
+                *error = QStringLiteral("--data: empty folder name");
+                return false;
+            }
+            options->dataDirectory = value;
+        } else if (is(argument, QStringLiteral("--host"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--host"), &value, error))
+                return false;
+            const QHostAddress host =
+                value == u"localhost" ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(value);
+            if (host.isNull()) {
+                *error = QStringLiteral("--host: not an address: %1").arg(value);
+                return false;
+            }
+            options->host = host;
+        } else if (is(argument, QStringLiteral("--seed"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--seed"), &value, error))
+                return false;
+            bool ok = false;
+            options->seed = value.toULongLong(&ok);
+            if (!ok) {
+                *error = QStringLiteral("--seed: not a number: %1").arg(value);
+                return false;
+            }
+        } else {
+            *error = QStringLiteral("unknown argument: %1").arg(argument);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace quvan::server

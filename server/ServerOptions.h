@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace quvan::server {
+
+// The command line: --port N (0: any free port), --data DIR (created when missing), --host
+// ADDRESS (default 127.0.0.1), --seed N (the sample data's seed), --test-hooks.
+struct ServerOptions {
+    quint16 port = 8080;
+    QString dataDirectory = QStringLiteral("quvan-data");
+    QHostAddress host = QHostAddress(QHostAddress::LocalHost);
+    std::uint64_t seed = 0;  // 0: the default seed
+    bool testHooks = false;
+    bool helpRequested = false;
+
+    // False with a message for the user in `error`.
+    static bool parse(const QStringList& arguments, ServerOptions* options, QString* error);
+    static QString usage();
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FaultPlan.h"
+#include "HttpAnswer.h"
+#include "RequestLog.h"
+
+#include <QStringView>
+
+namespace quvan::server {
+
+class ApiRequest;
+
+// The test-only control paths (served with --test-hooks alone):
+//   POST __test__/fault     form `path` (an endpoint path, with or without "app/v1/"), `kind`
+//                           (delay | status500 | echo | notjson | jsonlist | empty | resultfalse |
+//                           close), `times` (default 1; 0 until reset), `seconds` (delay length,
+//                           default 12), `message` (for resultfalse)
+//   POST __test__/reset     clears the faults and the request log
+//   GET  __test__/requests  the request log as a JSON list
+class TestHooks {
+public:
+    static constexpr double kMaxDelaySeconds = 600.0;
+
+    // Whether the (decoded) path is one of the control paths.
+    static bool handles(QStringView path);
+    HttpAnswer answer(const ApiRequest& request);
+
+    void record(const ApiRequest& request) { log_.record(request); }
+    std::optional<Fault> takeFault(const QString& endpoint) { return faults_.take(endpoint); }
+
+private:
+    HttpAnswer injectFault(const ApiRequest& request);
+    FaultPlan faults_;
+    RequestLog log_;
+};
+
+}  // namespace quvan::server

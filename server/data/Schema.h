@@ -1,0 +1,18 @@
+#pragma once
+
+namespace SQLite {
+class Database;
+}
+
+namespace quvan::server {
+
+// The tables of the server's database. Every statement is idempotent, so applying the schema to
+// a database from an earlier start only adds what is missing. A new family of data adds its
+// tables here and its rows in a seed module.
+class Schema {
+public:
+    static constexpr int kVersion = 1;
+    static void apply(SQLite::Database& db);
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,59 @@
+#include "Seeder.h"
+
+#include "AdviserSeed.h"
+#include "CitySeed.h"
+#include "HousekeeperSeed.h"
+#include "UserSeed.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+namespace quvan::server {
+
+Seeder::Seeder(std::uint64_t seed) : seed_(seed) {}
+Seeder::~Seeder() = default;
+Seeder::Seeder(Seeder&&) noexcept = default;
+Seeder& Seeder::operator=(Seeder&&) noexcept = default;
+
+Seeder Seeder::standard(std::uint64_t seed)
+{
+    Seeder seeder(seed);
+    seeder.add(std::make_unique<CitySeed>());
+    seeder.add(std::make_unique<UserSeed>());
+    seeder.add(std::make_unique<AdviserSeed>());
+    seeder.add(std::make_unique<HousekeeperSeed>());
+    return seeder;
+}
+
+void Seeder::add(std::unique_ptr<SeedModule> module)
+{
+    modules_.push_back(std::move(module));
+}
+
+QStringList Seeder::run(SQLite::Database& db, qint64 now) const
+{
+    QStringList seeded;
+    const SeedRandom root(seed_);
+    for (const auto& module : modules_) {
+        const QString name = module->name();
+        SQLite::Statement done(db, "SELECT 1 FROM seed_modules WHERE name = ?");
+        Sql::bind(done, 1, name);
+        if (done.executeStep())
+            continue;
+        SQLite::Transaction transaction(db);
+        SeedContext context{db, root.derive(name), now};
+        module->seed(context);
+        SQLite::Statement record(db, "INSERT INTO seed_modules (name, seed, seeded_at) VALUES (?, ?, ?)");
+        Sql::bind(record, 1, name);
+        record.bind(2, static_cast<int64_t>(seed_));
+        record.bind(3, static_cast<int64_t>(now));
+        record.exec();
+        transaction.commit();
+        seeded << name;
+    }
+    return seeded;
+}
+
+}  // namespace quvan::server

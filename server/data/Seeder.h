@@ -1,0 +1,37 @@
+#pragma once
+
+#include "SeedModule.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quvan::server {
+
+// Fills a new database with the sample data and, in a database from an earlier start, runs only
+// the modules it has not run yet (so a module added later seeds an existing data folder too).
+class Seeder {
+public:
+    static constexpr std::uint64_t kDefaultSeed = 20151008;
+
+    explicit Seeder(std::uint64_t seed = kDefaultSeed);
+    ~Seeder();
+
+    // The sample data's modules, in dependency order.
+    static Seeder standard(std::uint64_t seed = kDefaultSeed);
+
+    void add(std::unique_ptr<SeedModule> module);
+    // Runs the modules not yet recorded; answers their names.
+    QStringList run(SQLite::Database& db, qint64 now) const;
+
+    Seeder(Seeder&&) noexcept;
+    Seeder& operator=(Seeder&&) noexcept;
+
+private:
+    std::uint64_t seed_;
+    std::vector<std::unique_ptr<SeedModule>> modules_;
+};
+
+}  // namespace quvan::server

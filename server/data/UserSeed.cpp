@@ -1,0 +1,104 @@
+#include "UserSeed.h"
+
+#include "server/PasswordHash.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QDate>
+#include <QSet>
+
+namespace quvan::server {
+
+namespace {
+
+struct DemoUser {
+    int userid;
+    const char* username;
+    const char* nickname;
+    const char* realname;
+    int sex;  // 1 male, 0 female
+    const char* email;
+    const char* address;
+    const char* areaCode;  // of the identity number
+    const char* safePassword;
+    const char* cashaccount;
+    bool adviser;
+    const char* invitees;
+};
+
+const DemoUser kUsers[] = {
+    {10001, "demo", "小趣", "张伟", 1, "demo@example.com", "成都市武侯区天府大道北段1700号", "510107", "666666",
+     "demo@example.com", false, nullptr},
+    {10002, "buyer01", "看房达人", "李娜", 0, nullptr, "成都市锦江区红星路三段1号", "510104", nullptr, nullptr, false,
+     nullptr},
+    {10003, "buyer02", "成都小王", "王磊", 1, "buyer02@example.com", "成都市成华区建设路55号", "510108", nullptr,
+     nullptr, false, "10001"},
+    {10004, "adviser01", "置业顾问小陈", "陈静", 0, "adviser01@example.com", "成都市青羊区人民中路一段16号", "510105",
+     "666666", "adviser01@example.com", true, nullptr},
+};
+
+}  // namespace
+
+QChar UserSeed::identityCheckDigit(const QString& first17)
+{
+    static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    static const char digits[] = "10X98765432";
+    int sum = 0;
+    for (int i = 0; i < 17 && i < first17.size(); ++i)
+        sum += first17[i].digitValue() * weights[i];
+    return QChar::fromLatin1(digits[sum % 11]);
+}
+
+void UserSeed::seed(SeedContext& context) const
+{
+    static const QStringList prefixes = {QStringLiteral("138"), QStringLiteral("139"), QStringLiteral("186"),
+                                         QStringLiteral("158"), QStringLiteral("189"), QStringLiteral("137")};
+    SQLite::Statement insert(
+        context.db,
+        "INSERT INTO users (userid, username, tel, password, safepassword, nickname, headimg, sex, "
+        "email, address, realname, idnumber, cashaccount, isadviser, invitees) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString password = PasswordHash::of(QString::fromLatin1(kDemoPassword));
+    QSet<QString> tels;
+    for (const DemoUser& u : kUsers) {
+        QString tel;
+        do {
+            tel = context.random.pick(prefixes) +
+                QStringLiteral("%1").arg(static_cast<qulonglong>(context.random.below(100000000)), 8, 10,
+                                         QLatin1Char('0'));
+        } while (tels.contains(tel));
+        tels.insert(tel);
+
+        const QDate birthday = QDate(1975, 1, 1).addDays(context.random.between(0, 20 * 365));
+        // The sequence number's last digit is odd for men and even for women.
+        const qint64 sequence = context.random.between(0, 49) * 2 + 10 + (u.sex == 1 ? 1 : 0);
+        const QString first17 = QString::fromLatin1(u.areaCode) + birthday.toString(QStringLiteral("yyyyMMdd")) +
+            QStringLiteral("%1").arg(sequence, 3, 10, QLatin1Char('0'));
+
+        int i = 1;
+        insert.bind(i++, u.userid);
+        insert.bind(i++, u.username);
+        Sql::bind(insert, i++, tel);
+        Sql::bind(insert, i++, password);
+        if (u.safePassword)
+            Sql::bind(insert, i++, PasswordHash::of(QString::fromLatin1(u.safePassword)));
+        else
+            insert.bind(i++);
+        insert.bind(i++, u.nickname);
+        Sql::bind(insert, i++, QStringLiteral("/images/avatar/%1.jpg").arg(u.userid));
+        insert.bind(i++, u.sex);
+        u.email ? insert.bind(i++, u.email) : insert.bind(i++);
+        insert.bind(i++, u.address);
+        insert.bind(i++, u.realname);
+        Sql::bind(insert, i++, first17 + identityCheckDigit(first17));
+        u.cashaccount ? insert.bind(i++, u.cashaccount) : insert.bind(i++);
+        insert.bind(i++, u.adviser ? 1 : 0);
+        u.invitees ? insert.bind(i++, u.invitees) : insert.bind(i++);
+        insert.exec();
+        insert.reset();
+    }
+}
+
+}  // namespace quvan::server

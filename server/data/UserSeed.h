@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SeedModule.h"
+
+namespace quvan::server {
+
+// The demo accounts. All sign in with the password "123456"; user names and everything that
+// identifies a person (phone numbers, identity numbers) are invented.
+class UserSeed final : public SeedModule {
+public:
+    static constexpr const char* kDemoPassword = "123456";
+
+    QString name() const override { return QStringLiteral("users"); }
+    void seed(SeedContext& context) const override;
+
+    // A check digit per GB 11643 for the first 17 digits of an identity number.
+    static QChar identityCheckDigit(const QString& first17);
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,113 @@
+#include "AppRoutes.h"
+
+#include "server/ApiCall.h"
+#include "server/CityLookup.h"
+#include "server/Router.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace quvan::server {
+
+using kit::Value;
+
+namespace {
+
+const QString kUnknownCity = QStringLiteral("未找到该城市");
+
+// The place named by the first of `keys` the request gives; the default city when it gives
+// none; nothing (with a refusal) when a given key names no known place.
+std::optional<Place> placeOf(ApiCall& call, std::initializer_list<const char*> keys, ApiOutcome* refusal)
+{
+    for (const char* key : keys) {
+        const QString value = call.request.text(QString::fromLatin1(key));
+        if (value.isEmpty())
+            continue;
+        if (auto place = CityLookup::find(call.db, value))
+            return place;
+        *refusal = ApiOutcome::refuse(kUnknownCity);
+        return std::nullopt;
+    }
+    if (auto place = CityLookup::defaultPlace(call.db))
+        return place;
+    *refusal = ApiOutcome::refuse(kUnknownCity);
+    return std::nullopt;
+}
+
+ApiOutcome cityList(ApiCall& call)
+{
+    SQLite::Statement rows(
+        call.db,
+        "SELECT areaid, pid, cityname, citysort, wid, ifnull(sitename, ''), ifnull(websitecode, ''), "
+        "ishot FROM cities ORDER BY sortorder");
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({{QStringLiteral("areaid"), Sql::value(rows.getColumn(0))},
+                                       {QStringLiteral("pid"), Sql::value(rows.getColumn(1))},
+                                       {QStringLiteral("cityname"), Sql::value(rows.getColumn(2))},
+                                       {QStringLiteral("citysort"), Sql::value(rows.getColumn(3))},
+                                       {QStringLiteral("wid"), Sql::value(rows.getColumn(4))},
+                                       {QStringLiteral("name"), Sql::value(rows.getColumn(5))},
+                                       {QStringLiteral("websitecode"), Sql::value(rows.getColumn(6))},
+                                       {QStringLiteral("ishot"), Sql::value(rows.getColumn(7))}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
+ApiOutcome districtList(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto place = placeOf(call, {"cityid", "websitecode"}, &refusal);
+    if (!place)
+        return refusal;
+    SQLite::Statement rows(call.db, "SELECT aname, areaid, cityid FROM districts WHERE cityid = ? ORDER BY sortorder");
+    rows.bind(1, static_cast<int64_t>(place->cityId));
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({{QStringLiteral("aname"), Sql::value(rows.getColumn(0))},
+                                       {QStringLiteral("areaid"), Sql::value(rows.getColumn(1))},
+                                       {QStringLiteral("cityid"), Sql::value(rows.getColumn(2))}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
+ApiOutcome businessList(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto place = placeOf(call, {"cityid", "areaid", "websitecode"}, &refusal);
+    if (!place)
+        return refusal;
+    SQLite::Statement rows(
+        call.db,
+        "SELECT b.name, b.areaid, b.id FROM business_circles b JOIN districts d ON d.areaid = b.areaid "
+        "WHERE d.cityid = ?1 AND (?2 IS NULL OR d.areaid = ?2) ORDER BY d.sortorder, b.sortorder");
+    rows.bind(1, static_cast<int64_t>(place->cityId));
+    if (place->districtId)
+        rows.bind(2, static_cast<int64_t>(*place->districtId));
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({{QStringLiteral("name"), Sql::value(rows.getColumn(0))},
+                                       {QStringLiteral("areaid"), Sql::value(rows.getColumn(1))},
+                                       {QStringLiteral("id"), Sql::value(rows.getColumn(2))}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
+ApiOutcome echoTest(ApiCall& call)
+{
+    const Value p = call.request.params[QStringLiteral("p")];
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("p"), p.isAbsent() ? Value::null() : p}}));
+}
+
+}  // namespace
+
+void AppRoutes::install(Router& router)
+{
+    router.add(QStringLiteral("app/city/list"), cityList);
+    router.add(QStringLiteral("app/cityarea/list"), districtList);
+    router.add(QStringLiteral("app/business/list"), businessList);
+    router.add(QStringLiteral("test"), echoTest);
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,68 @@
+#include "UserRoutes.h"
+
+#include "server/ApiCall.h"
+#include "server/PasswordHash.h"
+#include "server/Router.h"
+#include "server/ServerTime.h"
+#include "server/Sql.h"
+#include "server/UserTable.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace quvan::server {
+
+using kit::Value;
+
+namespace {
+
+ApiOutcome login(ApiCall& call)
+{
+    const QString username = call.request.text(QStringLiteral("username"));
+    const QString password = call.request.text(QStringLiteral("password"));
+    if (username.isEmpty() || password.isEmpty())
+        return ApiOutcome::refuse(QStringLiteral("请输入用户名和密码"));
+    const auto account = UserTable::findByLogin(call.db, username);
+    // One message for an unknown name and a wrong password, so the answer does not tell which
+    // accounts exist.
+    if (!account || !PasswordHash::matches(password, account->passwordHash))
+        return ApiOutcome::refuse(QStringLiteral("用户名或密码错误"));
+    call.sessions.bindUser(call.session.id, account->userid);
+    call.session.userId = account->userid;
+    return ApiOutcome::ok(UserTable::record(call.db, account->userid), QStringLiteral("登录成功"));
+}
+
+ApiOutcome logout(ApiCall& call)
+{
+    call.sessions.bindUser(call.session.id, std::nullopt);
+    call.session.userId.reset();
+    return ApiOutcome::ok(Value::dictionary(), QStringLiteral("已退出登录"));
+}
+
+ApiOutcome statistics(ApiCall& call)
+{
+    SQLite::Statement insert(call.db, "INSERT INTO activations (userid, deviceid, session_id, at) VALUES (?, ?, ?, ?)");
+    // A report names its user as the app last stored it; an id that is not a known user is
+    // recorded as anonymous rather than refused, as the report matters more than its sender.
+    const auto userid = call.request.integer(QStringLiteral("userid"));
+    if (userid && *userid > 0 && UserTable::exists(call.db, *userid))
+        insert.bind(1, static_cast<int64_t>(*userid));
+    else
+        insert.bind(1);
+    Sql::bind(insert, 2, call.request.text(QStringLiteral("deviceid")).left(128));
+    insert.bind(3, static_cast<int64_t>(call.session.id));
+    insert.bind(4, ServerTime::nowPrecise());
+    insert.exec();
+    return ApiOutcome::ok();
+}
+
+}  // namespace
+
+void UserRoutes::install(Router& router)
+{
+    router.add(QStringLiteral("user/login"), login);
+    router.add(QStringLiteral("user/loginout"), logout);
+    router.add(QStringLiteral("user/statistics"), statistics);
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,79 @@
+// Signing in with the demo accounts.
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace servertest;
+
+namespace {
+
+Value signIn(const QString& username, const QString& password)
+{
+    return api(QStringLiteral("user/login"),
+               Value::dictionary({{QStringLiteral("username"), username},
+                                  {QStringLiteral("password"), password},
+                                  {QStringLiteral("websitecode"), QString()},
+                                  {QStringLiteral("i"), 222222},
+                                  {QStringLiteral("k"), QStringLiteral("KEY")}}));
+}
+
+}  // namespace
+
+TEST(Account, DemoAccountsSignInWithTheAppsPasswordHash)
+{
+    struct Case {
+        const char* username;
+        bool adviser;
+    };
+    for (const Case c :
+         {Case{"demo", false}, Case{"buyer01", false}, Case{"buyer02", false}, Case{"adviser01", true}}) {
+        const Value reply = signIn(QString::fromLatin1(c.username), appPasswordHash(QStringLiteral("123456")));
+        ASSERT_TRUE(reply["result"].boolValue()) << c.username << " " << reply.toJson().constData();
+        EXPECT_EQ(reply["i"].integerValue(), 222222);
+        const Value user = reply["data"];
+        EXPECT_TRUE(user["userid"].isInteger()) << c.username;
+        for (const char* key : {"tel", "nickname", "headimg", "sex", "email", "address", "realname", "idnumber",
+                                "cashaccount", "havesafepsd", "isadviser", "invitees"})
+            EXPECT_FALSE(user[key].isAbsent()) << c.username << " has no " << key;
+        EXPECT_EQ(user["tel"].toString().size(), 11) << c.username;
+        EXPECT_EQ(user["idnumber"].toString().size(), 18) << c.username;
+        EXPECT_TRUE(user["havesafepsd"].isBool());
+        EXPECT_EQ(user["isadviser"].boolValue(), c.adviser) << c.username;
+    }
+}
+
+TEST(Account, SignInByPhoneNumber)
+{
+    const QString hash = appPasswordHash(QStringLiteral("123456"));
+    const Value byName = signIn(QStringLiteral("buyer02"), hash);
+    const Value byPhone = signIn(byName["data"]["tel"].toString(), hash.toUpper());
+    ASSERT_TRUE(byPhone["result"].boolValue());
+    EXPECT_EQ(byPhone["data"]["userid"], byName["data"]["userid"]);
+}
+
+TEST(Account, WrongCredentialsAreRefused)
+{
+    const QString hash = appPasswordHash(QStringLiteral("123456"));
+    struct Case {
+        QString username;
+        QString password;
+        const char* message;  // nullptr: any message
+    };
+    const Case cases[] = {
+        {QStringLiteral("demo"), appPasswordHash(QStringLiteral("654321")), "用户名或密码错误"},
+        {QStringLiteral("demo"), QStringLiteral("123456"), "用户名或密码错误"},  // the plain text is not the hash
+        {QStringLiteral("nobody"), hash, "用户名或密码错误"},
+        {QString(), hash, nullptr},
+        {QStringLiteral("demo"), QString(), nullptr},
+    };
+    for (const Case& c : cases) {
+        const Value reply = signIn(c.username, c.password);
+        EXPECT_FALSE(reply["result"].boolValue()) << qPrintable(c.username) << " / " << qPrintable(c.password);
+        EXPECT_FALSE(reply["message"].toString().isEmpty());
+        if (c.message) {
+            EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(reply["usercod"].toString().isEmpty());
+    }
+}

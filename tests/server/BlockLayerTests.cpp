@@ -1,0 +1,142 @@
+// The endpoints of the app's block-based request layer: paged lists and the buying assistant.
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace servertest;
+
+namespace {
+
+Value withUser(qint64 userid, std::initializer_list<std::pair<const QString, Value>> more = {})
+{
+    Value params = Value::dictionary(more);
+    params.set(QStringLiteral("userid"), static_cast<long long>(userid));
+    return params;
+}
+
+}  // namespace
+
+TEST(BlockLayer, PagedListsReadBothKeySpellings)
+{
+    struct Case {
+        Value params;
+        int page;
+        int size;
+    };
+    const Case cases[] = {
+        {Value::dictionary({{QStringLiteral("currentpage"), 2}, {QStringLiteral("pagesize"), 5}}), 2, 5},
+        {Value::dictionary({{QStringLiteral("currentPage"), 3}, {QStringLiteral("pageSize"), 7}}), 3, 7},
+        {Value::dictionary(), 1, 10},
+        {Value::dictionary({{QStringLiteral("currentpage"), QStringLiteral("x")}, {QStringLiteral("pagesize"), -3}}), 1,
+         10},
+        {Value::dictionary({{QStringLiteral("pageSize"), 100000}}), 1, 100},
+    };
+    for (const char* endpoint : {"newhouse/list", "redpackets/messagelist"}) {
+        for (const Case& c : cases) {
+            const Value reply = api(QString::fromLatin1(endpoint), c.params);
+            ASSERT_TRUE(reply["result"].boolValue()) << endpoint;
+            const Value data = reply["data"];
+            EXPECT_TRUE(data["list"].isArray()) << endpoint;
+            EXPECT_TRUE(data["count"].isInteger()) << endpoint;
+            EXPECT_EQ(data["currentpage"].intValue(), c.page) << endpoint << " " << c.params.toJson().constData();
+            EXPECT_EQ(data["pagesize"].intValue(), c.size) << endpoint << " " << c.params.toJson().constData();
+        }
+    }
+}
+
+TEST(BlockLayer, UserThreadsNeedAKnownUser)
+{
+    for (const char* endpoint : {"buyingassistant/messagelist", "buyingassistant/sendmessagelist",
+                                 "buyingassistant/messagelistfirst", "buyingassistant/sendmessage"}) {
+        for (const Value& params : {Value::dictionary({{QStringLiteral("content"), QStringLiteral("hi")}}),
+                                    Value::dictionary({{QStringLiteral("userid"), QStringLiteral("abc")},
+                                                       {QStringLiteral("content"), QStringLiteral("hi")}}),
+                                    withUser(99999, {{QStringLiteral("content"), QStringLiteral("hi")}})}) {
+            const Value reply = api(QString::fromLatin1(endpoint), params);
+            EXPECT_FALSE(reply["result"].boolValue()) << endpoint << " " << params.toJson().constData();
+            EXPECT_FALSE(reply["message"].toString().isEmpty());
+        }
+    }
+}
+
+TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
+{
+    const qint64 user = 10003;
+    const QStringList questions = {QStringLiteral("首付最低多少？"), QStringLiteral("可以用公积金吗？"),
+                                   QStringLiteral("什么时候交房？")};
+    for (const QString& question : questions) {
+        const Value sent =
+            api(QStringLiteral("buyingassistant/sendmessage"), withUser(user, {{QStringLiteral("content"), question}}));
+        ASSERT_TRUE(sent["result"].boolValue()) << sent.toJson().constData();
+        EXPECT_EQ(sent["data"]["message"].toString(), question);
+        EXPECT_EQ(sent["data"]["type"].intValue(), 8);
+    }
+    const auto page = [&](int number) {
+        return api(QStringLiteral("buyingassistant/sendmessagelist"),
+                   withUser(user, {{QStringLiteral("currentPage"), number}, {QStringLiteral("pageSize"), 2}}))["data"];
+    };
+    const Value first = page(1);
+    EXPECT_EQ(first["count"].intValue(), 3);
+    ASSERT_EQ(first["list"].count(), 2);
+    EXPECT_EQ(first["list"].at(0)["message"].toString(), questions[1]);
+    EXPECT_EQ(first["list"].at(1)["message"].toString(), questions[2]);
+    for (const char* key : {"datetime", "name", "avatar", "id"})
+        EXPECT_FALSE(first["list"].at(0)[key].isAbsent()) << key;
+    ASSERT_EQ(page(2)["list"].count(), 1);
+    EXPECT_EQ(page(2)["list"].at(0)["message"].toString(), questions[0]);
+    // The assistant's own thread is another one.
+    EXPECT_EQ(api(QStringLiteral("buyingassistant/messagelist"), withUser(user))["data"]["count"].intValue(), 0);
+
+    for (const QString& bad : {QString(), QStringLiteral("   "), QString(501, u'字')}) {
+        EXPECT_FALSE(api(QStringLiteral("buyingassistant/sendmessage"),
+                         withUser(user, {{QStringLiteral("content"), bad}}))["result"]
+                         .boolValue());
+    }
+    EXPECT_EQ(page(1)["count"].intValue(), 3);
+}
+
+TEST(BlockLayer, ChoosingAnAdviserShowsInTheThreads)
+{
+    const Value chosen = api(QStringLiteral("buyingassistant/select"), withUser(10002, {{QStringLiteral("id"), 2}}));
+    ASSERT_TRUE(chosen["result"].boolValue()) << chosen.toJson().constData();
+    EXPECT_FALSE(chosen["data"]["name"].toString().isEmpty());
+    const Value advisers = api(QStringLiteral("buyingassistant/messagelist"), withUser(10002))["data"]["myadviser"];
+    ASSERT_EQ(advisers.count(), 1);
+    EXPECT_EQ(advisers.at(0)["id"].intValue(), 2);
+
+    EXPECT_FALSE(api(QStringLiteral("buyingassistant/select"), withUser(10002, {{QStringLiteral("id"), 99}}))["result"]
+                     .boolValue());
+    // The app's request names no user: the session's signed-in user counts, an anonymous one does not.
+    const Value anonymous =
+        api(QStringLiteral("buyingassistant/select"), Value::dictionary({{QStringLiteral("id"), 1}}));
+    EXPECT_FALSE(anonymous["result"].boolValue());
+    const Value login =
+        api(QStringLiteral("user/login"),
+            Value::dictionary({{QStringLiteral("username"), QStringLiteral("buyer01")},
+                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
+    const Value signedIn = api(QStringLiteral("buyingassistant/select"), Value::dictionary({{QStringLiteral("id"), 1}}),
+                               login["usercod"].toString());
+    EXPECT_TRUE(signedIn["result"].boolValue());
+}
+
+TEST(BlockLayer, RedPacketApplicationsAreRefusedWithAReason)
+{
+    struct Case {
+        Value params;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Value::dictionary({{QStringLiteral("id"), 1}, {QStringLiteral("type"), 1}}), "请先登录"},
+        {withUser(10001, {{QStringLiteral("type"), 1}}), "缺少红包编号"},
+        {withUser(10001, {{QStringLiteral("id"), 12345}, {QStringLiteral("type"), 1}}), "红包不存在"},
+    };
+    for (const Case& c : cases) {
+        const Value reply = api(QStringLiteral("redpackets/applying"), c.params);
+        EXPECT_FALSE(reply["result"].boolValue());
+        EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(c.message));
+    }
+    const Value recommended = api(QStringLiteral("buyingassistant/recommendnewhouse"));
+    EXPECT_TRUE(recommended["result"].boolValue());
+    EXPECT_TRUE(recommended["data"]["list"].isArray());
+}

@@ -1,0 +1,186 @@
+#include "ServerTestSupport.h"
+
+#include "kit/net/FormEncoding.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+namespace servertest {
+
+using kit::Value;
+using kit::testing::pumpUntil;
+using kit::testing::SampleServer;
+
+QByteArray HttpResult::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+QString sharedRoot()
+{
+    return SampleServer::shared().root();
+}
+
+HttpResult request(const QByteArray& method, const QString& path, const QByteArray& body, const Headers& headers,
+                   const QString& root)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest networkRequest(QUrl((root.isEmpty() ? sharedRoot() : root) + path));
+    networkRequest.setTransferTimeout(30000);
+    for (const auto& [name, value] : headers)
+        networkRequest.setRawHeader(name, value);
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = manager.sendCustomRequest(networkRequest, method, body);
+    pumpUntil([reply] { return reply->isFinished(); }, 40000);
+    HttpResult result;
+    result.elapsedMs = timer.elapsed();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.error = reply->error();
+    result.contentType = reply->rawHeader("Content-Type");
+    result.headers = reply->rawHeaderPairs();
+    result.body = reply->readAll();
+    delete reply;
+    return result;
+}
+
+HttpResult post(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
+{
+    Headers headers{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+    if (!sessionCode.isEmpty())
+        headers.append({"Cookie", "ASP.NET_SessionId=" + sessionCode.toUtf8()});
+    return request("POST", QStringLiteral("app/v1/") + endpoint, kit::formEncode(params), headers, root);
+}
+
+Value api(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
+{
+    return post(endpoint, params, sessionCode, root).json();
+}
+
+RawExchange raw(const QByteArray& bytes, int quietMs)
+{
+    RawExchange exchange;
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), SampleServer::shared().port());
+    if (!pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+        return exchange;
+    socket.write(bytes);
+    QElapsedTimer quiet;
+    quiet.start();
+    pumpUntil(
+        [&] {
+            if (socket.isOpen() && socket.bytesAvailable() > 0) {
+                exchange.received += socket.readAll();
+                quiet.restart();
+            }
+            if (socket.state() == QAbstractSocket::UnconnectedState) {
+                if (socket.isOpen())
+                    exchange.received += socket.readAll();
+                exchange.closedByServer = true;
+                return true;
+            }
+            return quiet.elapsed() > quietMs;
+        },
+        60000);
+    return exchange;
+}
+
+QList<RawAnswer> splitAnswers(const QByteArray& stream)
+{
+    QList<RawAnswer> answers;
+    qsizetype at = 0;
+    while (at < stream.size()) {
+        const qsizetype headEnd = stream.indexOf("\r\n\r\n", at);
+        if (headEnd < 0)
+            break;
+        const QList<QByteArray> lines = stream.mid(at, headEnd - at).split('\n');
+        RawAnswer answer;
+        const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
+        answer.status = statusLine.value(1).toInt();
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                answer.headers.append({lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed()});
+        }
+        for (const auto& [name, value] : answer.headers) {
+            if (name == "content-length")
+                answer.declaredLength = value.toLongLong();
+        }
+        const qsizetype bodyStart = headEnd + 4;
+        const qsizetype length = answer.declaredLength < 0 ? stream.size() - bodyStart : answer.declaredLength;
+        answer.body = stream.mid(bodyStart, length);
+        answers.append(answer);
+        at = bodyStart + length;
+    }
+    return answers;
+}
+
+QString appPasswordHash(const QString& password)
+{
+    QByteArray text = password.toUtf8();
+    for (int pass = 0; pass < 3; ++pass)
+        text = QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+    return QString::fromLatin1(text);
+}
+
+ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& extraArguments)
+    : process_(std::make_unique<QProcess>())
+{
+    process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
+    process_->setArguments(
+        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDirectory} +
+        extraArguments);
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->start();
+    if (!process_->waitForStarted(10000))
+        return;
+    static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (port_ == 0 && timer.elapsed() < 60000 && process_->state() == QProcess::Running) {
+        process_->waitForReadyRead(200);
+        out += process_->readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(out));
+        if (match.hasMatch())
+            port_ = static_cast<quint16>(match.captured(1).toUInt());
+    }
+}
+
+ServerProcess::~ServerProcess()
+{
+    stop();
+}
+
+bool ServerProcess::isRunning() const
+{
+    return port_ != 0 && process_->state() == QProcess::Running;
+}
+
+QString ServerProcess::root() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
+
+void ServerProcess::stop()
+{
+    if (process_->state() == QProcess::NotRunning)
+        return;
+    process_->terminate();
+    if (!process_->waitForFinished(10000)) {
+        process_->kill();
+        process_->waitForFinished(2000);
+    }
+}
+
+}  // namespace servertest

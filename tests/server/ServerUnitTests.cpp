@@ -1,0 +1,107 @@
+// The server's building blocks checked directly, without HTTP.
+#include "server/PasswordHash.h"
+#include "server/Router.h"
+#include "server/ServerTime.h"
+#include "server/data/SeedRandom.h"
+#include "server/data/UserSeed.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <set>
+
+using namespace quvan::server;
+
+TEST(ServerUnits, PasswordHashIsThreeMd5Passes)
+{
+    EXPECT_EQ(PasswordHash::of(QStringLiteral("123456")), u"c56d0e9a7ccec67b4ea131655038d604");
+    EXPECT_EQ(PasswordHash::of(QString()), u"acf7ef943fdeb3cbfed8dd0d8f584731");
+    const QString stored = PasswordHash::of(QStringLiteral("123456"));
+    EXPECT_TRUE(PasswordHash::matches(stored.toUpper(), stored));
+    EXPECT_FALSE(PasswordHash::matches(stored.left(31), stored));
+    EXPECT_FALSE(PasswordHash::matches(QString(), QString()));
+}
+
+TEST(ServerUnits, BeginTimesParse)
+{
+    // 2025-12-06 12:00:00 in Beijing is 04:00:00 UTC.
+    const qint64 noonBeijing = 1764993600;
+    struct Case {
+        const char* text;
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        {"2025-12-06 12:00:00", noonBeijing},
+        {"2025-12-06 04:00:00 +0000", noonBeijing},
+        {"2025-12-06 04:00:00+0000", noonBeijing},
+        {"2025-12-06T12:00:00+08:00", noonBeijing},
+        {"2025-12-06 04:00:00Z", noonBeijing},
+        {"2025-12-05 23:00:00 -0500", noonBeijing},
+        {"  2025-12-06 12:00:00  ", noonBeijing},
+        {"2024-02-29 00:00:00", 1709136000},
+        {"2025-02-29 00:00:00", std::nullopt},
+        {"2025-12-06 24:00:00", std::nullopt},
+        {"2025-12-06 12:00:00 +1500", std::nullopt},
+        {"2025-12-06", std::nullopt},
+        {"12:00:00", std::nullopt},
+        {"", std::nullopt},
+        {"２０２５-12-06 12:00:00", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ServerTime::parse(QString::fromUtf8(c.text)), c.expected) << c.text;
+    EXPECT_EQ(ServerTime::format(noonBeijing), u"2025-12-06 12:00:00");
+}
+
+TEST(ServerUnits, EndpointPathsNormalise)
+{
+    struct Case {
+        const char* path;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"/app/v1//newhouse/contrast/show", "newhouse/contrast/show"},
+        {"newhouse/contrast/show", "newhouse/contrast/show"},
+        {"app/city/list", "app/city/list"},
+        {"app/v1/app/city/list", "app/city/list"},
+        {"//App/V1///Test/", "test"},
+        {"app/v1", "app/v1"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Router::normalise(QString::fromLatin1(c.path)), QString::fromLatin1(c.normal)) << c.path;
+}
+
+TEST(ServerUnits, SeedStreamsAreReproducibleAndIndependent)
+{
+    SeedRandom a(42);
+    SeedRandom b(42);
+    for (int n = 0; n < 100; ++n)
+        EXPECT_EQ(a.next(), b.next());
+    SeedRandom cities = SeedRandom(42).derive(QStringLiteral("cities"));
+    SeedRandom users = SeedRandom(42).derive(QStringLiteral("users"));
+    EXPECT_NE(cities.next(), users.next());
+    EXPECT_EQ(SeedRandom(42).derive(QStringLiteral("users")).next(),
+              SeedRandom(42).derive(QStringLiteral("users")).next());
+
+    SeedRandom r(7);
+    std::set<qint64> seen;
+    for (int n = 0; n < 2000; ++n) {
+        const qint64 value = r.between(-2, 2);
+        ASSERT_GE(value, -2);
+        ASSERT_LE(value, 2);
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 5u);
+    const QStringList picked = r.sample({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 5);
+    EXPECT_EQ(picked.size(), 3);
+    EXPECT_EQ(QSet<QString>(picked.begin(), picked.end()).size(), 3);
+}
+
+TEST(ServerUnits, IdentityCheckDigit)
+{
+    // The standard's own example and two ordinary numbers.
+    EXPECT_EQ(UserSeed::identityCheckDigit(QStringLiteral("11010519491231002")), u'X');
+    EXPECT_EQ(UserSeed::identityCheckDigit(QStringLiteral("44052418800101001")), u'4');
+    EXPECT_EQ(UserSeed::identityCheckDigit(QStringLiteral("51010719930815071")), u'X');
+}
