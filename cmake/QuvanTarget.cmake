@@ -5,6 +5,10 @@ function(quvan_target_defaults target)
   if(QUVAN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 warns falsely about std::string copies when optimising (its bug 105651).
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+  endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
                              QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
   if(QUVAN_SANITIZE)
