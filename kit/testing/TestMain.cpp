@@ -3,9 +3,11 @@
 // temporary folder that is removed at the end.
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/ui/Font.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -16,7 +18,17 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A phone-sized screen drawn at 2x on the offscreen platform.
+    static QTemporaryDir config;
+    const QString configFile = config.filePath(QStringLiteral("screens.json"));
+    {
+        QFile f(configFile);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 1280, "height": 2272,
+                       "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=").append(configFile.toUtf8()));
+    qputenv("QT_SCALE_FACTOR", "2");
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     qputenv("LANG", "zh_CN.UTF-8");
@@ -31,6 +43,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quvan"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setFont(kit::Font::system(14));
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,0 +1,113 @@
+#include "Analytics.h"
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <deque>
+
+namespace kit {
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    std::deque<Analytics::Record> records;
+    bool logEnabled = false;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void add(Analytics::Record record)
+{
+    record.time = Clock::now();
+    State& s = state();
+    const QByteArray line =
+        Value::dictionary({{"kind", record.kind}, {"name", record.name}, {"attributes", record.attributes},
+                           {"time", record.time}})
+            .toJson();
+    bool log = false;
+    {
+        QMutexLocker lock(&s.mutex);
+        s.records.push_back(record);
+        while (s.records.size() > 5000)
+            s.records.pop_front();
+        log = s.logEnabled;
+    }
+    // Appending a short line; analytics is a diagnostic and may lose a line on a crash.
+    QFile file(Paths::caches() + QStringLiteral("/analytics.jsonl"));
+    if (file.open(QIODevice::Append))
+        file.write(line + '\n');
+    if (log)
+        kit::log(QStringLiteral("Analytics: ") + QString::fromUtf8(line));
+}
+
+}  // namespace
+
+void Analytics::startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId)
+{
+    add({QStringLiteral("start"), appKey,
+         Value::dictionary({{"reportPolicy", reportPolicy}, {"channel", channelId}}), 0});
+}
+
+void Analytics::updateOnlineConfig() {}
+
+void Analytics::setLogEnabled(bool enabled)
+{
+    QMutexLocker lock(&state().mutex);
+    state().logEnabled = enabled;
+}
+
+void Analytics::beginLogPageView(const QString& pageName)
+{
+    add({QStringLiteral("pageBegin"), pageName, Value(), 0});
+}
+
+void Analytics::endLogPageView(const QString& pageName)
+{
+    add({QStringLiteral("pageEnd"), pageName, Value(), 0});
+}
+
+void Analytics::event(const QString& eventId, const Value& attributes)
+{
+    add({QStringLiteral("event"), eventId, attributes, 0});
+}
+
+std::vector<Analytics::Record> Analytics::records()
+{
+    QMutexLocker lock(&state().mutex);
+    return {state().records.begin(), state().records.end()};
+}
+
+void Analytics::clearRecords()
+{
+    QMutexLocker lock(&state().mutex);
+    state().records.clear();
+}
+
+std::vector<QString> Analytics::eventIds()
+{
+    std::vector<QString> out;
+    for (const Record& r : records())
+        if (r.kind == u"event")
+            out.push_back(r.name);
+    return out;
+}
+
+std::vector<QString> Analytics::pagesBegun()
+{
+    std::vector<QString> out;
+    for (const Record& r : records())
+        if (r.kind == u"pageBegin")
+            out.push_back(r.name);
+    return out;
+}
+
+}  // namespace kit

@@ -1,0 +1,108 @@
+#include "Interact.h"
+
+#include "Pump.h"
+#include "kit/ui/View.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace kit::testing {
+
+namespace {
+
+QWindow* windowOf(QWidget* view, QPoint* pointInWindow, const QPointF& point)
+{
+    if (!view)
+        return nullptr;
+    QWidget* top = view->window();
+    if (!top->isVisible()) {
+        top->show();
+        QCoreApplication::processEvents();
+    }
+    if (auto* v = dynamic_cast<View*>(view))
+        v->layoutIfNeeded();
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return nullptr;
+    *pointInWindow = view->mapTo(top, point.toPoint());
+    return handle;
+}
+
+}  // namespace
+
+bool tapAt(QWidget* view, const QPointF& point)
+{
+    QPoint at;
+    QWindow* handle = windowOf(view, &at, point);
+    if (!handle)
+        return false;
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool tap(QWidget* view)
+{
+    return view && tapAt(view, QPointF(view->rect().center()) + QPointF(0.5, 0.5));
+}
+
+bool doubleTap(QWidget* view)
+{
+    if (!view)
+        return false;
+    QPoint at;
+    QWindow* handle = windowOf(view, &at, QPointF(view->rect().center()));
+    if (!handle)
+        return false;
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps)
+{
+    QPoint start;
+    QWindow* handle = windowOf(view, &start, from);
+    if (!handle)
+        return false;
+    const QPoint end = view->mapTo(view->window(), to.toPoint());
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = start + (end - start) * i / steps;
+        QTest::mouseMove(handle, p);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void typeText(QWidget* view, const QString& text)
+{
+    if (!view)
+        return;
+    QWidget* top = view->window();
+    if (!top->isVisible())
+        top->show();
+    view->setFocus(Qt::OtherFocusReason);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+    QTest::keyClicks(target, text);
+    QCoreApplication::processEvents();
+}
+
+QString screenshot(QWidget* view, const QString& name)
+{
+    if (!view)
+        return QString();
+    if (auto* v = dynamic_cast<View*>(view))
+        v->layoutIfNeeded();
+    QCoreApplication::processEvents();
+    const QString path = artifactsDirectory() + u'/' + name + QStringLiteral(".png");
+    view->grab().save(path);
+    return path;
+}
+
+}  // namespace kit::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+class QWidget;
+
+namespace kit {
+class View;
+}
+
+namespace kit::testing {
+
+// Taps the middle of `view` (or `point` in its coordinates) with real mouse events sent to its
+// window, so hit testing decides who gets them, as for a person: a hidden, disabled or covered
+// view does not. Shows the window first when needed. Answers false when the view has no window.
+bool tap(QWidget* view);
+bool tapAt(QWidget* view, const QPointF& point);
+bool doubleTap(QWidget* view);
+// Presses, moves in steps and releases, from `from` to `to` in the view's coordinates.
+bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps = 8);
+// Types text into the focused widget of the view's window after focusing `view`.
+void typeText(QWidget* view, const QString& text);
+
+// Saves the view as a PNG under the artifacts folder (at the screen's scale) and answers the
+// path. Lays the view out first.
+QString screenshot(QWidget* view, const QString& name);
+
+}  // namespace kit::testing

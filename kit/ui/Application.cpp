@@ -1,0 +1,175 @@
+#include "Application.h"
+
+#include "Font.h"
+#include "Window.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Timer.h"
+#include "kit/services/UrlOpener.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace kit {
+
+Application& Application::shared()
+{
+    static Application app;
+    return app;
+}
+
+void Application::prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "vnc:size=640x1136");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QApplication::setApplicationName(QStringLiteral("Quvan"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+}
+
+void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        app->setFont(Font::system(14));
+    delegate_ = delegate;
+    state_ = State::Inactive;
+    if (delegate_)
+        delegate_->applicationDidFinishLaunchingWithOptions(*this, launchOptions);
+    becomeActive();
+}
+
+int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions)
+{
+    launch(delegate, launchOptions);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return 1;
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationSuspended || s == Qt::ApplicationHidden) {
+            resignActive();
+            enterBackground();
+        } else if (s == Qt::ApplicationActive && state_ == State::Background) {
+            enterForeground();
+            becomeActive();
+        }
+    });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { terminate(); });
+    return app->exec();
+}
+
+void Application::resignActive()
+{
+    if (state_ != State::Active)
+        return;
+    state_ = State::Inactive;
+    if (delegate_)
+        delegate_->applicationWillResignActive(*this);
+}
+
+void Application::enterBackground()
+{
+    if (state_ == State::Background)
+        return;
+    if (state_ == State::Active)
+        resignActive();
+    state_ = State::Background;
+    if (delegate_)
+        delegate_->applicationDidEnterBackground(*this);
+}
+
+void Application::enterForeground()
+{
+    if (state_ != State::Background)
+        return;
+    state_ = State::Inactive;
+    if (delegate_)
+        delegate_->applicationWillEnterForeground(*this);
+}
+
+void Application::becomeActive()
+{
+    if (state_ == State::Active)
+        return;
+    if (state_ == State::Background)
+        enterForeground();
+    state_ = State::Active;
+    if (delegate_)
+        delegate_->applicationDidBecomeActive(*this);
+}
+
+void Application::terminate()
+{
+    if (delegate_)
+        delegate_->applicationWillTerminate(*this);
+}
+
+void Application::setApplicationIconBadgeNumber(int number)
+{
+    badge_ = std::max(0, number);
+}
+
+Window* Application::keyWindow() const
+{
+    return Window::keyWindow();
+}
+
+bool Application::openURL(const QUrl& url)
+{
+    return UrlOpener::open(url);
+}
+
+bool Application::canOpenURL(const QUrl& url) const
+{
+    return UrlOpener::canOpen(url);
+}
+
+bool Application::handleOpenURL(const QUrl& url, const QString& sourceApplication)
+{
+    if (!delegate_)
+        return false;
+    delegate_->applicationHandleOpenURL(*this, url);
+    return delegate_->applicationOpenURL(*this, url, sourceApplication, Value());
+}
+
+void Application::presentLocalNotificationNow(const LocalNotification& notification)
+{
+    presented_.push_back(notification);
+    if (notification.applicationIconBadgeNumber > 0)
+        setApplicationIconBadgeNumber(notification.applicationIconBadgeNumber);
+    // While the app is in front, the delegate gets the notification itself.
+    if (delegate_ && state_ == State::Active)
+        delegate_->applicationDidReceiveLocalNotification(*this, notification);
+}
+
+void Application::scheduleLocalNotification(const LocalNotification& notification)
+{
+    const double wait = std::max(0.0, notification.fireDate - Clock::now());
+    Timer::scheduled(wait, false, [this, notification](Timer&) { presentLocalNotificationNow(notification); });
+}
+
+void Application::cancelAllLocalNotifications()
+{
+    presented_.clear();
+}
+
+int Application::beginBackgroundTaskWithExpirationHandler(std::function<void()> handler)
+{
+    const int id = nextTask_++;
+    tasks_.push_back(id);
+    // The platform ends a background task after ten minutes.
+    Timer::scheduled(600, false, [this, id, handler = std::move(handler)](Timer&) {
+        if (std::find(tasks_.begin(), tasks_.end(), id) != tasks_.end() && handler)
+            handler();
+    });
+    return id;
+}
+
+void Application::endBackgroundTask(int identifier)
+{
+    tasks_.erase(std::remove(tasks_.begin(), tasks_.end(), identifier), tasks_.end());
+}
+
+}  // namespace kit

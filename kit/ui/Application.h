@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Responder.h"
+#include "ViewController.h"
+#include "kit/foundation/Value.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class Application;
+class Window;
+
+struct LocalNotification {
+    QString alertBody;
+    QString alertAction;
+    QString soundName;
+    int applicationIconBadgeNumber = 0;
+    Value userInfo;
+    double fireDate = 0;  // seconds since 1970 on the process clock; 0: now
+};
+
+// What the application tells its delegate. The delegate ends the responder chain.
+class ApplicationDelegate : public Responder {
+public:
+    virtual bool applicationDidFinishLaunchingWithOptions(Application&, const Value&) { return true; }
+    virtual void applicationWillResignActive(Application&) {}
+    virtual void applicationDidEnterBackground(Application&) {}
+    virtual void applicationWillEnterForeground(Application&) {}
+    virtual void applicationDidBecomeActive(Application&) {}
+    virtual void applicationWillTerminate(Application&) {}
+    virtual void applicationDidReceiveRemoteNotification(Application&, const Value&) {}
+    virtual void applicationDidReceiveLocalNotification(Application&, const LocalNotification&) {}
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application&, const QByteArray&) {}
+    virtual bool applicationHandleOpenURL(Application&, const QUrl&) { return false; }
+    virtual bool applicationOpenURL(Application&, const QUrl&, const QString&, const Value&) { return false; }
+    Responder* nextResponder() const override { return nullptr; }
+};
+
+// The running application: its delegate, its state (active, inactive, background), the icon
+// badge, its windows, local notifications and background tasks. On the desktop the window's
+// state drives the application state (minimised: background); tests drive it directly.
+class Application : public Responder {
+public:
+    enum class State { Active, Inactive, Background };
+    static constexpr int kInvalidBackgroundTask = 0;
+
+    static Application& shared();
+    // Sets the process up for the phone window before Qt starts: 2x drawing, the offscreen or
+    // VNC platform when there is no display, the app's name and font.
+    static void prepareEnvironment();
+
+    ApplicationDelegate* delegate() const { return delegate_.get(); }
+    // Launches with `delegate`: didFinishLaunching, then didBecomeActive.
+    void launch(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
+    // Launches and runs the event loop until the last window closes; returns the exit code.
+    int run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
+
+    State applicationState() const { return state_; }
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    void becomeActive();
+    void terminate();
+
+    int applicationIconBadgeNumber() const { return badge_; }
+    void setApplicationIconBadgeNumber(int number);
+
+    Window* keyWindow() const;
+
+    bool openURL(const QUrl& url);
+    bool canOpenURL(const QUrl& url) const;
+    // Hands a URL to the app as if another app had opened it.
+    bool handleOpenURL(const QUrl& url, const QString& sourceApplication = QString());
+
+    void presentLocalNotificationNow(const LocalNotification& notification);
+    void scheduleLocalNotification(const LocalNotification& notification);
+    void cancelAllLocalNotifications();
+    std::vector<LocalNotification> presentedLocalNotifications() const { return presented_; }
+
+    int beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);
+    void endBackgroundTask(int identifier);
+
+    Responder* nextResponder() const override { return delegate_.get(); }
+
+private:
+    Application() = default;
+    std::shared_ptr<ApplicationDelegate> delegate_;
+    State state_ = State::Inactive;
+    int badge_ = 0;
+    std::vector<LocalNotification> presented_;
+    int nextTask_ = 1;
+    std::vector<int> tasks_;
+};
+
+}  // namespace kit

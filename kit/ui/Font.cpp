@@ -1,0 +1,38 @@
+#include "Font.h"
+
+#include <QFontDatabase>
+
+#include <cmath>
+
+namespace kit {
+
+QString Font::familyName()
+{
+    static const QString family = [] {
+        for (const QString& candidate : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                                         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans")}) {
+            if (QFontDatabase::hasFamily(candidate))
+                return candidate;
+        }
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont Font::system(double size)
+{
+    QFont font(familyName());
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    font.setWeight(QFont::Normal);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont Font::boldSystem(double size)
+{
+    QFont font = system(size);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+}  // namespace kit

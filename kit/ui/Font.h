@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace kit {
+
+// The system font (Noto Sans CJK) in points; one point is one logical pixel of the window.
+struct Font {
+    static QFont system(double size);
+    static QFont boldSystem(double size);
+    static QString familyName();
+};
+
+// Colours as the screens give them: 0..255 components, or 0..1 components.
+inline QColor rgb(int r, int g, int b, double alpha = 1.0)
+{
+    return QColor(r, g, b, static_cast<int>(alpha * 255.0 + 0.5));
+}
+inline QColor rgbF(double r, double g, double b, double alpha = 1.0)
+{
+    return QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                            static_cast<float>(alpha));
+}
+
+}  // namespace kit

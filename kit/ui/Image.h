@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Geometry.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+namespace kit {
+
+// A picture at the screen's scale (2x): its size is in points, its pixels twice as many. An
+// image may be stretchable (caps that keep their size while the middle stretches) and may be
+// a template (drawn in a tint colour through its alpha).
+class Image {
+public:
+    Image() = default;
+    explicit Image(QImage pixels, double scale = 2.0);
+
+    // The picture of that name in resources/images ("home_normal" or "home_normal.png"); a
+    // missing name gives a visible placeholder and logs one line.
+    static Image named(const QString& name);
+    static Image fromFile(const QString& path);
+    static Image fromData(const QByteArray& data);
+    static void clearCache();
+
+    bool isNull() const { return pixels_.isNull(); }
+    QSizeF size() const;
+    double scale() const { return scale_; }
+    const QImage& pixels() const { return pixels_; }
+    QString name() const { return name_; }
+
+    Image stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
+    Image resizableImageWithCapInsets(const EdgeInsets& insets) const;
+    EdgeInsets capInsets() const { return caps_; }
+    bool isStretchable() const { return stretchable_; }
+
+    Image tinted(const QColor& colour) const;
+    Image rotated(double degrees) const;
+    Image scaledToSize(const QSizeF& size) const;
+
+    // Draws into `target` (points), stretching the middle of a stretchable image only.
+    void draw(QPainter& painter, const QRectF& target, double opacity = 1.0) const;
+
+private:
+    QImage pixels_;
+    double scale_ = 2.0;
+    EdgeInsets caps_;
+    bool stretchable_ = false;
+    QString name_;
+};
+
+}  // namespace kit

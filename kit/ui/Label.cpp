@@ -1,0 +1,145 @@
+#include "Label.h"
+
+#include "Font.h"
+#include "TextMeasurer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace kit {
+
+Label::Label(const QRectF& frame) : View(frame), font_(Font::system(17))
+{
+    setUserInteractionEnabled(false);
+}
+
+void Label::setText(const QString& text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    update();
+}
+
+void Label::setFont(const QFont& font)
+{
+    font_ = font;
+    update();
+}
+
+void Label::setTextColor(const QColor& color)
+{
+    textColor_ = color;
+    update();
+}
+
+void Label::setHighlightedTextColor(const QColor& color)
+{
+    highlightedTextColor_ = color;
+    update();
+}
+
+void Label::setHighlighted(bool highlighted)
+{
+    highlighted_ = highlighted;
+    update();
+}
+
+void Label::setTextAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    numberOfLines_ = std::max(0, lines);
+    update();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    lineBreakMode_ = mode;
+    update();
+}
+
+void Label::setLineSpacing(double spacing)
+{
+    lineSpacing_ = spacing;
+    update();
+}
+
+void Label::setStrikeThrough(bool on)
+{
+    strikeThrough_ = on;
+    font_.setStrikeOut(on);
+    update();
+}
+
+QSizeF Label::sizeThatFits(const QSizeF& size) const
+{
+    if (numberOfLines_ == 1)
+        return QSizeF(TextMeasurer::width(text_, font_), TextMeasurer::lineHeight(font_));
+    const double width = size.width() > 0 ? size.width() : 1e6;
+    return TextMeasurer::boundingSize(text_, font_, width, lineSpacing_, numberOfLines_);
+}
+
+void Label::drawRect(QPainter& painter, const QRectF& rect)
+{
+    if (text_.isEmpty())
+        return;
+    painter.setFont(font_);
+    const QColor colour = highlighted_ && highlightedTextColor_.isValid() ? highlightedTextColor_ : textColor_;
+    painter.setPen(colour);
+    const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
+
+    QString body = text_;
+    body.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(body, font_);
+    QTextOption option;
+    option.setWrapMode(numberOfLines_ == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(horizontal);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<QTextLine> lines;
+    double height = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(rect.width());
+        const double next = height + (lines.empty() ? 0 : lineSpacing_) + line.height();
+        // Lines that do not fit the label are dropped (the last one shown gets the ellipsis).
+        if (!lines.empty() && next > rect.height() + 0.5)
+            break;
+        height = next;
+        lines.push_back(line);
+        if (numberOfLines_ > 0 && static_cast<int>(lines.size()) >= numberOfLines_)
+            break;
+    }
+    layout.endLayout();
+    const bool truncated = !lines.empty() && (lines.back().textStart() + lines.back().textLength() < body.size()
+                                              || lines.back().naturalTextWidth() > rect.width() + 0.5);
+    double y = rect.top() + (rect.height() - height) / 2.0;
+    const QFontMetricsF fm(font_);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const QTextLine& line = lines[n];
+        const bool last = n + 1 == lines.size();
+        QString text = body.mid(line.textStart(), line.textLength());
+        if (last && truncated && lineBreakMode_ != LineBreakMode::Clip && lineBreakMode_ != LineBreakMode::WordWrap
+            && lineBreakMode_ != LineBreakMode::CharWrap) {
+            const Qt::TextElideMode mode = lineBreakMode_ == LineBreakMode::TruncateHead     ? Qt::ElideLeft
+                                           : lineBreakMode_ == LineBreakMode::TruncateMiddle ? Qt::ElideMiddle
+                                                                                             : Qt::ElideRight;
+            text = fm.elidedText(body.mid(line.textStart()).replace(QChar::LineSeparator, u' '), mode, rect.width());
+        }
+        const QRectF lineRect(rect.left(), y, rect.width(), line.height());
+        painter.drawText(lineRect, static_cast<int>(horizontal | Qt::AlignVCenter), text);
+        y += line.height() + lineSpacing_;
+    }
+}
+
+}  // namespace kit

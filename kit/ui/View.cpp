@@ -1,0 +1,504 @@
+#include "View.h"
+
+#include "GestureRecognizer.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+constexpr QEvent::Type kLayoutEvent = static_cast<QEvent::Type>(QEvent::User + 101);
+
+}  // namespace
+
+View* enclosingView(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* v = dynamic_cast<View*>(w))
+            return v;
+    }
+    return nullptr;
+}
+
+View::View(const QRectF& frame) : QWidget(nullptr), frame_(frame)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setAutoFillBackground(false);
+    applyGeometry();
+}
+
+View::~View()
+{
+    for (const auto& g : gestures_)
+        g->attach(nullptr);
+}
+
+void View::applyGeometry()
+{
+    const QRect r = alignedRect(frame_);
+    if (geometry() != r)
+        setGeometry(r);
+}
+
+void View::setFrame(const QRectF& frame)
+{
+    const QSizeF oldSize = frame_.size();
+    frame_ = frame;
+    applyGeometry();
+    if (oldSize != frame.size()) {
+        autoresize(oldSize, frame.size());
+        updateMask();
+        setNeedsLayout();
+    }
+}
+
+void View::setCenter(const QPointF& center)
+{
+    QRectF f = frame_;
+    f.moveCenter(center);
+    setFrame(f);
+}
+
+namespace {
+
+// Where a widget's own (0, 0) lies in its window, keeping the fractions of view frames.
+QPointF originInWindow(const QWidget* widget)
+{
+    QPointF origin;
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (const auto* v = dynamic_cast<const View*>(w))
+            origin += v->frame().topLeft();
+        else
+            origin += QPointF(w->pos());
+    }
+    return origin;
+}
+
+}  // namespace
+
+QPointF View::convertPointToView(const QPointF& point, const View* target) const
+{
+    const QPointF inWindow = point + originInWindow(this);
+    return target ? inWindow - originInWindow(target) : inWindow;
+}
+
+QRectF View::convertRectToView(const QRectF& rect, const View* target) const
+{
+    return QRectF(convertPointToView(rect.topLeft(), target), rect.size());
+}
+
+void View::addSubview(View* view)
+{
+    if (!view || view == this)
+        return;
+    QWidget* container = subviewContainer();
+    if (view->parentWidget() != container)
+        view->setParent(container);
+    view->raise();
+    view->applyGeometry();
+    view->setVisible(!view->hidden_);
+}
+
+void View::insertSubview(View* view, int index)
+{
+    if (!view || view == this)
+        return;
+    const std::vector<View*> current = subviews();
+    addSubview(view);
+    if (index >= 0 && static_cast<size_t>(index) < current.size()) {
+        View* above = current[static_cast<size_t>(index)];
+        if (above != view)
+            view->stackUnder(above);
+    }
+}
+
+void View::insertSubviewBelow(View* view, View* sibling)
+{
+    addSubview(view);
+    if (sibling && sibling != view && sibling->parentWidget() == view->parentWidget())
+        view->stackUnder(sibling);
+}
+
+void View::insertSubviewAbove(View* view, View* sibling)
+{
+    addSubview(view);
+    if (!sibling || sibling == view || sibling->parentWidget() != view->parentWidget())
+        return;
+    // Directly above the sibling: below whatever was above it.
+    const std::vector<View*> order = subviews();
+    const auto it = std::find(order.begin(), order.end(), sibling);
+    if (it != order.end() && it + 1 != order.end() && *(it + 1) != view)
+        view->stackUnder(*(it + 1));
+}
+
+void View::removeFromSuperview()
+{
+    if (!parentWidget())
+        return;
+    hide();
+    setParent(nullptr);
+}
+
+void View::bringSubviewToFront(View* view)
+{
+    if (view && view->parentWidget() == subviewContainer())
+        view->raise();
+}
+
+void View::sendSubviewToBack(View* view)
+{
+    if (view && view->parentWidget() == subviewContainer())
+        view->lower();
+}
+
+View* View::superview() const
+{
+    return parentWidget() ? enclosingView(parentWidget()) : nullptr;
+}
+
+std::vector<View*> View::subviews() const
+{
+    std::vector<View*> out;
+    const QWidget* container = const_cast<View*>(this)->subviewContainer();
+    for (QObject* child : container->children()) {
+        if (auto* v = dynamic_cast<View*>(child))
+            out.push_back(v);
+    }
+    return out;
+}
+
+bool View::isDescendantOfView(const View* view) const
+{
+    for (const View* v = this; v; v = v->superview()) {
+        if (v == view)
+            return true;
+    }
+    return false;
+}
+
+Window* View::window() const
+{
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        if (auto* win = dynamic_cast<const Window*>(w))
+            return const_cast<Window*>(win);
+    }
+    return nullptr;
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (tag_ == tag)
+        return this;
+    for (View* child : subviews()) {
+        if (View* found = child->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+void View::setBackgroundColor(const QColor& color)
+{
+    backgroundColor_ = color;
+    update();
+}
+
+void View::setAlpha(double alpha)
+{
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+    updateEffect();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_ || alpha_ < 0.01);
+}
+
+void View::updateEffect()
+{
+    if (alpha_ >= 0.999) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha_);
+}
+
+void View::setHidden(bool hidden)
+{
+    hidden_ = hidden;
+    if (parentWidget() || isWindow())
+        setVisible(!hidden);
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    clipsToBounds_ = clips;
+    updateMask();
+}
+
+void View::setLayer(const Layer& layer)
+{
+    layer_ = layer;
+    updateMask();
+    update();
+}
+
+void View::setCornerRadius(double radius)
+{
+    layer_.cornerRadius = radius;
+    updateMask();
+    update();
+}
+
+void View::setBorder(double width, const QColor& color)
+{
+    layer_.borderWidth = width;
+    layer_.borderColor = color;
+    update();
+}
+
+void View::setContentMode(ContentMode mode)
+{
+    contentMode_ = mode;
+    update();
+}
+
+void View::updateMask()
+{
+    const bool clipRound = (layer_.masksToBounds || clipsToBounds_) && layer_.cornerRadius > 0;
+    if (!clipRound) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), layer_.cornerRadius, layer_.cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void View::drawRect(QPainter&, const QRectF&) {}
+
+void View::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = bounds();
+    const double radius = layer_.cornerRadius;
+    if (backgroundColor_.alpha() > 0) {
+        if (radius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(r, radius, radius);
+            painter.fillPath(path, backgroundColor_);
+        } else {
+            painter.fillRect(r, backgroundColor_);
+        }
+    }
+    painter.save();
+    drawRect(painter, r);
+    painter.restore();
+    if (layer_.borderWidth > 0 && layer_.borderColor.alpha() > 0) {
+        QPen pen(layer_.borderColor, layer_.borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const double inset = layer_.borderWidth / 2.0;
+        const QRectF inner = r.adjusted(inset, inset, -inset, -inset);
+        if (radius > 0)
+            painter.drawRoundedRect(inner, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
+        else
+            painter.drawRect(inner);
+    }
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A resize from outside (a window) keeps the frame in step with the widget.
+    const QRect r = alignedRect(frame_);
+    if (r.size() != size()) {
+        const QSizeF old = frame_.size();
+        frame_.setSize(QSizeF(size()));
+        autoresize(old, frame_.size());
+        updateMask();
+        setNeedsLayout();
+    }
+}
+
+void View::autoresize(const QSizeF& oldSize, const QSizeF& newSize)
+{
+    if (!autoresizesSubviews_ || oldSize == newSize || oldSize.isEmpty())
+        return;
+    const double dw = newSize.width() - oldSize.width();
+    const double dh = newSize.height() - oldSize.height();
+    for (View* child : subviews()) {
+        const unsigned m = child->autoresizingMask_;
+        if (m == AutoresizingNone)
+            continue;
+        QRectF f = child->frame_;
+        // Share the change among the flexible parts in proportion to their sizes.
+        auto distribute = [](double delta, bool flexA, double a, bool flexB, double b, bool flexC, double c,
+                             double& outA, double& outB) {
+            const double total = (flexA ? a : 0) + (flexB ? b : 0) + (flexC ? c : 0);
+            const int count = int(flexA) + int(flexB) + int(flexC);
+            if (count == 0)
+                return;
+            auto share = [&](bool flex, double v) {
+                if (!flex)
+                    return 0.0;
+                return total > 0 ? delta * v / total : delta / count;
+            };
+            outA = share(flexA, a);
+            outB = share(flexB, b);
+        };
+        double dLeft = 0, dWidth = 0;
+        distribute(dw, m & FlexibleLeftMargin, f.left(), m & FlexibleWidth, f.width(), m & FlexibleRightMargin,
+                   oldSize.width() - f.right(), dLeft, dWidth);
+        double dTop = 0, dHeight = 0;
+        distribute(dh, m & FlexibleTopMargin, f.top(), m & FlexibleHeight, f.height(), m & FlexibleBottomMargin,
+                   oldSize.height() - f.bottom(), dTop, dHeight);
+        f = QRectF(f.left() + dLeft, f.top() + dTop, std::max(0.0, f.width() + dWidth),
+                   std::max(0.0, f.height() + dHeight));
+        child->setFrame(f);
+    }
+}
+
+void View::setNeedsLayout()
+{
+    if (layoutPending_)
+        return;
+    layoutPending_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kLayoutEvent));
+}
+
+void View::layoutIfNeeded()
+{
+    if (layoutPending_ && !inLayout_) {
+        layoutPending_ = false;
+        inLayout_ = true;
+        layoutSubviews();
+        inLayout_ = false;
+    }
+    for (View* child : subviews())
+        child->layoutIfNeeded();
+}
+
+bool View::event(QEvent* event)
+{
+    if (event->type() == kLayoutEvent) {
+        if (layoutPending_ && !inLayout_) {
+            layoutPending_ = false;
+            inLayout_ = true;
+            layoutSubviews();
+            inLayout_ = false;
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QSizeF View::sizeThatFits(const QSizeF&) const
+{
+    return frame_.size();
+}
+
+void View::sizeToFit()
+{
+    setSize(sizeThatFits(frame_.size()));
+}
+
+QImage View::renderToImage()
+{
+    layoutIfNeeded();
+    return grab().toImage();
+}
+
+Responder* View::nextResponder() const
+{
+    if (controller_)
+        return controller_;
+    return superview();
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    userInteractionEnabled_ = enabled;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled || alpha_ < 0.01);
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer)
+{
+    if (!recognizer)
+        return;
+    recognizer->attach(this);
+    gestures_.push_back(recognizer);
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    for (auto it = gestures_.begin(); it != gestures_.end(); ++it) {
+        if (it->get() == recognizer) {
+            (*it)->attach(nullptr);
+            gestures_.erase(it);
+            return;
+        }
+    }
+}
+
+bool View::feedGestures(QMouseEvent* event)
+{
+    if (gestures_.empty())
+        return false;
+    const auto copy = gestures_;  // a recognizer's action may change the list
+    bool any = false;
+    for (const auto& g : copy) {
+        if (g->isEnabled())
+            any = g->handleMouseEvent(event) || any;
+    }
+    return any;
+}
+
+void View::mousePressEvent(QMouseEvent* event)
+{
+    if (feedGestures(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void View::mouseMoveEvent(QMouseEvent* event)
+{
+    if (feedGestures(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void View::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (feedGestures(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void View::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A second press in quick succession: to the recognizers it is just another press.
+    if (feedGestures(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace kit

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "Geometry.h"
+#include "Responder.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace kit {
+
+class ViewController;
+class GestureRecognizer;
+class Window;
+
+// The look of a view's own rectangle: rounded corners, a border and a shadow, drawn by the
+// view itself. With masksToBounds the view's content is clipped to the rounded shape.
+struct Layer {
+    double cornerRadius = 0;
+    double borderWidth = 0;
+    QColor borderColor = QColor(0, 0, 0);
+    bool masksToBounds = false;
+    QColor shadowColor = QColor(0, 0, 0);
+    double shadowOpacity = 0;
+    QPointF shadowOffset = QPointF(0, -3);
+    double shadowRadius = 3;
+};
+
+// A rectangle of the screen, in points, on a QWidget. Views form a tree: a view's subviews are
+// its child widgets, drawn over it in order. The frame is kept exactly as given (fractions
+// included) and the widget sits on the rounded rectangle. A view draws its background colour,
+// its layer (corners, border) and then whatever drawRect() paints.
+//
+// Touches: a hidden view, a view with user interaction off, or one with alpha below 0.01 is
+// skipped by hit testing, with its subviews; a view that does not handle a touch passes it to
+// its superview.
+class View : public QWidget, public Responder {
+    Q_OBJECT
+
+public:
+    enum AutoresizingMask : unsigned {
+        AutoresizingNone = 0,
+        FlexibleLeftMargin = 1u << 0,
+        FlexibleWidth = 1u << 1,
+        FlexibleRightMargin = 1u << 2,
+        FlexibleTopMargin = 1u << 3,
+        FlexibleHeight = 1u << 4,
+        FlexibleBottomMargin = 1u << 5,
+    };
+    enum class ContentMode {
+        ScaleToFill,
+        ScaleAspectFit,
+        ScaleAspectFill,
+        Redraw,
+        Center,
+        Top,
+        Bottom,
+        Left,
+        Right,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+    };
+
+    explicit View(const QRectF& frame = QRectF());
+    ~View() override;
+
+    // Geometry, in the superview's coordinates (frame) or the view's own (bounds).
+    QRectF frame() const { return frame_; }
+    virtual void setFrame(const QRectF& frame);
+    QRectF bounds() const { return QRectF(QPointF(0, 0), frame_.size()); }
+    QPointF center() const { return frame_.center(); }
+    void setCenter(const QPointF& center);
+    void setSize(const QSizeF& size) { setFrame(QRectF(frame_.topLeft(), size)); }
+    void setOrigin(const QPointF& origin) { setFrame(QRectF(origin, frame_.size())); }
+    QPointF convertPointToView(const QPointF& point, const View* target) const;
+    QRectF convertRectToView(const QRectF& rect, const View* target) const;
+
+    // The tree.
+    virtual void addSubview(View* view);
+    void insertSubview(View* view, int index);
+    void insertSubviewBelow(View* view, View* sibling);
+    void insertSubviewAbove(View* view, View* sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(View* view);
+    void sendSubviewToBack(View* view);
+    View* superview() const;
+    std::vector<View*> subviews() const;
+    bool isDescendantOfView(const View* view) const;
+    Window* window() const;
+    // The view itself or the first view below it (depth first) with the tag.
+    View* viewWithTag(int tag);
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // Look.
+    QColor backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const QColor& color);
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool clips);
+    const Layer& layer() const { return layer_; }
+    void setLayer(const Layer& layer);
+    void setCornerRadius(double radius);
+    void setBorder(double width, const QColor& color);
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode);
+    // Called when the view must repaint itself (its layer and background are already drawn).
+    virtual void drawRect(QPainter& painter, const QRectF& rect);
+    void setNeedsDisplay() { update(); }
+
+    // Touches.
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled);
+    bool isExclusiveTouch() const { return exclusiveTouch_; }
+    void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
+
+    // Layout.
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool on) { autoresizesSubviews_ = on; }
+    // Lays out the subviews; called after the size changed and after setNeedsLayout(), once
+    // per turn of the event loop, or at once by layoutIfNeeded().
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    virtual QSizeF sizeThatFits(const QSizeF& size) const;
+    void sizeToFit();
+
+    // The view and its subviews drawn into an image at the screen's scale.
+    QImage renderToImage();
+
+    // The chain: the controller whose root view this is, else the superview.
+    Responder* nextResponder() const override;
+    ViewController* viewController() const { return controller_; }
+
+    // For controllers only: marks this view as the root view of `controller`.
+    void setOwningController(ViewController* controller) { controller_ = controller; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    // The widget that receives subviews: the view itself, or a content widget inside it
+    // (scroll views put their subviews into a moving content view).
+    virtual QWidget* subviewContainer() { return this; }
+    void applyGeometry();
+
+private:
+    void autoresize(const QSizeF& oldSize, const QSizeF& newSize);
+    void updateEffect();
+    void updateMask();
+    bool feedGestures(QMouseEvent* event);
+
+    QRectF frame_;
+    int tag_ = 0;
+    QColor backgroundColor_ = QColor(0, 0, 0, 0);
+    double alpha_ = 1.0;
+    bool hidden_ = false;
+    bool clipsToBounds_ = false;
+    Layer layer_;
+    ContentMode contentMode_ = ContentMode::ScaleToFill;
+    bool userInteractionEnabled_ = true;
+    bool exclusiveTouch_ = false;
+    unsigned autoresizingMask_ = AutoresizingNone;
+    bool autoresizesSubviews_ = true;
+    bool layoutPending_ = false;
+    bool inLayout_ = false;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+    ViewController* controller_ = nullptr;
+};
+
+// Finds the nearest View ancestor of a widget (or the widget itself).
+View* enclosingView(QWidget* widget);
+
+}  // namespace kit

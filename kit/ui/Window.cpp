@@ -1,0 +1,150 @@
+#include "Window.h"
+
+#include "Font.h"
+#include "kit/foundation/Dates.h"
+#include "kit/foundation/Timer.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kit {
+
+namespace {
+
+Window*& keyWindowSlot()
+{
+    static Window* key = nullptr;
+    return key;
+}
+
+// Carrier, time and battery, as the phone shows them.
+class StatusBar final : public View {
+public:
+    explicit StatusBar(const QRectF& frame) : View(frame)
+    {
+        setUserInteractionEnabled(false);
+        QPointer<StatusBar> self(this);
+        tick_ = Timer::scheduled(30, true, [self](Timer& t) {
+            if (!self) {
+                t.invalidate();
+                return;
+            }
+            self->update();
+        });
+    }
+    ~StatusBar() override
+    {
+        if (tick_)
+            tick_->invalidate();
+    }
+    void drawRect(QPainter& painter, const QRectF& rect) override
+    {
+        painter.setPen(QColor(0, 0, 0));
+        painter.setFont(Font::boldSystem(12));
+        painter.drawText(rect, Qt::AlignCenter, dates::format(Date::now(), QStringLiteral("HH:mm")));
+        painter.setFont(Font::system(12));
+        painter.drawText(rect.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quvan"));
+        const QRectF battery(rect.right() - 31, rect.center().y() - 5, 24, 10.5);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0), 1));
+        painter.drawRoundedRect(battery, 2, 2);
+        painter.fillRect(battery.adjusted(2, 2, -5, -2), QColor(0, 0, 0));
+        painter.fillRect(QRectF(battery.right() + 0.5, battery.center().y() - 2, 2, 4), QColor(0, 0, 0));
+    }
+
+private:
+    Ref<Timer> tick_;
+};
+
+QSizeF parseScreen(const QString& text)
+{
+    const QStringList parts = text.toLower().split(u'x');
+    if (parts.size() == 2) {
+        bool okW = false, okH = false;
+        const double w = parts[0].toDouble(&okW), h = parts[1].toDouble(&okH);
+        if (okW && okH && w >= 200 && h >= 300 && w <= 2000 && h <= 4000)
+            return QSizeF(w, h);
+    }
+    return QSizeF(320, 568);
+}
+
+}  // namespace
+
+QSizeF Window::screenSize()
+{
+    return parseScreen(qEnvironmentVariable("QUVAN_SCREEN"));
+}
+
+Window* Window::keyWindow()
+{
+    return keyWindowSlot();
+}
+
+Window::Window(const QRectF& frame) : View(frame.isEmpty() ? QRectF(QPointF(0, 0), screenSize()) : frame)
+{
+    setWindowTitle(QStringLiteral("Quvan"));
+    setFixedSize(alignedRect(this->frame()).size());
+    statusBar_ = new StatusBar(QRectF(0, 0, this->frame().width(), 20));
+    addSubview(statusBar_);
+}
+
+Window::~Window()
+{
+    if (keyWindowSlot() == this)
+        keyWindowSlot() = nullptr;
+}
+
+void Window::setRootViewController(const Ref<ViewController>& controller)
+{
+    if (root_ == controller)
+        return;
+    const bool visible = isVisible();
+    if (root_) {
+        if (visible)
+            root_->beginAppearanceTransition(false, false);
+        if (root_->isViewLoaded())
+            root_->view()->removeFromSuperview();
+        if (visible)
+            root_->endAppearanceTransition();
+    }
+    root_ = controller;
+    if (!root_)
+        return;
+    View* v = root_->view();
+    v->setFrame(bounds());
+    if (visible)
+        root_->beginAppearanceTransition(true, false);
+    addSubview(v);
+    v->lower();
+    statusBar_->raise();
+    if (visible)
+        root_->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible()
+{
+    keyWindowSlot() = this;
+    const bool wasVisible = isVisible();
+    if (!wasVisible && root_)
+        root_->beginAppearanceTransition(true, false);
+    show();
+    if (!wasVisible && root_)
+        root_->endAppearanceTransition();
+}
+
+void Window::showPresented(View* view)
+{
+    if (!view)
+        return;
+    view->setFrame(bounds());
+    addSubview(view);
+    statusBar_->raise();
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+}
+
+}  // namespace kit

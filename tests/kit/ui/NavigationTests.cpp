@@ -1,0 +1,185 @@
+#include "kit/services/Analytics.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+namespace kt = kit::testing;
+
+namespace {
+
+using Log = std::vector<QString>;
+
+class Screen : public ViewController {
+public:
+    Screen(QString name, std::shared_ptr<Log> log) : name_(std::move(name)), log_(std::move(log)) {}
+    void viewDidLoad() override { log_->push_back(name_ + " load"); }
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        log_->push_back(name_ + " willAppear");
+    }
+    void viewDidAppear(bool) override { log_->push_back(name_ + " didAppear"); }
+    void viewWillDisappear(bool animated) override
+    {
+        ViewController::viewWillDisappear(animated);
+        log_->push_back(name_ + " willDisappear");
+    }
+    void viewDidDisappear(bool) override { log_->push_back(name_ + " didDisappear"); }
+
+private:
+    QString name_;
+    std::shared_ptr<Log> log_;
+};
+
+struct Stage {
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    Ref<ViewController> screen(const QString& name) { return std::make_shared<Screen>(name, log); }
+    Log take()
+    {
+        Log out = *log;
+        log->clear();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(Navigation, PushAndPopFollowThePlatformOrder)
+{
+    kt::VirtualClock clock;
+    Stage s;
+    auto a = s.screen("A");
+    auto nav = std::make_shared<NavigationController>(a);
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    EXPECT_EQ(s.take(), (Log{"A load", "A willAppear", "A didAppear"}));
+
+    auto b = s.screen("B");
+    nav->pushViewController(b, true);
+    EXPECT_EQ(s.take(), (Log{"B load", "A willDisappear", "B willAppear"}));
+    clock.advance(0.35);
+    EXPECT_EQ(s.take(), (Log{"A didDisappear", "B didAppear"}));
+    EXPECT_EQ(b->navigationController(), nav.get());
+
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(s.take(), (Log{"B willDisappear", "A willAppear", "B didDisappear", "A didAppear"}));
+    EXPECT_EQ(b->parentViewController(), nullptr);
+
+    auto c = s.screen("C");
+    auto d = s.screen("D");
+    nav->setViewControllers({a, c, d}, false);
+    EXPECT_EQ(s.take(), (Log{"D load", "A willDisappear", "D willAppear", "A didDisappear", "D didAppear"}));
+    nav->popToViewController(c.get(), false);
+    EXPECT_EQ(s.take(), (Log{"C load", "D willDisappear", "C willAppear", "D didDisappear", "C didAppear"}));
+    nav->pushViewController(d, false);
+    s.take();
+    nav->popToRootViewControllerAnimated(true);
+    EXPECT_EQ(s.take(), (Log{"D willDisappear", "A willAppear"}));
+    // A new push before the slide ends completes it first.
+    nav->pushViewController(b, false);
+    EXPECT_EQ(s.take(), (Log{"D didDisappear", "A didAppear", "A willDisappear", "B willAppear", "A didDisappear",
+                             "B didAppear"}));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST(Navigation, ModalPresentationCoversTheWholeRoot)
+{
+    Stage s;
+    auto a = s.screen("A");
+    auto nav = std::make_shared<NavigationController>(a);
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    s.take();
+    auto m = s.screen("M");
+    a->presentViewController(m, false);
+    EXPECT_EQ(s.take(), (Log{"M load", "A willDisappear", "M willAppear", "A didDisappear", "M didAppear"}));
+    EXPECT_EQ(m->presentingViewController(), a.get());
+    EXPECT_EQ(m->view()->superview(), s.window.get());
+    m->dismissViewControllerAnimated(false);
+    EXPECT_EQ(s.take(), (Log{"M willDisappear", "A willAppear", "M didDisappear", "A didAppear"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
+TEST(Navigation, PageViewsAreNamedByClass)
+{
+    Analytics::clearRecords();
+    Stage s;
+    auto nav = std::make_shared<NavigationController>(s.screen("A"));
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    EXPECT_EQ(Analytics::pagesBegun(), (std::vector<QString>{"NavigationController", "(anonymous namespace)::Screen"}));
+}
+
+TEST(Navigation, BarShowsTitleItemsAndBackButton)
+{
+    Stage s;
+    auto a = s.screen("A");
+    a->setTitle(QString::fromUtf8("首页"));
+    auto nav = std::make_shared<NavigationController>(a);
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), QString::fromUtf8("首页"));
+    EXPECT_TRUE(nav->navigationBar()->leftItemViews().empty());
+
+    auto b = s.screen("B");
+    b->setTitle("B");
+    bool right = false;
+    b->navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Go", [&] { right = true; }));
+    nav->pushViewController(b, false);
+    ASSERT_EQ(nav->navigationBar()->leftItemViews().size(), 1u);  // the back button
+    ASSERT_EQ(nav->navigationBar()->rightItemViews().size(), 1u);
+    kt::tap(nav->navigationBar()->rightItemViews()[0]);
+    EXPECT_TRUE(right);
+    kt::VirtualClock clock;
+    kt::tap(nav->navigationBar()->leftItemViews()[0]);
+    clock.advance(1);
+    EXPECT_EQ(nav->topViewController(), a.get());
+    kt::screenshot(s.window.get(), "kit_navigation_bar");
+}
+
+TEST(TabBar, ReportsTheTapBeforeSwitchingAndHidesForPushedScreens)
+{
+    class Tabs : public TabBarController {
+    public:
+        std::vector<int> reportedWhileSelected;
+        void tabBarDidSelectItem(TabBar*, TabBarItem& item) override
+        {
+            reportedWhileSelected.push_back(selectedIndex() * 10 + item.tag);
+        }
+    };
+    Stage s;
+    auto home = s.screen("Home");
+    home->tabBarItem().title = "Home";
+    home->tabBarItem().tag = 1;
+    auto other = s.screen("Other");
+    other->tabBarItem().title = "Other";
+    other->tabBarItem().tag = 2;
+    auto homeNav = std::make_shared<NavigationController>(home);
+    auto tabs = std::make_shared<Tabs>();
+    tabs->setViewControllers({homeNav, std::make_shared<NavigationController>(other)});
+    s.window->setRootViewController(tabs);
+    s.window->makeKeyAndVisible();
+    s.take();
+
+    ASSERT_TRUE(kt::tap(tabs->tabBar()->buttonAt(1)));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(tabs->reportedWhileSelected, (std::vector<int>{2}));  // reported while tab 0 was selected
+    EXPECT_EQ(s.take(), (Log{"Home willDisappear", "Other load", "Other willAppear", "Home didDisappear",
+                             "Other didAppear"}));
+
+    tabs->setSelectedIndex(0);
+    auto detail = s.screen("Detail");
+    detail->hidesBottomBarWhenPushed = true;
+    homeNav->pushViewController(detail, false);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    homeNav->popViewControllerAnimated(false);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    kt::screenshot(s.window.get(), "kit_tab_bar");
+}
