@@ -1,92 +1,24 @@
 #include "StatusHUD.h"
 
+#include "ActivityIndicator.h"
+#include "AttachedHUD.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Window.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Timer.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QWidget>
 
-#include <cmath>
 #include <deque>
 
 namespace kit {
 
 namespace {
 
-class HUDView final : public QWidget {
-public:
-    explicit HUDView(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-    void present(StatusHUD::Kind kind, const QString& text)
-    {
-        kind_ = kind;
-        text_ = text;
-        QWidget* host = parentWidget();
-        setGeometry(0, 0, host->width(), host->height());
-        raise();
-        show();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QFont font = p.font();
-        font.setPixelSize(15);
-        p.setFont(font);
-        const QFontMetrics fm(font);
-        const int maxTextWidth = std::max(80, width() - 80);
-        const QRect textBounds = fm.boundingRect(QRect(0, 0, maxTextWidth, 1000),
-                                                 Qt::AlignHCenter | Qt::TextWordWrap, text_);
-        const int iconSize = kind_ == StatusHUD::Kind::Info ? 0 : 28;
-        const int boxWidth = std::max(100, textBounds.width() + 32);
-        const int boxHeight = 24 + iconSize + (text_.isEmpty() ? 0 : textBounds.height() + 10) + 12;
-        const QRectF box((width() - boxWidth) / 2.0, (height() - boxHeight) / 2.0, boxWidth, boxHeight);
-        QPainterPath path;
-        path.addRoundedRect(box, 10, 10);
-        p.fillPath(path, QColor(0, 0, 0, 200));
-        const QPointF iconCenter(box.center().x(), box.top() + 18 + iconSize / 2.0);
-        QPen pen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.setPen(pen);
-        switch (kind_) {
-        case StatusHUD::Kind::Success:
-            p.drawPolyline(QPolygonF({iconCenter + QPointF(-10, 0), iconCenter + QPointF(-3, 8),
-                                      iconCenter + QPointF(11, -8)}));
-            break;
-        case StatusHUD::Kind::Error:
-            p.drawLine(iconCenter + QPointF(-9, -9), iconCenter + QPointF(9, 9));
-            p.drawLine(iconCenter + QPointF(9, -9), iconCenter + QPointF(-9, 9));
-            break;
-        case StatusHUD::Kind::Busy:
-            p.drawArc(QRectF(iconCenter - QPointF(12, 12), QSizeF(24, 24)), 90 * 16, 270 * 16);
-            break;
-        default:
-            break;
-        }
-        if (!text_.isEmpty()) {
-            const QRectF textRect(box.left() + 16, box.top() + 18 + iconSize + 10, box.width() - 32,
-                                  textBounds.height());
-            p.drawText(textRect, Qt::AlignHCenter | Qt::TextWordWrap, text_);
-        }
-    }
-
-private:
-    StatusHUD::Kind kind_ = StatusHUD::Kind::None;
-    QString text_;
-};
-
 struct State {
-    QPointer<HUDView> view;
+    QPointer<AttachedHUD> view;
     StatusHUD::Kind kind = StatusHUD::Kind::None;
     QString text;
     Ref<Timer> hideTimer;
@@ -99,19 +31,72 @@ State& state()
     return s;
 }
 
-QWidget* frontWindow()
+// The key window, else the front visible one.
+Window* frontWindow()
 {
-    if (QWidget* active = QApplication::activeWindow())
+    if (Window* key = Window::keyWindow(); key && key->isVisible())
+        return key;
+    if (auto* active = dynamic_cast<Window*>(QApplication::activeWindow()))
         return active;
+    Window* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->isWindow() && !dynamic_cast<HUDView*>(w))
-            return w;
+        if (auto* win = dynamic_cast<Window*>(w); win && win->isVisible())
+            found = win;
     }
-    return nullptr;
+    return found;
+}
+
+void draw(StatusHUD::Kind kind, const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    State& s = state();
+    Window* host = frontWindow();
+    if (!host) {
+        delete s.view;
+        return;
+    }
+    if (!s.view || s.view->superview() != host) {
+        delete s.view;
+        s.view = new AttachedHUD(host);
+        s.view->setUserInteractionEnabled(false);
+        s.view->margin = 18;
+        s.view->boxCornerRadius = 12;
+        s.view->setColor(QColor(0, 0, 0, 216));  // a little darker than a plain overlay: it floats over busy screens
+        s.view->minSize = QSizeF(100, 100);
+        s.view->setDetailsLabelFont(Font::system(15));
+        host->addSubview(s.view);
+    }
+    AttachedHUD* hud = s.view;
+    switch (kind) {
+    case StatusHUD::Kind::Busy:
+        hud->setMode(AttachedHUD::Mode::Indeterminate);
+        break;
+    case StatusHUD::Kind::Success:
+    case StatusHUD::Kind::Error: {
+        auto* icon = new ImageView(Image::named(kind == StatusHUD::Kind::Success ? QStringLiteral("success.png")
+                                                                                  : QStringLiteral("error.png")));
+        hud->setCustomView(icon);
+        hud->setMode(AttachedHUD::Mode::CustomView);
+        break;
+    }
+    default:
+        hud->setMode(AttachedHUD::Mode::Text);
+        break;
+    }
+    // A text alone needs no square box.
+    hud->minSize = kind == StatusHUD::Kind::Info ? QSizeF(0, 0) : QSizeF(100, 100);
+    hud->setDetailsLabelText(text);
+    hud->show(!hud->isShown());
 }
 
 void present(StatusHUD::Kind kind, const QString& text, bool autoHide)
 {
+    if (!dispatch::isMainThread()) {
+        // Widgets and timers live on the main thread; a worker's call is carried over there.
+        dispatch::main([kind, text, autoHide] { present(kind, text, autoHide); });
+        return;
+    }
     State& s = state();
     s.kind = kind;
     s.text = text;
@@ -121,16 +106,7 @@ void present(StatusHUD::Kind kind, const QString& text, bool autoHide)
     if (s.hideTimer)
         s.hideTimer->invalidate();
     s.hideTimer.reset();
-    if (QApplication::instance() && qobject_cast<QApplication*>(QApplication::instance())) {
-        QWidget* host = frontWindow();
-        if (host) {
-            if (!s.view || s.view->parentWidget() != host) {
-                delete s.view;
-                s.view = new HUDView(host);
-            }
-            s.view->present(kind, text);
-        }
-    }
+    draw(kind, text);
     if (autoHide) {
         s.hideTimer = Timer::scheduled(StatusHUD::displayDurationForString(text), false,
                                        [](Timer&) { StatusHUD::dismiss(); });
@@ -166,6 +142,10 @@ void StatusHUD::showInfoWithStatus(const QString& status)
 
 void StatusHUD::dismiss()
 {
+    if (!dispatch::isMainThread()) {
+        dispatch::main([] { dismiss(); });
+        return;
+    }
     State& s = state();
     s.kind = Kind::None;
     s.text.clear();
@@ -173,7 +153,7 @@ void StatusHUD::dismiss()
         s.hideTimer->invalidate();
     s.hideTimer.reset();
     if (s.view)
-        s.view->hide();
+        s.view->hide(true);
 }
 
 bool StatusHUD::isVisible()
@@ -205,6 +185,12 @@ std::vector<StatusHUD::Shown> StatusHUD::history()
 void StatusHUD::clearHistory()
 {
     state().history.clear();
+}
+
+AttachedHUD* StatusHUD::overlay()
+{
+    AttachedHUD* hud = state().view;
+    return hud && hud->isShown() ? hud : nullptr;
 }
 
 }  // namespace kit

@@ -1,0 +1,535 @@
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
+#include "kit/ui/Window.h"
+
+#include <QLineEdit>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+namespace kt = kit::testing;
+
+namespace {
+
+struct Change {
+    TextRange range;
+    QString replacement;
+    bool operator==(const Change&) const = default;
+};
+
+// Keeps at most `limit` characters, as the screens' delegates do, and records what it was asked.
+class LimitDelegate : public TextFieldDelegate {
+public:
+    explicit LimitDelegate(int limit) : limit_(limit) {}
+    std::vector<Change> asked;
+    std::vector<QString> calls;
+    bool allowBegin = true;
+    bool allowEnd = true;
+    bool allowReturn = true;
+    bool allowClear = true;
+
+    bool shouldChangeCharactersInRange(TextField& field, TextRange range, const QString& replacement) override
+    {
+        asked.push_back({range, replacement});
+        return field.text().size() - range.length + replacement.size() <= limit_;
+    }
+    bool textFieldShouldBeginEditing(TextField&) override
+    {
+        calls.push_back("shouldBegin");
+        return allowBegin;
+    }
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBegin"); }
+    bool textFieldShouldEndEditing(TextField&) override
+    {
+        calls.push_back("shouldEnd");
+        return allowEnd;
+    }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("didEnd"); }
+    bool textFieldShouldReturn(TextField&) override
+    {
+        calls.push_back("shouldReturn");
+        return allowReturn;
+    }
+    bool textFieldShouldClear(TextField&) override
+    {
+        calls.push_back("shouldClear");
+        return allowClear;
+    }
+
+private:
+    int limit_;
+};
+
+// Every keyboard notification, in order, with its frames.
+struct KeyboardLog {
+    struct Entry {
+        QString name;
+        QRectF begin;
+        QRectF end;
+        double duration;
+        int curve;
+    };
+    QObject owner;
+    std::vector<Entry> entries;
+
+    KeyboardLog()
+    {
+        for (const QString& name : {Keyboard::WillShowNotification, Keyboard::DidShowNotification,
+                                    Keyboard::WillHideNotification, Keyboard::DidHideNotification,
+                                    Keyboard::WillChangeFrameNotification, Keyboard::DidChangeFrameNotification}) {
+            NotificationCenter::defaultCenter().addObserver(&owner, name, [this](const Notification& n) {
+                entries.push_back({n.name, Keyboard::rectFromValue(n.userInfo[Keyboard::FrameBeginUserInfoKey]),
+                                   Keyboard::rectFromValue(n.userInfo[Keyboard::FrameEndUserInfoKey]),
+                                   n.userInfo[Keyboard::AnimationDurationUserInfoKey].doubleValue(),
+                                   n.userInfo[Keyboard::AnimationCurveUserInfoKey].intValue()});
+            });
+        }
+    }
+    std::vector<QString> names() const
+    {
+        std::vector<QString> out;
+        for (const Entry& e : entries)
+            out.push_back(e.name);
+        return out;
+    }
+    std::vector<QString> take()
+    {
+        std::vector<QString> out = names();
+        entries.clear();
+        return out;
+    }
+};
+
+struct Stage {
+    kt::VirtualClock clock;
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    Stage()
+    {
+        window->setBackgroundColor(QColor(239, 239, 244));
+        window->makeKeyAndVisible();
+    }
+    ~Stage()
+    {
+        window.reset();
+        clock.advance(1);  // the keyboard's last "did" notifications
+    }
+    TextField* field(const QRectF& frame)
+    {
+        auto* f = new TextField(frame);
+        f->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        window->addSubview(f);
+        return f;
+    }
+};
+
+const std::vector<QString> kShow = {Keyboard::WillChangeFrameNotification, Keyboard::WillShowNotification};
+const std::vector<QString> kDidShow = {Keyboard::DidChangeFrameNotification, Keyboard::DidShowNotification};
+const std::vector<QString> kHide = {Keyboard::WillChangeFrameNotification, Keyboard::WillHideNotification};
+const std::vector<QString> kDidHide = {Keyboard::DidChangeFrameNotification, Keyboard::DidHideNotification};
+
+}  // namespace
+
+TEST(TextField, TypingGoesThroughTheDelegateWhichMayRefuse)
+{
+    LimitDelegate delegate(4);
+    Stage s;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    field->setDelegate(&delegate);
+    int changed = 0, notified = 0;
+    field->addTarget([&](Control&) { ++changed; }, Control::EditingChanged);
+    QObject owner;
+    NotificationCenter::defaultCenter().addObserver(&owner, TextField::TextDidChangeNotification,
+                                                    [&](const Notification& n) {
+                                                        EXPECT_EQ(n.sender, field);
+                                                        ++notified;
+                                                    });
+
+    kt::typeText(field, "abcdef");
+    EXPECT_EQ(field->text(), "abcd");
+    EXPECT_EQ(field->editor()->text(), "abcd");  // the refused keys never show
+    EXPECT_EQ(changed, 4);
+    EXPECT_EQ(notified, 4);
+    ASSERT_EQ(delegate.asked.size(), 6u);
+    EXPECT_EQ(delegate.asked[0], (Change{{0, 0}, "a"}));
+    EXPECT_EQ(delegate.asked[5], (Change{{4, 0}, "f"}));
+
+    QTest::keyClick(field->editor(), Qt::Key_Left);
+    QTest::keyClick(field->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(delegate.asked.back(), (Change{{2, 1}, ""}));
+    EXPECT_EQ(field->text(), "abd");
+
+    // Code sets text silently: no delegate question, no event.
+    const size_t asked = delegate.asked.size();
+    field->setText("from code, longer than four");
+    EXPECT_EQ(delegate.asked.size(), asked);
+    EXPECT_EQ(changed, 5);
+}
+
+TEST(TextField, ADelegateThatRewritesTheTextKeepsItsText)
+{
+    // Screens that format as the person types set the text themselves and answer no.
+    class Upper : public TextFieldDelegate {
+    public:
+        bool shouldChangeCharactersInRange(TextField& f, TextRange range, const QString& replacement) override
+        {
+            f.setText(f.text().replace(range.location, range.length, replacement.toUpper()));
+            return false;
+        }
+    } upper;
+    Stage s;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    field->setDelegate(&upper);
+    kt::typeText(field, "ab");
+    EXPECT_EQ(field->text(), "AB");
+    EXPECT_EQ(field->editor()->text(), "AB");
+}
+
+TEST(TextField, KeyboardTypeLimitsWhatCanBeTyped)
+{
+    struct Row {
+        KeyboardType type;
+        QString typed;
+        QString kept;
+    };
+    const Row rows[] = {
+        {KeyboardType::Default, "a1.b", "a1.b"},
+        {KeyboardType::NumberPad, "a1.b2", "12"},
+        {KeyboardType::DecimalPad, "a1.b2", "1.2"},
+        {KeyboardType::PhonePad, "+86 a138", "+86138"},
+    };
+    Stage s;
+    for (const Row& row : rows) {
+        TextField* field = s.field(QRectF(20, 100, 280, 36));
+        field->setKeyboardType(row.type);
+        kt::typeText(field, row.typed);
+        EXPECT_EQ(field->text(), row.kept) << static_cast<int>(row.type);
+        if (row.type == KeyboardType::NumberPad)
+            kt::screenshot(s.window.get(), "textfield_number_pad");
+        delete field;
+    }
+}
+
+TEST(TextField, FirstResponderBringsTheKeyboardWithItsFrames)
+{
+    LimitDelegate delegate(100);
+    Stage s;
+    KeyboardLog log;
+    TextField* first = s.field(QRectF(20, 100, 280, 36));
+    TextField* second = s.field(QRectF(20, 150, 280, 36));
+    first->setDelegate(&delegate);
+    std::vector<QString> events;
+    first->addTarget([&](Control&) { events.push_back("begin"); }, Control::EditingDidBegin);
+    first->addTarget([&](Control&) { events.push_back("end"); }, Control::EditingDidEnd);
+
+    ASSERT_TRUE(first->becomeFirstResponder());
+    EXPECT_TRUE(first->isFirstResponder());
+    EXPECT_EQ(Keyboard::firstResponder(), first);
+    EXPECT_EQ(delegate.calls, (std::vector<QString>{"shouldBegin", "didBegin"}));
+    EXPECT_EQ(events, (std::vector<QString>{"begin"}));
+    EXPECT_EQ(log.names(), kShow);
+    for (const auto& e : log.entries) {
+        EXPECT_EQ(e.begin, QRectF(0, 568, 320, 216));
+        EXPECT_EQ(e.end, QRectF(0, 352, 320, 216));
+        EXPECT_EQ(e.duration, 0.25);
+        EXPECT_EQ(e.curve, 7);
+    }
+    log.entries.clear();
+    s.clock.advance(0.24);
+    EXPECT_TRUE(log.entries.empty());  // the "did" ones wait for the slide
+    s.clock.advance(0.01);
+    EXPECT_EQ(log.take(), kDidShow);
+    EXPECT_TRUE(Keyboard::isVisible());
+    EXPECT_EQ(Keyboard::frame(), QRectF(0, 352, 320, 216));
+    kt::typeText(first, "hello");
+    kt::screenshot(s.window.get(), "textfield_keyboard");
+
+    // The keyboard passes to the next input without going down.
+    ASSERT_TRUE(second->becomeFirstResponder());
+    EXPECT_FALSE(first->isFirstResponder());
+    EXPECT_EQ(events, (std::vector<QString>{"begin", "end"}));
+    EXPECT_EQ(log.names(), kShow);
+    EXPECT_EQ(log.entries[0].begin, log.entries[0].end);
+    s.clock.advance(0.25);
+    log.entries.clear();
+
+    ASSERT_TRUE(second->resignFirstResponder());
+    EXPECT_EQ(log.names(), kHide);
+    EXPECT_EQ(log.entries[0].begin, QRectF(0, 352, 320, 216));
+    EXPECT_EQ(log.entries[0].end, QRectF(0, 568, 320, 216));
+    EXPECT_FALSE(Keyboard::isVisible());
+    EXPECT_EQ(Keyboard::panel(), nullptr);
+    log.entries.clear();
+    s.clock.advance(0.25);
+    EXPECT_EQ(log.take(), kDidHide);
+}
+
+TEST(TextField, DelegateCanRefuseToBeginOrToEnd)
+{
+    LimitDelegate delegate(100);
+    Stage s;
+    KeyboardLog log;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    TextField* other = s.field(QRectF(20, 150, 280, 36));
+    field->setDelegate(&delegate);
+
+    delegate.allowBegin = false;
+    kt::tap(field);
+    EXPECT_FALSE(field->isFirstResponder());
+    kt::typeText(field, "no");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(log.entries.empty());
+
+    delegate.allowBegin = true;
+    kt::tap(field);
+    EXPECT_TRUE(field->isFirstResponder());
+    delegate.allowEnd = false;
+    EXPECT_FALSE(field->resignFirstResponder());
+    EXPECT_FALSE(other->becomeFirstResponder());  // the present one will not let go
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(Keyboard::endEditing(s.window.get(), true));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(Keyboard::isVisible());
+
+    // A disabled field cannot be first responder; disabling one that is gives up the keyboard.
+    delegate.allowEnd = true;
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setEnabled(false);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(field->becomeFirstResponder());
+}
+
+TEST(TextField, ReturnAndClearButton)
+{
+    LimitDelegate delegate(100);
+    Stage s;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    field->setDelegate(&delegate);
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    field->setEnablesReturnKeyAutomatically(true);
+    int exits = 0, changes = 0;
+    field->addTarget([&](Control&) { ++exits; }, Control::EditingDidEndOnExit);
+    field->addTarget([&](Control&) { ++changes; }, Control::EditingChanged);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(exits, 0);  // no text: the return key is not live
+    kt::typeText(field, "abc");
+    field->layoutIfNeeded();
+    EXPECT_FALSE(field->clearButton()->isHidden());
+    delegate.calls.clear();
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(delegate.calls, (std::vector<QString>{"shouldReturn"}));
+    EXPECT_EQ(exits, 1);
+    delegate.allowReturn = false;
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(exits, 1);
+
+    delegate.allowClear = false;
+    changes = 0;
+    kt::tap(field->clearButton());
+    EXPECT_EQ(field->text(), "abc");
+    delegate.allowClear = true;
+    kt::tap(field->clearButton());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(changes, 1);
+    field->layoutIfNeeded();
+    EXPECT_TRUE(field->clearButton()->isHidden());
+}
+
+TEST(TextField, InputViewReplacesTheKeyboard)
+{
+    Stage s;
+    KeyboardLog log;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    auto* board = new View(QRectF(0, 0, 320, 180));
+    board->setBackgroundColor(QColor(250, 240, 200));
+    auto* face = new Label(QRectF(0, 0, 320, 180));
+    face->setText("表情");
+    face->setTextAlignment(Qt::AlignCenter);
+    board->addSubview(face);
+    field->setInputView(board);
+    EXPECT_FALSE(board->isVisible());
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_EQ(log.names(), kShow);
+    EXPECT_EQ(log.entries[0].end, QRectF(0, 388, 320, 180));
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(board->window(), s.window.get());
+    EXPECT_EQ(board->convertRectToView(board->bounds(), nullptr), QRectF(0, 388, 320, 180));
+    kt::screenshot(s.window.get(), "textfield_input_view");
+    s.clock.advance(0.25);
+
+    // Back to the keyboard while editing: the frame changes from 180 to 216 points high.
+    log.entries.clear();
+    field->setInputView(nullptr);
+    EXPECT_EQ(log.names(), kShow);
+    EXPECT_EQ(log.entries[0].begin, QRectF(0, 388, 320, 180));
+    EXPECT_EQ(log.entries[0].end, QRectF(0, 352, 320, 216));
+    s.clock.advance(0.25);
+
+    auto* second = new View(QRectF(0, 0, 320, 100));
+    QPointer<View> watched(second);
+    field->setInputView(second);
+    EXPECT_TRUE(second->isVisible());
+    s.clock.advance(0.25);
+    log.entries.clear();
+    delete field;  // gone while editing: the keyboard goes down and the inputView with it
+    EXPECT_EQ(log.names(), kHide);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(Keyboard::firstResponder(), nullptr);
+}
+
+TEST(TextField, LooksLikeThePlatformsFields)
+{
+    Stage s;
+    auto* rounded = s.field(QRectF(20, 40, 280, 36));
+    rounded->setPlaceholder("请输入手机号");
+    auto* line = s.field(QRectF(20, 90, 280, 36));
+    line->setBorderStyle(TextField::BorderStyle::Line);
+    line->setText("线框 Line");
+    auto* secure = s.field(QRectF(20, 140, 280, 36));
+    secure->setSecureTextEntry(true);
+    secure->setText("secret");
+    auto* plain = s.field(QRectF(20, 190, 280, 36));
+    plain->setBorderStyle(TextField::BorderStyle::None);
+    plain->setBackgroundColor(Qt::white);
+    plain->setPlaceholder("灰色占位文字");
+    plain->setPlaceholderColor(QColor(170, 120, 120));
+    auto* icon = new View(QRectF(0, 0, 30, 20));
+    icon->setBackgroundColor(QColor(242, 82, 61));
+    plain->setLeftView(icon);
+    plain->setLeftViewMode(TextField::ViewMode::Always);
+    auto* centred = s.field(QRectF(20, 240, 280, 36));
+    centred->setTextAlignment(Qt::AlignHCenter);
+    centred->setTextColor(QColor(0, 122, 255));
+    centred->setClearButtonMode(TextField::ViewMode::Always);
+    centred->setText("居中 蓝色");
+    s.window->layoutIfNeeded();
+    EXPECT_EQ(plain->textRect().left(), 30);
+    EXPECT_EQ(secure->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(centred->clearButton()->isHidden());
+    kt::screenshot(s.window.get(), "textfield_styles");
+    EXPECT_EQ(Keyboard::firstResponder(), nullptr);  // showing a window focuses no input
+}
+
+namespace {
+
+// The message bar's use of a text view: return sends and never becomes a line break.
+class SendingDelegate : public TextViewDelegate {
+public:
+    std::vector<Change> asked;
+    std::vector<QString> sent;
+    int changes = 0;
+    bool sends = true;
+    bool shouldChangeTextInRange(TextView& view, TextRange range, const QString& text) override
+    {
+        asked.push_back({range, text});
+        if (text != "\n")
+            return true;
+        if (sends) {
+            sent.push_back(view.text());
+            view.setText(QString());
+        }
+        return false;
+    }
+    void textViewDidChange(TextView&) override { ++changes; }
+};
+
+}  // namespace
+
+TEST(TextView, TypingGrowsTheContentAndReturnIsTheDelegates)
+{
+    SendingDelegate delegate;
+    Stage s;
+    KeyboardLog log;
+    auto* view = new TextView(QRectF(10, 200, 235, 32));
+    view->setFont(Font::system(15));
+    view->setPlaceholder("输入新消息");
+    view->setReturnKeyType(ReturnKeyType::Send);
+    view->setEnablesReturnKeyAutomatically(true);
+    view->setBorder(0.65, QColor(204, 204, 204));
+    s.window->addSubview(view);
+    view->setDelegate(&delegate);
+    int notified = 0;
+    QObject owner;
+    NotificationCenter::defaultCenter().addObserver(&owner, TextView::TextDidChangeNotification,
+                                                    [&](const Notification&) { ++notified; });
+
+    const double empty = view->sizeThatFits(QSizeF(235, 1000)).height();
+    EXPECT_EQ(empty, std::ceil(QFontMetricsF(Font::system(15)).height()) + 16);
+    kt::tap(view);
+    EXPECT_TRUE(view->isFirstResponder());
+    EXPECT_EQ(log.names(), kShow);
+    kt::screenshot(s.window.get(), "textview_placeholder");
+
+    kt::typeText(view, "hello");
+    EXPECT_EQ(view->text(), "hello");
+    EXPECT_EQ(delegate.changes, 5);
+    EXPECT_EQ(notified, 5);
+    EXPECT_EQ(view->sizeThatFits(QSizeF(235, 1000)).height(), empty);
+
+    // Long text wraps: the fitting height and the content size grow line by line.
+    delegate.sends = false;
+    kt::typeText(view, " and a much longer line that has to wrap onto more lines in the box");
+    const double grown = view->sizeThatFits(QSizeF(235, 1000)).height();
+    EXPECT_GT(grown, empty * 2);
+    EXPECT_GE(view->contentSize().height(), grown - 1);
+
+    // Return asks with "\n" where the caret is, and is refused: no line break.
+    const QString before = view->text();
+    QTest::keyClick(view->editor(), Qt::Key_Return);
+    EXPECT_EQ(delegate.asked.back(), (Change{{before.size(), 0}, "\n"}));
+    EXPECT_EQ(view->text(), before);
+    EXPECT_EQ(view->editor()->toPlainText(), before);
+
+    // A delegate that sends empties the view in its answer; the empty text stands.
+    delegate.sends = true;
+    QTest::keyClick(view->editor(), Qt::Key_Return);
+    EXPECT_EQ(delegate.sent, (std::vector<QString>{before}));
+    EXPECT_EQ(view->text(), "");
+    EXPECT_EQ(view->editor()->toPlainText(), "");
+    EXPECT_EQ(view->sizeThatFits(QSizeF(235, 1000)).height(), empty);
+
+    // With nothing typed the return key does nothing at all.
+    const size_t asked = delegate.asked.size();
+    QTest::keyClick(view->editor(), Qt::Key_Return);
+    EXPECT_EQ(delegate.asked.size(), asked);
+
+    // Chinese arrives from the input method as committed text.
+    QInputMethodEvent commit;
+    commit.setCommitString("第二条消息");
+    QCoreApplication::sendEvent(view->editor(), &commit);
+    EXPECT_EQ(view->text(), "第二条消息");
+    EXPECT_EQ(delegate.asked.back(), (Change{{0, 0}, "第二条消息"}));
+    kt::screenshot(s.window.get(), "textview_typing");
+    s.clock.advance(0.25);
+    log.entries.clear();
+    EXPECT_TRUE(view->resignFirstResponder());
+    EXPECT_EQ(log.names(), kHide);
+}
+
+TEST(TextView, NotEditableTakesNoKeyboard)
+{
+    Stage s;
+    auto* view = new TextView(QRectF(10, 100, 300, 100));
+    view->setText("只读的文字");
+    view->setEditable(false);
+    s.window->addSubview(view);
+    kt::tap(view);
+    EXPECT_FALSE(view->isFirstResponder());
+    EXPECT_FALSE(Keyboard::isVisible());
+    kt::typeText(view, "x");
+    EXPECT_EQ(view->text(), "只读的文字");
+}
