@@ -1,0 +1,653 @@
+#include "WebView.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/net/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUuid>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace kit {
+
+namespace {
+
+QStringList& schemeList()
+{
+    static QStringList schemes;
+    return schemes;
+}
+
+bool isValidSchemeName(const QString& name)
+{
+    static const QStringList kBuiltIn = {
+        QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("data"),
+        QStringLiteral("about"), QStringLiteral("blob"), QStringLiteral("javascript"), QStringLiteral("qrc"),
+        QStringLiteral("ws"), QStringLiteral("wss"), QStringLiteral("ftp"), QStringLiteral("chrome"),
+    };
+    if (name.isEmpty() || !name[0].isLetter() || name[0].unicode() > 127 || kBuiltIn.contains(name))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
+    });
+}
+
+// The registered schemes lead nowhere: a navigation the delegate lets through fails as an
+// unsupported address, as it would on the phone.
+class UnsupportedSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::UrlInvalid); }
+};
+
+QWebEngineProfile* sharedProfile()
+{
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        if (schemeList().isEmpty())
+            log(QStringLiteral("WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
+        auto* handler = new UnsupportedSchemeHandler(QCoreApplication::instance());
+        for (const QString& scheme : schemeList())
+            profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
+    }
+    return profile;
+}
+
+// Runs in every top document, in a world of its own that the page cannot see into, before the
+// page's scripts. The engine asks the app about cross-document navigations itself, but jumps
+// within the document never reach it, and it hands over custom-scheme addresses reparsed (so
+// "objc://doFunc1:/param" would lose its colon). This script stops both kinds as the page
+// starts them, reports the address as the page asked for it, and lets the app redo the
+// navigation through the proceed function when the delegate allows it.
+constexpr char kReportScript[] = R"JS(
+(function () {
+  'use strict';
+  var token = '@TOKEN@';
+  var schemes = @SCHEMES@;
+  if (window !== window.top || typeof navigation === 'undefined')
+    return;
+  var clicked = null;
+  var pass = null;
+  function anchorOf(event) {
+    var path = event.composedPath();
+    for (var i = 0; i < path.length; ++i) {
+      var node = path[i];
+      if (node && (node.localName === 'a' || node.localName === 'area') && typeof node.href === 'string')
+        return node;
+    }
+    return null;
+  }
+  window.addEventListener('click', function (event) {
+    var anchor = anchorOf(event);
+    clicked = anchor ? anchor.href : null;
+    if (clicked !== null)
+      setTimeout(function () { clicked = null; }, 0);
+  }, true);
+  window[token] = function (url) {
+    pass = url;
+    location.href = url;
+  };
+  navigation.addEventListener('navigate', function (event) {
+    var url = event.destination.url;
+    if (pass !== null) {
+      var allowed = pass === url;
+      pass = null;
+      if (allowed)
+        return;
+    }
+    if (!event.cancelable || event.navigationType === 'traverse' || event.navigationType === 'reload')
+      return;
+    var colon = url.indexOf(':');
+    var custom = colon > 0 && schemes.indexOf(url.slice(0, colon).toLowerCase()) >= 0;
+    if (!custom && !event.hashChange)
+      return;
+    event.preventDefault();
+    var kind = event.formData ? 'form' : (url === clicked ? 'link' : 'other');
+    console.info(token + JSON.stringify({url: url, kind: kind, sameDocument: !custom}));
+  });
+})();
+)JS";
+
+WebViewNavigationType navigationTypeOf(int engineType)
+{
+    switch (static_cast<QWebEnginePage::NavigationType>(engineType)) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return WebViewNavigationType::LinkClicked;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return WebViewNavigationType::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return WebViewNavigationType::BackForward;
+    case QWebEnginePage::NavigationTypeReload: return WebViewNavigationType::Reload;
+    default: return WebViewNavigationType::Other;
+    }
+}
+
+Value valueOf(const QVariant& variant)
+{
+    switch (variant.typeId()) {
+    case QMetaType::Bool: return Value(variant.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return Value(variant.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return Value(variant.toDouble());
+    case QMetaType::QString: return Value(variant.toString());
+    case QMetaType::QVariantList: {
+        Value list = Value::array();
+        for (const QVariant& item : variant.toList())
+            list.append(valueOf(item));
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        Value dictionary = Value::dictionary();
+        const QVariantMap map = variant.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            dictionary.set(it.key(), valueOf(it.value()));
+        return dictionary;
+    }
+    default: return Value::null();
+    }
+}
+
+// The engine's network error codes (net/base/net_error_list.h) as the platform names them; no
+// description: the engine's own.
+std::pair<int, const char*> platformErrorOf(int engineCode)
+{
+    switch (engineCode) {
+    case -3: return {WebView::Cancelled, "cancelled"};
+    case -7:
+    case -118: return {WebView::TimedOut, "The request timed out."};
+    case -105:
+    case -137: return {WebView::CannotFindHost, "A server with the specified hostname could not be found."};
+    case -102:
+    case -104:
+    case -108:
+    case -109:
+    case -312: return {WebView::CannotConnectToHost, "Could not connect to the server."};
+    case -100:
+    case -101:
+    case -103:
+    case -324:
+    case -355: return {WebView::NetworkConnectionLost, "The network connection was lost."};
+    case -106: return {WebView::NotConnectedToInternet, "The Internet connection appears to be offline."};
+    case -300:
+    case -301:
+    case -302: return {WebView::UnsupportedURL, "unsupported URL"};
+    default: break;
+    }
+    if (engineCode <= -200 && engineCode > -300)
+        return {WebView::SecureConnectionFailed, "An SSL error has occurred."};
+    if (engineCode <= -300 && engineCode > -400)
+        return {WebView::BadServerResponse, "The server returned a bad response."};
+    return {WebView::Unknown, nullptr};
+}
+
+// `text` as a JavaScript string literal.
+QString javaScriptString(const QString& text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+Error makeError(int code, const QString& description, const QString& url)
+{
+    Error error;
+    error.domain = HttpClient::kErrorDomain;
+    error.code = code;
+    error.localizedDescription = description;
+    error.userInfo = Value::dictionary({{QStringLiteral("NSErrorFailingURLStringKey"), url}});
+    return error;
+}
+
+// What a failed or stopped load reports.
+Error errorOf(const QWebEngineLoadingInfo& info)
+{
+    const QString url = info.url().toString(QUrl::FullyEncoded);
+    const int engineCode = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ? -3 : info.errorCode();
+    const auto [code, description] = platformErrorOf(engineCode);
+    Error error = makeError(code, description ? QString::fromLatin1(description) : info.errorString(), url);
+    error.userInfo.set(QStringLiteral("engineErrorCode"), info.errorCode());
+    return error;
+}
+
+}  // namespace
+
+// The engine's page, reporting to its web view. The web view may be destroyed while the page
+// is in one of these calls (a delegate closing its screen); the page then outlives it until the
+// call is over.
+class WebViewPage : public QWebEnginePage {
+public:
+    WebViewPage(QWebEngineProfile* profile, WebView* owner) : QWebEnginePage(profile), owner_(owner) {}
+
+    // Keeps the page alive while the engine is calling into it.
+    class Busy {
+    public:
+        explicit Busy(WebViewPage* page) : page_(page) { ++page_->busy_; }
+        ~Busy() { --page_->busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        WebViewPage* page_;
+    };
+
+    void detach()
+    {
+        owner_ = nullptr;
+        disconnect();
+        if (busy_ > 0)
+            deleteLater();
+        else
+            delete this;
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (!owner_)
+            return false;
+        Busy busy(this);
+        return owner_->decideNavigation(url, type, isMainFrame);
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (!owner_)
+            return;
+        Busy busy(this);
+        owner_->handleReport(message);
+    }
+
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    WebView* owner_;
+    int busy_ = 0;
+};
+
+void WebView::registerSchemes(const QStringList& more)
+{
+    if (QCoreApplication::instance()) {
+        log(QStringLiteral("WebView::registerSchemes: called after the application was created; ignored"));
+        return;
+    }
+    // The engine's widgets share one GL context with the application; it must be said first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QStringList wanted = {QStringLiteral("testapp"), QStringLiteral("objc"), QStringLiteral("parameters")};
+    wanted += more;
+    for (const QString& given : wanted) {
+        const QString name = given.trimmed().toLower();
+        if (!isValidSchemeName(name)) {
+            log(QStringLiteral("WebView::registerSchemes: \"%1\" is not a scheme that can be registered").arg(given));
+            continue;
+        }
+        if (schemeList().contains(name))
+            continue;
+        // Path syntax: the engine keeps the text after the colon as it is, with no host to
+        // tidy ("parameters:abc:def" has no port).
+        QWebEngineUrlScheme scheme(name.toLatin1());
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        schemeList() << name;
+    }
+}
+
+QStringList WebView::registeredSchemes()
+{
+    return schemeList();
+}
+
+WebView::WebView(const QRectF& frame) : View(frame)
+{
+    setBackgroundColor(Qt::white);
+    page_ = new WebViewPage(sharedProfile(), this);
+    page_->setBackgroundColor(Qt::white);
+    QWebEngineSettings* settings = page_->settings();
+    // A phone's scroll indicators take no room; the desktop's bars would narrow every page.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+
+    reportToken_ = QStringLiteral("kitwv") + QUuid::createUuid().toString(QUuid::Id128);
+    QString source = QString::fromUtf8(kReportScript);
+    source.replace(QStringLiteral("@TOKEN@"), reportToken_);
+    const QJsonDocument schemes(QJsonArray::fromStringList(schemeList()));
+    source.replace(QStringLiteral("@SCHEMES@"), QString::fromUtf8(schemes.toJson(QJsonDocument::Compact)));
+    QWebEngineScript script;
+    script.setName(QStringLiteral("kit-navigation-report"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source);
+    page_->scripts().insert(script);
+
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        const WebViewPage::Busy busy(page_);
+        handleLoading(info);
+    });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        const WebViewPage::Busy busy(page_);
+        handleRendererGone();
+    });
+
+    engine_ = new QWebEngineView(this);
+    engine_->setPage(page_);
+    engine_->setContextMenuPolicy(Qt::NoContextMenu);
+    engine_->setGeometry(rect());
+
+    timeout_ = new QTimer(this);
+    timeout_->setSingleShot(true);
+    connect(timeout_, &QTimer::timeout, this, &WebView::timeOut);
+}
+
+WebView::~WebView()
+{
+    // The view first, so that it lets go of the page; the page may be in the middle of a call
+    // that led here, and then goes when that call is over.
+    delete engine_;
+    engine_ = nullptr;
+    page_->detach();
+    page_ = nullptr;
+}
+
+void WebView::resizeEvent(QResizeEvent* event)
+{
+    View::resizeEvent(event);
+    if (engine_)
+        engine_->setGeometry(rect());
+    if (scalesPageToFit_)
+        fitPageWidth();
+}
+
+void WebView::loadRequest(const QString& url, CachePolicy cachePolicy, double timeoutSeconds)
+{
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || address.isRelative()) {
+        const Error error = makeError(BadURL, QStringLiteral("unsupported URL"), url);
+        QTimer::singleShot(0, this, [this, error] {
+            if (delegate_)
+                delegate_->didFailLoadWithError(*this, error);
+        });
+        return;
+    }
+    htmlLoadPending_ = false;
+    timedLoadPending_ = true;
+    timeoutSeconds_ = std::max(0.0, timeoutSeconds);
+    sinceRequest_.start();
+    const bool http = address.scheme() == u"http" || address.scheme() == u"https";
+    if (http) {
+        QWebEngineHttpRequest request(address);
+        if (cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData) {
+            // The engine's cache honours these request headers as a reload that bypasses it.
+            request.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));
+            request.setHeader(QByteArrayLiteral("Pragma"), QByteArrayLiteral("no-cache"));
+        }
+        page_->load(request);
+    } else {
+        page_->load(address);
+    }
+}
+
+void WebView::loadHTMLString(const QString& html, const QString& baseURL)
+{
+    const QUrl base(baseURL.trimmed());
+    timedLoadPending_ = false;
+    htmlLoadPending_ = true;
+    pendingHtmlAddress_ = base.isEmpty() ? QStringLiteral("about:blank") : base.toString(QUrl::FullyEncoded);
+    page_->setHtml(html, base);
+}
+
+void WebView::goBack()
+{
+    page_->triggerAction(QWebEnginePage::Back);
+}
+
+void WebView::goForward()
+{
+    page_->triggerAction(QWebEnginePage::Forward);
+}
+
+void WebView::reload()
+{
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebView::stopLoading()
+{
+    timedLoadPending_ = false;
+    if (!loading_)
+        return;
+    const Error error = makeError(Cancelled, QStringLiteral("cancelled"), loadingURL_);
+    loading_ = false;  // the engine's own report of the stop is not a second end
+    timeout_->stop();
+    page_->triggerAction(QWebEnginePage::Stop);
+    if (delegate_)
+        delegate_->didFailLoadWithError(*this, error);
+}
+
+bool WebView::canGoBack() const
+{
+    return page_->history()->canGoBack();
+}
+
+bool WebView::canGoForward() const
+{
+    return page_->history()->canGoForward();
+}
+
+QString WebView::requestURL() const
+{
+    const QUrl url = page_->url();
+    return url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded);
+}
+
+void WebView::setScalesPageToFit(bool scales)
+{
+    if (scalesPageToFit_ == scales)
+        return;
+    scalesPageToFit_ = scales;
+    if (scales)
+        fitPageWidth();
+    else
+        page_->setZoomFactor(1.0);
+}
+
+void WebView::fitPageWidth()
+{
+    // The document's width in CSS pixels does not depend on the zoom for a page of fixed width,
+    // and follows the view for one that flows: the zoom that fits the first leaves the second
+    // at its width.
+    const QPointer<WebView> self(this);
+    page_->runJavaScript(QStringLiteral("document.documentElement ? document.documentElement.scrollWidth : 0"),
+                         QWebEngineScript::ApplicationWorld, [self](const QVariant& result) {
+                             if (!self || !self->scalesPageToFit_)
+                                 return;
+                             const double documentWidth = result.toDouble();
+                             const double zoom = self->page_->zoomFactor();
+                             if (documentWidth <= 0)
+                                 return;
+                             const double wanted =
+                                 std::clamp(self->width() / (documentWidth * zoom) * zoom, 0.25, 1.0);
+                             if (std::abs(wanted - zoom) > 0.005)
+                                 self->page_->setZoomFactor(wanted);
+                         });
+}
+
+void WebView::evaluateJavaScript(const QString& script, std::function<void(const Value&)> done)
+{
+    const QPointer<WebView> self(this);
+    page_->runJavaScript(script, QWebEngineScript::MainWorld,
+                         [self, done = std::move(done)](const QVariant& result) {
+                             if (!self || !done)
+                                 return;
+                             const WebViewPage::Busy busy(self->page_);
+                             done(valueOf(result));
+                         });
+}
+
+bool WebView::askDelegate(const QString& url, WebViewNavigationType type)
+{
+    return !delegate_ || delegate_->shouldStartLoadWithRequest(*this, url, type);
+}
+
+bool WebView::decideNavigation(const QUrl& url, int engineType, bool isMainFrame)
+{
+    if (isMainFrame && !allowedOnce_.isEmpty() && url == allowedOnce_) {
+        allowedOnce_.clear();
+        return true;
+    }
+    QString address = url.toString(QUrl::FullyEncoded);
+    if (isMainFrame && htmlLoadPending_ && url.scheme() == u"data") {
+        htmlLoadPending_ = false;
+        address = pendingHtmlAddress_;
+    }
+    const QPointer<WebView> self(this);
+    const bool allowed = askDelegate(address, navigationTypeOf(engineType));
+    if (!self)
+        return false;
+    if (allowed && isMainFrame) {
+        // A refused navigation replaced before the engine reported it leaves its address behind;
+        // the events of this address now belong to the load just allowed.
+        refused_.erase(std::remove(refused_.begin(), refused_.end(), url), refused_.end());
+    }
+    if (!allowed && isMainFrame) {
+        // The engine normally reports a refused navigation's end at once; should it not, an old
+        // entry must not hide a later load of the same address for long.
+        if (refused_.size() >= 8)
+            refused_.erase(refused_.begin());
+        refused_.push_back(url);
+        timedLoadPending_ = false;
+    }
+    return allowed;
+}
+
+void WebView::handleReport(const QString& message)
+{
+    if (!message.startsWith(reportToken_))
+        return;
+    const Value report = Value::fromJson(QStringView(message).mid(reportToken_.size()).toUtf8());
+    const QString url = report[QStringLiteral("url")].toString();
+    if (url.isEmpty())
+        return;
+    const QString kind = report[QStringLiteral("kind")].toString();
+    const WebViewNavigationType type = kind == u"link" ? WebViewNavigationType::LinkClicked
+        : kind == u"form"                              ? WebViewNavigationType::FormSubmitted
+                                                       : WebViewNavigationType::Other;
+    const QPointer<WebView> self(this);
+    const bool allowed = askDelegate(url, type);
+    if (!self || !allowed)
+        return;
+    if (report[QStringLiteral("sameDocument")].boolValue()) {
+        page_->runJavaScript(QStringLiteral("window.%1(%2);").arg(reportToken_, javaScriptString(url)),
+                             QWebEngineScript::ApplicationWorld);
+    } else {
+        allowedOnce_ = QUrl(url);
+        page_->load(allowedOnce_);
+    }
+}
+
+void WebView::handleLoading(const QWebEngineLoadingInfo& info)
+{
+    const auto refused = std::find(refused_.begin(), refused_.end(), info.url());
+    if (refused != refused_.end()) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            refused_.erase(refused);
+        return;
+    }
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (loading_) {
+            const Error replaced = makeError(Cancelled, QStringLiteral("cancelled"), loadingURL_);
+            endLoad(&replaced);
+        }
+        loadingURL_ = info.url().toString(QUrl::FullyEncoded);
+        beginLoad();
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (loading_)
+            endLoad(nullptr);
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        // An answer with an error status is still the server's page, shown as it came: the load
+        // finished.
+        if (loading_ && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            endLoad(nullptr);
+            return;
+        }
+        [[fallthrough]];
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        if (loading_) {
+            const Error error = errorOf(info);
+            endLoad(&error);
+        }
+        return;
+    }
+}
+
+void WebView::handleRendererGone()
+{
+    log(QStringLiteral("WebView: the page's renderer went away (%1)").arg(requestURL()));
+    if (loading_) {
+        const Error error = makeError(Unknown, QStringLiteral("The page stopped working."), loadingURL_);
+        endLoad(&error);
+    }
+}
+
+void WebView::beginLoad()
+{
+    loading_ = true;
+    if (timedLoadPending_) {
+        timedLoadPending_ = false;
+        const qint64 left = static_cast<qint64>(std::llround(timeoutSeconds_ * 1000.0)) - sinceRequest_.elapsed();
+        timeout_->start(static_cast<int>(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
+    }
+    if (delegate_)
+        delegate_->webViewDidStartLoad(*this);
+}
+
+void WebView::endLoad(const Error* error)
+{
+    loading_ = false;
+    timeout_->stop();
+    const QPointer<WebView> self(this);
+    if (delegate_) {
+        if (error)
+            delegate_->didFailLoadWithError(*this, *error);
+        else
+            delegate_->webViewDidFinishLoad(*this);
+    }
+    if (self && !error && scalesPageToFit_)
+        fitPageWidth();
+}
+
+void WebView::timeOut()
+{
+    if (!loading_)
+        return;
+    const Error error = makeError(TimedOut, QStringLiteral("The request timed out."), loadingURL_);
+    loading_ = false;  // the engine's own report of the stop is not a second end
+    page_->triggerAction(QWebEnginePage::Stop);
+    if (delegate_)
+        delegate_->didFailLoadWithError(*this, error);
+}
+
+}  // namespace kit

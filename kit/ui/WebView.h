@@ -1,0 +1,163 @@
+#pragma once
+
+#include "View.h"
+#include "kit/foundation/Error.h"
+#include "kit/foundation/Value.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+class QTimer;
+class QWebEngineLoadingInfo;
+class QWebEngineView;
+
+namespace kit {
+
+class WebView;
+class WebViewPage;
+
+// How a navigation came about.
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// What a web view tells its delegate. Every method is optional, and any of them may destroy the
+// web view.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before every navigation: the first load, links, form submissions, script-driven
+    // location changes, jumps within the page ("#..."), back, forward and reload. `url` is the
+    // absolute address as the page asked for it, percent escapes kept ("testapp:12",
+    // "objc://doFunc1:/param", "http://host/news.html#p1|p2#p2iosapp"). Answering false keeps
+    // the page where it is, and is not a failure.
+    virtual bool shouldStartLoadWithRequest(WebView&, const QString& /*url*/, WebViewNavigationType) { return true; }
+    // A main-frame load began; exactly one of the two below ends it.
+    virtual void webViewDidStartLoad(WebView&) {}
+    virtual void webViewDidFinishLoad(WebView&) {}
+    // Domain "NSURLErrorDomain" with the codes of WebView::ErrorCode; the address that failed
+    // is under "NSErrorFailingURLStringKey" in the user information.
+    virtual void didFailLoadWithError(WebView&, const Error&) {}
+};
+
+// A view showing web pages, on QtWebEngine.
+//
+// Links in the pages talk to the app by navigating to addresses it refuses: custom schemes
+// ("testapp:12", "objc://share/...", "parameters:a:b") and jumps within the page
+// ("#...iosapp"). Both reach shouldStartLoadWithRequest with the address the page asked for. The
+// custom schemes must be registered with registerSchemes() before the application object
+// exists; an allowed navigation to one of them fails as an unsupported address.
+//
+// Loads report a start, then exactly one finish or failure. stopLoading() ends a load with
+// Cancelled, its time-out with TimedOut. A load that a navigation of the page replaces ends
+// with Cancelled; one that loadRequest() replaces runs on into the new one (one start, one
+// end). An answer with an error status is still the server's page: that load finishes.
+class WebView : public View {
+    Q_OBJECT
+
+public:
+    enum class CachePolicy { UseProtocolCachePolicy, ReloadIgnoringLocalCacheData };
+    enum ErrorCode {
+        Unknown = -1,
+        Cancelled = -999,
+        BadURL = -1000,
+        TimedOut = -1001,
+        UnsupportedURL = -1002,
+        CannotFindHost = -1003,
+        CannotConnectToHost = -1004,
+        NetworkConnectionLost = -1005,
+        NotConnectedToInternet = -1009,
+        BadServerResponse = -1011,
+        SecureConnectionFailed = -1200,
+    };
+    static constexpr double kDefaultTimeoutSeconds = 60.0;
+
+    // Call before the application object exists (in main, first thing): registers "testapp",
+    // "objc", "parameters" and `more` as schemes whose navigations reach the delegate, and
+    // prepares the web engine. Calling it again adds schemes; a call after the application
+    // exists is ignored with a line in the log.
+    static void registerSchemes(const QStringList& more = {});
+    static QStringList registeredSchemes();
+
+    explicit WebView(const QRectF& frame = QRectF());
+    ~WebView() override;
+
+    // Not retained: clear it before the delegate goes away.
+    WebViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
+
+    // Loads an absolute address. The time-out covers the whole main-frame load, in real seconds.
+    // Text that is not an absolute address (no scheme, a space, a bad escape) fails at once
+    // with BadURL.
+    void loadRequest(const QString& url, CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy,
+                     double timeoutSeconds = kDefaultTimeoutSeconds);
+    // Shows `html`; relative addresses in it resolve against `baseURL` (none: "about:blank",
+    // which is also the address the delegate is asked about).
+    void loadHTMLString(const QString& html, const QString& baseURL = QString());
+    void goBack();
+    void goForward();
+    void reload();
+    void stopLoading();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    bool isLoading() const { return loading_; }
+    // The address of the page shown, or the empty text before anything was shown.
+    QString requestURL() const;
+
+    // When on, a page wider than the view is zoomed out to fit its width (never zoomed in).
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool scales);
+
+    // Runs `script` in the page and calls `done` on the main thread with its value: a text, a
+    // number (integer or double), a boolean, an array or a dictionary; JSON null for null,
+    // undefined, a thrown exception or a value without such a form. When the web view goes
+    // away first, `done` is never called.
+    void evaluateJavaScript(const QString& script, std::function<void(const Value&)> done = {});
+
+    // The engine's own view, for tests and for what this class does not offer.
+    QWebEngineView* engineView() const { return engine_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class WebViewPage;
+
+    // From the page.
+    bool decideNavigation(const QUrl& url, int engineType, bool isMainFrame);
+    void handleReport(const QString& message);
+    void handleLoading(const QWebEngineLoadingInfo& info);
+    void handleRendererGone();
+
+    bool askDelegate(const QString& url, WebViewNavigationType type);
+    void beginLoad();
+    void endLoad(const Error* error);
+    void timeOut();
+    void fitPageWidth();
+
+    WebViewDelegate* delegate_ = nullptr;
+    WebViewPage* page_ = nullptr;
+    QWebEngineView* engine_ = nullptr;
+    QTimer* timeout_ = nullptr;
+    QString reportToken_;
+
+    bool loading_ = false;
+    QString loadingURL_;
+    bool scalesPageToFit_ = false;
+    // A loadRequest waiting for its load to start, and how long that load may take.
+    bool timedLoadPending_ = false;
+    double timeoutSeconds_ = 0;
+    QElapsedTimer sinceRequest_;
+    // The "about:blank" or base address the next HTML load is presented under.
+    QString pendingHtmlAddress_;
+    bool htmlLoadPending_ = false;
+    // Addresses the delegate refused: the engine announces their start and end all the same.
+    std::vector<QUrl> refused_;
+    // A navigation the delegate already allowed, which the engine is about to ask about again.
+    QUrl allowedOnce_;
+};
+
+}  // namespace kit
