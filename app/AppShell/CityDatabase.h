@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kit/db/Sqlite.h"
+#include "kit/foundation/Value.h"
+
+#include <QString>
+
+#include <memory>
+
+// The steps every data-access class of the city database shares: where the file lives, the
+// template it starts from, opening it, and reporting a failed write.
+namespace CityDatabase {
+
+inline const QString fileName = QStringLiteral("quvan_b2c_city.db");
+
+// Documents/quvan_b2c_city.db.
+QString path();
+// The template shipped with the app, in the resource folder.
+QString templatePath();
+
+// Opens the Documents copy, copying the template first when there is none (also after a damaged
+// file was set aside). Nothing, with "Could not open db." on the console, when it cannot.
+std::unique_ptr<kit::Sqlite> open();
+
+// Runs one statement with its values bound; a failure is logged as "Err <code>: <message>".
+bool write(kit::Sqlite& db, const QString& sql, const kit::ValueArray& arguments = {});
+
+// A record's text as a bound value: a null text binds NULL, any other text (the empty one too)
+// binds itself.
+kit::Value bound(const QString& text);
+// A column value as the records hold it: texts as they are, numbers in decimal, NULL as a null
+// text.
+QString text(const kit::Value& column);
+
+}  // namespace CityDatabase

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kit/db/ObjectStore.h"
+#include "kit/foundation/Value.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the two reply-cache services share, for the entity each of them serves.
+namespace ReplyCacheEntity {
+
+// The user id entries are filed under now: the userid of the stored login data as text, or
+// nothing while nobody is signed in.
+std::optional<QString> currentUserId();
+// A user id as the entries hold it: a text as it is, a number in decimal, nothing for nothing.
+std::optional<QString> userIdText(const kit::Value& userId);
+
+std::optional<kit::ObjectStore::Object> query(const QString& entity, const kit::Value& userId, const QString& url);
+kit::Value dicQuery(const QString& entity, const kit::Value& userId, const QString& url);
+void update(const QString& entity, const QString& url, const QString& text);
+void insert(const QString& entity, const QString& url, const QString& text);
+
+}  // namespace ReplyCacheEntity

@@ -1,0 +1,237 @@
+#include "WebsitemanagementDao.h"
+
+#include "CityDatabase.h"
+
+#include "kit/foundation/Log.h"
+
+using kit::Value;
+
+namespace {
+
+// Issued as written (double blanks included) before every district or circle write; it fails
+// harmlessly once the table exists.
+const QString kCreateArea = QStringLiteral(
+    "CREATE TABLE  b2c_area (ID INTEGER PRIMARY KEY AUTOINCREMENT, areaid INTEGER, cityid INTEGER, aname TEXT)");
+const QString kCreateBusinessCircle = QStringLiteral(
+    "CREATE TABLE  b2c_BusinessCircle (ID INTEGER PRIMARY KEY AUTOINCREMENT, areaid INTEGER,  sid INTEGER, aname "
+    "TEXT)");
+
+const QString kSelectCity = QStringLiteral("select * from b2c_websitemanagement where areaid=?");
+const QString kInsertCity =
+    QStringLiteral("insert into b2c_websitemanagement (areaid,pid,cityname,citysort) values (?,?,?,?)");
+const QString kInsertArea = QStringLiteral("insert into b2c_area (areaid,cityid,aname) values (?,?,?)");
+const QString kInsertBusinessCircle =
+    QStringLiteral("insert into b2c_BusinessCircle (areaid,sid,aname) values (?,?,?)");
+
+Websitemanagement cityOf(const Value& row)
+{
+    return Websitemanagement::initWebsitemanagementWithAreaid(CityDatabase::text(row["areaid"]),
+        CityDatabase::text(row["pid"]), CityDatabase::text(row["cityname"]), CityDatabase::text(row["citysort"]));
+}
+
+std::vector<Websitemanagement> citiesOf(kit::Sqlite* db, const QString& sql, const kit::ValueArray& arguments = {})
+{
+    std::vector<Websitemanagement> cities;
+    if (db) {
+        for (const Value& row : db->query(sql, arguments))
+            cities.push_back(cityOf(row));
+    }
+    return cities;
+}
+
+kit::ValueArray rowValues(const Websitemanagement& record)
+{
+    return {CityDatabase::bound(record.areaid), CityDatabase::bound(record.pid), CityDatabase::bound(record.cityname)};
+}
+
+// One prepared insert run for every record, inside the caller's transaction.
+bool insertEach(kit::Sqlite& db, const QString& sql, const std::vector<Websitemanagement>& records)
+{
+    auto insert = db.prepare(sql, kit::SqliteReport::Quiet);
+    bool ok = static_cast<bool>(insert);
+    for (size_t i = 0; ok && i < records.size(); ++i)
+        ok = insert->bind(rowValues(records[i])) && insert->execute();
+    if (!ok)
+        kit::logf(QStringLiteral("Err %d: %@"), {db.lastErrorCode(), db.lastErrorMessage()});
+    return ok;
+}
+
+bool replaceCreatedTable(kit::Sqlite& db, const QString& create, const QString& table, const QString& insert,
+    const std::vector<Websitemanagement>& records)
+{
+    kit::SqliteTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    db.exec(create, kit::SqliteReport::Quiet);
+    if (!CityDatabase::write(db, QStringLiteral("delete from ") + table) || !insertEach(db, insert, records))
+        return false;
+    return transaction.commit();
+}
+
+}  // namespace
+
+std::unique_ptr<kit::Sqlite> WebsitemanagementDao::openDatabase()
+{
+    return CityDatabase::open();
+}
+
+bool WebsitemanagementDao::deleteWebsitemanagementAll()
+{
+    auto db = openDatabase();
+    return db && CityDatabase::write(*db, QStringLiteral("delete from b2c_websitemanagement"));
+}
+
+bool WebsitemanagementDao::insertWebsitemanagement(const Websitemanagement& websitemanagement)
+{
+    auto db = openDatabase();
+    if (!db)
+        return false;
+    const kit::ValueArray existing =
+        db->query(kSelectCity, {CityDatabase::bound(websitemanagement.areaid)}, kit::SqliteReport::Quiet);
+    if (!existing.empty())
+        return true;
+    return db->update(kInsertCity,
+        {CityDatabase::bound(websitemanagement.areaid), CityDatabase::bound(websitemanagement.pid),
+            CityDatabase::bound(websitemanagement.cityname), CityDatabase::bound(websitemanagement.citysort)},
+        kit::SqliteReport::Quiet);
+}
+
+void WebsitemanagementDao::initRegion(const Websitemanagement& websitemanagement)
+{
+    if (auto db = openDatabase()) {
+        db->exec(kCreateArea, kit::SqliteReport::Quiet);
+        CityDatabase::write(*db, kInsertArea, rowValues(websitemanagement));
+    }
+}
+
+void WebsitemanagementDao::initBusinessCircle(const Websitemanagement& websitemanagement)
+{
+    if (auto db = openDatabase()) {
+        db->exec(kCreateBusinessCircle, kit::SqliteReport::Quiet);
+        CityDatabase::write(*db, kInsertBusinessCircle, rowValues(websitemanagement));
+    }
+}
+
+void WebsitemanagementDao::deleteRegion()
+{
+    if (auto db = openDatabase())
+        CityDatabase::write(*db, QStringLiteral("delete from b2c_area"));
+}
+
+void WebsitemanagementDao::deleteBusinessCircle()
+{
+    if (auto db = openDatabase())
+        CityDatabase::write(*db, QStringLiteral("delete from b2c_BusinessCircle"));
+}
+
+std::vector<Websitemanagement> WebsitemanagementDao::selectRegion()
+{
+    std::vector<Websitemanagement> districts;
+    if (auto db = openDatabase()) {
+        for (const Value& row : db->query(QStringLiteral("select * from b2c_area order by areaid")))
+            districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(CityDatabase::text(row["areaid"]),
+                CityDatabase::text(row["cityid"]), CityDatabase::text(row["aname"]), QStringLiteral("")));
+    }
+    return districts;
+}
+
+kit::Value WebsitemanagementDao::selectBusinessCircle(const kit::Value& areaid)
+{
+    Value circles = Value::array();
+    if (auto db = openDatabase()) {
+        for (const Value& row : db->query(QStringLiteral("select * from b2c_BusinessCircle where areaid =?"), {areaid}))
+            circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
+                {QStringLiteral("areaid"), Value(CityDatabase::text(row["areaid"]))}}));
+    }
+    return circles;
+}
+
+kit::Value WebsitemanagementDao::selectAreaWithPid(const kit::Value& pid)
+{
+    Value districts = Value::array();
+    if (auto db = openDatabase()) {
+        for (const Value& row : db->query(QStringLiteral("select aname,areaid from b2c_area where cityid =?"), {pid}))
+            districts.append(row);
+    }
+    return districts;
+}
+
+std::vector<Websitemanagement> WebsitemanagementDao::selectSitysWithSite()
+{
+    auto db = openDatabase();
+    return citiesOf(db.get(),
+        QStringLiteral("select * from b2c_websitemanagement where areaid "
+                       "in(select areaid from b2c_website)"));
+}
+
+std::vector<Websitemanagement> WebsitemanagementDao::selectHotSitysWithSite()
+{
+    auto db = openDatabase();
+    return citiesOf(db.get(),
+        QStringLiteral("select * from b2c_websitemanagement where areaid "
+                       "in(select areaid from b2c_website where ishot=1)"));
+}
+
+std::vector<Websitemanagement> WebsitemanagementDao::selectWebsitemanagementAll()
+{
+    auto db = openDatabase();
+    return citiesOf(db.get(), QStringLiteral("select * from b2c_websitemanagement"));
+}
+
+std::vector<Websitemanagement> WebsitemanagementDao::selectWebsitemanagementWithAreaid(const QString& areaid)
+{
+    auto db = openDatabase();
+    return citiesOf(db.get(), kSelectCity, {CityDatabase::bound(areaid)});
+}
+
+std::optional<Websitemanagement> WebsitemanagementDao::selectWebsitemanagementWithCityname(const QString& cityname)
+{
+    auto db = openDatabase();
+    const auto cities = citiesOf(db.get(), QStringLiteral("select * from b2c_websitemanagement where cityname=?"),
+        {CityDatabase::bound(cityname)});
+    if (cities.empty())
+        return std::nullopt;
+    return cities.back();
+}
+
+bool WebsitemanagementDao::replaceWebsitemanagementAll(const std::vector<Websitemanagement>& cities)
+{
+    auto db = openDatabase();
+    if (!db)
+        return false;
+    kit::SqliteTransaction transaction(*db);
+    if (!transaction.isActive() || !CityDatabase::write(*db, QStringLiteral("delete from b2c_websitemanagement")))
+        return false;
+    auto find = db->prepare(kSelectCity, kit::SqliteReport::Quiet);
+    auto insert = db->prepare(kInsertCity, kit::SqliteReport::Quiet);
+    bool ok = find && insert;
+    for (size_t i = 0; ok && i < cities.size(); ++i) {
+        const Websitemanagement& city = cities[i];
+        ok = find->bind({CityDatabase::bound(city.areaid)});
+        const bool stored = ok && find->step();
+        ok = ok && !find->failed();
+        if (ok && !stored)
+            ok = insert->bind({CityDatabase::bound(city.areaid), CityDatabase::bound(city.pid),
+                     CityDatabase::bound(city.cityname), CityDatabase::bound(city.citysort)})
+                && insert->execute();
+    }
+    if (!ok) {
+        kit::logf(QStringLiteral("Err %d: %@"), {db->lastErrorCode(), db->lastErrorMessage()});
+        return false;
+    }
+    return transaction.commit();
+}
+
+bool WebsitemanagementDao::replaceRegion(const std::vector<Websitemanagement>& districts)
+{
+    auto db = openDatabase();
+    return db && replaceCreatedTable(*db, kCreateArea, QStringLiteral("b2c_area"), kInsertArea, districts);
+}
+
+bool WebsitemanagementDao::replaceBusinessCircle(const std::vector<Websitemanagement>& circles)
+{
+    auto db = openDatabase();
+    return db
+        && replaceCreatedTable(
+            *db, kCreateBusinessCircle, QStringLiteral("b2c_BusinessCircle"), kInsertBusinessCircle, circles);
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
+
+namespace kit {
+
+// Who tells the console about a failed call: this layer (one line with the path, the statement
+// and SQLite's message), or the caller, which has a line of its own and reads lastErrorCode() /
+// lastErrorMessage(). Either way a failure is logged once.
+enum class SqliteReport { Log, Quiet };
+
+class SqliteStatement;
+
+// One connection to an SQLite file, over SQLiteCpp. Values are always bound to "?" parameters in
+// order, never spliced into statement text. No exception leaves this class: a failure becomes
+// false, an empty list or nothing, and its code and message stay readable until the next call.
+//
+// Opening checks the file: a file that is not a database, or that fails SQLite's quick_check
+// the first time this process opens it, is renamed aside ("<path>.corrupt-<ms>", with its
+// journal) and a new one is made in its place through Options::createMissing, with a log line.
+// A statement that meets a damaged page marks the file for the same check at its next opening.
+//
+// A connection belongs to the thread that uses it; several connections to one file (from
+// several threads) wait for each other up to the busy time-out.
+class Sqlite {
+public:
+    struct Options {
+        int busyTimeoutMs = 5000;
+        bool readOnly = false;
+        // Makes the file when there is none at the path: on first use, and after a damaged file
+        // was set aside (a template copy goes here). Without it SQLite starts an empty database.
+        std::function<void(const QString& path)> createMissing;
+        SqliteReport openFailure = SqliteReport::Log;
+    };
+
+    // Nothing when the file cannot be opened.
+    static std::unique_ptr<Sqlite> open(const QString& path, const Options& options);
+    static std::unique_ptr<Sqlite> open(const QString& path) { return open(path, Options()); }
+    ~Sqlite();
+    Sqlite(const Sqlite&) = delete;
+    Sqlite& operator=(const Sqlite&) = delete;
+
+    const QString& path() const { return path_; }
+
+    // One or more statements without parameters or rows.
+    bool exec(const QString& sql, SqliteReport report = SqliteReport::Log);
+    // One statement with the arguments bound in order (absent and null bind NULL).
+    bool update(const QString& sql, const ValueArray& arguments = {}, SqliteReport report = SqliteReport::Log);
+    // Every row of one query, each a dictionary keyed by column name (see SqliteStatement::row).
+    // Empty when nothing matched or the query failed (lastErrorCode() tells them apart).
+    ValueArray query(const QString& sql, const ValueArray& arguments = {}, SqliteReport report = SqliteReport::Log);
+    // A prepared statement, or nothing when the text does not compile. It must not outlive
+    // this connection.
+    std::unique_ptr<SqliteStatement> prepare(const QString& sql, SqliteReport report = SqliteReport::Log);
+
+    // The result of the last call: 0 / "not an error" after a success.
+    int lastErrorCode() const { return lastErrorCode_; }
+    QString lastErrorMessage() const { return lastErrorMessage_; }
+    bool hadError() const { return lastErrorCode_ != 0; }
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // BEGIN IMMEDIATE: a writer takes the file's write lock at the start, so two writers queue
+    // up (within the busy time-out) instead of failing each other at commit.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    // The column names of a table, in order; empty when there is no such table.
+    QStringList columnsOfTable(const QString& table);
+
+    // Forgets which files this process has checked, so that the next opening of each checks
+    // it again (tests that damage a file behind an open store).
+    static void forgetCheckedFiles();
+
+private:
+    friend class SqliteStatement;
+    Sqlite(QString path, std::unique_ptr<SQLite::Database> db);
+    void succeeded();
+    void failed(int code, const QString& message, const QString& what, SqliteReport report);
+
+    QString path_;
+    std::unique_ptr<SQLite::Database> db_;
+    int lastErrorCode_ = 0;
+    QString lastErrorMessage_ = QStringLiteral("not an error");
+};
+
+// A compiled statement of one connection: bind, step through rows, read columns.
+class SqliteStatement {
+public:
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Resets the statement and binds the arguments in order; false when their number is not
+    // the number of parameters.
+    bool bind(const ValueArray& arguments);
+    // True while a row is ready; false at the end and on failure (failed() tells them apart).
+    bool step();
+    bool failed() const { return failed_; }
+    // Runs to the end, for statements without rows.
+    bool execute();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    // By storage class: integer, double, text, or JSON null for NULL (a blob reads as text).
+    Value column(int index) const;
+    // As text (numbers in decimal), a null text for NULL.
+    QString text(int index) const;
+    qint64 integer(int index) const;
+    bool isNull(int index) const;
+    // The current row as a dictionary keyed by column name.
+    Value row() const;
+
+private:
+    friend class Sqlite;
+    SqliteStatement(Sqlite& db, std::unique_ptr<SQLite::Statement> statement, SqliteReport report);
+    bool validColumn(int index) const;
+    QString described() const;
+
+    Sqlite& db_;
+    std::unique_ptr<SQLite::Statement> statement_;
+    SqliteReport report_;
+    bool failed_ = false;
+    bool hasRow_ = false;
+};
+
+// A write transaction that rolls back unless committed (a failure in the middle leaves the file
+// as it was).
+class SqliteTransaction {
+public:
+    explicit SqliteTransaction(Sqlite& db) : db_(db), active_(db.beginTransaction()) { }
+    ~SqliteTransaction()
+    {
+        if (active_)
+            db_.rollback();
+    }
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    bool isActive() const { return active_; }
+    // On failure the transaction stays open (the caller can read the error) and is rolled back
+    // when this object goes.
+    bool commit()
+    {
+        if (!active_ || !db_.commit())
+            return false;
+        active_ = false;
+        return true;
+    }
+
+private:
+    Sqlite& db_;
+    bool active_;
+};
+
+}  // namespace kit

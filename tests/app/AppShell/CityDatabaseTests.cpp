@@ -1,0 +1,389 @@
+#include "AppShell/BusinessDao.h"
+#include "AppShell/CityDatabase.h"
+#include "AppShell/WebsiteDao.h"
+#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/WebsitevestinDao.h"
+#include "Network/ApiConfig.h"
+#include "StoreTestSupport.h"
+#include "kit/db/ObjectStore.h"
+#include "kit/db/Sqlite.h"
+#include "kit/testing/ServerFixture.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <set>
+#include <thread>
+
+using kit::Value;
+
+namespace {
+
+Websitemanagement city(const QString& areaid, const QString& name, const QString& pid = QStringLiteral("510000"))
+{
+    return Websitemanagement::initWebsitemanagementWithAreaid(areaid, pid, name, QStringLiteral("C"));
+}
+
+Websitemanagement district(const QString& areaid, const QString& cityid, const QString& name)
+{
+    return Websitemanagement::initWebsitemanagementWithAreaid(areaid, cityid, name, QString());
+}
+
+QStringList areaidsOf(const std::vector<Websitemanagement>& rows)
+{
+    QStringList ids;
+    for (const auto& row : rows)
+        ids << row.areaid;
+    return ids;
+}
+
+// The cities the sample server serves (those with a site): 11 of its 13.
+const QStringList kServedCities = {
+    "510100", "110100", "310100", "440100", "440300", "500100", "330100", "420100", "610100", "320100", "510700"};
+
+}  // namespace
+
+class CityDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { removeDatabase(CityDatabase::path()); }
+    void TearDown() override { removeDatabase(CityDatabase::path()); }
+    WebsiteDao sites;
+    WebsitevestinDao links;
+    BusinessDao business;
+    WebsitemanagementDao cities;
+};
+
+TEST_F(CityDatabaseTest, FirstUseCopiesTheTemplateAndNeverAgain)
+{
+    ASSERT_FALSE(QFile::exists(CityDatabase::path()));
+    EXPECT_EQ(areaidsOf(cities.selectSitysWithSite()), kServedCities);
+    ASSERT_TRUE(QFile::exists(CityDatabase::path()));
+    EXPECT_EQ(
+        areaidsOf(cities.selectHotSitysWithSite()), QStringList({"510100", "110100", "310100", "440100", "440300"}));
+    EXPECT_EQ(cities.selectWebsitemanagementAll().size(), 13u);
+    EXPECT_EQ(links.selectWebsitevestinAll().size(), 11u);
+    const auto chengdu = sites.selectWebsiteWithAreaid("510100");
+    ASSERT_TRUE(chengdu);
+    EXPECT_EQ(chengdu->websitecode, "cd");
+    EXPECT_EQ(chengdu->ishot, 1);
+
+    // The copy is the app's own from now on: emptied, it stays empty.
+    EXPECT_TRUE(sites.deleteWebsiteAll());
+    EXPECT_TRUE(sites.selectWebsiteAll().empty());
+    EXPECT_TRUE(cities.selectSitysWithSite().empty());
+}
+
+TEST_F(CityDatabaseTest, TemplateServesTheCitiesOfTheSampleServer)
+{
+    const Value reply = kit::testing::SampleServer::shared().call(
+        QStringLiteral("app/v1/app/city/list"), Value::dictionary({{"i", 123456}, {"k", ClientKey()}}));
+    ASSERT_TRUE(reply["result"].boolValue()) << reply.description().toStdString();
+    std::set<QString> served, hot;
+    for (const Value& row : reply["data"].elements()) {
+        if (!row["websitecode"].toString().isEmpty())
+            served.insert(row["areaid"].description());
+        if (row["ishot"].intValue() == 1)
+            hot.insert(row["areaid"].description());
+    }
+    std::set<QString> templateSites, templateHot;
+    for (const Website& site : sites.selectWebsiteAll()) {
+        templateSites.insert(site.areaid);
+        if (site.ishot == 1)
+            templateHot.insert(site.areaid);
+    }
+    EXPECT_EQ(templateSites, served);
+    EXPECT_EQ(templateHot, hot);
+}
+
+TEST_F(CityDatabaseTest, ARepeatedCityIdKeepsTheFirstRow)
+{
+    ASSERT_TRUE(cities.deleteWebsitemanagementAll());
+    EXPECT_TRUE(cities.insertWebsitemanagement(city("510100", QString::fromUtf8("成都"))));
+    EXPECT_TRUE(cities.insertWebsitemanagement(city("110100", QString::fromUtf8("北京"))));
+    EXPECT_TRUE(cities.insertWebsitemanagement(city("510100", QString::fromUtf8("成都市"))));
+    const auto all = cities.selectWebsitemanagementAll();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].cityname, QString::fromUtf8("成都"));
+
+    // The same list through the chain's batch: same rows, same rule.
+    EXPECT_TRUE(cities.replaceWebsitemanagementAll({city("510100", QString::fromUtf8("成都")),
+        city("110100", QString::fromUtf8("北京")), city("510100", QString::fromUtf8("成都市"))}));
+    const auto batch = cities.selectWebsitemanagementAll();
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch[0].cityname, QString::fromUtf8("成都"));
+    EXPECT_EQ(batch[1].areaid, "110100");
+}
+
+TEST_F(CityDatabaseTest, SingleRowLookupsGiveTheLastMatchOrNothing)
+{
+    ASSERT_TRUE(cities.deleteWebsitemanagementAll());
+    cities.insertWebsitemanagement(city("1", "Twin", "first"));
+    cities.insertWebsitemanagement(city("2", "Twin", "second"));
+    ASSERT_TRUE(sites.deleteWebsiteAll());
+    sites.insertWebsite(Website::initWebsiteWithAreaid("9", "one", "a", "1", 0));
+    sites.insertWebsite(Website::initWebsiteWithAreaid("9", "two", "b", "2", 1));
+
+    const auto twin = cities.selectWebsitemanagementWithCityname("Twin");
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->pid, "second");
+    EXPECT_FALSE(cities.selectWebsitemanagementWithCityname("Nowhere"));
+    EXPECT_EQ(cities.selectWebsitemanagementWithAreaid("1").size(), 1u);
+
+    const auto site = sites.selectWebsiteWithAreaid("9");
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->name, "two");
+    EXPECT_EQ(site->ishot, 1);
+    EXPECT_FALSE(sites.selectWebsiteWithAreaid("8"));
+}
+
+TEST_F(CityDatabaseTest, SitesLinksAndBusinessAreasRoundTrip)
+{
+    ASSERT_TRUE(links.deleteWebsitevestinAll());
+    ASSERT_TRUE(business.deleteBusinessAll());
+    EXPECT_TRUE(links.insertWebsitevestin(Websitevestin::initWebsitevestinWithAid("510104", "1")));
+    EXPECT_TRUE(business.insertBusiness(Business::initBusinessWithAreaid("510104", QString::fromUtf8("春熙路"))));
+    const auto linkRows = links.selectWebsitevestinAll();
+    ASSERT_EQ(linkRows.size(), 1u);
+    EXPECT_EQ(linkRows[0].aid, "510104");
+    EXPECT_EQ(linkRows[0].wid, "1");
+    const auto areas = business.selectBusinessAll();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].name, QString::fromUtf8("春熙路"));
+}
+
+TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
+{
+    // Before the chain has run once, the reads find no table and answer empty.
+    EXPECT_TRUE(cities.selectRegion().empty());
+    EXPECT_EQ(cities.selectBusinessCircle(Value("510104")), Value::array());
+    EXPECT_EQ(cities.selectAreaWithPid(Value("510100")), Value::array());
+
+    cities.deleteRegion();
+    for (const auto& d : {district("510107", "510100", QString::fromUtf8("武侯区")),
+             district("510104", "510100", QString::fromUtf8("锦江区")),
+             district("110105", "110100", QString::fromUtf8("朝阳区"))})
+        cities.initRegion(d);
+    cities.deleteBusinessCircle();
+    cities.initBusinessCircle(Websitemanagement::initWebsitemanagementWithAreaid(
+        "510104", "51010401", QString::fromUtf8("春熙路"), QString()));
+    cities.initBusinessCircle(Websitemanagement::initWebsitemanagementWithAreaid(
+        "510104", "51010402", QString::fromUtf8("盐市口"), QString()));
+
+    const auto region = cities.selectRegion();
+    ASSERT_EQ(region.size(), 3u);
+    EXPECT_EQ(areaidsOf(region), QStringList({"110105", "510104", "510107"}));
+    EXPECT_EQ(region[1].pid, "510100");
+    EXPECT_EQ(region[1].cityname, QString::fromUtf8("锦江区"));
+    EXPECT_EQ(region[1].citysort, "");
+    EXPECT_FALSE(region[1].citysort.isNull());
+
+    // The district id may come as text or as a number.
+    const Value expected =
+        Value::array({Value::dictionary({{"name", QString::fromUtf8("春熙路")}, {"areaid", "510104"}}),
+            Value::dictionary({{"name", QString::fromUtf8("盐市口")}, {"areaid", "510104"}})});
+    EXPECT_EQ(cities.selectBusinessCircle(Value("510104")), expected);
+    EXPECT_EQ(cities.selectBusinessCircle(Value(510104)), expected);
+    EXPECT_TRUE(cities.selectBusinessCircle(Value(510104)).at(0)["areaid"].isString());
+    EXPECT_EQ(cities.selectBusinessCircle(Value("510107")), Value::array());
+
+    const Value chengdu = cities.selectAreaWithPid(Value("510100"));
+    ASSERT_EQ(chengdu.count(), 2);
+    EXPECT_EQ(chengdu.at(0)["aname"], Value(QString::fromUtf8("武侯区")));
+    EXPECT_TRUE(chengdu.at(0)["areaid"].isInteger());
+    EXPECT_EQ(chengdu.at(0)["areaid"], Value(510107));
+
+    // A reply with no rows leaves the replaced table empty.
+    cities.deleteBusinessCircle();
+    EXPECT_EQ(cities.selectBusinessCircle(Value("510104")), Value::array());
+    EXPECT_TRUE(cities.replaceRegion({}));
+    EXPECT_TRUE(cities.selectRegion().empty());
+}
+
+TEST_F(CityDatabaseTest, HostileIdsAreStoredAndFoundAsThemselves)
+{
+    const QString hostile[] = {"51'0100", "1' OR '1'='1", "0 or 1=1", "x\"; DROP TABLE b2c_area; --", "%@"};
+    ASSERT_TRUE(cities.deleteWebsitemanagementAll());
+    cities.deleteRegion();
+    cities.initRegion(district("1", "plain", "control"));
+    cities.initBusinessCircle(district("1", "11", "control"));
+    for (const QString& id : hostile) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_TRUE(cities.insertWebsitemanagement(city(id, "c")));
+        EXPECT_TRUE(cities.insertWebsitemanagement(city(id, "again")));  // found, so not written twice
+        const auto found = cities.selectWebsitemanagementWithAreaid(id);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].cityname, "c");
+
+        cities.initRegion(district(QString(id + "-d"), id, "d"));
+        const Value districts = cities.selectAreaWithPid(Value(id));
+        ASSERT_EQ(districts.count(), 1);
+        EXPECT_EQ(districts.at(0)["areaid"], Value(QString(id + "-d")));
+
+        cities.initBusinessCircle(district(id, "7", "circle"));
+        const Value circles = cities.selectBusinessCircle(Value(id));
+        ASSERT_EQ(circles.count(), 1);
+        EXPECT_EQ(circles.at(0)["areaid"], Value(id));
+    }
+    EXPECT_EQ(cities.selectWebsitemanagementAll().size(), std::size(hostile));
+    EXPECT_EQ(cities.selectRegion().size(), std::size(hostile) + 1);
+    EXPECT_EQ(cities.selectBusinessCircle(Value("1")).count(), 1);
+}
+
+TEST_F(CityDatabaseTest, AFailedBatchLeavesTheOldRows)
+{
+    ASSERT_TRUE(cities.replaceBusinessCircle({district("1", "11", "old-a"), district("1", "12", "old-b")}));
+    {
+        // A statement that fails half way through the list.
+        auto db = cities.openDatabase();
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec("CREATE TRIGGER refuse BEFORE INSERT ON b2c_BusinessCircle WHEN NEW.aname = 'boom' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    LogCapture log;
+    EXPECT_FALSE(cities.replaceBusinessCircle({district("1", "21", "new-a"), district("1", "22", "boom")}));
+    EXPECT_TRUE(log.contains("Err 19: refused"));
+    const Value circles = cities.selectBusinessCircle(Value("1"));
+    ASSERT_EQ(circles.count(), 2);
+    EXPECT_EQ(circles.at(0)["name"], Value("old-a"));
+}
+
+TEST_F(CityDatabaseTest, AnUnreachableFileGivesEmptyAnswersAndSaysSo)
+{
+    QTemporaryDir scratch;
+    QFile blocker(scratch.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    HomeOverride home(scratch.filePath("file/home"));  // a home under a file: nothing can be made there
+    LogCapture log;
+    EXPECT_FALSE(sites.deleteWebsiteAll());
+    EXPECT_FALSE(cities.insertWebsitemanagement(city("1", "x")));
+    EXPECT_TRUE(cities.selectSitysWithSite().empty());
+    EXPECT_FALSE(cities.selectWebsitemanagementWithCityname("x"));
+    cities.initRegion(district("1", "2", "x"));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("拷贝数据库失败 '")));
+    EXPECT_EQ(log.count("Could not open db."), 5);
+}
+
+TEST_F(CityDatabaseTest, ADamagedFileIsSetAsideAndRebuiltFromTheTemplate)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const QString&)> apply;
+    };
+    const Damage damages[] = {
+        {"not a database",
+            [](const QString& path) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("this is no database, only some text that happens to sit at its path");
+            }},
+        {"damaged pages",
+            [](const QString& path) {
+                ASSERT_TRUE(QFile::copy(CityDatabase::templatePath(), path));
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_GT(f.size(), 8192);
+                f.seek(4096);  // the second page: a table's root
+                f.write(QByteArray(4096, '\x5a'));
+                kit::Sqlite::forgetCheckedFiles();  // as at the next launch
+            }},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path + "/inside")); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        removeDatabase(CityDatabase::path());
+        damage.apply(CityDatabase::path());
+        LogCapture log;
+        EXPECT_EQ(areaidsOf(cities.selectSitysWithSite()), kServedCities);
+        EXPECT_EQ(log.count("is damaged"), 1);
+        EXPECT_TRUE(log.contains("set aside as"));
+        EXPECT_EQ(setAsideCopies(CityDatabase::path()).size(), 1);
+        // The rebuilt file takes writes and keeps them.
+        cities.initRegion(district("510104", "510100", "x"));
+        EXPECT_EQ(cities.selectRegion().size(), 1u);
+        EXPECT_EQ(log.count("is damaged"), 1);
+    }
+}
+
+TEST_F(CityDatabaseTest, AWriterKilledMidBatchLeavesTheOldOrTheNewRows)
+{
+    for (const int afterMs : {0, 35, 80, 150}) {
+        SCOPED_TRACE(afterMs);
+        QTemporaryDir folder;
+        ASSERT_TRUE(runWriterAndKillIt("city", folder.path(), afterMs));
+        LogCapture log;
+        auto db = kit::Sqlite::open(QString(folder.filePath("Documents/") + CityDatabase::fileName));
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(log.contains("is damaged"));
+        const kit::ValueArray check = db->query("PRAGMA integrity_check");
+        ASSERT_EQ(check.size(), 1u);
+        EXPECT_EQ(check[0]["integrity_check"], Value("ok"));
+        const kit::ValueArray rows = db->query("SELECT sid, aname FROM b2c_BusinessCircle ORDER BY sid");
+        ASSERT_EQ(rows.size(), 300u);
+        const QString generation = rows[0]["aname"].toString().section('-', 0, 0);
+        for (const Value& row : rows)
+            ASSERT_EQ(row["aname"].toString(), QString(generation + "-" + row["sid"].description()));
+    }
+}
+
+TEST_F(CityDatabaseTest, WritersOnTwoThreadsWaitForEachOther)
+{
+    // The chain writes from background threads while screens read and write on the main one;
+    // each call has its own connection, and none may lose its write to the other's lock.
+    cities.deleteRegion();
+    LogCapture log;
+    auto writeRows = [](int first) {
+        WebsitemanagementDao dao;
+        for (int n = first; n < first + 25; ++n)
+            dao.initRegion(district(QString::number(n), "1", "d"));
+    };
+    std::thread other(writeRows, 1000);
+    writeRows(2000);
+    for (int n = 0; n < 25; ++n)
+        cities.selectAreaWithPid(Value("1"));
+    other.join();
+    EXPECT_EQ(cities.selectRegion().size(), 50u);
+    EXPECT_FALSE(log.contains("Err "));
+}
+
+// Not a test: the writer that the crash tests start in a process of its own and kill.
+TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
+{
+    const QString mode = qEnvironmentVariable("QUVAN_WRITER_MODE");
+    const QString folder = qEnvironmentVariable("QUVAN_WRITER_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "started by the crash tests only";
+    kit::Paths::setHome(folder);
+    QElapsedTimer lifetime;
+    lifetime.start();
+    bool announced = false;
+    auto announce = [&] {
+        if (!announced) {
+            std::printf("WRITER-RUNNING\n");
+            std::fflush(stdout);
+            announced = true;
+        }
+    };
+    if (mode == "city") {
+        WebsitemanagementDao dao;
+        for (int generation = 1; lifetime.elapsed() < 120000; ++generation) {
+            std::vector<Websitemanagement> circles;
+            for (int i = 1; i <= 300; ++i)
+                circles.push_back(district("510104", QString::number(i), QString("%1-%2").arg(generation).arg(i)));
+            if (dao.replaceBusinessCircle(circles))
+                announce();
+        }
+    } else if (mode == "objectstore") {
+        kit::ObjectStore store(folder + "/QuVan_C.sqlite", {{"ComUrlDicModel", {"dicstr", "userid", "url"}, {}}});
+        const auto a = store.insert("ComUrlDicModel", {{"url", "a"}, {"dicstr", "{\"g\":0}"}});
+        const auto b = store.insert("ComUrlDicModel", {{"url", "b"}, {"dicstr", "{\"g\":0}"}});
+        for (int generation = 1; lifetime.elapsed() < 120000; ++generation) {
+            const QString text = QString("{\"g\":%1,\"pad\":\"%2\"}").arg(generation).arg(QString(2000, 'x'));
+            store.update(a, {{"dicstr", text}});
+            store.update(b, {{"dicstr", text}});
+            if (store.save())
+                announce();
+        }
+    }
+}
