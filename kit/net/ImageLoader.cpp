@@ -1,0 +1,529 @@
+#include "ImageLoader.h"
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSet>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+// Picture requests carry no cookies, as API requests carry only the one they set.
+class NoCookieJar final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+Error makeError(int code, const QString& description, const Value& userInfo = Value())
+{
+    Error e;
+    e.domain = QStringLiteral("NSURLErrorDomain");
+    e.code = code;
+    e.localizedDescription = description;
+    e.userInfo = userInfo;
+    return e;
+}
+
+double secondsOf(const QDateTime& time)
+{
+    return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
+}
+
+// A picture ready to draw: opaque and premultiplied pictures as they are, anything else
+// converted once here rather than at every paint.
+QImage decode(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull() || image.format() == QImage::Format_RGB32 ||
+        image.format() == QImage::Format_ARGB32_Premultiplied)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, double storedAt)
+{
+    if (!Paths::ensureDirectory(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    // The file's time is when it was stored on the process clock, which is what its age is
+    // measured against (tests move that clock by days).
+    file.setFileTime(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(storedAt * 1000.0)),
+                     QFileDevice::FileModificationTime);
+    return file.commit();
+}
+
+struct MemoryEntry {
+    QImage image;
+    double storedAt = 0;
+};
+
+}  // namespace
+
+struct ImageLoader::Download {
+    enum class Phase { Waiting, Running, Decoding };
+    QUrl url;
+    QString key;
+    bool lowPriority = true;
+    Phase phase = Phase::Waiting;
+    std::vector<OperationRef> operations;
+    QPointer<QNetworkReply> reply;
+    std::vector<QMetaObject::Connection> connections;
+    bool tooLarge = false;
+};
+
+struct ImageLoader::State {
+    QPointer<QNetworkAccessManager> manager;
+    QPointer<QThreadPool> io;
+    QCache<QString, MemoryEntry> memory{static_cast<qsizetype>(kMemoryCacheBytes / 1024)};
+    QHash<QString, std::shared_ptr<Download>> downloads;  // waiting, running or decoding
+    std::deque<std::shared_ptr<Download>> waiting;
+    int running = 0;
+    QSet<QString> failed;
+    double timeoutSeconds = kDefaultTimeoutSeconds;
+    bool cleaned = false;
+
+    QNetworkAccessManager* network()
+    {
+        if (!manager) {
+            manager = new QNetworkAccessManager(QCoreApplication::instance());
+            manager->setCookieJar(new NoCookieJar(manager));
+            manager->setCache(nullptr);
+        }
+        return manager;
+    }
+
+    // The disk cache's one worker: reads, writes and sweeps run in the order they were asked
+    // for, so a read sees an earlier write, a clear follows the writes before it, and loads
+    // that miss reach the download queue in the order they were made.
+    void onDisk(std::function<void()> work)
+    {
+        if (!io) {
+            io = new QThreadPool(QCoreApplication::instance());
+            io->setMaxThreadCount(1);
+        }
+        io->start(std::move(work));
+    }
+};
+
+void ImageLoader::Operation::cancel()
+{
+    if (cancelled_ || finished_)
+        return;
+    cancelled_ = true;
+    progress_ = nullptr;
+    completion_ = nullptr;
+    ImageLoader::shared().detach(this);
+}
+
+ImageLoader& ImageLoader::shared()
+{
+    // Kept for the whole process: loads may be reported until the very end.
+    static ImageLoader* loader = new ImageLoader();
+    return *loader;
+}
+
+ImageLoader::ImageLoader() : d_(std::make_unique<State>()) {}
+ImageLoader::~ImageLoader() = default;
+
+QString ImageLoader::cacheKey(const QUrl& url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString ImageLoader::diskCacheFolder() const
+{
+    return Paths::caches() + QStringLiteral("/images");
+}
+
+QString ImageLoader::diskCachePath(const QUrl& url) const
+{
+    const QByteArray digest = QCryptographicHash::hash(cacheKey(url).toUtf8(), QCryptographicHash::Md5).toHex();
+    return diskCacheFolder() + u'/' + QString::fromLatin1(digest);
+}
+
+ImageLoader::OperationRef ImageLoader::load(const QUrl& url, Options options, Progress progress, Completion completion)
+{
+    auto operation = std::make_shared<Operation>();
+    operation->url_ = url;
+    operation->key_ = cacheKey(url);
+    operation->options_ = options;
+    operation->progress_ = std::move(progress);
+    operation->completion_ = std::move(completion);
+    if (dispatch::isMainThread())
+        begin(operation);
+    else
+        dispatch::main([this, operation] { begin(operation); });
+    return operation;
+}
+
+void ImageLoader::downloadWithURL(const QUrl& url)
+{
+    load(url, RetryFailed | LowPriority, nullptr, nullptr);
+}
+
+void ImageLoader::begin(const OperationRef& operation)
+{
+    if (operation->cancelled_)
+        return;
+    if (!d_->cleaned) {
+        d_->cleaned = true;
+        cleanExpiredFiles();
+    }
+    const QUrl& url = operation->url_;
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.isEmpty() ||
+        !((scheme == u"http" || scheme == u"https") ? !url.host().isEmpty() : scheme == u"file")) {
+        finish(operation, QImage(), makeError(BadURL, QStringLiteral("unsupported URL")), ImageCacheType::None);
+        return;
+    }
+    if (!(operation->options_ & RetryFailed) && d_->failed.contains(operation->key_)) {
+        finish(operation, QImage(), makeError(FileDoesNotExist, QStringLiteral("The picture failed to load before.")),
+               ImageCacheType::None);
+        return;
+    }
+    const QImage cached = imageFromMemoryCache(url);
+    if (!cached.isNull()) {
+        finish(operation, cached, std::nullopt, ImageCacheType::Memory);
+        return;
+    }
+    lookOnDisk(operation);
+}
+
+QImage ImageLoader::imageFromMemoryCache(const QUrl& url) const
+{
+    const QString key = cacheKey(url);
+    const MemoryEntry* entry = d_->memory.object(key);
+    if (!entry)
+        return QImage();
+    if (Clock::now() - entry->storedAt > kMaxCacheAgeSeconds) {
+        d_->memory.remove(key);
+        return QImage();
+    }
+    return entry->image;
+}
+
+void ImageLoader::remember(const QString& key, const QImage& image, double storedAt)
+{
+    const auto cost = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
+    d_->memory.insert(key, new MemoryEntry{image, storedAt}, cost);
+}
+
+void ImageLoader::lookOnDisk(const OperationRef& operation)
+{
+    const QString path = diskCachePath(operation->url_);
+    const double now = Clock::now();
+    auto arrived = [this, operation](const QImage& image, double storedAt) {
+        if (operation->cancelled_)
+            return;
+        if (!image.isNull()) {
+            remember(operation->key_, image, storedAt);
+            finish(operation, image, std::nullopt, ImageCacheType::Disk);
+            return;
+        }
+        // Another caller may have brought the picture in meanwhile.
+        const QImage cached = imageFromMemoryCache(operation->url_);
+        if (!cached.isNull()) {
+            finish(operation, cached, std::nullopt, ImageCacheType::Memory);
+            return;
+        }
+        enqueue(operation);
+    };
+    d_->onDisk([path, now, arrived] {
+        QByteArray bytes;
+        double storedAt = 0;
+        const QFileInfo info(path);
+        if (info.isFile()) {
+            storedAt = secondsOf(info.lastModified());
+            QFile file(path);
+            if (now - storedAt > kMaxCacheAgeSeconds)
+                file.remove();
+            else if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+        if (bytes.isEmpty()) {
+            dispatch::main([arrived] { arrived(QImage(), 0); });
+            return;
+        }
+        // Decoding takes longer than reading: it runs beside the disk worker, not on it.
+        dispatch::background([arrived, bytes, storedAt] {
+            const QImage image = decode(bytes);
+            dispatch::main([arrived, image, storedAt] { arrived(image, storedAt); });
+        });
+    });
+}
+
+void ImageLoader::enqueue(const OperationRef& operation)
+{
+    std::shared_ptr<Download>& download = d_->downloads[operation->key_];
+    const bool low = operation->options_ & LowPriority;
+    if (!download) {
+        download = std::make_shared<Download>();
+        download->url = operation->url_;
+        download->key = operation->key_;
+        download->lowPriority = low;
+        d_->waiting.push_back(download);
+    } else if (!low) {
+        download->lowPriority = false;
+    }
+    download->operations.push_back(operation);
+    startWaiting();
+}
+
+void ImageLoader::startWaiting()
+{
+    while (d_->running < kMaxConcurrentDownloads && !d_->waiting.empty()) {
+        auto next = std::find_if(d_->waiting.begin(), d_->waiting.end(),
+                                 [](const std::shared_ptr<Download>& download) { return !download->lowPriority; });
+        if (next == d_->waiting.end())
+            next = d_->waiting.begin();
+        const std::shared_ptr<Download> download = *next;
+        d_->waiting.erase(next);
+        start(download);
+    }
+}
+
+void ImageLoader::start(const std::shared_ptr<Download>& download)
+{
+    ++d_->running;
+    download->phase = Download::Phase::Running;
+    QNetworkRequest request(download->url);
+    request.setTransferTimeout(std::max(1, static_cast<int>(std::lround(d_->timeoutSeconds * 1000.0))));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setPriority(download->lowPriority ? QNetworkRequest::LowPriority : QNetworkRequest::NormalPriority);
+    request.setRawHeader("Accept", "image/*;q=0.8");
+    QNetworkReply* reply = d_->network()->get(request);
+    download->reply = reply;
+    std::weak_ptr<Download> weak = download;
+    download->connections.push_back(
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak, reply](qint64 received, qint64 total) {
+            const std::shared_ptr<Download> running = weak.lock();
+            if (!running)
+                return;
+            if ((received > kMaximumBodyBytes || total > kMaximumBodyBytes) && !running->tooLarge) {
+                running->tooLarge = true;
+                reply->abort();
+                return;
+            }
+            // A callback may cancel any operation, its own or another's.
+            const std::vector<OperationRef> operations = running->operations;
+            for (const OperationRef& operation : operations) {
+                if (!operation->cancelled_ && operation->progress_)
+                    operation->progress_(received, total);
+            }
+        }));
+    download->connections.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
+        if (const std::shared_ptr<Download> running = weak.lock())
+            downloadFinished(running);
+    }));
+}
+
+void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download)
+{
+    QNetworkReply* reply = download->reply;
+    download->reply = nullptr;
+    download->connections.clear();
+    --d_->running;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    std::optional<Error> failure;
+    bool remember = true;
+    if (download->tooLarge) {
+        failure = makeError(ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
+    } else if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
+        // Our own cancels disconnect first, so a cancel here is the transfer time-out.
+        failure = makeError(TimedOut, QStringLiteral("The request timed out."));
+        remember = false;
+    } else if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError) {
+        failure = makeError(CannotConnectToHost, QStringLiteral("Could not connect to the server."));
+        remember = false;
+    } else if (error == QNetworkReply::RemoteHostClosedError) {
+        failure = makeError(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
+        remember = false;
+    } else if (status != 0 && (status < 200 || status > 299)) {
+        failure = makeError(BadServerResponse, QStringLiteral("Request failed: %1").arg(status),
+                            Value::dictionary({{QStringLiteral("statusCode"), status}}));
+    } else if (error != QNetworkReply::NoError) {
+        failure = makeError(-1, reply->errorString());
+    }
+    if (failure) {
+        // Passing troubles (a time-out, a lost connection) may not happen again; an address
+        // that answers with an error or something else than a picture will.
+        fail(download, *failure, remember);
+    } else {
+        download->phase = Download::Phase::Decoding;
+        const QByteArray bytes = reply->readAll();
+        dispatch::background([this, download, bytes] {
+            const QImage image = decode(bytes);
+            dispatch::main([this, download, image, bytes] { decoded(download, image, bytes); });
+        });
+    }
+    startWaiting();
+}
+
+void ImageLoader::decoded(const std::shared_ptr<Download>& download, const QImage& image, const QByteArray& bytes)
+{
+    if (image.isNull()) {
+        fail(download, makeError(CannotDecodeContentData, QStringLiteral("The downloaded data is not a picture.")),
+             true);
+        return;
+    }
+    d_->downloads.remove(download->key);
+    d_->failed.remove(download->key);
+    const double now = Clock::now();
+    remember(download->key, image, now);
+    const QString path = diskCachePath(download->url);
+    d_->onDisk([path, bytes, now] {
+        if (!writeFile(path, bytes, now))
+            log(QStringLiteral("ImageLoader: cannot write %1").arg(path));
+    });
+    const std::vector<OperationRef> operations = std::move(download->operations);
+    for (const OperationRef& operation : operations)
+        finish(operation, image, std::nullopt, ImageCacheType::None);
+}
+
+void ImageLoader::fail(const std::shared_ptr<Download>& download, const Error& error, bool rememberFailure)
+{
+    d_->downloads.remove(download->key);
+    if (rememberFailure)
+        d_->failed.insert(download->key);
+    const std::vector<OperationRef> operations = std::move(download->operations);
+    for (const OperationRef& operation : operations)
+        finish(operation, QImage(), error, ImageCacheType::None);
+}
+
+void ImageLoader::detach(Operation* operation)
+{
+    const auto found = d_->downloads.constFind(operation->key_);
+    if (found == d_->downloads.cend())
+        return;  // still looking in the caches, or done
+    const std::shared_ptr<Download> download = *found;
+    std::erase_if(download->operations, [operation](const OperationRef& o) { return o.get() == operation; });
+    if (!download->operations.empty())
+        return;
+    switch (download->phase) {
+    case Download::Phase::Waiting:
+        std::erase(d_->waiting, download);
+        d_->downloads.remove(download->key);
+        break;
+    case Download::Phase::Running: {
+        // Nobody wants it any more: its place goes to a picture someone still waits for.
+        d_->downloads.remove(download->key);
+        for (const QMetaObject::Connection& connection : download->connections)
+            QObject::disconnect(connection);
+        download->connections.clear();
+        if (QNetworkReply* reply = download->reply) {
+            reply->abort();
+            reply->deleteLater();
+        }
+        download->reply = nullptr;
+        --d_->running;
+        startWaiting();
+        break;
+    }
+    case Download::Phase::Decoding:
+        break;  // the picture still goes into the caches
+    }
+}
+
+void ImageLoader::finish(const OperationRef& operation, const QImage& image, const std::optional<Error>& error,
+                         ImageCacheType cacheType)
+{
+    if (operation->cancelled_ || operation->finished_)
+        return;
+    operation->finished_ = true;
+    operation->progress_ = nullptr;
+    const Completion completion = std::move(operation->completion_);
+    operation->completion_ = nullptr;
+    if (completion)
+        completion(image, error, cacheType, operation->url_);
+}
+
+void ImageLoader::clearMemory()
+{
+    d_->memory.clear();
+}
+
+void ImageLoader::clearDisk(std::function<void()> done)
+{
+    const QString folder = diskCacheFolder();
+    d_->onDisk([folder, done = std::move(done)]() mutable {
+        QDir(folder).removeRecursively();
+        if (done)
+            dispatch::main(std::move(done));
+    });
+}
+
+void ImageLoader::cleanExpiredFiles(std::function<void()> done)
+{
+    const QString folder = diskCacheFolder();
+    const double now = Clock::now();
+    d_->onDisk([folder, now, done = std::move(done)]() mutable {
+        QDirIterator files(folder, QDir::Files | QDir::Hidden);
+        while (files.hasNext()) {
+            const QFileInfo info(files.next());
+            if (now - secondsOf(info.lastModified()) > kMaxCacheAgeSeconds)
+                QFile::remove(info.filePath());
+        }
+        if (done)
+            dispatch::main(std::move(done));
+    });
+}
+
+void ImageLoader::forgetFailedURLs()
+{
+    d_->failed.clear();
+}
+
+void ImageLoader::setDownloadTimeout(double seconds)
+{
+    if (seconds > 0 && std::isfinite(seconds))
+        d_->timeoutSeconds = seconds;
+}
+
+double ImageLoader::downloadTimeout() const
+{
+    return d_->timeoutSeconds;
+}
+
+}  // namespace kit

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "kit/foundation/Error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kit {
+
+// Where a loaded picture came from.
+enum class ImageCacheType { None, Disk, Memory };
+
+// Pictures by address, for image views and prefetching: a memory cache and a disk cache
+// (Caches/images, one file per address holding the bytes as downloaded) that keep a picture
+// for a week on the process clock, downloads that give up after 15 seconds without data, at
+// most two at a time (the rest wait, low-priority ones behind the others), and one download per
+// address however many callers want it.
+//
+// Everything is called and reported on the main thread. A picture already in memory is
+// reported before load() returns, so a caller can tell it had the picture at hand; anything
+// else is reported later. Disk reads, decoding and disk writes run on worker threads. Bodies
+// that are not pictures, cut or oversized replies and bad addresses are reported as errors in
+// the "NSURLErrorDomain"; only pictures are ever cached.
+class ImageLoader {
+public:
+    enum Option : unsigned {
+        // Try again an address that failed before in this run (otherwise it is refused at once).
+        RetryFailed = 1u << 0,
+        // Start only when no normal download is waiting.
+        LowPriority = 1u << 1,
+    };
+    using Options = unsigned;
+
+    enum ErrorCode {
+        Cancelled = -999,
+        BadURL = -1000,
+        TimedOut = -1001,
+        CannotConnectToHost = -1004,
+        NetworkConnectionLost = -1005,
+        BadServerResponse = -1011,
+        CannotDecodeContentData = -1016,
+        FileDoesNotExist = -1100,  // an address that failed before, asked for without RetryFailed
+        ResponseTooLarge = -1103,
+    };
+
+    // received and expected bytes; expected is -1 while the server has not said.
+    using Progress = std::function<void(qint64 receivedBytes, qint64 expectedBytes)>;
+    // The picture, or a null image and the error.
+    using Completion = std::function<void(const QImage& image, const std::optional<Error>& error,
+                                          ImageCacheType cacheType, const QUrl& url)>;
+
+    // One caller's load. Cancelling it means its callbacks are never called; the download goes
+    // on while other callers still want the same address.
+    class Operation {
+    public:
+        void cancel();
+        bool isCancelled() const { return cancelled_; }
+        bool isFinished() const { return finished_; }
+        QUrl url() const { return url_; }
+
+    private:
+        friend class ImageLoader;
+        QUrl url_;
+        QString key_;
+        Options options_ = 0;
+        Progress progress_;
+        Completion completion_;
+        bool cancelled_ = false;
+        bool finished_ = false;
+    };
+    using OperationRef = std::shared_ptr<Operation>;
+
+    static constexpr double kMaxCacheAgeSeconds = 7 * 24 * 3600.0;
+    static constexpr int kMaxConcurrentDownloads = 2;
+    static constexpr double kDefaultTimeoutSeconds = 15.0;
+    static constexpr qint64 kMaximumBodyBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kMemoryCacheBytes = 64 * 1024 * 1024;
+
+    // The loader of the process, made on first use.
+    static ImageLoader& shared();
+
+    OperationRef load(const QUrl& url, Options options, Progress progress, Completion completion);
+    // Fetches the address into the caches with RetryFailed and LowPriority, reporting nothing.
+    void downloadWithURL(const QUrl& url);
+
+    // The picture in memory for the address, or a null image; touches no file.
+    QImage imageFromMemoryCache(const QUrl& url) const;
+    // The cache key of an address and the file that would hold it.
+    static QString cacheKey(const QUrl& url);
+    QString diskCachePath(const QUrl& url) const;
+    QString diskCacheFolder() const;
+
+    void clearMemory();
+    // Remove every cached file, or only those older than a week, on a worker thread; `done`
+    // runs on the main thread afterwards.
+    void clearDisk(std::function<void()> done = {});
+    void cleanExpiredFiles(std::function<void()> done = {});
+    // Forgets the addresses that failed, so each is tried again.
+    void forgetFailedURLs();
+
+    // Seconds without data before a download gives up.
+    void setDownloadTimeout(double seconds);
+    double downloadTimeout() const;
+
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+private:
+    struct State;
+    struct Download;
+    ImageLoader();
+    ~ImageLoader();
+
+    void begin(const OperationRef& operation);
+    void lookOnDisk(const OperationRef& operation);
+    void enqueue(const OperationRef& operation);
+    void startWaiting();
+    void start(const std::shared_ptr<Download>& download);
+    void downloadFinished(const std::shared_ptr<Download>& download);
+    void decoded(const std::shared_ptr<Download>& download, const QImage& image, const QByteArray& bytes);
+    void fail(const std::shared_ptr<Download>& download, const Error& error, bool remember);
+    void detach(Operation* operation);
+    void finish(const OperationRef& operation, const QImage& image, const std::optional<Error>& error,
+                ImageCacheType cacheType);
+    void remember(const QString& key, const QImage& image, double storedAt);
+
+    std::unique_ptr<State> d_;
+};
+
+}  // namespace kit

@@ -1,0 +1,89 @@
+#include "ImageViewLoading.h"
+
+#include <QPointer>
+
+namespace kit {
+
+namespace {
+
+// Rides along as the view's child: it remembers the view's load and cancels it when the view
+// goes, so a deleted view is never reached by a late picture.
+class ImageViewLoad final : public QObject {
+public:
+    using QObject::QObject;
+    ~ImageViewLoad() override { cancel(); }
+
+    void cancel()
+    {
+        if (operation)
+            operation->cancel();
+        operation.reset();
+    }
+
+    ImageLoader::OperationRef operation;
+    QUrl url;
+};
+
+ImageViewLoad* loadOf(const ImageView* view, bool create)
+{
+    // Not findChild: without a meta-object of its own the class would match any child.
+    for (QObject* child : view->children()) {
+        if (auto* load = dynamic_cast<ImageViewLoad*>(child))
+            return load;
+    }
+    return create ? new ImageViewLoad(const_cast<ImageView*>(view)) : nullptr;
+}
+
+}  // namespace
+
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder, ImageLoader::Options options,
+                     ImageLoader::Progress progress, ImageViewCompletion completed)
+{
+    if (!view)
+        return;
+    ImageViewLoad* load = loadOf(view, true);
+    load->cancel();
+    load->url = url;
+    view->setImage(placeholder);
+
+    QPointer<ImageView> guard(view);
+    QPointer<ImageViewLoad> owner(load);
+    const ImageLoader::OperationRef operation = ImageLoader::shared().load(
+        url, options, std::move(progress),
+        [guard, owner, completed = std::move(completed)](const QImage& pixels, const std::optional<Error>& error,
+                                                        ImageCacheType cacheType, const QUrl& loaded) {
+            // A cancelled load never gets here; the guard covers a view that went meanwhile.
+            if (!guard)
+                return;
+            const Image image = pixels.isNull() ? Image() : Image(pixels, 1.0);
+            if (!image.isNull()) {
+                guard->setImage(image);
+                guard->setNeedsLayout();
+            }
+            if (owner)
+                owner->operation.reset();
+            if (completed)
+                completed(image, error, cacheType, loaded);
+        });
+    // A picture from memory has been shown already; only a load still running is kept.
+    if (!operation->isFinished())
+        load->operation = operation;
+}
+
+void cancelCurrentImageLoad(ImageView* view)
+{
+    if (!view)
+        return;
+    if (ImageViewLoad* load = loadOf(view, false))
+        load->cancel();
+}
+
+QUrl imageURL(const ImageView* view)
+{
+    if (!view)
+        return QUrl();
+    const ImageViewLoad* load = loadOf(view, false);
+    return load ? load->url : QUrl();
+}
+
+}  // namespace kit

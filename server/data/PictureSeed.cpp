@@ -1,0 +1,784 @@
+#include "PictureSeed.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QLockFile>
+#include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace quvan::server {
+
+namespace {
+
+// Pictures do not follow the data seed: a picture's number alone decides what it shows, so the
+// same address shows the same picture in every data folder.
+constexpr std::uint64_t kPictureSeed = 0x51c7'5eed'0f'1a7e5ULL;
+
+const QString kFontFamily = QStringLiteral("Noto Sans CJK SC");
+
+SeedRandom randomFor(PictureKind kind, int number)
+{
+    return SeedRandom(kPictureSeed).derive(PictureSeed::folderName(kind) + u'/' + QString::number(number));
+}
+
+double uniform(SeedRandom& random, double low, double high)
+{
+    return low + (high - low) * static_cast<double>(random.below(1'000'000)) / 1'000'000.0;
+}
+
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+QFont font(double pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont f(kFontFamily);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    f.setWeight(weight);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+// The largest font up to `pixelSize` in which `text` fits `width`.
+QFont fittingFont(const QString& text, double pixelSize, double width, QFont::Weight weight)
+{
+    QFont f = font(pixelSize, weight);
+    for (double size = pixelSize; size > 6; size *= 0.92) {
+        f = font(size, weight);
+        if (QFontMetricsF(f).horizontalAdvance(text) <= width)
+            break;
+    }
+    return f;
+}
+
+// ---- Building photos ---------------------------------------------------------------------------
+
+struct Sky {
+    QColor top, horizon;
+    bool lit;  // dusk: lights in the windows
+    bool sun;
+};
+
+void drawClouds(QPainter& p, SeedRandom& random, double w, double h, const QColor& colour)
+{
+    const int clouds = static_cast<int>(random.between(2, 5));
+    for (int c = 0; c < clouds; ++c) {
+        const double cx = uniform(random, 0.0, w), cy = uniform(random, h * 0.08, h * 0.4);
+        const double size = uniform(random, w * 0.05, w * 0.1);
+        for (int puff = 0; puff < 6; ++puff) {
+            QColor tint = colour;
+            tint.setAlphaF(static_cast<float>(uniform(random, 0.35, 0.6)));
+            p.setBrush(tint);
+            const double dx = uniform(random, -1.6, 1.6) * size, dy = uniform(random, -0.35, 0.25) * size;
+            const double r = size * uniform(random, 0.5, 0.9);
+            p.drawEllipse(QPointF(cx + dx, cy + dy), r * 1.4, r * 0.7);
+        }
+    }
+}
+
+void drawSkyline(QPainter& p, SeedRandom& random, double w, double base, double maxHeight, const QColor& colour)
+{
+    // One outline filled once, so a translucent colour does not darken where blocks meet.
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    double x = -uniform(random, 0, 20);
+    while (x < w) {
+        const double bw = uniform(random, w * 0.025, w * 0.07);
+        const double bh = uniform(random, maxHeight * 0.3, maxHeight);
+        outline.addRect(QRectF(x, base - bh, bw + 1, bh + 1));
+        if (random.chance(25))  // a spire or a plant room on the roof
+            outline.addRect(QRectF(x + bw * 0.4, base - bh - maxHeight * 0.08, bw * 0.2, maxHeight * 0.08 + 1));
+        x += bw;
+    }
+    p.fillPath(outline.simplified(), colour);
+}
+
+void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& sky)
+{
+    static const QColor kFacades[] = {
+        QColor(236, 226, 208), QColor(214, 216, 220), QColor(196, 128, 96), QColor(226, 210, 180),
+        QColor(120, 150, 178), QColor(244, 242, 236), QColor(172, 160, 148), QColor(208, 180, 150),
+    };
+    const QColor facade = kFacades[random.below(std::size(kFacades))];
+    const bool glassy = facade.blue() > facade.red() + 30;
+    const double depth = front.width() * uniform(random, 0.22, 0.32);
+    const QColor shade = facade.darker(sky.lit ? 190 : 135);
+
+    // The side face, receding to the right.
+    QPolygonF side;
+    side << front.topRight() << QPointF(front.right() + depth, front.top() + depth * 0.35)
+         << QPointF(front.right() + depth, front.bottom()) << front.bottomRight();
+    p.setBrush(shade);
+    p.drawPolygon(side);
+    QLinearGradient light(front.topLeft(), front.topRight());
+    light.setColorAt(0, sky.lit ? facade.darker(160) : facade.lighter(106));
+    light.setColorAt(1, sky.lit ? facade.darker(175) : facade.darker(104));
+    p.setBrush(light);
+    p.drawRect(front);
+
+    // Windows, floor by floor; the side face gets narrower ones.
+    const double floorHeight = std::max(6.0, front.width() * uniform(random, 0.055, 0.08));
+    const int columns = static_cast<int>(random.between(4, 7));
+    const double pitch = front.width() / columns;
+    const QColor glass = glassy ? mix(sky.horizon, QColor(40, 70, 100), 0.5) : mix(sky.top, QColor(50, 60, 75), 0.55);
+    const QColor lamp(255, 214, 130);
+    const double top = front.top() + floorHeight * 1.4;
+    for (double y = top; y + floorHeight * 0.7 < front.bottom() - floorHeight * 0.6; y += floorHeight) {
+        for (int c = 0; c < columns; ++c) {
+            const bool on = sky.lit && random.chance(45);
+            QColor pane = on ? lamp : glass;
+            if (!on)
+                pane = pane.lighter(static_cast<int>(random.between(92, 122)));
+            p.setBrush(pane);
+            const QRectF window(front.left() + c * pitch + pitch * 0.18, y, pitch * 0.64, floorHeight * 0.58);
+            p.drawRect(window);
+            if (!glassy && !sky.lit) {  // balcony rail under the window
+                p.setBrush(facade.lighter(112));
+                p.drawRect(QRectF(window.left() - pitch * 0.06, window.bottom(), window.width() + pitch * 0.12,
+                                  floorHeight * 0.12));
+            }
+        }
+        if (y < front.top() + depth * 0.45)
+            continue;  // above the side face's sloping top
+        for (int c = 0; c < 2; ++c) {
+            const bool on = sky.lit && random.chance(35);
+            p.setBrush(on ? lamp.darker(115) : glass.darker(125));
+            p.drawRect(QRectF(front.right() + depth * (0.2 + 0.42 * c), y, depth * 0.26, floorHeight * 0.55));
+        }
+    }
+    // A crown on the roof.
+    p.setBrush(facade.darker(118));
+    const double crown = front.width() * uniform(random, 0.3, 0.6);
+    p.drawRect(QRectF(front.center().x() - crown / 2, front.top() - floorHeight * 1.2, crown, floorHeight * 1.2 + 1));
+    p.setBrush(facade.lighter(108));
+    p.drawRect(QRectF(front.left() - 2, front.top(), front.width() + 4, floorHeight * 0.35));
+}
+
+QImage drawBuilding(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::Building, number);
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+
+    static const Sky kSkies[] = {
+        {QColor(62, 126, 204), QColor(186, 218, 242), false, false},   // clear day
+        {QColor(104, 150, 196), QColor(220, 228, 236), false, false},  // hazy day
+        {QColor(52, 110, 190), QColor(170, 206, 236), false, true},    // bright noon
+        {QColor(72, 82, 150), QColor(246, 172, 112), false, true},     // sunset
+        {QColor(26, 36, 84), QColor(196, 112, 128), true, false},      // dusk, lights on
+    };
+    const Sky& sky = kSkies[random.below(std::size(kSkies))];
+    const double horizon = h * uniform(random, 0.74, 0.8);
+
+    QLinearGradient skyGradient(0, 0, 0, horizon);
+    skyGradient.setColorAt(0, sky.top);
+    skyGradient.setColorAt(1, sky.horizon);
+    p.fillRect(QRectF(0, 0, w, horizon + 1), skyGradient);
+    if (sky.sun) {
+        const QPointF centre(uniform(random, w * 0.1, w * 0.9), uniform(random, h * 0.15, horizon * 0.6));
+        QRadialGradient glow(centre, w * 0.18);
+        glow.setColorAt(0, QColor(255, 246, 214, 230));
+        glow.setColorAt(0.18, QColor(255, 236, 190, 200));
+        glow.setColorAt(1, QColor(255, 236, 190, 0));
+        p.setBrush(glow);
+        p.drawEllipse(centre, w * 0.18, w * 0.18);
+    }
+    if (!sky.lit)
+        drawClouds(p, random, w, h, QColor(255, 255, 255));
+
+    // Two hazy layers of city behind the project.
+    drawSkyline(p, random, w, horizon, h * 0.32, mix(sky.horizon, sky.top, 0.35).darker(108));
+    drawSkyline(p, random, w, horizon, h * 0.22, mix(sky.horizon, QColor(70, 80, 96), 0.55));
+
+    // The project's own towers, tallest at the back.
+    const int towers = static_cast<int>(random.between(1, 3));
+    std::vector<QRectF> fronts;
+    for (int t = 0; t < towers; ++t) {
+        const double tw = w * uniform(random, 0.13, 0.2);
+        const double th = h * uniform(random, 0.48, 0.72) * (1.0 - 0.12 * t);
+        const double slot = w / towers;
+        const double x = slot * t + uniform(random, 0.05, std::max(0.06, 0.85 - tw / slot)) * slot;
+        fronts.emplace_back(x, horizon + h * 0.03 - th, tw, th);
+    }
+    for (const QRectF& front : fronts)
+        drawTower(p, random, front, sky);
+
+    // Ground: lawn from the horizon, a road with its markings, a row of trees.
+    const double groundTop = horizon;
+    QLinearGradient lawn(0, groundTop, 0, h);
+    lawn.setColorAt(0, sky.lit ? QColor(40, 62, 44) : QColor(106, 152, 84));
+    lawn.setColorAt(1, sky.lit ? QColor(28, 44, 32) : QColor(78, 124, 62));
+    p.fillRect(QRectF(0, groundTop, w, h - groundTop + 1), lawn);
+    const double road = h - h * 0.09;
+    p.fillRect(QRectF(0, road, w, h * 0.09), sky.lit ? QColor(48, 50, 56) : QColor(104, 106, 110));
+    p.setBrush(QColor(236, 236, 226));
+    for (double x = uniform(random, 0, 30); x < w; x += w * 0.09)
+        p.drawRect(QRectF(x, road + h * 0.04, w * 0.045, std::max(1.0, h * 0.008)));
+    for (double x = uniform(random, 0, w * 0.05); x < w; x += uniform(random, w * 0.06, w * 0.11)) {
+        const double r = h * uniform(random, 0.03, 0.05);
+        p.setBrush(QColor(92, 70, 52));
+        p.drawRect(QRectF(x - r * 0.1, road - r * 1.6, r * 0.2, r * 1.6));
+        const QColor leaves = QColor(52, 108, 56).lighter(static_cast<int>(random.between(90, 125)));
+        p.setBrush(sky.lit ? QColor(30, 56, 34) : leaves);
+        p.drawEllipse(QPointF(x, road - r * 1.7), r, r * 1.1);
+    }
+    p.end();
+    return image;
+}
+
+// ---- Floor plans -------------------------------------------------------------------------------
+
+struct Room {
+    QString name;
+    QRectF unit;  // in the plan's unit square, before warping
+};
+
+struct Layout {
+    const char16_t* rooms;  // "3室2厅2卫"
+    int minArea, maxArea;
+    std::vector<Room> parts;
+};
+
+const std::vector<Layout>& layouts()
+{
+    static const std::vector<Layout> all = {
+        {u"3室2厅2卫", 96, 128,
+         {{QStringLiteral("阳台"), {0.36, 0.0, 0.40, 0.09}},
+          {QStringLiteral("主卧"), {0.0, 0.09, 0.36, 0.36}},
+          {QStringLiteral("卫生间"), {0.0, 0.45, 0.36, 0.17}},
+          {QStringLiteral("次卧"), {0.0, 0.62, 0.36, 0.38}},
+          {QStringLiteral("客厅"), {0.36, 0.09, 0.40, 0.47}},
+          {QStringLiteral("卧室"), {0.76, 0.09, 0.24, 0.47}},
+          {QStringLiteral("餐厅"), {0.36, 0.56, 0.29, 0.44}},
+          {QStringLiteral("厨房"), {0.65, 0.56, 0.19, 0.44}},
+          {QStringLiteral("卫生间"), {0.84, 0.56, 0.16, 0.44}}}},
+        {u"2室1厅1卫", 72, 92,
+         {{QStringLiteral("阳台"), {0.0, 0.0, 0.55, 0.1}},
+          {QStringLiteral("主卧"), {0.0, 0.1, 0.55, 0.44}},
+          {QStringLiteral("次卧"), {0.55, 0.1, 0.45, 0.44}},
+          {QStringLiteral("客厅"), {0.0, 0.54, 0.6, 0.46}},
+          {QStringLiteral("厨房"), {0.6, 0.54, 0.4, 0.23}},
+          {QStringLiteral("卫生间"), {0.6, 0.77, 0.4, 0.23}}}},
+        {u"4室2厅2卫", 136, 168,
+         {{QStringLiteral("阳台"), {0.3, 0.0, 0.45, 0.08}},
+          {QStringLiteral("卧室"), {0.0, 0.08, 0.3, 0.42}},
+          {QStringLiteral("客厅"), {0.3, 0.08, 0.45, 0.5}},
+          {QStringLiteral("主卧"), {0.75, 0.08, 0.25, 0.5}},
+          {QStringLiteral("卫生间"), {0.0, 0.5, 0.3, 0.16}},
+          {QStringLiteral("卧室"), {0.0, 0.66, 0.3, 0.34}},
+          {QStringLiteral("餐厅"), {0.3, 0.58, 0.25, 0.42}},
+          {QStringLiteral("厨房"), {0.55, 0.58, 0.2, 0.42}},
+          {QStringLiteral("卫生间"), {0.75, 0.58, 0.25, 0.18}},
+          {QStringLiteral("书房"), {0.75, 0.76, 0.25, 0.24}}}},
+    };
+    return all;
+}
+
+// A gentle monotonic stretch of one axis, so plans of one layout differ in proportions while
+// walls stay shared.
+double warp(double t, double amount)
+{
+    return t + amount * std::sin(M_PI * t);
+}
+
+bool isWet(const QString& name)
+{
+    return name == u"厨房" || name == u"卫生间";
+}
+
+void drawFurniture(QPainter& p, const QString& name, const QRectF& r, double unit)
+{
+    const QPen line(QColor(120, 112, 100), std::max(1.0, unit * 0.18));
+    p.setPen(line);
+    p.setBrush(QColor(255, 255, 255, 150));
+    const double s = std::min(r.width(), r.height());
+    if (name.contains(u'卧')) {
+        const double bw = std::min(r.width() * 0.55, s * 0.62), bl = std::min(r.height() * 0.62, bw * 1.25);
+        const QRectF bed(r.center().x() - bw / 2, r.top() + r.height() * 0.08, bw, bl);
+        p.drawRect(bed);
+        p.drawRect(QRectF(bed.left() + bw * 0.08, bed.top() + bl * 0.05, bw * 0.38, bl * 0.15));
+        p.drawRect(QRectF(bed.right() - bw * 0.46, bed.top() + bl * 0.05, bw * 0.38, bl * 0.15));
+    } else if (name == u"客厅") {
+        const QRectF sofa(r.left() + r.width() * 0.1, r.bottom() - r.height() * 0.28, r.width() * 0.55,
+                          r.height() * 0.14);
+        p.drawRoundedRect(sofa, unit, unit);
+        p.drawRect(QRectF(sofa.left() + sofa.width() * 0.25, sofa.top() - r.height() * 0.2, sofa.width() * 0.5,
+                          r.height() * 0.11));
+        p.drawRect(
+            QRectF(r.right() - r.width() * 0.1, r.top() + r.height() * 0.2, r.width() * 0.05, r.height() * 0.45));
+    } else if (name == u"餐厅") {
+        const QPointF c = r.center();
+        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            p.drawEllipse(c + d * s * 0.24, s * 0.07, s * 0.07);
+        p.drawEllipse(c, s * 0.17, s * 0.17);
+    } else if (name == u"厨房") {
+        const QRectF counter(r.left() + unit, r.top() + unit, r.width() - 2 * unit, s * 0.22);
+        p.drawRect(counter);
+        for (int i = 0; i < 2; ++i)
+            p.drawEllipse(QPointF(counter.left() + counter.width() * (0.3 + 0.2 * i), counter.center().y()),
+                          s * 0.05, s * 0.05);
+    } else if (name == u"卫生间") {
+        p.drawEllipse(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.12, s * 0.22, s * 0.3));
+        p.drawRect(QRectF(r.right() - r.width() * 0.2 - s * 0.25, r.top() + r.height() * 0.1, s * 0.25, s * 0.18));
+    } else if (name == u"书房") {
+        p.drawRect(QRectF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.15, r.width() * 0.6, s * 0.2));
+        p.drawEllipse(QPointF(r.left() + r.width() * 0.45, r.top() + r.height() * 0.15 + s * 0.35), s * 0.08, s * 0.08);
+    }
+    p.setPen(Qt::NoPen);
+}
+
+QImage drawFloorPlan(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::FloorPlan, number);
+    const Layout& layout = layouts()[random.below(layouts().size())];
+    const double u = w / 100.0;  // one design unit
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(250, 248, 243));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    const QChar letter(u'A' + static_cast<char16_t>((number - 1) % 8));
+    const int area = static_cast<int>(random.between(layout.minArea, layout.maxArea));
+    const QString title =
+        QStringLiteral("%1户型  %2  建面约%3㎡").arg(letter).arg(QString::fromUtf16(layout.rooms)).arg(area);
+    p.setPen(QColor(60, 60, 66));
+    p.setFont(fittingFont(title, 4.2 * u, w * 0.78, QFont::Bold));
+    p.drawText(QRectF(5 * u, 1.5 * u, w * 0.8, 7 * u), Qt::AlignLeft | Qt::AlignVCenter, title);
+
+    // North arrow.
+    const QPointF north(w - 6 * u, 6.5 * u);
+    p.setPen(QPen(QColor(90, 90, 96), std::max(1.0, 0.3 * u)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(north, 2.8 * u, 2.8 * u);
+    p.setBrush(QColor(200, 60, 50));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({north + QPointF(0, -2.6 * u), north + QPointF(1.2 * u, 1.6 * u),
+                             north + QPointF(0, 0.8 * u), north + QPointF(-1.2 * u, 1.6 * u)}));
+    p.setPen(QColor(90, 90, 96));
+    p.setFont(font(2.2 * u, QFont::Bold));
+    p.drawText(QRectF(north.x() - 6 * u, north.y() - 1.5 * u, 3 * u, 3 * u), Qt::AlignCenter, QStringLiteral("N"));
+
+    const double planWidth = w * uniform(random, 0.7, 0.84);
+    const QRectF plan((w - planWidth) / 2, 11 * u, planWidth, h - 17 * u);
+    const bool mirror = random.chance(50);
+    const double warpX = uniform(random, -0.09, 0.09), warpY = uniform(random, -0.09, 0.09);
+    auto place = [&](const QRectF& unit) {
+        double x0 = warp(unit.left(), warpX), x1 = warp(unit.right(), warpX);
+        if (mirror) {
+            const double a = 1.0 - x1, b = 1.0 - x0;
+            x0 = a;
+            x1 = b;
+        }
+        const double y0 = warp(unit.top(), warpY), y1 = warp(unit.bottom(), warpY);
+        return QRectF(plan.left() + x0 * plan.width(), plan.top() + y0 * plan.height(), (x1 - x0) * plan.width(),
+                      (y1 - y0) * plan.height());
+    };
+
+    double indoor = 0;
+    for (const Room& room : layout.parts) {
+        if (room.name != u"阳台")
+            indoor += room.unit.width() * room.unit.height();
+    }
+
+    // Floors first, then every wall over them, then doors cut into the walls, then the labels.
+    std::vector<QRectF> rects;
+    for (const Room& room : layout.parts) {
+        const QRectF r = place(room.unit);
+        rects.push_back(r);
+        QColor floor = room.name == u"阳台" ? QColor(226, 236, 222)
+            : isWet(room.name)              ? QColor(222, 232, 238)
+            : room.name.contains(u'卧') || room.name == u"书房" ? QColor(236, 218, 190)
+                                                                 : QColor(242, 230, 206);
+        p.fillRect(r, floor);
+        if (isWet(room.name)) {  // tiles
+            p.setPen(QPen(floor.darker(110), 1));
+            const double tile = std::max(3.0, 2.4 * u);
+            for (double x = r.left() + tile; x < r.right(); x += tile)
+                p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+            for (double y = r.top() + tile; y < r.bottom(); y += tile)
+                p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+            p.setPen(Qt::NoPen);
+        }
+        drawFurniture(p, room.name, r, u);
+    }
+    const QColor wall(58, 58, 62);
+    p.setBrush(Qt::NoBrush);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const bool balcony = layout.parts[i].name == u"阳台";
+        p.setPen(QPen(wall, balcony ? std::max(1.0, 0.5 * u) : std::max(2.0, 1.1 * u), Qt::SolidLine, Qt::SquareCap));
+        p.drawRect(rects[i]);
+    }
+    // Windows on the outside walls of rooms that touch the plan's edge.
+    p.setPen(QPen(QColor(120, 170, 210), std::max(1.0, 0.35 * u)));
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const QRectF& r = rects[i];
+        if (layout.parts[i].name == u"阳台")
+            continue;
+        const double span = r.width() * 0.4;
+        for (const double y : {r.top(), r.bottom()}) {
+            const double edge = y == r.top() ? plan.top() : plan.bottom();
+            if (std::abs(y - edge) < 1.0) {
+                for (const double offset : {-0.3 * u, 0.3 * u})
+                    p.drawLine(QPointF(r.center().x() - span / 2, y + offset),
+                               QPointF(r.center().x() + span / 2, y + offset));
+            }
+        }
+    }
+    // A door for every room, on the wall nearest the plan's middle, swinging inwards.
+    const QPointF middle = plan.center();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const QRectF& r = rects[i];
+        const double door = std::min(6.0 * u, std::min(r.width(), r.height()) * 0.42);
+        const double dx = middle.x() - r.center().x(), dy = middle.y() - r.center().y();
+        QPointF hinge, open;
+        QLineF gap;
+        if (std::abs(dx) / r.width() > std::abs(dy) / r.height()) {
+            const double x = dx > 0 ? r.right() : r.left();
+            const double y = r.top() + r.height() * 0.2;
+            gap = QLineF(x, y, x, y + door);
+            hinge = QPointF(x, y);
+            open = QPointF(x + (dx > 0 ? -door : door), y);
+        } else {
+            const double y = dy > 0 ? r.bottom() : r.top();
+            const double x = r.left() + r.width() * 0.2;
+            gap = QLineF(x, y, x + door, y);
+            hinge = QPointF(x, y);
+            open = QPointF(x, y + (dy > 0 ? -door : door));
+        }
+        p.setPen(QPen(QColor(250, 248, 243), std::max(3.0, 1.4 * u), Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(gap);
+        p.setPen(QPen(QColor(110, 110, 116), std::max(1.0, 0.3 * u)));
+        p.drawLine(QLineF(hinge, open));
+        QPainterPath swing(open);
+        swing.quadTo(open + (gap.p2() - hinge), gap.p2());
+        p.drawPath(swing);
+    }
+
+    // Labels with each room's share of the area.
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const QRectF& r = rects[i];
+        const QString& name = layout.parts[i].name;
+        const double share = layout.parts[i].unit.width() * layout.parts[i].unit.height() / indoor;
+        const QString size = QStringLiteral("%1㎡").arg(area * share, 0, 'f', 1);
+        const double fontSize = std::min(3.6 * u, r.height() * 0.28);
+        p.setPen(QColor(40, 40, 44));
+        p.setFont(fittingFont(name, fontSize, r.width() * 0.9, QFont::Bold));
+        const QRectF labelBox(r.left(), r.center().y() - fontSize * 1.1, r.width(), fontSize * 1.3);
+        p.drawText(labelBox, Qt::AlignCenter, name);
+        if (name != u"阳台" && r.height() > fontSize * 3) {
+            p.setPen(QColor(110, 100, 90));
+            p.setFont(fittingFont(size, fontSize * 0.72, r.width() * 0.9, QFont::Normal));
+            p.drawText(QRectF(r.left(), labelBox.bottom(), r.width(), fontSize), Qt::AlignCenter, size);
+        }
+    }
+
+    // The overall width under the plan, in millimetres as drawings give it.
+    const double metres = std::sqrt(area / (plan.height() / plan.width()));
+    p.setPen(QPen(QColor(130, 130, 136), std::max(1.0, 0.25 * u)));
+    const double dimY = plan.bottom() + 3 * u;
+    p.drawLine(QPointF(plan.left(), dimY), QPointF(plan.right(), dimY));
+    p.drawLine(QPointF(plan.left(), dimY - u), QPointF(plan.left(), dimY + u));
+    p.drawLine(QPointF(plan.right(), dimY - u), QPointF(plan.right(), dimY + u));
+    p.setFont(font(2.2 * u));
+    p.drawText(QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
+               QString::number(static_cast<int>(std::lround(metres * 10)) * 100));
+    p.end();
+    return image;
+}
+
+// ---- Avatars and banners -----------------------------------------------------------------------
+
+QImage drawAvatar(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::Avatar, number);
+    static const QColor kColours[] = {
+        QColor(231, 76, 60), QColor(52, 152, 219), QColor(46, 174, 113), QColor(155, 89, 182), QColor(243, 156, 18),
+        QColor(26, 188, 156), QColor(233, 99, 142), QColor(72, 101, 196), QColor(211, 84, 0), QColor(96, 125, 139),
+    };
+    static const char16_t kSurnames[] = u"王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕";
+    const QColor colour = kColours[(number - 1) % std::size(kColours)];
+    const QString surname(QChar(kSurnames[random.below(std::size(kSurnames) - 1)]));
+
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(255, 255, 255));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QRadialGradient disc(QPointF(w * 0.35, h * 0.3), w * 0.8);
+    disc.setColorAt(0, colour.lighter(118));
+    disc.setColorAt(1, colour.darker(112));
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(0, 0, w, h));
+    p.setPen(QColor(255, 255, 255));
+    p.setFont(font(w * 0.46, QFont::Bold));
+    p.drawText(QRectF(0, -h * 0.02, w, h), Qt::AlignCenter, surname);
+    p.end();
+    return image;
+}
+
+QImage drawBanner(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::Banner, number);
+    struct Theme {
+        QColor from, to;
+    };
+    static const Theme kThemes[] = {
+        {QColor(229, 57, 53), QColor(255, 152, 0)},  {QColor(30, 136, 229), QColor(38, 198, 218)},
+        {QColor(142, 36, 170), QColor(236, 64, 122)}, {QColor(67, 160, 71), QColor(0, 172, 193)},
+        {QColor(245, 124, 0), QColor(253, 216, 53)},  {QColor(40, 53, 147), QColor(66, 165, 245)},
+    };
+    static const char16_t* const kSlogans[][2] = {
+        {u"新房团购节", u"精选楼盘 限时团购直降"},   {u"看房直通车", u"周末免费看房 一键预约"},
+        {u"品质新房 安心之选", u"千套新房源 实时更新"}, {u"买房红包来袭", u"注册即领 购房红包"},
+        {u"新盘开售 抢先登记", u"热门楼盘 开盘提醒"}, {u"楼盘分析师在线", u"一对一 专业购房咨询"},
+    };
+    // Themes and slogans step at different rates, so later numbers pair them differently.
+    const auto& slogan = kSlogans[(number - 1) % std::size(kSlogans)];
+    const Theme& theme = kThemes[((number - 1) + (number - 1) / std::size(kThemes)) % std::size(kThemes)];
+
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient background(0, 0, w, h);
+    background.setColorAt(0, theme.from);
+    background.setColorAt(1, theme.to);
+    p.fillRect(QRectF(0, 0, w, h), background);
+
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 5; ++i) {
+        p.setBrush(QColor(255, 255, 255, static_cast<int>(random.between(18, 40))));
+        const double r = h * uniform(random, 0.2, 0.6);
+        p.drawEllipse(QPointF(uniform(random, w * 0.45, w * 1.05), uniform(random, -h * 0.2, h * 1.1)), r, r);
+    }
+    // A light skyline along the bottom.
+    SeedRandom skyline = random.derive(QStringLiteral("skyline"));
+    drawSkyline(p, skyline, w, h, h * 0.3, QColor(255, 255, 255, 46));
+
+    const double left = w * 0.07;
+    const QString headline = QString::fromUtf16(slogan[0]);
+    const QString subline = QString::fromUtf16(slogan[1]);
+    const QFont big = fittingFont(headline, h * 0.2, w * 0.6, QFont::Black);
+    p.setFont(big);
+    p.setPen(QColor(0, 0, 0, 50));
+    const QRectF headlineBox(left, h * 0.16, w * 0.7, h * 0.28);
+    p.drawText(headlineBox.translated(h * 0.008, h * 0.012), Qt::AlignLeft | Qt::AlignVCenter, headline);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(headlineBox, Qt::AlignLeft | Qt::AlignVCenter, headline);
+    p.setFont(fittingFont(subline, h * 0.085, w * 0.55, QFont::Medium));
+    p.setPen(QColor(255, 255, 255, 235));
+    p.drawText(QRectF(left, h * 0.46, w * 0.7, h * 0.13), Qt::AlignLeft | Qt::AlignVCenter, subline);
+
+    const QRectF button(left, h * 0.66, w * 0.19, h * 0.13);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
+    p.setPen(theme.from.darker(110));
+    p.setFont(fittingFont(QStringLiteral("立即查看"), h * 0.065, button.width() * 0.8, QFont::Bold));
+    p.drawText(button, Qt::AlignCenter, QStringLiteral("立即查看"));
+    p.end();
+    return image;
+}
+
+void writeJpeg(const QImage& image, const QString& file, QStringList* failures, QMutex* lock)
+{
+    QSaveFile out(file);
+    QImageWriter writer(&out, "jpg");
+    writer.setQuality(86);
+    if (!out.open(QIODevice::WriteOnly) || !writer.write(image) || !out.commit()) {
+        QMutexLocker guard(lock);
+        failures->append(file);
+    }
+}
+
+}  // namespace
+
+PictureSeed::PictureSeed(QString dataDirectory) : dataDirectory_(std::move(dataDirectory)) {}
+
+QString PictureSeed::folderIn(const QString& dataDirectory)
+{
+    return QDir(dataDirectory).filePath(QStringLiteral("pictures"));
+}
+
+QString PictureSeed::folderName(PictureKind kind)
+{
+    switch (kind) {
+    case PictureKind::Building: return QStringLiteral("house");
+    case PictureKind::FloorPlan: return QStringLiteral("housetype");
+    case PictureKind::Avatar: return QStringLiteral("avatar");
+    case PictureKind::Banner: return QStringLiteral("banner");
+    }
+    return QString();
+}
+
+int PictureSeed::count(PictureKind kind)
+{
+    switch (kind) {
+    case PictureKind::Building: return 24;
+    case PictureKind::FloorPlan: return 24;
+    case PictureKind::Avatar: return 12;
+    case PictureKind::Banner: return 6;
+    }
+    return 0;
+}
+
+std::array<PictureSeed::Variant, 4> PictureSeed::variants(PictureKind kind)
+{
+    if (kind == PictureKind::Avatar)
+        return {{{u"_tiny", 120}, {u"_small", 240}, {u"_medium", 360}, {u"_large", 600}}};
+    return {{{u"_tiny", 160}, {u"_small", 320}, {u"_medium", 480}, {u"_large", 800}}};
+}
+
+int PictureSeed::heightFor(PictureKind kind, int width)
+{
+    switch (kind) {
+    case PictureKind::Building: return width * 2 / 3;
+    case PictureKind::FloorPlan: return width * 3 / 4;
+    case PictureKind::Avatar: return width;
+    case PictureKind::Banner: return width * 17 / 32;
+    }
+    return width;
+}
+
+QString PictureSeed::path(PictureKind kind, int number)
+{
+    return QStringLiteral("/upload/%1/%2.jpg").arg(folderName(kind)).arg(number);
+}
+
+QString PictureSeed::pathFor(PictureKind kind, qint64 objectId)
+{
+    // Unsigned arithmetic: every id, the extremes included, lands on a picture.
+    const auto n = static_cast<quint64>(count(kind));
+    const quint64 index = (static_cast<quint64>(objectId) - 1) % n;
+    return path(kind, static_cast<int>(index) + 1);
+}
+
+QImage PictureSeed::draw(PictureKind kind, int number, int width)
+{
+    const int height = heightFor(kind, width);
+    switch (kind) {
+    case PictureKind::Building: return drawBuilding(number, width, height);
+    case PictureKind::FloorPlan: return drawFloorPlan(number, width, height);
+    case PictureKind::Avatar: return drawAvatar(number, width, height);
+    case PictureKind::Banner: return drawBanner(number, width, height);
+    }
+    return QImage();
+}
+
+QString PictureSeed::fileName(PictureKind kind, int number, QStringView suffix)
+{
+    return QStringLiteral("upload/%1/%2%3.jpg").arg(folderName(kind)).arg(number).arg(suffix);
+}
+
+void PictureSeed::generate(const QString& picturesFolder, PictureKind kind, int first, int count)
+{
+    const QString folder = QDir(picturesFolder).filePath(QStringLiteral("upload/") + folderName(kind));
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create " + folder.toStdString());
+    std::vector<int> numbers;
+    for (int n = first; n < first + count; ++n) {
+        for (const Variant& variant : variants(kind)) {
+            if (!QFileInfo::exists(QDir(picturesFolder).filePath(fileName(kind, n, variant.suffix)))) {
+                numbers.push_back(n);
+                break;
+            }
+        }
+    }
+    QStringList failures;
+    QMutex lock;
+    // Each picture is drawn once at its largest size; the smaller ones are scaled from it, so
+    // the four sizes show the same thing.
+    QtConcurrent::blockingMap(numbers, [&](int number) {
+        const auto sizes = variants(kind);
+        const QImage large = draw(kind, number, sizes.back().width);
+        for (const Variant& variant : sizes) {
+            const QImage image = variant.width == large.width()
+                ? large
+                : large.scaled(variant.width, heightFor(kind, variant.width), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
+            writeJpeg(image, QDir(picturesFolder).filePath(fileName(kind, number, variant.suffix)), &failures, &lock);
+        }
+    });
+    if (!failures.isEmpty())
+        throw std::runtime_error("cannot write " + failures.join(QStringLiteral(", ")).toStdString());
+}
+
+QString PictureSeed::drawnPicturesFolder()
+{
+    // Beside the server binary, per build of it: any change to the drawing rebuilds the binary.
+    if (!QCoreApplication::instance())
+        return QString();
+    const QFileInfo binary(QCoreApplication::applicationFilePath());
+    if (!binary.isFile())
+        return QString();
+    const QString root = binary.absolutePath() + QStringLiteral("/quvan-server-pictures");
+    const QString stamp = QStringLiteral("%1-%2").arg(binary.size()).arg(binary.lastModified().toMSecsSinceEpoch());
+    const QString folder = root + u'/' + stamp;
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        return QString();
+    // Drawings of earlier builds go after a while (a server of one may still be copying them).
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& entry : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() != stamp && entry.lastModified() < old)
+            QDir(entry.filePath()).removeRecursively();
+    }
+    return folder;
+}
+
+void PictureSeed::seed(SeedContext&) const
+{
+    const QString target = folderIn(dataDirectory_);
+    const QString drawn = drawnPicturesFolder();
+    if (drawn.isEmpty()) {
+        for (const PictureKind kind : kKinds)
+            generate(target, kind, 1, count(kind));
+        return;
+    }
+    // Drawing every picture costs seconds, and every fresh data folder of a build gets the same
+    // ones (test binaries each start a server on a new folder), so a build draws them once and
+    // servers copy them. One server draws while the others wait for it.
+    {
+        QLockFile lock(drawn + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);  // only a dead owner makes the lock stale
+        if (!lock.lock())
+            throw std::runtime_error("cannot lock " + drawn.toStdString());
+        for (const PictureKind kind : kKinds)
+            generate(drawn, kind, 1, count(kind));
+    }
+    for (const PictureKind kind : kKinds) {
+        if (!QDir().mkpath(QDir(target).filePath(QStringLiteral("upload/") + folderName(kind))))
+            throw std::runtime_error("cannot create the picture folders in " + target.toStdString());
+        for (int number = 1; number <= count(kind); ++number) {
+            for (const Variant& variant : variants(kind)) {
+                const QString name = fileName(kind, number, variant.suffix);
+                const QString to = QDir(target).filePath(name);
+                if (!QFileInfo::exists(to) && !QFile::copy(QDir(drawn).filePath(name), to))
+                    throw std::runtime_error("cannot copy " + name.toStdString() + " to " + target.toStdString());
+            }
+        }
+    }
+}
+
+}  // namespace quvan::server

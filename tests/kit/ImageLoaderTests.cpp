@@ -1,0 +1,440 @@
+// The image loader against the sample server's pictures: placeholder then picture, the memory
+// and disk caches and their week, the two-download limit and priorities, cancelling, deleted
+// views, and every kind of bad reply.
+#include "kit/foundation/Clock.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/View.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using kit::Image;
+using kit::ImageCacheType;
+using kit::ImageLoader;
+using kit::ImageView;
+using kit::testing::pumpFor;
+using kit::testing::pumpUntil;
+using kit::testing::SampleServer;
+
+namespace {
+
+constexpr double kDay = 24 * 3600.0;
+
+struct Outcome {
+    int calls = 0;
+    Image image;
+    std::optional<kit::Error> error;
+    ImageCacheType cacheType = ImageCacheType::None;
+    bool done() const { return calls > 0; }
+};
+
+kit::ImageViewCompletion record(Outcome& out)
+{
+    return [&out](const Image& image, const std::optional<kit::Error>& error, ImageCacheType type, const QUrl&) {
+        ++out.calls;
+        out.image = image;
+        out.error = error;
+        out.cacheType = type;
+    };
+}
+
+Image placeholder()
+{
+    QImage pixels(10, 10, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::red);
+    return Image(pixels, 1.0);
+}
+
+}  // namespace
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server().reset();
+        loader().clearMemory();
+        loader().forgetFailedURLs();
+        loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds);
+        bool cleared = false;
+        loader().clearDisk([&] { cleared = true; });
+        ASSERT_TRUE(pumpUntil([&] { return cleared; }));
+    }
+    void TearDown() override { loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds); }
+
+    static SampleServer& server() { return SampleServer::shared(); }
+    static ImageLoader& loader() { return ImageLoader::shared(); }
+    static QUrl url(const QString& path) { return QUrl(server().root() + path); }
+
+    // The picture GETs the server received for a path, in arrival order of all GETs.
+    static QStringList gets()
+    {
+        QStringList paths;
+        const kit::Value log = server().requests();
+        for (qsizetype i = 0; i < log.count(); ++i) {
+            if (log.at(i)["method"].toString() == u"GET")
+                paths << log.at(i)["path"].toString().mid(1);
+        }
+        return paths;
+    }
+    static qsizetype getsOf(const QString& path) { return gets().count(path); }
+
+    static QByteArray served(const QString& path)
+    {
+        QFile file(server().dataDirectory() + QStringLiteral("/pictures/") + path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ImageLoaderTest, ShowsThePlaceholderAtOnceThenThePicture)
+{
+    const QString path = QStringLiteral("upload/house/1_small.jpg");
+    ImageView view;
+    Outcome out;
+    qint64 lastReceived = -1, lastExpected = -1;
+    int progressCalls = 0;
+    kit::setImageWithURL(&view, url(path), placeholder(), 0,
+                         [&](qint64 received, qint64 expected) {
+                             ++progressCalls;
+                             lastReceived = received;
+                             lastExpected = expected;
+                         },
+                         record(out));
+    EXPECT_EQ(view.image().size(), QSizeF(10, 10));
+    EXPECT_EQ(kit::imageURL(&view), url(path));
+    EXPECT_EQ(out.calls, 0);
+
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_FALSE(out.error.has_value());
+    EXPECT_EQ(out.cacheType, ImageCacheType::None);
+    // Server pictures are shown at their pixel size in points.
+    EXPECT_EQ(view.image().size(), QSizeF(320, 213));
+    EXPECT_EQ(out.image.size(), QSizeF(320, 213));
+    EXPECT_GT(progressCalls, 0);
+    EXPECT_EQ(lastReceived, served(path).size());
+    EXPECT_EQ(lastExpected, served(path).size());
+}
+
+TEST_F(ImageLoaderTest, CachedPicturesNeedNoSecondRequest)
+{
+    const QString path = QStringLiteral("upload/housetype/2_medium.jpg");
+    Outcome first;
+    ImageView one;
+    kit::setImageWithURL(&one, url(path), placeholder(), 0, nullptr, record(first));
+    ASSERT_TRUE(pumpUntil([&] { return first.done(); }));
+
+    // From memory: shown before the call returns.
+    Outcome second;
+    ImageView two;
+    kit::setImageWithURL(&two, url(path), placeholder(), 0, nullptr, record(second));
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(second.cacheType, ImageCacheType::Memory);
+    EXPECT_EQ(two.image().size(), QSizeF(480, 360));
+
+    // From disk, once the write that follows a download is done: the bytes as served.
+    const QString file = loader().diskCachePath(url(path));
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(file); }));
+    QFile cached(file);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), served(path));
+    loader().clearMemory();
+    Outcome third;
+    ImageView three;
+    kit::setImageWithURL(&three, url(path), placeholder(), 0, nullptr, record(third));
+    EXPECT_EQ(third.calls, 0);  // the disk is read off the main thread
+    ASSERT_TRUE(pumpUntil([&] { return third.done(); }));
+    EXPECT_EQ(third.cacheType, ImageCacheType::Disk);
+    EXPECT_EQ(three.image().size(), QSizeF(480, 360));
+
+    EXPECT_EQ(getsOf(path), 1);
+}
+
+TEST_F(ImageLoaderTest, PicturesAreKeptForAWeekOnTheProcessClock)
+{
+    kit::testing::VirtualClock clock;
+    const QString path = QStringLiteral("upload/house/2_tiny.jpg");
+    auto load = [&] {
+        Outcome out;
+        ImageView view;
+        kit::setImageWithURL(&view, url(path), placeholder(), 0, nullptr, record(out));
+        EXPECT_TRUE(pumpUntil([&] { return out.done(); }));
+        EXPECT_FALSE(out.error.has_value());
+        return out.cacheType;
+    };
+    const QString file = loader().diskCachePath(url(path));
+    EXPECT_EQ(load(), ImageCacheType::None);
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(file); }));
+
+    clock.advance(7 * kDay - 60);
+    EXPECT_EQ(load(), ImageCacheType::Memory);
+    loader().clearMemory();
+    EXPECT_EQ(load(), ImageCacheType::Disk);
+    EXPECT_EQ(getsOf(path), 1);
+
+    // A week and a minute after the download neither cache has it any more.
+    clock.advance(120);
+    EXPECT_EQ(load(), ImageCacheType::None);
+    EXPECT_EQ(getsOf(path), 2);
+    ASSERT_TRUE(pumpUntil([&] {
+        return QFileInfo(file).lastModified().toMSecsSinceEpoch() / 1000 >= static_cast<qint64>(clock.now()) - 1;
+    }));
+
+    // The sweep removes files past their week, and only those.
+    const QString fresh = QStringLiteral("upload/house/3_tiny.jpg");
+    clock.advance(6 * kDay);
+    Outcome out;
+    ImageView view;
+    kit::setImageWithURL(&view, url(fresh), Image(), 0, nullptr, record(out));
+    ASSERT_TRUE(pumpUntil([&] { return out.done() && QFileInfo::exists(loader().diskCachePath(url(fresh))); }));
+    clock.advance(2 * kDay);
+    bool swept = false;
+    loader().cleanExpiredFiles([&] { swept = true; });
+    ASSERT_TRUE(pumpUntil([&] { return swept; }));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(loader().diskCachePath(url(fresh))));
+}
+
+TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
+{
+    const QString a = QStringLiteral("upload/house/4_tiny.jpg"), b = QStringLiteral("upload/house/5_tiny.jpg");
+    const QString low = QStringLiteral("upload/house/6_tiny.jpg"), normal = QStringLiteral("upload/house/7_tiny.jpg");
+    server().injectFault(a, SampleServer::Fault::Delay, 1, 1.0);
+    server().injectFault(b, SampleServer::Fault::Delay, 1, 2.0);
+    int done = 0;
+    auto count = [&done](const QImage& image, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) {
+        EXPECT_FALSE(image.isNull());
+        ++done;
+    };
+    auto opA = loader().load(url(a), 0, nullptr, count);
+    auto opB = loader().load(url(b), 0, nullptr, count);
+    auto opLow = loader().load(url(low), ImageLoader::LowPriority, nullptr, count);
+    auto opNormal = loader().load(url(normal), 0, nullptr, count);
+
+    ASSERT_TRUE(pumpUntil([&] { return gets().size() >= 2; }));
+    pumpFor(400);
+    EXPECT_EQ(gets(), QStringList({a, b}));
+
+    ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
+    // The normal load took the first free place, the low-priority one the next.
+    EXPECT_EQ(gets(), QStringList({a, b, normal, low}));
+}
+
+TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
+{
+    const QString slow = QStringLiteral("upload/banner/1_large.jpg");
+    const QString quick = QStringLiteral("upload/banner/1_tiny.jpg");
+    server().injectFault(slow, SampleServer::Fault::Delay, 2, 0.8);
+
+    // A view with subviews of its own: the load is found among its children all the same.
+    ImageView view;
+    view.addSubview(new kit::View(QRectF(0, 0, 4, 4)));
+    Outcome first, second;
+    kit::setImageWithURL(&view, url(slow), placeholder(), 0, nullptr, record(first));
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(slow) == 1; }));
+    kit::setImageWithURL(&view, url(quick), placeholder(), 0, nullptr, record(second));
+    ASSERT_TRUE(pumpUntil([&] { return second.done(); }));
+    pumpFor(1500);
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(view.image().size(), QSizeF(160, 85));
+
+    // A cancel leaves what the view shows.
+    Outcome third;
+    loader().clearMemory();
+    kit::setImageWithURL(&view, url(slow), placeholder(), 0, nullptr, record(third));
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(slow) == 2; }));
+    kit::cancelCurrentImageLoad(&view);
+    pumpFor(1500);
+    EXPECT_EQ(third.calls, 0);
+    EXPECT_EQ(view.image().size(), QSizeF(10, 10));
+}
+
+TEST_F(ImageLoaderTest, AViewDeletedWhileItsPictureLoadsIsNeverTouched)
+{
+    const QString path = QStringLiteral("upload/avatar/3_large.jpg");
+    server().injectFault(path, SampleServer::Fault::Delay, 1, 0.5);
+    Outcome out;
+    auto* view = new ImageView();
+    kit::setImageWithURL(view, url(path), placeholder(), 0, nullptr, record(out));
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
+    delete view;
+    pumpFor(1200);
+    EXPECT_EQ(out.calls, 0);
+
+    // The place it held is free again.
+    ImageView next;
+    Outcome again;
+    kit::setImageWithURL(&next, url(path), placeholder(), 0, nullptr, record(again));
+    ASSERT_TRUE(pumpUntil([&] { return again.done(); }));
+    EXPECT_EQ(next.image().size(), QSizeF(600, 600));
+}
+
+TEST_F(ImageLoaderTest, RepliesThatAreNotPicturesFailCleanly)
+{
+    struct Case {
+        const char* name;
+        std::optional<SampleServer::Fault> fault;
+        QString path;
+        int code;
+        bool remembered;  // refused at once afterwards, unless retrying
+    };
+    const Case cases[] = {
+        {"html page", SampleServer::Fault::NotJson, QStringLiteral("upload/house/8_small.jpg"),
+         ImageLoader::CannotDecodeContentData, true},
+        {"empty body", SampleServer::Fault::EmptyBody, QStringLiteral("upload/house/9_small.jpg"),
+         ImageLoader::CannotDecodeContentData, true},
+        {"status 500", SampleServer::Fault::Status500, QStringLiteral("upload/house/10_small.jpg"),
+         ImageLoader::BadServerResponse, true},
+        {"cut reply", SampleServer::Fault::CloseMidReply, QStringLiteral("upload/house/11_small.jpg"),
+         ImageLoader::NetworkConnectionLost, false},
+        {"missing picture", std::nullopt, QStringLiteral("upload/house/999_small.jpg"), ImageLoader::BadServerResponse,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault)
+            server().injectFault(c.path, *c.fault);
+        ImageView view;
+        Outcome out;
+        kit::setImageWithURL(&view, url(c.path), placeholder(), 0, nullptr, record(out));
+        ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+        ASSERT_TRUE(out.error.has_value());
+        EXPECT_EQ(out.error->code, c.code);
+        EXPECT_TRUE(out.image.isNull());
+        EXPECT_EQ(view.image().size(), QSizeF(10, 10));
+        // Nothing but pictures reaches the disk.
+        pumpFor(100);
+        EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(url(c.path))));
+
+        Outcome plain;
+        kit::setImageWithURL(&view, url(c.path), placeholder(), 0, nullptr, record(plain));
+        if (c.remembered) {
+            EXPECT_EQ(plain.calls, 1);
+            EXPECT_EQ(plain.error ? plain.error->code : 0, ImageLoader::FileDoesNotExist);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return plain.done(); }));
+            EXPECT_FALSE(plain.error.has_value());
+        }
+        Outcome retried;
+        kit::setImageWithURL(&view, url(c.path), placeholder(), ImageLoader::RetryFailed, nullptr, record(retried));
+        ASSERT_TRUE(pumpUntil([&] { return retried.done(); }));
+        // The fault played once: a picture that exists arrives on the second request.
+        EXPECT_EQ(!retried.error.has_value(), c.fault.has_value());
+        EXPECT_EQ(getsOf(c.path), 2);
+    }
+}
+
+TEST_F(ImageLoaderTest, ASilentServerTimesOutAndMayBeTriedAgain)
+{
+    loader().setDownloadTimeout(1.0);
+    const QString path = QStringLiteral("upload/house/12_small.jpg");
+    server().injectFault(path, SampleServer::Fault::Delay, 1, 4.0);
+    Outcome out;
+    QElapsedTimer timer;
+    timer.start();
+    auto op = loader().load(url(path), 0, nullptr, [&](const QImage&, const std::optional<kit::Error>& error,
+                                                        ImageCacheType, const QUrl&) {
+        ++out.calls;
+        out.error = error;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 10000));
+    ASSERT_TRUE(out.error.has_value());
+    EXPECT_EQ(out.error->code, ImageLoader::TimedOut);
+    EXPECT_LT(timer.elapsed(), 3500);
+
+    // A time-out says nothing about the address: the next plain load goes out again.
+    ImageView view;
+    Outcome again;
+    kit::setImageWithURL(&view, url(path), placeholder(), 0, nullptr, record(again));
+    ASSERT_TRUE(pumpUntil([&] { return again.done(); }));
+    EXPECT_FALSE(again.error.has_value());
+    EXPECT_EQ(getsOf(path), 2);
+}
+
+TEST_F(ImageLoaderTest, AHugeReplyIsAbandoned)
+{
+    // A server of the test's own: one that announces 100 MB, one that streams without end.
+    QTcpServer huge;
+    ASSERT_TRUE(huge.listen(QHostAddress::LocalHost));
+    qint64 sent = 0;
+    QObject::connect(&huge, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = huge.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &sent] {
+            const QByteArray request = socket->readAll();
+            const bool announced = request.contains("announced");
+            socket->write(announced ? "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 100000000\r\n\r\n"
+                                    : "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n\r\n");
+            auto more = [socket, &sent] {
+                if (socket->state() == QAbstractSocket::ConnectedState && sent < 64 * 1024 * 1024 &&
+                    socket->bytesToWrite() < 4 * 1024 * 1024) {
+                    socket->write(QByteArray(1024 * 1024, '\xff'));
+                    sent += 1024 * 1024;
+                }
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        });
+    });
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(huge.serverPort());
+    for (const char* name : {"announced.jpg", "endless.jpg"}) {
+        SCOPED_TRACE(name);
+        sent = 0;
+        Outcome out;
+        ImageView view;
+        kit::setImageWithURL(&view, QUrl(root + QLatin1String(name)), placeholder(), 0, nullptr, record(out));
+        ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 30000));
+        ASSERT_TRUE(out.error.has_value());
+        EXPECT_EQ(out.error->code, ImageLoader::ResponseTooLarge);
+        EXPECT_EQ(view.image().size(), QSizeF(10, 10));
+        EXPECT_LT(sent, 64 * 1024 * 1024);
+    }
+}
+
+TEST_F(ImageLoaderTest, OneDownloadServesEveryoneWhoAsks)
+{
+    const QString path = QStringLiteral("upload/housetype/5_large.jpg");
+    server().injectFault(path, SampleServer::Fault::Delay, 1, 0.5);
+    // A prefetch and two views wanting the same address while it downloads.
+    loader().downloadWithURL(url(path));
+    ImageView one, two;
+    Outcome first, second;
+    kit::setImageWithURL(&one, url(path), placeholder(), 0, nullptr, record(first));
+    kit::setImageWithURL(&two, url(path), placeholder(), ImageLoader::LowPriority, nullptr, record(second));
+    ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }));
+    EXPECT_EQ(one.image().size(), QSizeF(800, 600));
+    EXPECT_EQ(two.image().size(), QSizeF(800, 600));
+    EXPECT_EQ(getsOf(path), 1);
+
+    // A prefetch alone fills both caches.
+    const QString later = QStringLiteral("upload/housetype/6_large.jpg");
+    loader().downloadWithURL(url(later));
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(loader().diskCachePath(url(later))); }));
+    EXPECT_FALSE(loader().imageFromMemoryCache(url(later)).isNull());
+    EXPECT_EQ(getsOf(later), 1);
+}
+
+TEST_F(ImageLoaderTest, AddressesThatCannotBeLoadedAreRefusedAtOnce)
+{
+    for (const QUrl& bad : {QUrl(), QUrl(QStringLiteral("relative/path.jpg")), QUrl(QStringLiteral("ftp://h/x.jpg")),
+                            QUrl(QStringLiteral("http:///nohost.jpg"))}) {
+        SCOPED_TRACE(bad.toString().toStdString());
+        ImageView view;
+        Outcome out;
+        kit::setImageWithURL(&view, bad, placeholder(), 0, nullptr, record(out));
+        EXPECT_EQ(out.calls, 1);
+        EXPECT_EQ(out.error ? out.error->code : 0, ImageLoader::BadURL);
+        EXPECT_EQ(view.image().size(), QSizeF(10, 10));
+    }
+    EXPECT_TRUE(gets().isEmpty());
+}
