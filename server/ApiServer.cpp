@@ -8,6 +8,7 @@
 #include "TestHooks.h"
 #include "TrackedSocket.h"
 #include "TrackedTcpServer.h"
+#include "data/PictureSeed.h"
 #include "routes/AppRoutes.h"
 #include "routes/AssistantRoutes.h"
 #include "routes/HouseRoutes.h"
@@ -20,6 +21,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <QFileInfo>
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QTcpSocket>
@@ -61,7 +63,12 @@ bool isApiPath(QStringView path)
 }  // namespace
 
 ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
-    : QAbstractHttpServer(parent), database_(database), options_(options), sessions_(database.sql())
+    : QAbstractHttpServer(parent),
+      database_(database),
+      options_(options),
+      pages_({HtmlRoutes::builtInFolder()}),
+      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())),
+      sessions_(database.sql())
 {
     if (options_.testHooks)
         hooks_ = std::make_unique<TestHooks>();
@@ -128,6 +135,29 @@ void ApiServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* so
 
 HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
 {
+    if (HtmlRoutes::handles(request.path)) {
+        // A fault set for a page plays on it as on an endpoint: a delay holds the page back.
+        const HttpAnswer page = pages_.answer(request);
+        const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
+        if (!fault)
+            return page;
+        *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);
+        return fault->apply(ReplyEnvelope(), page);
+    }
+    if (PictureRoutes::handles(request.path)) {
+        const HttpAnswer picture = pictures_.answer(request);
+        const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
+        if (!fault)
+            return picture;
+        *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);
+        HttpAnswer played = fault->apply(ReplyEnvelope(), picture);
+        if (fault->kind != Fault::Kind::Delay && fault->kind != Fault::Kind::CloseMidReply) {
+            // What replaces the picture is not the picture: nothing may keep it as one.
+            played.cacheControl = "no-store";
+            played.extraHeaders.clear();
+        }
+        return played;
+    }
     if (!isApiPath(request.path))
         return refusal(404, QStringLiteral("接口不存在"));
     return answerApi(request, note);
@@ -227,10 +257,10 @@ void ApiServer::flush(QTcpSocket* socket)
 
 void ApiServer::logReply(const Outgoing& reply, const QString& outcome) const
 {
+    // One pass: a path's own escapes ("%2F") must not be taken for the later placeholders.
     QString line = QStringLiteral("%1 %2 %3 %4ms")
-                       .arg(reply.method, reply.path)
-                       .arg(reply.answer.status)
-                       .arg(reply.elapsed.elapsed());
+                       .arg(reply.method, reply.path, QString::number(reply.answer.status),
+                            QString::number(reply.elapsed.elapsed()));
     if (!reply.note.isEmpty())
         line += u' ' + reply.note;
     if (!outcome.isEmpty())

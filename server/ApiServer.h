@@ -3,6 +3,8 @@
 #include "HttpAnswer.h"
 #include "Router.h"
 #include "SessionStore.h"
+#include "routes/HtmlRoutes.h"
+#include "routes/PictureRoutes.h"
 
 #include <QAbstractHttpServer>
 #include <QElapsedTimer>
@@ -21,7 +23,7 @@ class ServerDatabase;
 class TestHooks;
 
 // The HTTP front of the sample server: POST "app/v1/<endpoint>" with a form body, answered with
-// the reply envelope. It writes the HTTP answers itself, in request order per connection, so it
+// the reply envelope, the web pages under "app/html/" and the pictures under "upload/". It writes the HTTP answers itself, in request order per connection, so it
 // controls their timing (a delayed answer waits its turn, a closed connection gets nothing).
 class ApiServer final : public QAbstractHttpServer {
     Q_OBJECT
@@ -54,6 +56,8 @@ private:
     ServerDatabase& database_;
     Options options_;
     Router router_;
+    HtmlRoutes pages_;
+    PictureRoutes pictures_;
     SessionStore sessions_;
     std::unique_ptr<TestHooks> hooks_;
     std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> queues_;

@@ -14,6 +14,7 @@ QByteArray HttpAnswer::reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 304: return "Not Modified";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -35,7 +36,8 @@ QByteArray HttpAnswer::head(bool keepAlive) const
     // Always the length of the whole body, also when only half of it is sent: that is what
     // makes a cut reply look truncated rather than short.
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    head += "Cache-Control: no-store\r\n";
+    if (!cacheControl.isEmpty())
+        head += "Cache-Control: " + cacheControl + "\r\n";
     for (const auto& [name, value] : extraHeaders)
         head += name + ": " + value + "\r\n";
     head += keepAlive && !cutMidBody ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
@@ -45,6 +47,8 @@ QByteArray HttpAnswer::head(bool keepAlive) const
 
 QByteArray HttpAnswer::wireBytes(bool keepAlive) const
 {
+    if (headOnly)
+        return head(keepAlive);
     return head(keepAlive) + (cutMidBody ? body.left(body.size() / 2) : body);
 }
 

@@ -26,7 +26,7 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
         db.exec("PRAGMA synchronous = NORMAL");
         db.exec("PRAGMA foreign_keys = ON");
         Schema::apply(db);
-        database->seededNow_ = Seeder::standard(seed).run(db, ServerTime::now());
+        database->seededNow_ = Seeder::standard(seed, dataDirectory).run(db, ServerTime::now());
     } catch (const std::exception& e) {
         if (error)
             *error = QStringLiteral("cannot open %1: %2").arg(database->path_, QString::fromUtf8(e.what()));

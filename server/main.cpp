@@ -8,7 +8,7 @@
 
 #include "kit/foundation/Log.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <csignal>
@@ -18,7 +18,10 @@ using namespace quvan::server;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The pictures are drawn with text, which needs the GUI application; a server never shows
+    // a window, so it needs no display either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quvan-server"));
 
     ServerOptions options;

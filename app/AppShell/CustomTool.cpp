@@ -2,6 +2,7 @@
 
 #include "UserDefaults.h"
 #include "kit/net/Reachability.h"
+#include "kit/services/Analytics.h"
 
 #include <QRegularExpression>
 
@@ -62,4 +63,18 @@ QColor CustomTool::colorWithHexString(const QString& text)
         return ok ? static_cast<float>(v) / 255.0f : 0.0f;
     };
     return QColor::fromRgbF(component(0), component(2), component(4), 1.0f);
+}
+
+void CustomTool::analyticsEvent(const QString& eventId)
+{
+    analyticsEvent(eventId, kit::Value(), 1);
+}
+
+void CustomTool::analyticsEvent(const QString& eventId, const kit::Value& attributes, qint64 number)
+{
+    if (eventId.isEmpty())
+        return;
+    kit::Value all = attributes.isDictionary() ? attributes.mutableDeepCopy() : kit::Value::dictionary();
+    all.set(QStringLiteral("__ct__"), QString::number(number));
+    kit::Analytics::event(eventId, all);
 }

@@ -18,4 +18,8 @@ public:
     static bool isValidateIdentityCard(const QString& text);
     static bool isValidtePhone(const QString& text);
     static QColor colorWithHexString(const QString& text);
+
+    // Sends an analytics event with the attribute "__ct__" = "1"; an empty id sends nothing.
+    static void analyticsEvent(const QString& eventId);
+    static void analyticsEvent(const QString& eventId, const kit::Value& attributes, qint64 number);
 };

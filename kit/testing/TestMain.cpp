@@ -3,7 +3,9 @@
 // temporary folder that is removed at the end.
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/WebView.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <QApplication>
@@ -15,6 +17,16 @@
 
 #include <cstdlib>
 #include <ctime>
+
+// Allocations that libraries under Qt make once per process and never free; the same list as
+// scripts/lsan.supp, so a test binary run by hand reports what the test command reports.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libQt6WebEngineCore.so\n";
+}
 
 int main(int argc, char** argv)
 {
@@ -39,7 +51,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
+    if (qEnvironmentVariableIsEmpty("QUVAN_RESOURCES"))
+        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
 
+    kit::WebView::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quvan"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
@@ -48,6 +63,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     kit::testing::SampleServer::shutdownShared();
+    kit::Application::shared().releaseDelegate();
     kit::Clock::useReal();
     return result;
 }

@@ -60,6 +60,8 @@ public:
     void launch(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
     // Launches and runs the event loop until the last window closes; returns the exit code.
     int run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
+    // Lets go of the delegate (and what it owns: the window, the screens) while Qt still runs.
+    void releaseDelegate() { delegate_.reset(); }
 
     State applicationState() const { return state_; }
     void resignActive();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Image.h"
+#include "View.h"
 
 #include <QPointer>
 #include <QString>

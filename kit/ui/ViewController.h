@@ -3,6 +3,7 @@
 #include "BarButtonItem.h"
 #include "Image.h"
 #include "Responder.h"
+#include "View.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,7 @@
 
 namespace kit {
 
-class View;
+
 class NavigationController;
 class TabBarController;
 class ViewController;

@@ -5,6 +5,9 @@
 #include "kit/foundation/Timer.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <cstdio>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -140,6 +143,20 @@ void Window::showPresented(View* view)
     view->setFrame(bounds());
     addSubview(view);
     statusBar_->raise();
+}
+
+void Window::paintEvent(QPaintEvent* event)
+{
+    View::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    // For start-up measurements: leave once the first frame with the root is on screen.
+    if (root_ && qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME")) {
+        std::fprintf(stdout, "first-frame\n");
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    }
 }
 
 void Window::closeEvent(QCloseEvent* event)

@@ -31,10 +31,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Ref<ViewController> root_;
     View* statusBar_ = nullptr;
+    bool painted_ = false;
 };
 
 }  // namespace kit

@@ -1,4 +1,5 @@
 #include "AdviserSeed.h"
+#include "PictureSeed.h"
 
 #include "server/Sql.h"
 
@@ -26,7 +27,7 @@ void AdviserSeed::seed(SeedContext& context) const
     for (const Adviser& a : advisers) {
         insert.bind(1, a.id);
         insert.bind(2, a.name);
-        Sql::bind(insert, 3, QStringLiteral("/images/adviser/%1.jpg").arg(a.id));
+        Sql::bind(insert, 3, PictureSeed::pathFor(PictureKind::Avatar, a.id));
         Sql::bind(insert, 4,
                   QStringLiteral("028-8%1").arg(static_cast<qulonglong>(context.random.below(10000000)), 7, 10,
                                                 QLatin1Char('0')));

@@ -3,6 +3,7 @@
 #include "AdviserSeed.h"
 #include "CitySeed.h"
 #include "HousekeeperSeed.h"
+#include "PictureSeed.h"
 #include "UserSeed.h"
 #include "server/Sql.h"
 
@@ -17,9 +18,12 @@ Seeder::~Seeder() = default;
 Seeder::Seeder(Seeder&&) noexcept = default;
 Seeder& Seeder::operator=(Seeder&&) noexcept = default;
 
-Seeder Seeder::standard(std::uint64_t seed)
+Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
 {
     Seeder seeder(seed);
+    // First, so that the modules after it can name pictures that exist.
+    if (!dataDirectory.isEmpty())
+        seeder.add(std::make_unique<PictureSeed>(dataDirectory));
     seeder.add(std::make_unique<CitySeed>());
     seeder.add(std::make_unique<UserSeed>());
     seeder.add(std::make_unique<AdviserSeed>());

@@ -19,8 +19,9 @@ public:
     explicit Seeder(std::uint64_t seed = kDefaultSeed);
     ~Seeder();
 
-    // The sample data's modules, in dependency order.
-    static Seeder standard(std::uint64_t seed = kDefaultSeed);
+    // The sample data's modules, in dependency order. The pictures are drawn into the data
+    // folder, so without one they are left out.
+    static Seeder standard(std::uint64_t seed = kDefaultSeed, const QString& dataDirectory = QString());
 
     void add(std::unique_ptr<SeedModule> module);
     // Runs the modules not yet recorded; answers their names.

@@ -1,4 +1,5 @@
 #include "UserSeed.h"
+#include "PictureSeed.h"
 
 #include "server/PasswordHash.h"
 #include "server/Sql.h"
@@ -87,7 +88,7 @@ void UserSeed::seed(SeedContext& context) const
         else
             insert.bind(i++);
         insert.bind(i++, u.nickname);
-        Sql::bind(insert, i++, QStringLiteral("/images/avatar/%1.jpg").arg(u.userid));
+        Sql::bind(insert, i++, PictureSeed::pathFor(PictureKind::Avatar, u.userid));
         insert.bind(i++, u.sex);
         u.email ? insert.bind(i++, u.email) : insert.bind(i++);
         insert.bind(i++, u.address);

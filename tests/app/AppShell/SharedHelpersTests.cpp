@@ -3,7 +3,7 @@
 #include "AppShell/GlobalMethods.h"
 #include "AppShell/MyMD5.h"
 #include "AppShell/QuvanExtention.h"
-#include "AppTestSupport.h"
+#include "../AppTestSupport.h"
 #include "kit/foundation/Dates.h"
 #include "kit/net/Reachability.h"
 #include "kit/testing/Pump.h"

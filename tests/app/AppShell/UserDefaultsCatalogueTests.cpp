@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "../AppTestSupport.h"
 
 using kit::Value;
 

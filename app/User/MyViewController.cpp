@@ -1,0 +1,11 @@
+#include "MyViewController.h"
+
+MyViewController::MyViewController()
+{
+    kit::TabBarItem item;
+    item.title = QStringLiteral("我的");
+    item.image = kit::Image::named(QStringLiteral("my_normal"));
+    item.selectedImage = kit::Image::named(QStringLiteral("my_press"));
+    item.tag = 3;
+    setTabBarItem(item);
+}

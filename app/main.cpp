@@ -1,0 +1,16 @@
+#include "AppShell/AppDelegate.h"
+#include "kit/foundation/Paths.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/WebView.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    kit::Application::prepareEnvironment();
+    kit::WebView::registerSchemes();
+    QApplication qt(argc, argv);
+    if (kit::Paths::resources().isEmpty())
+        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    return kit::Application::shared().run(std::make_shared<AppDelegate>());
+}

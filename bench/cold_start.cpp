@@ -1,0 +1,104 @@
+// Start-up time: from starting the `quvan` process (sample server running) to the first painted
+// frame of its root, beside a minimal Qt Widgets window doing the same, on the offscreen
+// platform. Each runs 15 times; prints the medians and the ratio.
+#include "kit/testing/ServerFixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double runOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    p.start();
+    if (!p.waitForStarted(10000))
+        return -1;
+    QByteArray out;
+    while (!out.contains("first-frame")) {
+        if (!p.waitForReadyRead(30000))
+            break;
+        out += p.readAllStandardOutput();
+    }
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (!p.waitForFinished(5000))
+        p.kill();
+    return out.contains("first-frame") ? ms : -1;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The reference: this same binary started with --minimal shows a plain window and leaves.
+    if (argc > 1 && QByteArray(argv[1]) == "--minimal") {
+        QApplication app(argc, argv);
+        class Frame : public QWidget {
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                if (done_)
+                    return;
+                done_ = true;
+                std::printf("first-frame\n");
+                std::fflush(stdout);
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            }
+
+        private:
+            bool done_ = false;
+        } window;
+        window.resize(320, 568);
+        window.show();
+        return app.exec();
+    }
+
+    QCoreApplication app(argc, argv);
+    auto& server = kit::testing::SampleServer::shared();
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_SCALE_FACTOR", "2");
+    env.insert("QUVAN_API_ROOT", server.root());
+    env.insert("QUVAN_HOME", home.path());
+    env.insert("QUVAN_EXIT_AFTER_FIRST_FRAME", "1");
+
+    const QString quvan = QStringLiteral(QUVAN_APP_BINARY);
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<double> appRuns, minimalRuns;
+    runOnce(quvan, {}, env);  // warm the file cache
+    runOnce(self, {"--minimal"}, env);
+    for (int i = 0; i < 15; ++i) {
+        appRuns.push_back(runOnce(quvan, {}, env));
+        minimalRuns.push_back(runOnce(self, {"--minimal"}, env));
+    }
+    if (std::count(appRuns.begin(), appRuns.end(), -1.0) > 0) {
+        std::fprintf(stderr, "cold_start: the app did not paint its first frame\n");
+        return 1;
+    }
+    const double a = median(appRuns), m = median(minimalRuns);
+    std::printf("cold_start: process start to the first painted frame (median of 15, offscreen)\n");
+    std::printf("%-22s %10.1f ms\n%-22s %10.1f ms\nratio %.2fx\n", "quvan (root, 3 tabs)", a, "minimal Qt window", m,
+                a / m);
+    kit::testing::SampleServer::shutdownShared();
+    return 0;
+}
