@@ -13,6 +13,8 @@
 #include "routes/AssistantRoutes.h"
 #include "routes/HouseRoutes.h"
 #include "routes/HousekeeperRoutes.h"
+#include "routes/MapRoutes.h"
+#include "routes/PushRoutes.h"
 #include "routes/RedPacketRoutes.h"
 #include "routes/UserRoutes.h"
 
@@ -26,7 +28,9 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebSocket>
 
+#include <algorithm>
 #include <exception>
 
 namespace quvan::server {
@@ -53,6 +57,15 @@ HttpAnswer refusal(int status, const QString& message)
     return HttpAnswer::json(status, envelope.toValue());
 }
 
+// What the HTTP layer takes for a WebSocket upgrade: both headers, as its parser wants them.
+bool isWebSocketUpgrade(const ApiRequest& request)
+{
+    if (request.header("upgrade").trimmed().compare("websocket", Qt::CaseInsensitive) != 0)
+        return false;
+    const QList<QByteArray> tokens = request.header("connection").toLower().split(',');
+    return std::any_of(tokens.begin(), tokens.end(), [](const QByteArray& t) { return t.trimmed() == "upgrade"; });
+}
+
 bool isApiPath(QStringView path)
 {
     const auto segments = path.split(u'/', Qt::SkipEmptyParts);
@@ -72,6 +85,9 @@ ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
 {
     if (options_.testHooks)
         hooks_ = std::make_unique<TestHooks>();
+    push_ = new PushRoutes(options_.testHooks, this);
+    // Connected before the first connection: without a receiver the HTTP layer refuses upgrades.
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ApiServer::takeWebSockets);
     AppRoutes::install(router_);
     UserRoutes::install(router_);
     HousekeeperRoutes::install(router_);
@@ -106,6 +122,14 @@ bool ApiServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (auto* tracked = qobject_cast<TrackedSocket*>(socket))
         tracked->requestArrived();
     const ApiRequest apiRequest = ApiRequest::from(request, ServerTime::nowPrecise(), options_.bodyLimit);
+    if (isWebSocketUpgrade(apiRequest)) {
+        // Taken without an HTTP answer, the connection goes to the HTTP layer's WebSocket server,
+        // which passes it on to takeWebSockets(): a push channel, or a polite close. Until then
+        // the connection keeps its HTTP time limit, so a handshake that never ends does not last.
+        if (auto* tracked = qobject_cast<TrackedSocket*>(socket))
+            upgrading_.emplace_back(tracked);
+        return true;
+    }
     auto reply = std::make_shared<Outgoing>();
     reply->elapsed.start();
     reply->method = apiRequest.method;
@@ -124,7 +148,8 @@ bool ApiServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
 
 void ApiServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    // Not reached: handleRequest answers everything. Kept answering, should that change.
+    // Not reached: handleRequest answers everything but WebSocket upgrades, which the HTTP layer
+    // hands to its WebSocket server. Kept answering, should that change.
     auto reply = std::make_shared<Outgoing>();
     reply->elapsed.start();
     reply->method = QStringLiteral("?");
@@ -158,9 +183,54 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
         }
         return played;
     }
+    if (MapRoutes::handles(request.path) || PushRoutes::handles(request.path)) {
+        const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
+        HttpAnswer normal;
+        if (!fault || fault->runsHandler()) {
+            normal = MapRoutes::handles(request.path) ? MapRoutes::answer(request, database_.sql())
+                                                      : push_->answer(request);
+        }
+        if (!fault)
+            return normal;
+        *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);
+        return fault->apply(ReplyEnvelope(), normal);
+    }
     if (!isApiPath(request.path))
         return refusal(404, QStringLiteral("接口不存在"));
     return answerApi(request, note);
+}
+
+void ApiServer::takeWebSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        if (!socket)
+            break;
+        // Its connection is a WebSocket's now, with no HTTP time limit.
+        std::erase_if(upgrading_, [&](const QPointer<TrackedSocket>& tracked) {
+            if (!tracked)
+                return true;
+            if (tracked->peerPort() != socket->peerPort() || tracked->peerAddress() != socket->peerAddress())
+                return false;
+            tracked->upgraded();
+            return true;
+        });
+        const QUrl url = socket->requestUrl();
+        if (hooks_) {
+            QString raw = url.path(QUrl::FullyEncoded);
+            if (url.hasQuery())
+                raw += u'?' + url.query(QUrl::FullyEncoded);
+            QList<QPair<QByteArray, QByteArray>> headers;
+            const QNetworkRequest upgrade = socket->request();
+            for (const QByteArray& name : upgrade.rawHeaderList())
+                headers.append(qMakePair(name, upgrade.rawHeader(name)));
+            ApiRequest request = ApiRequest::make(QStringLiteral("GET"), raw, QByteArray(), headers);
+            request.receivedAt = ServerTime::nowPrecise();
+            hooks_->record(request);
+        }
+        kit::log(QStringLiteral("GET %1 101 websocket").arg(url.path(QUrl::FullyEncoded)));
+        push_->accept(std::move(socket));
+    }
 }
 
 HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)

@@ -9,22 +9,29 @@
 #include <QAbstractHttpServer>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QPointer>
 
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QTcpSocket;
 
 namespace quvan::server {
 
 class ApiRequest;
+class PushRoutes;
 class ServerDatabase;
 class TestHooks;
+class TrackedSocket;
 
 // The HTTP front of the sample server: POST "app/v1/<endpoint>" with a form body, answered with
-// the reply envelope, the web pages under "app/html/" and the pictures under "upload/". It writes the HTTP answers itself, in request order per connection, so it
-// controls their timing (a delayed answer waits its turn, a closed connection gets nothing).
+// the reply envelope, the web pages under "app/html/", the pictures under "upload/", the map
+// service under "map/" and the push service under "push/" (its channels are WebSockets, which
+// the HTTP layer upgrades itself and hands over). It writes the HTTP answers itself, in request
+// order per connection, so it controls their timing (a delayed answer waits its turn, a closed
+// connection gets nothing).
 class ApiServer final : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -52,15 +59,18 @@ private:
     void enqueue(QTcpSocket* socket, const std::shared_ptr<Outgoing>& reply);
     void flush(QTcpSocket* socket);
     void logReply(const Outgoing& reply, const QString& outcome) const;
+    void takeWebSockets();
 
     ServerDatabase& database_;
     Options options_;
     Router router_;
     HtmlRoutes pages_;
     PictureRoutes pictures_;
+    PushRoutes* push_ = nullptr;  // a child: its channels live as long as the server
     SessionStore sessions_;
     std::unique_ptr<TestHooks> hooks_;
     std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> queues_;
+    std::vector<QPointer<TrackedSocket>> upgrading_;  // handed to the WebSocket server, not yet back
 };
 
 }  // namespace quvan::server

@@ -24,6 +24,12 @@ void TrackedSocket::replyDone()
     idle_.start(kIdleMs);
 }
 
+void TrackedSocket::upgraded()
+{
+    idle_.stop();
+    disconnect(this, &QTcpSocket::readyRead, this, &TrackedSocket::countIncoming);
+}
+
 void TrackedSocket::countIncoming()
 {
     idle_.start(kIdleMs);

@@ -23,6 +23,9 @@ public:
     void requestArrived() { received_ = 0; }
     void replyQueued() { ++pendingReplies_; }
     void replyDone();
+    // The connection now carries a WebSocket, which keeps its own time and sizes: the HTTP
+    // limits no longer apply.
+    void upgraded();
 
 private:
     void countIncoming();

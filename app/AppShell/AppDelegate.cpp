@@ -4,10 +4,20 @@
 #include "QVNavigationController.h"
 #include "QVRootViewController.h"
 #include "UserDefaults.h"
+#include "WebsitemanagementDao.h"
 #include "Assistant/BuyHouseKeeperVC.h"
 #include "House/HomeViewController.h"
 #include "User/MyViewController.h"
+#include "Network/QVHttpClient.h"
+#include "QVNotifications.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/services/Geocoder.h"
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/StatusHUD.h"
 #include "kit/services/Analytics.h"
 #include "kit/services/CrashReporter.h"
 #include "kit/services/MapManager.h"
@@ -44,7 +54,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
 
     // 1. Push: badge, sound and alert.
     kit::Push::registerForRemoteNotificationTypes(1 | 2 | 4);
-    kit::Push::setupWithOption(options);
+    kit::Push::setupWithOption(options, ApiServerRoot());
 
     // 2. Crash reports.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);
@@ -134,4 +144,342 @@ void AppDelegate::onGetNetworkState(int errorCode)
         kit::log(QStringLiteral("联网成功"));
     else
         kit::log(QStringLiteral("onGetNetworkState %1").arg(errorCode));
+}
+
+// Activation, background and push.
+
+std::shared_ptr<QVHttpClient> AppDelegate::client()
+{
+    if (!client_)
+        client_ = QVHttpClient::make();
+    client_->setDelegate(shared_from_this());
+    return client_;
+}
+
+void AppDelegate::storeSessionCode(const kit::Value& reply)
+{
+    // A reply without a code leaves the stored one: a write of nothing is skipped.
+    UserDefaults::writeUserDefaultObjectValue(reply[QStringLiteral("usercod")], UserDefaultKey::usercod);
+}
+
+void AppDelegate::postKeeperNotice(int from, const kit::Value& payload)
+{
+    kit::Value info = kit::Value::dictionary({{QVNotification::FROM, from}});
+    if (from == QVNotification::FromPushOpened)
+        info.set(QVNotification::USERINFO, payload);
+    kit::NotificationCenter::defaultCenter().post(QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, kit::Value(),
+                                                  info);
+}
+
+void AppDelegate::applicationDidEnterBackground(kit::Application& application)
+{
+    UserDefaults::writeUserDefaultObjectValue(kit::Date::now().description(), UserDefaultKey::ENTER_BACKGROUND_TIME);
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    auto end = [weak] {
+        auto self = weak.lock();
+        if (!self || self->backgroundTask_ == kit::Application::kInvalidBackgroundTask)
+            return;
+        kit::Application::shared().endBackgroundTask(self->backgroundTask_);
+        self->backgroundTask_ = kit::Application::kInvalidBackgroundTask;
+    };
+    backgroundTask_ = application.beginBackgroundTaskWithExpirationHandler([end] { kit::dispatch::main(end); });
+    kit::dispatch::background([end] { kit::dispatch::main(end); });
+}
+
+void AppDelegate::applicationDidBecomeActive(kit::Application& application)
+{
+    if (application.applicationIconBadgeNumber() != 0)
+        client()->postMyUnreadMessageWithBeginTime(UserDefaults::readText(UserDefaultKey::ENTER_BACKGROUND_TIME));
+    client()->postMyFirstOpenApp();
+}
+
+void AppDelegate::getMyFirstOpenAppResult(bool status, const kit::Value& result)
+{
+    if (status)
+        storeSessionCode(result);
+}
+
+void AppDelegate::getMyUnreadMessageResult(bool status, const kit::Value& result)
+{
+    if (!status) {
+        kit::StatusHUD::dismiss();
+        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请求超时"));
+        return;
+    }
+    storeSessionCode(result);
+    if (!result[QStringLiteral("result")].boolValue()) {
+        const kit::Value message = result[QStringLiteral("message")];
+        kit::StatusHUD::showErrorWithStatus(message.isString() ? message.toString() : QStringLiteral("请求超时"));
+        return;
+    }
+    for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+        const QString key = counterForMessageType(row[QStringLiteral("type")].intValue());
+        if (key.isEmpty())
+            continue;
+        const qint64 count = row[QStringLiteral("count")].integerValue();
+        UserDefaults::writeUserDefaultObjectValue(UserDefaults::readInteger(key) + count, key);
+    }
+    postKeeperNotice(QVNotification::FromCountersChanged);
+}
+
+QString AppDelegate::counterForMessageType(int messageType)
+{
+    switch (messageType) {
+    case 2: return UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY;
+    case 1: return UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY;
+    case 5: return UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY;
+    default: return QString();
+    }
+}
+
+QString AppDelegate::pushAlertText(const kit::Value& payload)
+{
+    // The alert is a text, or (the push service allows it) a dictionary with a body.
+    const kit::Value alert = payload[QStringLiteral("aps")][QStringLiteral("alert")];
+    QString text = alert.isString() ? alert.toString()
+                   : alert.isDictionary() ? alert[QStringLiteral("body")].toString()
+                                          : QString();
+    if (text.size() > 30)
+        text = kit::stringWithFormat(QStringLiteral("%@..."), {text.left(30)});
+    return text;
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(kit::Application& application, const kit::Value& userInfo)
+{
+    kit::log(QStringLiteral("remote notification: %1").arg(QString::fromUtf8(userInfo.toJson())));
+    kit::Push::handleRemoteNotification(userInfo);
+    if (application.applicationState() != kit::Application::State::Active) {
+        if (qvRootViewCtrl_)
+            qvRootViewCtrl_->setSelectedIndex(1);
+        postKeeperNotice(QVNotification::FromPushOpened, userInfo);
+        return;
+    }
+    auto* alert = new kit::Alert(QString(), pushAlertText(userInfo), this, QStringLiteral("忽略"),
+                                 {QStringLiteral("查看")});
+    alert->userInfo = userInfo;
+    alert->show();
+}
+
+void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
+{
+    const kit::Value payload = alertView.userInfo;
+    if (buttonIndex == 1) {
+        // After the alert has gone.
+        std::weak_ptr<AppDelegate> weak = shared_from_this();
+        kit::dispatch::main([weak, payload] {
+            if (auto self = weak.lock()) {
+                if (self->qvRootViewCtrl_)
+                    self->qvRootViewCtrl_->setSelectedIndex(1);
+                self->postKeeperNotice(QVNotification::FromPushOpened, payload);
+            }
+        });
+        return;
+    }
+    const QString key = counterForMessageType(payload[QStringLiteral("MessageType")].intValue());
+    if (!key.isEmpty())
+        UserDefaults::writeUserDefaultObjectValue(UserDefaults::readInteger(key) + 1, key);
+    postKeeperNotice(QVNotification::FromCountersChanged);
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(kit::Application&, const kit::LocalNotification& notification)
+{
+    kit::Push::showLocalNotification(notification);
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(kit::Application&,
+                                                                               const QByteArray& deviceToken)
+{
+    kit::Push::registerDeviceToken(deviceToken);
+}
+
+// The city-data chain.
+
+void AppDelegate::locationManagerDidUpdateToLocation(kit::LocationManager&, const kit::Location& newLocation,
+                                                     const kit::Location&)
+{
+    if (newLocation.latitude == 0 || newLocation.longitude == 0) {
+        kit::log(QStringLiteral("定位失败"));
+        return;
+    }
+    UserDefaults::writeUserDefaultObjectValue(newLocation.toValue(), UserDefaultKey::CURR_LOCATION);
+    stopUpdateLocation();
+
+    auto geocoder = kit::Geocoder::make(ApiServerRoot());
+    geocoding_ = geocoder;
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    kit::Location fix;
+    fix.latitude = newLocation.latitude;
+    fix.longitude = newLocation.longitude;
+    geocoder->reverseGeocodeLocation(
+        fix, [weak](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->geocoding_.reset();
+            if (!placemarks.empty())
+                kit::log(placemarks.front().addressDictionary.description());
+            if (error || placemarks.empty()) {
+                kit::log(QStringLiteral("地理编码失败"));
+                return;
+            }
+            UserDefaults::writeUserDefaultObjectValue(placemarks.front().addressDictionary,
+                                                      UserDefaultKey::CURR_ADDRESSDIC);
+            kit::dispatch::main([weak] {
+                if (auto again = weak.lock())
+                    again->loadWebsitemanagementBaseData();
+            });
+        });
+}
+
+void AppDelegate::stopUpdateLocation()
+{
+    if (!locationManager_)
+        return;
+    locationManager_->stopUpdatingLocation();
+    locationManager_->setDelegate(nullptr);
+}
+
+void AppDelegate::loadWebsitemanagementBaseData()
+{
+    client()->postCityListWithUsername(QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
+}
+
+void AppDelegate::getCityListWithStatus(bool, const kit::Value& result)
+{
+    storeSessionCode(result);
+    const kit::Value rows = result[QStringLiteral("data")];
+    if (!result[QStringLiteral("result")].boolValue() || rows.count() == 0) {
+        kit::log(QStringLiteral("city list: nothing to write; the city data stays as it was"));
+        return;
+    }
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    const kit::Value copy = rows.mutableDeepCopy();
+    kit::dispatch::background([weak, copy] {
+        if (auto self = weak.lock())
+            self->saveCityToSqlite(copy);
+    });
+}
+
+void AppDelegate::saveCityToSqlite(const kit::Value& rows)
+{
+    std::vector<Websitemanagement> cities;
+    for (const kit::Value& row : rows.elements()) {
+        cities.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+            kit::stringWithFormat(QStringLiteral("%i"), {row[QStringLiteral("areaid")].intValue()}),
+            kit::stringWithFormat(QStringLiteral("%i"), {row[QStringLiteral("pid")].intValue()}),
+            row[QStringLiteral("cityname")].toString(), row[QStringLiteral("citysort")].description()));
+    }
+    // The whole list replaces the old one in one transaction: a failure keeps the old list.
+    if (!WebsitemanagementDao().replaceWebsitemanagementAll(cities)) {
+        kit::log(QStringLiteral("city list: could not be written; the city data stays as it was"));
+        return;
+    }
+    bindRegionID();
+}
+
+void AppDelegate::bindRegionID()
+{
+    QString city = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)[QStringLiteral("City")]
+                       .toString();
+    city.remove(QStringLiteral("市"));
+    city.remove(QStringLiteral("自治区"));
+    city.remove(QStringLiteral("区"));
+    const std::vector<Websitemanagement> rows = WebsitemanagementDao().selectSitysWithSite();
+    {
+        QMutexLocker lock(&cityMutex_);
+        cityArr_ = rows;
+    }
+    // The last matching row wins; an empty name matches nothing (no prefix is "").
+    for (const Websitemanagement& row : rows) {
+        if (!city.isEmpty() && row.cityname.startsWith(city))
+            UserDefaults::writeUserDefaultObjectValue(row.areaid, UserDefaultKey::region_id);
+    }
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    kit::dispatch::main([weak] {
+        if (auto self = weak.lock())
+            self->initReionData();
+    });
+}
+
+std::vector<Websitemanagement> AppDelegate::cityArr() const
+{
+    QMutexLocker lock(&cityMutex_);
+    return cityArr_;
+}
+
+void AppDelegate::initReionData()
+{
+    client()->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
+}
+
+void AppDelegate::getGetRegion(bool status, const kit::Value& result)
+{
+    if (status)
+        storeSessionCode(result);
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    const kit::Value copy = result.mutableDeepCopy();
+    kit::dispatch::background([weak, copy] {
+        if (auto self = weak.lock())
+            self->insertSqlRegion(copy);
+    });
+}
+
+void AppDelegate::insertSqlRegion(const kit::Value& result)
+{
+    if (!result[QStringLiteral("result")].boolValue()) {
+        kit::log(QStringLiteral("districts: no answer; the districts stay as they were"));
+        return;
+    }
+    std::vector<Websitemanagement> districts;
+    for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+        districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+            row[QStringLiteral("areaid")].description(), row[QStringLiteral("cityid")].description(),
+            row[QStringLiteral("aname")].toString(), QString()));
+    }
+    if (!WebsitemanagementDao().replaceRegion(districts)) {
+        kit::log(QStringLiteral("districts: could not be written; they stay as they were"));
+        return;
+    }
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    kit::dispatch::main([weak] {
+        if (auto self = weak.lock())
+            self->initBusinessCircleData();
+    });
+}
+
+void AppDelegate::initBusinessCircleData()
+{
+    const kit::Value region = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id);
+    client()->postBusinessListWithUsername(QStringLiteral(""), QStringLiteral(""),
+                                           region.isNothing() ? kit::Value(QStringLiteral("")) : region,
+                                           QStringLiteral(""));
+}
+
+void AppDelegate::getBusinessListWithStatus(bool status, const kit::Value& result)
+{
+    if (status)
+        storeSessionCode(result);
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    kit::dispatch::main([weak, result] {
+        if (auto self = weak.lock())
+            self->insertSqlBusiness(result);
+    });
+}
+
+void AppDelegate::insertSqlBusiness(const kit::Value& result)
+{
+    if (!result[QStringLiteral("result")].boolValue()) {
+        kit::log(QStringLiteral("business circles: no answer; they stay as they were"));
+        return;
+    }
+    std::vector<Websitemanagement> circles;
+    for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+        circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+            row[QStringLiteral("areaid")].description(), row[QStringLiteral("id")].description(),
+            row[QStringLiteral("name")].toString(), QString()));
+    }
+    if (WebsitemanagementDao().replaceBusinessCircle(circles))
+        isLoadFinish = true;
+    else
+        kit::log(QStringLiteral("business circles: could not be written; they stay as they were"));
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "IMChat/QVXMPPManager.h"
+#include "Network/QVHttpClientDlegate.h"
+#include "Websitemanagement.h"
+#include "kit/ui/Alert.h"
 #include "kit/services/LocationManager.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Window.h"
+
+#include <QMutex>
 
 #include <memory>
 
@@ -15,6 +20,8 @@ class QVHttpClient;
 class AppDelegate : public kit::ApplicationDelegate,
                     public kit::LocationManagerDelegate,
                     public QVChatMesDelegate,
+                    public QVHttpClientDlegateOf<AppDelegate>,
+                    public kit::AlertDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     AppDelegate();
@@ -27,6 +34,39 @@ public:
     bool applicationHandleOpenURL(kit::Application& application, const QUrl& url) override;
     bool applicationOpenURL(kit::Application& application, const QUrl& url, const QString& sourceApplication,
                             const kit::Value& annotation) override;
+
+    // Activation, background and push.
+    void applicationDidEnterBackground(kit::Application& application) override;
+    void applicationDidBecomeActive(kit::Application& application) override;
+    void applicationDidReceiveRemoteNotification(kit::Application& application, const kit::Value& userInfo) override;
+    void applicationDidReceiveLocalNotification(kit::Application& application,
+                                                const kit::LocalNotification& notification) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(kit::Application& application,
+                                                                     const QByteArray& deviceToken) override;
+    void clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex) override;
+    void getMyFirstOpenAppResult(bool status, const kit::Value& result) override;
+    void getMyUnreadMessageResult(bool status, const kit::Value& result) override;
+
+    // The location fix and the city-data chain, in the order they run.
+    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+                                            const kit::Location& oldLocation) override;
+    void stopUpdateLocation();
+    void loadWebsitemanagementBaseData();
+    void getCityListWithStatus(bool status, const kit::Value& result) override;
+    void saveCityToSqlite(const kit::Value& rows);
+    void bindRegionID();
+    void initReionData();
+    void getGetRegion(bool status, const kit::Value& result) override;
+    void insertSqlRegion(const kit::Value& result);
+    void initBusinessCircleData();
+    void getBusinessListWithStatus(bool status, const kit::Value& result) override;
+    void insertSqlBusiness(const kit::Value& result);
+    std::vector<Websitemanagement> cityArr() const;
+
+    // The unread counter of a push or poll message type (2, 1, 5), or no key.
+    static QString counterForMessageType(int messageType);
+    // A push's alert text, cut to 30 characters with "..." after.
+    static QString pushAlertText(const kit::Value& payload);
 
     void IMxmppConnect();
     void IMxmppDisConnect();
@@ -41,7 +81,16 @@ public:
     bool isLoadFinish = false;
 
 private:
+    std::shared_ptr<QVHttpClient> client();
+    void storeSessionCode(const kit::Value& reply);
+    void postKeeperNotice(int from, const kit::Value& payload = kit::Value());
+
     std::unique_ptr<kit::Window> window_;
+    std::shared_ptr<QVHttpClient> client_;
+    std::shared_ptr<void> geocoding_;  // the reverse geocoding of the first fix, while it runs
+    int backgroundTask_ = kit::Application::kInvalidBackgroundTask;
+    mutable QMutex cityMutex_;
+    std::vector<Websitemanagement> cityArr_;
     std::shared_ptr<QVRootViewController> qvRootViewCtrl_;
     std::shared_ptr<kit::LocationManager> locationManager_;
 };

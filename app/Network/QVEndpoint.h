@@ -39,6 +39,15 @@ struct QVEndpoint {
         ReportEveryReply = 1u << 8,     // success reports (true, reply as parsed or nothing)
     };
 
+    // Where a matching reply's text is kept for the screens to show before (or instead of) a
+    // fresh answer, under the signed-in user's id and the full request address.
+    enum class Cache {
+        None,
+        Always,                 // every matching reply (entity ComUrlDicModel)
+        WhenImplemented,        // only when the delegate implements the callback
+        FirstPageWhenImplemented,  // page 1 only, the delegation list's entity FundHouseDeleModel
+    };
+
     QString operation;  // the operation's full name, as in "postLoginWithUserName:Password:WebSiteCode:Usercode:"
     QString path;       // joined to ApiBaseUrl as text, so a leading "/" gives "//" on the wire
     QVHttpClientDlegate::Callback callback;
@@ -47,6 +56,8 @@ struct QVEndpoint {
     std::vector<Key> keys;
     std::optional<int> mergeArgument = {};     // a dictionary argument whose entries are all sent
     std::optional<int> callbackTypeArgument = {};  // the argument handed to a callback's `type`
+    Cache cache = Cache::None;
+    std::optional<int> pageArgument = {};  // for FirstPageWhenImplemented
 };
 
 // The sources the endpoint rows are written with.

@@ -3,6 +3,8 @@
 #include "ApiConfig.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "AppShell/MyMD5.h"
+#include "AppShell/ComUrlDicCoredataService.h"
+#include "AppShell/FundHouseDeleCoredataService.h"
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
@@ -185,7 +187,11 @@ void QVHttpClient::send(const QVEndpoint& endpoint, const QVEndpoint::Args& args
     std::optional<QString> cookie;
     if (endpoint.cookie)
         cookie = sessionCookie((*endpoint.cookie)(args));
-    perform(Outgoing{ApiBaseUrl() + endpoint.path, params, cookie, endpoint.callback, endpoint.variants, code, type});
+    Outgoing out{ApiBaseUrl() + endpoint.path, params, cookie, endpoint.callback, endpoint.variants, code, type};
+    out.cache = endpoint.cache;
+    if (endpoint.pageArgument)
+        out.page = QVSource::arg(*endpoint.pageArgument)(args).longLongValue();
+    perform(out);
 }
 
 void QVHttpClient::perform(const Outgoing& request)
@@ -201,10 +207,15 @@ void QVHttpClient::perform(const Outgoing& request)
     const unsigned variants = request.variants;
     const qint64 code = request.code;
     const qint64 type = request.callbackType;
+    const QVEndpoint::Cache cache = request.cache;
+    const qint64 page = request.page;
+    const QString url = request.url;
     http->post(
         request.url, request.params,
-        [self, keepDelegate, callback, variants, code, type](const kit::HttpResponse& response) {
+        [self, keepDelegate, callback, variants, code, type, cache, page, url](const kit::HttpResponse& response) {
             const kit::Value reply = parseReply(response.body);
+            if (cache != QVEndpoint::Cache::None && echoMatches(reply, code))
+                self->cacheReply(cache, callback, page, url, response.body);
             if (variants & (QVEndpoint::NoEchoCheck | QVEndpoint::ReportEveryReply)) {
                 self->report(callback, true, reply, type);
                 return;
@@ -227,6 +238,29 @@ void QVHttpClient::perform(const Outgoing& request)
             else
                 self->report(callback, false, kit::Value(), type);
         });
+}
+
+void QVHttpClient::cacheReply(QVEndpoint::Cache cache, Callback callback, qint64 page, const QString& url,
+                              const QByteArray& body) const
+{
+    const auto d = delegate();
+    const bool implemented = d && d->implements(callback);
+    const QString text = QString::fromUtf8(body);
+    switch (cache) {
+    case QVEndpoint::Cache::None:
+        return;
+    case QVEndpoint::Cache::Always:
+        ComUrlDicCoredataService::updateWithUrlStr(url, text);
+        return;
+    case QVEndpoint::Cache::WhenImplemented:
+        if (implemented)
+            ComUrlDicCoredataService::updateWithUrlStr(url, text);
+        return;
+    case QVEndpoint::Cache::FirstPageWhenImplemented:
+        if (implemented && page == 1)
+            FundHouseDeleCoredataService::updateWithUrlStr(url, text);
+        return;
+    }
 }
 
 void QVHttpClient::postNomalRequestWithSubUrl(const kit::Value& subUrl, kit::Value parameters)

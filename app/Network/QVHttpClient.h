@@ -46,6 +46,26 @@ public:
     // Posts only `p` to ApiBaseUrl + "test", with the cookie from `usercode`; no echo check.
     void postTest(const kit::Value& p, const kit::Value& usercode);
 
+    // Application and city lists.
+    void postSysVersionWithUsername(const kit::Value& username, const kit::Value& password, const kit::Value& apptype,
+                                    const kit::Value& websitecode, const kit::Value& usercode);
+    void postWebsiteListWithUsername(const kit::Value& username, const kit::Value& password,
+                                     const kit::Value& websitecode, const kit::Value& usercode);
+    void postCityListWithUsername(const kit::Value& username, const kit::Value& password,
+                                  const kit::Value& websitecode, const kit::Value& usercode);
+    void postUserLoginpWithUsername(const kit::Value& username, const kit::Value& password,
+                                    const kit::Value& websitecode, const kit::Value& usercode);
+    void postBusinessListWithUsername(const kit::Value& username, const kit::Value& password,
+                                      const kit::Value& websitecode, const kit::Value& usercode);
+    void postWebsitevestinListWithUsername(const kit::Value& username, const kit::Value& password,
+                                           const kit::Value& websitecode, const kit::Value& usercode);
+    // The districts of a city: sends the city's area id as `cityid` (when there is one).
+    void postGetRegion(const kit::Value& regionId);
+
+    // Activation statistics and the unread-message poll of the housekeeper.
+    void postMyFirstOpenApp();
+    void postMyUnreadMessageWithBeginTime(const kit::Value& beginTime);
+
     // Builds, sends and judges the request of one endpoint row.
     void send(const QVEndpoint& endpoint, const QVEndpoint::Args& args);
 
@@ -64,9 +84,13 @@ private:
         unsigned variants;
         qint64 code;
         qint64 callbackType;
+        QVEndpoint::Cache cache = QVEndpoint::Cache::None;
+        qint64 page = 0;
     };
     void perform(const Outgoing& request);
     void report(Callback callback, bool status, const kit::Value& result, qint64 type = 0) const;
+    void cacheReply(QVEndpoint::Cache cache, Callback callback, qint64 page, const QString& url,
+                    const QByteArray& body) const;
     void reportBuildFailure(Callback callback, unsigned variants, qint64 type) const;
     kit::Value messageDictionary(const QString& message) const;
 

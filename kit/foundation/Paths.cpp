@@ -8,15 +8,15 @@ namespace kit::Paths {
 
 namespace {
 
-struct State {
+struct PathsState {
     QMutex mutex;
     QString home;
     QString resources;
 };
 
-State& state()
+PathsState& pathsState()
 {
-    static State s;
+    static PathsState s;
     return s;
 }
 
@@ -31,7 +31,7 @@ QString under(const QString& relative)
 
 QString home()
 {
-    State& s = state();
+    PathsState& s = pathsState();
     QMutexLocker lock(&s.mutex);
     if (s.home.isEmpty()) {
         const QString env = qEnvironmentVariable("QUVAN_HOME");
@@ -43,7 +43,7 @@ QString home()
 
 void setHome(const QString& path)
 {
-    State& s = state();
+    PathsState& s = pathsState();
     QMutexLocker lock(&s.mutex);
     s.home = path;
     QDir().mkpath(path);
@@ -57,7 +57,7 @@ QString temporary() { return under(QStringLiteral("tmp")); }
 
 QString resources()
 {
-    State& s = state();
+    PathsState& s = pathsState();
     QMutexLocker lock(&s.mutex);
     if (s.resources.isEmpty())
         s.resources = qEnvironmentVariable("QUVAN_RESOURCES");
@@ -66,7 +66,7 @@ QString resources()
 
 void setResources(const QString& path)
 {
-    State& s = state();
+    PathsState& s = pathsState();
     QMutexLocker lock(&s.mutex);
     s.resources = path;
 }

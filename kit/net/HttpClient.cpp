@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "FormEncoding.h"
+#include "NetworkAccess.h"
 #include "kit/foundation/Dispatch.h"
 
 #include <QCoreApplication>
@@ -15,25 +16,6 @@
 namespace kit {
 
 namespace {
-
-// Keeps nothing and gives nothing: API requests carry only the Cookie header they set.
-class NoCookieJar final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-QNetworkAccessManager* manager()
-{
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-        nam->setCookieJar(new NoCookieJar(nam));
-        nam->setCache(nullptr);
-    }
-    return nam;
-}
 
 Error errorFor(QNetworkReply* reply, int status, bool tooLarge)
 {
@@ -170,7 +152,7 @@ void HttpClient::start(const QString& address, const Value& parameters, Success 
         body = formEncode(parameters);
     }
 
-    QNetworkReply* reply = manager()->post(request, body);
+    QNetworkReply* reply = sharedNetworkAccessManager()->post(request, body);
     auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
         if (received > kMaximumBodyBytes && !*tooLarge) {

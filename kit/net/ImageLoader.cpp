@@ -1,5 +1,7 @@
 #include "ImageLoader.h"
 
+#include "NetworkAccess.h"
+
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
@@ -34,14 +36,6 @@
 namespace kit {
 
 namespace {
-
-// Picture requests carry no cookies, as API requests carry only the one they set.
-class NoCookieJar final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
 
 Error makeError(int code, const QString& description, const Value& userInfo = Value())
 {
@@ -89,12 +83,13 @@ bool writeFile(const QString& path, const QByteArray& bytes, double storedAt)
     return file.commit();
 }
 
-struct MemoryEntry {
+}  // namespace
+
+// Outside the anonymous namespace: the loader's own state (a class with linkage) holds it.
+struct ImageLoaderMemoryEntry {
     QImage image;
     double storedAt = 0;
 };
-
-}  // namespace
 
 struct ImageLoader::Download {
     enum class Phase { Waiting, Running, Decoding };
@@ -111,7 +106,7 @@ struct ImageLoader::Download {
 struct ImageLoader::State {
     QPointer<QNetworkAccessManager> manager;
     QPointer<QThreadPool> io;
-    QCache<QString, MemoryEntry> memory{static_cast<qsizetype>(kMemoryCacheBytes / 1024)};
+    QCache<QString, ImageLoaderMemoryEntry> memory{static_cast<qsizetype>(kMemoryCacheBytes / 1024)};
     QHash<QString, std::shared_ptr<Download>> downloads;  // waiting, running or decoding
     std::deque<std::shared_ptr<Download>> waiting;
     int running = 0;
@@ -121,11 +116,8 @@ struct ImageLoader::State {
 
     QNetworkAccessManager* network()
     {
-        if (!manager) {
-            manager = new QNetworkAccessManager(QCoreApplication::instance());
-            manager->setCookieJar(new NoCookieJar(manager));
-            manager->setCache(nullptr);
-        }
+        if (!manager)
+            manager = sharedNetworkAccessManager();
         return manager;
     }
 
@@ -229,7 +221,7 @@ void ImageLoader::begin(const OperationRef& operation)
 QImage ImageLoader::imageFromMemoryCache(const QUrl& url) const
 {
     const QString key = cacheKey(url);
-    const MemoryEntry* entry = d_->memory.object(key);
+    const ImageLoaderMemoryEntry* entry = d_->memory.object(key);
     if (!entry)
         return QImage();
     if (Clock::now() - entry->storedAt > kMaxCacheAgeSeconds) {
@@ -242,7 +234,7 @@ QImage ImageLoader::imageFromMemoryCache(const QUrl& url) const
 void ImageLoader::remember(const QString& key, const QImage& image, double storedAt)
 {
     const auto cost = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
-    d_->memory.insert(key, new MemoryEntry{image, storedAt}, cost);
+    d_->memory.insert(key, new ImageLoaderMemoryEntry{image, storedAt}, cost);
 }
 
 void ImageLoader::lookOnDisk(const OperationRef& operation)

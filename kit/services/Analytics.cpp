@@ -13,22 +13,22 @@ namespace kit {
 
 namespace {
 
-struct State {
+struct AnalyticsState {
     QMutex mutex;
     std::deque<Analytics::Record> records;
     bool logEnabled = false;
 };
 
-State& state()
+AnalyticsState& analyticsState()
 {
-    static State s;
+    static AnalyticsState s;
     return s;
 }
 
 void add(Analytics::Record record)
 {
     record.time = Clock::now();
-    State& s = state();
+    AnalyticsState& s = analyticsState();
     const QByteArray line =
         Value::dictionary({{"kind", record.kind}, {"name", record.name}, {"attributes", record.attributes},
                            {"time", record.time}})
@@ -61,8 +61,8 @@ void Analytics::updateOnlineConfig() {}
 
 void Analytics::setLogEnabled(bool enabled)
 {
-    QMutexLocker lock(&state().mutex);
-    state().logEnabled = enabled;
+    QMutexLocker lock(&analyticsState().mutex);
+    analyticsState().logEnabled = enabled;
 }
 
 void Analytics::beginLogPageView(const QString& pageName)
@@ -82,14 +82,14 @@ void Analytics::event(const QString& eventId, const Value& attributes)
 
 std::vector<Analytics::Record> Analytics::records()
 {
-    QMutexLocker lock(&state().mutex);
-    return {state().records.begin(), state().records.end()};
+    QMutexLocker lock(&analyticsState().mutex);
+    return {analyticsState().records.begin(), analyticsState().records.end()};
 }
 
 void Analytics::clearRecords()
 {
-    QMutexLocker lock(&state().mutex);
-    state().records.clear();
+    QMutexLocker lock(&analyticsState().mutex);
+    analyticsState().records.clear();
 }
 
 std::vector<QString> Analytics::eventIds()

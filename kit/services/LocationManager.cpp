@@ -2,8 +2,62 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGeoPositionInfo>
+#include <QGeoPositionInfoSource>
+#include <QNmeaPositionInfoSource>
+
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kit {
+
+namespace {
+
+// A consumer GPS's range error in metres. QtPositioning turns it and a log's dilution of
+// precision into an accuracy (twice their product, a 95 % radius); without it replayed fixes
+// would carry none.
+constexpr double kUserEquivalentRangeError = 5.0;
+
+std::optional<Location> fixedFix(const QString& setting)
+{
+    const QStringList parts = setting.split(u',');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okLat = false, okLng = false;
+    Location fix;
+    fix.latitude = parts[0].trimmed().toDouble(&okLat);
+    fix.longitude = parts[1].trimmed().toDouble(&okLng);
+    fix.horizontalAccuracy = 65;
+    if (!okLat || !okLng || !std::isfinite(fix.latitude) || !std::isfinite(fix.longitude))
+        return std::nullopt;
+    return fix;
+}
+
+Location locationFrom(const QGeoPositionInfo& info)
+{
+    Location fix;
+    fix.latitude = info.coordinate().latitude();
+    fix.longitude = info.coordinate().longitude();
+    if (info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy))
+        fix.horizontalAccuracy = info.attribute(QGeoPositionInfo::HorizontalAccuracy);
+    if (info.timestamp().isValid())
+        fix.timestamp = static_cast<double>(info.timestamp().toMSecsSinceEpoch()) / 1000.0;
+    return fix;
+}
+
+// The platform's error texts: 1 is a refusal, 0 "location unknown" (which it keeps trying after).
+QString errorText(QGeoPositionInfoSource::Error error)
+{
+    const int code = error == QGeoPositionInfoSource::AccessError ? 1 : 0;
+    return QStringLiteral("The operation couldn’t be completed. (kCLErrorDomain error %1.)").arg(code);
+}
+
+}  // namespace
 
 Value Location::toValue() const
 {
@@ -28,36 +82,120 @@ std::shared_ptr<LocationManager> LocationManager::make()
     return std::make_shared<LocationManager>();
 }
 
+LocationManager::~LocationManager()
+{
+    // The source lives on the main thread; the last owner may let go elsewhere.
+    if (source_)
+        source_->deleteLater();
+}
+
 void LocationManager::startUpdatingLocation()
 {
+    if (!dispatch::isMainThread()) {
+        dispatch::main([weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->startUpdatingLocation();
+        });
+        return;
+    }
     if (updating_)
         return;
     updating_ = true;
-    const QString setting = qEnvironmentVariable("QUVAN_LOCATION");
-    const QStringList parts = setting.split(u',');
-    if (parts.size() == 2) {
-        bool okLat = false, okLng = false;
-        Location fix;
-        fix.latitude = parts[0].trimmed().toDouble(&okLat);
-        fix.longitude = parts[1].trimmed().toDouble(&okLng);
-        fix.horizontalAccuracy = 65;
-        if (okLat && okLng) {
-            std::weak_ptr<LocationManager> weak = weak_from_this();
-            dispatch::main([weak, fix] {
-                if (auto self = weak.lock())
-                    self->deliver(fix);
-            });
+    ++session_;
+    const QString setting = qEnvironmentVariable("QUVAN_LOCATION").trimmed();
+    if (const std::optional<Location> fix = fixedFix(setting)) {
+        // After the current event, as a system fix would come: the caller sets its delegate first.
+        dispatch::main([weak = weak_from_this(), session = session_, fix = *fix] {
+            auto self = weak.lock();
+            if (self && self->session_ == session)
+                self->deliver(fix);
+        });
+        return;
+    }
+    startSource(setting);
+}
+
+void LocationManager::sayNoSource(const QString& why)
+{
+    // Once: a screen that starts and stops updates again and again need not say it each time.
+    if (std::exchange(saidNoSource_, true))
+        return;
+    log(QStringLiteral("LocationManager: %1; no location fixes will arrive").arg(why));
+}
+
+void LocationManager::startSource(const QString& setting)
+{
+    if (setting.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0) {
+        sayNoSource(QStringLiteral("QUVAN_LOCATION is \"none\""));
+        return;
+    }
+    if (!setting.isEmpty()) {
+        if (!QFileInfo(setting).isFile()) {
+            sayNoSource(QStringLiteral("QUVAN_LOCATION \"%1\" is neither \"lat,lng\" nor a file").arg(setting));
+            return;
+        }
+        auto* nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
+        auto* file = new QFile(setting, nmea);
+        if (!file->open(QIODevice::ReadOnly)) {
+            sayNoSource(QStringLiteral("cannot read the NMEA log %1: %2").arg(setting, file->errorString()));
+            delete nmea;
+            return;
+        }
+        nmea->setDevice(file);
+        nmea->setUserEquivalentRangeError(kUserEquivalentRangeError);
+        source_ = nmea;
+    } else {
+        source_ = QGeoPositionInfoSource::createDefaultSource(nullptr);
+        if (!source_) {
+            sayNoSource(QStringLiteral("the system offers no position source"));
+            return;
         }
     }
+    // The source is on the main thread, so its signals arrive there.
+    const std::weak_ptr<LocationManager> weak = weak_from_this();
+    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_,
+                     [weak](const QGeoPositionInfo& info) {
+                         if (auto self = weak.lock(); self && info.isValid())
+                             self->deliver(locationFrom(info));
+                     });
+    QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
+                     [weak](QGeoPositionInfoSource::Error error) {
+                         if (auto self = weak.lock(); self && error != QGeoPositionInfoSource::NoError)
+                             self->fail(errorText(error));
+                     });
+    source_->startUpdates();
 }
 
 void LocationManager::stopUpdatingLocation()
 {
+    if (!dispatch::isMainThread()) {
+        // Nothing may arrive once this returns, so the flag drops at once; the source follows.
+        updating_ = false;
+        dispatch::main([weak = weak_from_this()] {
+            if (auto self = weak.lock(); self && !self->updating_)
+                self->stopUpdatingLocation();
+        });
+        return;
+    }
     updating_ = false;
+    ++session_;
+    if (source_) {
+        source_->stopUpdates();
+        QObject::disconnect(source_, nullptr, nullptr, nullptr);
+        source_->deleteLater();
+        source_ = nullptr;
+    }
 }
 
 void LocationManager::deliver(const Location& location)
 {
+    if (!dispatch::isMainThread()) {
+        dispatch::main([weak = weak_from_this(), location] {
+            if (auto self = weak.lock())
+                self->deliver(location);
+        });
+        return;
+    }
     if (!updating_)
         return;
     Location fix = location;
@@ -67,6 +205,15 @@ void LocationManager::deliver(const Location& location)
     last_ = fix;
     if (auto d = delegate_.lock())
         d->locationManagerDidUpdateToLocation(*this, fix, previous);
+}
+
+void LocationManager::fail(const QString& error)
+{
+    if (!updating_)
+        return;
+    log(QStringLiteral("LocationManager: %1").arg(error));
+    if (auto d = delegate_.lock())
+        d->locationManagerDidFailWithError(*this, error);
 }
 
 }  // namespace kit

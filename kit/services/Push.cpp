@@ -1,72 +1,163 @@
 #include "Push.h"
 
+#include "PushChannel.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpClient.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/NotificationBanner.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QPointer>
 #include <QUuid>
 
 namespace kit {
 
 namespace {
 
-struct State {
+struct PushState {
     QMutex mutex;
     int types = 0;
     bool setUp = false;
     int badge = 0;
+    QString serverRoot;
+    QByteArray deviceToken;
+    QPointer<PushChannel> channel;  // main thread only
 };
 
-State& state()
+PushState& pushState()
 {
-    static State s;
+    static PushState s;
     return s;
 }
 
 const QString kRegistrationKey = QStringLiteral("kit.push.registrationID");
 
+QString serverRoot()
+{
+    QMutexLocker lock(&pushState().mutex);
+    return pushState().serverRoot;
+}
+
+// A payload that came on the channel, on the main thread.
+void arrived(const Value& payload)
+{
+    const Value aps = payload[QStringLiteral("aps")];
+    if (aps.isAbsent()) {
+        NotificationCenter::defaultCenter().post(Push::kNetworkDidReceiveMessage, Value(), payload);
+        return;
+    }
+    if (!aps.isDictionary()) {
+        log(QStringLiteral("Push: dropped a notification whose \"aps\" is not a dictionary: %1")
+                .arg(QString::fromUtf8(payload.toJson()).left(120)));
+        return;
+    }
+    Application& app = Application::shared();
+    // In front the app gets the payload as it is; elsewhere the system badges the icon itself.
+    if (app.applicationState() != Application::State::Active && aps[QStringLiteral("badge")].isNumber())
+        app.setApplicationIconBadgeNumber(aps[QStringLiteral("badge")].intValue());
+    if (ApplicationDelegate* delegate = app.delegate())
+        delegate->applicationDidReceiveRemoteNotification(app, payload);
+    else
+        log(QStringLiteral("Push: a notification arrived with no application delegate to take it"));
+}
+
+void openChannel()
+{
+    PushState& s = pushState();
+    if (s.channel || !QCoreApplication::instance())
+        return;
+    const QString id = Push::registrationID();
+    // Parented to the application, so the channel goes with it at the end of the run.
+    auto* channel = new PushChannel(PushChannel::channelUrl(serverRoot(), id), QCoreApplication::instance());
+    channel->onOpen = [id] {
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(Push::kNetworkDidSetup);
+        center.post(Push::kNetworkDidRegister);
+        center.post(Push::kNetworkDidLogin, Value(), Value::dictionary({{QStringLiteral("RegistrationID"), id}}));
+    };
+    channel->onClose = [](const QString&) { NotificationCenter::defaultCenter().post(Push::kNetworkDidClose); };
+    channel->onError = [](const QString& error) {
+        NotificationCenter::defaultCenter().post(Push::kServiceError, Value(),
+                                                 Value::dictionary({{QStringLiteral("error"), error}}));
+    };
+    channel->onMessage = arrived;
+    s.channel = channel;
+    channel->open();
+}
+
+void tellServerBadge(int badge)
+{
+    const QString root = serverRoot();
+    if (root.isEmpty())
+        return;
+    HttpClient::make(root)->post(
+        QStringLiteral("push/badge"),
+        Value::dictionary({{QStringLiteral("rid"), Push::registrationID()}, {QStringLiteral("badge"), badge}}),
+        [](const HttpResponse&) {},
+        [badge](const Error& error) {
+            log(QStringLiteral("Push: the server did not take the badge %1: %2")
+                    .arg(badge)
+                    .arg(error.localizedDescription));
+        });
+}
+
 }  // namespace
 
 void Push::registerForRemoteNotificationTypes(int types, const Value&)
 {
-    QMutexLocker lock(&state().mutex);
-    state().types = types;
+    QMutexLocker lock(&pushState().mutex);
+    pushState().types = types;
 }
 
-void Push::setupWithOption(const Value& launchOptions)
+void Push::setupWithOption(const Value& launchOptions, const QString& serverRoot)
 {
     {
-        QMutexLocker lock(&state().mutex);
-        if (state().setUp)
+        QMutexLocker lock(&pushState().mutex);
+        if (pushState().setUp)
             return;
-        state().setUp = true;
+        pushState().setUp = true;
+        QString root = serverRoot;
+        if (root.isEmpty())
+            root = qEnvironmentVariable("QUVAN_API_ROOT");
+        if (root.isEmpty())
+            root = QString::fromLatin1(kDefaultServerRoot);
+        pushState().serverRoot = root;
     }
     Q_UNUSED(launchOptions);
-    // The component announces itself as a real one does: set up, registered, signed in.
-    dispatch::main([] {
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.post(kNetworkDidSetup);
-        center.post(kNetworkDidRegister);
-        center.post(kNetworkDidLogin, Value(), Value::dictionary({{"RegistrationID", registrationID()}}));
-    });
+    if (dispatch::isMainThread())
+        openChannel();
+    else
+        dispatch::main(openChannel);
 }
 
 bool Push::isSetUp()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().setUp;
+    QMutexLocker lock(&pushState().mutex);
+    return pushState().setUp;
+}
+
+bool Push::isConnected()
+{
+    // The channel belongs to the main thread; elsewhere there is no safe look at it.
+    if (!dispatch::isMainThread())
+        return false;
+    const PushChannel* channel = pushState().channel;
+    return channel && channel->isOpen();
 }
 
 int Push::registeredTypes()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().types;
+    QMutexLocker lock(&pushState().mutex);
+    return pushState().types;
 }
 
 QString Push::registrationID()
 {
+    QMutexLocker lock(&pushState().mutex);
     UserDefaults& defaults = UserDefaults::standard();
     QString id = defaults.objectForKey(kRegistrationKey).toString();
     if (id.isEmpty()) {
@@ -76,21 +167,69 @@ QString Push::registrationID()
     return id;
 }
 
+void Push::registerDeviceToken(const QByteArray& deviceToken)
+{
+    QMutexLocker lock(&pushState().mutex);
+    pushState().deviceToken = deviceToken;
+}
+
+QByteArray Push::deviceToken()
+{
+    QMutexLocker lock(&pushState().mutex);
+    return pushState().deviceToken;
+}
+
 void Push::setBadge(int badge)
 {
-    QMutexLocker lock(&state().mutex);
-    state().badge = badge;
+    {
+        QMutexLocker lock(&pushState().mutex);
+        pushState().badge = badge;
+        if (!pushState().setUp)
+            return;
+    }
+    tellServerBadge(badge);
 }
 
 int Push::badge()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().badge;
+    QMutexLocker lock(&pushState().mutex);
+    return pushState().badge;
 }
 
 void Push::handleRemoteNotification(const Value& userInfo)
 {
     log(QStringLiteral("Push: received %1").arg(QString::fromUtf8(userInfo.toJson())));
+}
+
+void Push::showLocalNotification(const LocalNotification& notification, std::function<void()> onTap)
+{
+    if (!dispatch::isMainThread()) {
+        dispatch::main([notification, onTap = std::move(onTap)]() mutable {
+            showLocalNotification(notification, std::move(onTap));
+        });
+        return;
+    }
+    NotificationBanner::show(QCoreApplication::applicationName(), notification.alertBody, std::move(onTap));
+}
+
+void Push::shutdown()
+{
+    auto close = [] {
+        if (PushChannel* channel = pushState().channel) {
+            channel->close();
+            channel->deleteLater();
+        }
+        pushState().channel = nullptr;
+    };
+    {
+        QMutexLocker lock(&pushState().mutex);
+        pushState().setUp = false;
+        pushState().serverRoot.clear();
+    }
+    if (dispatch::isMainThread())
+        close();
+    else
+        dispatch::mainSync(close);
 }
 
 }  // namespace kit

@@ -6,27 +6,27 @@ namespace kit {
 
 namespace {
 
-struct State {
+struct ShareState {
     QMutex mutex;
     std::vector<Share::Connection> connections;
 };
 
-State& state()
+ShareState& shareState()
 {
-    static State s;
+    static ShareState s;
     return s;
 }
 
 void add(Share::Connection c)
 {
-    QMutexLocker lock(&state().mutex);
-    for (auto& existing : state().connections) {
+    QMutexLocker lock(&shareState().mutex);
+    for (auto& existing : shareState().connections) {
         if (existing.platform == c.platform) {
             existing = c;
             return;
         }
     }
-    state().connections.push_back(std::move(c));
+    shareState().connections.push_back(std::move(c));
 }
 
 }  // namespace
@@ -53,16 +53,16 @@ void Share::connectWeChat(const QString& appId, const QString& appSecret)
 
 std::vector<Share::Connection> Share::connections()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().connections;
+    QMutexLocker lock(&shareState().mutex);
+    return shareState().connections;
 }
 
 bool Share::handleOpenURL(const QUrl& url)
 {
     // The platforms' apps come back with their application ids as schemes.
     const QString scheme = url.scheme().toLower();
-    QMutexLocker lock(&state().mutex);
-    for (const auto& c : state().connections) {
+    QMutexLocker lock(&shareState().mutex);
+    for (const auto& c : shareState().connections) {
         if (c.appKey.isEmpty())
             continue;
         if (scheme == c.appKey.toLower() || scheme.endsWith(c.appKey.toLower()))

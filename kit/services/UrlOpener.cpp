@@ -9,16 +9,16 @@ namespace kit {
 
 namespace {
 
-struct State {
+struct UrlOpenerState {
     QMutex mutex;
     std::vector<QUrl> opened;
     std::function<void(const QString&, std::function<void(bool)>)> prompt;
     bool launchesBrowser = true;
 };
 
-State& state()
+UrlOpenerState& urlOpenerState()
 {
-    static State s;
+    static UrlOpenerState s;
     return s;
 }
 
@@ -37,10 +37,10 @@ bool UrlOpener::open(const QUrl& url)
     bool launch = false;
     std::function<void(const QString&, std::function<void(bool)>)> prompt;
     {
-        QMutexLocker lock(&state().mutex);
-        state().opened.push_back(url);
-        launch = state().launchesBrowser;
-        prompt = state().prompt;
+        QMutexLocker lock(&urlOpenerState().mutex);
+        urlOpenerState().opened.push_back(url);
+        launch = urlOpenerState().launchesBrowser;
+        prompt = urlOpenerState().prompt;
     }
     const QString scheme = url.scheme().toLower();
     if (scheme == u"tel" || scheme == u"telprompt") {
@@ -62,26 +62,26 @@ bool UrlOpener::open(const QUrl& url)
 
 std::vector<QUrl> UrlOpener::opened()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().opened;
+    QMutexLocker lock(&urlOpenerState().mutex);
+    return urlOpenerState().opened;
 }
 
 void UrlOpener::clearOpened()
 {
-    QMutexLocker lock(&state().mutex);
-    state().opened.clear();
+    QMutexLocker lock(&urlOpenerState().mutex);
+    urlOpenerState().opened.clear();
 }
 
 void UrlOpener::setCallPrompt(std::function<void(const QString&, std::function<void(bool)>)> prompt)
 {
-    QMutexLocker lock(&state().mutex);
-    state().prompt = std::move(prompt);
+    QMutexLocker lock(&urlOpenerState().mutex);
+    urlOpenerState().prompt = std::move(prompt);
 }
 
 void UrlOpener::setLaunchesBrowser(bool launches)
 {
-    QMutexLocker lock(&state().mutex);
-    state().launchesBrowser = launches;
+    QMutexLocker lock(&urlOpenerState().mutex);
+    urlOpenerState().launchesBrowser = launches;
 }
 
 }  // namespace kit

@@ -32,7 +32,7 @@ private:
     void drawNumbers(QPainter& painter, const QRectF& rect, KeyboardType type);
 };
 
-struct State {
+struct KeyboardState {
     TextInput* responder = nullptr;
     QPointer<KeyboardPanel> panel;
     QPointer<View> hosted;       // the inputView shown in the panel
@@ -44,9 +44,9 @@ struct State {
     std::function<void()> postDid;
 };
 
-State& state()
+KeyboardState& keyboardState()
 {
-    static State s;
+    static KeyboardState s;
     return s;
 }
 
@@ -84,10 +84,10 @@ void drawKey(QPainter& painter, const QRectF& key, const QString& label, const Q
 
 void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
 {
-    if (state().hosted)
+    if (keyboardState().hosted)
         return;  // the inputView draws itself
     painter.setRenderHint(QPainter::Antialiasing);
-    TextInput* input = state().responder;
+    TextInput* input = keyboardState().responder;
     const KeyboardType type = input ? input->keyboardType() : KeyboardType::Default;
     if (type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad)
         drawNumbers(painter, rect, type);
@@ -179,7 +179,7 @@ Value userInfo(const QRectF& begin, const QRectF& end)
 // so observers always see will/did in pairs and in order.
 void flushPendingDid()
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     if (s.pendingDid)
         s.pendingDid->invalidate();
     s.pendingDid.reset();
@@ -191,10 +191,10 @@ void flushPendingDid()
 
 void scheduleDid(std::function<void()> post)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     s.postDid = std::move(post);
     s.pendingDid = Timer::scheduled(Keyboard::kAnimationDuration, false, [](Timer&) {
-        State& st = state();
+        KeyboardState& st = keyboardState();
         st.pendingDid.reset();
         if (auto p = std::move(st.postDid)) {
             st.postDid = nullptr;
@@ -205,7 +205,7 @@ void scheduleDid(std::function<void()> post)
 
 void returnHostedView()
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     if (s.hosted) {
         View* hosted = s.hosted;
         if (s.hostedOwner)
@@ -220,7 +220,7 @@ void returnHostedView()
 // Places the panel (and the inputView in it) at `frame` in the input's window.
 void placePanel(TextInput* input, const QRectF& frame)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     View* inputView = input->inputAsView();
     Window* window = inputView ? inputView->window() : nullptr;
     if (!window)
@@ -247,7 +247,7 @@ void placePanel(TextInput* input, const QRectF& frame)
 
 void hidePanel()
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     returnHostedView();
     if (s.panel)
         s.panel->setHidden(true);
@@ -255,7 +255,7 @@ void hidePanel()
 
 void show(TextInput* input)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     flushPendingDid();
     const QSizeF screen = screenOf(input);
     const double h = heightFor(input);
@@ -277,7 +277,7 @@ void show(TextInput* input)
 
 void hide()
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     flushPendingDid();
     if (!s.visible)
         return;
@@ -306,22 +306,22 @@ TextInput::~TextInput() = default;
 void TextInput::setKeyboardType(KeyboardType type)
 {
     keyboardType_ = type;
-    if (isFirstResponder() && state().panel)
-        state().panel->update();
+    if (isFirstResponder() && keyboardState().panel)
+        keyboardState().panel->update();
 }
 
 void TextInput::setReturnKeyType(ReturnKeyType type)
 {
     returnKeyType_ = type;
-    if (isFirstResponder() && state().panel)
-        state().panel->update();
+    if (isFirstResponder() && keyboardState().panel)
+        keyboardState().panel->update();
 }
 
 void TextInput::setEnablesReturnKeyAutomatically(bool on)
 {
     enablesReturnKeyAutomatically_ = on;
-    if (isFirstResponder() && state().panel)
-        state().panel->update();
+    if (isFirstResponder() && keyboardState().panel)
+        keyboardState().panel->update();
 }
 
 void TextInput::setInputView(View* view)
@@ -329,10 +329,10 @@ void TextInput::setInputView(View* view)
     if (inputView_ == view)
         return;
     View* old = inputView_;
-    const bool shown = old && state().hosted == old;
+    const bool shown = old && keyboardState().hosted == old;
     if (shown) {
-        state().hosted = nullptr;
-        state().hostedOwner = nullptr;
+        keyboardState().hosted = nullptr;
+        keyboardState().hostedOwner = nullptr;
     }
     delete old;
     inputView_ = view;
@@ -388,22 +388,22 @@ TextRange TextInput::changedRange(const QString& before, const QString& after, q
 
 bool Keyboard::isVisible()
 {
-    return state().visible;
+    return keyboardState().visible;
 }
 
 QRectF Keyboard::frame()
 {
-    return state().frame;
+    return keyboardState().frame;
 }
 
 TextInput* Keyboard::firstResponder()
 {
-    return state().responder;
+    return keyboardState().responder;
 }
 
 View* Keyboard::panel()
 {
-    return state().visible ? state().panel.data() : nullptr;
+    return keyboardState().visible ? keyboardState().panel.data() : nullptr;
 }
 
 Value Keyboard::valueWithRect(const QRectF& rect)
@@ -420,7 +420,7 @@ QRectF Keyboard::rectFromValue(const Value& value)
 
 bool Keyboard::endEditing(View* view, bool force)
 {
-    TextInput* input = state().responder;
+    TextInput* input = keyboardState().responder;
     if (!input)
         return true;
     View* v = input->inputAsView();
@@ -431,7 +431,7 @@ bool Keyboard::endEditing(View* view, bool force)
 
 bool Keyboard::becoming(TextInput* input)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     if (!s.responder || s.responder == input)
         return true;
     // The keyboard stays up while it passes from one input to the next.
@@ -443,13 +443,13 @@ bool Keyboard::becoming(TextInput* input)
 
 void Keyboard::became(TextInput* input)
 {
-    state().responder = input;
+    keyboardState().responder = input;
     show(input);
 }
 
 void Keyboard::resigned(TextInput* input)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     if (s.responder != input)
         return;
     s.responder = nullptr;
@@ -462,7 +462,7 @@ void Keyboard::resigned(TextInput* input)
 
 void Keyboard::reload(TextInput* input)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     if (s.responder != input || !s.visible)
         return;
     const double h = heightFor(input);
@@ -476,7 +476,7 @@ void Keyboard::reload(TextInput* input)
 
 void Keyboard::destroyed(TextInput* input)
 {
-    State& s = state();
+    KeyboardState& s = keyboardState();
     if (s.hostedOwner && s.hostedOwner == input->inputAsView()) {
         // The input is going: so is its inputView.
         delete s.hosted;

@@ -129,6 +129,9 @@ void Label::drawRect(QPainter& painter, const QRectF& rect)
         const QTextLine& line = lines[n];
         const bool last = n + 1 == lines.size();
         QString text = body.mid(line.textStart(), line.textLength());
+        // A line broken by a line end keeps the separator; drawn, it would lift the line.
+        while (text.endsWith(QChar::LineSeparator))
+            text.chop(1);
         if (last && truncated && lineBreakMode_ != LineBreakMode::Clip && lineBreakMode_ != LineBreakMode::WordWrap
             && lineBreakMode_ != LineBreakMode::CharWrap) {
             const Qt::TextElideMode mode = lineBreakMode_ == LineBreakMode::TruncateHead     ? Qt::ElideLeft

@@ -17,7 +17,7 @@ namespace kit {
 
 namespace {
 
-struct State {
+struct StatusHUDState {
     QPointer<AttachedHUD> view;
     StatusHUD::Kind kind = StatusHUD::Kind::None;
     QString text;
@@ -25,9 +25,9 @@ struct State {
     std::deque<StatusHUD::Shown> history;
 };
 
-State& state()
+StatusHUDState& statusHUDState()
 {
-    static State s;
+    static StatusHUDState s;
     return s;
 }
 
@@ -50,7 +50,7 @@ void draw(StatusHUD::Kind kind, const QString& text)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    State& s = state();
+    StatusHUDState& s = statusHUDState();
     Window* host = frontWindow();
     if (!host) {
         delete s.view;
@@ -97,7 +97,7 @@ void present(StatusHUD::Kind kind, const QString& text, bool autoHide)
         dispatch::main([kind, text, autoHide] { present(kind, text, autoHide); });
         return;
     }
-    State& s = state();
+    StatusHUDState& s = statusHUDState();
     s.kind = kind;
     s.text = text;
     s.history.push_back({kind, text});
@@ -146,7 +146,7 @@ void StatusHUD::dismiss()
         dispatch::main([] { dismiss(); });
         return;
     }
-    State& s = state();
+    StatusHUDState& s = statusHUDState();
     s.kind = Kind::None;
     s.text.clear();
     if (s.hideTimer)
@@ -158,17 +158,17 @@ void StatusHUD::dismiss()
 
 bool StatusHUD::isVisible()
 {
-    return state().kind != Kind::None;
+    return statusHUDState().kind != Kind::None;
 }
 
 StatusHUD::Kind StatusHUD::kind()
 {
-    return state().kind;
+    return statusHUDState().kind;
 }
 
 QString StatusHUD::status()
 {
-    return state().text;
+    return statusHUDState().text;
 }
 
 double StatusHUD::displayDurationForString(const QString& status)
@@ -178,18 +178,18 @@ double StatusHUD::displayDurationForString(const QString& status)
 
 std::vector<StatusHUD::Shown> StatusHUD::history()
 {
-    const State& s = state();
+    const StatusHUDState& s = statusHUDState();
     return {s.history.begin(), s.history.end()};
 }
 
 void StatusHUD::clearHistory()
 {
-    state().history.clear();
+    statusHUDState().history.clear();
 }
 
 AttachedHUD* StatusHUD::overlay()
 {
-    AttachedHUD* hud = state().view;
+    AttachedHUD* hud = statusHUDState().view;
     return hud && hud->isShown() ? hud : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AdviserSeed.h"
 #include "CitySeed.h"
+#include "GeoSeed.h"
 #include "HousekeeperSeed.h"
 #include "PictureSeed.h"
 #include "UserSeed.h"
@@ -25,6 +26,7 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     if (!dataDirectory.isEmpty())
         seeder.add(std::make_unique<PictureSeed>(dataDirectory));
     seeder.add(std::make_unique<CitySeed>());
+    seeder.add(std::make_unique<GeoSeed>());
     seeder.add(std::make_unique<UserSeed>());
     seeder.add(std::make_unique<AdviserSeed>());
     seeder.add(std::make_unique<HousekeeperSeed>());

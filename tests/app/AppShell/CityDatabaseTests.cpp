@@ -1,3 +1,4 @@
+#include "kit/foundation/UserDefaults.h"
 #include "AppShell/BusinessDao.h"
 #include "AppShell/CityDatabase.h"
 #include "AppShell/WebsiteDao.h"
@@ -347,6 +348,24 @@ TEST_F(CityDatabaseTest, WritersOnTwoThreadsWaitForEachOther)
     EXPECT_FALSE(log.contains("Err "));
 }
 
+TEST(StoreCrash, SettingsKilledMidWriteOpenWithWholeValues)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(runWriterAndKillIt("defaults", folder.path(), 40 + attempt * 37));
+        auto defaults = kit::UserDefaults::open(folder.filePath("defaults.json"));
+        const Value login = defaults->archivedObjectForKey("loginData");
+        ASSERT_TRUE(login.isDictionary()) << "attempt " << attempt;
+        EXPECT_GE(login["g"].intValue(), 1);
+        EXPECT_EQ(login["pad"].toString().size(), 4000);
+        const Value record = defaults->objectForKey("record");
+        if (!record.isAbsent()) {
+            EXPECT_EQ(record.at(1).toString().size(), 4000);
+        }
+        EXPECT_TRUE(QDir(folder.path()).entryList({"*.corrupt-*"}).isEmpty());
+    }
+}
+
 // Not a test: the writer that the crash tests start in a process of its own and kill.
 TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
 {
@@ -373,6 +392,14 @@ TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
                 circles.push_back(district("510104", QString::number(i), QString("%1-%2").arg(generation).arg(i)));
             if (dao.replaceBusinessCircle(circles))
                 announce();
+        }
+    } else if (mode == "defaults") {
+        auto defaults = kit::UserDefaults::open(folder + "/defaults.json");
+        for (int generation = 1; lifetime.elapsed() < 120000; ++generation) {
+            defaults->setArchivedObject(
+                Value::dictionary({{"g", generation}, {"pad", QString(4000, 'x')}}), "loginData");
+            defaults->setObject(Value::array({generation, QString(4000, 'y')}), "record");
+            announce();
         }
     } else if (mode == "objectstore") {
         kit::ObjectStore store(folder + "/QuVan_C.sqlite", {{"ComUrlDicModel", {"dicstr", "userid", "url"}, {}}});

@@ -1,0 +1,209 @@
+#include "Geocoder.h"
+
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+#include "kit/net/FormEncoding.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+QNetworkAccessManager* manager()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam->setCache(nullptr);
+    }
+    return nam;
+}
+
+const char* const kTimedOutProperty = "kitGeocoderTimedOut";
+
+Error networkError(const QString& description)
+{
+    return Error{Geocoder::kErrorDomain, Geocoder::kNetwork, description, Value()};
+}
+
+void setText(Value& dictionary, const char* key, const Value& text)
+{
+    if (text.isString() && !text.toString().isEmpty())
+        dictionary.set(QString::fromLatin1(key), text);
+}
+
+// Aborts replies that nobody waits for any more, on the main thread where they live. Their
+// finished handlers find no completion and only let them go.
+void abandon(std::vector<QPointer<QNetworkReply>> replies)
+{
+    auto drop = [replies = std::move(replies)] {
+        for (const QPointer<QNetworkReply>& reply : replies) {
+            if (!reply)
+                continue;
+            reply->abort();
+            reply->deleteLater();
+        }
+    };
+    if (dispatch::isMainThread())
+        drop();
+    else
+        dispatch::main(std::move(drop));
+}
+
+}  // namespace
+
+std::shared_ptr<Geocoder> Geocoder::make(const QString& serverRoot)
+{
+    return std::make_shared<Geocoder>(serverRoot);
+}
+
+Geocoder::Geocoder(QString serverRoot) : root_(std::move(serverRoot)) {}
+
+Geocoder::~Geocoder()
+{
+    cancelGeocode();
+}
+
+void Geocoder::reverseGeocodeLocation(const Location& location, Completion completion)
+{
+    start(QStringLiteral("map/reversegeocode"),
+          Value::dictionary({{QStringLiteral("lat"), QString::number(location.latitude, 'f', 7)},
+                             {QStringLiteral("lng"), QString::number(location.longitude, 'f', 7)}}),
+          std::move(completion));
+}
+
+void Geocoder::geocodeAddressString(const QString& address, Completion completion)
+{
+    start(QStringLiteral("map/geocode"), Value::dictionary({{QStringLiteral("address"), address}}),
+          std::move(completion));
+}
+
+void Geocoder::cancelGeocode()
+{
+    std::vector<QPointer<QNetworkReply>> replies;
+    for (const auto& [reply, completion] : inFlight_)
+        replies.emplace_back(reply);
+    inFlight_.clear();
+    if (!replies.empty())
+        abandon(std::move(replies));
+}
+
+void Geocoder::start(const QString& service, const Value& parameters, Completion completion)
+{
+    if (!dispatch::isMainThread()) {
+        dispatch::main([weak = weak_from_this(), service, parameters, completion = std::move(completion)]() mutable {
+            if (auto self = weak.lock())
+                self->start(service, parameters, std::move(completion));
+        });
+        return;
+    }
+    // A malformed root gives a request that fails by itself, and so completes like any other.
+    const QString root = root_.endsWith(u'/') ? root_ : root_ + u'/';
+    QNetworkRequest request(QUrl(root, QUrl::TolerantMode).resolved(QUrl(service)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    const int timeoutMs = static_cast<int>(std::lround(std::max(0.001, timeoutSeconds_) * 1000.0));
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager()->post(request, formEncode(parameters));
+    inFlight_.emplace(reply, std::move(completion));
+    // The transfer time-out counts silence; this one bounds a server that trickles too.
+    QTimer::singleShot(timeoutMs, reply, [reply] {
+        reply->setProperty(kTimedOutProperty, true);
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [weak = weak_from_this(), reply] {
+        if (auto self = weak.lock())
+            self->finish(reply);
+        else
+            reply->deleteLater();
+    });
+}
+
+void Geocoder::finish(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const auto it = inFlight_.find(reply);
+    if (it == inFlight_.end())
+        return;
+    const Completion completion = std::move(it->second);
+    inFlight_.erase(it);
+    // The completion may let go of this geocoder.
+    const std::shared_ptr<Geocoder> keepAlive = shared_from_this();
+
+    auto fail = [&](const Error& error) {
+        log(QStringLiteral("Geocoder: %1 failed: %2").arg(reply->url().path(), error.localizedDescription));
+        if (completion)
+            completion({}, error);
+    };
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->property(kTimedOutProperty).toBool() || reply->error() == QNetworkReply::TimeoutError ||
+        reply->error() == QNetworkReply::OperationCanceledError) {
+        fail(networkError(QStringLiteral("The map service did not answer in time.")));
+        return;
+    }
+    const Value answer = Value::fromJson(reply->readAll());
+    if (status == 400 && answer.isDictionary()) {
+        // The service could make nothing of the question (a blank address, say): nothing found.
+        if (completion)
+            completion({}, Error{kErrorDomain, kNoResult, answer[QStringLiteral("message")].toString(), Value()});
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        const bool statusSaysWhy = status != 0 && (status < 200 || status > 299);
+        fail(networkError(statusSaysWhy ? QStringLiteral("The map service answered with status %1.").arg(status)
+                                        : reply->errorString()));
+        return;
+    }
+    const Value results = answer[QStringLiteral("results")];
+    if (!answer.isDictionary() || answer[QStringLiteral("status")].integerValue() != 0 || !results.isArray() ||
+        !answer[QStringLiteral("status")].isNumber()) {
+        fail(networkError(QStringLiteral("The map service's answer could not be read.")));
+        return;
+    }
+    std::vector<Placemark> placemarks;
+    for (const Value& place : results.elements()) {
+        if (place.isDictionary())
+            placemarks.push_back(placemarkFrom(place));
+    }
+    if (placemarks.empty()) {
+        if (completion)
+            completion({}, Error{kErrorDomain, kNoResult, QStringLiteral("No result was found."), Value()});
+        return;
+    }
+    if (completion)
+        completion(placemarks, std::nullopt);
+}
+
+Placemark Geocoder::placemarkFrom(const Value& place)
+{
+    Placemark placemark;
+    const Value location = place[QStringLiteral("location")];
+    placemark.location.latitude = location[QStringLiteral("lat")].doubleValue();
+    placemark.location.longitude = location[QStringLiteral("lng")].doubleValue();
+    Value& d = placemark.addressDictionary;
+    setText(d, "Name", place[QStringLiteral("name")]);
+    setText(d, "Thoroughfare", place[QStringLiteral("street")]);
+    setText(d, "SubLocality", place[QStringLiteral("district")]);
+    setText(d, "City", place[QStringLiteral("city")]);
+    setText(d, "State", place[QStringLiteral("province")]);
+    setText(d, "Country", place[QStringLiteral("country")]);
+    setText(d, "CountryCode", place[QStringLiteral("country_code")]);
+    const QString address = place[QStringLiteral("formatted_address")].toString();
+    if (!address.isEmpty())
+        d.set(QStringLiteral("FormattedAddressLines"),
+              Value::array({place[QStringLiteral("country")].toString() + address}));
+    return placemark;
+}
+
+}  // namespace kit

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "server/HttpAnswer.h"
+
+#include <QStringView>
+
+namespace SQLite {
+class Database;
+}
+
+namespace quvan::server {
+
+class ApiRequest;
+
+// The map service: GET (parameters in the query) or POST (a form body) under "map/".
+//
+//   map/reversegeocode  lat, lng    the seeded place nearest the point: its district when one
+//                                   lies within kDistrictRadiusKm, else its city within
+//                                   kCityRadiusKm, else nothing
+//   map/geocode         address     the districts, else the cities, whose names the text holds,
+//                       [city]      those of the named city first
+//
+// Answers {"status": 0, "results": [place, ...]}, where a place is
+//   {name, location {lat, lng}, country, country_code, province, city, cityid, district,
+//    districtid, street, formatted_address}
+// with the parts that do not apply left out. Finding nothing is a success with no results.
+// Refusals are HTTP 400 with {"status": 1, "message"} for a missing or unusable parameter, 404
+// with status 2 for an unknown service, and 405 for other methods.
+class MapRoutes {
+public:
+    static constexpr double kDistrictRadiusKm = 30.0;
+    static constexpr double kCityRadiusKm = 60.0;
+    static constexpr qsizetype kMaxAddressLength = 200;
+
+    // Whether the (percent-decoded) request path belongs to the map service.
+    static bool handles(QStringView path);
+    static HttpAnswer answer(const ApiRequest& request, SQLite::Database& db);
+
+    // Great-circle distance on a sphere of the earth's mean radius.
+    static double distanceKm(double lat1, double lng1, double lat2, double lng2);
+};
+
+}  // namespace quvan::server

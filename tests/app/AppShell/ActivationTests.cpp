@@ -1,0 +1,160 @@
+#include "../AppTestSupport.h"
+#include "AppShell/AppDelegate.h"
+#include "AppShell/QVNotifications.h"
+#include "AppShell/QVRootViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/services/Push.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/NotificationBanner.h"
+
+using kit::Value;
+namespace kt = kit::testing;
+
+class Activation : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        for (kit::Alert* a : kit::Alert::visibleAlerts())
+            a->dismissWithClickedButtonIndex(0, false);
+        kit::Application::shared().setApplicationIconBadgeNumber(0);
+        app = std::make_shared<AppDelegate>();
+        kit::Application::shared().launch(app);
+        kt::pumpUntil([&] { return !server().lastRequest("user/statistics").isAbsent(); });
+        server().reset();
+        observer = std::make_shared<int>(0);
+        kit::NotificationCenter::defaultCenter().addObserver(
+            std::weak_ptr<void>(observer), QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION,
+            [this](const kit::Notification& n) { notices.push_back(n.userInfo); });
+    }
+    void TearDown() override
+    {
+        for (kit::Alert* a : kit::Alert::visibleAlerts())
+            a->dismissWithClickedButtonIndex(0, false);
+        kit::Application::shared().releaseDelegate();
+        app.reset();
+    }
+    void reactivate()
+    {
+        kit::Application::shared().enterBackground();
+        kit::Application::shared().becomeActive();
+    }
+    static qint64 counter(const QString& key) { return UserDefaults::readInteger(key); }
+
+    std::shared_ptr<AppDelegate> app;
+    std::shared_ptr<int> observer;
+    std::vector<Value> notices;
+};
+
+TEST_F(Activation, EveryActivationReportsStatisticsAndABadgePollsUnreadMessages)
+{
+    reactivate();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !server().lastRequest("user/statistics").isAbsent(); }));
+    EXPECT_TRUE(server().lastRequest("housekeeper/statistics").isAbsent());
+    const QString background = UserDefaults::readText(UserDefaultKey::ENTER_BACKGROUND_TIME);
+    EXPECT_TRUE(background.endsWith(" +0000")) << background.toStdString();
+    EXPECT_FALSE(server().lastRequest("user/statistics")["params"]["deviceid"].toString().isEmpty());
+
+    // With a badge: the poll asks for what arrived since the app went to the background.
+    kit::Application::shared().setApplicationIconBadgeNumber(3);
+    server().reset();
+    reactivate();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !notices.empty(); }));
+    const Value poll = server().lastRequest("housekeeper/statistics");
+    EXPECT_EQ(poll["params"]["time"].toString(), UserDefaults::readText(UserDefaultKey::ENTER_BACKGROUND_TIME));
+    EXPECT_FALSE(poll["params"].contains("userid"));  // nobody signed in
+    EXPECT_EQ(notices.back()[QVNotification::FROM].intValue(), 0);
+    EXPECT_FALSE(server().lastRequest("user/statistics").isAbsent());
+}
+
+TEST_F(Activation, ThePollRaisesTheCountersAndTheRootShowsThem)
+{
+    UserDefaults::writeUserDefaultObjectValue(1, UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+    app->getMyUnreadMessageResult(
+        true, Value::fromJson(R"({"result":true,"data":[{"type":2,"count":3},{"type":8,"count":1},
+                                 {"type":5,"count":1}],"usercod":"code-7"})"));
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), 4);
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY), 0);
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY), 1);
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::usercod), "code-7");
+    ASSERT_EQ(notices.size(), 1u);
+    // The housekeeper tab redraws and the root's badge and dot follow.
+    EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 5);
+    EXPECT_FALSE(app->qvRootViewCtrl()->tabBar()->viewWithTag(QVRootViewController::kDotTag)->isHidden());
+    kt::screenshot(app->window(), "app_root_after_poll");
+
+    // A refused poll shows the server's words and changes nothing; a failed one shows a time-out.
+    app->getMyUnreadMessageResult(true, Value::fromJson(R"({"result":false,"message":"请先登录"})"));
+    EXPECT_EQ(kit::StatusHUD::status(), QString::fromUtf8("请先登录"));
+    app->getMyUnreadMessageResult(false, Value());
+    EXPECT_EQ(kit::StatusHUD::status(), QString::fromUtf8("请求超时"));
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), 4);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(Activation, APushWhileActiveAsksAndLooksOrIgnores)
+{
+    const QString rid = kit::Push::registrationID();
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Push::isConnected(); }));
+    const QString longText = QString::fromUtf8("您委托的找房需求已有新的楼盘推荐，请及时查看分析师给出的报告和建议");
+    auto send = [&](int type) {
+        server().call("push/send",
+                      Value::dictionary({{"rid", rid},
+                                         {"payload", QString::fromUtf8(Value::dictionary(
+                                                         {{"aps", Value::dictionary({{"alert", longText}, {"badge", 1}})},
+                                                          {"MessageType", type}})
+                                                                            .toJson())}}));
+    };
+    send(2);
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
+    kit::Alert* alert = kit::Alert::visibleAlerts().back();
+    EXPECT_EQ(alert->message(), longText.left(30) + "...");
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QString::fromUtf8("忽略"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), QString::fromUtf8("查看"));
+    kt::screenshot(app->window(), "app_push_alert");
+    kt::tap(alert->buttonAtIndex(0));  // ignore: only the counter rises
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), 1);
+    EXPECT_EQ(app->qvRootViewCtrl()->selectedIndex(), 0);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back()[QVNotification::FROM].intValue(), 0);
+
+    send(7);
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
+    kt::tap(kit::Alert::visibleAlerts().back()->buttonAtIndex(1));  // look
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->qvRootViewCtrl()->selectedIndex() == 1; }));
+    EXPECT_EQ(notices.back()[QVNotification::FROM].intValue(), 1);
+    EXPECT_EQ(notices.back()[QVNotification::USERINFO]["MessageType"].intValue(), 7);
+}
+
+TEST_F(Activation, APushWhileInactiveOpensTheHousekeeperAtOnce)
+{
+    kit::Application::shared().resignActive();
+    app->applicationDidReceiveRemoteNotification(
+        kit::Application::shared(), Value::dictionary({{"aps", Value::dictionary({{"alert", "hi"}})}, {"MessageType", 5}}));
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+    EXPECT_EQ(app->qvRootViewCtrl()->selectedIndex(), 1);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back()[QVNotification::FROM].intValue(), 1);
+    kit::Application::shared().becomeActive();
+}
+
+TEST(PushText, IsCutToThirtyCharacters)
+{
+    const QString thirty(30, u'字');
+    struct Case {
+        Value alert;
+        QString shown;
+    };
+    const Case cases[] = {
+        {Value(thirty), thirty},
+        {Value(thirty + u'多'), thirty + "..."},
+        {Value::dictionary({{"body", "from a dictionary"}}), "from a dictionary"},
+        {Value(12), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppDelegate::pushAlertText(Value::dictionary({{"aps", Value::dictionary({{"alert", c.alert}})}})),
+                  c.shown);
+}

@@ -1,0 +1,144 @@
+#include "../AppTestSupport.h"
+#include "AppShell/AppDelegate.h"
+#include "AppShell/WebsitemanagementDao.h"
+#include "kit/foundation/Log.h"
+#include "kit/testing/Pump.h"
+
+#include <QFile>
+
+using kit::Value;
+namespace kt = kit::testing;
+using Fault = kit::testing::SampleServer::Fault;
+
+namespace {
+
+kit::Location fix(double lat, double lng)
+{
+    kit::Location l;
+    l.latitude = lat;
+    l.longitude = lng;
+    return l;
+}
+
+}  // namespace
+
+class CityChain : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        logSink = kit::addLogSink([this](const QString& line) { logLines.push_back(line); });
+        app = std::make_shared<AppDelegate>();
+        kit::Application::shared().launch(app);
+    }
+    void TearDown() override
+    {
+        kit::removeLogSink(logSink);
+        kit::Application::shared().releaseDelegate();
+        app.reset();
+    }
+    bool logged(const QString& text) const
+    {
+        return std::any_of(logLines.begin(), logLines.end(), [&](const QString& l) { return l.contains(text); });
+    }
+    std::vector<QString> cityNames(const std::vector<Websitemanagement>& rows) const
+    {
+        std::vector<QString> out;
+        for (const auto& r : rows)
+            out.push_back(r.cityname);
+        return out;
+    }
+
+    std::shared_ptr<AppDelegate> app;
+    std::vector<QString> logLines;
+    int logSink = 0;
+};
+
+TEST_F(CityChain, AFixInChengduFillsTheCityDatabaseForChengdu)
+{
+    app->locationManager()->deliver(fix(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
+              QString::fromUtf8("成都市"));
+    EXPECT_FALSE(app->locationManager()->isUpdating());
+    WebsitemanagementDao dao;
+    const auto cities = dao.selectSitysWithSite();
+    EXPECT_GE(cities.size(), 8u);
+    EXPECT_EQ(app->cityArr().size(), cities.size());
+    const QString region = UserDefaults::readText(UserDefaultKey::region_id);
+    const auto chengdu = dao.selectWebsitemanagementWithCityname(QString::fromUtf8("成都"));
+    ASSERT_TRUE(chengdu);
+    EXPECT_EQ(region, chengdu->areaid);
+
+    // The districts asked for are the located city's, and the database holds them.
+    EXPECT_EQ(server().lastRequest("app/cityarea/list")["params"]["cityid"].toString(), region);
+    const auto districts = dao.selectRegion();
+    ASSERT_FALSE(districts.empty());
+    for (const auto& d : districts)
+        EXPECT_EQ(d.pid, region) << d.cityname.toStdString();
+    const auto names = cityNames(districts);
+    EXPECT_NE(std::find(names.begin(), names.end(), QString::fromUtf8("锦江区")), names.end());
+    const bool anyCircles = std::any_of(districts.begin(), districts.end(), [&](const Websitemanagement& d) {
+        return dao.selectBusinessCircle(Value(d.areaid)).count() > 0;
+    });
+    EXPECT_TRUE(anyCircles);
+    EXPECT_EQ(server().lastRequest("app/business/list")["params"]["websitecode"].toString(), region);
+    // Each reply's session code was kept.
+    EXPECT_FALSE(UserDefaults::readText(UserDefaultKey::usercod).isEmpty());
+}
+
+TEST_F(CityChain, EachCityGetsItsOwnDistricts)
+{
+    app->locationManager()->deliver(fix(39.904, 116.407));  // 北京
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    const auto names = cityNames(WebsitemanagementDao().selectRegion());
+    EXPECT_NE(std::find(names.begin(), names.end(), QString::fromUtf8("朝阳区")), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), QString::fromUtf8("锦江区")), names.end());
+}
+
+TEST_F(CityChain, FixesOnTheZeroLinesAreIgnoredAndOnlyOneFixCounts)
+{
+    app->locationManager()->deliver(fix(0, 104.066));
+    app->locationManager()->deliver(fix(30.657, 0));
+    kt::pumpFor(100);
+    EXPECT_TRUE(logged(QString::fromUtf8("定位失败")));
+    EXPECT_TRUE(app->locationManager()->isUpdating());
+    EXPECT_TRUE(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_LOCATION).isAbsent());
+
+    app->locationManager()->deliver(fix(30.657, 104.066));
+    app->locationManager()->deliver(fix(39.904, 116.407));  // after stop: never arrives
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
+              QString::fromUtf8("成都市"));
+    EXPECT_EQ(server().requests().count() > 0, true);
+}
+
+TEST_F(CityChain, AFailedStepKeepsWhatWasWritten)
+{
+    // A first full run writes everything.
+    app->locationManager()->deliver(fix(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    const size_t districts = WebsitemanagementDao().selectRegion().size();
+    kit::Application::shared().releaseDelegate();
+    app = std::make_shared<AppDelegate>();
+    kit::Application::shared().launch(app);
+
+    // The next launch's district request is refused: the chain stops there.
+    server().injectFault("app/cityarea/list", Fault::ResultFalse);
+    app->locationManager()->deliver(fix(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return logged(QStringLiteral("districts: no answer")); }, 20000));
+    kt::pumpFor(300);
+    EXPECT_FALSE(app->isLoadFinish);
+    EXPECT_EQ(WebsitemanagementDao().selectRegion().size(), districts);
+    EXPECT_FALSE(WebsitemanagementDao().selectSitysWithSite().empty());
+}
+
+TEST_F(CityChain, NoAddressNoChain)
+{
+    app->locationManager()->deliver(fix(10.0, 150.0));  // the sea
+    ASSERT_TRUE(kt::pumpUntil([&] { return logged(QString::fromUtf8("地理编码失败")); }, 20000));
+    kt::pumpFor(200);
+    EXPECT_EQ(server().lastRequest("app/city/list"), Value());
+    EXPECT_FALSE(app->locationManager()->isUpdating());
+}

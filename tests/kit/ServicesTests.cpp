@@ -1,0 +1,750 @@
+// The platform services that reach outside: location (a scripted fix, the setting, an NMEA log),
+// geocoding over the sample server's map service, push over its WebSocket channel, and the
+// banner that shows a notification while the app is in front.
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/services/Geocoder.h"
+#include "kit/services/LocationManager.h"
+#include "kit/services/Push.h"
+#include "kit/services/PushChannel.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NotificationBanner.h"
+#include "kit/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace kit;
+namespace kt = kit::testing;
+using kt::pumpFor;
+using kt::pumpUntil;
+using kt::SampleServer;
+
+namespace {
+
+// ---- location
+
+struct LocationRecorder : LocationManagerDelegate {
+    struct Update {
+        Location fix;
+        Location previous;
+        bool onMain;
+    };
+    std::vector<Update> updates;
+    QStringList errors;
+
+    void locationManagerDidUpdateToLocation(LocationManager&, const Location& fix, const Location& previous) override
+    {
+        updates.push_back({fix, previous, dispatch::isMainThread()});
+    }
+    void locationManagerDidFailWithError(LocationManager&, const QString& error) override { errors << error; }
+};
+
+// $QUVAN_LOCATION for the length of a test.
+class LocationSetting {
+public:
+    explicit LocationSetting(const QByteArray& value) : had_(qEnvironmentVariableIsSet(kName)), old_(qgetenv(kName))
+    {
+        qputenv(kName, value);
+    }
+    ~LocationSetting()
+    {
+        if (had_)
+            qputenv(kName, old_);
+        else
+            qunsetenv(kName);
+    }
+
+private:
+    static constexpr const char* kName = "QUVAN_LOCATION";
+    bool had_;
+    QByteArray old_;
+};
+
+// Log lines seen while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        id_ = addLogSink([this](const QString& line) {
+            QMutexLocker lock(&mutex_);
+            lines_ << line;
+        });
+    }
+    ~LogLines() { removeLogSink(id_); }
+    int count(const QString& part) const
+    {
+        QMutexLocker lock(&mutex_);
+        return static_cast<int>(lines_.filter(part).size());
+    }
+
+private:
+    int id_ = 0;
+    mutable QMutex mutex_;
+    QStringList lines_;
+};
+
+// One NMEA sentence with its checksum.
+QByteArray nmea(const QByteArray& body)
+{
+    quint8 sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<quint8>(c);
+    return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
+// ---- geocoding
+
+struct GeocodeAnswer {
+    int calls = 0;
+    bool onMain = true;
+    std::vector<Placemark> placemarks;
+    std::optional<Error> error;
+
+    Geocoder::Completion recorder()
+    {
+        return [this](const std::vector<Placemark>& p, const std::optional<Error>& e) {
+            ++calls;
+            onMain = onMain && dispatch::isMainThread();
+            placemarks = p;
+            error = e;
+        };
+    }
+};
+
+// A port nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QString rootAt(quint16 port)
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
+// ---- push
+
+// The application delegate of the push tests: keeps what push hands it.
+struct PushRecorder : ApplicationDelegate {
+    std::vector<Value> payloads;
+    bool allOnMain = true;
+    void applicationDidReceiveRemoteNotification(Application&, const Value& payload) override
+    {
+        payloads.push_back(payload);
+        allOnMain = allOnMain && dispatch::isMainThread();
+    }
+};
+
+// The push component's notifications, in the order they were posted.
+class PushEvents {
+public:
+    PushEvents()
+    {
+        for (const QString& name : {Push::kNetworkDidSetup, Push::kNetworkDidClose, Push::kNetworkDidRegister,
+                                    Push::kNetworkDidLogin, Push::kNetworkDidReceiveMessage, Push::kServiceError}) {
+            NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(owner_), name,
+                                                            [this](const Notification& n) { seen.push_back(n); });
+        }
+    }
+    int count(const QString& name) const
+    {
+        return static_cast<int>(
+            std::count_if(seen.begin(), seen.end(), [&](const Notification& n) { return n.name == name; }));
+    }
+    const Notification* last(const QString& name) const
+    {
+        for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+            if (it->name == name)
+                return &*it;
+        }
+        return nullptr;
+    }
+    std::vector<Notification> seen;
+
+private:
+    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
+};
+
+Value sendPush(const QString& id, const Value& payload)
+{
+    return SampleServer::shared().call(
+        QStringLiteral("push/send"), Value::dictionary({{"rid", id}, {"payload", QString::fromUtf8(payload.toJson())}}));
+}
+
+// A stand-in push server of the test's own, for what the sample server would never send.
+class RawPushServer {
+public:
+    explicit RawPushServer(quint16 port = 0) : server_(QStringLiteral("raw"), QWebSocketServer::NonSecureMode)
+    {
+        listening_ = server_.listen(QHostAddress::LocalHost, port);
+        QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
+            while (QWebSocket* socket = server_.nextPendingConnection())
+                clients_.emplace_back(socket);
+        });
+    }
+    bool isListening() const { return listening_; }
+    QString root() const { return rootAt(server_.serverPort()); }
+    bool waitForClient() { return pumpUntil([this] { return !clients_.empty(); }, 10000); }
+    QWebSocket& client() { return *clients_.back(); }
+
+private:
+    QWebSocketServer server_;
+    bool listening_ = false;
+    std::vector<std::unique_ptr<QWebSocket>> clients_;
+};
+
+const Value kDelegationPush = Value::dictionary(
+    {{"aps", Value::dictionary({{"alert", "您委托的找房有新进展"}, {"badge", 5}, {"sound", "default"}})},
+     {"MessageType", 2}});
+
+}  // namespace
+
+// ===== Location
+
+TEST(LocationManager, PassesEachFixWithThePreviousOneAndNothingAfterStop)
+{
+    auto manager = LocationManager::make();
+    auto recorder = std::make_shared<LocationRecorder>();
+    manager->setDelegate(recorder);
+
+    manager->deliver(Location{30.0, 104.0, 10, 0});  // not updating yet
+    EXPECT_TRUE(recorder->updates.empty());
+
+    manager->startUpdatingLocation();
+    manager->deliver(Location{30.657, 104.066, 65, 1000});
+    // A fix handed over on another thread reaches the delegate on the main thread.
+    QThread* worker = QThread::create([manager] { manager->deliver(Location{30.658, 104.067, 30, 1001}); });
+    worker->start();
+    ASSERT_TRUE(pumpUntil([&] { return recorder->updates.size() == 2; }));
+    worker->wait();
+    delete worker;
+
+    ASSERT_EQ(recorder->updates.size(), 2u);
+    EXPECT_EQ(recorder->updates[0].fix.latitude, 30.657);
+    EXPECT_EQ(recorder->updates[0].previous.latitude, 0);  // nothing before the first
+    EXPECT_EQ(recorder->updates[1].fix.latitude, 30.658);
+    EXPECT_EQ(recorder->updates[1].previous.latitude, 30.657);
+    EXPECT_TRUE(recorder->updates[0].onMain && recorder->updates[1].onMain);
+
+    manager->stopUpdatingLocation();
+    manager->deliver(Location{31.0, 105.0, 10, 1002});
+    pumpFor(20);
+    EXPECT_EQ(recorder->updates.size(), 2u);
+    EXPECT_EQ(manager->location().latitude, 30.658);
+
+    // The previous fix survives a stop and start, as the system keeps it.
+    manager->startUpdatingLocation();
+    manager->deliver(Location{30.7, 104.1, 10, 1003});
+    ASSERT_EQ(recorder->updates.size(), 3u);
+    EXPECT_EQ(recorder->updates[2].previous.latitude, 30.658);
+}
+
+TEST(LocationManager, TheSettingGivesAFixOnceTheDelegateIsSet)
+{
+    LocationSetting setting("30.657, 104.066");
+    auto manager = LocationManager::make();
+    auto recorder = std::make_shared<LocationRecorder>();
+    // As at launch: updates start first, the delegate follows.
+    manager->startUpdatingLocation();
+    manager->setDelegate(recorder);
+    ASSERT_TRUE(pumpUntil([&] { return !recorder->updates.empty(); }));
+    EXPECT_DOUBLE_EQ(recorder->updates[0].fix.latitude, 30.657);
+    EXPECT_DOUBLE_EQ(recorder->updates[0].fix.longitude, 104.066);
+    EXPECT_GT(recorder->updates[0].fix.timestamp, 0);
+
+    // Stopped before the fix could arrive: it never does.
+    auto stopped = LocationManager::make();
+    auto quiet = std::make_shared<LocationRecorder>();
+    stopped->setDelegate(quiet);
+    stopped->startUpdatingLocation();
+    stopped->stopUpdatingLocation();
+    pumpFor(50);
+    EXPECT_TRUE(quiet->updates.empty());
+}
+
+TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
+{
+    // Three fixes one second apart, walking north-east through the middle of Chengdu.
+    struct Fix {
+        const char* time;
+        const char* lat;
+        const char* lng;
+        double latitude, longitude;
+    };
+    const Fix fixes[] = {
+        {"080000.00", "3039.4200", "10403.9600", 30.6570, 104.0660},
+        {"080001.00", "3039.4800", "10404.0200", 30.6580, 104.0670},
+        {"080002.00", "3039.5400", "10404.0800", 30.6590, 104.0680},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("walk.nmea"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const Fix& f : fixes) {
+            file.write(
+                nmea(QByteArray("GPGGA,") + f.time + ',' + f.lat + ",N," + f.lng + ",E,1,08,1.2,500.0,M,0.0,M,,"));
+            file.write(nmea(QByteArray("GPRMC,") + f.time + ",A," + f.lat + ",N," + f.lng + ",E,0.0,0.0,061225,,,A"));
+        }
+    }
+    LocationSetting setting(path.toUtf8());
+    auto manager = LocationManager::make();
+    auto recorder = std::make_shared<LocationRecorder>();
+    manager->setDelegate(recorder);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    manager->startUpdatingLocation();
+    const auto reached = [&](const Fix& f) {
+        return std::any_of(recorder->updates.begin(), recorder->updates.end(), [&](const LocationRecorder::Update& u) {
+            return std::fabs(u.fix.latitude - f.latitude) < 1e-6 && std::fabs(u.fix.longitude - f.longitude) < 1e-6;
+        });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return reached(fixes[2]); }, 10000));
+    EXPECT_GE(elapsed.elapsed(), 1500);  // paced by the log's own times, not read in one go
+    EXPECT_TRUE(reached(fixes[0]) && reached(fixes[1]));
+
+    const LocationRecorder::Update& first = recorder->updates.front();
+    EXPECT_NEAR(first.fix.latitude, fixes[0].latitude, 1e-6);
+    EXPECT_DOUBLE_EQ(first.fix.timestamp, 1765008000.0);  // 2025-12-06 08:00:00 UTC
+    // Twice the dilution of precision times a GPS's range error: the 95 % radius.
+    EXPECT_NEAR(first.fix.horizontalAccuracy, 2 * 1.2 * 5.0, 1e-9);
+    for (std::size_t i = 1; i < recorder->updates.size(); ++i) {
+        EXPECT_GE(recorder->updates[i].fix.timestamp, recorder->updates[i - 1].fix.timestamp);
+        EXPECT_EQ(recorder->updates[i].previous.latitude, recorder->updates[i - 1].fix.latitude);
+        EXPECT_TRUE(recorder->updates[i].onMain);
+    }
+
+    // Stopped halfway through a second run: nothing more arrives.
+    const std::size_t before = recorder->updates.size();
+    manager->startUpdatingLocation();  // already updating: no second replay
+    manager->stopUpdatingLocation();
+    manager->startUpdatingLocation();
+    ASSERT_TRUE(pumpUntil([&] { return recorder->updates.size() > before; }, 5000));
+    manager->stopUpdatingLocation();
+    const std::size_t atStop = recorder->updates.size();
+    pumpFor(2500);
+    EXPECT_EQ(recorder->updates.size(), atStop);
+    EXPECT_TRUE(recorder->errors.isEmpty()) << recorder->errors.join(u'\n').toStdString();
+}
+
+TEST(LocationManager, WithoutASourceNothingArrivesAndTheLogSaysSoOnce)
+{
+    for (const QByteArray& value : {QByteArray("none"), QByteArray("/no/such/walk.nmea"), QByteArray("30.6,abc")}) {
+        LogLines log;
+        LocationSetting setting(value);
+        auto manager = LocationManager::make();
+        auto recorder = std::make_shared<LocationRecorder>();
+        manager->setDelegate(recorder);
+        for (int start = 0; start < 2; ++start) {
+            manager->startUpdatingLocation();
+            pumpFor(50);
+            EXPECT_TRUE(manager->isUpdating());
+            manager->stopUpdatingLocation();
+        }
+        EXPECT_TRUE(recorder->updates.empty()) << value.constData();
+        EXPECT_EQ(log.count(QStringLiteral("no location fixes will arrive")), 1) << value.constData();
+    }
+}
+
+// ===== Geocoder
+
+class GeocoderTest : public ::testing::Test {
+protected:
+    void SetUp() override { SampleServer::shared().reset(); }
+    static QString root() { return SampleServer::shared().root(); }
+};
+
+TEST_F(GeocoderTest, ReverseGeocodesAFixInChengdu)
+{
+    auto geocoder = Geocoder::make(root());
+    GeocodeAnswer answer;
+    geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, answer.recorder());
+    EXPECT_TRUE(geocoder->isGeocoding());
+    EXPECT_EQ(answer.calls, 0);  // never inside the call
+    ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }));
+    pumpFor(50);
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_TRUE(answer.onMain);
+    EXPECT_FALSE(answer.error);
+    EXPECT_FALSE(geocoder->isGeocoding());
+    ASSERT_EQ(answer.placemarks.size(), 1u);
+
+    const Placemark& place = answer.placemarks[0];
+    const Value address = place.addressDictionary;
+    EXPECT_EQ(address["City"].toString(), u"成都市");
+    EXPECT_EQ(address["State"].toString(), u"四川省");
+    EXPECT_EQ(address["Country"].toString(), u"中国");
+    EXPECT_EQ(address["CountryCode"].toString(), u"CN");
+    EXPECT_TRUE(address["SubLocality"].toString().endsWith(u'区')) << address.description().toStdString();
+    EXPECT_FALSE(address["Name"].toString().isEmpty());
+    ASSERT_EQ(address["FormattedAddressLines"].count(), 1);
+    EXPECT_TRUE(address["FormattedAddressLines"].at(0).toString().startsWith(u"中国四川省成都市"));
+    EXPECT_EQ(place.locality(), u"成都市");
+    EXPECT_DOUBLE_EQ(place.location.latitude, 30.657);
+    EXPECT_DOUBLE_EQ(place.location.longitude, 104.066);
+
+    // What the map service was asked.
+    const Value asked = SampleServer::shared().lastRequest(QStringLiteral("map/reversegeocode"));
+    EXPECT_EQ(asked["method"].toString(), u"POST");
+    EXPECT_DOUBLE_EQ(asked["params"]["lat"].doubleValue(), 30.657);
+}
+
+TEST_F(GeocoderTest, GeocodesAnAddress)
+{
+    auto geocoder = Geocoder::make(root());
+    GeocodeAnswer answer;
+    geocoder->geocodeAddressString(QStringLiteral("四川省成都市锦江区红星路二段"), answer.recorder());
+    ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }));
+    ASSERT_FALSE(answer.error);
+    ASSERT_FALSE(answer.placemarks.empty());
+    const Placemark& place = answer.placemarks[0];
+    EXPECT_EQ(place.subLocality(), u"锦江区");
+    EXPECT_EQ(place.locality(), u"成都市");
+    EXPECT_EQ(place.administrativeArea(), u"四川省");
+    EXPECT_NEAR(place.location.latitude, 30.656, 0.02);
+    EXPECT_NEAR(place.location.longitude, 104.083, 0.02);
+}
+
+TEST_F(GeocoderTest, EveryFailureCompletesOnceWithAnErrorAndNoPlacemarks)
+{
+    using Fault = SampleServer::Fault;
+    const QString reverse = QStringLiteral("map/reversegeocode");
+    struct Case {
+        const char* what;
+        std::optional<Fault> fault;
+        bool serverDown;
+        Location where;
+        const char16_t* address;  // non-null: geocode this text instead
+        int code;
+    };
+    const Location chengdu{30.657, 104.066, 65, 0};
+    const Case cases[] = {
+        {"a fix in the sea", std::nullopt, false, Location{20.0, 125.0, 65, 0}, nullptr, Geocoder::kNoResult},
+        {"a fix at 0,0", std::nullopt, false, Location{}, nullptr, Geocoder::kNoResult},
+        {"an unknown address", std::nullopt, false, chengdu, u"火星基地一号", Geocoder::kNoResult},
+        {"a blank address", std::nullopt, false, chengdu, u"   ", Geocoder::kNoResult},
+        {"the server down", std::nullopt, true, chengdu, nullptr, Geocoder::kNetwork},
+        {"a reply that is not JSON", Fault::NotJson, false, chengdu, nullptr, Geocoder::kNetwork},
+        {"a JSON list", Fault::JsonList, false, chengdu, nullptr, Geocoder::kNetwork},
+        {"an empty reply", Fault::EmptyBody, false, chengdu, nullptr, Geocoder::kNetwork},
+        {"HTTP 500", Fault::Status500, false, chengdu, nullptr, Geocoder::kNetwork},
+        {"a reply cut off", Fault::CloseMidReply, false, chengdu, nullptr, Geocoder::kNetwork},
+        {"a server slower than the time-out", Fault::Delay, false, chengdu, nullptr, Geocoder::kNetwork},
+    };
+    for (const Case& c : cases) {
+        if (c.fault)
+            SampleServer::shared().injectFault(reverse, *c.fault, 1, 3.0);
+        auto geocoder = Geocoder::make(c.serverDown ? rootAt(closedPort()) : root());
+        geocoder->setTimeoutInterval(1.0);
+        GeocodeAnswer answer;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (c.address)
+            geocoder->geocodeAddressString(QString::fromUtf16(c.address), answer.recorder());
+        else
+            geocoder->reverseGeocodeLocation(c.where, answer.recorder());
+        ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }, 10000)) << c.what;
+        EXPECT_LT(elapsed.elapsed(), 2500) << c.what;
+        pumpFor(50);
+        EXPECT_EQ(answer.calls, 1) << c.what;
+        EXPECT_TRUE(answer.onMain) << c.what;
+        EXPECT_TRUE(answer.placemarks.empty()) << c.what;
+        ASSERT_TRUE(answer.error) << c.what;
+        EXPECT_EQ(answer.error->domain, Geocoder::kErrorDomain) << c.what;
+        EXPECT_EQ(answer.error->code, c.code) << c.what;
+        SampleServer::shared().reset();
+    }
+}
+
+TEST_F(GeocoderTest, CancelledOrDestroyedItNeverCallsBack)
+{
+    SampleServer::shared().injectFault(QStringLiteral("map/reversegeocode"), SampleServer::Fault::Delay, 0, 0.5);
+    GeocodeAnswer cancelled;
+    auto geocoder = Geocoder::make(root());
+    geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, cancelled.recorder());
+    geocoder->reverseGeocodeLocation(Location{39.904, 116.407, 65, 0}, cancelled.recorder());
+    geocoder->cancelGeocode();
+    EXPECT_FALSE(geocoder->isGeocoding());
+
+    GeocodeAnswer destroyed;
+    auto doomed = Geocoder::make(root());
+    doomed->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, destroyed.recorder());
+    doomed.reset();
+
+    // Let go by its last owner on another thread.
+    GeocodeAnswer elsewhere;
+    auto handedOver = Geocoder::make(root());
+    handedOver->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, elsewhere.recorder());
+    QThread* worker = QThread::create([g = std::move(handedOver)]() mutable { g.reset(); });
+    worker->start();
+    worker->wait();
+    delete worker;
+
+    pumpFor(1200);
+    EXPECT_EQ(cancelled.calls, 0);
+    EXPECT_EQ(destroyed.calls, 0);
+    EXPECT_EQ(elsewhere.calls, 0);
+
+    // The geocoder that was cancelled still works.
+    SampleServer::shared().reset();
+    GeocodeAnswer after;
+    geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, after.recorder());
+    ASSERT_TRUE(pumpUntil([&] { return after.calls > 0; }));
+    EXPECT_EQ(after.placemarks.size(), 1u);
+}
+
+// ===== Push
+
+class PushTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SampleServer::shared().reset();
+        Push::shutdown();
+        Application::shared().launch(delegate);
+    }
+    void TearDown() override
+    {
+        Push::shutdown();
+        Application::shared().releaseDelegate();
+        pumpFor(20);
+    }
+    bool waitForLogins(int count) { return pumpUntil([&] { return events.count(Push::kNetworkDidLogin) >= count; }); }
+
+    std::shared_ptr<PushRecorder> delegate = std::make_shared<PushRecorder>();
+    PushEvents events;
+};
+
+TEST_F(PushTest, HandsNotificationsToTheApplicationDelegate)
+{
+    Push::setupWithOption(Value(), SampleServer::shared().root());
+    EXPECT_TRUE(Push::isSetUp());
+    ASSERT_TRUE(waitForLogins(1));
+    EXPECT_TRUE(Push::isConnected());
+    // Set up, registered, signed in with the id, in this order.
+    ASSERT_EQ(events.seen.size(), 3u);
+    EXPECT_EQ(events.seen[0].name, Push::kNetworkDidSetup);
+    EXPECT_EQ(events.seen[1].name, Push::kNetworkDidRegister);
+    EXPECT_EQ(events.seen[2].userInfo, Value::dictionary({{"RegistrationID", Push::registrationID()}}));
+
+    const QString id = Push::registrationID();
+    EXPECT_EQ(sendPush(id, kDelegationPush)["delivered"], Value(1));
+    ASSERT_TRUE(pumpUntil([&] { return delegate->payloads.size() == 1; }));
+    EXPECT_EQ(delegate->payloads[0], kDelegationPush);
+    EXPECT_TRUE(delegate->allOnMain);
+    // In front, the app decides about the badge itself.
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
+
+    // A message without "aps" is the app's own business, not a notification.
+    const Value custom = Value::dictionary({{"content", "城市数据已更新"}, {"extras", Value::dictionary({{"v", 3}})}});
+    sendPush(id, custom);
+    ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kNetworkDidReceiveMessage) == 1; }));
+    EXPECT_EQ(events.last(Push::kNetworkDidReceiveMessage)->userInfo, custom);
+    EXPECT_EQ(delegate->payloads.size(), 1u);
+
+    // In the background the payload's badge goes on the icon before the app hears of it.
+    Application::shared().enterBackground();
+    sendPush(id, kDelegationPush);
+    ASSERT_TRUE(pumpUntil([&] { return delegate->payloads.size() == 2; }));
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 5);
+    Application::shared().becomeActive();
+    Application::shared().setApplicationIconBadgeNumber(0);
+}
+
+TEST(PushChannel, MessagesSentWhileAwayArriveWhenItOpens)
+{
+    // A fresh id of its own: nothing else of the binary ever listens on it.
+    const QString id = QStringLiteral("kit-away-%1").arg(QCoreApplication::applicationPid());
+    sendPush(id, Value::dictionary({{"n", 1}}));
+    sendPush(id, Value::dictionary({{"n", 2}}));
+    PushChannel channel(PushChannel::channelUrl(SampleServer::shared().root(), id));
+    std::vector<Value> received;
+    channel.onMessage = [&](const Value& payload) { received.push_back(payload); };
+    channel.open();
+    ASSERT_TRUE(pumpUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[0], Value::dictionary({{"n", 1}}));
+    EXPECT_EQ(received[1], Value::dictionary({{"n", 2}}));
+    channel.close();
+}
+
+TEST_F(PushTest, ReconnectsAfterTheServerHangsUp)
+{
+    Push::setupWithOption(Value(), SampleServer::shared().root());
+    ASSERT_TRUE(waitForLogins(1));
+    const QString id = Push::registrationID();
+    EXPECT_EQ(SampleServer::shared().call(QStringLiteral("push/close"), Value::dictionary({{"rid", id}}))["closed"],
+              Value(1));
+    ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kNetworkDidClose) == 1; }));
+    EXPECT_FALSE(Push::isConnected());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(waitForLogins(2));
+    EXPECT_LT(elapsed.elapsed(), 3000);  // the first retry comes quickly
+    EXPECT_EQ(events.count(Push::kServiceError), 0);
+    sendPush(id, kDelegationPush);
+    ASSERT_TRUE(pumpUntil([&] { return delegate->payloads.size() == 1; }));
+}
+
+TEST_F(PushTest, ChannelOpensOnceTheServerComesUp)
+{
+    const quint16 port = closedPort();
+    Push::setupWithOption(Value(), rootAt(port));
+    ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kServiceError) >= 1; }));
+    EXPECT_FALSE(events.last(Push::kServiceError)->userInfo["error"].toString().isEmpty());
+    EXPECT_EQ(events.count(Push::kNetworkDidLogin), 0);
+
+    RawPushServer server(port);
+    ASSERT_TRUE(server.isListening());
+    ASSERT_TRUE(server.waitForClient());
+    ASSERT_TRUE(waitForLogins(1));
+    EXPECT_EQ(server.client().requestUrl().query(), QStringLiteral("rid=") + Push::registrationID());
+    EXPECT_EQ(server.client().requestUrl().path(), QStringLiteral("/push/channel"));
+}
+
+TEST_F(PushTest, MalformedMessagesAreDroppedAndTheChannelStaysUp)
+{
+    RawPushServer server;
+    ASSERT_TRUE(server.isListening());
+    Push::setupWithOption(Value(), server.root());
+    ASSERT_TRUE(server.waitForClient());
+    ASSERT_TRUE(waitForLogins(1));
+
+    LogLines log;
+    QWebSocket& client = server.client();
+    for (const QString& garbage : {QStringLiteral("not json"), QStringLiteral("{\"aps\": "), QStringLiteral("[1, 2]"),
+                                   QStringLiteral("\"text\""), QStringLiteral("{\"aps\": 5, \"MessageType\": 2}"),
+                                   QStringLiteral("{\"aps\": [\"alert\"]}"), QString()})
+        client.sendTextMessage(garbage);
+    client.sendBinaryMessage(QByteArray("\x00\xff\x10", 3));
+    client.sendTextMessage(QString::fromUtf8(kDelegationPush.toJson()));
+    ASSERT_TRUE(pumpUntil([&] { return !delegate->payloads.empty(); }));
+    pumpFor(50);
+    ASSERT_EQ(delegate->payloads.size(), 1u);
+    EXPECT_EQ(delegate->payloads[0], kDelegationPush);
+    EXPECT_EQ(events.count(Push::kNetworkDidReceiveMessage), 0);
+    EXPECT_EQ(events.count(Push::kNetworkDidClose), 0);
+    EXPECT_EQ(log.count(QStringLiteral("dropped")), 8);
+}
+
+TEST_F(PushTest, TheBadgeIsToldToTheServer)
+{
+    Push::setBadge(2);  // before set-up: kept, not sent
+    Push::setupWithOption(Value(), SampleServer::shared().root());
+    ASSERT_TRUE(waitForLogins(1));
+    EXPECT_TRUE(SampleServer::shared().lastRequest(QStringLiteral("push/badge")).isAbsent());
+    Push::setBadge(4);
+    EXPECT_EQ(Push::badge(), 4);
+    Value sent;
+    ASSERT_TRUE(pumpUntil([&] {
+        sent = SampleServer::shared().lastRequest(QStringLiteral("push/badge"));
+        return !sent.isAbsent();
+    }));
+    EXPECT_EQ(sent["params"], Value::dictionary({{"rid", Push::registrationID()}, {"badge", "4"}}));
+    Push::setBadge(0);
+}
+
+// ===== The banner
+
+namespace {
+
+// A screen with something on it, for the banner to show over.
+struct Stage {
+    kt::VirtualClock clock;
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    Stage()
+    {
+        window->setBackgroundColor(QColor(255, 255, 255));
+        for (int i = 0; i < 8; ++i) {
+            auto* row = new Label(QRectF(15, 30 + i * 60, 290, 50));
+            row->setText(QStringLiteral("万科·金域蓝湾 %1 期   均价 %2 元/㎡").arg(i + 1).arg(11200 + i * 420));
+            row->setFont(Font::system(14));
+            window->addSubview(row);
+        }
+        window->makeKeyAndVisible();
+    }
+    ~Stage()
+    {
+        clock.advance(5);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
+
+TEST(NotificationBanner, ShowsTheNotificationAndGoesAfterThreeSeconds)
+{
+    Stage s;
+    LocalNotification notification;
+    notification.alertBody = QStringLiteral("来自Quvan消息: zhangwei\n\n您好，周六上午可以安排看房，请问几位到场？");
+    Push::showLocalNotification(notification);
+
+    NotificationBanner* banner = NotificationBanner::current();
+    ASSERT_NE(banner, nullptr);
+    const QPointer<NotificationBanner> guard(banner);
+    EXPECT_EQ(banner->title(), u"Quvan");
+    // Line breaks would spend one of the two lines there is room for.
+    EXPECT_EQ(banner->body(), u"来自Quvan消息: zhangwei 您好，周六上午可以安排看房，请问几位到场？");
+    EXPECT_EQ(banner->window(), s.window.get());
+    EXPECT_EQ(banner->frame().top(), NotificationBanner::kTop);
+    EXPECT_EQ(banner->frame().width(), 304);
+    s.clock.advance(NotificationBanner::kSlideSeconds);
+    kt::screenshot(s.window.get(), "notification_banner");
+
+    s.clock.advance(NotificationBanner::kShowSeconds - NotificationBanner::kSlideSeconds - 0.05);
+    EXPECT_EQ(NotificationBanner::current(), banner);
+    s.clock.advance(0.1);
+    EXPECT_EQ(NotificationBanner::current(), nullptr);
+    EXPECT_LE(banner->frame().bottom(), 0);  // slid up out of sight
+    s.clock.advance(NotificationBanner::kSlideSeconds);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(NotificationBanner, ATapHidesItAndCallsBack)
+{
+    Stage s;
+    int taps = 0;
+    NotificationBanner* first =
+        NotificationBanner::show(QStringLiteral("Quvan"), QStringLiteral("第一条"), [&] { ++taps; });
+    ASSERT_NE(first, nullptr);
+    const QPointer<NotificationBanner> firstGuard(first);
+    // A newer notification takes the place of the one shown.
+    NotificationBanner* second =
+        NotificationBanner::show(QStringLiteral("Quvan"), QStringLiteral("第二条"), [&] { taps += 10; });
+    EXPECT_EQ(NotificationBanner::current(), second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstGuard.isNull());
+
+    s.clock.advance(1.0);
+    ASSERT_TRUE(kt::tap(second));
+    EXPECT_EQ(taps, 10);
+    EXPECT_EQ(NotificationBanner::current(), nullptr);
+    kt::tap(second);  // on its way out: no second call
+    EXPECT_EQ(taps, 10);
+    s.clock.advance(5);
+    EXPECT_EQ(taps, 10);
+}

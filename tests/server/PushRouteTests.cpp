@@ -1,0 +1,202 @@
+// The push service under push/: channels over WebSocket, sending to one id or to all, messages
+// kept for an id until it connects, the badge, and the refusal of what it cannot use.
+#include "ServerTestSupport.h"
+
+#include "kit/net/FormEncoding.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using kit::Value;
+using kit::testing::pumpFor;
+using kit::testing::pumpUntil;
+using kit::testing::SampleServer;
+using namespace servertest;
+
+namespace {
+
+const Headers kForm{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+
+QUrl channelUrl(const QString& pathAndQuery)
+{
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1/%2").arg(SampleServer::shared().port()).arg(pathAndQuery));
+}
+
+// A device's end of a channel, as plain as it gets.
+struct Device {
+    QWebSocket socket;
+    QStringList messages;
+    bool closed = false;
+    QWebSocketProtocol::CloseCode closeCode = QWebSocketProtocol::CloseCodeNormal;
+
+    explicit Device(const QString& pathAndQuery)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& m) { messages << m; });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] {
+            closed = true;
+            closeCode = socket.closeCode();
+        });
+        socket.open(channelUrl(pathAndQuery));
+    }
+    static std::unique_ptr<Device> of(const QString& id)
+    {
+        return std::make_unique<Device>(QStringLiteral("push/channel?rid=") + id);
+    }
+    bool waitOpen() { return pumpUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000); }
+    bool waitFor(qsizetype count) { return pumpUntil([&] { return messages.size() >= count; }, 5000); }
+};
+
+Value push(const QString& service, const Value& params)
+{
+    return request("POST", QStringLiteral("push/") + service, kit::formEncode(params), kForm).json();
+}
+
+Value send(const QString& id, const Value& payload)
+{
+    return push(QStringLiteral("send"),
+                Value::dictionary({{"rid", id}, {"payload", QString::fromUtf8(payload.toJson())}}));
+}
+
+}  // namespace
+
+TEST(PushRoutes, SendsReachOpenChannels)
+{
+    auto first = Device::of(QStringLiteral("route-open-1"));
+    auto second = Device::of(QStringLiteral("route-open-2"));
+    ASSERT_TRUE(first->waitOpen());
+    ASSERT_TRUE(second->waitOpen());
+
+    const Value payload = Value::dictionary(
+        {{"aps", Value::dictionary({{"alert", "您委托的找房有新进展"}, {"badge", 3}, {"sound", "default"}})},
+         {"MessageType", 2},
+         {"id", 9001}});
+    EXPECT_EQ(send(QStringLiteral("route-open-1"), payload),
+              Value::dictionary({{"status", 0}, {"delivered", 1}, {"queued", 0}}));
+    ASSERT_TRUE(first->waitFor(1));
+    EXPECT_EQ(Value::fromJson(first->messages[0].toUtf8()), payload);
+
+    // To every open channel; nothing is kept for later.
+    const Value all = push(QStringLiteral("send"), Value::dictionary({{"all", 1}, {"payload", R"({"content":"hi"})"}}));
+    EXPECT_EQ(all["status"], Value(0));
+    EXPECT_GE(all["delivered"].intValue(), 2);
+    ASSERT_TRUE(first->waitFor(2));
+    ASSERT_TRUE(second->waitFor(1));
+    EXPECT_EQ(second->messages.back(), QStringLiteral(R"({"content":"hi"})"));
+    pumpFor(100);
+    EXPECT_EQ(second->messages.size(), 1);
+}
+
+TEST(PushRoutes, MessagesWaitForTheirChannelInOrder)
+{
+    const QString id = QStringLiteral("route-waiting");
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(send(id, Value::dictionary({{"n", n}})),
+                  Value::dictionary({{"status", 0}, {"delivered", 0}, {"queued", 1}}));
+    }
+    auto device = Device::of(id);
+    ASSERT_TRUE(device->waitFor(3));
+    EXPECT_EQ(device->messages, QStringList({R"({"n":1})", R"({"n":2})", R"({"n":3})"}));
+    // Sent once: a second channel of the same id finds nothing waiting.
+    auto again = Device::of(id);
+    ASSERT_TRUE(again->waitOpen());
+    pumpFor(100);
+    EXPECT_TRUE(again->messages.isEmpty());
+
+    // The queue is short: the oldest messages make room for the newest.
+    const QString busy = QStringLiteral("route-busy");
+    const int sent = 25;
+    for (int n = 1; n <= sent; ++n)
+        send(busy, Value::dictionary({{"n", n}}));
+    auto late = Device::of(busy);
+    ASSERT_TRUE(late->waitFor(20));
+    pumpFor(100);
+    ASSERT_EQ(late->messages.size(), 20);
+    EXPECT_EQ(late->messages.front(), QStringLiteral(R"({"n":6})"));
+    EXPECT_EQ(late->messages.back(), QStringLiteral(R"({"n":25})"));
+}
+
+TEST(PushRoutes, TheBadgeIsKeptPerId)
+{
+    const QString id = QStringLiteral("route-badge");
+    EXPECT_EQ(request("GET", QStringLiteral("push/badge?rid=") + id).json(),
+              Value::dictionary({{"status", 0}, {"badge", 0}}));
+    EXPECT_EQ(push(QStringLiteral("badge"), Value::dictionary({{"rid", id}, {"badge", 7}})),
+              Value::dictionary({{"status", 0}, {"badge", 7}}));
+    EXPECT_EQ(request("GET", QStringLiteral("push/badge?rid=") + id).json()["badge"], Value(7));
+}
+
+TEST(PushRoutes, TheServerCanHangUpAChannel)
+{
+    auto device = Device::of(QStringLiteral("route-hangup"));
+    ASSERT_TRUE(device->waitOpen());
+    EXPECT_EQ(push(QStringLiteral("close"), Value::dictionary({{"rid", "route-hangup"}}))["closed"], Value(1));
+    ASSERT_TRUE(pumpUntil([&] { return device->closed; }, 5000));
+    EXPECT_EQ(device->closeCode, QWebSocketProtocol::CloseCodeGoingAway);
+    // Gone from the server's side too: the next message waits.
+    EXPECT_EQ(send(QStringLiteral("route-hangup"), Value::dictionary({{"n", 1}}))["queued"], Value(1));
+}
+
+TEST(PushRoutes, TheRequestLogShowsTheChannels)
+{
+    SampleServer::shared().reset();
+    auto device = Device::of(QStringLiteral("route-logged"));
+    ASSERT_TRUE(device->waitOpen());
+    send(QStringLiteral("route-logged"), Value::dictionary({{"n", 1}}));
+    const Value channel = SampleServer::shared().lastRequest(QStringLiteral("/push/channel"));
+    EXPECT_EQ(channel["method"].toString(), u"GET");
+    EXPECT_EQ(channel["query"].toString(), u"rid=route-logged");
+    EXPECT_EQ(channel["headers"]["upgrade"].toString().toLower(), u"websocket");
+    EXPECT_EQ(SampleServer::shared().lastRequest(QStringLiteral("/push/send"))["params"]["rid"].toString(),
+              u"route-logged");
+}
+
+TEST(PushRoutes, RefusesWhatItCannotUse)
+{
+    struct Case {
+        const char* what;
+        QByteArray method;
+        QString path;
+        QByteArray body;
+        int status;
+    };
+    const QString sendPath = QStringLiteral("push/send");
+    const Case cases[] = {
+        {"no id", "POST", sendPath, R"(payload={"a":1})", 400},
+        {"an id with a space", "POST", sendPath, R"(rid=a%20b&payload={"a":1})", 400},
+        {"an id too long", "POST", sendPath, "rid=" + QByteArray(65, 'a') + R"(&payload={"a":1})", 400},
+        {"no payload", "POST", sendPath, "rid=abc", 400},
+        {"a payload that is not JSON", "POST", sendPath, "rid=abc&payload=hello", 400},
+        {"a payload that is a list", "POST", sendPath, "rid=abc&payload=[1,2]", 400},
+        {"a payload too big", "POST", sendPath, R"(rid=abc&payload={"a":")" + QByteArray(5000, 'x') + R"("})", 400},
+        {"sending by GET", "GET", sendPath + QStringLiteral("?rid=abc&payload=%7B%7D"), "", 405},
+        {"a badge that is not a number", "POST", QStringLiteral("push/badge"), "rid=abc&badge=many", 400},
+        {"a negative badge", "POST", QStringLiteral("push/badge"), "rid=abc&badge=-1", 400},
+        {"the channel without an upgrade", "GET", QStringLiteral("push/channel?rid=abc"), "", 426},
+        {"an unknown service", "POST", QStringLiteral("push/subscribe"), "rid=abc", 404},
+    };
+    for (const Case& c : cases) {
+        const HttpResult answer = request(c.method, c.path, c.body, kForm);
+        EXPECT_EQ(answer.status, c.status) << c.what;
+        EXPECT_EQ(answer.json()["status"], Value(1)) << c.what;
+        EXPECT_FALSE(answer.json()["message"].toString().isEmpty()) << c.what;
+    }
+    // Nothing was kept for the refused sends.
+    auto device = Device::of(QStringLiteral("abc"));
+    ASSERT_TRUE(device->waitOpen());
+    pumpFor(100);
+    EXPECT_TRUE(device->messages.isEmpty());
+
+    // WebSockets for anything but a channel are closed at once.
+    for (const QString& path : {QStringLiteral("push/channel"), QStringLiteral("push/channel?rid=a%2Fb"),
+                                QStringLiteral("app/v1/user/login?rid=abc")}) {
+        Device stranger(path);
+        EXPECT_TRUE(pumpUntil([&] { return stranger.closed; }, 5000)) << path.toStdString();
+        EXPECT_EQ(stranger.closeCode, QWebSocketProtocol::CloseCodePolicyViolated) << path.toStdString();
+    }
+}
