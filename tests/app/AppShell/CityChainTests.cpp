@@ -2,8 +2,10 @@
 #include "AppShell/AppDelegate.h"
 #include "AppShell/WebsitemanagementDao.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"
 
+#include <QDir>
 #include <QFile>
 
 using kit::Value;
@@ -141,4 +143,24 @@ TEST_F(CityChain, NoAddressNoChain)
     kt::pumpFor(200);
     EXPECT_EQ(server().lastRequest("app/city/list"), Value());
     EXPECT_FALSE(app->locationManager()->isUpdating());
+}
+
+TEST_F(CityChain, DamagedStoresAreSetAsideAndTheAppGoesOn)
+{
+    // Garbage where the city database and the reply cache live.
+    for (const QString& path : {kit::Paths::documents() + "/quvan_b2c_city.db", kit::Paths::caches() + "/QuVan_C.sqlite"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, '\x7f'));
+    }
+    app->locationManager()->deliver(fix(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    EXPECT_FALSE(WebsitemanagementDao().selectRegion().empty());
+    // The statistics reply goes into the rebuilt reply cache.
+    kit::Application::shared().enterBackground();
+    kit::Application::shared().becomeActive();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !server().lastRequest("user/statistics").isAbsent(); }));
+    kt::pumpFor(200);
+    EXPECT_TRUE(logged(QStringLiteral("corrupt")) || logged(QStringLiteral("set aside")));
+    EXPECT_FALSE(QDir(kit::Paths::documents()).entryList({"quvan_b2c_city.db.corrupt-*"}).isEmpty());
 }

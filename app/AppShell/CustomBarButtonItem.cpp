@@ -1,0 +1,105 @@
+#include "CustomBarButtonItem.h"
+
+#include "kit/ui/Button.h"
+
+namespace {
+
+const QColor kOrange(239, 101, 26);
+const QColor kOrangePressed(211, 98, 41);
+
+void setPictures(kit::Button* button, const QString& normalImage, const QString& hightedImage)
+{
+    if (!normalImage.isEmpty())
+        button->setImage(kit::Image::named(normalImage), kit::Control::Normal);
+    if (!hightedImage.isEmpty())
+        button->setImage(kit::Image::named(hightedImage), kit::Control::Highlighted);
+}
+
+}  // namespace
+
+std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::make(QObject* target, const QString& titleText,
+                                                               const QRectF& frame, Action action)
+{
+    auto* button = new kit::Button(frame, kit::Button::Type::Custom);
+    button->setTitle(titleText, kit::Control::Normal);
+    button->setTitle(titleText, kit::Control::Highlighted);
+    QPointer<QObject> receiver(target);
+    const bool hasTarget = target != nullptr;
+    button->addTarget(
+        [receiver, hasTarget, action = std::move(action)](kit::Control& control) {
+            // A target that has gone away hears nothing, as a released target would not.
+            if ((hasTarget && !receiver) || !action)
+                return;
+            action(static_cast<kit::Button&>(control));
+        },
+        kit::Control::TouchUpInside);
+    auto item = std::make_shared<CustomBarButtonItem>();
+    item->setButtonView(button);
+    return item;
+}
+
+void CustomBarButtonItem::setButtonView(kit::Button* button)
+{
+    buttonView_ = button;
+    // kit makes custom-view items through its factory; the item takes over its settings.
+    static_cast<kit::BarButtonItem&>(*this) = *kit::BarButtonItem::withCustomView(button);
+}
+
+CustomBarButtonItem::~CustomBarButtonItem()
+{
+    if (buttonView_ && !buttonView_->parentWidget())
+        delete buttonView_.data();
+}
+
+std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarget(QObject* target,
+                                                                                  const QString& titleText,
+                                                                                  const QString& normalImage,
+                                                                                  const QString& hightedImage,
+                                                                                  const QSizeF& rect, Action action)
+{
+    auto item = make(target, titleText, QRectF(QPointF(0, 0), rect), std::move(action));
+    kit::Button* button = item->buttonView();
+    setPictures(button, normalImage, hightedImage);
+    button->setTitleColor(QColor(0, 0, 0), kit::Control::Normal);
+    return item;
+}
+
+std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarget(QObject* target,
+                                                                                  const QString& titleText,
+                                                                                  Action action)
+{
+    auto item = make(target, titleText, QRectF(0, 0, 60, 44), std::move(action));
+    kit::Button* button = item->buttonView();
+    button->setBackgroundColor(QColor(0, 0, 0, 0));
+    button->setTitleColor(kOrange, kit::Control::Normal);
+    button->setTitleColor(kOrangePressed, kit::Control::Highlighted);
+    return item;
+}
+
+std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarget(QObject* target,
+                                                                                  const QString& titleText,
+                                                                                  Action action, const QFont& font,
+                                                                                  const QColor& fontColor)
+{
+    auto item = initBarButtonWithTarget(target, titleText, std::move(action));
+    kit::Button* button = item->buttonView();
+    button->setTitleColor(fontColor, kit::Control::Normal);
+    button->setTitleColor(fontColor, kit::Control::Highlighted);
+    button->titleLabel()->setFont(font);
+    button->refresh();
+    return item;
+}
+
+std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarget(
+    QObject* target, const QString& titleText, const QString& normalImage, const QString& hightedImage,
+    const QRectF& rect, Action action, const QColor& titleColor, const QFont& titleFont)
+{
+    auto item = make(target, titleText, rect, std::move(action));
+    kit::Button* button = item->buttonView();
+    setPictures(button, normalImage, hightedImage);
+    button->setTitleColor(titleColor, kit::Control::Normal);
+    button->setTitleColor(titleColor, kit::Control::Highlighted);
+    button->titleLabel()->setFont(titleFont);
+    button->refresh();
+    return item;
+}
