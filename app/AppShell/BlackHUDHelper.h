@@ -1,14 +1,10 @@
 #pragma once
 
+#include "BlackHUDCustomView.h"
+#include "kit/ui/AttachedHUD.h"
+
 #include <QPointer>
 #include <QString>
-
-namespace kit {
-class AttachedHUD;
-class View;
-}  // namespace kit
-
-class BlackHUDCustomView;
 
 // The one full-page busy overlay of the app: white, hiding the screen beneath, with the busy
 // animation and a title, shown over a screen's view while its first data loads. Each show puts

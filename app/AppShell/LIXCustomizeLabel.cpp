@@ -1,0 +1,11 @@
+#include "LIXCustomizeLabel.h"
+
+LIXCustomizeLabel::LIXCustomizeLabel(const QRectF& frame) : kit::Label(frame) {}
+
+LIXCustomizeLabel::LIXCustomizeLabel(const QRectF& frame, const QString& text, const QFont& font) : kit::Label(frame)
+{
+    setText(text);
+    setTextAlignment(Qt::AlignLeft);
+    setBackgroundColor(QColor(0, 0, 0, 0));
+    setFont(font);
+}

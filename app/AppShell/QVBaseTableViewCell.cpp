@@ -1,0 +1,27 @@
+#include "QVBaseTableViewCell.h"
+
+#include "kit/ui/Font.h"
+
+QVBaseTableViewCell::QVBaseTableViewCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+
+double QVBaseTableViewCell::getCellHeightWithModel(const kit::Value&)
+{
+    return 44;
+}
+
+void QVBaseTableViewCell::awakeFromNib()
+{
+    if (kit::View* card = contentView()->viewWithTag(kCardTag)) {
+        kit::Layer layer = card->layer();
+        layer.borderWidth = 1;
+        layer.borderColor = kit::rgb(211, 211, 211);
+        layer.cornerRadius = 4;
+        layer.masksToBounds = true;
+        card->setLayer(layer);
+    }
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(QColor(0, 0, 0, 0));
+}

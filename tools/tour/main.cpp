@@ -1,0 +1,177 @@
+// The tour: renders the root tabs and the shared controls to PNG files for people to look at.
+// quvan-tour <output folder>. Runs offscreen, against its own sample server.
+#include "AppShell/AppDelegate.h"
+#include "AppShell/BlackHUDHelper.h"
+#include "AppShell/QVRootViewController.h"
+#include "AppShell/QVSwitch.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Paths.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+#include "kit/ui/ActivityIndicator.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/SegmentedControl.h"
+#include "kit/ui/StarRating.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Switch.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/WebView.h"
+#include "kit/ui/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace kt = kit::testing;
+
+namespace {
+
+QString outDir;
+
+void shoot(QWidget* view, const QString& name)
+{
+    if (auto* v = dynamic_cast<kit::View*>(view))
+        v->layoutIfNeeded();
+    kt::pumpFor(150);
+    const QString path = outDir + u'/' + name + QStringLiteral(".png");
+    view->grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// A screen that shows a few rows of standard cells, as the lists of the app do.
+class SampleRows final : public kit::TableViewDataSource, public kit::TableViewDelegate {
+public:
+    int numberOfSections(kit::TableView&) override { return 2; }
+    int numberOfRowsInSection(kit::TableView&, int section) override { return section == 0 ? 3 : 2; }
+    QString titleForHeaderInSection(kit::TableView&, int section) override
+    {
+        return section == 0 ? QStringLiteral("我的服务") : QStringLiteral("设置");
+    }
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    {
+        auto* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, QStringLiteral("row"));
+        static const QString titles[2][3] = {{QStringLiteral("我的收藏"), QStringLiteral("我的订单"),
+                                              QStringLiteral("我的钱包")},
+                                             {QStringLiteral("仅在Wi-Fi下显示图片"), QStringLiteral("清除缓存"), {}}};
+        cell->textLabel()->setText(titles[path.section][path.row]);
+        cell->detailTextLabel()->setText(path.section == 1 && path.row == 1 ? QStringLiteral("12.4 MB") : QString());
+        cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir config;
+    const QString configFile = config.filePath(QStringLiteral("screens.json"));
+    {
+        QFile f(configFile);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 1280, "height": 2272,
+                       "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=").append(configFile.toUtf8()));
+    qputenv("TZ", "Asia/Shanghai");
+    kit::Application::prepareEnvironment();
+    QTemporaryDir home;
+    kit::Paths::setHome(home.path());
+    kit::WebView::registerSchemes();
+    QApplication qt(argc, argv);
+    if (kit::Paths::resources().isEmpty())
+        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/tour");
+    QDir().mkpath(outDir);
+
+    auto& server = kt::SampleServer::shared();
+    setApiServerRoot(server.root());
+
+    // The root and its three tabs.
+    auto app = std::make_shared<AppDelegate>();
+    kit::Application::shared().launch(app);
+    kt::pumpFor(500);
+    auto root = app->qvRootViewCtrl();
+    const char* tabs[] = {"root_home", "root_housekeeper", "root_my"};
+    for (int i = 0; i < 3; ++i) {
+        root->setSelectedIndex(i);
+        shoot(app->window(), QString::fromLatin1(tabs[i]));
+    }
+
+    // The controls on one page.
+    {
+        kit::Window window;
+        auto screen = std::make_shared<kit::ViewController>();
+        screen->setTitle(QStringLiteral("控件"));
+        auto nav = std::make_shared<kit::NavigationController>(screen);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        kit::View* v = screen->view();
+        v->setBackgroundColor(QColor(242, 242, 242));
+        auto* segments = new kit::SegmentedControl({QStringLiteral("住宅"), QStringLiteral("商铺"), QStringLiteral("写字楼")},
+                                                   QRectF(20, 84, 280, 30));
+        segments->setSelectedSegmentIndex(0);
+        v->addSubview(segments);
+        auto* on = new kit::Switch(QRectF(20, 134, 51, 31));
+        on->setOn(true, false);
+        v->addSubview(on);
+        auto* qvSwitch = new QVSwitch(QRectF(100, 134, 80, 31));
+        qvSwitch->setOn(true);
+        v->addSubview(qvSwitch);
+        auto* stars = new kit::StarRating(QRectF(200, 138, 100, 20));
+        stars->setRating(3.5);
+        v->addSubview(stars);
+        auto* field = new kit::TextField(QRectF(20, 185, 280, 36));
+        field->setBorderStyle(kit::TextField::BorderStyle::RoundedRect);
+        field->setPlaceholder(QStringLiteral("请输入手机号"));
+        v->addSubview(field);
+        auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+        spinner->setCenter(QPointF(38, 260));
+        spinner->startAnimating();
+        v->addSubview(spinner);
+        auto* button = new kit::Button(QRectF(80, 240, 220, 40));
+        button->setTitle(QStringLiteral("立即预约"));
+        button->setBackgroundColor(QColor(0xF2, 0x52, 0x3D));
+        button->setCornerRadius(4);
+        v->addSubview(button);
+        auto* rows = new kit::TableView(QRectF(0, 300, 320, 268), kit::TableView::Style::Grouped);
+        SampleRows source;
+        rows->setDataSource(&source);
+        rows->setDelegate(&source);
+        v->addSubview(rows);
+        rows->reloadData();
+        shoot(&window, QStringLiteral("controls"));
+
+        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("收藏成功"));
+        shoot(&window, QStringLiteral("status_hud"));
+        kit::StatusHUD::dismiss();
+        BlackHUDHelper::shareInstance().showHUDAtView(v, QStringLiteral("加载中..."));
+        shoot(&window, QStringLiteral("busy_overlay"));
+        BlackHUDHelper::shareInstance().hideHUD();
+        auto* alert = new kit::Alert(QStringLiteral("提示"), QStringLiteral("确定要退出登录吗？"), nullptr,
+                                     QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+        shoot(&window, QStringLiteral("alert"));
+        alert->dismissWithClickedButtonIndex(0, false);
+        rows->setDataSource(nullptr);
+        rows->setDelegate(nullptr);
+    }
+
+    kit::Application::shared().releaseDelegate();
+    app.reset();
+    kt::SampleServer::shutdownShared();
+    return 0;
+}
