@@ -1,6 +1,19 @@
 #pragma once
 
 #include "QVEndpoint.h"
+#include "QVEndpointFamily.h"
+#include "QVHttpClientAccountEndpoints.h"
+#include "QVHttpClientProjectEndpoints.h"
+#include "QVHttpClientRoomAndCommentEndpoints.h"
+#include "QVHttpClientOfferEndpoints.h"
+#include "QVHttpClientRecordsEndpoints.h"
+#include "QVHttpClientOrderEndpoints.h"
+#include "QVHttpClientContentEndpoints.h"
+#include "QVHttpClientReferralEndpoints.h"
+#include "QVHttpClientDetailEndpoints.h"
+#include "QVHttpClientScreeningEndpoints.h"
+#include "QVHttpClientHousekeeperEndpoints.h"
+#include "QVHttpClientBookingEndpoints.h"
 #include "QVHttpClientDlegate.h"
 #include "kit/foundation/Value.h"
 
@@ -20,7 +33,19 @@
 // The delegate is held weakly, but every request in flight holds it (and the client)
 // strongly until it has reported: a screen closed while it waits still hears its answer,
 // and a screen that owns its client is not kept alive by it afterwards.
-class QVHttpClient : public std::enable_shared_from_this<QVHttpClient> {
+class QVHttpClient : public std::enable_shared_from_this<QVHttpClient>,
+                     public QVHttpClientAccountEndpoints,
+                     public QVHttpClientProjectEndpoints,
+                     public QVHttpClientRoomAndCommentEndpoints,
+                     public QVHttpClientOfferEndpoints,
+                     public QVHttpClientRecordsEndpoints,
+                     public QVHttpClientOrderEndpoints,
+                     public QVHttpClientContentEndpoints,
+                     public QVHttpClientReferralEndpoints,
+                     public QVHttpClientDetailEndpoints,
+                     public QVHttpClientScreeningEndpoints,
+                     public QVHttpClientHousekeeperEndpoints,
+                     public QVHttpClientBookingEndpoints {
 public:
     using Callback = QVHttpClientDlegate::Callback;
 
@@ -68,12 +93,17 @@ public:
 
     // Builds, sends and judges the request of one endpoint row.
     void send(const QVEndpoint& endpoint, const QVEndpoint::Args& args);
+    // Every operation with sample arguments (all families and the operations above).
+    static std::vector<QVEndpointSample> allSamples();
 
     // The reply of a body: the JSON object it holds, or nothing (not UTF-8, not JSON, not an object).
     static kit::Value parseReply(QByteArrayView body);
     // Whether the reply's `i`, read as a 32-bit integer (0 when missing), equals the code.
     static bool echoMatches(const kit::Value& reply, qint64 code);
     static QString sessionCookie(const kit::Value& code);
+
+protected:
+    void sendRow(const QVEndpoint& row, const QVEndpoint::Args& args) override { send(row, args); }
 
 private:
     struct Outgoing {

@@ -1,0 +1,8 @@
+#include "QVHttpClientAccountEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientAccountEndpoints::samples()
+{
+    return {};
+}

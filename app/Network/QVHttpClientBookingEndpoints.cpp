@@ -1,0 +1,8 @@
+#include "QVHttpClientBookingEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientBookingEndpoints::samples()
+{
+    return {};
+}

@@ -1,0 +1,8 @@
+#include "QVHttpClientContentEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientContentEndpoints::samples()
+{
+    return {};
+}

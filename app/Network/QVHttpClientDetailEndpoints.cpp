@@ -1,0 +1,8 @@
+#include "QVHttpClientDetailEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientDetailEndpoints::samples()
+{
+    return {};
+}

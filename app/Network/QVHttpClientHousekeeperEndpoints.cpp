@@ -1,0 +1,8 @@
+#include "QVHttpClientHousekeeperEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientHousekeeperEndpoints::samples()
+{
+    return {};
+}

@@ -1,0 +1,8 @@
+#include "QVHttpClientOfferEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientOfferEndpoints::samples()
+{
+    return {};
+}

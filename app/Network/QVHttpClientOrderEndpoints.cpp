@@ -1,0 +1,8 @@
+#include "QVHttpClientOrderEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientOrderEndpoints::samples()
+{
+    return {};
+}

@@ -1,0 +1,8 @@
+#include "QVHttpClientProjectEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientProjectEndpoints::samples()
+{
+    return {};
+}

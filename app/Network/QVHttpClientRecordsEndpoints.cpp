@@ -1,0 +1,8 @@
+#include "QVHttpClientRecordsEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientRecordsEndpoints::samples()
+{
+    return {};
+}

@@ -1,0 +1,8 @@
+#include "QVHttpClientReferralEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientReferralEndpoints::samples()
+{
+    return {};
+}

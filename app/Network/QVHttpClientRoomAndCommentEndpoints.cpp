@@ -1,0 +1,8 @@
+#include "QVHttpClientRoomAndCommentEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientRoomAndCommentEndpoints::samples()
+{
+    return {};
+}

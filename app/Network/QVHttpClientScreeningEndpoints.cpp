@@ -1,0 +1,8 @@
+#include "QVHttpClientScreeningEndpoints.h"
+
+#include "QVHttpClient.h"
+
+std::vector<QVEndpointSample> QVHttpClientScreeningEndpoints::samples()
+{
+    return {};
+}
