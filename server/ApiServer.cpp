@@ -9,13 +9,22 @@
 #include "TrackedSocket.h"
 #include "TrackedTcpServer.h"
 #include "data/PictureSeed.h"
+#include "routes/AccountRoutes.h"
 #include "routes/AppRoutes.h"
 #include "routes/AssistantRoutes.h"
+#include "routes/CollectRoutes.h"
+#include "routes/CommentRoutes.h"
+#include "routes/ContentRoutes.h"
 #include "routes/HouseRoutes.h"
+#include "routes/HousebusRoutes.h"
 #include "routes/HousekeeperRoutes.h"
 #include "routes/MapRoutes.h"
+#include "routes/OfferRoutes.h"
+#include "routes/PlaceholderRoutes.h"
 #include "routes/PushRoutes.h"
 #include "routes/RedPacketRoutes.h"
+#include "routes/RoomRoutes.h"
+#include "routes/SearchRoutes.h"
 #include "routes/UserRoutes.h"
 
 #include "kit/foundation/Log.h"
@@ -88,12 +97,22 @@ ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
     push_ = new PushRoutes(options_.testHooks, this);
     // Connected before the first connection: without a receiver the HTTP layer refuses upgrades.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ApiServer::takeWebSockets);
+    // First: a family that serves one of these paths for real replaces the placeholder.
+    PlaceholderRoutes::install(router_);
     AppRoutes::install(router_);
     UserRoutes::install(router_);
     HousekeeperRoutes::install(router_);
     HouseRoutes::install(router_);
+    CollectRoutes::install(router_);
+    RoomRoutes::install(router_);
+    CommentRoutes::install(router_);
+    SearchRoutes::install(router_);
+    HousebusRoutes::install(router_);
     AssistantRoutes::install(router_);
     RedPacketRoutes::install(router_);
+    AccountRoutes::install(router_);
+    ContentRoutes::install(router_);
+    OfferRoutes::install(router_);
 }
 
 ApiServer::~ApiServer()

@@ -1,8 +1,11 @@
 #include "TestHooks.h"
 
 #include "ApiRequest.h"
+#include "MessageOutbox.h"
 #include "ReplyEnvelope.h"
 #include "Router.h"
+
+#include <QUrl>
 
 #include <cmath>
 
@@ -37,6 +40,16 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
             return reply(405, false, QStringLiteral("请使用GET或POST方式请求"));
         return HttpAnswer::json(200, log_.toValue());
     }
+    if (hook == u"__test__/codes") {
+        if (!post && request.method != u"GET")
+            return reply(405, false, QStringLiteral("请使用GET或POST方式请求"));
+        QString to = request.text(QStringLiteral("to"));
+        for (const QString& pair : request.query.split(u'&', Qt::SkipEmptyParts)) {
+            if (pair.startsWith(QStringLiteral("to=")))
+                to = QUrl::fromPercentEncoding(pair.mid(3).toUtf8());
+        }
+        return HttpAnswer::json(200, MessageOutbox::shared().sent(to));
+    }
     if (hook == u"__test__/reset" || hook == u"__test__/fault") {
         if (!post)
             return reply(405, false, QStringLiteral("请使用POST方式请求"));
@@ -44,6 +57,7 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
             return injectFault(request);
         faults_.clear();
         log_.clear();
+        MessageOutbox::shared().clear();
         return reply(200, true, QString());
     }
     return reply(404, false, QStringLiteral("接口不存在"));

@@ -15,8 +15,10 @@ class ApiRequest;
 //                           (delay | status500 | echo | notjson | jsonlist | empty | resultfalse |
 //                           close), `times` (default 1; 0 until reset), `seconds` (delay length,
 //                           default 12), `message` (for resultfalse)
-//   POST __test__/reset     clears the faults and the request log
+//   POST __test__/reset     clears the faults, the request log and the codes sent
 //   GET  __test__/requests  the request log as a JSON list
+//   GET  __test__/codes     the verification codes sent (MessageOutbox) as a JSON list; form or
+//                           query `to` keeps those sent to one phone number or address
 class TestHooks {
 public:
     static constexpr double kMaxDelaySeconds = 600.0;

@@ -1,8 +1,228 @@
 #include "QVHttpClientDetailEndpoints.h"
 
+#include "AppBaseInfo.h"
 #include "QVHttpClient.h"
+
+#include "AppShell/UserDefaults.h"
+
+namespace {
+
+using Callback = QVHttpClientDlegate::Callback;
+namespace S = QVSource;
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+QVEndpoint::Source number(int index)
+{
+    return [index](const QVEndpoint::Args& args) {
+        const kit::Value v = S::arg(index)(args);
+        return v.isAbsent() ? v : kit::Value(v.integerValue());
+    };
+}
+
+// A stored value sent as it is while signed in (so a missing one stops the request), the empty
+// text while signed out.
+QVEndpoint::Source whileSignedIn(const QString& storedKey)
+{
+    return [storedKey](const QVEndpoint::Args& args) {
+        return S::isLoggedIn() ? S::stored(storedKey)(args) : kit::Value(QStringLiteral(""));
+    };
+}
+
+// The stored session code is the cookie. With none stored the cookie carries an empty code, as
+// everywhere else in the client, not the text "(null)".
+QVEndpoint row(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own)
+{
+    std::vector<QVEndpoint::Key> keys = {{key("apptype"), S::literal(QStringLiteral("2"))},
+                                         {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+                                         {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+                                         {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
+                                         {key("websitecode"), S::literal(QStringLiteral(""))}};
+    for (QVEndpoint::Key& k : own)
+        keys.push_back(std::move(k));
+    return QVEndpoint{QString::fromLatin1(operation),
+                      QString::fromLatin1(path),
+                      callback,
+                      S::storedOrEmpty(UserDefaultKey::usercod),
+                      QVEndpoint::MessageOnException,
+                      std::move(keys)};
+}
+
+const QVEndpoint& shareImmediatelyRow()
+{
+    static const QVEndpoint r = row("postShareImmediately:", "user/websiteshare/share", Callback::getShareImmediately,
+                                    {{key("id"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& seckillDetailsRow()
+{
+    static const QVEndpoint r =
+        row("postSeckillDetails:", "seckill/show", Callback::getSeckillDetails, {{key("id"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& grouppurchaseDetailsRow()
+{
+    static const QVEndpoint r = row("postGrouppurchaseDetails:", "grouppurchase/show",
+                                    Callback::getGrouppurchaseDetails, {{key("id"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& couponDetailsRow()
+{
+    // Not the standard credentials: the session code goes as `usercode`, and nothing is sent for
+    // a signed-out user.
+    static const QVEndpoint r{QStringLiteral("postCouponDetails:"),
+                              QStringLiteral("coupon/show"),
+                              Callback::getCouponDetails,
+                              S::storedOrEmpty(UserDefaultKey::usercod),
+                              QVEndpoint::MessageOnException,
+                              {{key("apptype"), S::literal(QStringLiteral("2"))},
+                               {key("username"), whileSignedIn(UserDefaultKey::username)},
+                               {key("usercode"), whileSignedIn(UserDefaultKey::usercod)},
+                               {key("password"), whileSignedIn(UserDefaultKey::password)},
+                               {key("websitecode"), S::literal(QStringLiteral(""))},
+                               {key("id"), S::arg(0)}}};
+    return r;
+}
+
+const QVEndpoint& readTheDailyRow()
+{
+    static const QVEndpoint r = row("postReadTheDaily:pageindex:", "new/list", Callback::getReadTheDaily,
+                                    {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}});
+    return r;
+}
+
+const QVEndpoint& shoppersRow()
+{
+    static const QVEndpoint r = row("postShoppers:pageindex:", "new/guide", Callback::getShoppers,
+                                    {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}});
+    return r;
+}
+
+const QVEndpoint& evaluationRow()
+{
+    static const QVEndpoint r = row("postevaluation:pageindex:", "new/comment", Callback::getEvaluation,
+                                    {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}});
+    return r;
+}
+
+const QVEndpoint& informationRow()
+{
+    static const QVEndpoint r = row("postInformation:pageindex:", "new/info", Callback::getInformation,
+                                    {{key("pagesize"), number(0)}, {key("currentpage"), number(1)}});
+    return r;
+}
+
+const QVEndpoint& searchTermRow()
+{
+    static const QVEndpoint r =
+        row("postSearchTerm:", "search/list", Callback::getSearchTerm, {{key("number"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& addSearchTermRow()
+{
+    // The address and the model are looked up by the operation and handed over as arguments.
+    static const QVEndpoint r =
+        row("postAddSearchTerm:", "search/add", Callback::getAddSearchTerm,
+            {{key("keyword"), S::arg(0)}, {key("ip"), S::arg(1)}, {key("equipment"), S::arg(2)}});
+    return r;
+}
+
+bool storedUserNameMissing()
+{
+    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username).isNothing();
+}
+
+}  // namespace
+
+void QVHttpClientDetailEndpoints::reportUnbuilt(QVHttpClientDlegate::Callback callback, const QString& message)
+{
+    auto* client = dynamic_cast<QVHttpClient*>(this);
+    const auto delegate = client ? client->delegate() : nullptr;
+    if (delegate && delegate->implements(callback))
+        delegate->dispatch(callback, false, kit::Value::dictionary({{QStringLiteral("message"), message}}));
+}
+
+void QVHttpClientDetailEndpoints::postShareImmediately(const kit::Value& id)
+{
+    // Without an id and without a stored user the likelier cause is a user who never signed in.
+    if (id.isAbsent() && storedUserNameMissing()) {
+        reportUnbuilt(Callback::getShareImmediately, QStringLiteral("请登录..."));
+        return;
+    }
+    sendRow(shareImmediatelyRow(), {id});
+}
+
+void QVHttpClientDetailEndpoints::postSeckillDetails(const kit::Value& id)
+{
+    if (id.isAbsent() && storedUserNameMissing()) {
+        reportUnbuilt(Callback::getSeckillDetails, QStringLiteral("请登录..."));
+        return;
+    }
+    sendRow(seckillDetailsRow(), {id});
+}
+
+void QVHttpClientDetailEndpoints::postGrouppurchaseDetails(const kit::Value& id)
+{
+    sendRow(grouppurchaseDetailsRow(), {id});
+}
+
+void QVHttpClientDetailEndpoints::postCouponDetails(const kit::Value& id)
+{
+    sendRow(couponDetailsRow(), {id});
+}
+
+void QVHttpClientDetailEndpoints::postReadTheDaily(const kit::Value& pageSize, const kit::Value& pageindex)
+{
+    sendRow(readTheDailyRow(), {pageSize, pageindex});
+}
+
+void QVHttpClientDetailEndpoints::postShoppers(const kit::Value& pageSize, const kit::Value& pageindex)
+{
+    sendRow(shoppersRow(), {pageSize, pageindex});
+}
+
+void QVHttpClientDetailEndpoints::postevaluation(const kit::Value& pageSize, const kit::Value& pageindex)
+{
+    sendRow(evaluationRow(), {pageSize, pageindex});
+}
+
+void QVHttpClientDetailEndpoints::postInformation(const kit::Value& pageSize, const kit::Value& pageindex)
+{
+    sendRow(informationRow(), {pageSize, pageindex});
+}
+
+void QVHttpClientDetailEndpoints::postSearchTerm(const kit::Value& number)
+{
+    sendRow(searchTermRow(), {number});
+}
+
+void QVHttpClientDetailEndpoints::postAddSearchTerm(const kit::Value& keyword)
+{
+    auto* client = dynamic_cast<QVHttpClient*>(this);
+    const QString ip = client ? client->localIPAddress() : QStringLiteral("error");
+    sendRow(addSearchTermRow(), {keyword, ip, AppBaseInfo::model()});
+}
 
 std::vector<QVEndpointSample> QVHttpClientDetailEndpoints::samples()
 {
-    return {};
+    // The offers are not served yet: their details are asked for by an id the server refuses.
+    return {
+        {&shareImmediatelyRow(), [](QVHttpClient& c) { c.postShareImmediately(1); }},
+        {&seckillDetailsRow(), [](QVHttpClient& c) { c.postSeckillDetails(1); }},
+        {&grouppurchaseDetailsRow(), [](QVHttpClient& c) { c.postGrouppurchaseDetails(1); }},
+        {&couponDetailsRow(), [](QVHttpClient& c) { c.postCouponDetails(1); }},
+        {&readTheDailyRow(), [](QVHttpClient& c) { c.postReadTheDaily(10, 1); }},
+        {&shoppersRow(), [](QVHttpClient& c) { c.postShoppers(10, 1); }},
+        {&evaluationRow(), [](QVHttpClient& c) { c.postevaluation(10, 1); }},
+        {&informationRow(), [](QVHttpClient& c) { c.postInformation(10, 1); }},
+        {&searchTermRow(), [](QVHttpClient& c) { c.postSearchTerm("3"); }},
+        {&addSearchTermRow(), [](QVHttpClient& c) { c.postAddSearchTerm(QStringLiteral("天府新区")); }},
+    };
 }

@@ -58,6 +58,45 @@ const char* const kStatements[] = {
     "REFERENCES users(userid), thread INTEGER NOT NULL, type INTEGER NOT NULL, content TEXT NOT NULL, "
     "name TEXT NOT NULL, avatar TEXT NOT NULL, created_at INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS assistant_messages_thread ON assistant_messages(userid, thread, id)",
+
+    // Verification codes sent by text message or e-mail (VerificationCodes), and the push
+    // registrations the app uploads after signing in.
+    "CREATE TABLE IF NOT EXISTS verification_codes (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL, "
+    "target TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL, userid INTEGER, issued_at REAL NOT NULL, "
+    "attempts INTEGER NOT NULL DEFAULT 0, used_at REAL)",
+    "CREATE INDEX IF NOT EXISTS verification_codes_target ON verification_codes(purpose, target, id)",
+    "CREATE TABLE IF NOT EXISTS push_registrations (pushcode TEXT PRIMARY KEY, userid INTEGER NOT NULL REFERENCES "
+    "users(userid), apptype INTEGER NOT NULL, device TEXT NOT NULL, version TEXT NOT NULL, gps TEXT NOT NULL, "
+    "mobilebrand TEXT NOT NULL, websitecode TEXT NOT NULL, updated_at REAL NOT NULL)",
+
+    // Feedback, from anyone; `userid` when the sender proved an account.
+    "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER, contactway TEXT NOT "
+    "NULL, content TEXT NOT NULL, apptype TEXT NOT NULL, websitecode TEXT NOT NULL, created_at REAL NOT NULL)",
+
+    // The application: its current version per platform (apptype 1 Android, 2 iOS), the operator's
+    // other applications and the advertisements (adverttype 1 home carousel, 2 start-up page, 3
+    // list banner).
+    "CREATE TABLE IF NOT EXISTS app_versions (apptype INTEGER PRIMARY KEY, version TEXT NOT NULL, url TEXT NOT NULL, "
+    "notes TEXT NOT NULL, size TEXT NOT NULL, released_at INTEGER NOT NULL, forced INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS apps (id INTEGER PRIMARY KEY, apptype INTEGER NOT NULL, name TEXT NOT NULL, icon TEXT "
+    "NOT NULL, size TEXT NOT NULL, version TEXT NOT NULL, downloads INTEGER NOT NULL, url TEXT NOT NULL, sortorder "
+    "INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS adverts (id INTEGER PRIMARY KEY, adverttype INTEGER NOT NULL, title TEXT NOT NULL, "
+    "imgurl TEXT NOT NULL, url TEXT NOT NULL, sortorder INTEGER NOT NULL)",
+
+    // Market news: type 1 buying guide, 2 information (`topic` "policy" for housing policy), 3
+    // project dynamics, 4 review; the articles users keep; the search terms with how often they
+    // were searched, and every search.
+    "CREATE TABLE IF NOT EXISTS news (id INTEGER PRIMARY KEY, type INTEGER NOT NULL, topic TEXT, title TEXT NOT NULL, "
+    "summary TEXT NOT NULL, content TEXT NOT NULL, source TEXT NOT NULL, author TEXT NOT NULL, imgurl TEXT NOT NULL, "
+    "publishtime INTEGER NOT NULL, hits INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS news_time ON news(publishtime DESC, id DESC)",
+    "CREATE INDEX IF NOT EXISTS news_type_time ON news(type, publishtime DESC, id DESC)",
+    "CREATE TABLE IF NOT EXISTS news_favourites (userid INTEGER NOT NULL REFERENCES users(userid), newsid INTEGER NOT "
+    "NULL REFERENCES news(id), created_at REAL NOT NULL, PRIMARY KEY (userid, newsid))",
+    "CREATE TABLE IF NOT EXISTS search_terms (keyword TEXT PRIMARY KEY, hits INTEGER NOT NULL, last_at REAL)",
+    "CREATE TABLE IF NOT EXISTS search_log (id INTEGER PRIMARY KEY AUTOINCREMENT, keyword TEXT NOT NULL, ip TEXT NOT "
+    "NULL, equipment TEXT NOT NULL, userid INTEGER, at REAL NOT NULL)",
 };
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include "AdviserSeed.h"
 #include "CitySeed.h"
+#include "ContentSeed.h"
 #include "GeoSeed.h"
 #include "HousekeeperSeed.h"
+#include "NewsSeed.h"
 #include "PictureSeed.h"
+#include "ProjectSeed.h"
 #include "UserSeed.h"
 #include "server/Sql.h"
 
@@ -30,6 +33,9 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<UserSeed>());
     seeder.add(std::make_unique<AdviserSeed>());
     seeder.add(std::make_unique<HousekeeperSeed>());
+    seeder.add(std::make_unique<ProjectSeed>());
+    seeder.add(std::make_unique<NewsSeed>());
+    seeder.add(std::make_unique<ContentSeed>());
     return seeder;
 }
 

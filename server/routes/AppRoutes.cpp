@@ -94,6 +94,37 @@ ApiOutcome businessList(ApiCall& call)
     return ApiOutcome::ok(list);
 }
 
+// The served sites: one per city with a site code, as the home page's first-run sync stores them.
+ApiOutcome websiteList(ApiCall& call)
+{
+    SQLite::Statement rows(call.db,
+                           "SELECT wid, areaid, sitename, websitecode, ishot FROM cities "
+                           "WHERE ifnull(websitecode, '') <> '' ORDER BY sortorder");
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({{QStringLiteral("wid"), Sql::value(rows.getColumn(0))},
+                                       {QStringLiteral("areaid"), Sql::value(rows.getColumn(1))},
+                                       {QStringLiteral("name"), Sql::value(rows.getColumn(2))},
+                                       {QStringLiteral("websitecode"), Sql::value(rows.getColumn(3))},
+                                       {QStringLiteral("ishot"), Sql::value(rows.getColumn(4))}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
+// The links between areas and sites: each served city's districts belong to its site.
+ApiOutcome websitevestinList(ApiCall& call)
+{
+    SQLite::Statement rows(call.db,
+                           "SELECT d.areaid, c.wid FROM districts d JOIN cities c ON c.areaid = d.cityid "
+                           "WHERE ifnull(c.websitecode, '') <> '' ORDER BY c.sortorder, d.sortorder");
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({{QStringLiteral("aid"), Sql::value(rows.getColumn(0))},
+                                       {QStringLiteral("wid"), Sql::value(rows.getColumn(1))}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
 ApiOutcome echoTest(ApiCall& call)
 {
     const Value p = call.request.params[QStringLiteral("p")];
@@ -107,6 +138,10 @@ void AppRoutes::install(Router& router)
     router.add(QStringLiteral("app/city/list"), cityList);
     router.add(QStringLiteral("app/cityarea/list"), districtList);
     router.add(QStringLiteral("app/business/list"), businessList);
+    router.add(QStringLiteral("app/website/list"), websiteList);
+    router.add(QStringLiteral("app/websitevestin/list"), websitevestinList);
+    // The old sign-in path that answers with the city list; no screen sends it.
+    router.add(QStringLiteral("user/loginp"), cityList);
     router.add(QStringLiteral("test"), echoTest);
 }
 

@@ -1,8 +1,15 @@
 #include "HouseRoutes.h"
 
+#include "ProjectRows.h"
 #include "server/ApiCall.h"
+#include "server/CityLookup.h"
 #include "server/Paging.h"
 #include "server/Router.h"
+#include "server/ServerTime.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 namespace quvan::server {
 
@@ -10,10 +17,480 @@ using kit::Value;
 
 namespace {
 
+std::string sql(const QString& text)
+{
+    return text.toStdString();
+}
+
 ApiOutcome projectList(ApiCall& call)
 {
-    // Projects are not part of the sample data yet: every page is empty.
-    return ApiOutcome::ok(Paging::from(call.request).wrap(Value::array(), 0));
+    ApiOutcome refusal;
+    const auto filter = ProjectFilter::fromRequest(call, &refusal);
+    if (!filter)
+        return refusal;
+    const Paging paging = Paging::from(call.request);
+    SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + filter->where()));
+    filter->bind(count);
+    count.executeStep();
+    const qint64 total = count.getColumn(0).getInt64();
+
+    SQLite::Statement rows(call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                                            .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                                                 QString::fromLatin1(ProjectRows::summaryJoins()), filter->where())));
+    filter->bind(rows);
+    rows.bind(filter->count() + 1, paging.size);
+    rows.bind(filter->count() + 2, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (rows.executeStep())
+        list.append(ProjectRows::summary(rows, 0));
+    return ApiOutcome::ok(paging.wrap(list, total));
+}
+
+ApiOutcome recommended(ApiCall& call)
+{
+    const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
+                                                                       : call.request.text(QStringLiteral("websitecode"));
+    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+    if (!city)
+        return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
+    Value list = Value::array();
+    // The newest openings first, then projects with an offer of their own.
+    SQLite::Statement opening(call.db,
+                              "SELECT hid, name, openingtime FROM projects WHERE cityid = ? AND htype = 1 AND "
+                              "ispoop = 0 ORDER BY openingtime DESC, hid LIMIT 3");
+    opening.bind(1, static_cast<int64_t>(city->cityId));
+    QList<qint64> shown;
+    while (opening.executeStep()) {
+        const qint64 hid = opening.getColumn(0).getInt64();
+        shown << hid;
+        const QString date = Sql::text(opening.getColumn(2));
+        list.append(Value::dictionary({{QStringLiteral("title"), Sql::text(opening.getColumn(1)) + date.mid(5, 2) +
+                                            QStringLiteral("月") + date.mid(8, 2) + QStringLiteral("日开盘")},
+                                       {QStringLiteral("type"), 1},
+                                       {QStringLiteral("hid"), QString::number(hid)},
+                                       {QStringLiteral("htype"), 1}}));
+    }
+    SQLite::Statement offer(call.db,
+                            "SELECT hid, name, favorable FROM projects WHERE cityid = ? AND htype = 1 AND "
+                            "favorable IS NOT NULL ORDER BY ranking LIMIT 5");
+    offer.bind(1, static_cast<int64_t>(city->cityId));
+    int offers = 0;
+    while (offer.executeStep() && offers < 2) {
+        const qint64 hid = offer.getColumn(0).getInt64();
+        if (shown.contains(hid))
+            continue;
+        ++offers;
+        list.append(Value::dictionary(
+            {{QStringLiteral("title"), Sql::text(offer.getColumn(1)) + QStringLiteral("：") + Sql::text(offer.getColumn(2))},
+             {QStringLiteral("type"), 2},
+             {QStringLiteral("hid"), QString::number(hid)},
+             {QStringLiteral("htype"), 1}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
+Value pictureGroups(SQLite::Database& db, qint64 hid)
+{
+    SQLite::Statement s(db, "SELECT groupname, path FROM project_pictures WHERE hid = ? ORDER BY sortorder");
+    s.bind(1, static_cast<int64_t>(hid));
+    Value groups = Value::array();
+    Value current;
+    QString currentName;
+    while (s.executeStep()) {
+        const QString name = Sql::text(s.getColumn(0));
+        if (current.isAbsent() || name != currentName) {
+            current = Value::dictionary({{QStringLiteral("tname"), name}, {QStringLiteral("imgurl"), Value::array()}});
+            currentName = name;
+            groups.append(current);
+        }
+        Value paths = current[QStringLiteral("imgurl")];
+        paths.append(Sql::text(s.getColumn(1)));
+    }
+    return groups.isEmpty() ? Value::null() : groups;
+}
+
+Value newestComments(SQLite::Database& db, qint64 hid, int limit)
+{
+    SQLite::Statement s(db,
+                        "SELECT headimg, username, content, publishtime FROM project_comments WHERE hid = ? AND "
+                        "unittypeid IS NULL ORDER BY publishtime DESC, id DESC LIMIT ?");
+    s.bind(1, static_cast<int64_t>(hid));
+    s.bind(2, limit);
+    Value rows = Value::array();
+    while (s.executeStep()) {
+        rows.append(Value::dictionary({{QStringLiteral("headimg"), Sql::text(s.getColumn(0))},
+                                       {QStringLiteral("username"), Sql::text(s.getColumn(1))},
+                                       {QStringLiteral("content"), Sql::text(s.getColumn(2))},
+                                       {QStringLiteral("publishtime"),
+                                        ProjectRows::timeText(s.getColumn(3).getInt64())}}));
+    }
+    return rows;
+}
+
+Value dynamicRow(SQLite::Statement& s)
+{
+    return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                              {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+                              {QStringLiteral("content"), Sql::text(s.getColumn(2))},
+                              {QStringLiteral("img"), Sql::value(s.getColumn(3))},
+                              {QStringLiteral("publishtime"), ProjectRows::timeText(s.getColumn(4).getInt64())},
+                              {QStringLiteral("hid"), QString::number(s.getColumn(5).getInt64())}});
+}
+
+Value newestDynamic(SQLite::Database& db, qint64 hid)
+{
+    SQLite::Statement s(db,
+                        "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
+                        "ORDER BY publishtime DESC, id LIMIT 1");
+    s.bind(1, static_cast<int64_t>(hid));
+    return s.executeStep() ? dynamicRow(s) : Value::null();
+}
+
+Value priceSeries(SQLite::Database& db, qint64 hid, int months, const char* timeKey, const char* priceKey)
+{
+    SQLite::Statement s(db,
+                        "SELECT month, price FROM (SELECT month, price FROM project_prices WHERE hid = ? "
+                        "ORDER BY month DESC LIMIT ?) ORDER BY month");
+    s.bind(1, static_cast<int64_t>(hid));
+    s.bind(2, months);
+    Value points = Value::array();
+    while (s.executeStep()) {
+        points.append(Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s.getColumn(0))},
+                                         {QString::fromLatin1(priceKey),
+                                          static_cast<long long>(s.getColumn(1).getInt64())}}));
+    }
+    return points;
+}
+
+// The project row with its facts, for the detail, basic-information and comparison replies.
+struct Project {
+    qint64 hid = 0;
+    int htype = 0;
+    QString name, address, areaname, business, openingtime, submittime, developer, propertycompany, phone, features,
+        imgurl, traffic, favorable;
+    Value allfund, mortgage, staging;
+    int averageprice = 0;
+    double lat = 0, lng = 0;
+    bool issandmap = false;
+    // facts
+    QString propertytype, btype, decorationstate, volumerate, greenrate, propertyage, targetproperty, supporting, level,
+        propertycosts, prelicense, construction, completion, bayarea, shoptype, officetype, hospital, school, bus, subway,
+        bank, supermarkets, description;
+    int hnum = 0, parkingnum = 0, elevatornum = 0, floors = 0;
+    bool isdivisible = false;
+};
+
+std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
+{
+    SQLite::Statement s(db,
+                        "SELECT p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, "
+                        "p.submittime, p.developer, p.propertycompany, p.phone, p.features, p.imgurl, p.traffic, "
+                        "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice, p.lat, p.lng, "
+                        "p.issandmap, f.propertytype, f.btype, f.decorationstate, f.volumerate, f.greenrate, "
+                        "f.propertyage, ifnull(f.targetproperty, ''), f.supporting, ifnull(f.level, ''), "
+                        "f.propertycosts, f.prelicense, f.construction, f.completion, ifnull(f.bayarea, ''), "
+                        "ifnull(f.shoptype, ''), ifnull(f.officetype, ''), f.hospital, f.school, f.bus, f.subway, "
+                        "f.bank, f.supermarkets, f.description, f.hnum, f.parkingnum, f.elevatornum, f.floors, "
+                        "f.isdivisible FROM projects p JOIN project_facts f ON f.hid = p.hid "
+                        "JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON b.id = p.circleid "
+                        "WHERE p.hid = ?");
+    s.bind(1, static_cast<int64_t>(hid));
+    if (!s.executeStep())
+        return std::nullopt;
+    Project p;
+    int c = 0;
+    auto text = [&] { return Sql::text(s.getColumn(c++)); };
+    auto integer = [&] { return s.getColumn(c++).getInt(); };
+    p.hid = s.getColumn(c++).getInt64();
+    p.htype = integer();
+    p.name = text();
+    p.address = text();
+    p.areaname = text();
+    p.business = text();
+    p.openingtime = text();
+    p.submittime = text();
+    p.developer = text();
+    p.propertycompany = text();
+    p.phone = text();
+    p.features = text();
+    p.imgurl = text();
+    p.traffic = text();
+    p.favorable = text();
+    p.allfund = ProjectRows::numberOrEmpty(s, c++);
+    p.mortgage = ProjectRows::numberOrEmpty(s, c++);
+    p.staging = ProjectRows::numberOrEmpty(s, c++);
+    p.averageprice = integer();
+    p.lat = s.getColumn(c++).getDouble();
+    p.lng = s.getColumn(c++).getDouble();
+    p.issandmap = integer() != 0;
+    p.propertytype = text();
+    p.btype = text();
+    p.decorationstate = text();
+    p.volumerate = text();
+    p.greenrate = text();
+    p.propertyage = text();
+    p.targetproperty = text();
+    p.supporting = text();
+    p.level = text();
+    p.propertycosts = text();
+    p.prelicense = text();
+    p.construction = text();
+    p.completion = text();
+    p.bayarea = text();
+    p.shoptype = text();
+    p.officetype = text();
+    p.hospital = text();
+    p.school = text();
+    p.bus = text();
+    p.subway = text();
+    p.bank = text();
+    p.supermarkets = text();
+    p.description = text();
+    p.hnum = integer();
+    p.parkingnum = integer();
+    p.elevatornum = integer();
+    p.floors = integer();
+    p.isdivisible = integer() != 0;
+    return p;
+}
+
+QString coordinate(const Project& p)
+{
+    return QString::number(p.lng, 'f', 6) + u',' + QString::number(p.lat, 'f', 6);
+}
+
+ApiOutcome projectDetail(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    const auto p = loadProject(call.db, *hid);
+    if (!p)
+        return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
+    const Value groups = ProjectRows::unitTypeGroups(call.db, p->hid);
+    const Value equal = ProjectRows::equalHouses(call.db, p->hid);
+    const Value consultants = ProjectRows::consultants(call.db);
+    Value data = Value::dictionary({
+        {QStringLiteral("hid"), QString::number(p->hid)},
+        {QStringLiteral("htype"), p->htype},
+        {QStringLiteral("title"), p->name},
+        {QStringLiteral("averageprive"), p->averageprice},
+        {QStringLiteral("openingtime"), p->openingtime},
+        {QStringLiteral("submittime"), p->submittime},
+        {QStringLiteral("traffic"), p->traffic},
+        {QStringLiteral("address"), p->address},
+        {QStringLiteral("bayarea"), p->bayarea},
+        {QStringLiteral("district"), p->business.isEmpty() ? p->areaname : p->business},
+        {QStringLiteral("shoptype"), p->shoptype},
+        {QStringLiteral("officetype"), p->officetype},
+        {QStringLiteral("allfund"), p->allfund},
+        {QStringLiteral("mortgage"), p->mortgage},
+        {QStringLiteral("staging"), p->staging},
+        {QStringLiteral("favorable"), p->favorable.isEmpty() ? Value::null() : Value(p->favorable)},
+        // The offers family fills these; null hides their sections.
+        {QStringLiteral("newfavorable"), Value::null()},
+        {QStringLiteral("rownumber"), Value::null()},
+        {QStringLiteral("housetype"), groups.isEmpty() ? Value::null() : groups},
+        {QStringLiteral("issandmap"), p->htype == 1 && p->issandmap},
+        {QStringLiteral("grade"), ProjectRows::grade(call.db, p->hid)},
+        {QStringLiteral("comment"), newestComments(call.db, p->hid, 3)},
+        {QStringLiteral("coordinate"), coordinate(*p)},
+        {QStringLiteral("averagepricechats"), priceSeries(call.db, p->hid, 24, "AdjustTime", "AveragePrice")},
+        {QStringLiteral("stnew"), newestDynamic(call.db, p->hid)},
+        {QStringLiteral("equalhouse"), equal.isEmpty() ? Value::null() : equal},
+        {QStringLiteral("lineuser"), consultants.isEmpty() ? Value::null() : consultants},
+        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, ProjectRows::viewer(call), 1, p->hid)},
+        {QStringLiteral("picture"), pictureGroups(call.db, p->hid)},
+        {QStringLiteral("phone"), p->phone},
+        {QStringLiteral("shareurl"), Value::null()},
+        {QStringLiteral("areaname"), p->areaname},
+        {QStringLiteral("business"), p->business},
+        {QStringLiteral("featuresStr"), p->features},
+        {QStringLiteral("imgurl"), p->imgurl},
+    });
+    return ApiOutcome::ok(data);
+}
+
+ApiOutcome basicInformation(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    const auto p = loadProject(call.db, *hid);
+    if (!p)
+        return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
+    return ApiOutcome::ok(Value::dictionary({
+        {QStringLiteral("hid"), QString::number(p->hid)},
+        {QStringLiteral("title"), p->name},
+        {QStringLiteral("htype"), p->propertytype},
+        {QStringLiteral("btype"), p->btype},
+        {QStringLiteral("decorationstate"), p->decorationstate},
+        {QStringLiteral("hnum"), p->hnum},
+        {QStringLiteral("volumerate"), p->volumerate},
+        {QStringLiteral("greenrate"), p->greenrate},
+        {QStringLiteral("parkingnum"), p->parkingnum},
+        {QStringLiteral("propertyage"), p->propertyage},
+        {QStringLiteral("areaname"), p->areaname},
+        {QStringLiteral("targetproperty"), p->targetproperty},
+        {QStringLiteral("elevatornum"), p->elevatornum},
+        {QStringLiteral("supporting"), p->supporting},
+        {QStringLiteral("level"), p->level},
+        {QStringLiteral("isdivisible"), p->isdivisible},
+        {QStringLiteral("floors"), p->floors},
+        {QStringLiteral("developers"), p->developer},
+        {QStringLiteral("propertycompany"), p->propertycompany},
+        {QStringLiteral("propertycosts"), p->propertycosts},
+        {QStringLiteral("prelicense"), p->prelicense},
+        {QStringLiteral("opentime"), p->openingtime},
+        {QStringLiteral("intime"), p->submittime},
+    }));
+}
+
+ApiOutcome comparison(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    const auto p = loadProject(call.db, *hid);
+    if (!p)
+        return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
+    Value pricetrends = Value::array();
+    for (const Value& point : priceSeries(call.db, p->hid, 6, "time", "price").elements())
+        pricetrends.append(point);
+
+    Value score = ProjectRows::grade(call.db, p->hid);
+    if (score.isNull())
+        score = Value::dictionary({{QStringLiteral("number"), 0}});
+
+    SQLite::Statement types(call.db,
+                            "SELECT tname, name, img, totalprice, area, giftarea, roomsize FROM unit_types "
+                            "WHERE hid = ? ORDER BY rooms, sortorder");
+    types.bind(1, static_cast<int64_t>(p->hid));
+    Value apartment = Value::array();
+    Value current;
+    QString currentName;
+    while (types.executeStep()) {
+        const QString tname = Sql::text(types.getColumn(0));
+        if (current.isAbsent() || tname != currentName) {
+            current = Value::dictionary({{QStringLiteral("tname"), tname}, {QStringLiteral("data"), Value::array()}});
+            currentName = tname;
+            apartment.append(current);
+        }
+        Value data = current[QStringLiteral("data")];
+        data.append(Value::dictionary({{QStringLiteral("name"), Sql::text(types.getColumn(1))},
+                                       {QStringLiteral("img"), Sql::text(types.getColumn(2))},
+                                       {QStringLiteral("totalprice"),
+                                        static_cast<long long>(types.getColumn(3).getInt64())},
+                                       {QStringLiteral("builtupbrea"), types.getColumn(4).getDouble()},
+                                       {QStringLiteral("giftarea"), types.getColumn(5).getDouble()},
+                                       {QStringLiteral("roomsize"), types.getColumn(6).getDouble()}}));
+    }
+
+    const QString price = p->averageprice > 0 ? QStringLiteral("%1元/平方米").arg(p->averageprice) : QStringLiteral("0");
+    return ApiOutcome::ok(Value::dictionary({
+        {QStringLiteral("hid"), QString::number(p->hid)},
+        {QStringLiteral("name"), p->name},
+        {QStringLiteral("iamge"), p->imgurl},
+        {QStringLiteral("general"),
+         Value::dictionary({{QStringLiteral("companyname"), p->developer},
+                            {QStringLiteral("buidingtype"), p->btype},
+                            {QStringLiteral("feature"), p->features},
+                            {QStringLiteral("propertyright"), p->propertyage},
+                            {QStringLiteral("volumerate"), p->volumerate},
+                            {QStringLiteral("greenrate"), p->greenrate},
+                            {QStringLiteral("householdnumber"), p->hnum}})},
+        {QStringLiteral("price"),
+         Value::dictionary({{QStringLiteral("averageprice"), price},
+                            {QStringLiteral("propertycharges"), p->propertycosts + QStringLiteral("元/平方米·月")},
+                            {QStringLiteral("favourable"), p->favorable},
+                            {QStringLiteral("pricetrends"), pricetrends}})},
+        {QStringLiteral("progress"),
+         Value::dictionary({{QStringLiteral("construction"), p->construction},
+                            {QStringLiteral("completion"), p->completion},
+                            {QStringLiteral("opening"), p->openingtime},
+                            {QStringLiteral("occupancy"), p->submittime}})},
+        {QStringLiteral("periphery"),
+         Value::dictionary({{QStringLiteral("areaname"), p->areaname},
+                            {QStringLiteral("address"), p->address},
+                            {QStringLiteral("hospital"), p->hospital},
+                            {QStringLiteral("school"), p->school},
+                            {QStringLiteral("bus"), p->bus},
+                            {QStringLiteral("subway"), p->subway},
+                            {QStringLiteral("bank"), p->bank},
+                            {QStringLiteral("supermarkets"), p->supermarkets}})},
+        {QStringLiteral("score"), score},
+        {QStringLiteral("apartment"), apartment},
+    }));
+}
+
+ApiOutcome dynamicList(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    const Paging paging = Paging::from(call.request);
+    SQLite::Statement count(call.db, "SELECT count(*) FROM project_dynamics WHERE hid = ?");
+    count.bind(1, static_cast<int64_t>(*hid));
+    count.executeStep();
+    SQLite::Statement rows(call.db,
+                           "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
+                           "ORDER BY publishtime DESC, id LIMIT ? OFFSET ?");
+    rows.bind(1, static_cast<int64_t>(*hid));
+    rows.bind(2, paging.size);
+    rows.bind(3, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (rows.executeStep())
+        list.append(dynamicRow(rows));
+    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
+}
+
+ApiOutcome dynamicDetail(ApiCall& call)
+{
+    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    if (!id)
+        return ApiOutcome::refuse(QStringLiteral("动态不存在"));
+    SQLite::Statement s(call.db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE id = ?");
+    s.bind(1, static_cast<int64_t>(*id));
+    if (!s.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("动态不存在"));
+    return ApiOutcome::ok(dynamicRow(s));
+}
+
+ApiOutcome rate(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = ProjectRows::signedInUser(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    // The app sends whatever its stars show; the server keeps only whole scores of one to five.
+    static const char* const keys[] = {"total", "planning", "mating", "traffic", "environment"};
+    int scores[5] = {};
+    for (int n = 0; n < 5; ++n) {
+        const auto score = call.request.integer(QString::fromLatin1(keys[n]));
+        if (!score || *score < 1 || *score > 5)
+            return ApiOutcome::refuse(QStringLiteral("请为每一项打1到5分"));
+        scores[n] = static_cast<int>(*score);
+    }
+    SQLite::Statement upsert(call.db,
+                             "INSERT INTO project_ratings (hid, userid, total, planning, mating, traffic, environment, "
+                             "rated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (hid, userid) DO UPDATE SET "
+                             "total = excluded.total, planning = excluded.planning, mating = excluded.mating, "
+                             "traffic = excluded.traffic, environment = excluded.environment, "
+                             "rated_at = excluded.rated_at");
+    upsert.bind(1, static_cast<int64_t>(*hid));
+    upsert.bind(2, static_cast<int64_t>(*user));
+    for (int n = 0; n < 5; ++n)
+        upsert.bind(3 + n, scores[n]);
+    upsert.bind(8, static_cast<int64_t>(ServerTime::now()));
+    upsert.exec();
+    return ApiOutcome::ok(ProjectRows::grade(call.db, *hid), QStringLiteral("评分成功"));
 }
 
 }  // namespace
@@ -21,6 +498,13 @@ ApiOutcome projectList(ApiCall& call)
 void HouseRoutes::install(Router& router)
 {
     router.add(QStringLiteral("newhouse/list"), projectList);
+    router.add(QStringLiteral("newhouse/recommend"), recommended);
+    router.add(QStringLiteral("newhouse/show"), projectDetail);
+    router.add(QStringLiteral("newhouse/baseinfo"), basicInformation);
+    router.add(QStringLiteral("newhouse/contrast/show"), comparison);
+    router.add(QStringLiteral("newhouse/dynamic/list"), dynamicList);
+    router.add(QStringLiteral("newhouse/dynamic/show"), dynamicDetail);
+    router.add(QStringLiteral("newhouse/mark"), rate);
 }
 
 }  // namespace quvan::server

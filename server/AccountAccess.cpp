@@ -1,0 +1,60 @@
+#include "AccountAccess.h"
+
+#include "ApiCall.h"
+#include "PasswordHash.h"
+#include "UserTable.h"
+#include "data/UserSeed.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace quvan::server {
+
+std::optional<qint64> AccountAccess::caller(ApiCall& call, ApiOutcome* refusal)
+{
+    const QString username = call.request.text(QStringLiteral("username"));
+    const QString password = call.request.text(QStringLiteral("password"));
+    if (!username.isEmpty() && !password.isEmpty()) {
+        const auto account = UserTable::findByLogin(call.db, username);
+        if (account && PasswordHash::matches(password, account->passwordHash))
+            return account->userid;
+        *refusal = ApiOutcome::refuse(QStringLiteral("登录已失效，请重新登录"));
+        return std::nullopt;
+    }
+    if (call.session.userId && UserTable::exists(call.db, *call.session.userId))
+        return call.session.userId;
+    *refusal = ApiOutcome::refuse(QStringLiteral("请先登录"));
+    return std::nullopt;
+}
+
+bool AccountAccess::isMobile(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^1[3-9][0-9]{9}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool AccountAccess::isEmail(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9._%+-]{1,64}@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,24}$"));
+    return text.size() <= 100 && pattern.match(text).hasMatch();
+}
+
+bool AccountAccess::isPasswordHash(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool AccountAccess::isIdentityNumber(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{17}[0-9Xx]$"));
+    if (!pattern.match(text).hasMatch())
+        return false;
+    const QDate birthday = QDate::fromString(text.mid(6, 8), QStringLiteral("yyyyMMdd"));
+    if (!birthday.isValid() || birthday.year() < 1900)
+        return false;
+    return UserSeed::identityCheckDigit(text.left(17)) == text.at(17).toUpper();
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ApiOutcome.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quvan::server {
+
+struct ApiCall;
+
+// The account a request acts for, and the rules for what users type into account forms.
+class AccountAccess {
+public:
+    // The app sends the stored user name (or phone number) and password hash with most account
+    // requests, and they name the account even when the session has moved on; a request without
+    // them acts for the user its session is signed in as. Credentials that do not match refuse
+    // the request rather than fall back to the session.
+    static std::optional<qint64> caller(ApiCall& call, ApiOutcome* refusal);
+
+    // A mainland mobile number: 11 digits starting with 13 to 19.
+    static bool isMobile(const QString& text);
+    static bool isEmail(const QString& text);
+    // The app's password hash: 32 hexadecimal digits.
+    static bool isPasswordHash(const QString& text);
+    // An 18-character resident identity number with a valid birth date and check digit.
+    static bool isIdentityNumber(const QString& text);
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,90 @@
+#include "VerificationCodes.h"
+
+#include "ServerTime.h"
+#include "Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace quvan::server {
+
+namespace {
+
+QString newCode()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOutbox::Channel channel,
+                                                const QString& target, const QString& purpose,
+                                                std::optional<qint64> userid)
+{
+    const double now = ServerTime::nowPrecise();
+    SQLite::Statement last(db,
+                           "SELECT issued_at FROM verification_codes WHERE purpose = ? AND target = ? "
+                           "ORDER BY id DESC LIMIT 1");
+    Sql::bind(last, 1, purpose);
+    Sql::bind(last, 2, target);
+    if (last.executeStep()) {
+        const double wait = last.getColumn(0).getDouble() + kResendSeconds - now;
+        if (wait > 0)
+            return QStringLiteral("验证码已发送，请%1秒后再获取").arg(static_cast<int>(std::ceil(wait)));
+    }
+    const QString code = newCode();
+    SQLite::Statement insert(db,
+                             "INSERT INTO verification_codes (channel, target, purpose, code, userid, issued_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(1, channel == MessageOutbox::Channel::Sms ? "sms" : "mail");
+    Sql::bind(insert, 2, target);
+    Sql::bind(insert, 3, purpose);
+    Sql::bind(insert, 4, code);
+    if (userid)
+        insert.bind(5, static_cast<int64_t>(*userid));
+    else
+        insert.bind(5);
+    insert.bind(6, now);
+    insert.exec();
+    MessageOutbox::shared().sendCode(channel, target, code, purpose);
+    return std::nullopt;
+}
+
+std::optional<QString> VerificationCodes::redeem(SQLite::Database& db, const QString& target, const QString& purpose,
+                                                 const QString& code, std::optional<qint64> userid)
+{
+    if (code.isEmpty())
+        return QStringLiteral("请输入验证码");
+    SQLite::Statement newest(db,
+                             "SELECT id, code, userid, issued_at, attempts, used_at FROM verification_codes "
+                             "WHERE purpose = ? AND target = ? ORDER BY id DESC LIMIT 1");
+    Sql::bind(newest, 1, purpose);
+    Sql::bind(newest, 2, target);
+    // A code sent for another account does not prove anything for this one.
+    if (!newest.executeStep() || !newest.getColumn(5).isNull() ||
+        (userid && (newest.getColumn(2).isNull() || newest.getColumn(2).getInt64() != *userid)))
+        return QStringLiteral("请先获取验证码");
+    const qint64 id = newest.getColumn(0).getInt64();
+    const QString expected = Sql::text(newest.getColumn(1));
+    if (ServerTime::nowPrecise() > newest.getColumn(3).getDouble() + kValidSeconds)
+        return QStringLiteral("验证码已过期，请重新获取");
+    if (newest.getColumn(4).getInt() >= kMaxAttempts)
+        return QStringLiteral("验证码错误次数过多，请重新获取");
+    if (code != expected) {
+        SQLite::Statement tried(db, "UPDATE verification_codes SET attempts = attempts + 1 WHERE id = ?");
+        tried.bind(1, static_cast<int64_t>(id));
+        tried.exec();
+        return QStringLiteral("验证码错误");
+    }
+    SQLite::Statement use(db, "UPDATE verification_codes SET used_at = ? WHERE id = ?");
+    use.bind(1, ServerTime::nowPrecise());
+    use.bind(2, static_cast<int64_t>(id));
+    use.exec();
+    return std::nullopt;
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "MessageOutbox.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
+namespace quvan::server {
+
+// Six-digit codes sent by text message or e-mail to prove that the user holds a phone number or
+// a mailbox. A code serves one purpose for one address (and, when issued for an account, that
+// account only); only the newest code of a purpose and address counts; it works once, for ten
+// minutes and five tries. A new code for the same purpose and address waits a minute.
+class VerificationCodes {
+public:
+    static constexpr double kValidSeconds = 600;
+    static constexpr double kResendSeconds = 60;
+    static constexpr int kMaxAttempts = 5;
+
+    // Purposes.
+    static constexpr const char* kRegister = "register";
+    static constexpr const char* kPasswordReset = "password";
+    static constexpr const char* kBindEmail = "bindemail";
+    static constexpr const char* kPayPassword = "safepassword";
+    static constexpr const char* kPayPasswordByMail = "safepasswordmail";
+
+    // Sends a new code; nothing, or the refusal's message.
+    static std::optional<QString> issue(SQLite::Database& db, MessageOutbox::Channel channel, const QString& target,
+                                        const QString& purpose, std::optional<qint64> userid);
+    // Checks a code the user typed and, when it is right, uses it up; nothing, or the refusal's
+    // message. A wrong code counts as a try.
+    static std::optional<QString> redeem(SQLite::Database& db, const QString& target, const QString& purpose,
+                                         const QString& code, std::optional<qint64> userid);
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SeedModule.h"
+
+namespace quvan::server {
+
+// The operator's application data: the current versions of the app, its other applications,
+// the advertisements and the hot search terms (names of invented projects and the words people
+// search the market with).
+class ContentSeed final : public SeedModule {
+public:
+    // The version the sample server offers to the iOS app, newer than the app's own 1.0.
+    static constexpr const char* kIosVersion = "1.2.0";
+
+    QString name() const override { return QStringLiteral("content"); }
+    void seed(SeedContext& context) const override;
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,277 @@
+#include "ProjectWords.h"
+
+#include <QHash>
+
+namespace quvan::server {
+
+namespace {
+
+QStringList words(std::initializer_list<const char*> utf8)
+{
+    QStringList list;
+    for (const char* w : utf8)
+        list << QString::fromUtf8(w);
+    return list;
+}
+
+}  // namespace
+
+const QStringList& ProjectWords::brands()
+{
+    static const QStringList list = words({"万科", "保利", "龙湖", "中海", "华润", "招商", "绿地", "融创", "金地", "世茂",
+                                           "碧桂园", "首创", "蓝光", "置信", "中铁", "万达", "绿城", "远洋", "旭辉", "卓越"});
+    return list;
+}
+
+const QStringList& ProjectWords::residentialBodies()
+{
+    static const QStringList list =
+        words({"城市花园", "翡翠城", "天府公馆", "锦绣里", "滨江国际", "未来城", "观澜府", "云境", "御府", "雅苑",
+               "悦府", "春风里", "东湖湾", "西岸", "南山境", "香颂", "玖珑湾", "瑞府", "星河湾", "阳光城",
+               "水岸名邸", "兰园", "公园大道", "九里晴川", "金沙府", "望江台", "云锦天章", "麓湖", "熙园", "紫宸",
+               "和鸣", "青城山居", "江山樾", "半岛", "映月湖", "听澜", "璟园", "锦城华府", "天鹅湖", "枫丹"});
+    return list;
+}
+
+const QStringList& ProjectWords::shopBodies()
+{
+    static const QStringList list =
+        words({"中央广场", "商业街", "天街", "购物中心", "汇", "里", "荟", "风情街", "生活广场", "邻里中心"});
+    return list;
+}
+
+const QStringList& ProjectWords::officeBodies()
+{
+    static const QStringList list =
+        words({"国际中心", "大厦", "金融中心", "商务中心", "总部港", "环球中心", "财富中心", "创意园", "中心写字楼"});
+    return list;
+}
+
+QString ProjectWords::brandOf(const QString& projectName)
+{
+    for (const QString& brand : brands()) {
+        if (projectName.startsWith(brand))
+            return brand;
+    }
+    return QString();
+}
+
+const QStringList& ProjectWords::streetStems()
+{
+    static const QStringList list = words({"人民", "建设", "天府", "锦华", "光华", "滨河", "科华", "创业", "迎宾", "长江",
+                                           "学府", "东风", "和平", "新华", "解放", "中山", "文化", "振兴", "青年", "望江"});
+    return list;
+}
+
+const QStringList& ProjectWords::streetSuffixes()
+{
+    static const QStringList list = words({"路", "大道", "街", "北路", "南路", "东路", "西路"});
+    return list;
+}
+
+QString ProjectWords::salesPhone(const QString& siteCode, SeedRandom& random)
+{
+    static const QHash<QString, QString> areaCodes = {
+        {QStringLiteral("cd"), QStringLiteral("028")}, {QStringLiteral("bj"), QStringLiteral("010")},
+        {QStringLiteral("sh"), QStringLiteral("021")}, {QStringLiteral("gz"), QStringLiteral("020")},
+        {QStringLiteral("sz"), QStringLiteral("0755")}, {QStringLiteral("cq"), QStringLiteral("023")},
+        {QStringLiteral("hz"), QStringLiteral("0571")}, {QStringLiteral("wh"), QStringLiteral("027")},
+        {QStringLiteral("xa"), QStringLiteral("029")}, {QStringLiteral("nj"), QStringLiteral("025")},
+        {QStringLiteral("my"), QStringLiteral("0816")},
+    };
+    if (random.chance(30)) {
+        const qint64 middle = random.between(800, 899);
+        const qint64 last = random.between(1000, 9999);
+        const qint64 extension = random.between(1000, 9999);
+        return QStringLiteral("400-%1-%2转%3").arg(middle).arg(last).arg(extension);
+    }
+    const qint64 number = random.between(80000000, 89999999);
+    return areaCodes.value(siteCode, QStringLiteral("028")) + u'-' + QString::number(number);
+}
+
+const QStringList& ProjectWords::propertyCompanies()
+{
+    static const QStringList list = words({"嘉宝物业服务有限公司", "第一太平戴维斯物业管理有限公司", "长城物业集团有限公司",
+                                           "彩生活物业服务有限公司", "仲量联行物业管理有限公司", "中航物业管理有限公司"});
+    return list;
+}
+
+const QStringList& ProjectWords::offers()
+{
+    static const QStringList list = words({"购房享9.8折", "首付分期，零利息", "认筹5万抵10万", "老带新送一年物业费",
+                                           "买房送车位使用权", "团购再减1万元"});
+    return list;
+}
+
+const QStringList& ProjectWords::layoutMerits()
+{
+    static const QStringList list = words({"南北通透", "动静分区", "客厅连接景观阳台", "主卧带独立衣帽间", "双卫干湿分离",
+                                           "厨房U型操作台", "方正实用，得房率高", "全明设计，采光充足"});
+    return list;
+}
+
+const QStringList& ProjectWords::shopLayouts()
+{
+    static const QStringList list = words({"一层临街", "一拖二", "两层通铺", "下沉式商铺", "转角铺"});
+    return list;
+}
+
+const QStringList& ProjectWords::officeLayouts()
+{
+    static const QStringList list = words({"开间", "套间", "半层", "整层", "双面采光办公"});
+    return list;
+}
+
+const QStringList& ProjectWords::commercialMerits()
+{
+    static const QStringList list =
+        words({"层高5.4米可做夹层", "面宽大，展示面好", "人流量大", "可分割灵活使用", "近地铁出入口", "高区视野开阔"});
+    return list;
+}
+
+const QStringList& ProjectWords::projectMerits()
+{
+    static const QStringList list = words({"周边配套成熟，生活便利", "紧邻城市公园，环境优美", "轨道交通直达，出行便捷",
+                                           "名校环伺，教育资源丰富", "低密度社区，居住舒适", "板块价值持续提升"});
+    return list;
+}
+
+const QStringList& ProjectWords::decorations()
+{
+    static const QStringList list = words({"毛坯", "精装修", "简装修"});
+    return list;
+}
+
+const QStringList& ProjectWords::shopTrades()
+{
+    static const QStringList list = words({"餐饮", "零售", "休闲娱乐", "教育培训", "生活服务", "金融网点"});
+    return list;
+}
+
+const QStringList& ProjectWords::shopTypes()
+{
+    static const QStringList list = words({"临街商铺", "社区底商", "购物中心商铺", "商业街商铺"});
+    return list;
+}
+
+const QStringList& ProjectWords::officeTypes()
+{
+    static const QStringList list = words({"纯写字楼", "甲级写字楼", "商务公寓"});
+    return list;
+}
+
+const QStringList& ProjectWords::officeLevels()
+{
+    static const QStringList list = words({"甲级", "5A甲级", "乙级"});
+    return list;
+}
+
+const QStringList& ProjectWords::amenities()
+{
+    static const QStringList list = words({"幼儿园", "社区商业", "健身会所", "游泳池", "地下车库", "中央景观",
+                                           "儿童游乐区", "会议中心", "商务餐厅"});
+    return list;
+}
+
+const QStringList& ProjectWords::hospitals()
+{
+    static const QStringList list = words({"市第一人民医院", "市中医院", "妇幼保健院", "社区卫生服务中心", "华西医院分院"});
+    return list;
+}
+
+const QStringList& ProjectWords::schools()
+{
+    static const QStringList list = words({"实验小学", "第二中学", "外国语学校", "师范附属小学", "第七中学分校"});
+    return list;
+}
+
+const QStringList& ProjectWords::banks()
+{
+    static const QStringList list = words({"中国银行", "工商银行", "建设银行", "招商银行", "农业银行", "成都银行"});
+    return list;
+}
+
+const QStringList& ProjectWords::supermarkets()
+{
+    static const QStringList list = words({"伊藤洋华堂", "家乐福", "沃尔玛", "永辉超市", "红旗连锁", "盒马鲜生"});
+    return list;
+}
+
+const QStringList& ProjectWords::dynamicTitles()
+{
+    static const QStringList list =
+        words({"%1%2号楼主体封顶", "%1样板间正式开放", "%1取得预售许可证", "%1加推%2号楼房源",
+               "%1开盘当日热销", "%1园林景观示范区亮相", "%1工程进度播报", "%1周末暖场活动"});
+    return list;
+}
+
+const QStringList& ProjectWords::dynamicContents()
+{
+    static const QStringList list = words({
+        "%1施工进展顺利，近日主体结构顺利封顶，项目预计按期交付。",
+        "%1精装样板间已正式对外开放，欢迎到售楼部参观品鉴。",
+        "%1近日取得预售许可证，本次获批房源共%2套。",
+        "%1本周加推新房源%2套，户型面积多样，欢迎来电咨询。",
+        "%1开盘当日到访客户众多，共成交%2套。",
+        "%1园林景观示范区建成开放，呈现未来社区的生活场景。",
+        "%1各楼栋施工有序推进，现场安全文明施工。",
+        "%1本周末举办亲子手工活动，到访即送精美礼品，名额%2个。",
+    });
+    return list;
+}
+
+const QStringList& ProjectWords::comments()
+{
+    static const QStringList list = words({
+        "户型设计很合理，南北通透，采光很好。", "价格有点高，希望开盘有优惠。", "交通方便，离地铁站步行几分钟。",
+        "周边配套还不够完善，期待后期发展。", "开发商口碑不错，物业服务也好。", "样板间看过了，精装标准挺高的。",
+        "小区绿化做得好，适合带孩子住。", "学区不错，准备入手一套三居。", "楼间距有点小，低楼层采光一般。",
+        "置业顾问很专业，讲解很耐心。",
+    });
+    return list;
+}
+
+const QStringList& ProjectWords::devices()
+{
+    static const QStringList list = words({"iPhone 6", "iPhone 6 Plus", "iPhone 5s", "iPhone 5c", "iPhone 5"});
+    return list;
+}
+
+QString ProjectWords::commenterName(SeedRandom& random)
+{
+    static const QStringList nicknames = words({"看房达人", "成都小王", "购房小白", "刚需一族", "蓉城置业", "理性买房",
+                                                "天府居民", "安家成都"});
+    if (random.chance(40))
+        return QStringLiteral("网友%1").arg(random.between(1000, 9999));
+    return random.pick(nicknames);
+}
+
+const QStringList& ProjectWords::busFeatures()
+{
+    static const QStringList list = words({"免费专车接送，专业顾问全程讲解", "一天看遍热门新盘，午餐免费",
+                                           "专车直达售楼部，现场专享优惠"});
+    return list;
+}
+
+const QStringList& ProjectWords::busOffers()
+{
+    static const QStringList list = words({"看房团专享9.8折", "到场即送购物卡", "认筹额外优惠5000元"});
+    return list;
+}
+
+QString ProjectWords::personName(SeedRandom& random)
+{
+    static const QStringList surnames = words({"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"});
+    static const QStringList given = words({"伟", "芳", "娜", "敏", "静", "磊", "洋", "勇", "艳", "杰", "涛", "明"});
+    const QString surname = random.pick(surnames);
+    return surname + random.pick(given);
+}
+
+QString ProjectWords::mobile(SeedRandom& random)
+{
+    static const QStringList prefixes = words({"138", "139", "186", "158", "189", "137"});
+    const QString prefix = random.pick(prefixes);
+    return prefix + QStringLiteral("%1").arg(random.between(0, 99999999), 8, 10, QLatin1Char('0'));
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SeedRandom.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quvan::server {
+
+// The words the project seed writes its names, addresses and texts with.
+class ProjectWords {
+public:
+    static const QStringList& brands();
+    static const QStringList& residentialBodies();
+    static const QStringList& shopBodies();
+    static const QStringList& officeBodies();
+    // The brand a project name begins with, or the empty text.
+    static QString brandOf(const QString& projectName);
+
+    static const QStringList& streetStems();
+    static const QStringList& streetSuffixes();
+    // A sales line: the city's area code and a number, or a 400 line with an extension after "转".
+    static QString salesPhone(const QString& siteCode, SeedRandom& random);
+    static const QStringList& propertyCompanies();
+
+    static const QStringList& offers();
+    static const QStringList& layoutMerits();
+    static const QStringList& shopLayouts();
+    static const QStringList& officeLayouts();
+    static const QStringList& commercialMerits();
+    static const QStringList& projectMerits();
+    static const QStringList& decorations();
+    static const QStringList& shopTrades();
+    static const QStringList& shopTypes();
+    static const QStringList& officeTypes();
+    static const QStringList& officeLevels();
+    static const QStringList& amenities();
+    static const QStringList& hospitals();
+    static const QStringList& schools();
+    static const QStringList& banks();
+    static const QStringList& supermarkets();
+
+    // Titles and texts of dynamics: %1 the project's name, %2 a number.
+    static const QStringList& dynamicTitles();
+    static const QStringList& dynamicContents();
+
+    static const QStringList& comments();
+    static const QStringList& devices();
+    static QString commenterName(SeedRandom& random);
+
+    static const QStringList& busFeatures();
+    static const QStringList& busOffers();
+    static QString personName(SeedRandom& random);
+    static QString mobile(SeedRandom& random);
+};
+
+}  // namespace quvan::server

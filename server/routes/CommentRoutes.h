@@ -1,0 +1,20 @@
+#pragma once
+
+namespace quvan::server {
+
+class Router;
+
+// Comments on projects and unit types (`project_comments`).
+//
+// "newhouse/comment/list"    `hid` (or `id`), paged; data: {list: [{userphoto, headimg, username,
+//                            content, publishtime}], count, ...}, newest first
+// "newhouse/comment/add"     signed in; `hid` (or `id`), `content` (1 to 500 characters),
+//                            `equipment`; data: {id}
+// "newhouse/housetype/add"   signed in; the unit type in `tid` (or `id`), `content`, `equipment`
+class CommentRoutes {
+public:
+    static void install(Router& router);
+    static constexpr int kMaxLength = 500;
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,158 @@
+#include "HousebusRoutes.h"
+
+#include "ProjectRows.h"
+#include "server/ApiCall.h"
+#include "server/CityLookup.h"
+#include "server/Paging.h"
+#include "server/Router.h"
+#include "server/ServerTime.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QRegularExpression>
+
+namespace quvan::server {
+
+using kit::Value;
+
+namespace {
+
+const char* const kTripColumns =
+    "t.castid, t.title, t.gathertime, t.maxnumber, t.feature, t.favorable, t.phone, d.aname, "
+    "(SELECT ifnull(sum(number), 0) FROM housebus_signups s WHERE s.castid = t.castid)";
+
+Value trip(SQLite::Database& db, SQLite::Statement& s)
+{
+    const qint64 castid = s.getColumn(0).getInt64();
+    SQLite::Statement stops(db,
+                            QStringLiteral("SELECT %1 FROM housebus_trip_projects x JOIN projects p ON p.hid = x.hid %2 "
+                                           "WHERE x.castid = ? ORDER BY x.sortorder")
+                                .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                                     QString::fromLatin1(ProjectRows::summaryJoins()))
+                                .toStdString());
+    stops.bind(1, static_cast<int64_t>(castid));
+    Value house = Value::array();
+    qint64 priceSum = 0;
+    int priced = 0;
+    while (stops.executeStep()) {
+        Value project = ProjectRows::summary(stops, 0);
+        project.set(QStringLiteral("title"), project[QStringLiteral("name")]);
+        project.set(QStringLiteral("price"), project[QStringLiteral("averageprice")]);
+        project.set(QStringLiteral("img"), project[QStringLiteral("imgurl")]);
+        if (const qint64 price = project[QStringLiteral("averageprice")].integerValue(); price > 0) {
+            priceSum += price;
+            ++priced;
+        }
+        house.append(project);
+    }
+    return Value::dictionary({
+        {QStringLiteral("castid"), QString::number(castid)},
+        {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+        {QStringLiteral("gathertime"), Sql::text(s.getColumn(2))},
+        {QStringLiteral("maxnumber"), s.getColumn(3).getInt()},
+        {QStringLiteral("feature"), Sql::text(s.getColumn(4))},
+        {QStringLiteral("favorable"), Sql::text(s.getColumn(5))},
+        {QStringLiteral("phone"), Sql::text(s.getColumn(6))},
+        {QStringLiteral("area"), Sql::text(s.getColumn(7))},
+        {QStringLiteral("number"), static_cast<long long>(s.getColumn(8).getInt64())},
+        {QStringLiteral("average"), QString::number(priced ? priceSum / priced : 0)},
+        {QStringLiteral("house"), house},
+    });
+}
+
+ApiOutcome list(ApiCall& call)
+{
+    const QString key = call.request.text(QStringLiteral("websitecode"));
+    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+    if (!city)
+        return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
+    const Paging paging = Paging::from(call.request);
+    SQLite::Statement count(call.db, "SELECT count(*) FROM housebus_trips WHERE cityid = ?");
+    count.bind(1, static_cast<int64_t>(city->cityId));
+    count.executeStep();
+    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = "
+                                                   "t.areaid WHERE t.cityid = ? ORDER BY t.gathertime, t.castid "
+                                                   "LIMIT ? OFFSET ?")
+                                        .arg(QString::fromLatin1(kTripColumns))
+                                        .toStdString());
+    rows.bind(1, static_cast<int64_t>(city->cityId));
+    rows.bind(2, paging.size);
+    rows.bind(3, static_cast<int64_t>(paging.offset()));
+    Value trips = Value::array();
+    while (rows.executeStep())
+        trips.append(trip(call.db, rows));
+    return ApiOutcome::ok(paging.wrap(trips, count.getColumn(0).getInt64()));
+}
+
+ApiOutcome show(ApiCall& call)
+{
+    const auto castid = ProjectRows::id(call, QStringLiteral("castid"));
+    SQLite::Statement s(call.db, QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = t.areaid "
+                                                "WHERE t.castid = ?")
+                                     .arg(QString::fromLatin1(kTripColumns))
+                                     .toStdString());
+    s.bind(1, static_cast<int64_t>(castid.value_or(0)));
+    if (!castid || !s.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("看房团不存在"));
+    return ApiOutcome::ok(trip(call.db, s));
+}
+
+ApiOutcome apply(ApiCall& call)
+{
+    const QString name = call.request.text(QStringLiteral("name"));
+    const QString tel = call.request.text(QStringLiteral("tel"));
+    if (name.isEmpty() || name.size() > 20)
+        return ApiOutcome::refuse(QStringLiteral("请输入你的姓名！"));
+    static const QRegularExpression mobile(QStringLiteral("^1[3-9]\\d{9}$"));
+    if (!mobile.match(tel).hasMatch())
+        return ApiOutcome::refuse(QStringLiteral("请输入正确的联系方式！"));
+
+    std::optional<qint64> castid;
+    qint64 people = 1;
+    if (call.request.hasText(QStringLiteral("castid"))) {
+        castid = ProjectRows::id(call, QStringLiteral("castid"));
+        SQLite::Statement room(call.db,
+                               "SELECT t.maxnumber - (SELECT ifnull(sum(number), 0) FROM housebus_signups s WHERE "
+                               "s.castid = t.castid) FROM housebus_trips t WHERE t.castid = ?");
+        room.bind(1, static_cast<int64_t>(castid.value_or(0)));
+        if (!castid || !room.executeStep())
+            return ApiOutcome::refuse(QStringLiteral("看房团不存在"));
+        const auto number = call.request.integer(QStringLiteral("number"));
+        if (!number || *number < 1 || *number > 10)
+            return ApiOutcome::refuse(QStringLiteral("请输入1到10的报名人数"));
+        if (*number > room.getColumn(0).getInt64())
+            return ApiOutcome::refuse(QStringLiteral("报名人数已超过剩余名额"));
+        people = *number;
+    }
+    SQLite::Statement insert(call.db,
+                             "INSERT INTO housebus_signups (castid, userid, name, tel, number, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?)");
+    if (castid)
+        insert.bind(1, static_cast<int64_t>(*castid));
+    else
+        insert.bind(1);
+    if (call.session.userId)
+        insert.bind(2, static_cast<int64_t>(*call.session.userId));
+    else
+        insert.bind(2);
+    Sql::bind(insert, 3, name);
+    Sql::bind(insert, 4, tel);
+    insert.bind(5, static_cast<int64_t>(people));
+    insert.bind(6, static_cast<int64_t>(ServerTime::now()));
+    insert.exec();
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(call.db.getLastInsertRowid())}}),
+                          castid ? QStringLiteral("报名成功") : QStringLiteral("申请成功"));
+}
+
+}  // namespace
+
+void HousebusRoutes::install(Router& router)
+{
+    router.add(QStringLiteral("newhouse/housebus/list"), list);
+    router.add(QStringLiteral("newhouse/housebus/show"), show);
+    router.add(QStringLiteral("newhouse/housebus/apply"), apply);
+}
+
+}  // namespace quvan::server

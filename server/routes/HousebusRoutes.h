@@ -1,0 +1,21 @@
+#pragma once
+
+namespace quvan::server {
+
+class Router;
+
+// The free house-viewing bus: trips of the project seed and the sign-ups people make.
+//
+// "newhouse/housebus/list"   paged; the trips of the city (`websitecode`, 成都 without), soonest first;
+//                            data.list: ViewingBusTrip {castid, title, gathertime, number (people signed
+//                            up), maxnumber, feature, favorable, area, phone, average, house: [projects]}
+// "newhouse/housebus/show"   `castid`; data: one ViewingBusTrip
+// "newhouse/housebus/apply"  `name`, `tel` (a mobile number); with `castid` also `number` (people,
+//                            1..10), refused when the trip has no room left; without, an application
+//                            for a bus. Signing up needs no account; a signed-in session is recorded.
+class HousebusRoutes {
+public:
+    static void install(Router& router);
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,406 @@
+// The project seed and the project, room, comment, favourite, search and bus endpoints: the
+// seeded data holds together, the same seed gives the same data, and what the server refuses.
+#include "ServerTestSupport.h"
+
+#include "server/data/CitySeed.h"
+#include "server/data/GeoSeed.h"
+#include "server/data/ProjectSeed.h"
+#include "server/data/Schema.h"
+#include "server/data/Seeder.h"
+#include "server/data/UserSeed.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+using kit::Value;
+using namespace servertest;
+using namespace quvan::server;
+
+namespace {
+
+constexpr qint64 kEpoch = 1764993600;  // 2025-12-06 12:00 in Beijing
+
+// A database seeded in this process with the modules the projects stand on; the time it took to
+// seed the projects goes to `projectMs`.
+std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed, qint64* projectMs = nullptr)
+{
+    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA foreign_keys = ON");
+    Schema::apply(*db);
+    Seeder ground(seed);
+    ground.add(std::make_unique<CitySeed>());
+    ground.add(std::make_unique<GeoSeed>());
+    ground.add(std::make_unique<UserSeed>());
+    ground.run(*db, kEpoch);
+    Seeder projects(seed);
+    projects.add(std::make_unique<ProjectSeed>());
+    QElapsedTimer timer;
+    timer.start();
+    projects.run(*db, kEpoch);
+    if (projectMs)
+        *projectMs = timer.elapsed();
+    return db;
+}
+
+SQLite::Database& standard()
+{
+    static const std::unique_ptr<SQLite::Database> db = [] {
+        qint64 ms = 0;
+        auto seededDb = seeded(Seeder::kDefaultSeed, &ms);
+        std::printf("[ seed     ] projects seeded in %lld ms\n", static_cast<long long>(ms));
+        return seededDb;
+    }();
+    return *db;
+}
+
+qint64 scalar(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement s(db, query);
+    s.executeStep();
+    return s.getColumn(0).getInt64();
+}
+
+QStringList dump(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement rows(db, query);
+    QStringList lines;
+    while (rows.executeStep()) {
+        QStringList fields;
+        for (int column = 0; column < rows.getColumnCount(); ++column)
+            fields << QString::fromUtf8(rows.getColumn(column).getText());
+        lines << fields.join(u'|');
+    }
+    return lines;
+}
+
+QString signIn()
+{
+    const Value reply = api(QStringLiteral("user/login"),
+                            Value::dictionary({{QStringLiteral("username"), QStringLiteral("demo")},
+                                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
+    return reply["usercod"].toString();
+}
+
+Value params(std::initializer_list<std::pair<const QString, Value>> items)
+{
+    return Value::dictionary(items);
+}
+
+}  // namespace
+
+TEST(ProjectSeed, ProjectsOfEveryServedCity)
+{
+    SQLite::Database& db = standard();
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1"),
+              ProjectSeed::kChengduResidential);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 2"), ProjectSeed::kChengduShops);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 3"), ProjectSeed::kChengduOffices);
+    // Every other city with a site has its few residential projects.
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM cities c WHERE c.websitecode IS NOT NULL AND c.areaid <> 510100 AND "
+                         "(SELECT count(*) FROM projects p WHERE p.cityid = c.areaid AND p.htype = 1) <> 4"),
+              0);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects p JOIN cities c ON c.areaid = p.cityid WHERE c.websitecode IS NULL"),
+              0);
+    // Every Chengdu district has projects, and every price band and feature tag several pages of them.
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM districts d WHERE d.cityid = 510100 AND NOT EXISTS (SELECT 1 FROM "
+                         "projects p WHERE p.areaid = d.areaid)"),
+              0);
+    for (const ProjectSeed::PriceBand& band : ProjectSeed::kPriceBands) {
+        SQLite::Statement s(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1 AND "
+                                "averageprice > 0 AND averageprice >= ? AND averageprice < ?");
+        s.bind(1, band.low);
+        s.bind(2, band.high);
+        s.executeStep();
+        EXPECT_GT(s.getColumn(0).getInt(), 10) << band.low;
+    }
+    for (const QString& tag : ProjectSeed::featureTags(1)) {
+        SQLite::Statement s(db, "SELECT count(*) FROM project_tags t JOIN projects p ON p.hid = t.hid WHERE "
+                                "p.cityid = 510100 AND p.htype = 1 AND t.tag = ?");
+        s.bind(1, tag.toStdString());
+        s.executeStep();
+        EXPECT_GT(s.getColumn(0).getInt(), 10) << tag.toStdString();
+    }
+    EXPECT_GT(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1 AND ispoop = 1"), 20);
+}
+
+TEST(ProjectSeed, EveryProjectHoldsTogether)
+{
+    SQLite::Database& db = standard();
+    // Each query counts the rows that break a rule; none may.
+    struct Rule {
+        const char* what;
+        const char* query;
+    };
+    const Rule rules[] = {
+        {"a project without unit types",
+         "SELECT count(*) FROM projects p WHERE NOT EXISTS (SELECT 1 FROM unit_types t WHERE t.hid = p.hid)"},
+        {"a project without buildings",
+         "SELECT count(*) FROM projects p WHERE NOT EXISTS (SELECT 1 FROM buildings b WHERE b.hid = p.hid)"},
+        {"a project without facts",
+         "SELECT count(*) FROM projects p WHERE NOT EXISTS (SELECT 1 FROM project_facts f WHERE f.hid = p.hid)"},
+        {"a project missing a picture group",
+         "SELECT count(*) FROM projects p, (SELECT '效果图' g UNION SELECT '实景图' UNION SELECT '交通图') g WHERE "
+         "NOT EXISTS (SELECT 1 FROM project_pictures x WHERE x.hid = p.hid AND x.groupname = g.g)"},
+        {"a main picture that is not a building picture", "SELECT count(*) FROM projects WHERE imgurl NOT LIKE '/upload/house/%.jpg'"},
+        {"a price history that is not 24 months",
+         "SELECT count(*) FROM projects p WHERE (SELECT count(*) FROM project_prices x WHERE x.hid = p.hid) <> 24"},
+        {"a price history not ending at the average price",
+         "SELECT count(*) FROM projects p WHERE (SELECT price FROM project_prices x WHERE x.hid = p.hid ORDER BY month "
+         "DESC LIMIT 1) <> p.averageprice"},
+        {"features that are not the tags",
+         "SELECT count(*) FROM projects p WHERE p.features <> (SELECT group_concat(tag, ' ') FROM (SELECT tag FROM "
+         "project_tags t WHERE t.hid = p.hid ORDER BY sortorder))"},
+        {"a business circle of another district",
+         "SELECT count(*) FROM projects p JOIN business_circles b ON b.id = p.circleid WHERE b.areaid <> p.areaid"},
+        {"a district of another city",
+         "SELECT count(*) FROM projects p JOIN districts d ON d.areaid = p.areaid WHERE d.cityid <> p.cityid"},
+        {"a unit type without rooms",
+         "SELECT count(*) FROM unit_types t WHERE NOT EXISTS (SELECT 1 FROM rooms r WHERE r.unittypeid = t.id)"},
+        {"a building without units",
+         "SELECT count(*) FROM buildings b WHERE NOT EXISTS (SELECT 1 FROM building_units u WHERE u.buildingid = b.id)"},
+        {"a unit without rooms",
+         "SELECT count(*) FROM building_units u WHERE NOT EXISTS (SELECT 1 FROM rooms r WHERE r.unitid = u.id)"},
+        {"a room of another project's building, unit or unit type",
+         "SELECT count(*) FROM rooms r JOIN buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid "
+         "JOIN unit_types t ON t.id = r.unittypeid WHERE b.hid <> r.hid OR t.hid <> r.hid OR u.buildingid <> b.id"},
+        {"a room above its building", "SELECT count(*) FROM rooms r JOIN buildings b ON b.id = r.buildingid WHERE r.floor > b.floors OR r.floor < 1"},
+        {"a room id off its scheme",
+         "SELECT count(*) FROM rooms WHERE id <> unitid * 1000 + floor * 10 + position"},
+        {"remaining units without a room for sale",
+         "SELECT count(*) FROM projects p WHERE p.ispoop = 1 AND NOT EXISTS (SELECT 1 FROM rooms r WHERE r.hid = p.hid "
+         "AND r.sold = 0)"},
+        {"a project not yet open with sold rooms",
+         "SELECT count(*) FROM projects p WHERE p.state = 2 AND EXISTS (SELECT 1 FROM rooms r WHERE r.hid = p.hid AND r.sold = 1)"},
+        {"a commercial project listed as remaining units", "SELECT count(*) FROM projects WHERE htype <> 1 AND ispoop <> 0"},
+        {"a room price off its unit type's area",
+         "SELECT count(*) FROM rooms r JOIN projects p ON p.hid = r.hid WHERE p.averageprice > 0 AND "
+         "abs(r.totalprice - r.area * p.averageprice) > r.area * p.averageprice * 0.07"},
+    };
+    for (const Rule& rule : rules)
+        EXPECT_EQ(scalar(db, rule.query), 0) << rule.what;
+
+    // Inside its district: nearer its own district's centre than any other district's of the city.
+    struct Centre {
+        qint64 areaid;
+        qint64 cityid;
+        double lat;
+        double lng;
+    };
+    std::vector<Centre> centres;
+    SQLite::Statement c(db, "SELECT d.areaid, d.cityid, g.lat, g.lng FROM districts d JOIN geo_points g ON g.areaid = d.areaid");
+    while (c.executeStep())
+        centres.push_back({c.getColumn(0).getInt64(), c.getColumn(1).getInt64(), c.getColumn(2).getDouble(),
+                           c.getColumn(3).getDouble()});
+    auto km = [](double lat1, double lng1, double lat2, double lng2) {
+        const double dy = (lat1 - lat2) * 110.57;
+        const double dx = (lng1 - lng2) * 111.32 * std::cos((lat1 + lat2) / 2 * 3.14159265358979 / 180);
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    SQLite::Statement p(db, "SELECT hid, cityid, areaid, lat, lng FROM projects");
+    int checked = 0;
+    while (p.executeStep()) {
+        const double lat = p.getColumn(3).getDouble();
+        const double lng = p.getColumn(4).getDouble();
+        const Centre* nearest = nullptr;
+        for (const Centre& centre : centres) {
+            if (centre.cityid == p.getColumn(1).getInt64() &&
+                (!nearest || km(lat, lng, centre.lat, centre.lng) < km(lat, lng, nearest->lat, nearest->lng)))
+                nearest = &centre;
+        }
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(nearest->areaid, p.getColumn(2).getInt64()) << "project " << p.getColumn(0).getInt64();
+        EXPECT_LT(km(lat, lng, nearest->lat, nearest->lng), 3.0) << "project " << p.getColumn(0).getInt64();
+        ++checked;
+    }
+    EXPECT_EQ(checked, scalar(db, "SELECT count(*) FROM projects"));
+}
+
+TEST(ProjectSeed, SameSeedSameData)
+{
+    const char* const tables[] = {
+        "SELECT * FROM projects ORDER BY hid",          "SELECT * FROM project_facts ORDER BY hid",
+        "SELECT * FROM project_tags ORDER BY hid, tag", "SELECT * FROM project_prices ORDER BY hid, month",
+        "SELECT * FROM project_pictures ORDER BY id",   "SELECT * FROM unit_types ORDER BY id",
+        "SELECT * FROM buildings ORDER BY id",          "SELECT * FROM building_units ORDER BY id",
+        "SELECT * FROM rooms ORDER BY id",              "SELECT * FROM project_dynamics ORDER BY id",
+        "SELECT * FROM project_comments ORDER BY id",   "SELECT * FROM project_ratings ORDER BY id",
+        "SELECT * FROM housebus_trips ORDER BY castid", "SELECT * FROM housebus_signups ORDER BY id",
+    };
+    SQLite::Database& first = standard();
+    const auto again = seeded(Seeder::kDefaultSeed);
+    const auto other = seeded(7);
+    bool anyDifference = false;
+    for (const char* query : tables) {
+        const QStringList rows = dump(first, query);
+        EXPECT_FALSE(rows.isEmpty()) << query;
+        EXPECT_EQ(rows, dump(*again, query)) << query;
+        anyDifference = anyDifference || rows != dump(*other, query);
+    }
+    EXPECT_TRUE(anyDifference);
+}
+
+TEST(ProjectRoutes, ListPagesInBothSpellingsAndCoverTheList)
+{
+    const Value first = api(QStringLiteral("newhouse/list"), params({{QStringLiteral("htype"), QStringLiteral("1")},
+                                                                     {QStringLiteral("ispoop"), QStringLiteral("0")}}));
+    ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
+    const qint64 total = first["data"]["count"].integerValue();
+    ASSERT_GT(total, 30);
+    QSet<QString> seen;
+    for (int page = 1; page <= (total + 9) / 10; ++page) {
+        const Value lower = api(QStringLiteral("newhouse/list"),
+                                params({{QStringLiteral("ispoop"), QStringLiteral("0")},
+                                        {QStringLiteral("currentpage"), QString::number(page)},
+                                        {QStringLiteral("pagesize"), QStringLiteral("10")}}));
+        const Value upper = api(QStringLiteral("newhouse/list"),
+                                params({{QStringLiteral("ispoop"), QStringLiteral("0")},
+                                        {QStringLiteral("currentPage"), QString::number(page)},
+                                        {QStringLiteral("pageSize"), QStringLiteral("10")}}));
+        EXPECT_EQ(lower["data"]["list"].toJson(), upper["data"]["list"].toJson()) << page;
+        for (const Value& row : lower["data"]["list"].elements()) {
+            EXPECT_FALSE(seen.contains(row["hid"].toString())) << page;
+            seen.insert(row["hid"].toString());
+        }
+    }
+    EXPECT_EQ(seen.size(), total);
+}
+
+TEST(ProjectRoutes, RefusesWhatMakesNoSense)
+{
+    const QString code = signIn();
+    ASSERT_FALSE(code.isEmpty());
+    struct Case {
+        const char* endpoint;
+        Value params;
+        const char* message;
+        bool signedIn;
+    };
+    const QString quote = QStringLiteral("1001' OR '1'='1");
+    const Case cases[] = {
+        {"newhouse/list", params({{QStringLiteral("htype"), QStringLiteral("9")}}), "楼盘类型不正确", false},
+        {"newhouse/list", params({{QStringLiteral("ispoop"), QStringLiteral("2")}}), "楼盘类别不正确", false},
+        {"newhouse/list", params({{QStringLiteral("areakey"), quote}}), "未找到该区域", false},
+        {"newhouse/list", params({{QStringLiteral("areakey"), QStringLiteral("999999")}}), "未找到该区域", false},
+        {"newhouse/list", params({{QStringLiteral("pricekey"), QStringLiteral("9000-5000")}}), "价格区间不正确", false},
+        {"newhouse/list", params({{QStringLiteral("pricekey"), QStringLiteral("a-b")}}), "价格区间不正确", false},
+        {"newhouse/list", params({{QStringLiteral("websitecode"), QStringLiteral("xx")}}), "未找到该城市", false},
+        {"newhouse/show", params({{QStringLiteral("hid"), quote}}), "楼盘不存在", false},
+        {"newhouse/show", params({{QStringLiteral("hid"), QStringLiteral("99999999999999999999")}}), "楼盘不存在", false},
+        {"newhouse/show", params({{QStringLiteral("hid"), QStringLiteral("-1001")}}), "楼盘不存在", false},
+        {"newhouse/baseinfo", Value::dictionary(), "楼盘不存在", false},
+        {"newhouse/contrast/show", params({{QStringLiteral("hid"), QStringLiteral("1")}}), "楼盘不存在", false},
+        {"newhouse/housetype/show", params({{QStringLiteral("id"), QStringLiteral("1001")}}), "户型不存在", false},
+        {"newhouse/room/show", params({{QStringLiteral("id"), QStringLiteral("abc")}}), "房源不存在", false},
+        {"newhouse/dynamic/show", params({{QStringLiteral("id"), QStringLiteral("1")}}), "动态不存在", false},
+        {"newhouse/dynamic/housesforsource",
+         params({{QStringLiteral("floorbuildingsid"), QStringLiteral("100101")},
+                 {QStringLiteral("floorunitid"), QStringLiteral("1002011")}}),
+         "单元不存在", false},
+        {"newhouse/dynamic/housesforsource",
+         params({{QStringLiteral("floorbuildingsid"), QStringLiteral("100101")},
+                 {QStringLiteral("floorunitid"), QStringLiteral("1001011")},
+                 {QStringLiteral("apartmentid"), QStringLiteral("10021")}}),
+         "户型不存在", false},
+        {"collect/add", params({{QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
+         "请先登录", false},
+        {"collect/add",
+         params({{QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("id"), QStringLiteral("1001")},
+                 {QStringLiteral("userid"), QStringLiteral("10002")}}),
+         "用户信息不符，请重新登录", true},
+        {"collect/add", params({{QStringLiteral("type"), QStringLiteral("4")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
+         "收藏类型不正确", true},
+        {"collect/add", params({{QStringLiteral("type"), QStringLiteral("3")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
+         "收藏的对象不存在", true},
+        {"collect/cancel", params({{QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("id"), QStringLiteral("10011")}}),
+         "尚未收藏", true},
+        {"newhouse/mark",
+         params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("total"), QStringLiteral("6")},
+                 {QStringLiteral("planning"), QStringLiteral("3")}, {QStringLiteral("mating"), QStringLiteral("3")},
+                 {QStringLiteral("traffic"), QStringLiteral("3")}, {QStringLiteral("environment"), QStringLiteral("3")}}),
+         "请为每一项打1到5分", true},
+        {"newhouse/comment/add", params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QStringLiteral("  ")}}),
+         "请输入评论内容", true},
+        {"newhouse/comment/add",
+         params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QString(501, u'好')}}),
+         "评论内容不能超过500字", true},
+        {"newhouse/comment/add", params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QStringLiteral("好")}}),
+         "请先登录", false},
+        {"newhouse/seach", params({{QStringLiteral("searchkey"), QString(51, u'a')}}), "关键字太长", false},
+        {"newhouse/map", params({{QStringLiteral("lat"), QStringLiteral("abc")}, {QStringLiteral("lng"), QStringLiteral("104")}}),
+         "坐标不正确", false},
+        {"newhouse/map", params({{QStringLiteral("distance"), QStringLiteral("1000")}}), "范围不正确", false},
+        {"newhouse/housebus/apply", params({{QStringLiteral("name"), QStringLiteral("张伟")}, {QStringLiteral("tel"), QStringLiteral("12345")}}),
+         "请输入正确的联系方式！", false},
+        {"newhouse/housebus/apply",
+         params({{QStringLiteral("name"), QStringLiteral("张伟")}, {QStringLiteral("tel"), QStringLiteral("13812345678")},
+                 {QStringLiteral("castid"), QStringLiteral("1")}, {QStringLiteral("number"), QStringLiteral("0")}}),
+         "请输入1到10的报名人数", false},
+        {"user/mycoupon/house", Value::dictionary(), "订单不存在", false},
+        {"user/myrecommend/add", Value::dictionary(), "暂无推荐", false},
+    };
+    for (const Case& c : cases) {
+        const Value reply = api(QString::fromLatin1(c.endpoint), c.params, c.signedIn ? code : QString());
+        EXPECT_FALSE(reply["result"].boolValue()) << c.endpoint << " " << c.params.toJson().constData();
+        EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(c.message))
+            << c.endpoint << " " << c.params.toJson().constData();
+    }
+    // Nothing of the hostile texts reached the statements: the projects are all still there.
+    const Value list = api(QStringLiteral("newhouse/list"));
+    EXPECT_EQ(list["data"]["count"].integerValue(), ProjectSeed::kChengduResidential);
+}
+
+TEST(ProjectRoutes, TextsAreTakenLiterally)
+{
+    const QString code = signIn();
+    // A comment full of SQL and markup is stored and shown as it was written.
+    const QString text = QStringLiteral("好'); DELETE FROM project_comments; -- <b>%_</b>");
+    const Value added = api(QStringLiteral("newhouse/comment/add"),
+                            params({{QStringLiteral("hid"), QStringLiteral("1003")}, {QStringLiteral("content"), text},
+                                    {QStringLiteral("equipment"), QStringLiteral("iPhone 6")}}),
+                            code);
+    ASSERT_TRUE(added["result"].boolValue()) << added.toJson().constData();
+    const Value comments = api(QStringLiteral("newhouse/comment/list"), params({{QStringLiteral("hid"), QStringLiteral("1003")}}));
+    ASSERT_GT(comments["data"]["count"].integerValue(), 0);
+    EXPECT_EQ(comments["data"]["list"].at(0)["content"].toString(), text);
+    EXPECT_EQ(comments["data"]["list"].at(0)["username"].toString(), QStringLiteral("小趣"));
+
+    // LIKE's wildcards in a keyword are plain characters.
+    const Value all = api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("")}}));
+    const Value percent = api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("%")}}));
+    const Value underscore = api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("_")}}));
+    EXPECT_EQ(all["data"]["count"].integerValue(), ProjectSeed::kChengduResidential);
+    EXPECT_EQ(percent["data"]["count"].integerValue(), 0);
+    EXPECT_EQ(underscore["data"]["count"].integerValue(), 0);
+}
+
+TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
+{
+    const Value trip = api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
+    ASSERT_TRUE(trip["result"].boolValue()) << trip.toJson().constData();
+    EXPECT_GE(trip["data"]["house"].count(), 3);
+    qint64 left = trip["data"]["maxnumber"].integerValue() - trip["data"]["number"].integerValue();
+    ASSERT_GT(left, 0);
+    auto signUp = [](qint64 people) {
+        return api(QStringLiteral("newhouse/housebus/apply"),
+                   params({{QStringLiteral("castid"), QStringLiteral("2")}, {QStringLiteral("name"), QStringLiteral("王磊")},
+                           {QStringLiteral("tel"), QStringLiteral("13912345678")},
+                           {QStringLiteral("number"), QString::number(people)}}));
+    };
+    while (left > 0) {
+        const qint64 people = std::min<qint64>(left, 10);
+        ASSERT_TRUE(signUp(people)["result"].boolValue());
+        left -= people;
+    }
+    const Value full = signUp(1);
+    EXPECT_FALSE(full["result"].boolValue());
+    EXPECT_EQ(full["message"].toString(), QStringLiteral("报名人数已超过剩余名额"));
+    const Value after = api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
+    EXPECT_EQ(after["data"]["number"].integerValue(), after["data"]["maxnumber"].integerValue());
+}
