@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppShell/XLSwitchView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+// "楼市资讯": four tabs of market news ("每日看点", "测评", "导购", "资讯") over paging list
+// pages. A tab tap or a swipe reloads that tab; a tapped row opens the article.
+class HouseNewToListVC : public kit::ViewController, public XLSwitchViewDelegate {
+    Q_OBJECT
+
+public:
+    HouseNewToListVC();
+    ~HouseNewToListVC() override;
+
+    // The tab the indicator stands under at first (1 to 4).
+    void setInformationType(int value) { informationType_ = value; }
+    int informationType() const { return informationType_; }
+
+    void viewDidLoad() override;
+
+    void leftBarBtnAction(kit::Control* sender);
+    void selectedWithBtn(kit::Button* sender);
+    void todetail(const kit::Value& userInfo);
+
+    // XLSwitchViewDelegate
+    int numberOfItemsInSwitchView(XLSwitchView* view) override;
+    kit::Ref<kit::ViewController> switchView(XLSwitchView* view, int withViewOfItem) override;
+    void isScroll(int tag) override;
+
+    QPointer<XLSwitchView> switchView_;
+    QPointer<kit::Label> lineLabel;
+    // The tab buttons, by tag 1 to 4.
+    kit::Button* tabButton(int tag) const;
+
+private:
+    void selectTab(int tag);
+    int informationType_ = 0;
+};

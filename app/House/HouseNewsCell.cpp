@@ -1,0 +1,80 @@
+#include "HouseNewsCell.h"
+
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/Window.h"
+
+HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
+{
+    const double width = kit::Window::screenSize().width();
+    setFrame(QRectF(0, 0, width, 104));
+    setBackgroundColor(kit::rgb(255, 255, 255));
+
+    // Text on the left, the picture on the right; the badge sits before the title on the
+    // daily tab, where the title starts after it.
+    auto* badge = new kit::ImageView(QRectF(kTitleX, 14, 34, 18));
+    contentView()->addSubview(badge);
+    typeLab = badge;
+
+    const double pictureWidth = 110;
+    const double textWidth = width - pictureWidth - 12 - 18 - 10;
+    auto* title = new kit::Label(QRectF(kTitleX + 40, 12, textWidth - 40, 22));
+    title->setFont(kit::Font::boldSystem(15));
+    title->setTextColor(kit::rgb(20, 20, 20));
+    title->setNumberOfLines(1);
+    contentView()->addSubview(title);
+    titleLab = title;
+
+    auto* summary = new kit::Label(QRectF(kTitleX, 40, textWidth, 52));
+    summary->setFont(kit::Font::system(13));
+    summary->setTextColor(kit::rgb(138, 138, 138));
+    summary->setNumberOfLines(3);
+    summary->setLineSpacing(2);
+    contentView()->addSubview(summary);
+    contentLab = summary;
+
+    auto* picture = new kit::ImageView(QRectF(width - pictureWidth - 12, 12, pictureWidth, 80));
+    picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    picture->setClipsToBounds(true);
+    picture->setCornerRadius(3);
+    contentView()->addSubview(picture);
+    newsImage = picture;
+
+    auto* line = new kit::View(QRectF(12, 103.5, width - 12, 0.5));
+    line->setBackgroundColor(kit::rgb(225, 225, 225));
+    line->setAutoresizingMask(kit::View::FlexibleWidth);
+    contentView()->addSubview(line);
+}
+
+HouseTrends::HouseTrends(const QString& reuseIdentifier)
+    : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
+{
+    const double width = kit::Window::screenSize().width();
+    setFrame(QRectF(0, 0, width, 200));
+    picImg = new kit::ImageView(QRectF(0, 0, width, 140));
+    contentView()->addSubview(picImg);
+    titleLab = new kit::Label(QRectF(12, 146, width - 24, 22));
+    titleLab->setFont(kit::Font::boldSystem(15));
+    contentView()->addSubview(titleLab);
+    contentLab = new kit::Label(QRectF(12, 170, width - 24, 26));
+    contentLab->setFont(kit::Font::system(13));
+    contentView()->addSubview(contentLab);
+}
+
+void HouseTrends::houseTrendsSetDataWithId(const kit::Value& id, const kit::Value& titleStr,
+                                           const kit::Value& imgURLStr, const kit::Value& contentStr)
+{
+    if (!id.isNull() && !id.isAbsent())
+        trendId = id.isString() ? id.toString() : id.description();
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x320"));
+    if (imgURLStr.isNull() || imgURLStr.isAbsent())
+        picImg->setImage(placeholder);
+    else
+        kit::setImageWithURL(picImg, QUrl(imgURLStr.toString()), placeholder);
+    const auto shown = [](const kit::Value& v) {
+        return v.isNull() || v.isAbsent() ? QStringLiteral("未知") : (v.isString() ? v.toString() : v.description());
+    };
+    titleLab->setText(shown(titleStr));
+    contentLab->setText(shown(contentStr));
+}

@@ -1,0 +1,219 @@
+#include "HouseNewsDetailsVC.h"
+
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/PBPhoto.h"
+#include "AppShell/PBPhotoBrowser.h"
+#include "AppShell/UserDefaults.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Format.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ShareSheet.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <QUrl>
+
+const QString HouseNewsDetailsVC::kFailureText = QStringLiteral("加载失败！");
+
+namespace {
+
+// The server root without its final "/".
+QString serverRoot()
+{
+    QString root = ApiServerRoot();
+    if (root.endsWith(u'/'))
+        root.chop(1);
+    return root;
+}
+
+QString plain(const kit::Value& value)
+{
+    if (value.isString())
+        return value.toString();
+    return value.isNumber() ? value.description() : QString();
+}
+
+}  // namespace
+
+HouseNewsDetailsVC::HouseNewsDetailsVC() = default;
+
+HouseNewsDetailsVC::~HouseNewsDetailsVC()
+{
+    if (mainWebVIew)
+        mainWebVIew->setDelegate(nullptr);
+}
+
+void HouseNewsDetailsVC::loadView()
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(kit::rgb(255, 255, 255));
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    auto* web = new kit::WebView(QRectF(0, 64, screen.width(), screen.height() - 64));
+    web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    web->setBackgroundColor(kit::rgb(255, 255, 255));
+    root->addSubview(web);
+    auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+    spinner->setFrame(QRectF((screen.width() - 20) / 2, (screen.height() - 20) / 2, 20, 20));
+    spinner->setHidesWhenStopped(true);
+    spinner->startAnimating();
+    root->addSubview(spinner);
+    setView(root);
+    mainWebVIew = web;
+    activityIndicator = spinner;
+}
+
+void HouseNewsDetailsVC::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    auto* title = new kit::Label(QRectF(0, 0, 100, 44));
+    title->setBackgroundColor(QColor(0, 0, 0, 0));
+    title->setFont(kit::Font::boldSystem(18));
+    title->setTextColor(kit::rgb(20, 20, 20));
+    title->setTextAlignment(Qt::AlignCenter);
+    title->setText(QStringLiteral("详情"));
+    navigationItem().titleView = title;
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(13, 23),
+        [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    auto share = CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 22),
+        [this](kit::Button& sender) { sharedbtnAction(&sender); });
+    shareButton_ = share->buttonView();
+    shareButton_->setEnabled(false);
+    navigationItem().setRightBarButtonItem(share);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+
+    if (fromTag_ == 11) {
+        urlstr_ = plain(infoDic_[QStringLiteral("url")]);
+    } else {
+        sid_ = plain(infoDic_[fromTag_ == 10 ? QStringLiteral("nid") : QStringLiteral("id")]);
+        // An absent id asks for the page of no article, which says so itself.
+        urlstr_ = kit::stringWithFormat(QStringLiteral("%@/app/html/news.html?id=%@&ios=1"),
+                                        {serverRoot(), QString::fromUtf8(QUrl::toPercentEncoding(sid_))});
+    }
+    if (mainWebVIew) {
+        mainWebVIew->setDelegate(this);
+        mainWebVIew->loadRequest(urlstr_);
+    }
+}
+
+void HouseNewsDetailsVC::leftBarBtnAction(kit::Control*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void HouseNewsDetailsVC::webViewDidFinishLoad(kit::WebView&)
+{
+    if (activityIndicator)
+        activityIndicator->stopAnimating();
+    if (shareButton_)
+        shareButton_->setEnabled(true);
+}
+
+void HouseNewsDetailsVC::didFailLoadWithError(kit::WebView&, const kit::Error&)
+{
+    if (activityIndicator)
+        activityIndicator->stopAnimating();
+    kit::StatusHUD::showErrorWithStatus(kFailureText);
+}
+
+bool HouseNewsDetailsVC::shouldStartLoadWithRequest(kit::WebView&, const QString& url, kit::WebViewNavigationType)
+{
+    const QString decoded = QUrl::fromPercentEncoding(url.toUtf8());
+    const QStringList parts = decoded.split(u'#');
+    if (parts.size() >= 2 && parts.front().contains(QStringLiteral("iosapp"))) {
+        tapImage(parts);
+        return false;
+    }
+    return true;
+}
+
+void HouseNewsDetailsVC::tapImage(const QStringList& parts)
+{
+    if (parts.size() < 2)
+        return;
+    const QStringList addresses = parts[1].split(u'|');
+    std::vector<std::shared_ptr<PBPhoto>> photos;
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
+    for (QString address : addresses) {
+        address.replace(QStringLiteral("thumbnail"), QStringLiteral("bmiddle"));
+        auto photo = std::make_shared<PBPhoto>();
+        photo->setUrl(QUrl(address));
+        auto* source = new kit::ImageView();
+        kit::setImageWithURL(source, QUrl(address), placeholder);
+        photo->setImage(source->image());
+        photo->setSrcImageView(source);
+        photos.push_back(photo);
+    }
+    // A tapped picture that is not among the listed ones opens the first.
+    const qsizetype index = addresses.indexOf(parts.back());
+    auto browser = std::make_shared<PBPhotoBrowser>();
+    browser->setPhotos(photos);
+    browser->setCurrentPhotoIndex(index < 0 ? 0u : static_cast<unsigned>(index));
+    browser->show();
+    photoBrowser_ = browser;
+}
+
+void HouseNewsDetailsVC::getInformationDetails(bool status, const kit::Value& result)
+{
+    kit::StatusHUD::dismiss();
+    if (status)
+        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
+    if (result[QStringLiteral("result")].boolValue())
+        data_ = result[QStringLiteral("data")];
+    else
+        kit::StatusHUD::showErrorWithStatus(plain(result[QStringLiteral("message")]));
+}
+
+void HouseNewsDetailsVC::sharedbtnAction(kit::Button* sender)
+{
+    shareAllButtonClickHandler(sender);
+}
+
+QString HouseNewsDetailsVC::shareText() const
+{
+    QString content = plain(infoDic_[QStringLiteral("content")]);
+    if (content.size() >= 236)
+        content = content.left(235);
+    return kit::stringWithFormat(QStringLiteral("%@ %@"), {content, urlstr_});
+}
+
+void HouseNewsDetailsVC::shareAllButtonClickHandler(kit::Button*)
+{
+    kit::ShareSheet::Content content;
+    content.content = shareText();
+    content.image = QUrl(serverRoot() + plain(infoDic_[QStringLiteral("imgurl")]));
+    content.title = plain(infoDic_[QStringLiteral("title")]);
+    content.url = QUrl(urlstr_);
+    content.description = content.content;
+    content.mediaType = 2;
+
+    kit::ShareSheet::Options options;
+    options.title = QStringLiteral("Quvan分享");
+    options.qqButtonHidden = true;
+    options.weChatSessionButtonHidden = true;
+    options.weChatTimelineButtonHidden = true;
+    options.autoShowKeyboard = false;
+    options.statusBarTips = true;
+
+    using S = kit::ShareSheet::Service;
+    kit::ShareSheet::show(view(), content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline},
+                          options, [](S, kit::ShareSheet::State state, int code, const QString& description) {
+                              if (state == kit::ShareSheet::State::Success) {
+                                  kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
+                              } else if (state == kit::ShareSheet::State::Fail) {
+                                  auto* alert = new kit::Alert(
+                                      QString(),
+                                      kit::stringWithFormat(QStringLiteral("分享失败,错误码:%d,错误描述:%@"), {code, description}),
+                                      nullptr, QStringLiteral("确定"));
+                                  alert->show();
+                              }
+                          });
+}

@@ -1,0 +1,508 @@
+#include "WebCityViewController.h"
+
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/UserDefaults.h"
+#include "AppShell/WebsitemanagementDao.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Log.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <algorithm>
+
+const QString WebCityViewController::kLocating = QStringLiteral("正在定位中...");
+const QString WebCityViewController::kGeocodeFailed = QStringLiteral("定位失败，请重新定位");
+const QString WebCityViewController::kLocationOff = QStringLiteral("您未开启定位,请选择所在地");
+
+namespace {
+
+constexpr int kLocatedRowTag = 501;
+constexpr int kLocateButtonTag = 502;
+
+QString text(const kit::Value& value)
+{
+    if (value.isString())
+        return value.toString();
+    return value.isNumber() ? value.description() : QString();
+}
+
+// The located city comes as the geocoder names it ("成都市"), the list names it "成都": a
+// located name matches the listed city its stem begins, as in the start-up city-data chain.
+bool sameCity(const QString& listed, const QString& chosen)
+{
+    if (listed == chosen)
+        return true;
+    QString stem = chosen;
+    for (const QString& suffix : {QStringLiteral("市"), QStringLiteral("自治区"), QStringLiteral("区")})
+        stem.remove(suffix);
+    return !stem.isEmpty() && stem != chosen && listed.startsWith(stem);
+}
+
+}  // namespace
+
+WebCityViewController::WebCityViewController() = default;
+
+WebCityViewController::~WebCityViewController()
+{
+    if (locService_)
+        locService_->setDelegate(nullptr);
+    if (mainTable) {
+        mainTable->setDataSource(nullptr);
+        mainTable->setDelegate(nullptr);
+    }
+    if (searchField_)
+        searchField_->setDelegate(nullptr);
+}
+
+std::shared_ptr<WebCityViewController> WebCityViewController::self()
+{
+    return std::static_pointer_cast<WebCityViewController>(shared_from_this());
+}
+
+void WebCityViewController::loadView()
+{
+    buildWebCityViewController(this);
+}
+
+void WebCityViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    const double width = kit::Window::screenSize().width();
+    view()->setBackgroundColor(kit::rgb(245, 245, 245));
+    if (mainTable)
+        mainTable->setBackgroundColor(kit::rgb(245, 245, 245));
+
+    auto* box = new kit::View(QRectF(10, 74, width - 20, 40));
+    box->setBackgroundColor(kit::rgb(255, 255, 255));
+    box->setCornerRadius(5);
+    auto* search = new kit::TextField(QRectF(0, 0, width - 20, 40));
+    search->setPlaceholder(QStringLiteral(" 请输入搜索关键字"));
+    search->setFont(kit::Font::boldSystem(13));
+    search->setBorder(0.5, kit::rgb(225, 225, 225));
+    search->setCornerRadius(2);
+    search->setDelegate(this);
+    auto* left = new kit::View(QRectF(0, 0, 20, 20));
+    auto* glass = new kit::ImageView(QRectF(5, 3, 15, 15));
+    glass->setImage(kit::Image::named(QStringLiteral("home_tab2_n")));
+    left->addSubview(glass);
+    search->setLeftView(left);
+    search->setLeftViewMode(kit::TextField::ViewMode::Always);
+    box->addSubview(search);
+    view()->addSubview(box);
+    searchField_ = search;
+
+    auto* title = new kit::Label(QRectF(0, 0, 200, 44));
+    title->setBackgroundColor(QColor(0, 0, 0, 0));
+    title->setFont(kit::Font::boldSystem(20));
+    title->setTextColor(kit::rgb(20, 20, 20));
+    title->setTextAlignment(Qt::AlignCenter);
+    title->setText(QStringLiteral("选择城市"));
+    navigationItem().titleView = title;
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),
+        [this](kit::Button&) { close(); }));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
+
+    loadDataFromDB();
+    if (mainTable)
+        mainTable->reloadData();
+
+    locService_ = kit::LocationManager::make();
+    locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(self()));
+    startLocating();
+}
+
+void WebCityViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    if (locService_)
+        locService_->setDelegate(nullptr);
+}
+
+void WebCityViewController::loadDataFromDB()
+{
+    WebsitemanagementDao dao;
+    cityArr_ = dao.selectSitysWithSite();
+    hotcityArr_ = dao.selectHotSitysWithSite();
+    letterArr_.clear();
+    citysDict_.clear();
+    for (const Websitemanagement& city : cityArr_) {
+        if (!letterArr_.contains(city.citysort))
+            letterArr_ << city.citysort;
+        citysDict_[city.citysort].push_back(city);
+    }
+    std::sort(letterArr_.begin(), letterArr_.end());
+}
+
+QString WebCityViewController::locatedRowText() const
+{
+    return locationFailed_ ? kLocationOff : positioning_;
+}
+
+// --- Location -------------------------------------------------------------------------------
+
+void WebCityViewController::startLocating()
+{
+    positioning_ = kLocating;
+    locationFailed_ = false;
+    if (locService_) {
+        locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(self()));
+        locService_->startUpdatingLocation();
+    }
+}
+
+void WebCityViewController::positioning(kit::Control*)
+{
+    positioning_ = kLocating;
+    locationFailed_ = false;
+    if (mainTable)
+        mainTable->reloadData();
+    startLocating();
+}
+
+void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationManager& manager,
+                                                               const kit::Location& newLocation, const kit::Location&)
+{
+    kit::log(kit::stringWithFormat(QStringLiteral("didUpdateUserLocation lat %f,long %f"),
+                                   {newLocation.latitude, newLocation.longitude}));
+    UserDefaults::writeUserDefaultObjectValue(
+        kit::Value::dictionary({{QStringLiteral("lat"), kit::stringWithFormat(QStringLiteral("%f"), {newLocation.latitude})},
+                                {QStringLiteral("long"), kit::stringWithFormat(QStringLiteral("%f"), {newLocation.longitude})}}),
+        UserDefaultKey::location);
+    if (!geocoder_)
+        geocoder_ = kit::Geocoder::make(ApiServerRoot());
+    std::weak_ptr<WebCityViewController> weak = self();
+    geocoder_->reverseGeocodeLocation(
+        newLocation, [weak](const std::vector<kit::Placemark>& places, const std::optional<kit::Error>& error) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (error || places.empty()) {
+                page->positioning_ = kGeocodeFailed;
+            } else {
+                const kit::Value address = places.front().addressDictionary;
+                kit::log(QStringLiteral("定位成功-地址:%1").arg(text(address[QStringLiteral("City")])));
+                page->positioning_ = text(address[QStringLiteral("City")]);
+                UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::Positioning);
+                UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::CURR_ADDRESSDIC);
+            }
+            if (page->mainTable)
+                page->mainTable->reloadData();
+        });
+    // One fix per locating.
+    manager.stopUpdatingLocation();
+}
+
+void WebCityViewController::locationManagerDidFailWithError(kit::LocationManager& manager, const QString&)
+{
+    manager.stopUpdatingLocation();
+    locationFailed_ = true;
+    if (mainTable)
+        mainTable->reloadData();
+}
+
+// --- Choosing -------------------------------------------------------------------------------
+
+void WebCityViewController::selectedQryView(kit::Button* sender)
+{
+    if (sender)
+        choose(sender->titleForState(kit::Control::Normal));
+}
+
+void WebCityViewController::choose(const QString& name)
+{
+    UserDefaults::writeUserDefaultObjectValue(name, UserDefaultKey::region);
+    // Every way of choosing binds the region: a name stored without its id and districts would
+    // leave the lists filtering by the old city.
+    bindRegionID();
+    close();
+}
+
+void WebCityViewController::bindRegionID()
+{
+    if (mainTable)
+        mainTable->reloadData();
+    const QString region = UserDefaults::readText(UserDefaultKey::region);
+    for (const QString& letter : letterArr_) {
+        for (const Websitemanagement& city : citysDict_[letter]) {
+            if (sameCity(city.cityname, region))
+                UserDefaults::writeUserDefaultObjectValue(city.areaid, UserDefaultKey::region_id);
+        }
+    }
+    initReionData();
+    if (auto listener = delegate_.lock())
+        listener->chooseWebCityWithCityname(region, QString());
+}
+
+void WebCityViewController::initReionData()
+{
+    if (!client_)
+        client_ = QVHttpClient::make();
+    client_->setDelegate(self());
+    pendingBinding_ = 2;
+    client_->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
+}
+
+void WebCityViewController::initBusinessCircleData()
+{
+    if (!client_)
+        client_ = QVHttpClient::make();
+    client_->setDelegate(self());
+    client_->postBusinessListWithUsername(QString(), QString(),
+                                          UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id),
+                                          QString());
+}
+
+void WebCityViewController::getGetRegion(bool status, const kit::Value& result)
+{
+    --pendingBinding_;
+    if (status)
+        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
+    if (result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isArray()) {
+        std::vector<Websitemanagement> districts;
+        for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+            districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+                text(row[QStringLiteral("areaid")]), text(row[QStringLiteral("cityid")]),
+                text(row[QStringLiteral("aname")]), QString()));
+        }
+        WebsitemanagementDao().replaceRegion(districts);
+    } else {
+        kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
+    }
+    // The circles are fetched whatever became of the districts.
+    initBusinessCircleData();
+}
+
+void WebCityViewController::getBusinessListWithStatus(bool status, const kit::Value& result)
+{
+    --pendingBinding_;
+    if (status)
+        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
+    if (result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isArray()) {
+        std::vector<Websitemanagement> circles;
+        for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+            circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+                text(row[QStringLiteral("areaid")]), text(row[QStringLiteral("id")]), text(row[QStringLiteral("name")]),
+                QString()));
+        }
+        WebsitemanagementDao().replaceBusinessCircle(circles);
+        kit::StatusHUD::dismiss();
+    } else {
+        kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
+    }
+}
+
+void WebCityViewController::close()
+{
+    if (searchField_)
+        searchField_->endEditing(true);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+// --- Search ---------------------------------------------------------------------------------
+
+bool WebCityViewController::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange,
+                                                          const QString& replacementString)
+{
+    return replacementString != QStringLiteral(" ");
+}
+
+bool WebCityViewController::textFieldShouldReturn(kit::TextField& textField)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* results = new kit::ScrollView(QRectF(0, 114, screen.width(), screen.height() - 216));
+    results->setBackgroundColor(kit::rgb(245, 245, 245));
+    view()->addSubview(results);
+    qryView_ = results;
+
+    const QString typed = textField.text();
+    int k = 0;
+    if (!typed.isEmpty()) {
+        for (const QString& letter : letterArr_) {
+            for (const Websitemanagement& city : citysDict_[letter]) {
+                if (!city.cityname.contains(typed))
+                    continue;
+                auto* button = new kit::Button(QRectF(5, 30.0 * k, screen.width() - 20, 30));
+                button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
+                button->contentEdgeInsets = kit::EdgeInsets{0, 25, 0, 0};
+                button->setTitle(city.cityname, kit::Control::Normal);
+                button->titleLabel()->setFont(kit::Font::system(15));
+                button->setTitleColor(kit::rgb(128, 128, 128), kit::Control::Normal);
+                button->addTarget([this](kit::Control& sender) { selectedQryView(static_cast<kit::Button*>(&sender)); },
+                                  kit::Control::TouchUpInside);
+                results->addSubview(button);
+                auto* line = new kit::View(QRectF(10, 30.0 * k + 30, screen.width() - 20, 0.5));
+                line->setBackgroundColor(kit::rgb(128, 128, 128));
+                results->addSubview(line);
+                ++k;
+            }
+        }
+    }
+    results->setContentSize(QSizeF(screen.width(), 30.0 * k + 1));
+    return true;
+}
+
+// --- The city table -------------------------------------------------------------------------
+
+int WebCityViewController::numberOfSections(kit::TableView&)
+{
+    return static_cast<int>(letterArr_.size()) + 2;
+}
+
+int WebCityViewController::numberOfRowsInSection(kit::TableView&, int section)
+{
+    if (section == 0)
+        return 1;
+    if (section == 1)
+        return static_cast<int>(hotcityArr_.size());
+    const int letter = section - 2;
+    if (letter >= letterArr_.size())
+        return 0;
+    return static_cast<int>(citysDict_[letterArr_[letter]].size());
+}
+
+kit::TableViewCell* WebCityViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                 const kit::IndexPath& indexPath)
+{
+    const double width = kit::Window::screenSize().width();
+    if (indexPath.section == 0) {
+        // The located-city row is made anew at each reload: its text and button follow the state.
+        auto* cell = new kit::TableViewCell(kit::TableViewCell::Style::Default);
+        cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Gray);
+        cell->setBackgroundColor(QColor(0, 0, 0, 0));
+        auto* label = new kit::Label(QRectF(10, 5, 200, 30));
+        label->setTag(kLocatedRowTag);
+        label->setText(locatedRowText());
+        label->setFont(locationFailed_ ? kit::Font::system(14) : kit::Font::system(16));
+        label->setTextColor(kit::rgb(20, 20, 20));
+        cell->contentView()->addSubview(label);
+        if (hotcityArr_.empty()) {
+            auto* locate = new kit::Button(QRectF(width - 60, 5, 25, 25));
+            locate->setTag(kLocateButtonTag);
+            locate->setImage(kit::Image::named(QStringLiteral("page_f5_btn_n")), kit::Control::Normal);
+            locate->setImage(kit::Image::named(QStringLiteral("page_f5_btn_p")), kit::Control::Selected);
+            if (locationFailed_) {
+                locate->setEnabled(false);
+                locate->setImage(kit::Image::named(QStringLiteral("error_icon")), kit::Control::Normal);
+                locate->setImage(kit::Image::named(QStringLiteral("error_icon")), kit::Control::Disabled);
+            }
+            locate->addTarget([this](kit::Control& sender) { positioning(&sender); }, kit::Control::TouchUpInside);
+            cell->contentView()->addSubview(locate);
+            locateButton_ = locate;
+        } else {
+            locateButton_ = nullptr;
+        }
+        return cell;
+    }
+
+    auto* cell = tableView.dequeueReusableCellWithIdentifier(QStringLiteral("cellIdentifier"));
+    if (!cell) {
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, QStringLiteral("cellIdentifier"));
+        cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Gray);
+        cell->setBackgroundColor(QColor(0, 0, 0, 0));
+        cell->textLabel()->setFont(kit::Font::system(16));
+        cell->textLabel()->setTextColor(kit::rgb(51, 51, 51));
+    }
+    cell->setAccessoryType(kit::TableViewCell::AccessoryType::None);
+    if (indexPath.section == 1) {
+        cell->textLabel()->setText(hotcityArr_[static_cast<size_t>(indexPath.row)].cityname);
+        cell->textLabel()->setBackgroundColor(QColor(0, 0, 0, 0));
+    } else {
+        const auto& cities = citysDict_[letterArr_[indexPath.section - 2]];
+        cell->textLabel()->setText(cities[static_cast<size_t>(indexPath.row)].cityname);
+        cell->textLabel()->setBackgroundColor(hotcityArr_.empty() ? kit::rgb(255, 0, 0) : QColor(0, 0, 0, 0));
+    }
+    return cell;
+}
+
+QStringList WebCityViewController::sectionIndexTitles(kit::TableView&)
+{
+    return letterArr_;
+}
+
+int WebCityViewController::sectionForSectionIndexTitle(kit::TableView&, const QString& title, int index)
+{
+    kit::StatusHUD::showInfoWithStatus(title);
+    return index + 2;
+}
+
+double WebCityViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return 44;
+}
+
+double WebCityViewController::heightForHeaderInSection(kit::TableView&, int section)
+{
+    return section == 2 ? 70 : 46;
+}
+
+double WebCityViewController::heightForFooterInSection(kit::TableView&, int)
+{
+    return 1;
+}
+
+kit::View* WebCityViewController::viewForHeaderInSection(kit::TableView& tableView, int section)
+{
+    auto* header = new kit::View(QRectF(0, 0, tableView.frame().width(), heightForHeaderInSection(tableView, section)));
+    header->setBackgroundColor(kit::rgb(245, 245, 245));
+    const auto label = [&](const QRectF& frame, const QString& caption) {
+        auto* l = new kit::Label(frame);
+        l->setText(caption);
+        l->setFont(kit::Font::boldSystem(15));
+        l->setTextColor(kit::rgb(92, 92, 92));
+        header->addSubview(l);
+    };
+    const auto letterButton = [&](const QRectF& frame, const QString& letter) {
+        auto* b = new kit::Button(frame);
+        b->setBackgroundColor(kit::rgb(255, 255, 255));
+        b->setTitle(letter, kit::Control::Normal);
+        b->setTitleColor(kit::rgb(89, 89, 89), kit::Control::Normal);
+        header->addSubview(b);
+    };
+    if (section == 0) {
+        label(QRectF(10, 5, 260, 40), QStringLiteral("当前定位城市"));
+    } else if (section == 1) {
+        label(QRectF(10, 5, 200, 30), QStringLiteral("热门城市"));
+    } else if (section == 2) {
+        label(QRectF(10, 0, 200, 30), QStringLiteral("全部城市"));
+        if (!letterArr_.isEmpty())
+            letterButton(QRectF(10, 30, 40, 40), letterArr_.front());
+    } else if (section - 2 < letterArr_.size()) {
+        letterButton(QRectF(10, 5, 40, 40), letterArr_[section - 2]);
+    }
+    return header;
+}
+
+void WebCityViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (searchField_)
+        searchField_->endEditing(true);
+    QString name;
+    if (indexPath.section == 0) {
+        if (locationFailed_ || positioning_ == kGeocodeFailed)
+            return;
+        if (positioning_ == kLocating) {
+            kit::StatusHUD::showErrorWithStatus(QStringLiteral("正在定位中请稍后选择"));
+            return;
+        }
+        name = positioning_;
+    } else if (indexPath.section == 1) {
+        name = hotcityArr_[static_cast<size_t>(indexPath.row)].cityname;
+    } else {
+        name = citysDict_[letterArr_[indexPath.section - 2]][static_cast<size_t>(indexPath.row)].cityname;
+    }
+    choose(name);
+}
+
+void WebCityViewController::scrollViewWillBeginDragging(kit::ScrollView&)
+{
+    if (searchField_)
+        searchField_->endEditing(true);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "AppShell/Websitemanagement.h"
+#include "Network/QVHttpClient.h"
+#include "kit/services/Geocoder.h"
+#include "kit/services/LocationManager.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// Told of the city the user chose on the city page.
+class chooseWebCityDelegate {
+public:
+    virtual ~chooseWebCityDelegate() = default;
+    virtual void chooseWebCityWithCityname(const QString& /*cityname*/, const QString& /*websitecode*/) {}
+};
+
+// The page "选择城市": the city where the device is, the hot cities and every city with a site,
+// by letter with an index, and a search over the names. A choice becomes the current region:
+// its region id is bound, its districts and business circles are fetched into the city
+// database and the opener is told.
+class WebCityViewController : public kit::ViewController,
+                              public QVHttpClientDlegateOf<WebCityViewController>,
+                              public kit::TableViewDataSource,
+                              public kit::TableViewDelegate,
+                              public kit::TextFieldDelegate,
+                              public kit::LocationManagerDelegate {
+    Q_OBJECT
+
+public:
+    static const QString kLocating;
+    static const QString kGeocodeFailed;
+    static const QString kLocationOff;
+
+    WebCityViewController();
+    ~WebCityViewController() override;
+
+    // Not retained.
+    void setDelegate(const std::weak_ptr<chooseWebCityDelegate>& delegate) { delegate_ = delegate; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    // Locates again (the locate button).
+    void positioning(kit::Control* sender);
+    // A search result was tapped.
+    void selectedQryView(kit::Button* sender);
+
+    const std::vector<Websitemanagement>& cityArr() const { return cityArr_; }
+    const std::vector<Websitemanagement>& hotcityArr() const { return hotcityArr_; }
+    const QStringList& letterArr() const { return letterArr_; }
+    QString positioningText() const { return positioning_; }
+    // The located-city row's text as shown (the failure text replaces it while location is off).
+    QString locatedRowText() const;
+    kit::ScrollView* qryView() const { return qryView_; }
+    kit::TextField* searchField() const { return searchField_; }
+    kit::Button* locateButton() const { return locateButton_; }
+    std::shared_ptr<kit::LocationManager> locationService() const { return locService_; }
+    // True while the district or business-circle request of a choice is under way.
+    bool isBinding() const { return pendingBinding_ > 0; }
+
+    // kit::LocationManagerDelegate
+    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+                                            const kit::Location& oldLocation) override;
+    void locationManagerDidFailWithError(kit::LocationManager& manager, const QString& error) override;
+
+    // QVHttpClientDlegate
+    void getGetRegion(bool status, const kit::Value& result) override;
+    void getBusinessListWithStatus(bool status, const kit::Value& result) override;
+
+    // kit::TextFieldDelegate
+    bool shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
+                                       const QString& replacementString) override;
+    bool textFieldShouldReturn(kit::TextField& textField) override;
+
+    // The city table.
+    int numberOfSections(kit::TableView& tableView) override;
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    QStringList sectionIndexTitles(kit::TableView& tableView) override;
+    int sectionForSectionIndexTitle(kit::TableView& tableView, const QString& title, int index) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewWillBeginDragging(kit::ScrollView& scrollView) override;
+
+    // Outlet of the layout.
+    QPointer<kit::TableView> mainTable;
+
+private:
+    void loadDataFromDB();
+    void startLocating();
+    // Stores the name as the region and binds it; the page then closes.
+    void choose(const QString& name);
+    void bindRegionID();
+    void initReionData();
+    void initBusinessCircleData();
+    void close();
+    std::shared_ptr<WebCityViewController> self();
+
+    std::vector<Websitemanagement> cityArr_;
+    std::vector<Websitemanagement> hotcityArr_;
+    QStringList letterArr_;
+    std::map<QString, std::vector<Websitemanagement>> citysDict_;
+    QString positioning_;
+    bool locationFailed_ = false;
+    QPointer<kit::ScrollView> qryView_;
+    QPointer<kit::TextField> searchField_;
+    QPointer<kit::Button> locateButton_;
+    std::shared_ptr<QVHttpClient> client_;
+    std::shared_ptr<kit::LocationManager> locService_;
+    std::shared_ptr<kit::Geocoder> geocoder_;
+    std::weak_ptr<chooseWebCityDelegate> delegate_;
+    int pendingBinding_ = 0;
+};
+
+// The layout "WebCityViewController": the search box over the city table; fills the outlet.
+void buildWebCityViewController(WebCityViewController* controller);
