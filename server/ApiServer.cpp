@@ -20,12 +20,15 @@
 #include "routes/HousekeeperRoutes.h"
 #include "routes/MapRoutes.h"
 #include "routes/OfferRoutes.h"
+#include "routes/OrderRoutes.h"
 #include "routes/PlaceholderRoutes.h"
 #include "routes/PushRoutes.h"
+#include "routes/RecordsRoutes.h"
 #include "routes/RedPacketRoutes.h"
 #include "routes/RoomRoutes.h"
 #include "routes/SearchRoutes.h"
 #include "routes/UserRoutes.h"
+#include "routes/WalletRoutes.h"
 
 #include "kit/foundation/Log.h"
 
@@ -113,6 +116,9 @@ ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
     AccountRoutes::install(router_);
     ContentRoutes::install(router_);
     OfferRoutes::install(router_);
+    OrderRoutes::install(router_);
+    WalletRoutes::install(router_);
+    RecordsRoutes::install(router_);
 }
 
 ApiServer::~ApiServer()

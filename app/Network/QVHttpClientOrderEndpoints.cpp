@@ -1,8 +1,322 @@
 #include "QVHttpClientOrderEndpoints.h"
 
+#include "ApiConfig.h"
 #include "QVHttpClient.h"
+
+#include "AppShell/UserDefaults.h"
+#include "kit/foundation/Log.h"
+
+namespace {
+
+using Callback = QVHttpClientDlegate::Callback;
+using Key = QVEndpoint::Key;
+namespace S = QVSource;
+using kit::Value;
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+QVEndpoint row(const char* operation, const char* path, Callback callback, QVEndpoint::Source cookie,
+               unsigned variants, std::vector<Key> keys)
+{
+    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
+                      std::move(keys)};
+}
+
+// The stored session code as the cookie; with none stored, an empty code.
+QVEndpoint::Source storedCode()
+{
+    return S::storedOrEmpty(UserDefaultKey::usercod);
+}
+
+const QVEndpoint& couponBuyRow()
+{
+    static const QVEndpoint r = row(
+        "postCouponBuyWithUserName:Password:Userid:Name:Tel:Ctype:Certificate:Fid:Number:Price:Cprive:WebSiteCode:"
+        "Usercode:",
+        "user/coupon/add", Callback::getCouponBuyWithStatus, S::arg(12), QVEndpoint::Usual,
+        {{key("username"), S::arg(0)},
+         {key("password"), S::arg(1)},
+         {key("userid"), S::arg(2)},
+         {key("name"), S::arg(3)},
+         {key("tel"), S::arg(4)},
+         {key("ctype"), S::arg(5)},
+         {key("certificate"), S::arg(6)},
+         {key("fid"), S::arg(7)},
+         {key("number"), S::arg(8)},
+         {key("price"), S::arg(9)},
+         {key("cprive"), S::arg(10)},
+         {key("websitecode"), S::arg(11)}});
+    return r;
+}
+
+const QVEndpoint& housePayInfoRow()
+{
+    static const QVEndpoint r = row("postHousePayInfoWithUserName:Password:Userid:Rid:WebSiteCode:Usercode:",
+                                    "user/payhouse/payadd", Callback::getHousePayInfoWithStatus, S::arg(5),
+                                    QVEndpoint::Usual,
+                                    {{key("username"), S::arg(0)},
+                                     {key("password"), S::arg(1)},
+                                     {key("userid"), S::arg(2)},
+                                     {key("rid"), S::arg(3)},
+                                     {key("websitecode"), S::arg(4)}});
+    return r;
+}
+
+const QVEndpoint& housePayRow()
+{
+    static const QVEndpoint r = row(
+        "postHousePayWithUserName:Password:Userid:Username:Rid:Sex:Ctype:Certificate:Tel:Address:Subtype:Subratio:"
+        "Favorable:Paytype:Actives:Totalprice:WebSiteCode:Usercode:",
+        "user/payhouse/add", Callback::getHousePayWithStatus, S::arg(17), QVEndpoint::Usual,
+        {{key("username"), S::arg(3)},
+         {key("password"), S::arg(1)},
+         {key("userid"), S::arg(2)},
+         {key("rid"), S::arg(4)},
+         {key("sex"), S::arg(5)},
+         {key("ctype"), S::arg(6)},
+         {key("certificate"), S::arg(7)},
+         {key("tel"), S::arg(8)},
+         {key("address"), S::arg(9)},
+         {key("subtype"), S::arg(10)},
+         {key("subratio"), S::arg(11)},
+         {key("paytype"), S::arg(13)},
+         {key("actives"), S::arg(14)},
+         {key("totalprice"), S::arg(15)},
+         {key("websitecode"), S::arg(16)}});
+    return r;
+}
+
+const QVEndpoint& newsListRow()
+{
+    static const QVEndpoint r = row("postNewsListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:",
+                                    "new/list", Callback::getNewsListWithStatus, S::arg(5), QVEndpoint::Usual,
+                                    {{key("username"), S::arg(0)},
+                                     {key("password"), S::arg(1)},
+                                     {key("currentpage"), S::arg(2)},
+                                     {key("pagesize"), S::arg(3)},
+                                     {key("websitecode"), S::arg(4)}});
+    return r;
+}
+
+const QVEndpoint& radarRow()
+{
+    static const QVEndpoint r = row("postRadarFindHouseAddress:housetype:area:mappoint:price:", "radar/add",
+                                    Callback::getRadarFindHouseWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
+                                    {{key("username"), S::stored(UserDefaultKey::username)},
+                                     {key("password"), S::stored(UserDefaultKey::password)},
+                                     {key("address"), S::arg(0)},
+                                     {key("housetype"), S::arg(1)},
+                                     {key("area"), S::arg(2)},
+                                     {key("mappoint"), S::arg(3)},
+                                     {key("price"), S::arg(4)}});
+    return r;
+}
+
+const QVEndpoint& bayNumRow()
+{
+    static const QVEndpoint r = [] {
+        QVEndpoint merging = row("postBayNumOrderWithBayId:", "user/mycoupon/number", Callback::getBayNumOrderWithStatus,
+                                 storedCode(), QVEndpoint::ReplyOnMismatch,
+                                 {{key("apptype"), S::literal(QStringLiteral("2"))},
+                                  {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+                                  {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+                                  {key("password"), S::storedOrEmpty(UserDefaultKey::password)}});
+        merging.mergeArgument = 0;
+        return merging;
+    }();
+    return r;
+}
+
+const QVEndpoint& favoriteOrderRow()
+{
+    static const QVEndpoint r = row("postFavoriteOrderWithBayId:wid:name:tel:ctype:idnumber:sex:address:equipment:",
+                                    "user/mycoupon/favour", Callback::getFavoriteOrderWithStatus, storedCode(),
+                                    QVEndpoint::ReplyOnMismatch,
+                                    {{key("wid"), S::arg(1)},
+                                     {key("id"), S::arg(0)},
+                                     {key("name"), S::arg(2)},
+                                     {key("tel"), S::arg(3)},
+                                     {key("ctype"), S::arg(4)},
+                                     {key("idnumber"), S::arg(5)},
+                                     {key("sex"), S::literal(QStringLiteral(""))},
+                                     {key("address"), S::arg(7)},
+                                     {key("equipment"), S::arg(8)},
+                                     {key("username"), S::stored(UserDefaultKey::username)},
+                                     {key("password"), S::stored(UserDefaultKey::password)},
+                                     {key("websitecode"), S::literal(QStringLiteral(""))},
+                                     {key("userid"), S::loginUserId()}});
+    return r;
+}
+
+const QVEndpoint& secondKillOrderRow()
+{
+    static const QVEndpoint r = row(
+        "postSecondKillOrderWithBayId:wid:name:tel:ctype:idnumber:sex:address:equipment:paytype:", "user/mycoupon/skill",
+        Callback::getSecondKillOrderWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
+        {{key("wid"), S::arg(1)},
+         {key("id"), S::arg(0)},
+         {key("name"), S::arg(2)},
+         {key("tel"), S::arg(3)},
+         {key("ctype"), S::arg(4)},
+         {key("idnumber"), S::arg(5)},
+         {key("sex"), S::arg(6)},
+         {key("address"), S::arg(7)},
+         {key("equipment"), S::arg(8)},
+         {key("paytype"), S::arg(9)},
+         {key("username"), S::stored(UserDefaultKey::username)},
+         {key("password"), S::stored(UserDefaultKey::password)},
+         {key("userid"), S::loginUserId()}});
+    return r;
+}
+
+const QVEndpoint& mapFindHouseRow()
+{
+    static const QVEndpoint r = row("postMapFindHouseInfoWithData:ispoop:", "newhouse/map",
+                                    Callback::getMapFindHouseInfoWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
+                                    {{key("htype"), S::arg(0)}, {key("ispoop"), S::arg(1)}});
+    return r;
+}
+
+const QVEndpoint& orderDetailRow()
+{
+    static const QVEndpoint r = row("postOrderDetaileWithData:", "user/order/show", Callback::getOrderDetailWithStatus,
+                                    storedCode(), QVEndpoint::ReplyOnMismatch,
+                                    {{key("orderid"), S::arg(0)},
+                                     {key("username"), S::stored(UserDefaultKey::username)},
+                                     {key("password"), S::stored(UserDefaultKey::password)},
+                                     {key("userid"), S::loginUserId()}});
+    return r;
+}
+
+const QVEndpoint& alipayOrderRow()
+{
+    static const QVEndpoint r = row("postAlipayOrderWithData:", "alipay/pay", Callback::getAlipayOrderInfoWithStatus,
+                                    storedCode(), QVEndpoint::ReplyOnMismatch, {{key("orderid"), S::arg(0)}});
+    return r;
+}
+
+}  // namespace
+
+void QVHttpClientOrderEndpoints::postCouponBuyWithUserName(const Value& userName, const Value& password,
+                                                           const Value& userid, const Value& name, const Value& tel,
+                                                           int ctype, const Value& certificate, const Value& fid,
+                                                           int number, int price, int cprive,
+                                                           const Value& webSiteCode, const Value& usercode)
+{
+    sendRow(couponBuyRow(), {userName, password, userid, name, tel, ctype, certificate, fid, number, price, cprive,
+                             webSiteCode, usercode});
+}
+
+void QVHttpClientOrderEndpoints::postHousePayInfoWithUserName(const Value& userName, const Value& password,
+                                                              const Value& userid, const Value& rid,
+                                                              const Value& webSiteCode, const Value& usercode)
+{
+    sendRow(housePayInfoRow(), {userName, password, userid, rid, webSiteCode, usercode});
+}
+
+void QVHttpClientOrderEndpoints::postHousePayWithUserName(
+    const Value& userName, const Value& password, const Value& userid, const Value& username, const Value& rid,
+    int sex, int ctype, const Value& certificate, const Value& tel, const Value& address, int subtype, int subratio,
+    const Value& favorable, int paytype, const Value& actives, int totalprice, const Value& webSiteCode,
+    const Value& usercode)
+{
+    sendRow(housePayRow(), {userName, password, userid, username, rid, sex, ctype, certificate, tel, address, subtype,
+                            subratio, favorable, paytype, actives, totalprice, webSiteCode, usercode});
+}
+
+void QVHttpClientOrderEndpoints::postNewsListWithUserName(const Value& userName, const Value& password,
+                                                          int currentpage, int pagesize, const Value& webSiteCode,
+                                                          const Value& usercode)
+{
+    sendRow(newsListRow(), {userName, password, currentpage, pagesize, webSiteCode, usercode});
+}
+
+void QVHttpClientOrderEndpoints::postRadarFindHouseAddress(const Value& address, const Value& housetype,
+                                                           const Value& area, const Value& mappoint,
+                                                           const Value& price)
+{
+    sendRow(radarRow(), {address, housetype, area, mappoint, price});
+}
+
+void QVHttpClientOrderEndpoints::postBayNumOrderWithBayId(const Value& form)
+{
+    sendRow(bayNumRow(), {form});
+}
+
+void QVHttpClientOrderEndpoints::postFavoriteOrderWithBayId(const Value& bayId, const Value& wid, const Value& name,
+                                                            const Value& tel, int ctype, const Value& idnumber,
+                                                            const Value& sex, const Value& address,
+                                                            const Value& equipment)
+{
+    sendRow(favoriteOrderRow(), {bayId, wid, name, tel, ctype, idnumber, sex, address, equipment});
+}
+
+void QVHttpClientOrderEndpoints::postSecondKillOrderWithBayId(const Value& bayId, const Value& wid, const Value& name,
+                                                              const Value& tel, int ctype, const Value& idnumber,
+                                                              int sex, const Value& address, const Value& equipment,
+                                                              int paytype)
+{
+    sendRow(secondKillOrderRow(), {bayId, wid, name, tel, ctype, idnumber, sex, address, equipment, paytype});
+}
+
+void QVHttpClientOrderEndpoints::postMapFindHouseInfoWithData(int htype, int ispoop)
+{
+    sendRow(mapFindHouseRow(), {htype, ispoop});
+}
+
+void QVHttpClientOrderEndpoints::postOrderDetaileWithData(const Value& orderid)
+{
+    kit::log(QStringLiteral("order detail: %1").arg(ApiBaseUrl() + orderDetailRow().path));
+    sendRow(orderDetailRow(), {orderid});
+}
+
+void QVHttpClientOrderEndpoints::postAlipayOrderWithData(const Value& orderid)
+{
+    sendRow(alipayOrderRow(), {orderid});
+}
 
 std::vector<QVEndpointSample> QVHttpClientOrderEndpoints::samples()
 {
-    return {};
+    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
+    const auto name = [stored] { return stored(UserDefaultKey::username); };
+    const auto password = [stored] { return stored(UserDefaultKey::password); };
+    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
+    const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
+    return {
+        {&couponBuyRow(),
+         [=](QVHttpClient& c) {
+             c.postCouponBuyWithUserName(name(), password(), userid(), "张伟", "13812345678", 1, "510107198803150011",
+                                         "1", 1, 0, 0, "", code());
+         }},
+        {&housePayInfoRow(),
+         [=](QVHttpClient& c) { c.postHousePayInfoWithUserName(name(), password(), userid(), "1001011011", "", code()); }},
+        {&housePayRow(),
+         [=](QVHttpClient& c) {
+             c.postHousePayWithUserName(name(), password(), userid(), "张伟", "1001011011", 1, 1, "510107198803150011",
+                                        "13812345678", "成都市武侯区", 1, 30, "", 2, "", 0, "", code());
+         }},
+        {&newsListRow(), [=](QVHttpClient& c) { c.postNewsListWithUserName("", "", 1, 10, "", code()); }},
+        {&radarRow(), [](QVHttpClient& c) { c.postRadarFindHouseAddress("武侯区", "1", "80-100", "104.06,30.64", "10000-15000"); }},
+        {&bayNumRow(),
+         [](QVHttpClient& c) {
+             c.postBayNumOrderWithBayId(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")},
+                                                           {QStringLiteral("name"), QStringLiteral("张伟")},
+                                                           {QStringLiteral("tel"), QStringLiteral("13812345678")},
+                                                           {QStringLiteral("paytype"), QStringLiteral("2")}}));
+         }},
+        {&favoriteOrderRow(),
+         [](QVHttpClient& c) {
+             c.postFavoriteOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", Value(), "", "");
+         }},
+        {&secondKillOrderRow(),
+         [](QVHttpClient& c) {
+             c.postSecondKillOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", 1, "", "", 2);
+         }},
+        {&mapFindHouseRow(), [](QVHttpClient& c) { c.postMapFindHouseInfoWithData(1, 0); }},
+        {&orderDetailRow(), [](QVHttpClient& c) { c.postOrderDetaileWithData("1"); }},
+        {&alipayOrderRow(), [](QVHttpClient& c) { c.postAlipayOrderWithData("1"); }},
+    };
 }

@@ -6,9 +6,12 @@
 #include "GeoSeed.h"
 #include "HousekeeperSeed.h"
 #include "NewsSeed.h"
+#include "OfferSeed.h"
+#include "OrderSeed.h"
 #include "PictureSeed.h"
 #include "ProjectSeed.h"
 #include "UserSeed.h"
+#include "WalletSeed.h"
 #include "server/Sql.h"
 
 #include <SQLiteCpp/Database.h>
@@ -36,6 +39,9 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<ProjectSeed>());
     seeder.add(std::make_unique<NewsSeed>());
     seeder.add(std::make_unique<ContentSeed>());
+    seeder.add(std::make_unique<OfferSeed>());
+    seeder.add(std::make_unique<OrderSeed>());
+    seeder.add(std::make_unique<WalletSeed>());
     return seeder;
 }
 

@@ -1,9 +1,18 @@
 #include "OfferRoutes.h"
 
-#include "server/AccountAccess.h"
+#include "OrderRows.h"
+#include "ProjectRows.h"
 #include "server/ApiCall.h"
+#include "server/CityLookup.h"
 #include "server/Paging.h"
 #include "server/Router.h"
+#include "server/ServerTime.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <cmath>
 
 namespace quvan::server {
 
@@ -11,41 +20,429 @@ using kit::Value;
 
 namespace {
 
-ApiOutcome offerDetail(ApiCall& call)
+enum class Kind { Coupon, Seckill, GroupPurchase };
+
+// Flash sales that ended within this long still show, as ended.
+constexpr qint64 kEndedShown = 3 * 24 * 3600;
+
+// Which offers a list asks for: the city's, or one project's.
+struct Scope {
+    std::optional<qint64> hid;
+    qint64 cityId = 0;
+    std::optional<int> htype;
+};
+
+std::optional<Scope> scopeOf(ApiCall& call, bool perProject, ApiOutcome* refusal)
 {
-    if (!call.request.integer(QStringLiteral("id")))
-        return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
-    return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    Scope scope;
+    const QString htype = call.request.text(QStringLiteral("htype"));
+    if (!htype.isEmpty()) {
+        scope.htype = ProjectFilter::kind(htype);
+        if (!scope.htype) {
+            *refusal = ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
+            return std::nullopt;
+        }
+    }
+    // The per-project paths carry an empty `hid` when the screen shows the whole city.
+    if (perProject && call.request.hasText(QStringLiteral("hid"))) {
+        const auto hid = ProjectRows::project(call, refusal);
+        if (!hid)
+            return std::nullopt;
+        scope.hid = hid;
+        return scope;
+    }
+    const QString key = call.request.text(QStringLiteral("websitecode"));
+    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+    if (!city) {
+        *refusal = ApiOutcome::refuse(QStringLiteral("未找到该城市"));
+        return std::nullopt;
+    }
+    scope.cityId = city->cityId;
+    return scope;
 }
 
-ApiOutcome offerList(ApiCall& call)
+struct ListQuery {
+    const char* columns;
+    const char* table;
+    const char* order;
+};
+
+ListQuery queryOf(Kind kind)
 {
-    return ApiOutcome::ok(Paging::from(call.request).wrap(Value::array(), 0));
+    switch (kind) {
+    case Kind::Coupon:
+        return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.total, o.sold, o.price, "
+                "o.privilegeinfo, o.valuetype, o.value",
+                "coupons", "o.ends_at, o.id"};
+    case Kind::Seckill:
+        return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, o.newprice, o.sold",
+                "seckills",
+                // Running first, then upcoming, then ended; each by its next moment.
+                "CASE WHEN o.starts_at > ?1 THEN 1 WHEN o.ends_at > ?1 THEN 0 ELSE 2 END, "
+                "CASE WHEN o.starts_at > ?1 THEN o.starts_at WHEN o.ends_at > ?1 THEN o.ends_at ELSE -o.ends_at END, o.id"};
+    case Kind::GroupPurchase:
+        break;
+    }
+    return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.signs_by, o.joined + (SELECT "
+            "count(*) FROM group_signups s WHERE s.groupid = o.id), o.discount",
+            "group_purchases", "o.ends_at, o.id"};
 }
 
-// Something the signed-in user does with an offer or activity `id`, none of which exist.
-ApiOutcome actOnMissing(ApiCall& call, const QString& missingMessage)
+Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
+{
+    const qint64 startsAt = s.getColumn(6).getInt64();
+    const qint64 endsAt = s.getColumn(7).getInt64();
+    Value row = Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                                   {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+                                   {QStringLiteral("htype"), s.getColumn(2).getInt()},
+                                   {QStringLiteral("buildingname"), Sql::text(s.getColumn(3))},
+                                   {QStringLiteral("title"), Sql::text(s.getColumn(4))},
+                                   {QStringLiteral("imgurl"), Sql::text(s.getColumn(5))},
+                                   {QStringLiteral("starttime"), ServerTime::format(startsAt)},
+                                   {QStringLiteral("endtime"), ServerTime::format(endsAt)}});
+    switch (kind) {
+    case Kind::Coupon: {
+        const qint64 total = s.getColumn(8).getInt64();
+        const qint64 sold = s.getColumn(9).getInt64();
+        row.set(QStringLiteral("fid"), row[QStringLiteral("id")]);
+        row.set(QStringLiteral("salenumber"), static_cast<long long>(sold));
+        row.set(QStringLiteral("maxnumber"), static_cast<long long>(total - sold));
+        row.set(QStringLiteral("price"), s.getColumn(10).getDouble());
+        row.set(QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(11)));
+        row.set(QStringLiteral("valuetype"), s.getColumn(12).getInt());
+        row.set(QStringLiteral("value"), s.getColumn(13).getDouble());
+        break;
+    }
+    case Kind::Seckill: {
+        const auto phase = OrderRows::phaseOf(startsAt, endsAt, now);
+        row.set(QStringLiteral("oldprice"), s.getColumn(8).getDouble());
+        row.set(QStringLiteral("currentprice"), s.getColumn(9).getDouble());
+        row.set(QStringLiteral("stype"), static_cast<int>(phase));
+        row.set(QStringLiteral("surplustime"), phase == OrderRows::Upcoming ? Value(static_cast<long long>(startsAt - now))
+                                               : phase == OrderRows::Running ? Value(static_cast<long long>(endsAt - now))
+                                                                             : Value::null());
+        row.set(QStringLiteral("issold"), s.getColumn(10).getInt() != 0);
+        break;
+    }
+    case Kind::GroupPurchase:
+        row.set(QStringLiteral("signtime"), ServerTime::format(s.getColumn(8).getInt64()));
+        row.set(QStringLiteral("joinnum"), static_cast<long long>(s.getColumn(9).getInt64()));
+        row.set(QStringLiteral("discount"), Sql::text(s.getColumn(10)));
+        break;
+    }
+    return row;
+}
+
+ApiOutcome offerList(ApiCall& call, Kind kind, bool perProject)
 {
     ApiOutcome refusal;
-    if (!AccountAccess::caller(call, &refusal))
+    const auto scope = scopeOf(call, perProject, &refusal);
+    if (!scope)
         return refusal;
-    if (!call.request.integer(QStringLiteral("id")))
-        return ApiOutcome::refuse(QStringLiteral("缺少编号"));
-    return ApiOutcome::refuse(missingMessage);
+    const qint64 now = ServerTime::now();
+    const ListQuery q = queryOf(kind);
+    // ?1 now, ?2 the project or city, ?3 the kind (0: any).
+    QString where = kind == Kind::Seckill ? QStringLiteral("o.ends_at > ?1 - %1").arg(kEndedShown)
+                                          : QStringLiteral("o.ends_at > ?1");
+    where += scope->hid ? QStringLiteral(" AND o.hid = ?2") : QStringLiteral(" AND p.cityid = ?2");
+    where += QStringLiteral(" AND (?3 = 0 OR p.htype = ?3)");
+    const QString from = QStringLiteral(" FROM %1 o JOIN projects p ON p.hid = o.hid WHERE %2")
+                             .arg(QString::fromLatin1(q.table), where);
+    const auto bindScope = [&](SQLite::Statement& s) {
+        s.bind(1, static_cast<int64_t>(now));
+        s.bind(2, static_cast<int64_t>(scope->hid.value_or(scope->cityId)));
+        s.bind(3, scope->htype.value_or(0));
+    };
+    SQLite::Statement count(call.db, (QStringLiteral("SELECT count(*)") + from).toStdString());
+    bindScope(count);
+    count.executeStep();
+    const Paging paging = Paging::from(call.request);
+    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT ?4 OFFSET ?5")
+                                        .arg(QString::fromLatin1(q.columns), from, QString::fromLatin1(q.order))
+                                        .toStdString());
+    bindScope(rows);
+    rows.bind(4, paging.size);
+    rows.bind(5, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (rows.executeStep())
+        list.append(listRow(kind, rows, now));
+    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
+}
+
+// Whether the viewer holds a live order (waiting or paid) of an offer.
+bool holdsOrder(SQLite::Database& db, std::optional<qint64> viewer, int type, qint64 offer)
+{
+    if (!viewer)
+        return false;
+    SQLite::Statement s(db, "SELECT 1 FROM orders WHERE userid = ? AND type = ? AND offerid = ? AND state IN (1, 3, 5)");
+    s.bind(1, static_cast<int64_t>(*viewer));
+    s.bind(2, type);
+    s.bind(3, static_cast<int64_t>(offer));
+    return s.executeStep();
+}
+
+ApiOutcome couponDetail(ApiCall& call)
+{
+    if (!call.request.hasText(QStringLiteral("id")))
+        return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
+    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    SQLite::Statement s(call.db, "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
+                                 "o.total, o.sold, o.price, o.valuetype, o.value, o.content, o.privilegeinfo FROM coupons "
+                                 "o JOIN projects p ON p.hid = o.hid WHERE o.id = ?");
+    s.bind(1, static_cast<int64_t>(id.value_or(0)));
+    if (!id || !s.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const qint64 total = s.getColumn(8).getInt64();
+    const qint64 sold = s.getColumn(9).getInt64();
+    return ApiOutcome::ok(Value::dictionary({
+        {QStringLiteral("id"), QString::number(*id)},
+        {QStringLiteral("fid"), QString::number(*id)},
+        {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+        {QStringLiteral("htype"), s.getColumn(2).getInt()},
+        {QStringLiteral("hname"), Sql::text(s.getColumn(3))},
+        {QStringLiteral("title"), Sql::text(s.getColumn(4))},
+        {QStringLiteral("image"), Sql::text(s.getColumn(5))},
+        {QStringLiteral("starttime"), ServerTime::format(s.getColumn(6).getInt64())},
+        {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())},
+        {QStringLiteral("salenumber"), static_cast<long long>(sold)},
+        {QStringLiteral("maxnumber"), static_cast<long long>(total - sold)},
+        {QStringLiteral("price"), s.getColumn(10).getDouble()},
+        {QStringLiteral("valuetype"), s.getColumn(11).getInt()},
+        {QStringLiteral("value"), s.getColumn(12).getDouble()},
+        {QStringLiteral("content"), Sql::text(s.getColumn(13))},
+        {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(14))},
+        {QStringLiteral("isenroll"), holdsOrder(call.db, ProjectRows::viewer(call), 2, *id)},
+        {QStringLiteral("shareurl"), Value::null()},
+    }));
+}
+
+ApiOutcome seckillDetail(ApiCall& call)
+{
+    if (!call.request.hasText(QStringLiteral("id")))
+        return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
+    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    SQLite::Statement s(call.db,
+                        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, "
+                        "o.newprice, o.content, o.sold, r.id, r.number, r.floor, r.area, b.name, u.name, t.apartmenttype, "
+                        "t.name FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
+                        "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
+                        "ON t.id = r.unittypeid WHERE o.id = ?");
+    s.bind(1, static_cast<int64_t>(id.value_or(0)));
+    if (!id || !s.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const qint64 now = ServerTime::now();
+    const qint64 startsAt = s.getColumn(6).getInt64();
+    const qint64 endsAt = s.getColumn(7).getInt64();
+    const double area = s.getColumn(15).getDouble();
+    const QString building = Sql::text(s.getColumn(16));
+    const QString unit = Sql::text(s.getColumn(17));
+    const QString number = Sql::text(s.getColumn(13));
+    return ApiOutcome::ok(Value::dictionary({
+        {QStringLiteral("id"), QString::number(*id)},
+        {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+        {QStringLiteral("htype"), s.getColumn(2).getInt()},
+        {QStringLiteral("hname"), Sql::text(s.getColumn(3))},
+        {QStringLiteral("title"), Sql::text(s.getColumn(4))},
+        {QStringLiteral("image"), Sql::text(s.getColumn(5))},
+        {QStringLiteral("starttime"), ServerTime::format(startsAt)},
+        {QStringLiteral("endtime"), ServerTime::format(endsAt)},
+        {QStringLiteral("stype"), static_cast<int>(OrderRows::phaseOf(startsAt, endsAt, now))},
+        {QStringLiteral("oldprice"), s.getColumn(8).getDouble()},
+        {QStringLiteral("newprice"), s.getColumn(9).getDouble()},
+        {QStringLiteral("content"), Sql::text(s.getColumn(10))},
+        {QStringLiteral("issold"), s.getColumn(11).getInt() != 0},
+        {QStringLiteral("rid"), QString::number(s.getColumn(12).getInt64())},
+        {QStringLiteral("roomname"), QStringLiteral("%1栋%2单元%3").arg(building, unit, number)},
+        {QStringLiteral("building"), building},
+        {QStringLiteral("danyuan"), unit},
+        {QStringLiteral("floor"), s.getColumn(14).getInt()},
+        {QStringLiteral("roomnumber"), number},
+        {QStringLiteral("housetype"), QStringLiteral("%1 %2").arg(Sql::text(s.getColumn(19)), Sql::text(s.getColumn(18)))},
+        {QStringLiteral("tarea"), area},
+        {QStringLiteral("area"), std::round(area * 0.8 * 10) / 10},
+        {QStringLiteral("shareurl"), Value::null()},
+    }));
+}
+
+bool signedUp(SQLite::Database& db, std::optional<qint64> viewer, qint64 group)
+{
+    if (!viewer)
+        return false;
+    SQLite::Statement s(db, "SELECT 1 FROM group_signups WHERE groupid = ? AND userid = ?");
+    s.bind(1, static_cast<int64_t>(group));
+    s.bind(2, static_cast<int64_t>(*viewer));
+    return s.executeStep();
+}
+
+ApiOutcome groupDetail(ApiCall& call)
+{
+    if (!call.request.hasText(QStringLiteral("id")))
+        return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
+    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    SQLite::Statement s(call.db, "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
+                                 "o.signs_by, o.joined + (SELECT count(*) FROM group_signups g WHERE g.groupid = o.id), "
+                                 "o.content, p.averageprice, o.discount FROM group_purchases o JOIN projects p ON p.hid = "
+                                 "o.hid WHERE o.id = ?");
+    s.bind(1, static_cast<int64_t>(id.value_or(0)));
+    if (!id || !s.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const int price = s.getColumn(11).getInt();
+    return ApiOutcome::ok(Value::dictionary({
+        {QStringLiteral("id"), QString::number(*id)},
+        {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+        {QStringLiteral("htype"), s.getColumn(2).getInt()},
+        {QStringLiteral("hname"), Sql::text(s.getColumn(3))},
+        {QStringLiteral("title"), Sql::text(s.getColumn(4))},
+        {QStringLiteral("imgurl"), Sql::text(s.getColumn(5))},
+        {QStringLiteral("starttime"), ServerTime::format(s.getColumn(6).getInt64())},
+        {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())},
+        {QStringLiteral("signtime"), ServerTime::format(s.getColumn(8).getInt64())},
+        {QStringLiteral("joinnum"), static_cast<long long>(s.getColumn(9).getInt64())},
+        {QStringLiteral("content"), Sql::text(s.getColumn(10))},
+        {QStringLiteral("averageprice"), price > 0 ? Value(price) : Value(QStringLiteral("待定"))},
+        {QStringLiteral("discount"), Sql::text(s.getColumn(12))},
+        {QStringLiteral("isenroll"), signedUp(call.db, ProjectRows::viewer(call), *id)},
+        {QStringLiteral("shareurl"), Value::null()},
+    }));
+}
+
+ApiOutcome enroll(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    SQLite::Statement s(call.db, "SELECT starts_at, signs_by FROM group_purchases WHERE id = ?");
+    s.bind(1, static_cast<int64_t>(id.value_or(0)));
+    if (!id || !s.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("该团购不存在"));
+    const qint64 now = ServerTime::now();
+    if (now < s.getColumn(0).getInt64())
+        return ApiOutcome::refuse(QStringLiteral("团购尚未开始"));
+    if (now >= s.getColumn(1).getInt64())
+        return ApiOutcome::refuse(QStringLiteral("报名已截止"));
+    if (signedUp(call.db, user, *id))
+        return ApiOutcome::refuse(QStringLiteral("您已报名该团购"));
+    SQLite::Statement insert(call.db, "INSERT INTO group_signups (groupid, userid, name, tel, created_at) SELECT ?, "
+                                      "userid, ifnull(realname, username), ifnull(tel, ''), ? FROM users WHERE userid = ?");
+    insert.bind(1, static_cast<int64_t>(*id));
+    insert.bind(2, ServerTime::nowPrecise());
+    insert.bind(3, static_cast<int64_t>(*user));
+    insert.exec();
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(*id)}}), QStringLiteral("报名成功"));
+}
+
+// The buyer's paid coupons of a project that no subscription has used yet: what a room
+// subscription can take off its price.
+ApiOutcome availableCoupons(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    SQLite::Statement s(call.db, "SELECT o.orderid, c.title, c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = "
+                                 "o.offerid WHERE o.userid = ? AND o.type = 2 AND o.state = 3 AND c.hid = ? AND NOT EXISTS "
+                                 "(SELECT 1 FROM orders u WHERE u.type = 1 AND u.state IN (1, 3, 5) AND "
+                                 "json_extract(u.form, '$.fid') = CAST(o.orderid AS TEXT)) ORDER BY o.orderid");
+    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(2, static_cast<int64_t>(*hid));
+    Value list = Value::array();
+    while (s.executeStep())
+        list.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                                       {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+                                       {QStringLiteral("valuetype"), s.getColumn(2).getInt()},
+                                       {QStringLiteral("value"), s.getColumn(3).getDouble()}}));
+    return ApiOutcome::ok(list);
+}
+
+ApiOutcome myGroupPurchases(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto hid = ProjectRows::project(call, &refusal);
+    if (!hid)
+        return refusal;
+    SQLite::Statement s(call.db, "SELECT g.id, g.title FROM group_signups x JOIN group_purchases g ON g.id = x.groupid "
+                                 "WHERE x.userid = ? AND g.hid = ? AND g.ends_at > ? ORDER BY g.id");
+    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(2, static_cast<int64_t>(*hid));
+    s.bind(3, static_cast<int64_t>(ServerTime::now()));
+    Value list = Value::array();
+    while (s.executeStep())
+        list.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                                       {QStringLiteral("title"), Sql::text(s.getColumn(1))}}));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("list"), list}}));
+}
+
+ApiOutcome keepCoupon(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    SQLite::Statement exists(call.db, "SELECT 1 FROM coupons WHERE id = ?");
+    exists.bind(1, static_cast<int64_t>(id.value_or(0)));
+    if (!id || !exists.executeStep())
+        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    SQLite::Statement insert(call.db, "INSERT OR IGNORE INTO offer_favourites (userid, couponid, created_at) VALUES (?, ?, ?)");
+    insert.bind(1, static_cast<int64_t>(*user));
+    insert.bind(2, static_cast<int64_t>(*id));
+    insert.bind(3, ServerTime::nowPrecise());
+    const bool added = insert.exec() > 0;
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("iscollect"), true}}),
+                          added ? QStringLiteral("收藏成功") : QStringLiteral("已收藏"));
+}
+
+ApiOutcome shareRecord(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto sid = ProjectRows::id(call, QStringLiteral("sid"));
+    if (!sid)
+        return ApiOutcome::refuse(QStringLiteral("分享活动不存在"));
+    SQLite::Statement insert(call.db, "INSERT INTO offer_shares (userid, sid, shared_at) VALUES (?, ?, ?)");
+    insert.bind(1, static_cast<int64_t>(*user));
+    insert.bind(2, static_cast<int64_t>(*sid));
+    insert.bind(3, ServerTime::nowPrecise());
+    insert.exec();
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("sid"), QString::number(*sid)}}), QStringLiteral("分享成功"));
 }
 
 }  // namespace
 
 void OfferRoutes::install(Router& router)
 {
-    router.add(QStringLiteral("seckill/show"), offerDetail);
-    router.add(QStringLiteral("grouppurchase/show"), offerDetail);
-    router.add(QStringLiteral("coupon/show"), offerDetail);
-    router.add(QStringLiteral("favorable/list"), offerList);
-    router.add(QStringLiteral("favorablelist/add"),
-               [](ApiCall& call) { return actOnMissing(call, QStringLiteral("该优惠不存在")); });
-    router.add(QStringLiteral("user/websiteshare/share"),
-               [](ApiCall& call) { return actOnMissing(call, QStringLiteral("该分享活动不存在")); });
+    const struct {
+        const char* name;
+        Kind kind;
+        ApiOutcome (*detail)(ApiCall&);
+    } kinds[] = {{"coupon", Kind::Coupon, couponDetail},
+                 {"seckill", Kind::Seckill, seckillDetail},
+                 {"grouppurchase", Kind::GroupPurchase, groupDetail}};
+    for (const auto& k : kinds) {
+        const QString name = QString::fromLatin1(k.name);
+        const Kind kind = k.kind;
+        router.add(name + QStringLiteral("/list"), [kind](ApiCall& call) { return offerList(call, kind, false); });
+        router.add(QStringLiteral("newhouse/") + name + QStringLiteral("/list"),
+                   [kind](ApiCall& call) { return offerList(call, kind, true); });
+        router.add(name + QStringLiteral("/show"), k.detail);
+        router.add(QStringLiteral("newhouse/") + name + QStringLiteral("/show"), k.detail);
+    }
+    router.add(QStringLiteral("favorable/list"), [](ApiCall& call) { return offerList(call, Kind::Coupon, false); });
+    router.add(QStringLiteral("favorablelist/add"), keepCoupon);
+    router.add(QStringLiteral("newhouse/grouppurchase/enroll"), enroll);
+    router.add(QStringLiteral("user/mycoupon/availablefavs"), availableCoupons);
+    router.add(QStringLiteral("user/mycoupon/group"), myGroupPurchases);
+    router.add(QStringLiteral("user/myshare/sharerecord"), shareRecord);
 }
 
 }  // namespace quvan::server

@@ -4,14 +4,20 @@ namespace quvan::server {
 
 class Router;
 
-// Offers (flash sales, group purchases, coupons) and share activities are not part of the sample
-// data yet. Until they are, these endpoints answer as an operator with none would: the detail
-// of any offer is refused with "该优惠不存在", the offer list is empty, and favourites and share
-// reports of offers or activities that do not exist are refused.
-//   "seckill/show", "grouppurchase/show", "coupon/show"  `id`
-//   "favorable/list"                                      paged, always empty
-//   "favorablelist/add"                                   `id` (signed in)
-//   "user/websiteshare/share"                             `id` of a share activity (signed in)
+// Offers of the seeded projects (server/data/OfferSeed.h): the lists for the city or one project,
+// the details, the group-purchase sign-up, the offers a room subscription can use, and keeping
+// coupons among one's favourites.
+//   "coupon/list", "seckill/list", "grouppurchase/list"      paged; the city's offers (`websitecode`)
+//   "newhouse/coupon/list", ".../seckill/list", ".../grouppurchase/list"
+//                                                            paged; one project's (`hid`, `htype`)
+//   "coupon/show", "seckill/show", "grouppurchase/show"      `id` (and the "newhouse/..." spellings)
+//   "favorable/list"                                         paged; the city's coupons
+//   "favorablelist/add"                                      `id` of a coupon (signed in)
+//   "newhouse/grouppurchase/enroll"                          `id` of a group purchase (signed in)
+//   "user/mycoupon/availablefavs"                            the buyer's paid coupons for `hid`
+//   "user/mycoupon/group"                                    the buyer's group purchases of `hid`
+//   "user/myshare/sharerecord"                               `sid` shared by `userid` (signed in)
+// Lists leave out what has ended, except flash sales of the last three days, which show as ended.
 class OfferRoutes {
 public:
     static void install(Router& router);

@@ -9,11 +9,9 @@ class Router;
 // Installed before every other family: a family that serves one of these paths for real adds its
 // route later and replaces the placeholder.
 //
-// Offers of one project (empty pages; details "优惠不存在"):
-//   "newhouse/coupon/list|show", "newhouse/seckill/list|show", "newhouse/grouppurchase/list|show"
-// Orders and payment ("订单不存在"): "user/mycoupon/availablefavs", "user/mycoupon/group",
-//   "user/mycoupon/house", "alipay/update", "newhouse/grouppurchase/enroll", "user/bill/apply"
 // Referral ("暂无推荐"): "user/myrecommend/add"
+// Share activities ("该分享活动不存在"): "user/websiteshare/share"
+// Projects open for room subscription (empty): "subhouse/list", "subhouse/seach"
 class PlaceholderRoutes {
 public:
     static void install(Router& router);

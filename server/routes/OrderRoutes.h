@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace quvan::server {
+
+class Router;
+
+// Orders for the offers and their online payment (server/data/OrderSeed.h). Every order form
+// answers the new order's id as `data` and the seconds it waits for its payment as `message`.
+//   "user/mycoupon/favour"    a coupon (`id`)
+//   "user/coupon/add"         a coupon (`fid`, `number` of them)
+//   "user/mycoupon/skill"     a flash sale (`id`, `paytype`)
+//   "user/mycoupon/number"    a place in a room-number queue (`id`, `paytype`, the wished rooms)
+//   "user/mycoupon/house"     a room subscription (`id` the room, `otype`, `rate`, `fid` a coupon)
+//   "user/payhouse/add"       the same in the older form (`rid`, `certificate`, `subtype`)
+//   "user/payhouse/payadd"    what subscribing to the room `rid` costs
+//   "user/order/list"         paged; `type` "" all, "1" waiting for payment, "2" paid
+//   "user/order/show"         one order (`orderid`)
+//   "alipay/pay"              the payment order text of a waiting online order (`orderid`)
+//   "alipay/update"           the payment's result (`keyword` "resultStatus={..};memo={..};result={..}")
+//   "radar/add"               a location-based house-hunting wish
+// Buyers fill in `name`, `tel` (a mobile number), `ctype` (1 identity card, 2 passport, 3 business
+// licence) with `idnumber`, and optionally `sex`, `address`, `equipment`.
+class OrderRoutes {
+public:
+    static void install(Router& router);
+
+    // The payment order text the server hands out for an order: Alipay's key="value" pairs, with
+    // the order id as `out_trade_no` and a signature over the rest.
+    static QString tradeText(qint64 orderid, const QString& subject, double amount);
+};
+
+}  // namespace quvan::server

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace quvan::server {
+
+class Router;
+
+// The signed-in user's own records, paged (both page-key spellings):
+//   "user/mycollection/newhouse"   favourite projects (project list rows)
+//   "user/mycollection/typehouse"  favourite unit types {tid, hname, htype, title, tprice, buildarea, area,
+//                                  roomtype, mortgage, allfund, staging, favorable, imgurl}
+//   "user/mycollection/room"       favourite rooms, the same with `rid`
+//   "user/mycollection/new"        kept news articles
+//   "user/mycollection/activity"   the group purchases the user signed up for
+//   "user/mycollection/favorable"  the coupons the user keeps
+//   "user/coment/list"             the user's comments: `type` 1 on projects (with `house`), 2 on unit
+//                                  types (with `apartment`)
+//   "user/housebus/list"           the user's viewing-bus sign-ups, each with its trip
+class RecordsRoutes {
+public:
+    static void install(Router& router);
+};
+
+}  // namespace quvan::server

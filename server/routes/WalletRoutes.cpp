@@ -1,0 +1,191 @@
+#include "WalletRoutes.h"
+
+#include "OrderRows.h"
+#include "server/ApiCall.h"
+#include "server/Paging.h"
+#include "server/Router.h"
+#include "server/ServerTime.h"
+#include "server/Sql.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QSet>
+
+namespace quvan::server {
+
+using kit::Value;
+
+namespace {
+
+double balanceOf(SQLite::Database& db, qint64 user)
+{
+    SQLite::Statement s(db, "SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ? AND withdrawalid IS NULL");
+    s.bind(1, static_cast<int64_t>(user));
+    s.executeStep();
+    return s.getColumn(0).getDouble();
+}
+
+ApiOutcome billList(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const bool withdrawable = call.request.integer(QStringLiteral("cashtype")) == 1;
+    SQLite::Statement s(call.db, withdrawable
+                                     ? "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
+                                       "bill_items WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime DESC, id DESC"
+                                     : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
+                                       "bill_items WHERE userid = ? ORDER BY incometime DESC, id DESC");
+    s.bind(1, static_cast<int64_t>(*user));
+    Value items = Value::array();
+    while (s.executeStep())
+        items.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                                        {QStringLiteral("ctype"), s.getColumn(1).getInt()},
+                                        {QStringLiteral("username"), Sql::text(s.getColumn(2))},
+                                        {QStringLiteral("business"), Sql::text(s.getColumn(3))},
+                                        {QStringLiteral("incometime"), ServerTime::format(s.getColumn(4).getInt64())},
+                                        {QStringLiteral("incometype"), s.getColumn(5).getInt()},
+                                        {QStringLiteral("incomemoney"), s.getColumn(6).getDouble()}}));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)},
+                                             {QStringLiteral("detial"), items}}));
+}
+
+ApiOutcome records(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const Paging paging = Paging::from(call.request, 20);
+    SQLite::Statement count(call.db, "SELECT count(*) FROM withdrawals WHERE userid = ?");
+    count.bind(1, static_cast<int64_t>(*user));
+    count.executeStep();
+    SQLite::Statement s(call.db, "SELECT id, amount, state, created_at, account FROM withdrawals WHERE userid = ? ORDER BY "
+                                 "created_at DESC, id DESC LIMIT ? OFFSET ?");
+    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(2, paging.size);
+    s.bind(3, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (s.executeStep())
+        list.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                                       {QStringLiteral("incomemoney"), s.getColumn(1).getDouble()},
+                                       {QStringLiteral("state"), s.getColumn(2).getInt()},
+                                       {QStringLiteral("incometime"), OrderRows::isoTime(s.getColumn(3).getInt64())},
+                                       {QStringLiteral("account"), Sql::text(s.getColumn(4))}}));
+    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
+}
+
+ApiOutcome apply(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const QString ids = call.request.text(QStringLiteral("id"));
+    const QStringList parts = ids.split(u',', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 200)
+        return ApiOutcome::refuse(QStringLiteral("请选择要提现的项目"));
+    QSet<qint64> chosen;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok || id <= 0)
+            return ApiOutcome::refuse(QStringLiteral("提现项目不正确"));
+        chosen.insert(id);
+    }
+    SQLite::Statement account(call.db, "SELECT ifnull(cashaccount, '') FROM users WHERE userid = ?");
+    account.bind(1, static_cast<int64_t>(*user));
+    account.executeStep();
+    const QString cashAccount = Sql::text(account.getColumn(0)).trimmed();
+    if (cashAccount.isEmpty())
+        return ApiOutcome::refuse(QStringLiteral("请先设置提现账户"));
+
+    // Every chosen item must be the user's and still in the balance.
+    double amount = 0;
+    for (const qint64 id : chosen) {
+        SQLite::Statement item(call.db, "SELECT incomemoney FROM bill_items WHERE id = ? AND userid = ? AND withdrawalid IS NULL");
+        item.bind(1, static_cast<int64_t>(id));
+        item.bind(2, static_cast<int64_t>(*user));
+        if (!item.executeStep())
+            return ApiOutcome::refuse(QStringLiteral("提现项目不存在或已提现"));
+        amount += item.getColumn(0).getDouble();
+    }
+    SQLite::Statement insert(call.db, "INSERT INTO withdrawals (userid, amount, state, account, created_at) VALUES (?, ?, 2, ?, ?)");
+    insert.bind(1, static_cast<int64_t>(*user));
+    insert.bind(2, amount);
+    Sql::bind(insert, 3, cashAccount);
+    insert.bind(4, static_cast<int64_t>(ServerTime::now()));
+    insert.exec();
+    const qint64 withdrawal = call.db.getLastInsertRowid();
+    for (const qint64 id : chosen) {
+        SQLite::Statement link(call.db, "UPDATE bill_items SET withdrawalid = ? WHERE id = ?");
+        link.bind(1, static_cast<int64_t>(withdrawal));
+        link.bind(2, static_cast<int64_t>(id));
+        link.exec();
+    }
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(withdrawal)},
+                                             {QStringLiteral("incomemoney"), amount},
+                                             {QStringLiteral("balance"), balanceOf(call.db, *user)}}),
+                          QStringLiteral("提现申请已提交"));
+}
+
+ApiOutcome wallet(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    SQLite::Statement s(call.db, "SELECT (SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ?1), (SELECT "
+                                 "ifnull(sum(amount), 0) FROM withdrawals WHERE userid = ?1 AND state = 4), (SELECT "
+                                 "cashaccount FROM users WHERE userid = ?1)");
+    s.bind(1, static_cast<int64_t>(*user));
+    s.executeStep();
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)},
+                                             {QStringLiteral("income"), s.getColumn(0).getDouble()},
+                                             {QStringLiteral("withdrawn"), s.getColumn(1).getDouble()},
+                                             {QStringLiteral("cashaccount"), Sql::value(s.getColumn(2))}}));
+}
+
+ApiOutcome incomeAndExpense(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = OrderRows::buyer(call, &refusal);
+    if (!user)
+        return refusal;
+    const char* const lines = "SELECT 1 AS kind, business AS title, incomemoney AS money, incometime AS at, id FROM "
+                              "bill_items WHERE userid = ?1 UNION ALL SELECT 2, '提现', -amount, created_at, id FROM "
+                              "withdrawals WHERE userid = ?1 AND state <> 5";
+    SQLite::Statement count(call.db, QStringLiteral("SELECT count(*) FROM (%1)").arg(QString::fromLatin1(lines)).toStdString());
+    count.bind(1, static_cast<int64_t>(*user));
+    count.executeStep();
+    const Paging paging = Paging::from(call.request);
+    SQLite::Statement s(call.db, QStringLiteral("SELECT kind, title, money, at FROM (%1) ORDER BY at DESC, kind, id DESC "
+                                                "LIMIT ?2 OFFSET ?3")
+                                     .arg(QString::fromLatin1(lines))
+                                     .toStdString());
+    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(2, paging.size);
+    s.bind(3, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (s.executeStep())
+        list.append(Value::dictionary({{QStringLiteral("type"), s.getColumn(0).getInt()},
+                                       {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+                                       {QStringLiteral("money"), s.getColumn(2).getDouble()},
+                                       {QStringLiteral("time"), ServerTime::format(s.getColumn(3).getInt64())}}));
+    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
+}
+
+}  // namespace
+
+void WalletRoutes::install(Router& router)
+{
+    router.add(QStringLiteral("user/bill/list"), billList);
+    router.add(QStringLiteral("user/bill/record"), records);
+    router.add(QStringLiteral("user/bill/apply"), apply);
+    router.add(QStringLiteral("user/mywallet"), wallet);
+    router.add(QStringLiteral("user/inandout"), incomeAndExpense);
+}
+
+}  // namespace quvan::server

@@ -1,0 +1,253 @@
+// The offer, order and wallet seed and the offer lists and details: the seeded data holds
+// together, the same seed gives the same data, and the lists page and count as the screens read
+// them.
+#include "ServerTestSupport.h"
+
+#include "server/ServerTime.h"
+#include "server/data/CitySeed.h"
+#include "server/data/GeoSeed.h"
+#include "server/data/OfferSeed.h"
+#include "server/data/OrderSeed.h"
+#include "server/data/ProjectSeed.h"
+#include "server/data/Schema.h"
+#include "server/data/Seeder.h"
+#include "server/data/UserSeed.h"
+#include "server/data/WalletSeed.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace servertest;
+using namespace quvan::server;
+
+namespace {
+
+constexpr qint64 kEpoch = 1764993600;  // 2025-12-06 12:00 in Beijing
+
+std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
+{
+    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA foreign_keys = ON");
+    Schema::apply(*db);
+    Seeder seeder(seed);
+    seeder.add(std::make_unique<CitySeed>());
+    seeder.add(std::make_unique<GeoSeed>());
+    seeder.add(std::make_unique<UserSeed>());
+    seeder.add(std::make_unique<ProjectSeed>());
+    seeder.add(std::make_unique<OfferSeed>());
+    seeder.add(std::make_unique<OrderSeed>());
+    seeder.add(std::make_unique<WalletSeed>());
+    seeder.run(*db, kEpoch);
+    return db;
+}
+
+SQLite::Database& standard()
+{
+    static const std::unique_ptr<SQLite::Database> db = seeded(Seeder::kDefaultSeed);
+    return *db;
+}
+
+qint64 scalar(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement s(db, query);
+    if (s.getBindParameterCount() > 0)
+        s.bind(1, static_cast<int64_t>(kEpoch));
+    s.executeStep();
+    return s.getColumn(0).getInt64();
+}
+
+QStringList dump(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement rows(db, query);
+    QStringList lines;
+    while (rows.executeStep()) {
+        QStringList fields;
+        for (int column = 0; column < rows.getColumnCount(); ++column)
+            fields << QString::fromUtf8(rows.getColumn(column).getText());
+        lines << fields.join(u'|');
+    }
+    return lines;
+}
+
+Value params(std::initializer_list<std::pair<const QString, Value>> items)
+{
+    return Value::dictionary(items);
+}
+
+}  // namespace
+
+TEST(OfferSeed, EveryOfferHoldsTogether)
+{
+    SQLite::Database& db = standard();
+    struct Rule {
+        const char* what;
+        const char* query;  // counts the rows that break the rule; ?1 is the seeding moment
+    };
+    const Rule rules[] = {
+        {"an offer of no seeded project",
+         "SELECT (SELECT count(*) FROM coupons WHERE hid NOT IN (SELECT hid FROM projects)) + (SELECT count(*) FROM "
+         "group_purchases WHERE hid NOT IN (SELECT hid FROM projects)) + (SELECT count(*) FROM seckills WHERE hid NOT IN "
+         "(SELECT hid FROM projects)) + (SELECT count(*) FROM queue_offers WHERE hid NOT IN (SELECT hid FROM projects))"},
+        {"an offer ending before it starts",
+         "SELECT (SELECT count(*) FROM coupons WHERE ends_at <= starts_at) + (SELECT count(*) FROM group_purchases WHERE "
+         "ends_at <= starts_at) + (SELECT count(*) FROM seckills WHERE ends_at <= starts_at) + (SELECT count(*) FROM "
+         "queue_offers WHERE ends_at <= starts_at)"},
+        {"a group purchase whose sign-up closes outside its time",
+         "SELECT count(*) FROM group_purchases WHERE signs_by <= starts_at OR signs_by > ends_at"},
+        {"more sold than issued",
+         "SELECT (SELECT count(*) FROM coupons WHERE sold > total OR sold < 0) + (SELECT count(*) FROM queue_offers WHERE "
+         "sold > total OR sold < 0)"},
+        {"sales before an offer opened",
+         "SELECT (SELECT count(*) FROM coupons WHERE starts_at > ?1 AND sold > 0) + (SELECT count(*) FROM group_purchases "
+         "WHERE starts_at > ?1 AND joined > 0)"},
+        {"a flash sale of another project's room, or of a sold one",
+         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE r.hid <> k.hid OR (r.sold = 1 AND k.sold = 0)"},
+        {"a flash sale dearer than its room",
+         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE k.newprice >= k.oldprice OR k.oldprice <> "
+         "r.totalprice"},
+        {"an offer tag that disagrees with the offers",
+         "SELECT count(*) FROM projects p WHERE p.hui <> (EXISTS (SELECT 1 FROM coupons c WHERE c.hid = p.hid AND "
+         "c.starts_at <= ?1 AND c.ends_at > ?1) OR EXISTS (SELECT 1 FROM group_purchases g WHERE g.hid = p.hid AND "
+         "g.starts_at <= ?1 AND g.ends_at > ?1)) OR p.qiang <> EXISTS (SELECT 1 FROM seckills k WHERE k.hid = p.hid AND "
+         "k.ends_at > ?1)"},
+        {"an order of an offer that is not of its kind or project",
+         "SELECT count(*) FROM orders o WHERE (o.type = 2 AND NOT EXISTS (SELECT 1 FROM coupons c WHERE c.id = o.offerid "
+         "AND c.hid = o.hid)) OR (o.type = 3 AND NOT EXISTS (SELECT 1 FROM queue_offers q WHERE q.id = o.offerid AND "
+         "q.hid = o.hid)) OR (o.type = 4 AND NOT EXISTS (SELECT 1 FROM seckills k WHERE k.id = o.offerid AND k.hid = "
+         "o.hid AND k.roomid = o.roomid)) OR (o.type = 1 AND NOT EXISTS (SELECT 1 FROM rooms r WHERE r.id = o.roomid AND "
+         "r.hid = o.hid))"},
+        {"an order waiting past its lock, or paid without a time",
+         "SELECT count(*) FROM orders WHERE (state = 1 AND lock_until <= ?1) OR (state IN (3, 4, 5) AND paytime IS NULL)"},
+        {"a withdrawal that is not the sum of its items",
+         "SELECT count(*) FROM withdrawals w WHERE w.state <> 5 AND abs(w.amount - (SELECT ifnull(sum(incomemoney), 0) "
+         "FROM bill_items b WHERE b.withdrawalid = w.id)) > 0.001"},
+        {"a commission item of another user's withdrawal",
+         "SELECT count(*) FROM bill_items b JOIN withdrawals w ON w.id = b.withdrawalid WHERE w.userid <> b.userid"},
+    };
+    for (const Rule& rule : rules)
+        EXPECT_EQ(scalar(db, rule.query), 0) << rule.what;
+
+    // Every kind of offer shows every phase of its countdown, on enough projects to page through.
+    for (const char* table : {"coupons", "group_purchases", "seckills"}) {
+        const QString phases = QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE starts_at > ?1) * (SELECT count(*) "
+                                              "FROM %1 WHERE starts_at <= ?1 AND ends_at > ?1) * (SELECT count(*) FROM %1 "
+                                              "WHERE ends_at <= ?1)")
+                                   .arg(QString::fromLatin1(table));
+        EXPECT_GT(scalar(db, phases.toUtf8().constData()), 0) << table;
+    }
+    EXPECT_GT(scalar(db, "SELECT count(*) FROM coupons WHERE starts_at <= ?1 AND ends_at > ?1"), 20);
+    EXPECT_GT(scalar(db, "SELECT count(*) FROM queue_offers q JOIN projects p ON p.hid = q.hid WHERE p.state = 2"), 5);
+    // The demo user's order history has every kind of order and a wallet with money in it.
+    EXPECT_EQ(scalar(db, "SELECT count(DISTINCT type) FROM orders WHERE userid = 10001"), 4);
+    EXPECT_GT(scalar(db, "SELECT count(*) FROM bill_items WHERE userid = 10001 AND withdrawalid IS NULL"), 3);
+}
+
+TEST(OfferSeed, SameSeedSameData)
+{
+    const char* const tables[] = {
+        "SELECT * FROM coupons ORDER BY id",      "SELECT * FROM group_purchases ORDER BY id",
+        "SELECT * FROM seckills ORDER BY id",     "SELECT * FROM queue_offers ORDER BY id",
+        "SELECT * FROM orders ORDER BY orderid",  "SELECT * FROM bill_items ORDER BY id",
+        "SELECT * FROM withdrawals ORDER BY id",  "SELECT hid, hui, qiang FROM projects ORDER BY hid",
+    };
+    SQLite::Database& first = standard();
+    const auto again = seeded(Seeder::kDefaultSeed);
+    const auto other = seeded(7);
+    bool anyDifference = false;
+    for (const char* query : tables) {
+        const QStringList rows = dump(first, query);
+        EXPECT_FALSE(rows.isEmpty()) << query;
+        EXPECT_EQ(rows, dump(*again, query)) << query;
+        anyDifference = anyDifference || rows != dump(*other, query);
+    }
+    EXPECT_TRUE(anyDifference);
+}
+
+TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
+{
+    for (const char* endpoint : {"coupon/list", "seckill/list", "grouppurchase/list"}) {
+        SCOPED_TRACE(endpoint);
+        const QString path = QString::fromLatin1(endpoint);
+        const Value first = api(path, params({{QStringLiteral("pagesize"), QStringLiteral("5")}}));
+        ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
+        const qint64 total = first["data"]["count"].integerValue();
+        ASSERT_GT(total, 5);
+        QSet<QString> seen;
+        for (int page = 1; page <= (total + 4) / 5; ++page) {
+            const Value lower = api(path, params({{QStringLiteral("currentpage"), QString::number(page)},
+                                                  {QStringLiteral("pagesize"), QStringLiteral("5")}}));
+            const Value upper = api(path, params({{QStringLiteral("currentPage"), QString::number(page)},
+                                                  {QStringLiteral("pageSize"), QStringLiteral("5")}}));
+            EXPECT_EQ(lower["data"]["list"].toJson(), upper["data"]["list"].toJson()) << page;
+            EXPECT_LE(lower["data"]["list"].count(), 5);
+            for (const Value& row : lower["data"]["list"].elements()) {
+                EXPECT_FALSE(seen.contains(row["id"].toString())) << page;
+                seen.insert(row["id"].toString());
+                EXPECT_GE(row["endtime"].toString().size(), 10);
+                EXPECT_FALSE(row["buildingname"].toString().isEmpty());
+            }
+        }
+        EXPECT_EQ(seen.size(), total);
+    }
+}
+
+TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
+{
+    const qint64 now = ServerTime::now();
+    const Value sales = api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    QSet<int> phases;
+    for (const Value& row : sales["data"]["list"].elements()) {
+        const int stype = row["stype"].intValue();
+        phases.insert(stype);
+        const auto start = ServerTime::parse(row["starttime"].toString());
+        const auto end = ServerTime::parse(row["endtime"].toString());
+        ASSERT_TRUE(start && end);
+        // The countdown counts to the start of an upcoming sale and to the end of a running one.
+        switch (stype) {
+        case 1:
+            EXPECT_NEAR(row["surplustime"].doubleValue(), *start - now, 5);
+            break;
+        case 2:
+            EXPECT_NEAR(row["surplustime"].doubleValue(), *end - now, 5);
+            break;
+        default:
+            EXPECT_EQ(stype, 3);
+            EXPECT_TRUE(row["surplustime"].isNull());
+        }
+        EXPECT_LT(row["currentprice"].doubleValue(), row["oldprice"].doubleValue());
+    }
+    EXPECT_EQ(phases, (QSet<int>{1, 2, 3}));
+
+    const Value coupons = api(QStringLiteral("coupon/list"));
+    const Value coupon = coupons["data"]["list"].at(0);
+    EXPECT_EQ(coupon["fid"].toString(), coupon["id"].toString());
+    const Value detail = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon["fid"]}}));
+    ASSERT_TRUE(detail["result"].boolValue());
+    EXPECT_EQ(detail["data"]["maxnumber"].integerValue() + detail["data"]["salenumber"].integerValue(),
+              coupon["maxnumber"].integerValue() + coupon["salenumber"].integerValue());
+    EXPECT_TRUE(detail["data"]["content"].toString().startsWith(u"<p>"));
+    EXPECT_FALSE(detail["data"]["isenroll"].boolValue());
+}
+
+TEST(OfferRoutes, AProjectsListHoldsOnlyItsOffers)
+{
+    const Value city = api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("1")}}));
+    const QString hid = city["data"]["list"].at(0)["hid"].toString();
+    ASSERT_FALSE(hid.isEmpty());
+    // The per-project path arrives with the client's doubled slash.
+    for (const char* path : {"newhouse/grouppurchase/list", "/newhouse/grouppurchase/list"}) {
+        const Value mine = api(QString::fromLatin1(path), params({{QStringLiteral("hid"), hid}, {QStringLiteral("htype"), QStringLiteral("1")}}));
+        ASSERT_TRUE(mine["result"].boolValue()) << mine.toJson().constData();
+        ASSERT_GT(mine["data"]["list"].count(), 0);
+        for (const Value& row : mine["data"]["list"].elements())
+            EXPECT_EQ(row["hid"].toString(), hid);
+    }
+    // An empty `hid` on the per-project path lists the city, as the screen sends it.
+    const Value whole = api(QStringLiteral("newhouse/grouppurchase/list"), params({{QStringLiteral("hid"), QString()}}));
+    EXPECT_EQ(whole["data"]["count"].integerValue(), city["data"]["count"].integerValue());
+}

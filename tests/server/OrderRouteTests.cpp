@@ -1,0 +1,306 @@
+// Orders for the offers and their payment, the group-purchase sign-up, the wallet and its
+// withdrawals, and the user's own records: what a buyer can do, what holds them back, and what
+// the server refuses.
+#include "ServerTestSupport.h"
+
+#include "server/ServerTime.h"
+#include "server/routes/OrderRoutes.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace servertest;
+using namespace quvan::server;
+
+namespace {
+
+QString signIn(const QString& username)
+{
+    const Value reply = api(QStringLiteral("user/login"),
+                            Value::dictionary({{QStringLiteral("username"), username},
+                                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
+    return reply["usercod"].toString();
+}
+
+Value params(std::initializer_list<std::pair<const QString, Value>> items)
+{
+    return Value::dictionary(items);
+}
+
+// A buyer's part of an order form; the identity number carries a valid check digit.
+Value buyerForm(std::initializer_list<std::pair<const QString, Value>> more = {})
+{
+    Value form = params({{QStringLiteral("name"), QStringLiteral("王磊")},
+                         {QStringLiteral("tel"), QStringLiteral("13912345678")},
+                         {QStringLiteral("ctype"), QStringLiteral("1")},
+                         {QStringLiteral("idnumber"), QStringLiteral("11010519491231002X")},
+                         {QStringLiteral("equipment"), QStringLiteral("iPhone 6")}});
+    for (const auto& [key, value] : more)
+        form.set(key, value);
+    return form;
+}
+
+// A running coupon with some left that the signed-in buyer does not hold yet.
+QString freshCoupon(const QString& code)
+{
+    const Value list = api(QStringLiteral("coupon/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
+    for (const Value& row : list["data"]["list"].elements()) {
+        const Value detail = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), row["fid"]}}), code);
+        const auto start = ServerTime::parse(detail["data"]["starttime"].toString());
+        if (row["maxnumber"].integerValue() > 0 && !detail["data"]["isenroll"].boolValue() && start &&
+            *start <= ServerTime::now())
+            return row["fid"].toString();
+    }
+    return QString();
+}
+
+Value orderOf(const QString& code, const QString& orderid)
+{
+    return api(QStringLiteral("user/order/show"), params({{QStringLiteral("orderid"), orderid}}), code)["data"];
+}
+
+}  // namespace
+
+TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
+{
+    const QString code = signIn(QStringLiteral("buyer02"));
+    const QString coupon = freshCoupon(code);
+    ASSERT_FALSE(coupon.isEmpty());
+    const Value before = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}));
+
+    Value form = buyerForm({{QStringLiteral("id"), coupon}});
+    const Value order = api(QStringLiteral("user/mycoupon/favour"), form, code);
+    ASSERT_TRUE(order["result"].boolValue()) << order.toJson().constData();
+    const QString orderid = order["data"].toString();
+    EXPECT_EQ(order["message"].toString(), QStringLiteral("1800"));
+    // The coupon is held for the buyer, and one is all a buyer gets.
+    const Value after = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}), code);
+    EXPECT_EQ(after["data"]["salenumber"].integerValue(), before["data"]["salenumber"].integerValue() + 1);
+    EXPECT_TRUE(after["data"]["isenroll"].boolValue());
+    EXPECT_EQ(api(QStringLiteral("user/mycoupon/favour"), form, code)["message"].toString(), QStringLiteral("您已购买过该优惠券"));
+
+    Value waiting = orderOf(code, orderid);
+    EXPECT_EQ(waiting["state"].intValue(), 1);
+    EXPECT_EQ(waiting["type"].intValue(), 2);
+    EXPECT_EQ(waiting["cardnumber"].toString(), QStringLiteral("11010519491231002X"));
+    EXPECT_GT(waiting["ordertimeover"].integerValue(), 1700);
+    EXPECT_LE(waiting["ordertimeover"].integerValue(), 1800);
+    const Value unpaid = api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("1")}}), code);
+    ASSERT_GT(unpaid["data"]["list"].count(), 0);
+    EXPECT_EQ(unpaid["data"]["list"].at(0)["orderid"].toString(), orderid);
+
+    // Another buyer cannot see or pay it.
+    const QString other = signIn(QStringLiteral("buyer01"));
+    EXPECT_EQ(api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), other)["message"].toString(),
+              QStringLiteral("订单不存在"));
+
+    const Value trade = api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), code);
+    ASSERT_TRUE(trade["result"].boolValue()) << trade.toJson().constData();
+    const QString text = trade["data"].toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("out_trade_no=\"%1\"").arg(orderid)));
+    EXPECT_TRUE(text.contains(QStringLiteral("sign=\"")));
+
+    const auto report = [&](const QString& status, const QString& result) {
+        return api(QStringLiteral("alipay/update"),
+                   params({{QStringLiteral("keyword"), QStringLiteral("resultStatus={%1};memo={};result={%2}").arg(status, result)}}),
+                   code);
+    };
+    // A cancelled payment changes nothing; a made-up success is not believed.
+    EXPECT_TRUE(report(QStringLiteral("6001"), QString())["result"].boolValue());
+    EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 1);
+    QString forged = text;
+    forged.replace(QRegularExpression(QStringLiteral("total_fee=\"[0-9.]+\"")), QStringLiteral("total_fee=\"0.01\""));
+    EXPECT_EQ(report(QStringLiteral("9000"), forged)["message"].toString(), QStringLiteral("支付结果校验失败"));
+    EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 1);
+
+    const Value paid = report(QStringLiteral("9000"), text + QStringLiteral("&success=\"true\""));
+    ASSERT_TRUE(paid["result"].boolValue()) << paid.toJson().constData();
+    const Value done = orderOf(code, orderid);
+    EXPECT_EQ(done["state"].intValue(), 3);
+    EXPECT_TRUE(done["paytime"].toString().contains(u'T'));
+    EXPECT_EQ(api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), code)["message"].toString(),
+              QStringLiteral("订单已支付"));
+    const Value paidTab = api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("2")}}), code);
+    EXPECT_EQ(paidTab["data"]["list"].at(0)["orderid"].toString(), orderid);
+}
+
+TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
+{
+    const Value sales = api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    QString running;
+    for (const Value& row : sales["data"]["list"].elements()) {
+        if (row["stype"].intValue() == 2 && !row["issold"].boolValue()) {
+            running = row["id"].toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(running.isEmpty());
+    const Value form = buyerForm({{QStringLiteral("id"), running}, {QStringLiteral("paytype"), QStringLiteral("2")},
+                                  {QStringLiteral("sex"), QStringLiteral("1")}});
+    const Value first = api(QStringLiteral("user/mycoupon/skill"), form, signIn(QStringLiteral("buyer02")));
+    ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
+    // Offline: the buyer has days to pay at the sales office.
+    EXPECT_EQ(first["message"].toString(), QStringLiteral("259200"));
+    EXPECT_EQ(api(QStringLiteral("user/mycoupon/skill"), form, signIn(QStringLiteral("buyer01")))["message"].toString(),
+              QStringLiteral("该房源已被抢购"));
+    const Value detail = api(QStringLiteral("seckill/show"), params({{QStringLiteral("id"), running}}));
+    EXPECT_TRUE(detail["data"]["issold"].boolValue());
+    const Value room = api(QStringLiteral("newhouse/room/show"), params({{QStringLiteral("id"), detail["data"]["rid"]}}));
+    EXPECT_TRUE(room["data"]["sold"].boolValue());
+}
+
+TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
+{
+    const QString code = signIn(QStringLiteral("buyer02"));
+    const Value list = api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    QString open;
+    QString hid;
+    const qint64 now = ServerTime::now();
+    for (const Value& row : list["data"]["list"].elements()) {
+        if (ServerTime::parse(row["starttime"].toString()).value_or(now + 1) <= now &&
+            ServerTime::parse(row["signtime"].toString()).value_or(now) > now) {
+            open = row["id"].toString();
+            hid = row["hid"].toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(open.isEmpty());
+    const qint64 joined = api(QStringLiteral("grouppurchase/show"), params({{QStringLiteral("id"), open}}))["data"]["joinnum"].integerValue();
+    const Value enrolled = api(QStringLiteral("newhouse/grouppurchase/enroll"), params({{QStringLiteral("id"), open}}), code);
+    ASSERT_TRUE(enrolled["result"].boolValue()) << enrolled.toJson().constData();
+    EXPECT_EQ(api(QStringLiteral("newhouse/grouppurchase/enroll"), params({{QStringLiteral("id"), open}}), code)["message"].toString(),
+              QStringLiteral("您已报名该团购"));
+    const Value detail = api(QStringLiteral("grouppurchase/show"), params({{QStringLiteral("id"), open}}), code);
+    EXPECT_EQ(detail["data"]["joinnum"].integerValue(), joined + 1);
+    EXPECT_TRUE(detail["data"]["isenroll"].boolValue());
+    // The room subscription form offers it, and the activities list shows it.
+    const Value mine = api(QStringLiteral("user/mycoupon/group"), params({{QStringLiteral("hid"), hid}}), code);
+    ASSERT_EQ(mine["data"]["list"].count(), 1);
+    EXPECT_EQ(mine["data"]["list"].at(0)["id"].toString(), open);
+    const Value activities = api(QStringLiteral("user/mycollection/activity"), Value::dictionary(), code);
+    EXPECT_EQ(activities["data"]["list"].at(0)["id"].toString(), open);
+}
+
+TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
+{
+    const QString code = signIn(QStringLiteral("adviser01"));
+    const Value bill = api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}), code);
+    ASSERT_TRUE(bill["result"].boolValue()) << bill.toJson().constData();
+    const Value items = bill["data"]["detial"];
+    ASSERT_GE(items.count(), 2);
+    double chosen = 0;
+    QStringList ids;
+    for (int i = 0; i < 2; ++i) {
+        ids << items.at(i)["id"].toString();
+        chosen += items.at(i)["incomemoney"].doubleValue();
+    }
+    const double balance = bill["data"]["balance"].doubleValue();
+
+    const Value applied = api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.join(u',')}}), code);
+    ASSERT_TRUE(applied["result"].boolValue()) << applied.toJson().constData();
+    EXPECT_DOUBLE_EQ(applied["data"]["balance"].doubleValue(), balance - chosen);
+    EXPECT_EQ(api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.first()}}), code)["message"].toString(),
+              QStringLiteral("提现项目不存在或已提现"));
+    const Value records = api(QStringLiteral("user/bill/record"), Value::dictionary(), code);
+    const Value newest = records["data"]["list"].at(0);
+    EXPECT_DOUBLE_EQ(newest["incomemoney"].doubleValue(), chosen);
+    EXPECT_EQ(newest["state"].intValue(), 2);
+    // The items left the withdrawable list but stay in the bill.
+    const Value left = api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}), code);
+    EXPECT_EQ(left["data"]["detial"].count(), items.count() - 2);
+    QStringList inBill;
+    for (const Value& item : api(QStringLiteral("user/bill/list"), Value::dictionary(), code)["data"]["detial"].elements())
+        inBill << item["id"].toString();
+    EXPECT_TRUE(inBill.contains(ids.first()) && inBill.contains(ids.last()));
+}
+
+TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
+{
+    const QString code = signIn(QStringLiteral("buyer02"));
+    const QString quote = QStringLiteral("1' OR '1'='1");
+    const QString huge = QStringLiteral("99999999999999999999999");
+    struct Case {
+        const char* endpoint;
+        Value params;
+        const char* message;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"coupon/list", params({{QStringLiteral("websitecode"), QStringLiteral("xx")}}), "未找到该城市", false},
+        {"coupon/list", params({{QStringLiteral("htype"), QStringLiteral("7")}}), "楼盘类型不正确", false},
+        {"newhouse/seckill/list", params({{QStringLiteral("hid"), quote}}), "楼盘不存在", false},
+        {"coupon/show", params({{QStringLiteral("id"), huge}}), "该优惠不存在", false},
+        {"seckill/show", Value::dictionary(), "该优惠不存在", false},
+        {"grouppurchase/show", params({{QStringLiteral("id"), QStringLiteral("-3")}}), "该优惠不存在", false},
+        {"newhouse/grouppurchase/enroll", params({{QStringLiteral("id"), QStringLiteral("1")}}), "请先登录", false},
+        {"newhouse/grouppurchase/enroll", params({{QStringLiteral("id"), quote}}), "该团购不存在", true},
+        {"user/mycoupon/favour", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}}), "请先登录", false},
+        {"user/mycoupon/favour", buyerForm({{QStringLiteral("id"), huge}}), "该优惠券不存在", true},
+        {"user/mycoupon/favour", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("userid"), QStringLiteral("10001")}}),
+         "用户信息不符，请重新登录", true},
+        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("tel"), QStringLiteral("12345")}}),
+         "请输入正确的手机号码", true},
+        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("   ")}}),
+         "请输入姓名", true},
+        {"user/mycoupon/skill",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("idnumber"), QStringLiteral("110105194912310021")}}),
+         "请输入正确的证件号码", true},
+        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("ctype"), QStringLiteral("x")}}),
+         "证件类型不正确", true},
+        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("paytype"), QStringLiteral("3")}}),
+         "请选择支付方式", true},
+        {"user/mycoupon/number", buyerForm({{QStringLiteral("id"), Value::dictionary({{QStringLiteral("a"), 1}})}}), "该排号活动不存在", true},
+        {"user/mycoupon/house", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}}), "房源不存在", true},
+        {"user/mycoupon/house",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1001011011")}, {QStringLiteral("paytype"), QStringLiteral("1")},
+                    {QStringLiteral("otype"), QStringLiteral("9")}}),
+         "付款方式不正确", true},
+        {"user/mycoupon/availablefavs", params({{QStringLiteral("hid"), huge}}), "楼盘不存在", true},
+        {"user/order/list", params({{QStringLiteral("type"), QStringLiteral("9")}}), "订单类型不正确", true},
+        {"user/order/show", params({{QStringLiteral("orderid"), QStringLiteral("20151001")}}), "订单不存在", true},
+        {"user/order/show", params({{QStringLiteral("orderid"), quote}}), "订单不存在", true},
+        {"alipay/pay", Value::dictionary(), "订单不存在", true},
+        {"alipay/update", params({{QStringLiteral("keyword"), QStringLiteral("paid")}}), "支付结果无法识别", true},
+        {"alipay/update", params({{QStringLiteral("keyword"), QString(9000, u'{')}}), "支付结果无法识别", true},
+        {"alipay/update", params({{QStringLiteral("keyword"), QStringLiteral("resultStatus={9000};memo={};result={out_trade_no=\"20151001\"}")}}),
+         "订单不存在", true},
+        {"user/bill/list", Value::dictionary(), "请先登录", false},
+        {"user/bill/apply", Value::dictionary(), "请选择要提现的项目", true},
+        {"user/bill/apply", params({{QStringLiteral("id"), QStringLiteral("1,x")}}), "提现项目不正确", true},
+        {"user/bill/apply", params({{QStringLiteral("id"), QStringLiteral("1")}}), "请先设置提现账户", true},
+        {"user/coment/list", params({{QStringLiteral("type"), QStringLiteral("3")}}), "评论类型不正确", true},
+        {"user/mycollection/newhouse", Value::dictionary(), "请先登录", false},
+        {"radar/add", params({{QStringLiteral("address"), QString(101, u'路')}}), "请输入想买的位置", true},
+    };
+    for (const Case& c : cases) {
+        const Value reply = api(QString::fromLatin1(c.endpoint), c.params, c.signedIn ? code : QString());
+        EXPECT_FALSE(reply["result"].boolValue()) << c.endpoint << " " << c.params.toJson().constData();
+        EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(c.message)) << c.endpoint << " " << c.params.toJson().constData();
+    }
+}
+
+TEST(OrderRoutes, RecordsPageInBothSpellings)
+{
+    const QString code = signIn(QStringLiteral("demo"));
+    for (const char* endpoint : {"user/order/list", "user/bill/record", "user/inandout"}) {
+        const Value all = api(QString::fromLatin1(endpoint), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
+        ASSERT_TRUE(all["result"].boolValue()) << endpoint << all.toJson().constData();
+        const qint64 total = all["data"]["count"].integerValue();
+        ASSERT_GE(total, 2) << endpoint;
+        const Value lower = api(QString::fromLatin1(endpoint),
+                                params({{QStringLiteral("currentpage"), QStringLiteral("2")}, {QStringLiteral("pagesize"), QStringLiteral("1")}}), code);
+        const Value upper = api(QString::fromLatin1(endpoint),
+                                params({{QStringLiteral("currentPage"), QStringLiteral("2")}, {QStringLiteral("pageSize"), QStringLiteral("1")}}), code);
+        EXPECT_EQ(lower["data"]["list"].toJson(), upper["data"]["list"].toJson()) << endpoint;
+        EXPECT_EQ(lower["data"]["list"].at(0).toJson(), all["data"]["list"].at(1).toJson()) << endpoint;
+    }
+}
+
+TEST(OrderRoutes, TheTradeTextKeepsItsValuesQuoted)
+{
+    const QString a = OrderRoutes::tradeText(20151001, QStringLiteral("某\"楼盘\"优惠券"), 1000);
+    EXPECT_TRUE(a.contains(QStringLiteral("total_fee=\"1000.00\"")));
+    EXPECT_FALSE(a.contains(QStringLiteral("\"楼盘\"")));  // quotes would end the value early
+}
