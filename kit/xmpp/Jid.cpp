@@ -1,0 +1,95 @@
+#include "Jid.h"
+
+#include <stringprep.h>
+
+#include <QByteArray>
+
+namespace kit::xmpp {
+
+namespace {
+
+constexpr int kMaxPartBytes = 1023;
+
+QString prep(const QString& part, const Stringprep_profile* profile)
+{
+    QByteArray utf8 = part.toUtf8();
+    if (utf8.size() > kMaxPartBytes)
+        return QString();
+    // stringprep may lengthen the text (case folding and mappings); room for the worst case.
+    QByteArray buffer(utf8.size() * 4 + 16, '\0');
+    std::copy(utf8.begin(), utf8.end(), buffer.begin());
+    if (stringprep(buffer.data(), static_cast<size_t>(buffer.size()), Stringprep_profile_flags(0), profile) !=
+        STRINGPREP_OK)
+        return QString();
+    const QByteArray out(buffer.constData());
+    if (out.size() > kMaxPartBytes)
+        return QString();
+    QString result = QString::fromUtf8(out);
+    if (result.isNull())
+        result = QLatin1String("");
+    return result;
+}
+
+}  // namespace
+
+QString Jid::nodeprep(const QString& part) { return prep(part, stringprep_xmpp_nodeprep); }
+QString Jid::nameprep(const QString& part) { return prep(part, stringprep_nameprep); }
+QString Jid::resourceprep(const QString& part) { return prep(part, stringprep_xmpp_resourceprep); }
+
+Jid::Jid(const QString& text)
+{
+    // The resource is everything after the first "/"; the node is before the first "@" of what
+    // is left (an "@" in a resource belongs to the resource).
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    const QString head = slash < 0 ? text : text.left(slash);
+    const QString resource = slash < 0 ? QString() : text.mid(slash + 1);
+    if (slash >= 0 && resource.isEmpty())
+        return;
+    const qsizetype at = head.indexOf(QLatin1Char('@'));
+    const QString node = at < 0 ? QString() : head.left(at);
+    if (at >= 0 && node.isEmpty())
+        return;
+    assign(node, at < 0 ? head : head.mid(at + 1), resource);
+}
+
+Jid::Jid(const QString& node, const QString& domain, const QString& resource) { assign(node, domain, resource); }
+
+void Jid::assign(const QString& node, const QString& domain, const QString& resource)
+{
+    QString d = domain;
+    if (d.endsWith(QLatin1Char('.')))
+        d.chop(1);
+    const QString n = node.isEmpty() ? QString() : nodeprep(node);
+    const QString dd = nameprep(d);
+    const QString r = resource.isEmpty() ? QString() : resourceprep(resource);
+    if ((!node.isEmpty() && n.isEmpty()) || dd.isEmpty() || (!resource.isEmpty() && r.isEmpty()) ||
+        dd.contains(QLatin1Char('@')) || dd.contains(QLatin1Char('/')))
+        return;
+    node_ = n;
+    domain_ = dd;
+    resource_ = r;
+    valid_ = true;
+}
+
+Jid Jid::bare() const
+{
+    Jid j = *this;
+    j.resource_.clear();
+    return j;
+}
+
+QString Jid::bareString() const
+{
+    if (!valid_)
+        return QString();
+    return node_.isEmpty() ? domain_ : node_ + QLatin1Char('@') + domain_;
+}
+
+QString Jid::full() const
+{
+    if (!valid_)
+        return QString();
+    return resource_.isEmpty() ? bareString() : bareString() + QLatin1Char('/') + resource_;
+}
+
+}  // namespace kit::xmpp
