@@ -258,6 +258,23 @@ const QVEndpoint& searchRow()
     return r;
 }
 
+const QVEndpoint& keywordSearchRow()
+{
+    static const QVEndpoint r =
+        row("postSearch:Password:PageIndex:PageSize:WebSiteCode:Usercode:Searchkey:htype:", "/subhouse/seach",
+            Callback::getSearch, S::arg(5), QVEndpoint::MessageOnException,
+            {{key("apptype"), S::literal(QStringLiteral("2"))},
+             {key("pagesize"), S::arg(3)},
+             {key("currentpage"), S::arg(2)},
+             {key("htype"), S::arg(7)},
+             {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+             {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+             {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
+             {key("searchkey"), S::arg(6)},
+             {key("websitecode"), S::arg(4)}});
+    return r;
+}
+
 const QVEndpoint& mapFinderRow()
 {
     static const QVEndpoint r = row("postMapFinderWithUserName:Password:Housetype:IsNew:Websitecode:Usercode:",
@@ -380,6 +397,13 @@ void QVHttpClientRoomAndCommentEndpoints::postSearchWithUserName(const Value& us
                           featurekey, websitecode, usercode});
 }
 
+void QVHttpClientRoomAndCommentEndpoints::postSearch(const Value& userName, const Value& password, int pageIndex,
+                                                     int pageSize, const Value& webSiteCode, const Value& usercode,
+                                                     const Value& searchkey, int htype)
+{
+    sendRow(keywordSearchRow(), {userName, password, pageIndex, pageSize, webSiteCode, usercode, searchkey, htype});
+}
+
 void QVHttpClientRoomAndCommentEndpoints::postMapFinderWithUserName(const Value& userName, const Value& password,
                                                                     int housetype, int isNew, const Value& websitecode,
                                                                     const Value& usercode)
@@ -423,6 +447,8 @@ std::vector<QVEndpointSample> QVHttpClientRoomAndCommentEndpoints::samples()
         {&searchListRow(), [=](QVHttpClient& c) { c.postSearchListWithUserName(name(), password(), 1, 1, 5, "", code()); }},
         {&searchRow(),
          [=](QVHttpClient& c) { c.postSearchWithUserName(name(), password(), 1, 1, 5, "花园", "0", "", "", "", code()); }},
+        {&keywordSearchRow(),
+         [=](QVHttpClient& c) { c.postSearch(name(), password(), 1, 5, "", code(), "花园", 1); }},
         {&mapFinderRow(), [=](QVHttpClient& c) { c.postMapFinderWithUserName(name(), password(), 1, 0, "", code()); }},
         {&radarHouseRow(),
          [=](QVHttpClient& c) { c.postRadarHouseWithUserName(name(), password(), "武侯", "1", "", "", code()); }},

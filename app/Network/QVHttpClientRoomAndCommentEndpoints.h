@@ -55,6 +55,11 @@ public:
                                 int pagesize, const kit::Value& searchkey, const kit::Value& areakey,
                                 const kit::Value& pricekey, const kit::Value& featurekey,
                                 const kit::Value& websitecode, const kit::Value& usercode);
+    // "/subhouse/seach", the keyword search of the results page: the given user name and password
+    // are not sent (the stored ones go, or empty texts), the session code goes as the cookie.
+    void postSearch(const kit::Value& userName, const kit::Value& password, int pageIndex, int pageSize,
+                    const kit::Value& webSiteCode, const kit::Value& usercode, const kit::Value& searchkey,
+                    int htype);
     // "newhouse/map" with the common parameters; the given user name, password and site code
     // are not used.
     void postMapFinderWithUserName(const kit::Value& userName, const kit::Value& password, int housetype, int isNew,

@@ -1,6 +1,7 @@
 #include "HouseRoutes.h"
 
 #include "ProjectRows.h"
+#include "SearchRoutes.h"
 #include "server/ApiCall.h"
 #include "server/CityLookup.h"
 #include "server/Paging.h"
@@ -44,6 +45,37 @@ ApiOutcome projectList(ApiCall& call)
     while (rows.executeStep())
         list.append(ProjectRows::summary(rows, 0));
     return ApiOutcome::ok(paging.wrap(list, total));
+}
+
+// The results page's keyword search: projects of one kind whose name or address holds the
+// keyword, with the count of all matches.
+ApiOutcome keywordSearch(ApiCall& call)
+{
+    const QString keyword = call.request.text(QStringLiteral("searchkey"));
+    if (keyword.size() > SearchRoutes::kMaxKeywordLength)
+        return ApiOutcome::refuse(QStringLiteral("关键字太长"));
+    ApiOutcome refusal;
+    auto filter = ProjectFilter::fromRequest(call, &refusal);
+    if (!filter)
+        return refusal;
+    if (!keyword.isEmpty()) {
+        const QString pattern = ProjectFilter::containsPattern(keyword);
+        filter->add(QStringLiteral("(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\')"), {pattern, pattern});
+    }
+    const Paging paging = Paging::from(call.request);
+    SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + filter->where()));
+    filter->bind(count);
+    count.executeStep();
+    SQLite::Statement rows(call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                                            .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                                                 QString::fromLatin1(ProjectRows::summaryJoins()), filter->where())));
+    filter->bind(rows);
+    rows.bind(filter->count() + 1, paging.size);
+    rows.bind(filter->count() + 2, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (rows.executeStep())
+        list.append(ProjectRows::summary(rows, 0));
+    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
 }
 
 ApiOutcome recommended(ApiCall& call)
@@ -499,6 +531,7 @@ void HouseRoutes::install(Router& router)
 {
     router.add(QStringLiteral("newhouse/list"), projectList);
     router.add(QStringLiteral("newhouse/recommend"), recommended);
+    router.add(QStringLiteral("subhouse/seach"), keywordSearch);
     router.add(QStringLiteral("newhouse/show"), projectDetail);
     router.add(QStringLiteral("newhouse/baseinfo"), basicInformation);
     router.add(QStringLiteral("newhouse/contrast/show"), comparison);

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ProjectSummary.h"
+#include "QVPickerViewController.h"
+#include "Network/QVHttpClient.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+// The commercial projects of the current city in two tabs, offices and shops, 10 a page through
+// the delegate-style screening request. Three filter buttons open the filter panel; its choices
+// come back as notifications (while this list sent the last screening request) and reload the
+// list from page 1. A tapped row opens the project page and goes into the browsing history when
+// the history does not hold it yet.
+class CommercialHouse : public kit::ViewController,
+                        public QVHttpClientDlegateOf<CommercialHouse>,
+                        public kit::TableViewDataSource,
+                        public kit::TableViewDelegate,
+                        public kit::TextFieldDelegate,
+                        public QVPickerDelegate {
+    Q_OBJECT
+
+public:
+    static const QString kLoadingTitle;  // "努力加载中..."
+    static const QString kFailureText;   // "请求超时"
+    static constexpr int kPageSize = 10;
+
+    CommercialHouse();
+    ~CommercialHouse() override;
+
+    // The opener's kind: kept, not read (the list opens on the offices tab).
+    int htype() const { return htype_; }
+    void setHtype(int value) { htype_ = value; }
+    const kit::Value& houseArray() const { return houseArray_; }
+    void setHouseArray(const kit::Value& value) { houseArray_ = value; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void officebuildingsBtnTouch(kit::Button* sender);
+    void shopsBtnTouch(kit::Button* sender);
+    void RegionBtn(kit::Button* sender);
+    void priceBtn_(kit::Button* sender);
+    void featuresBtn_(kit::Button* sender);
+    void leftBarBtnAction(kit::Button* sender);
+    void touchRemoveQVCityPicker() override;
+
+    void headerRereshing();
+    void footerRereshing();
+    void loadDataFromHttp();
+    void getGetBuildingScreening(bool status, const kit::Value& result) override;
+
+    bool textFieldShouldBeginEditing(kit::TextField& textField) override;
+    static bool isBlankString(const kit::Value& value);
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // State, for the screen's tests.
+    QString htypes() const { return htypes_; }
+    int featureType() const { return featureType_; }
+    int pageIndex() const { return pageIndex_; }
+    std::optional<QString> areakey() const { return areakey_; }
+    std::optional<QString> pricekey() const { return pricekey_; }
+    std::optional<QString> featurekey() const { return featurekey_; }
+    QVPickerViewController* qvPickerViewCtrl() const { return qvPickerViewCtrl_.get(); }
+    kit::TextField* searchField() const { return searchField_; }
+
+    // Outlets of the layout.
+    QPointer<kit::TableView> mainTable;
+    QPointer<kit::View> businessView;
+    QPointer<kit::Button> officebuildingsBtn;
+    QPointer<kit::Button> shopsBtn;
+    QPointer<kit::Label> line;
+    QPointer<kit::Button> regionBtn;
+    QPointer<kit::Button> priceBtn;
+    QPointer<kit::Button> featuresBtn;
+    QPointer<kit::Label> regionlabel;
+    QPointer<kit::Label> pricelanel;
+    QPointer<kit::Label> featureslabel;
+    QPointer<kit::ImageView> addressSelectImg;
+    QPointer<kit::ImageView> priceSelectImg;
+    QPointer<kit::ImageView> featureSelectImg;
+
+private:
+    std::shared_ptr<CommercialHouse> self();
+    void buildNavigationBar();
+    void observeFilterChoices();
+    // The common frame of the three choice handlers; false when the choice is not this list's.
+    bool beginFilterChoice();
+    void finishFilterChoice();
+    void selectorressChooseAction(const kit::Value& object);
+    void selectorpriceChooseAction(const kit::Value& object);
+    void selectorfeatureChooseAction(const kit::Value& object);
+    void switchTab(const QString& htypes, int featureType, double indicatorX);
+    void filterButtonTouched(unsigned type);
+    kit::ImageView* arrowFor(unsigned type) const;
+    void buildColumn(unsigned type);
+    void closePanel();
+
+    std::shared_ptr<QVHttpClient> client_;
+    QString htypes_ = QStringLiteral("3");
+    int featureType_ = ProjectKindOffice;
+    std::optional<QString> areakey_;
+    std::optional<QString> pricekey_;
+    std::optional<QString> featurekey_;
+    int pageIndex_ = 0;
+    // The page asked for by the request under way; pageIndex takes it when the page arrives.
+    int requestedPage_ = 0;
+    bool loadHead_ = false;
+    bool loadFoot_ = false;
+    kit::Value houseArray_ = kit::Value::array();
+    int htype_ = 0;
+    kit::Ref<QVPickerViewController> qvPickerViewCtrl_;
+    QPointer<kit::TextField> searchField_;
+};
+
+// The layout "CommercialHouse": the office and shop tabs, the filter buttons and the table.
+void buildCommercialHouse(CommercialHouse* controller);

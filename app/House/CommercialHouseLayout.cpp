@@ -1,0 +1,80 @@
+#include "CommercialHouse.h"
+
+#include "FilterTabBar.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+kit::Button* kindTab(kit::View* bar, double x, double width, const QString& title)
+{
+    auto* button = new kit::Button(QRectF(x, 0, width, 40), kit::Button::Type::Custom);
+    button->setTitle(title);
+    button->setTitleColor(kit::rgb(60, 60, 60));
+    button->titleLabel()->setFont(kit::Font::system(15));
+    bar->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildCommercialHouse(CommercialHouse* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(kit::rgb(245, 245, 245));
+
+    // Offices on the left half, shops on the right, the indicator under the shown one.
+    auto* business = new kit::View(QRectF(0, 64, screen.width(), 41));
+    business->setBackgroundColor(QColor(255, 255, 255));
+    root->addSubview(business);
+    controller->businessView = business;
+    controller->officebuildingsBtn = kindTab(business, 0, screen.width() / 2, QStringLiteral("写字楼"));
+    controller->shopsBtn = kindTab(business, screen.width() / 2, screen.width() / 2, QStringLiteral("商铺"));
+    auto* indicator = new kit::Label(QRectF(0, 40, screen.width() / 2, 1));
+    indicator->setBackgroundColor(kit::rgb(242, 82, 61));
+    business->addSubview(indicator);
+    controller->line = indicator;
+
+    // The filter buttons; the panel opens under them, at 155.
+    auto* filters = new kit::View(QRectF(0, 105.5, screen.width(), 49));
+    filters->setBackgroundColor(QColor(255, 255, 255));
+    root->addSubview(filters);
+    auto* hairline = new kit::View(QRectF(0, 154.5, screen.width(), 0.5));
+    hairline->setBackgroundColor(kit::rgb(219, 219, 219));
+    root->addSubview(hairline);
+    kit::Label* label = nullptr;
+    kit::ImageView* arrow = nullptr;
+    controller->regionBtn = makeFilterTab(filters, 0, QStringLiteral("区域"), &label, &arrow);
+    controller->regionlabel = label;
+    controller->addressSelectImg = arrow;
+    controller->priceBtn = makeFilterTab(filters, 1, QStringLiteral("价格"), &label, &arrow);
+    controller->pricelanel = label;
+    controller->priceSelectImg = arrow;
+    controller->featuresBtn = makeFilterTab(filters, 2, QStringLiteral("特色"), &label, &arrow);
+    controller->featureslabel = label;
+    controller->featureSelectImg = arrow;
+    addFilterTabDividers(filters);
+
+    QPointer<CommercialHouse> self(controller);
+    const auto bind = [self](kit::Button* button, void (CommercialHouse::*action)(kit::Button*)) {
+        button->addTarget([self, action](kit::Control& c) {
+            if (self)
+                (self.data()->*action)(static_cast<kit::Button*>(&c));
+        }, kit::Control::TouchUpInside);
+    };
+    bind(controller->officebuildingsBtn, &CommercialHouse::officebuildingsBtnTouch);
+    bind(controller->shopsBtn, &CommercialHouse::shopsBtnTouch);
+    bind(controller->regionBtn, &CommercialHouse::RegionBtn);
+    bind(controller->priceBtn, &CommercialHouse::priceBtn_);
+    bind(controller->featuresBtn, &CommercialHouse::featuresBtn_);
+
+    auto* table = new kit::TableView(QRectF(0, 155, screen.width(), screen.height() - 155), kit::TableView::Style::Plain);
+    table->setBackgroundColor(kit::rgb(245, 245, 245));
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    root->addSubview(table);
+    root->bringSubviewToFront(filters);
+
+    controller->setView(root);
+    controller->mainTable = table;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/View.h"
+
+#include <QString>
+
+// One of the three filter tabs of a project list: a button a third of `bar` wide with its title
+// and its arrow inside it (so a touch on either reaches the button).
+kit::Button* makeFilterTab(kit::View* bar, int index, const QString& title, kit::Label** label, kit::ImageView** arrow);
+// The hairlines between the three tabs, over them.
+void addFilterTabDividers(kit::View* bar);

@@ -1,0 +1,134 @@
+#include "HouseCell.h"
+
+#include "AppShell/HouseListSQ.h"
+#include "AppShell/QuvanExtentionImgV.h"
+#include "Network/ApiConfig.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+const QString HouseCell::kReuseIdentifier = QStringLiteral("HouseCellIdentifier");
+
+HouseCell* HouseCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new HouseCell(reuseIdentifier);
+    buildHouseCell(cell);
+    return cell;
+}
+
+HouseCell::HouseCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier) {}
+
+QString HouseCell::changeString(const kit::Value& text, const QString& AddString1, const QString& AddString2)
+{
+    return HouseListSQ::changeString(text, AddString1, AddString2);
+}
+
+QString HouseCell::changeString_AddPrdfix_AddSuffix(const kit::Value& text, const QString& AddPrdfix,
+                                                    const QString& AddSuffix)
+{
+    return HouseListSQ::changeString_AddPrdfix_AddSuffix(text, AddPrdfix, AddSuffix);
+}
+
+QString HouseCell::picturePath(const ProjectSummary& dictionary)
+{
+    kit::Value path;
+    if (dictionary.contains(QStringLiteral("pic")))
+        path = dictionary["pic"];
+    else if (dictionary.contains(QStringLiteral("imgurl")))
+        path = dictionary["imgurl"];
+    if (path.isNothing())
+        return QString();
+    const QString text = path.isString() ? path.toString() : path.description();
+    return text == QStringLiteral("<null>") ? QString() : text;
+}
+
+QString HouseCell::pictureAddress(const QString& path)
+{
+    return ApiServerRoot() + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+}
+
+void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
+{
+    const ProjectSummary dictionary = data.isDictionary() ? data : kit::Value::dictionary();
+
+    const QString name = changeString(dictionary["name"], QString(), QString());
+    const QString features = changeString(dictionary["features"], QString(), QString());
+    const int price = kit::Value(changeString(dictionary["averageprice"], QString(), QString())).intValue();
+
+    const QString path = picturePath(dictionary);
+    if (picImage) {
+        if (!path.isEmpty()) {
+            QuvanExtentionImgV::qv_setImgVWithUrlStr(picImage, pictureAddress(path), 4, 1,
+                                                     QStringLiteral("default_img_220x180"));
+        } else {
+            // Also cancels the download a reused row may still have under way.
+            kit::setImageWithURL(picImage, QUrl(), kit::Image::named(QStringLiteral("defaultImg1")));
+        }
+    }
+
+    const auto text = [](const kit::Value& value) {
+        return value.isNothing() ? QString() : (value.isString() ? value.toString() : value.description());
+    };
+    if (nameLab)
+        nameLab->setText(name);
+    if (addressLab)
+        addressLab->setText(QStringLiteral("%1 %2").arg(text(dictionary["areaname"]), text(dictionary["business"])));
+    if (timeLab)
+        timeLab->setText(text(dictionary["submittedtime"]));
+    if (featuresLab)
+        featuresLab->setText(features);
+
+    if (priceLab && unitLabel) {
+        if (price != 0) {
+            unitLabel->setHidden(false);
+            priceLab->setText(QString::number(price));
+        } else {
+            unitLabel->setHidden(true);
+            priceLab->setText(QStringLiteral("待定"));
+        }
+    }
+
+    struct Tag {
+        kit::ImageView* view;
+        const char* flag;
+        QColor colour;
+    };
+    const Tag tags[] = {{label_test, "ce", kit::rgb(110, 180, 234)},
+                        {label_favour, "hui", kit::rgb(255, 80, 80)},
+                        {label_rob, "qiang", kit::rgb(255, 190, 77)}};
+    const double nameWidth =
+        std::min(kit::TextMeasurer::boundingSize(name, kit::Font::system(kNameFontSize), 300).width(),
+                 kNameWidthCap);
+    double x = (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
+    for (const Tag& tag : tags) {
+        if (!tag.view)
+            continue;
+        tag.view->setCornerRadius(2);
+        tag.view->setClipsToBounds(true);
+        tag.view->setBackgroundColor(tag.colour);
+        if (dictionary[tag.flag].boolValue()) {
+            QRectF frame = tag.view->frame();
+            frame.moveLeft(x);
+            tag.view->setFrame(frame);
+            tag.view->setHidden(false);
+            x = frame.right() + kTagGap;
+        } else {
+            tag.view->setHidden(true);
+        }
+    }
+
+    if (nameLab)
+        nameLab->setTextColor(kit::rgb(20, 20, 20));
+    if (addressLab)
+        addressLab->setTextColor(kit::rgb(100, 100, 100));
+    if (timeLab)
+        timeLab->setTextColor(kit::rgb(100, 100, 100));
+    if (featuresLab)
+        featuresLab->setTextColor(kit::rgb(255, 138, 0));
+    if (priceLab)
+        priceLab->setTextColor(kit::rgb(237, 36, 44));
+}

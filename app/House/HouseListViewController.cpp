@@ -1,0 +1,379 @@
+#include "HouseListViewController.h"
+
+#include "HouseCell.h"
+#include "ScreenHouesViewController.h"
+#include "SearchBoxTitleView.h"
+#include "SearchVC.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/CustomTool.h"
+#include "AppShell/GlobalMethods.h"
+#include "AppShell/ImageSaveManager.h"
+#include "AppShell/UserDefaults.h"
+#include "House/HouseDetailViewController.h"
+#include "Map/MapFindHouseViewController.h"
+#include "Map/RadarFindHousesViewController.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/RefreshFooter.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <QUrl>
+
+const QString HouseListViewController::kFailureText = QStringLiteral("请求超时");
+
+namespace {
+
+constexpr int kBadgeTag = 501;
+constexpr int kTitleTag = 502;
+
+QString text(const kit::Value& value)
+{
+    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
+}
+
+}  // namespace
+
+HouseListViewController::HouseListViewController() = default;
+
+HouseListViewController::~HouseListViewController()
+{
+    // A title view the bar has let go of (or never showed) has no one else to delete it.
+    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
+        delete title;
+    if (mainTable) {
+        mainTable->setDataSource(nullptr);
+        mainTable->setDelegate(nullptr);
+    }
+    if (searchField_)
+        searchField_->setDelegate(nullptr);
+}
+
+std::shared_ptr<HouseListViewController> HouseListViewController::self()
+{
+    return std::static_pointer_cast<HouseListViewController>(shared_from_this());
+}
+
+void HouseListViewController::loadView()
+{
+    buildHouseListViewController(this);
+}
+
+void HouseListViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    houseArray_ = kit::Value::array();
+    newsArray_ = kit::Value::array();
+    const QColor hairline = CustomTool::colorWithHexString(QStringLiteral("DBDBDB"));
+    for (kit::Label* lineView : {lin_x.data(), lin_x2.data()}) {
+        if (lineView) {
+            lineView->setFrame(QRectF(lineView->frame().topLeft(), QSizeF(0.5, lineView->frame().height())));
+            lineView->setBackgroundColor(hairline);
+        }
+    }
+    if (lin_y) {
+        lin_y->setFrame(QRectF(lin_y->frame().topLeft(), QSizeF(lin_y->frame().width(), 0.5)));
+        lin_y->setBackgroundColor(hairline);
+    }
+    if (mainTable) {
+        mainTable->setBackgroundColor(kit::rgb(245, 245, 245));
+        // Room for the menu bar.
+        const QRectF frame = mainTable->frame();
+        mainTable->setFrame(QRectF(frame.x(), frame.y() + 60, frame.width(), frame.height() - 60));
+        mainTable->setDataSource(this);
+        mainTable->setDelegate(this);
+    }
+
+    const double width = kit::Window::screenSize().width();
+    kit::TextField* field = nullptr;
+    navigationItem().titleView = makeSearchBoxTitleView(
+        {QRectF(10, 0, width, 30), QRectF(0, 0, width - 50, 30), QStringLiteral(" 请输入搜索关键字"),
+         QStringLiteral("home_tab2_n"), QSizeF(20, 20), QRectF(5, 3, 15, 15)},
+        this, &field);
+    searchField_ = field;
+    QPointer<HouseListViewController> guard(this);
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30), [guard](kit::Button&) {
+            if (guard)
+                guard->leftBarBtnAction();
+        }));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
+
+    loadDataFromHttp();
+    ensureClient();
+    client_->postNewHouseRecommendsWithUserName(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
+                                                UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
+                                                kit::Value(QStringLiteral("")),
+                                                UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod));
+}
+
+void HouseListViewController::ensureClient()
+{
+    if (!client_) {
+        client_ = QVHttpClient::make();
+        client_->setDelegate(self());
+    }
+}
+
+void HouseListViewController::loadDataFromHttp()
+{
+    ensureClient();
+    requestedPage_ = pageIndex_ + 1;
+    if (htype_ != 1 && htype_ != 2)
+        return;
+    client_->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), requestedPage_, kPageSize,
+                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
+                                      kit::Value(htype_ == 2 ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
+void HouseListViewController::footerRereshing()
+{
+    QPointer<HouseListViewController> guard(this);
+    kit::dispatch::after(2.0, [guard] {
+        if (guard)
+            guard->loadDataFromHttp();
+    });
+    if (mainTable && kit::RefreshFooter::of(mainTable))
+        kit::RefreshFooter::of(mainTable)->endRefreshing();
+}
+
+bool HouseListViewController::acceptReply(bool status, const kit::Value& result)
+{
+    if (!status) {
+        kit::StatusHUD::dismiss();
+        kit::StatusHUD::showErrorWithStatus(kFailureText);
+        return false;
+    }
+    UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
+    if (!result["result"].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+        return false;
+    }
+    return true;
+}
+
+void HouseListViewController::replyArrived()
+{
+    // Drawn first once two replies are in, and at every one after.
+    if (finishBothRequest_ < 2)
+        ++finishBothRequest_;
+    if (finishBothRequest_ == 2 && mainTable)
+        mainTable->reloadData();
+}
+
+void HouseListViewController::getNewHouseRecommendsWithStatus(bool status, const kit::Value& result)
+{
+    if (!acceptReply(status, result))
+        return;
+    for (const kit::Value& row : result["data"].elements())
+        newsArray_.append(row);
+    replyArrived();
+}
+
+void HouseListViewController::getGetBuildingScreening(bool status, const kit::Value& result)
+{
+    if (!acceptReply(status, result))
+        return;
+    pageIndex_ = requestedPage_;
+    for (const kit::Value& row : result["data"]["list"].elements())
+        houseArray_.append(row);
+    replyArrived();
+}
+
+// Menu bar, search and the project page.
+
+void HouseListViewController::screenHousesAction(kit::Button*)
+{
+    auto list = std::make_shared<ScreenHouesViewController>();
+    list->setIspoop(htype_);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(list, true);
+}
+
+void HouseListViewController::radarFindHousesAction(kit::Button*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<RadarFindHousesViewController>(), true);
+}
+
+void HouseListViewController::mapFindHousesAction(kit::Button*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<MapFindHouseViewController>(), true);
+}
+
+void HouseListViewController::leftBarBtnAction()
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+bool HouseListViewController::textFieldShouldBeginEditing(kit::TextField&)
+{
+    auto search = std::make_shared<SearchVC>();
+    search->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(search, true);
+    return false;
+}
+
+void HouseListViewController::skipToHouseDetail(const QString& hid, const ProjectSummary& building)
+{
+    auto detail = std::make_shared<HouseDetailViewController>();
+    detail->setHid(hid);
+    detail->setBuildingDic(building);
+    // The page needs the kind to load and to show its bottom bar.
+    detail->setHtype(building["htype"].isNothing() ? ProjectKindResidential : building["htype"].intValue());
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(detail, true);
+}
+
+bool HouseListViewController::isBlankString(const kit::Value& value)
+{
+    return value.isNothing() || text(value).trimmed().isEmpty();
+}
+
+// The table.
+
+int HouseListViewController::numberOfSections(kit::TableView&)
+{
+    return hasNewsSection() ? 2 : 1;
+}
+
+int HouseListViewController::numberOfRowsInSection(kit::TableView&, int section)
+{
+    if (hasNewsSection() && section == 0)
+        return static_cast<int>(newsArray_.count());
+    return static_cast<int>(houseArray_.count());
+}
+
+void HouseListViewController::applyPicturePolicy(HouseCell* cell, const ProjectSummary& row)
+{
+    if (!cell->picImage)
+        return;
+    const QString address = QStringLiteral("%1%2").arg(ApiServerRoot(), text(GlobalMethods::changgeStr(row["imgurl"])));
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_166x136"));
+    if (!CustomTool::shouldLoadPictures()) {
+        kit::setImageWithURL(cell->picImage, QUrl(), placeholder);
+        return;
+    }
+    const ImageSaveManager pictures;
+    const kit::Image saved = pictures.readWithUrlPath(address, SAVE_IMAGE_MODULE_NEW_HOUSE_LIST);
+    if (!saved.isNull()) {
+        kit::setImageWithURL(cell->picImage, QUrl(), saved);
+        return;
+    }
+    kit::setImageWithURL(cell->picImage, QUrl(address), placeholder);
+    pictures.saveImageWithUrlPath(address, SAVE_IMAGE_MODULE_NEW_HOUSE_LIST, [](bool success) {
+        kit::log(success ? QStringLiteral("=====保存图片成功！！") : QStringLiteral("=====保存图片失败！！"));
+    });
+}
+
+kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                   const kit::IndexPath& indexPath)
+{
+    if (hasNewsSection() && indexPath.section == 0) {
+        const QString identifier = QStringLiteral("NewsCellIdentifier");
+        kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+        if (!cell) {
+            cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
+            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+            auto* badge = new kit::ImageView(QRectF(15, 16, 46, 13));
+            badge->setImage(kit::Image::named(QStringLiteral("news_type.png")));
+            auto* badgeText = new kit::Label(QRectF(0, 0, 46, 13));
+            badgeText->setTag(kBadgeTag);
+            badgeText->setTextColor(QColor(255, 255, 255));
+            badgeText->setFont(kit::Font::system(10));
+            badgeText->setTextAlignment(Qt::AlignCenter);
+            badge->addSubview(badgeText);
+            cell->contentView()->addSubview(badge);
+            auto* title = new kit::Label(QRectF(70, 0, 230, 44));
+            title->setTag(kTitleTag);
+            title->setFont(kit::Font::system(13));
+            cell->contentView()->addSubview(title);
+        }
+        const kit::Value project = newsArray_.at(indexPath.row);
+        if (auto* badgeText = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kBadgeTag)))
+            badgeText->setText(project["type"].intValue() == 1 ? QStringLiteral("最新开盘") : QStringLiteral("本期团购"));
+        if (auto* title = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kTitleTag)))
+            title->setText(isBlankString(project["title"]) ? QString() : text(project["title"]));
+        return cell;
+    }
+
+    auto* cell = static_cast<HouseCell*>(tableView.dequeueReusableCellWithIdentifier(HouseCell::kReuseIdentifier));
+    if (!cell)
+        cell = HouseCell::loadFromNib();
+    const ProjectSummary row = houseArray_.at(indexPath.row);
+    cell->loadDatas(row, ProjectKindResidential);
+    // After the row's own picture step, so that "pictures only on Wi-Fi" holds on this list.
+    applyPicturePolicy(cell, row);
+    if (houseArray_.count() > 9 && mainTable) {
+        QPointer<HouseListViewController> guard(this);
+        kit::RefreshFooter::attach(mainTable, [guard] {
+            if (guard)
+                guard->footerRereshing();
+        });
+    }
+    return cell;
+}
+
+double HouseListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return hasNewsSection() && indexPath.section == 0 ? 44 : 95;
+}
+
+double HouseListViewController::heightForHeaderInSection(kit::TableView&, int section)
+{
+    return hasNewsSection() && section == 1 ? 30 : 5;
+}
+
+double HouseListViewController::heightForFooterInSection(kit::TableView&, int)
+{
+    return 1;
+}
+
+kit::View* HouseListViewController::viewForHeaderInSection(kit::TableView&, int section)
+{
+    if (!(hasNewsSection() && section == 1))
+        return nullptr;
+    const double width = kit::Window::screenSize().width();
+    auto* header = new kit::View(QRectF(0, 0, width, 30));
+    auto* label = new kit::Label(QRectF(0, 5, width, 20));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(QColor(85, 85, 85));
+    label->setFont(kit::Font::system(12));
+    label->setText(QStringLiteral("热门楼盘"));
+    header->addSubview(label);
+    return header;
+}
+
+void HouseListViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (hasNewsSection() && indexPath.section == 0)
+        return;
+    if (indexPath.row >= houseArray_.count())
+        return;
+    const ProjectSummary row = houseArray_.at(indexPath.row);
+    skipToHouseDetail(text(row["hid"]), row);
+}
+
+void HouseListViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const bool away = scrollView.contentOffset().y() > 0;
+    QPointer<kit::View> menu = menuView;
+    QPointer<kit::TableView> table = mainTable;
+    kit::animate(0.1, [menu, table, away, screen] {
+        if (menu)
+            menu->setFrame(QRectF(0, away ? 0 : 64, screen.width(), 60));
+        if (table)
+            table->setFrame(QRectF(0, away ? 64 : 124, screen.width(), screen.height() - (away ? 64 : 124)));
+    });
+}

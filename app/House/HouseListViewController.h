@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ProjectSummary.h"
+#include "Network/QVHttpClient.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+// The recommended projects as short text rows over the screened projects of the city (10 a
+// page). A menu bar under the navigation bar leads to the residential list, the house-hunting
+// wish form and the map search, and slides up behind the bar while the table is scrolled down.
+// The table is first drawn once two replies have arrived.
+class HouseListViewController : public kit::ViewController,
+                                public QVHttpClientDlegateOf<HouseListViewController>,
+                                public kit::TableViewDataSource,
+                                public kit::TableViewDelegate,
+                                public kit::TextFieldDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kPageSize = 10;
+    static const QString kFailureText;  // "请求超时"
+
+    HouseListViewController();
+    ~HouseListViewController() override;
+
+    // Which screened list: 1 new projects, 2 remaining units; others send no screening request.
+    int htype() const { return htype_; }
+    void setHtype(int value) { htype_ = value; }
+    const kit::Value& newsArray() const { return newsArray_; }
+    const kit::Value& houseArray() const { return houseArray_; }
+    int finishBothRequest() const { return finishBothRequest_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void screenHousesAction(kit::Button* sender);
+    void radarFindHousesAction(kit::Button* sender);
+    void mapFindHousesAction(kit::Button* sender);
+    void leftBarBtnAction();
+    void skipToHouseDetail(const QString& hid, const ProjectSummary& building);
+    void loadDataFromHttp();
+    void footerRereshing();
+    static bool isBlankString(const kit::Value& value);
+
+    bool textFieldShouldBeginEditing(kit::TextField& textField) override;
+    void getNewHouseRecommendsWithStatus(bool status, const kit::Value& result) override;
+    void getGetBuildingScreening(bool status, const kit::Value& result) override;
+
+    int numberOfSections(kit::TableView& tableView) override;
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+
+    // Outlets of the layout.
+    QPointer<kit::TableView> mainTable;
+    QPointer<kit::View> menuView;
+    QPointer<kit::Label> lin_x;
+    QPointer<kit::Label> lin_x2;
+    QPointer<kit::Label> lin_y;
+    QPointer<kit::Button> screenHousesBtn;
+    QPointer<kit::Button> radarFindHousesBtn;
+    QPointer<kit::Button> mapFindHousesBtn;
+
+private:
+    std::shared_ptr<HouseListViewController> self();
+    void ensureClient();
+    // What both replies do with a failure; true when the reply is to be used.
+    bool acceptReply(bool status, const kit::Value& result);
+    void replyArrived();
+    bool hasNewsSection() const { return !newsArray_.isEmpty(); }
+    void applyPicturePolicy(class HouseCell* cell, const ProjectSummary& row);
+
+    std::shared_ptr<QVHttpClient> client_;
+    int htype_ = 0;
+    int pageIndex_ = 0;
+    int requestedPage_ = 0;
+    int finishBothRequest_ = 0;
+    kit::Value newsArray_ = kit::Value::array();
+    kit::Value houseArray_ = kit::Value::array();
+    QPointer<kit::TextField> searchField_;
+};
+
+// The layout "HouseListViewController": the menu bar with its hairlines, and the table.
+void buildHouseListViewController(HouseListViewController* controller);

@@ -1,0 +1,67 @@
+#include "HouseListViewController.h"
+
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+kit::Button* menuEntry(kit::View* menu, int index, const QString& title, const QString& icon)
+{
+    const double width = menu->frame().width() / 3;
+    auto* button = new kit::Button(QRectF(width * index, 0, width, 60), kit::Button::Type::Custom);
+    auto* image = new kit::ImageView(QRectF((width - 24) / 2, 8, 24, 24));
+    image->setImage(kit::Image::named(icon));
+    button->addSubview(image);
+    auto* label = new kit::Label(QRectF(0, 36, width, 18));
+    label->setText(title);
+    label->setFont(kit::Font::system(12));
+    label->setTextColor(kit::rgb(80, 80, 80));
+    label->setTextAlignment(Qt::AlignCenter);
+    button->addSubview(label);
+    menu->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildHouseListViewController(HouseListViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(kit::rgb(245, 245, 245));
+
+    // viewDidLoad moves the table 60 points down, under the menu bar.
+    auto* table = new kit::TableView(QRectF(0, 64, screen.width(), screen.height() - 64), kit::TableView::Style::Plain);
+    root->addSubview(table);
+
+    auto* menu = new kit::View(QRectF(0, 64, screen.width(), 60));
+    menu->setBackgroundColor(QColor(255, 255, 255));
+    root->addSubview(menu);
+    controller->screenHousesBtn = menuEntry(menu, 0, QStringLiteral("条件找房"), QStringLiteral("house_list_menu_screen"));
+    controller->radarFindHousesBtn = menuEntry(menu, 1, QStringLiteral("雷达找房"), QStringLiteral("house_list_menu_radar"));
+    controller->mapFindHousesBtn = menuEntry(menu, 2, QStringLiteral("地图找房"), QStringLiteral("house_list_menu_map"));
+    auto* linX = new kit::Label(QRectF(screen.width() / 3, 12, 1, 36));
+    auto* linX2 = new kit::Label(QRectF(screen.width() * 2 / 3, 12, 1, 36));
+    auto* linY = new kit::Label(QRectF(0, 59.5, screen.width(), 1));
+    for (kit::Label* line : {linX, linX2, linY})
+        menu->addSubview(line);
+
+    QPointer<HouseListViewController> self(controller);
+    const auto bind = [self](kit::Button* button, void (HouseListViewController::*action)(kit::Button*)) {
+        button->addTarget([self, action](kit::Control& c) {
+            if (self)
+                (self.data()->*action)(static_cast<kit::Button*>(&c));
+        }, kit::Control::TouchUpInside);
+    };
+    bind(controller->screenHousesBtn, &HouseListViewController::screenHousesAction);
+    bind(controller->radarFindHousesBtn, &HouseListViewController::radarFindHousesAction);
+    bind(controller->mapFindHousesBtn, &HouseListViewController::mapFindHousesAction);
+
+    controller->setView(root);
+    controller->mainTable = table;
+    controller->menuView = menu;
+    controller->lin_x = linX;
+    controller->lin_x2 = linX2;
+    controller->lin_y = linY;
+}

@@ -1,0 +1,195 @@
+#include "QVPickerColumnTables.h"
+
+#include "AppShell/UserDefaults.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+
+const QString FilterColumnTable::kAnyText = QStringLiteral("不限");
+
+FilterColumnTable::FilterColumnTable(const QString& reuseIdentifier, double fontSize)
+    : reuseIdentifier_(reuseIdentifier), fontSize_(fontSize)
+{
+}
+
+FilterColumnTable::~FilterColumnTable()
+{
+    if (isViewLoaded()) {
+        tableView()->setDataSource(nullptr);
+        tableView()->setDelegate(nullptr);
+    }
+}
+
+kit::TableView* FilterColumnTable::tableView()
+{
+    return static_cast<kit::TableView*>(view());
+}
+
+void FilterColumnTable::loadView()
+{
+    auto* table = new kit::TableView(QRectF(0, 0, 320, kRowHeight), kit::TableView::Style::Plain);
+    table->bounces = false;
+    table->setBackgroundColor(QColor(0, 0, 0, 0));
+    table->setRowHeight(kRowHeight);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    setView(table);
+}
+
+QString FilterColumnTable::titleForRow(int row) const
+{
+    return row == 0 ? kAnyText : entryTitle(row - 1);
+}
+
+int FilterColumnTable::numberOfRowsInSection(kit::TableView&, int)
+{
+    return entryCount() + 1;
+}
+
+kit::TableViewCell* FilterColumnTable::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(reuseIdentifier_);
+    if (!cell) {
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, reuseIdentifier_);
+        cell->setBackgroundColor(QColor(255, 255, 255));
+        styleNewCell(cell);
+    }
+    cell->textLabel()->setFont(kit::Font::system(fontSize_));
+    cell->textLabel()->setTextColor(kit::rgb(60, 60, 60));
+    cell->textLabel()->setText(titleForRow(indexPath.row));
+    return cell;
+}
+
+double FilterColumnTable::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return kRowHeight;
+}
+
+void FilterColumnTable::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    rowChosen(indexPath.row);
+}
+
+// Districts.
+
+DistrictsTable::DistrictsTable() : FilterColumnTable(QStringLiteral("districtCellIdentifier"), 14) {}
+
+void DistrictsTable::loadView()
+{
+    FilterColumnTable::loadView();
+    // No separators under the last row.
+    tableView()->setTableFooterView(new kit::View(QRectF(0, 0, 320, 0)));
+}
+
+void DistrictsTable::setUpDistrictsArr(const kit::Value& districts)
+{
+    districtsArr_ = districts.isArray() ? districts : kit::Value::array();
+    tableView()->reloadData();
+}
+
+int DistrictsTable::entryCount() const
+{
+    return static_cast<int>(districtsArr_.count());
+}
+
+QString DistrictsTable::entryTitle(int index) const
+{
+    return districtsArr_.at(index)["district_name"].toString();
+}
+
+void DistrictsTable::styleNewCell(kit::TableViewCell* cell)
+{
+    auto* background = new kit::View(QRectF(0, 0, 120, kRowHeight));
+    background->setBackgroundColor(QColor(255, 255, 255));
+    cell->setBackgroundView(background);
+    auto* selected = new kit::View(QRectF(0, 0, 120, kRowHeight));
+    selected->setBackgroundColor(kit::rgb(229, 229, 229));
+    cell->setSelectedBackgroundView(selected);
+}
+
+void DistrictsTable::rowChosen(int row)
+{
+    QString text;
+    if (row == 0) {
+        UserDefaults::clearUserDefaultWithKey(UserDefaultKey::region_pid);
+        text = kAnyText;
+    } else {
+        const kit::Value areaid = districtsArr_.at(row - 1)["areaid"];
+        UserDefaults::writeUserDefaultObjectValue(areaid.isString() ? areaid : kit::Value(areaid.description()),
+                                                  UserDefaultKey::region_pid);
+        text = QString::number(row - 1);
+    }
+    if (delegate)
+        delegate->didDistrictsTableSelected(text);
+}
+
+// Business circles.
+
+StreetsTable::StreetsTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), 13) {}
+
+void StreetsTable::loadView()
+{
+    FilterColumnTable::loadView();
+    tableView()->setBackgroundColor(kit::rgb(245, 245, 245));
+    tableView()->setSectionFooterHeight(1);
+}
+
+void StreetsTable::setUpStreetsArr(const kit::Value& streets)
+{
+    streetsArr_ = streets.isArray() ? streets : kit::Value::array();
+    tableView()->reloadData();
+}
+
+int StreetsTable::entryCount() const
+{
+    return static_cast<int>(streetsArr_.count());
+}
+
+QString StreetsTable::entryTitle(int index) const
+{
+    return streetsArr_.at(index)["name"].toString();
+}
+
+void StreetsTable::rowChosen(int row)
+{
+    QString text = kAnyText;
+    if (row > 0) {
+        const kit::Value circle = streetsArr_.at(row - 1);
+        text = QStringLiteral("%1-%2").arg(circle["areaid"].isString() ? circle["areaid"].toString()
+                                                                        : circle["areaid"].description(),
+                                           circle["name"].toString());
+    }
+    if (delegate)
+        delegate->didStreetsTableSelected(text);
+}
+
+// Price bands and feature tags.
+
+PriceTable::PriceTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), 14) {}
+
+void PriceTable::setPricesArr(const QStringList& prices)
+{
+    pricesArr_ = prices;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void PriceTable::rowChosen(int row)
+{
+    if (delegate)
+        delegate->didPriceTableSelected(titleForRow(row));
+}
+
+FeatureTable::FeatureTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), 14) {}
+
+void FeatureTable::setFeaturesArr(const QStringList& features)
+{
+    featuresArr_ = features;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void FeatureTable::rowChosen(int row)
+{
+    if (delegate)
+        delegate->didFeatureTableSelected(titleForRow(row));
+}

@@ -1,0 +1,449 @@
+#include "ScreenHouesViewController.h"
+
+#include "HouseCell.h"
+#include "SearchBoxTitleView.h"
+#include "SearchVC.h"
+#include "AppShell/BlackHUDHelper.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/CustomTool.h"
+#include "AppShell/UserDefaults.h"
+#include "House/HouseDetailViewController.h"
+#include "Map/MapFindHouseViewController.h"
+#include "Network/BlackGlobalRequest.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/RefreshFooter.h"
+#include "kit/ui/RefreshHeader.h"
+#include "kit/ui/Window.h"
+
+const QString ScreenHouesViewController::kLoadingTitle = QStringLiteral("努力加载中...");
+
+namespace {
+
+const QString kListMarker = QStringLiteral("2");
+const QString kArrowOpen = QStringLiteral("down_select_p.png");
+const QString kArrowClosed = QStringLiteral("down_select_n.png");
+
+QString text(const kit::Value& value)
+{
+    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
+}
+
+}  // namespace
+
+ScreenHouesViewController::ScreenHouesViewController() = default;
+
+ScreenHouesViewController::~ScreenHouesViewController()
+{
+    // A title view the bar has let go of (or never showed) has no one else to delete it.
+    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
+        delete title;
+    if (mainTable) {
+        mainTable->setDataSource(nullptr);
+        mainTable->setDelegate(nullptr);
+    }
+    if (searchField_)
+        searchField_->setDelegate(nullptr);
+    if (qvPickerViewCtrl_)
+        qvPickerViewCtrl_->delegate = nullptr;
+}
+
+void ScreenHouesViewController::loadView()
+{
+    buildScreenHouesViewController(this);
+}
+
+void ScreenHouesViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    CustomTool::analyticsEvent(ispoop_ == 1 ? QStringLiteral("quvanapp_xinfang") : QStringLiteral("quvanapp_weifang"));
+
+    pageindex_ = 0;
+    houseArrays_ = kit::Value::array();
+    if (mainTable) {
+        mainTable->setDataSource(this);
+        mainTable->setDelegate(this);
+    }
+    initTestData();
+
+    QPointer<ScreenHouesViewController> self(this);
+    kit::RefreshHeader::attach(mainTable, [self] {
+        if (self)
+            self->headerRereshing();
+    });
+    kit::RefreshFooter::attach(mainTable, [self] {
+        if (self)
+            self->footerRereshing();
+    });
+
+    buildNavigationBar();
+    observeFilterChoices();
+}
+
+void ScreenHouesViewController::buildNavigationBar()
+{
+    const double width = kit::Window::screenSize().width();
+    const bool withMap = ispoop_ == 1 || ispoop_ == 2;
+    kit::TextField* field = nullptr;
+    navigationItem().titleView = makeSearchBoxTitleView(
+        {QRectF(20, 0, width, 30), QRectF(5, 0, width - (withMap ? 115 : 50), 30), QStringLiteral(" 请输入楼盘名称"),
+         QStringLiteral("search_icon")},
+        this, &field);
+    searchField_ = field;
+
+    QPointer<ScreenHouesViewController> self(this);
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(20, 30), [self](kit::Button&) {
+            if (self && self->navigationController())
+                self->navigationController()->popViewControllerAnimated(true);
+        }));
+
+    navigationItem().rightBarButtonItems.clear();
+    if (withMap) {
+        mapItem_ = CustomBarButtonItem::initBarButtonWithTarget(
+            this, QStringLiteral(" 地图"), QStringLiteral("top_right_map"), QString(), QRectF(10, 0, 50, 30),
+            [self](kit::Button&) {
+                if (self)
+                    self->mapAction();
+            },
+            kit::rgb(255, 0, 0), kit::Font::system(15));
+        navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-10), mapItem_};
+    }
+    if (kit::NavigationController* navigation = navigationController()) {
+        if (navigation->topViewController() == this)
+            navigation->navigationBar()->showItem(&navigationItem(), nullptr);
+    }
+}
+
+kit::Button* ScreenHouesViewController::mapButton() const
+{
+    return mapItem_ ? mapItem_->buttonView() : nullptr;
+}
+
+void ScreenHouesViewController::observeFilterChoices()
+{
+    // For the list's whole life, also while other screens cover it.
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.addObserver(this, QVPickerViewController::kAreaChoiceNotification,
+                       [this](const kit::Notification& n) { selectorressChooseAction(n.object); });
+    center.addObserver(this, QVPickerViewController::kPriceChoiceNotification,
+                       [this](const kit::Notification& n) { selectorpriceChooseAction(n.object); });
+    center.addObserver(this, QVPickerViewController::kFeatureChoiceNotification,
+                       [this](const kit::Notification& n) { selectorfeatureChooseAction(n.object); });
+    center.addObserver(this, QStringLiteral("CHOOSE_PRICE_SCREEN_NOTIFICATION"),
+                       [](const kit::Notification& n) { kit::log(n.userInfo.description()); });
+}
+
+// Pages.
+
+void ScreenHouesViewController::headerRereshing()
+{
+    loadFoot_ = false;
+    loadHead_ = true;
+    initTestData();
+}
+
+void ScreenHouesViewController::footerRereshing()
+{
+    loadFoot_ = true;
+    loadHead_ = false;
+    initTestData();
+}
+
+void ScreenHouesViewController::initTestData()
+{
+    int page = 1;
+    if (loadFoot_) {
+        page = pageindex_ + 1;
+    } else if (!loadHead_) {
+        BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+    }
+    requestedPage_ = page;
+    auto self = std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
+    BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
+        areakey_ ? kit::Value(*areakey_) : kit::Value(QStringLiteral("0")),
+        kit::Value(pricekey_.value_or(QString())), kit::Value(featurekey_.value_or(QString())), page, kPageSize,
+        kit::Value(QStringLiteral("1")), kit::Value(kListMarker),
+        kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
+        [self, page](const kit::Value& reply, const std::optional<kit::Error>& error) {
+            self->requestFinished(reply, error, page);
+        });
+}
+
+void ScreenHouesViewController::requestFinished(const kit::Value& reply, const std::optional<kit::Error>& error,
+                                                int page)
+{
+    if (error) {
+        // The request layer has told the user; the rows stay as they were.
+        BlackHUDHelper::hideBlackHUD();
+        if (mainTable) {
+            if (auto* header = kit::RefreshHeader::of(mainTable))
+                header->endRefreshing();
+            if (auto* footer = kit::RefreshFooter::of(mainTable))
+                footer->endRefreshing();
+        }
+        return;
+    }
+    // Only a page that arrived counts: a failed load-more asks for the same page next time.
+    if (page == requestedPage_)
+        pageindex_ = page;
+    getGetBuildingScreening(true, reply);
+}
+
+void ScreenHouesViewController::getGetBuildingScreening(bool status, const kit::Value& result)
+{
+    if (loadHead_) {
+        if (mainTable && kit::RefreshHeader::of(mainTable))
+            kit::RefreshHeader::of(mainTable)->endRefreshing();
+    } else if (!loadFoot_) {
+        BlackHUDHelper::hideBlackHUD();
+    } else if (mainTable && kit::RefreshFooter::of(mainTable)) {
+        kit::RefreshFooter::of(mainTable)->endRefreshing();
+    }
+    if (status)
+        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
+    if (result["result"].boolValue()) {
+        if (loadHead_)
+            houseArrays_ = kit::Value::array();
+        for (const kit::Value& row : result["data"]["list"].elements())
+            houseArrays_.append(row);
+        if (mainTable)
+            mainTable->reloadData();
+    }
+    loadFoot_ = false;
+    loadHead_ = false;
+}
+
+// Filter tabs and the panel.
+
+kit::ImageView* ScreenHouesViewController::arrowFor(unsigned type) const
+{
+    switch (type) {
+    case QVPickerViewController::AreaPicker:
+        return addressSelectImg;
+    case QVPickerViewController::PricePicker:
+        return priceSelectImg;
+    default:
+        return featureSelectImg;
+    }
+}
+
+void ScreenHouesViewController::buildColumn(unsigned type)
+{
+    switch (type) {
+    case QVPickerViewController::AreaPicker:
+        qvPickerViewCtrl_->createAddressPicker();
+        break;
+    case QVPickerViewController::PricePicker:
+        qvPickerViewCtrl_->createPricePicker();
+        break;
+    default:
+        qvPickerViewCtrl_->createFeaturePicker();
+        break;
+    }
+}
+
+void ScreenHouesViewController::filterTabTouched(unsigned type)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    if (!qvPickerViewCtrl_) {
+        if (kit::ImageView* arrow = arrowFor(type))
+            arrow->setImage(kit::Image::named(kArrowOpen));
+        qvPickerViewCtrl_ = std::make_shared<QVPickerViewController>();
+        qvPickerViewCtrl_->setDelegate(this);
+        qvPickerViewCtrl_->setQvPickerType(type);
+        if (type == QVPickerViewController::FeaturePicker)
+            qvPickerViewCtrl_->setFeatureType(1);
+        QRectF frame(0, 112, screen.width(), type == QVPickerViewController::PricePicker ? 400 : 366);
+        if (type == QVPickerViewController::FeaturePicker)
+            frame = QRectF(0, 114, screen.width(), screen.height() - 114);
+        qvPickerViewCtrl_->view()->setFrame(frame);
+        view()->addSubview(qvPickerViewCtrl_->view());
+        buildColumn(type);
+    } else if (qvPickerViewCtrl_->qvPickerType == type) {
+        closePanel();
+        return;
+    } else {
+        for (unsigned other : {1u, 2u, 3u}) {
+            if (kit::ImageView* arrow = arrowFor(other))
+                arrow->setImage(kit::Image::named(other == type ? kArrowOpen : kArrowClosed));
+        }
+        qvPickerViewCtrl_->setQvPickerType(type);
+        if (type == QVPickerViewController::FeaturePicker)
+            qvPickerViewCtrl_->setFeatureType(1);
+        buildColumn(type);
+    }
+    qvPickerViewCtrl_->setChooseType(1);
+}
+
+void ScreenHouesViewController::closePanel()
+{
+    if (!qvPickerViewCtrl_)
+        return;
+    if (kit::ImageView* arrow = arrowFor(qvPickerViewCtrl_->qvPickerType))
+        arrow->setImage(kit::Image::named(kArrowClosed));
+    qvPickerViewCtrl_->delegate = nullptr;
+    qvPickerViewCtrl_->view()->removeFromSuperview();
+    qvPickerViewCtrl_->view()->deleteLater();
+    // A choice closes the panel from inside its own list's touch: the panel and its lists go
+    // once that touch is over.
+    kit::dispatch::main([panel = std::move(qvPickerViewCtrl_)] {});
+    qvPickerViewCtrl_.reset();
+}
+
+void ScreenHouesViewController::addressChooseAction(kit::Button*)
+{
+    filterTabTouched(QVPickerViewController::AreaPicker);
+}
+
+void ScreenHouesViewController::priceChooseAction(kit::Button*)
+{
+    filterTabTouched(QVPickerViewController::PricePicker);
+}
+
+void ScreenHouesViewController::featureChooseAction(kit::Button*)
+{
+    filterTabTouched(QVPickerViewController::FeaturePicker);
+}
+
+void ScreenHouesViewController::touchRemoveQVCityPicker()
+{
+    closePanel();
+}
+
+bool ScreenHouesViewController::actsOnFilterChoices() const
+{
+    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString() == kListMarker;
+}
+
+void ScreenHouesViewController::selectorressChooseAction(const kit::Value& object)
+{
+    if (!actsOnFilterChoices())
+        return;
+    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
+    const QString choice = text(object);
+    if (choice == FilterColumnTable::kAnyText) {
+        const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
+        areakey_ = district.isNothing() ? QStringLiteral("0") : text(district);
+        if (regionlabel)
+            regionlabel->setText(choice);
+    } else {
+        const QStringList parts = choice.split(QLatin1Char('-'));
+        areakey_ = parts.value(0);
+        if (regionlabel) {
+            regionlabel->setText(parts.value(1));
+            const QRectF frame = regionlabel->frame();
+            regionlabel->setFrame(QRectF(0, frame.y(), 80, frame.height()));
+        }
+    }
+    addressChooseAction(regionBtn);
+    if (mainTable && kit::RefreshHeader::of(mainTable))
+        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+}
+
+void ScreenHouesViewController::selectorpriceChooseAction(const kit::Value& object)
+{
+    if (!actsOnFilterChoices())
+        return;
+    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
+    const QString choice = text(object);
+    if (const auto key = QVPickerViewController::priceKeyForBand(choice))
+        pricekey_ = *key;
+    if (pricelanel)
+        pricelanel->setText(choice);
+    priceChooseAction(priceBtn);
+    if (mainTable && kit::RefreshHeader::of(mainTable))
+        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+}
+
+void ScreenHouesViewController::selectorfeatureChooseAction(const kit::Value& object)
+{
+    if (!actsOnFilterChoices())
+        return;
+    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
+    const QString choice = text(object);
+    featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
+    if (featureslabel) {
+        featureslabel->setText(choice);
+        featureslabel->setNumberOfLines(0);
+    }
+    featureChooseAction(featuresBtn);
+    if (mainTable && kit::RefreshHeader::of(mainTable))
+        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+}
+
+// Search and map.
+
+bool ScreenHouesViewController::textFieldShouldBeginEditing(kit::TextField&)
+{
+    CustomTool::analyticsEvent(QStringLiteral("retrieve_search"));
+    auto search = std::make_shared<SearchVC>();
+    search->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(search, true);
+    return false;
+}
+
+void ScreenHouesViewController::mapAction()
+{
+    CustomTool::analyticsEvent(QStringLiteral("retrieve_map"));
+    auto map = std::make_shared<MapFindHouseViewController>();
+    map->setIsNew(ispoop_ - 1);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(map, true);
+}
+
+// The table.
+
+int ScreenHouesViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(houseArrays_.count());
+}
+
+kit::TableViewCell* ScreenHouesViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                     const kit::IndexPath& indexPath)
+{
+    auto* cell = static_cast<HouseCell*>(tableView.dequeueReusableCellWithIdentifier(HouseCell::kReuseIdentifier));
+    if (!cell) {
+        cell = HouseCell::loadFromNib();
+        auto* selected = new kit::View(cell->bounds());
+        selected->setBackgroundColor(kit::rgb(229, 229, 229));
+        cell->setSelectedBackgroundView(selected);
+    }
+    cell->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    cell->loadDatas(houseArrays_.at(indexPath.row), ProjectKindResidential);
+    return cell;
+}
+
+double ScreenHouesViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return HouseCell::kRowHeight;
+}
+
+double ScreenHouesViewController::heightForHeaderInSection(kit::TableView&, int)
+{
+    return 0.1;
+}
+
+double ScreenHouesViewController::heightForFooterInSection(kit::TableView&, int)
+{
+    return 0.001;
+}
+
+void ScreenHouesViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row >= houseArrays_.count())
+        return;
+    const ProjectSummary row = houseArrays_.at(indexPath.row);
+    auto detail = std::make_shared<HouseDetailViewController>();
+    detail->setHid(text(row["hid"]));
+    detail->setHtype(row["htype"].intValue());
+    detail->setBuildingDic(row);
+    ProjectSummaries::recordInHistory(row);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(detail, true);
+}

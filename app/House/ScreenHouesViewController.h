@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ProjectSummary.h"
+#include "QVPickerViewController.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "kit/foundation/Error.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <optional>
+
+// The residential projects of the current city, new ones or those with remaining units, page by
+// page (10 a page) through the block-based request layer. Three filter tabs open the filter
+// panel; its choices come back as notifications and reload the list from its first page. The
+// search box opens the search page, the map button the map search, and a tapped row the project
+// page after recording the project as the newest entry of the browsing history.
+class ScreenHouesViewController : public kit::ViewController,
+                                  public kit::TableViewDataSource,
+                                  public kit::TableViewDelegate,
+                                  public kit::TextFieldDelegate,
+                                  public QVPickerDelegate {
+    Q_OBJECT
+
+public:
+    static const QString kLoadingTitle;  // "努力加载中..."
+    static constexpr int kPageSize = 10;
+
+    ScreenHouesViewController();
+    ~ScreenHouesViewController() override;
+
+    // 1 new projects, 2 projects with remaining units.
+    int ispoop() const { return ispoop_; }
+    void setIspoop(int value) { ispoop_ = value; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // The filter tabs.
+    void addressChooseAction(kit::Button* sender);
+    void priceChooseAction(kit::Button* sender);
+    void featureChooseAction(kit::Button* sender);
+    void touchRemoveQVCityPicker() override;
+
+    // Pull-down, load-more and the page request.
+    void headerRereshing();
+    void footerRereshing();
+    void initTestData();
+    void getGetBuildingScreening(bool status, const kit::Value& result);
+
+    void mapAction();
+    bool textFieldShouldBeginEditing(kit::TextField& textField) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // State, for the screen's tests.
+    const kit::Value& houseArrays() const { return houseArrays_; }
+    int pageindex() const { return pageindex_; }
+    std::optional<QString> areakey() const { return areakey_; }
+    std::optional<QString> pricekey() const { return pricekey_; }
+    std::optional<QString> featurekey() const { return featurekey_; }
+    bool loadHead() const { return loadHead_; }
+    bool loadFoot() const { return loadFoot_; }
+    QVPickerViewController* qvPickerViewCtrl() const { return qvPickerViewCtrl_.get(); }
+    kit::TextField* searchField() const { return searchField_; }
+    kit::Button* mapButton() const;
+
+    // Outlets of the layout.
+    QPointer<kit::TableView> mainTable;
+    QPointer<kit::Button> regionBtn;
+    QPointer<kit::Button> priceBtn;
+    QPointer<kit::Button> featuresBtn;
+    QPointer<kit::Label> regionlabel;
+    QPointer<kit::Label> pricelanel;
+    QPointer<kit::Label> featureslabel;
+    QPointer<kit::ImageView> addressSelectImg;
+    QPointer<kit::ImageView> priceSelectImg;
+    QPointer<kit::ImageView> featureSelectImg;
+
+private:
+    void buildNavigationBar();
+    void observeFilterChoices();
+    void selectorressChooseAction(const kit::Value& object);
+    void selectorpriceChooseAction(const kit::Value& object);
+    void selectorfeatureChooseAction(const kit::Value& object);
+    // Whether the last screening request was this list's.
+    bool actsOnFilterChoices() const;
+    void filterTabTouched(unsigned type);
+    kit::ImageView* arrowFor(unsigned type) const;
+    void buildColumn(unsigned type);
+    void closePanel();
+    void requestFinished(const kit::Value& reply, const std::optional<kit::Error>& error, int page);
+
+    int ispoop_ = 0;
+    kit::Value houseArrays_ = kit::Value::array();
+    int pageindex_ = 0;
+    std::optional<QString> areakey_;
+    std::optional<QString> pricekey_;
+    std::optional<QString> featurekey_;
+    bool loadHead_ = false;
+    bool loadFoot_ = false;
+    // The page asked for by the request under way; pageindex takes it when the page arrives.
+    int requestedPage_ = 0;
+    kit::Ref<QVPickerViewController> qvPickerViewCtrl_;
+    QPointer<kit::TextField> searchField_;
+    std::shared_ptr<CustomBarButtonItem> mapItem_;
+};
+
+// The layout "ScreenHouesViewController": the three filter tabs under the bar and the table.
+void buildScreenHouesViewController(ScreenHouesViewController* controller);

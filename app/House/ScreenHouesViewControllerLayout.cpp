@@ -1,0 +1,58 @@
+#include "ScreenHouesViewController.h"
+
+#include "FilterTabBar.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+
+void buildScreenHouesViewController(ScreenHouesViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(kit::rgb(245, 245, 245));
+
+    // The three tabs sit under the bar; the panel opens right below them, at 112.
+    auto* bar = new kit::View(QRectF(0, 64, screen.width(), 47.5));
+    bar->setBackgroundColor(QColor(255, 255, 255));
+    root->addSubview(bar);
+    auto* line = new kit::View(QRectF(0, 111.5, screen.width(), 0.5));
+    line->setBackgroundColor(kit::rgb(219, 219, 219));
+    root->addSubview(line);
+
+    kit::Label* label = nullptr;
+    kit::ImageView* arrow = nullptr;
+    controller->regionBtn = makeFilterTab(bar, 0, QStringLiteral("区域"), &label, &arrow);
+    controller->regionlabel = label;
+    controller->addressSelectImg = arrow;
+    controller->priceBtn = makeFilterTab(bar, 1, QStringLiteral("价格"), &label, &arrow);
+    controller->pricelanel = label;
+    controller->priceSelectImg = arrow;
+    controller->featuresBtn = makeFilterTab(bar, 2, QStringLiteral("特色"), &label, &arrow);
+    controller->featureslabel = label;
+    controller->featureSelectImg = arrow;
+    addFilterTabDividers(bar);
+
+    QPointer<ScreenHouesViewController> self(controller);
+    controller->regionBtn->addTarget([self](kit::Control& c) {
+        if (self)
+            self->addressChooseAction(static_cast<kit::Button*>(&c));
+    }, kit::Control::TouchUpInside);
+    controller->priceBtn->addTarget([self](kit::Control& c) {
+        if (self)
+            self->priceChooseAction(static_cast<kit::Button*>(&c));
+    }, kit::Control::TouchUpInside);
+    controller->featuresBtn->addTarget([self](kit::Control& c) {
+        if (self)
+            self->featureChooseAction(static_cast<kit::Button*>(&c));
+    }, kit::Control::TouchUpInside);
+
+    auto* table = new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);
+    table->setBackgroundColor(kit::rgb(245, 245, 245));
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    root->addSubview(table);
+    // Over the table, so that the panel opening under the tabs does not cover them.
+    root->bringSubviewToFront(bar);
+
+    controller->setView(root);
+    controller->mainTable = table;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kit/ui/TextField.h"
+#include "kit/ui/View.h"
+
+#include <QString>
+
+// The search box the project lists and the search page put in their navigation bar: a white
+// field with a thin grey border and an icon on its left, in a rounded holder view.
+struct SearchBoxLook {
+    QRectF holderFrame;         // the title view
+    QRectF fieldFrame;          // the field, in the holder
+    QString placeholder;
+    QString icon;               // image name
+    QSizeF leftViewSize{20, 20};
+    QRectF iconFrame{5, 3, 13, 13};
+};
+
+// The holder view with the field in it; `field` receives the field. The screen is the delegate.
+kit::View* makeSearchBoxTitleView(const SearchBoxLook& look, kit::TextFieldDelegate* delegate, kit::TextField** field);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ProjectSummary.h"
+#include "Network/QVHttpClient.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+// The results of a keyword search, 5 projects a page under a heading with the count. What a
+// tapped row does depends on the source flag the opener set: 1 adds the project to the compare
+// list and returns to it, 2 opens the room choice, anything else the project page.
+class SearchResultsVC : public kit::ViewController,
+                        public QVHttpClientDlegateOf<SearchResultsVC>,
+                        public kit::TableViewDataSource,
+                        public kit::TableViewDelegate {
+    Q_OBJECT
+
+public:
+    static const QString kUpdateDataSourceNotification;  // "UPDATE_DATASOURCE_NOTIFICATION"
+    static const QString kNoReplyText;                   // "网络错误"
+    static constexpr int kPageSize = 5;
+
+    SearchResultsVC();
+    ~SearchResultsVC() override;
+
+    QString conditions() const { return conditions_; }
+    void setConditions(const QString& value) { conditions_ = value; }
+    int htype() const { return htype_; }
+    void setHtype(int value) { htype_ = value; }
+    int sourceFlag() const { return sourceFlag_; }
+    void setSourceFlag(int value) { sourceFlag_ = value; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void headerRereshing();
+    void footerRereshing();
+    void initdata();
+    void getSearch(bool status, const kit::Value& result) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    const kit::Value& custData() const { return custData_; }
+    int pageindex() const { return pageindex_; }
+    std::optional<QString> headStr() const { return headStr_; }
+
+    // Outlet of the layout.
+    QPointer<kit::TableView> mainTable;
+
+private:
+    std::shared_ptr<SearchResultsVC> self();
+    void load(int page);
+
+    QString conditions_;
+    int htype_ = 0;
+    int sourceFlag_ = 0;
+    std::shared_ptr<QVHttpClient> client_;
+    int pageindex_ = 0;
+    // The page asked for by the request under way; pageindex takes it when the page arrives.
+    int requestedPage_ = 0;
+    kit::Value custData_ = kit::Value::array();
+    kit::Value usercode_;
+    kit::Value pwd_;
+    std::optional<QString> headStr_;
+};
+
+// The layout "SearchResultsVC": the table under the bar.
+void buildSearchResultsVC(SearchResultsVC* controller);

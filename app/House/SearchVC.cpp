@@ -1,0 +1,326 @@
+#include "SearchVC.h"
+
+#include "SearchBoxTitleView.h"
+#include "SearchResultsVC.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/UserDefaults.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+const QString SearchVC::kClearHistoryText = QStringLiteral("清除历史记录");
+
+namespace {
+
+QString text(const kit::Value& value)
+{
+    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
+}
+
+}  // namespace
+
+SearchVC::SearchVC()
+{
+    kit::TabBarItem item;
+    item.title = QStringLiteral("搜索");
+    item.image = kit::Image::named(QStringLiteral("search_normal"));
+    item.selectedImage = kit::Image::named(QStringLiteral("search_press"));
+    item.tag = 2;
+    setTabBarItem(item);
+}
+
+SearchVC::~SearchVC()
+{
+    // A title view the bar has let go of (or never showed) has no one else to delete it.
+    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
+        delete title;
+    if (tabelview_) {
+        tabelview_->setDataSource(nullptr);
+        tabelview_->setDelegate(nullptr);
+    }
+    if (searchField_)
+        searchField_->setDelegate(nullptr);
+}
+
+std::shared_ptr<SearchVC> SearchVC::self()
+{
+    return std::static_pointer_cast<SearchVC>(shared_from_this());
+}
+
+void SearchVC::loadView()
+{
+    auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
+    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    setView(root);
+}
+
+void SearchVC::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    build();
+    builtForFirstAppearance_ = true;
+}
+
+void SearchVC::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    // The load has just built the page for its first appearance; every later one rebuilds it.
+    if (builtForFirstAppearance_) {
+        builtForFirstAppearance_ = false;
+        return;
+    }
+    build();
+}
+
+void SearchVC::build()
+{
+    initview();
+    buildNavigationBar();
+    initTopSearch();
+}
+
+kit::Value SearchVC::readRecord()
+{
+    const kit::Value stored = kit::UserDefaults::standard().objectForKey(UserDefaultKey::record);
+    return stored.isArray() ? stored : kit::Value::array();
+}
+
+void SearchVC::initview()
+{
+    data_ = readRecord();
+    const QSizeF screen = kit::Window::screenSize();
+    view()->setBackgroundColor(kit::rgb(245, 245, 245));
+
+    // A new build replaces the views of the one before; the history block appears only when
+    // there is a history.
+    if (body_) {
+        if (tabelview_) {
+            tabelview_->setDataSource(nullptr);
+            tabelview_->setDelegate(nullptr);
+        }
+        body_->removeFromSuperview();
+        body_->deleteLater();
+    }
+    auto* body = new kit::View(QRectF(QPointF(0, 0), screen));
+    body_ = body;
+    view()->addSubview(body);
+
+    auto* hotTitle = new kit::Label(QRectF(10, 68, 70, 30));
+    hotTitle->setText(QStringLiteral("热门搜索"));
+    hotTitle->setFont(kit::Font::system(14));
+    hotTitle->setTextColor(kit::rgb(163, 163, 163));
+    body->addSubview(hotTitle);
+
+    const double width = (screen.width() - 68) / 3;
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new kit::Button(QRectF(20 + i * (width + 14), 110, width, 35), kit::Button::Type::Custom);
+        button->setBackgroundColor(QColor(255, 255, 255));
+        button->setTitle(QString());
+        button->titleLabel()->setFont(kit::Font::boldSystem(16));
+        button->setTitleColor(kit::rgb(80, 80, 80));
+        button->setCornerRadius(3);
+        QPointer<SearchVC> guard(this);
+        button->addTarget([guard](kit::Control& c) {
+            if (guard)
+                guard->hotTouchBtn(static_cast<kit::Button*>(&c));
+        }, kit::Control::TouchUpInside);
+        body->addSubview(button);
+        hotButtons_.at(static_cast<size_t>(i)) = button;
+    }
+
+    if (!data_.isEmpty()) {
+        auto* historyTitle = new kit::Label(QRectF(10, 150, 70, 30));
+        historyTitle->setText(QStringLiteral("搜索记录"));
+        historyTitle->setFont(kit::Font::boldSystem(14));
+        historyTitle->setTextColor(kit::rgb(163, 163, 163));
+        body->addSubview(historyTitle);
+        auto* table = new kit::TableView(QRectF(0, 180, screen.width(), screen.height() - 230), kit::TableView::Style::Plain);
+        table->setDelegate(this);
+        table->setDataSource(this);
+        body->addSubview(table);
+        tabelview_ = table;
+    }
+}
+
+void SearchVC::buildNavigationBar()
+{
+    const double width = kit::Window::screenSize().width();
+    kit::NavigationController* navigation = navigationController();
+    const bool alone = !navigation || navigation->viewControllers().size() <= 1;
+    if (searchField_)
+        searchField_->setDelegate(nullptr);
+    kit::TextField* field = nullptr;
+    SearchBoxLook look{QRectF(10, 0, width, 30), QRectF(0, 0, width - 50 + (alone ? 30 : 0), 30),
+                       QStringLiteral("请输入搜索关键字"), QStringLiteral("home_tab2_n"), QSizeF(25, 20),
+                       QRectF(5, 3, 15, 15)};
+    kit::View* previous = navigationItem().titleView;
+    navigationItem().titleView = makeSearchBoxTitleView(look, this, &field);
+    searchField_ = field;
+    if (previous && !previous->parentWidget())
+        previous->deleteLater();
+
+    if (alone) {
+        navigationItem().setLeftBarButtonItem(nullptr);
+    } else {
+        QPointer<SearchVC> guard(this);
+        navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+            this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),
+            [guard](kit::Button&) {
+                if (guard)
+                    guard->leftBarBtnAction();
+            }));
+    }
+    if (navigation && navigation->topViewController() == this)
+        navigation->navigationBar()->showItem(&navigationItem(), nullptr);
+}
+
+void SearchVC::initTopSearch()
+{
+    if (!client_) {
+        client_ = QVHttpClient::make();
+        client_->setDelegate(self());
+    }
+    client_->postSearchTerm(kit::Value(3));
+}
+
+void SearchVC::getSearchTerm(bool status, const kit::Value& result)
+{
+    if (status)
+        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
+    if (result["result"].boolValue()) {
+        const kit::Value terms = result["data"];
+        if (terms.isEmpty()) {
+            for (auto& button : hotButtons_) {
+                if (button)
+                    button->setHidden(true);
+            }
+            return;
+        }
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, terms.count()); ++i) {
+            if (kit::Button* button = hotButtons_.at(static_cast<size_t>(i)))
+                button->setTitle(text(terms.at(i)["keyword"]));
+        }
+        return;
+    }
+    kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+}
+
+void SearchVC::getAddSearchTerm(bool status, const kit::Value& result)
+{
+    if (status)
+        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
+    if (result["result"].boolValue())
+        toSearchResults(searchBarText_);
+    else
+        kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+}
+
+void SearchVC::recordSearch(const QString& keyword)
+{
+    kit::Value updated = kit::Value::array({kit::Value::dictionary({{QStringLiteral("name"), keyword}})});
+    QStringList seen{keyword};
+    for (const kit::Value& entry : readRecord().elements()) {
+        const QString name = text(entry["name"]);
+        if (seen.contains(name))
+            continue;
+        seen << name;
+        updated.append(entry);
+    }
+    kit::UserDefaults::standard().setObject(updated, UserDefaultKey::record);
+}
+
+bool SearchVC::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange, const QString& replacementString)
+{
+    return replacementString != QStringLiteral(" ");
+}
+
+bool SearchVC::textFieldShouldReturn(kit::TextField& textField)
+{
+    const QString keyword = textField.text();
+    recordSearch(keyword);
+    textField.endEditing(true);
+    searchBarText_ = keyword;
+    toSearchResults(keyword);
+    return true;
+}
+
+void SearchVC::hotTouchBtn(kit::Button* sender)
+{
+    const QString keyword = sender ? sender->titleForState(kit::Control::Normal) : QString();
+    recordSearch(keyword);
+    toSearchResults(keyword);
+}
+
+void SearchVC::leftBarBtnAction()
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void SearchVC::toSearchResults(const QString& keyword)
+{
+    if (htype_ == 0)
+        htype_ = 1;
+    auto results = std::make_shared<SearchResultsVC>();
+    results->setSourceFlag(sourceFlag_);
+    results->setConditions(keyword);
+    results->setHtype(htype_);
+    results->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(results, true);
+}
+
+int SearchVC::numberOfRowsInSection(kit::TableView&, int)
+{
+    return data_.isEmpty() ? 0 : static_cast<int>(data_.count()) + 1;
+}
+
+kit::TableViewCell* SearchVC::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    const QString identifier = QStringLiteral("cells");
+    kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
+    for (kit::View* subview : cell->contentView()->subviews()) {
+        if (subview == cell->textLabel() || subview == cell->detailTextLabel() || subview == cell->imageView())
+            continue;
+        subview->removeFromSuperview();
+        subview->deleteLater();
+    }
+    const double width = kit::Window::screenSize().width();
+    const bool last = indexPath.row == data_.count();
+    auto* label = new kit::Label(last ? QRectF(width / 2 - 60, 7, 120, 30) : QRectF(20, 7, 240, 30));
+    label->setFont(kit::Font::boldSystem(14));
+    label->setTag(indexPath.row);
+    if (last) {
+        label->setText(kClearHistoryText);
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setTextColor(kit::rgb(128, 128, 128));
+    } else {
+        label->setText(text(data_.at(indexPath.row)["name"]));
+        label->setTextColor(kit::rgb(60, 60, 60));
+    }
+    cell->contentView()->addSubview(label);
+    return cell;
+}
+
+double SearchVC::heightForFooterInSection(kit::TableView&, int)
+{
+    return 1;
+}
+
+void SearchVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < data_.count()) {
+        toSearchResults(text(data_.at(indexPath.row)["name"]));
+        return;
+    }
+    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);
+    kit::UserDefaults::standard().synchronize();
+    build();
+    if (tabelview_)
+        tabelview_->reloadData();
+}

@@ -1,0 +1,311 @@
+// The filter drop-down panel: its columns from the city database, the choices it posts, and the
+// residential list turning those choices into its request keys.
+#include "ProjectRowTestSupport.h"
+#include "House/QVPickerViewController.h"
+#include "House/ScreenHouesViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace listtest;
+
+namespace {
+
+// Every notification the panel posts, with its object.
+class Posts : public QObject {
+public:
+    Posts()
+    {
+        for (const QString& name : {QVPickerViewController::kAreaChoiceNotification,
+                                    QVPickerViewController::kPriceChoiceNotification,
+                                    QVPickerViewController::kFeatureChoiceNotification,
+                                    QVPickerViewController::kRegionNotification,
+                                    QVPickerViewController::kTypeNotification}) {
+            kit::NotificationCenter::defaultCenter().addObserver(this, name, [this](const kit::Notification& n) {
+                seen << QPair<QString, QString>(n.name, n.object.toString());
+            });
+        }
+    }
+    QList<QPair<QString, QString>> seen;
+};
+
+class Closer : public QVPickerDelegate {
+public:
+    void touchRemoveQVCityPicker() override { ++touches; }
+    int touches = 0;
+};
+
+class FilterPanel : public ListScreenTest {
+protected:
+    std::shared_ptr<QVPickerViewController> panel(unsigned type, int chooseType = 1)
+    {
+        auto p = std::make_shared<QVPickerViewController>();
+        p->setDelegate(&closer);
+        p->setQvPickerType(type);
+        p->view()->setFrame(QRectF(0, 112, 320, type == 2 ? 400 : 366));
+        navigation->topViewController()->view()->addSubview(p->view());
+        if (type == 1)
+            p->createAddressPicker();
+        else if (type == 2)
+            p->createPricePicker();
+        else
+            p->createFeaturePicker();
+        p->setChooseType(chooseType);
+        p->view()->layoutIfNeeded();
+        return p;
+    }
+
+    // Near the row's left edge: with a district chosen, only the district names' column of the
+    // district list is uncovered.
+    static bool tapListRow(FilterColumnTable* list, int row)
+    {
+        kit::TableView* table = list->tableView();
+        const auto path = kit::IndexPath::forRow(row, 0);
+        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
+        table->layoutIfNeeded();
+        kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
+        return cell && kt::tapAt(cell, QPointF(40, 22));
+    }
+
+    std::shared_ptr<ScreenHouesViewController> openList()
+    {
+        auto list = std::make_shared<ScreenHouesViewController>();
+        list->setIspoop(1);
+        push(list);
+        EXPECT_TRUE(rowsArrive(list->mainTable, 10));
+        EXPECT_TRUE(busyOverlayGone());
+        return list;
+    }
+
+    Closer closer;
+    Posts posts;
+};
+
+}  // namespace
+
+TEST_F(FilterPanel, PriceBandsAndFeatureTags)
+{
+    const QStringList labels = QVPickerViewController::priceBandLabels();
+    const QStringList keys{"0-5000", "5000-6000", "6000-7000", "7000-8000", "8000-9000", "9000-11000",
+                           "11000-15000", "15000-999999999"};
+    ASSERT_EQ(labels.size(), keys.size());
+    EXPECT_EQ(labels.front(), "5千以下");
+    EXPECT_EQ(labels.back(), "1.5万以上");
+    for (int i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(QVPickerViewController::priceKeyForBand(labels[i]), keys[i]) << labels[i].toStdString();
+    EXPECT_EQ(QVPickerViewController::priceKeyForBand("不限"), QString());
+    EXPECT_FALSE(QVPickerViewController::priceKeyForBand("1万左右"));
+
+    EXPECT_EQ(QVPickerViewController::featureTags(1).size(), 12);
+    EXPECT_EQ(QVPickerViewController::featureTags(1).front(), "品牌开发商");
+    EXPECT_EQ(QVPickerViewController::featureTags(2).size(), 8);
+    EXPECT_EQ(QVPickerViewController::featureTags(3), QVPickerViewController::featureTags(7));
+    EXPECT_EQ(QVPickerViewController::featureTags(3).front(), "中心商务区");
+    EXPECT_TRUE(QVPickerViewController::featureTags(2).contains("高回报率"));
+    EXPECT_TRUE(QVPickerViewController::featureTags(3).contains("高回报率"));
+}
+
+TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
+{
+    auto p = panel(1);
+    const auto& all = districts();
+    ASSERT_FALSE(all.isEmpty());
+    DistrictsTable* list = p->districtsTable.get();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), all.size() + 1);
+    EXPECT_EQ(list->titleForRow(0), "不限");
+    EXPECT_DOUBLE_EQ(list->view()->frame().height(), std::min(44.0 * (all.size() + 1), 300.0));
+
+    // A district opens its streets beside the district column and posts nothing yet.
+    const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
+                                           return !d.circles.isEmpty();
+                                       }) - all.begin());
+    ASSERT_LT(index, all.size());
+    const District& district = all[index];
+    ASSERT_TRUE(tapListRow(list, index + 1));
+    EXPECT_TRUE(posts.seen.isEmpty());
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid).toString(), district.areaid);
+    ASSERT_TRUE(p->streetsTable);
+    EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().x(), 120);
+    EXPECT_EQ(p->streetsTable->tableView()->numberOfRowsInSection(0), district.circles.size() + 1);
+
+    // A street posts the district's id and the street's name.
+    ASSERT_TRUE(tapListRow(p->streetsTable.get(), 1));
+    ASSERT_EQ(posts.seen.size(), 1);
+    EXPECT_EQ(posts.seen[0].first, "selectorressChooseAction");
+    EXPECT_EQ(posts.seen[0].second, district.areaid + "-" + district.circles[0].second);
+
+    // "不限" in the district column forgets the district, posts at once and closes the streets.
+    ASSERT_TRUE(tapListRow(list, 0));
+    EXPECT_TRUE(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid).isAbsent());
+    EXPECT_EQ(posts.seen.last(), (QPair<QString, QString>("selectorressChooseAction", "不限")));
+    EXPECT_FALSE(p->streetsTable);
+
+    // Price and back to area: the same district list, the same height.
+    const double height = list->view()->frame().height();
+    p->setQvPickerType(2);
+    p->createPricePicker();
+    p->setQvPickerType(1);
+    p->createAddressPicker();
+    EXPECT_EQ(p->districtsTable.get(), list);
+    EXPECT_DOUBLE_EQ(list->view()->frame().height(), height);
+    EXPECT_TRUE(list->view()->isDescendantOfView(p->mainView));
+}
+
+TEST_F(FilterPanel, CityWithoutDistrictsOffersOnlyAny)
+{
+    WebsitemanagementDao().replaceRegion({});
+    auto p = panel(1);
+    EXPECT_EQ(p->districtsTable->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_DOUBLE_EQ(p->districtsTable->view()->frame().height(), 44);
+    ASSERT_TRUE(tapListRow(p->districtsTable.get(), 0));
+    EXPECT_EQ(posts.seen, (QList<QPair<QString, QString>>{{"selectorressChooseAction", "不限"}}));
+}
+
+TEST_F(FilterPanel, ChoiceModeDecidesWhatIsPosted)
+{
+    struct Case {
+        int chooseType;
+        unsigned column;
+        int row;
+        QList<QPair<QString, QString>> expected;
+    };
+    const Case cases[] = {
+        {1, 2, 3, {{"selectorpriceChooseAction", "6千-7千"}}},
+        {1, 2, 0, {{"selectorpriceChooseAction", "不限"}}},
+        {2, 2, 3, {}},
+        {1, 3, 9, {{"selectorfeatureChooseAction", "地铁房"}}},
+        {2, 3, 1, {{"selectType", "品牌开发商"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1 column %2 row %3").arg(c.chooseType).arg(c.column).arg(c.row).toStdString());
+        posts.seen.clear();
+        auto p = panel(c.column, c.chooseType);
+        FilterColumnTable* list = c.column == 2 ? static_cast<FilterColumnTable*>(p->priceTable.get())
+                                                : static_cast<FilterColumnTable*>(p->featureTable.get());
+        ASSERT_TRUE(tapListRow(list, c.row));
+        EXPECT_EQ(posts.seen, c.expected);
+        p->view()->removeFromSuperview();
+    }
+}
+
+TEST_F(FilterPanel, TouchBesideTheListsAsksToClose)
+{
+    auto p = panel(2);
+    // The price column is 396 high in a 400-point panel: below it is the panel's own ground.
+    ASSERT_TRUE(kt::tapAt(p->view(), QPointF(160, 398)));
+    EXPECT_EQ(closer.touches, 1);
+    ASSERT_TRUE(tapListRow(p->priceTable.get(), 2));
+    EXPECT_EQ(closer.touches, 1) << "a row is a choice, not a touch beside the lists";
+}
+
+TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
+{
+    auto list = openList();
+    const auto& all = districts();
+
+    // Price: the band's key goes out, the tab shows the band, the panel closes, page 1 again.
+    ASSERT_TRUE(kt::tap(list->priceBtn));
+    ASSERT_TRUE(list->qvPickerViewCtrl());
+    EXPECT_EQ(list->priceSelectImg->image().name(), kit::Image::named("down_select_p.png").name());
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->priceTable.get(), 3));
+    Value params = waitForRequest("newhouse/list", 2)["params"];
+    EXPECT_EQ(params["pricekey"].toString(), "6000-7000");
+    EXPECT_EQ(params["currentpage"].toString(), "1");
+    EXPECT_EQ(list->pricelanel->text(), "6千-7千");
+    EXPECT_FALSE(list->qvPickerViewCtrl());
+    EXPECT_EQ(list->priceSelectImg->image().name(), kit::Image::named("down_select_n.png").name());
+
+    // Area: a district's street filters by the district, shown by the street's name.
+    const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
+                                           return !d.circles.isEmpty();
+                                       }) - all.begin());
+    ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 1));
+    params = waitForRequest("newhouse/list", 3)["params"];
+    EXPECT_EQ(params["areakey"].toString(), all[index].areaid);
+    EXPECT_EQ(params["pricekey"].toString(), "6000-7000") << "the other keys stay";
+    EXPECT_EQ(list->regionlabel->text(), all[index].circles[0].second);
+
+    // "不限" in that district's street column keeps the district; in the district column, the city.
+    ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 0));
+    EXPECT_EQ(waitForRequest("newhouse/list", 4)["params"]["areakey"].toString(), all[index].areaid);
+    ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), 0));
+    EXPECT_EQ(waitForRequest("newhouse/list", 5)["params"]["areakey"].toString(), "0");
+    EXPECT_EQ(list->regionlabel->text(), "不限");
+
+    // Feature: the tag itself.
+    ASSERT_TRUE(kt::tap(list->featuresBtn));
+    ASSERT_EQ(list->qvPickerViewCtrl()->featureTable->featuresArr(), QVPickerViewController::featureTags(1));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->featureTable.get(), 9));
+    EXPECT_EQ(waitForRequest("newhouse/list", 6)["params"]["featurekey"].toString(), "地铁房");
+    EXPECT_EQ(list->featureslabel->text(), "地铁房");
+
+    // The rows are the filtered page.
+    ASSERT_TRUE(kt::pumpUntil([&] { return !list->loadHead(); }));
+    for (const Value& row : list->houseArrays().elements())
+        EXPECT_TRUE(row["features"].toString().contains("地铁房")) << row["features"].toString().toStdString();
+}
+
+TEST_F(FilterPanel, TabsOpenSwitchAndCloseThePanel)
+{
+    auto list = openList();
+    ASSERT_TRUE(kt::tap(list->regionBtn));
+    QVPickerViewController* open = list->qvPickerViewCtrl();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->chooseType, 1);
+    EXPECT_DOUBLE_EQ(open->view()->frame().y(), 112);
+    EXPECT_DOUBLE_EQ(open->view()->frame().height(), 366);
+
+    // Another tab switches the open panel's column without closing it.
+    ASSERT_TRUE(kt::tap(list->featuresBtn));
+    EXPECT_EQ(list->qvPickerViewCtrl(), open);
+    EXPECT_EQ(open->qvPickerType, 3u);
+    EXPECT_EQ(list->featureSelectImg->image().name(), kit::Image::named("down_select_p.png").name());
+    EXPECT_EQ(list->addressSelectImg->image().name(), kit::Image::named("down_select_n.png").name());
+    kt::screenshot(window.get(), "filter_panel_features");
+
+    // The same tab again closes it; a touch beside the lists does too.
+    ASSERT_TRUE(kt::tap(list->featuresBtn));
+    EXPECT_FALSE(list->qvPickerViewCtrl());
+    ASSERT_TRUE(kt::tap(list->priceBtn));
+    ASSERT_TRUE(list->qvPickerViewCtrl());
+    kt::screenshot(window.get(), "filter_panel_prices");
+    list->qvPickerViewCtrl()->touchedOutsideLists();
+    EXPECT_FALSE(list->qvPickerViewCtrl());
+}
+
+TEST_F(FilterPanel, ChoicesMeantForTheCommercialListChangeNothingHere)
+{
+    auto list = openList();
+    const int requests = requestCount("newhouse/list");
+    UserDefaults::writeUserDefaultObjectValue(QStringLiteral("1"), UserDefaultKey::BuildingDishScreening);
+    kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kPriceChoiceNotification, Value("6千-7千"));
+    kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kFeatureChoiceNotification, Value("地铁房"));
+    kt::pumpFor(200);
+    EXPECT_EQ(requestCount("newhouse/list"), requests);
+    EXPECT_FALSE(list->pricekey());
+    EXPECT_FALSE(list->featurekey());
+    EXPECT_EQ(list->pricelanel->text(), "价格");
+}
+
+TEST_F(FilterPanel, AreaScreenshot)
+{
+    auto list = openList();
+    ASSERT_TRUE(kt::tap(list->regionBtn));
+    const auto& all = districts();
+    const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
+                                           return d.circles.size() > 1;
+                                       }) - all.begin());
+    if (index < all.size()) {
+        ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
+    }
+    kt::screenshot(window.get(), "filter_panel_area");
+}

@@ -1,0 +1,223 @@
+// The residential project list against the sample server: its first page, paging by pulling,
+// the browsing history a tapped row writes, its search and map buttons, and what a failing
+// server leaves on screen.
+#include "ProjectRowTestSupport.h"
+#include "House/HouseDetailViewController.h"
+#include "House/ScreenHouesViewController.h"
+#include "House/SearchVC.h"
+#include "Map/MapFindHouseViewController.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using Fault = kit::testing::SampleServer::Fault;
+using namespace listtest;
+
+namespace {
+
+class ResidentialList : public ListScreenTest {
+protected:
+    std::shared_ptr<ScreenHouesViewController> open(int ispoop)
+    {
+        auto list = std::make_shared<ScreenHouesViewController>();
+        list->setIspoop(ispoop);
+        list->hidesBottomBarWhenPushed = true;
+        push(list);
+        EXPECT_TRUE(rowsArrive(list->mainTable, 10));
+        EXPECT_TRUE(busyOverlayGone());
+        return list;
+    }
+
+    static Value stored(const QString& key) { return UserDefaults::readUserDefaultObjectValueForKey(key); }
+};
+
+Value summary(int n)
+{
+    return Value::dictionary({{"hid", QString::number(9000 + n)}, {"htype", 1}, {"name", QStringLiteral("楼盘%1").arg(n)}});
+}
+
+}  // namespace
+
+TEST_F(ResidentialList, FirstPageOfEachKind)
+{
+    struct Case {
+        int ispoop;
+        QString event;
+        QString flag;
+        int mapKind;
+    };
+    for (const Case& c : {Case{1, "quvanapp_xinfang", "0", 0}, Case{2, "quvanapp_weifang", "1", 1}}) {
+        SCOPED_TRACE(c.ispoop);
+        server().reset();
+        kit::Analytics::clearRecords();
+        auto list = open(c.ispoop);
+        const auto events = kit::Analytics::eventIds();
+        EXPECT_NE(std::find(events.begin(), events.end(), c.event), events.end());
+
+        const Value params = server().lastRequest("newhouse/list")["params"];
+        EXPECT_EQ(params["ispoop"].toString(), c.flag);
+        EXPECT_EQ(params["areakey"].toString(), "0");
+        EXPECT_EQ(params["pricekey"].toString(), "");
+        EXPECT_EQ(params["featurekey"].toString(), "");
+        EXPECT_EQ(params["pagesize"].toString(), "10");
+        EXPECT_EQ(params["currentpage"].toString(), "1");
+        EXPECT_EQ(params["htype"].toString(), "1");
+        EXPECT_EQ(stored(UserDefaultKey::BuildingDishScreening).toString(), "2");
+        EXPECT_EQ(list->pageindex(), 1);
+        for (const Value& row : list->houseArrays().elements())
+            EXPECT_EQ(row["ispoop"].intValue(), c.ispoop - 1);
+
+        // The map button opens the map search of the same kind.
+        ASSERT_TRUE(list->mapButton());
+        ASSERT_TRUE(kt::tap(list->mapButton()));
+        kt::pumpFor(10);
+        auto* map = top<MapFindHouseViewController>(navigation);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->isNew(), c.mapKind);
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(ResidentialList, PullingUpAppendsTheNextPagesAndPullingDownStartsAgain)
+{
+    auto list = open(1);
+    const QString first = list->houseArrays().at(0)["hid"].toString();
+
+    pullUp(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, 20));
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentpage"].toString(), "2");
+    pullUp(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, 30));
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentpage"].toString(), "3");
+    EXPECT_EQ(list->houseArrays().at(0)["hid"].toString(), first) << "pages are appended";
+
+    pullDown(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, 10));
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentpage"].toString(), "1");
+    EXPECT_EQ(list->houseArrays().at(0)["hid"].toString(), first);
+    EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
+}
+
+TEST_F(ResidentialList, TappedRowOpensTheProjectAndBecomesTheNewestHistoryEntry)
+{
+    auto list = open(1);
+    const Value row = list->houseArrays().at(2);
+    ASSERT_TRUE(tapRow(list->mainTable, 2));
+    kt::pumpFor(10);
+    auto* detail = top<HouseDetailViewController>(navigation);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->hid(), row["hid"].toString());
+    EXPECT_EQ(detail->htype(), 1);
+    EXPECT_EQ(detail->buildingDic(), row);
+    EXPECT_EQ(historyHids(), QStringList{row["hid"].toString()});
+
+    // Opened again after another project: it moves to the front and is listed once.
+    navigation->popViewControllerAnimated(false);
+    const Value other = list->houseArrays().at(0);
+    ASSERT_TRUE(tapRow(list->mainTable, 0));
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(tapRow(list->mainTable, 2));
+    EXPECT_EQ(historyHids(), (QStringList{row["hid"].toString(), other["hid"].toString()}));
+}
+
+TEST_F(ResidentialList, HistoryKeepsItsNewestTwenty)
+{
+    auto list = open(1);
+    const QString tapped = list->houseArrays().at(0)["hid"].toString();
+    struct Case {
+        const char* name;
+        int stored;          // entries before the tap
+        bool tappedListed;   // the tapped project among them (not the oldest)
+        int after;
+    };
+    const Case cases[] = {
+        {"listed in a full history", 20, true, 20},
+        {"new to a full history", 20, false, 20},
+        {"a history grown past the limit", 23, false, 20},
+        {"a short history", 5, false, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(HouseListSQ().path());
+        HouseListSQ store;
+        for (int n = c.stored - 1; n >= 0; --n) {
+            Value entry = summary(n);
+            if (c.tappedListed && n == 5)
+                entry = list->houseArrays().at(0);
+            store.saveHouseList(entry, HouseListSQ::HistoryList);
+        }
+        ASSERT_TRUE(tapRow(list->mainTable, 0));
+        navigation->popViewControllerAnimated(false);
+        const QStringList hids = historyHids();
+        EXPECT_EQ(hids.size(), c.after);
+        EXPECT_EQ(hids.value(0), tapped);
+        EXPECT_EQ(hids.count(tapped), 1);
+        if (c.stored >= 20) {
+            EXPECT_EQ(hids.value(1), summary(0)["hid"].toString()) << "the newest stay";
+        }
+    }
+}
+
+TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWithoutAKeyboard)
+{
+    auto list = open(1);
+    kit::Analytics::clearRecords();
+    ASSERT_TRUE(kt::tap(list->searchField()));
+    kt::pumpFor(10);
+    ASSERT_TRUE(top<SearchVC>(navigation));
+    EXPECT_TRUE(top<SearchVC>(navigation)->hidesBottomBarWhenPushed);
+    EXPECT_FALSE(list->searchField()->isFirstResponder());
+    const auto events = kit::Analytics::eventIds();
+    EXPECT_NE(std::find(events.begin(), events.end(), "retrieve_search"), events.end());
+}
+
+TEST_F(ResidentialList, FailuresShowTheLayersTextAndKeepTheRows)
+{
+    auto list = open(1);
+    const Value before = list->houseArrays().copy();
+    struct Case {
+        const char* name;
+        Fault fault;
+        QString text;
+        bool pullUp;
+    };
+    const Case cases[] = {
+        {"server error on a pull-down", Fault::Status500, "网络出错", false},
+        {"refusal on a load-more", Fault::ResultFalse, "暂无更多楼盘", true},
+        {"not JSON on a pull-down", Fault::NotJson, "数据异常", false},
+        {"connection dropped on a load-more", Fault::CloseMidReply, "网络出错", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::StatusHUD::clearHistory();
+        server().injectFault("newhouse/list", c.fault, 1, 0, "暂无更多楼盘");
+        c.pullUp ? pullUp(list->mainTable) : pullDown(list->mainTable);
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
+        kt::pumpUntil([&] { return !list->loadHead() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
+                                   !kit::RefreshFooter::of(list->mainTable)->isRefreshing(); }, 3000);
+        EXPECT_EQ(list->houseArrays(), before);
+        EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 10);
+        EXPECT_TRUE(tapRow(list->mainTable, 9)) << "the rows shown are still there to open";
+        navigation->popToViewController(list.get(), false);
+    }
+    // A load-more that failed asks for the same page again.
+    pullUp(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, 20));
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentpage"].toString(), "2");
+}
+
+TEST_F(ResidentialList, SlowServerTimesOutAndKeepsTheRows)
+{
+    auto list = open(1);
+    server().injectFault("newhouse/list", Fault::Delay, 1, 12.0);
+    pullDown(list->mainTable);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "网络出错"));
+    EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 10);
+}
+
+TEST_F(ResidentialList, Screenshot)
+{
+    auto list = open(1);
+    kt::pumpUntil([] { return false; }, 1500);  // pictures
+    kt::screenshot(window.get(), "residential_list");
+}
