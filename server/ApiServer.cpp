@@ -95,6 +95,7 @@ ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
       pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())),
       sessions_(database.sql())
 {
+    pages_.useData(database_.sql(), pictures_);
     if (options_.testHooks)
         hooks_ = std::make_unique<TestHooks>();
     push_ = new PushRoutes(options_.testHooks, this);
