@@ -4,6 +4,8 @@
 #include "kit/net/HttpClient.h"
 #include "kit/testing/Pump.h"
 
+#include <QTcpServer>
+
 using kit::StatusHUD;
 using kit::Value;
 using kit::testing::pumpFor;
@@ -169,5 +171,26 @@ TEST_F(BlockLayer, ASlowServerShowsNetworkErrorWithTheTransportError)
     ASSERT_TRUE(c.error.has_value());
     EXPECT_EQ(c.error->code, kit::HttpClient::TimedOut);
     EXPECT_TRUE(c.reply.isAbsent());
+    EXPECT_EQ(StatusHUD::history().back().text, QString::fromUtf8("网络出错"));
+}
+
+TEST_F(BlockLayer, AServerThatIsDownShowsNetworkErrorOnce)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;  // nothing listens on a port just released
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    setApiServerRoot(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+    Completion c;
+    screening(c);
+    ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
+    pumpFor(200);
+    EXPECT_EQ(c.calls, 1);
+    ASSERT_TRUE(c.error.has_value());
+    EXPECT_EQ(c.error->code, kit::HttpClient::CannotConnectToHost);
+    EXPECT_TRUE(c.reply.isAbsent());
+    ASSERT_EQ(StatusHUD::history().size(), 1u);
     EXPECT_EQ(StatusHUD::history().back().text, QString::fromUtf8("网络出错"));
 }

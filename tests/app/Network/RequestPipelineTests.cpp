@@ -3,6 +3,9 @@
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"
 
+#include <QTcpServer>
+
+#include <algorithm>
 #include <set>
 
 using kit::Value;
@@ -158,6 +161,40 @@ TEST_F(RequestPipeline, ASlowServerTimesOutInEveryVariant)
         },
         20000));
     for (size_t n = 0; n < std::size(rows); ++n) {
+        ASSERT_EQ(scenarios[n].delegate->reports.size(), 1u);
+        EXPECT_FALSE(scenarios[n].delegate->reports[0].status);
+        expectResult(scenarios[n].delegate->reports[0], rows[n].second);
+    }
+}
+
+TEST_F(RequestPipeline, AServerThatIsDownFailsEveryVariantOnce)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;  // nothing listens on a port just released
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    setApiServerRoot(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+    using V = QVEndpoint;
+    const std::pair<unsigned, Expect> rows[] = {{V::Usual, Expect::Nothing},
+                                                {V::NoEchoCheck, Expect::Nothing},
+                                                {V::ReplyOnMismatch, Expect::Nothing},
+                                                {V::NetworkErrorReply, Expect::Timeout},
+                                                {V::MessageOnFailure, Expect::Timeout},
+                                                {V::OtherFailureMessage, Expect::Poor},
+                                                {V::MessageOnException, Expect::Nothing},
+                                                {V::ReportEveryReply, Expect::Nothing},
+                                                {V::CommonParameters, Expect::Nothing}};
+    std::vector<Scenario> scenarios(std::size(rows));
+    for (size_t n = 0; n < std::size(rows); ++n)
+        scenarios[n].client->send(cityList(rows[n].first), {Value("")});
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::all_of(scenarios.begin(), scenarios.end(), [](const Scenario& s) { return !s.delegate->reports.empty(); });
+    }));
+    pumpFor(200);
+    for (size_t n = 0; n < std::size(rows); ++n) {
+        SCOPED_TRACE(::testing::Message() << "variants " << rows[n].first);
         ASSERT_EQ(scenarios[n].delegate->reports.size(), 1u);
         EXPECT_FALSE(scenarios[n].delegate->reports[0].status);
         expectResult(scenarios[n].delegate->reports[0], rows[n].second);
