@@ -11,6 +11,8 @@
 #include "Network/QVHttpClient.h"
 #include "QVNotifications.h"
 #include "Network/ApiConfig.h"
+#include "IMChat/IMmessageDao.h"
+#include "kit/foundation/Dates.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/services/Geocoder.h"
@@ -64,9 +66,20 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
     const QColor titleGrey = kit::rgbF(20.0 / 255.0, 20.0 / 255.0, 20.0 / 255.0, 1.0);
     kit::NavigationBar::appearance().titleColor = titleGrey;
 
-    // 4. Chat: a stored user name makes us the chat engine's message delegate.
+    // 4. Chat: a stored user name makes us the chat engine's message delegate. A later sign-in
+    // or sign-out (FROM 5, posted before the account is stored) moves the chat along with it.
     if (!UserDefaults::readText(UserDefaultKey::username).isEmpty())
         QVXMPPManager::sharedInstance().setChatDelegate(shared_from_this());
+    kit::NotificationCenter::defaultCenter().addObserver(
+        std::weak_ptr<void>(shared_from_this()), QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION,
+        [weak = std::weak_ptr<AppDelegate>(shared_from_this())](const kit::Notification& note) {
+            if (note.userInfo[QVNotification::FROM].intValue() != QVNotification::FromSignInOrOut)
+                return;
+            kit::dispatch::main([weak] {
+                if (auto self = weak.lock())
+                    self->chatDidSignIn();
+            });
+        });
 
     // 5. Sharing.
     initializePlat();
@@ -127,6 +140,27 @@ void AppDelegate::IMxmppConnect()
 void AppDelegate::IMxmppDisConnect()
 {
     QVXMPPManager::sharedInstance().logout();
+}
+
+void AppDelegate::chatDidSignIn()
+{
+    if (UserDefaults::readText(UserDefaultKey::username).isEmpty())
+        return IMxmppDisConnect();
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    engine.setChatDelegate(shared_from_this());
+    engine.login();
+}
+
+void AppDelegate::getNewMessage(QVXMPPManager&, const kit::xmpp::Element& message)
+{
+    if (QVXMPPManager::isDroppedMessage(message))
+        return;
+    const QString now = kit::dates::format(kit::Date::now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const IMmessage record = QVXMPPManager::incomingRecord(message, now);
+    if (!IMmessageDao().insertIMmessageWithDboName(record.msg_to, record))
+        return;
+    if (auto screen = imMessageDelegate.lock())
+        screen->reciveIMmessage(record);
 }
 
 void AppDelegate::initializePlat()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"
 #include "Network/QVHttpClientDlegate.h"
 #include "Websitemanagement.h"
@@ -70,6 +71,9 @@ public:
 
     void IMxmppConnect();
     void IMxmppDisConnect();
+    // A sign-in: the chat follows the new account and tells us of its messages.
+    void chatDidSignIn();
+    void getNewMessage(QVXMPPManager& sender, const kit::xmpp::Element& message) override;
     void initializePlat();
     void onGetNetworkState(int errorCode);
 
@@ -77,7 +81,7 @@ public:
     std::shared_ptr<QVRootViewController> qvRootViewCtrl() const { return qvRootViewCtrl_; }
     std::shared_ptr<kit::LocationManager> locationManager() const { return locationManager_; }
     // The chat screen that is open, if any (the chat screens set and clear it).
-    std::weak_ptr<void> imMessageDelegate;
+    std::weak_ptr<IMreciveMessage> imMessageDelegate;
     bool isLoadFinish = false;
 
 private:

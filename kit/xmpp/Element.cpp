@@ -103,6 +103,9 @@ QString Element::escape(const QString& text, bool attribute)
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
         case '\'': out += attribute ? QLatin1String("&apos;") : QLatin1String("'"); break;
+        case '\r': out += QLatin1String("&#13;"); break;  // a raw one would read back as a newline
+        case '\n': out += attribute ? QLatin1String("&#10;") : QLatin1String("\n"); break;
+        case '\t': out += attribute ? QLatin1String("&#9;") : QLatin1String("\t"); break;
         default:
             // Control characters other than tab, newline and return cannot appear in XML 1.0.
             if (ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))

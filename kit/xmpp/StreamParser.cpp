@@ -37,9 +37,16 @@ struct StreamParser::Context {
             if (length > self->limits_.maxAttributeChars)
                 return self->fail(QStringLiteral("attribute too long"));
             QString key = utf8(a[0]);
-            if (a[1])
-                key = utf8(a[1]) + QLatin1Char(':') + key;
-            element.setAttribute(key, utf8(a[3], length));
+            if (a[1]) {
+                // Only xml:lang and its kind matter on a stream; other prefixed attributes would
+                // need their declarations carried along, so they are left out.
+                if (std::strcmp(reinterpret_cast<const char*>(a[1]), "xml") != 0)
+                    continue;
+                key = QStringLiteral("xml:") + key;
+            }
+            // Without entity substitution libxml2 hands over every "&" of a value as "&#38;"
+            // (other references come substituted), so that one is undone here.
+            element.setAttribute(key, utf8(a[3], length).replace(QLatin1String("&#38;"), QLatin1String("&")));
             if (self->started_)
                 self->stanzaChars_ += length;
         }

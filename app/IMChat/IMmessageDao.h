@@ -1,0 +1,49 @@
+#pragma once
+
+#include "IMmessage.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kit {
+class Sqlite;
+}
+
+// The chat history of one user: Documents/<name>.db, table im_msg_his. Holds nothing between
+// calls: every operation opens the file, runs its statement and closes it. The database name is
+// the user's own user name, escaped so that no name can reach outside the Documents folder.
+class IMmessageDao {
+public:
+    // The file of a database name: Documents/<escaped name>.db; an empty text for an empty name.
+    static QString databasePath(const QString& dboName);
+    // "%", "/", "\" and control characters become %XX; a name of only dots gets its dots escaped.
+    static QString escapedName(const QString& dboName);
+
+    std::unique_ptr<kit::Sqlite> openDatabase(const QString& dboName) const;
+    // False only when the table was missing and could not be made.
+    bool isTableOK(const QString& tableName, const QString& dboName) const;
+
+    bool insertIMmessageWithDboName(const QString& dboName, const IMmessage& message) const;
+    // Both directions between A and B, oldest first.
+    std::vector<IMmessage> selectMsgsWithDboName(const QString& dboName, const QString& fromUser,
+                                                 const QString& toUser) const;
+    // One record per sender of messages to `toUser` later than `time`: the sender's newest.
+    std::vector<IMmessage> selectNewGroupMsgsWithDboName(const QString& dboName, const QString& toUser,
+                                                         const QString& time) const;
+    // One record per sender of messages to `toUser`: the sender's newest.
+    std::vector<IMmessage> selectHistoryGroupMsgsWithDboName(const QString& dboName, const QString& toUser) const;
+    // One record (the newest) per sender whose name contains `fromUser` (LIKE: "%" and "_" are
+    // wildcards, ASCII letters match either case).
+    std::vector<IMmessage> selectMsgsLikedWithDboName(const QString& dboName, const QString& fromUser,
+                                                      const QString& toUser) const;
+    qint32 selectNoReadedMsgsWithDboName(const QString& dboName, const QString& toUser) const;
+    bool updateMsgsReadedWithWithDboName(const QString& dboName, const QString& fromUser, const QString& toUser) const;
+    bool deleteMsgsWithDboName(const QString& dboName, const QString& fromUser, const QString& toUser) const;
+    bool deleteIMmessageAllWithDboName(const QString& dboName) const;
+
+private:
+    std::vector<IMmessage> select(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const;
+    bool write(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const;
+};
