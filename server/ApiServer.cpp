@@ -25,8 +25,10 @@
 #include "routes/PushRoutes.h"
 #include "routes/RecordsRoutes.h"
 #include "routes/RedPacketRoutes.h"
+#include "routes/ReferralRoutes.h"
 #include "routes/RoomRoutes.h"
 #include "routes/SearchRoutes.h"
+#include "routes/ShareRoutes.h"
 #include "routes/UserRoutes.h"
 #include "routes/WalletRoutes.h"
 
@@ -114,6 +116,8 @@ ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
     HousebusRoutes::install(router_);
     AssistantRoutes::install(router_);
     RedPacketRoutes::install(router_);
+    ReferralRoutes::install(router_);
+    ShareRoutes::install(router_);
     AccountRoutes::install(router_);
     ContentRoutes::install(router_);
     OfferRoutes::install(router_);

@@ -1,11 +1,31 @@
 #pragma once
 
 #include "QVEndpointFamily.h"
+#include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
 
-// The viewing-car booking endpoints of QVHttpClient.
+#include <functional>
+
+// The viewing-car booking of QVHttpClient: the one operation that answers through blocks rather
+// than the delegate, with parameters the booking form makes ready.
 class QVHttpClientBookingEndpoints : protected virtual QVEndpointFamily {
 public:
-    // Every operation of this family with sample arguments, for the walk over all operations.
+    using BookingSuccess = std::function<void(const kit::Value& reply)>;
+    using BookingFailure = std::function<void(const kit::Error& error)>;
+
+    static inline const QString kBookingErrorDomain = QStringLiteral("QVHttpClientFreeCar");
+    static constexpr int kUnreadableReply = 998;
+
+    // Posts the form's dictionary to ApiBaseUrl + "/newhouse/housebus/reservationcar". The
+    // dictionary is changed in place, as the form expects: its `usercode` goes as the session
+    // cookie instead of as a parameter (an empty code when there is none), and `i` and `k` are
+    // set, replacing any the form put in. The success block gets the reply of an answer that is
+    // JSON and echoes `i`; a transport failure, a body that is not a JSON object and a reply to
+    // another request go to the failure block (the last two with kUnreadableReply and the reply, if
+    // any, as user info). Exactly one block runs, once, on the main thread.
+    void appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure);
+
+    // The booking answers through blocks, so it has no sample for the walk over the delegate's
+    // callbacks: this list is empty.
     static std::vector<QVEndpointSample> samples();
 };

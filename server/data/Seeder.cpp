@@ -1,15 +1,19 @@
 #include "Seeder.h"
 
 #include "AdviserSeed.h"
+#include "BusSeed.h"
 #include "CitySeed.h"
 #include "ContentSeed.h"
 #include "GeoSeed.h"
 #include "HousekeeperSeed.h"
+#include "KeeperSeed.h"
 #include "NewsSeed.h"
 #include "OfferSeed.h"
 #include "OrderSeed.h"
 #include "PictureSeed.h"
 #include "ProjectSeed.h"
+#include "RedPacketSeed.h"
+#include "ReferralSeed.h"
 #include "UserSeed.h"
 #include "WalletSeed.h"
 #include "server/Sql.h"
@@ -37,6 +41,10 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<AdviserSeed>());
     seeder.add(std::make_unique<HousekeeperSeed>());
     seeder.add(std::make_unique<ProjectSeed>());
+    seeder.add(std::make_unique<KeeperSeed>());
+    seeder.add(std::make_unique<RedPacketSeed>());
+    seeder.add(std::make_unique<ReferralSeed>());
+    seeder.add(std::make_unique<BusSeed>());
     seeder.add(std::make_unique<NewsSeed>());
     seeder.add(std::make_unique<ContentSeed>());
     seeder.add(std::make_unique<OfferSeed>());

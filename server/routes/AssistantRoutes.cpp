@@ -1,5 +1,7 @@
 #include "AssistantRoutes.h"
 
+#include "HousekeeperRoutes.h"
+
 #include "server/ApiCall.h"
 #include "server/Paging.h"
 #include "server/Router.h"
@@ -18,6 +20,34 @@ namespace {
 constexpr int kAssistantThread = 0;
 constexpr int kQuestionThread = 1;
 constexpr int kQuestionType = 8;
+constexpr int kAnswerType = 9;
+constexpr int kRecommended = 6;
+
+// The analyst's answer to a question: the first topic the question touches, or a promise to call.
+QString answerTo(const QString& question)
+{
+    struct Topic {
+        QStringList words;
+        const char* answer;
+    };
+    static const Topic topics[] = {
+        {{QStringLiteral("贷款"), QStringLiteral("月供"), QStringLiteral("首付"), QStringLiteral("公积金")},
+         "首套房首付一般为总价的三成，商业贷款与公积金贷款可以组合使用，具体额度以银行审批为准。"},
+        {{QStringLiteral("学区"), QStringLiteral("学校"), QStringLiteral("上学")},
+         "学位以教育局当年公布的划片为准，建议在认购前向楼盘和教育部门再次确认。"},
+        {{QStringLiteral("开盘"), QStringLiteral("认筹"), QStringLiteral("摇号")},
+         "开盘前需要先登记认筹，届时请携带身份证与银行卡，我们会在开盘前提醒您。"},
+        {{QStringLiteral("价格"), QStringLiteral("均价"), QStringLiteral("优惠")},
+         "该板块近期均价基本平稳，部分楼盘有团购与特价房优惠，可以在楼盘页查看最新活动。"},
+    };
+    for (const Topic& topic : topics) {
+        for (const QString& word : topic.words) {
+            if (question.contains(word))
+                return QString::fromUtf8(topic.answer);
+        }
+    }
+    return QStringLiteral("您的问题已收到，分析师会尽快整理资料并与您电话联系。");
+}
 
 Value adviserOf(SQLite::Database& db, qint64 userid)
 {
@@ -50,17 +80,23 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
     const auto user = call.user(ApiCall::UserSource::Parameter, &refusal);
     if (!user)
         return refusal;
-    SQLite::Statement total(call.db, "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread = ?");
+    // An answer on its way is not in the thread before its time.
+    const qint64 now = ServerTime::now();
+    SQLite::Statement total(call.db, "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread = ? AND "
+                                     "created_at <= ?");
     total.bind(1, static_cast<int64_t>(*user));
     total.bind(2, thread);
+    total.bind(3, static_cast<int64_t>(now));
     total.executeStep();
     SQLite::Statement rows(call.db,
                            "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM assistant_messages "
-                           "WHERE userid = ? AND thread = ? ORDER BY id DESC LIMIT ? OFFSET ?) ORDER BY id");
+                           "WHERE userid = ? AND thread = ? AND created_at <= ? ORDER BY id DESC LIMIT ? OFFSET ?) "
+                           "ORDER BY id");
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, thread);
-    rows.bind(3, paging.size);
-    rows.bind(4, static_cast<int64_t>(paging.offset()));
+    rows.bind(3, static_cast<int64_t>(now));
+    rows.bind(4, paging.size);
+    rows.bind(5, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
     while (rows.executeStep())
         list.append(messageRow(rows));
@@ -95,13 +131,31 @@ ApiOutcome sendMessage(ApiCall& call)
     row.bind(1, static_cast<int64_t>(call.db.getLastInsertRowid()));
     if (!row.executeStep())
         return ApiOutcome::refuse(QStringLiteral("发送失败"));
-    return ApiOutcome::ok(messageRow(row), QStringLiteral("发送成功"));
+    const Value question = messageRow(row);
+
+    // The user's analyst (or the first one) answers a moment later; the housekeeper counts it.
+    SQLite::Statement answer(call.db,
+                             "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, created_at) "
+                             "SELECT ?, ?, ?, ?, a.name, a.avatar, ? FROM advisers a WHERE a.id = ifnull((SELECT "
+                             "adviserid FROM adviser_choices WHERE userid = ?), (SELECT min(id) FROM advisers))");
+    answer.bind(1, static_cast<int64_t>(*user));
+    answer.bind(2, kQuestionThread);
+    answer.bind(3, kAnswerType);
+    Sql::bind(answer, 4, answerTo(content));
+    answer.bind(5, static_cast<int64_t>(ServerTime::now() + AssistantRoutes::kAnswerDelaySeconds));
+    answer.bind(6, static_cast<int64_t>(*user));
+    if (answer.exec() > 0)
+        HousekeeperRoutes::notify(call.db, *user, 1, QStringLiteral("分析师回复了您的问题"), answerTo(content));
+    return ApiOutcome::ok(question, QStringLiteral("发送成功"));
 }
 
 ApiOutcome selectAdviser(ApiCall& call)
 {
     ApiOutcome refusal;
-    const auto user = call.user(ApiCall::UserSource::ParameterOrSession, &refusal);
+    // The app's request names the user by its credentials; older callers by `userid`.
+    const auto user = call.request.hasText(QStringLiteral("userid"))
+                          ? call.user(ApiCall::UserSource::ParameterOrSession, &refusal)
+                          : HousekeeperRoutes::member(call, &refusal);
     if (!user)
         return refusal;
     const auto adviser = call.request.integer(QStringLiteral("id"));
@@ -122,10 +176,36 @@ ApiOutcome selectAdviser(ApiCall& call)
                           QStringLiteral("选择成功"));
 }
 
-ApiOutcome recommendedProjects(ApiCall&)
+// Projects for the user: those carrying the tags of the user's newest delegation first, then the
+// city's best-ranked residential projects on sale.
+ApiOutcome recommendedProjects(ApiCall& call)
 {
-    // Projects are not part of the sample data yet: a well-formed empty list.
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("list"), Value::array()}, {QStringLiteral("count"), 0}}));
+    ApiOutcome refusal;
+    bool refused = false;
+    const auto user = HousekeeperRoutes::optionalMember(call, &refusal, &refused);
+    if (refused)
+        return refusal;
+    QStringList tags;
+    if (user) {
+        SQLite::Statement newest(call.db, "SELECT tags FROM hunt_delegations WHERE userid = ? ORDER BY created_at DESC, "
+                                          "id DESC LIMIT 1");
+        newest.bind(1, static_cast<int64_t>(*user));
+        if (newest.executeStep())
+            tags = Sql::text(newest.getColumn(0)).split(u',', Qt::SkipEmptyParts);
+    }
+    SQLite::Statement pick(call.db,
+                           "SELECT p.hid, (SELECT count(*) FROM project_tags t WHERE t.hid = p.hid AND instr(',' || ? "
+                           "|| ',', ',' || t.tag || ',') > 0) AS matched FROM projects p WHERE p.htype = 1 AND "
+                           "p.state = 1 ORDER BY matched DESC, p.ranking, p.hid LIMIT ?");
+    Sql::bind(pick, 1, tags.join(u','));
+    pick.bind(2, kRecommended);
+    Value list = Value::array();
+    while (pick.executeStep()) {
+        if (auto project = HousekeeperRoutes::recommendedProject(call.db, pick.getColumn(0).getInt64(), user))
+            list.append(*project);
+    }
+    return ApiOutcome::ok(
+        Value::dictionary({{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
 }
 
 }  // namespace

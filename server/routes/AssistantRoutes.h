@@ -13,13 +13,18 @@ class Router;
 //            pagecount, myadviser: [{id, name, avatar}]}; page 1 holds the newest messages,
 //            each page oldest first
 // "buyingassistant/messagelistfirst"  the first page of the assistant's thread; `userid` required
-// "buyingassistant/sendmessage"       `userid`, `content`; data: the stored message
-// "buyingassistant/select"            `id` of an analyst; `userid` or the signed-in user;
+// "buyingassistant/sendmessage"       `userid`, `content`; data: the stored question. The user's
+//                                     analyst answers it in the thread kAnswerDelaySeconds later (by the topic the
+//                                     question touches), and the unread poll counts the answer
+// "buyingassistant/select"            `id` of an analyst; `userid`, the credentials or the signed-in user;
 //                                     data: {id, name, avatar}
-// "buyingassistant/recommendnewhouse" data: {list, count}
+// "buyingassistant/recommendnewhouse" data: {list: [RecommendedProject], count}: residential
+//                                     projects on sale, those with the tags of the user's newest
+//                                     delegation first
 class AssistantRoutes {
 public:
     static constexpr int kMaxMessageLength = 500;
+    static constexpr int kAnswerDelaySeconds = 2;
     static void install(Router& router);
 };
 

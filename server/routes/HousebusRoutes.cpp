@@ -1,6 +1,7 @@
 #include "HousebusRoutes.h"
 
 #include "ProjectRows.h"
+#include "server/AccountAccess.h"
 #include "server/ApiCall.h"
 #include "server/CityLookup.h"
 #include "server/Paging.h"
@@ -146,6 +147,76 @@ ApiOutcome apply(ApiCall& call)
                           castid ? QStringLiteral("报名成功") : QStringLiteral("申请成功"));
 }
 
+// A coordinate of the pick-up point: nothing when not given, a refusal when not a number in range.
+bool coordinate(const ApiCall& call, const QString& key, double limit, std::optional<double>* value)
+{
+    const QString text = call.request.text(key);
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !(number >= -limit && number <= limit))
+        return false;
+    *value = number;
+    return true;
+}
+
+ApiOutcome bookCar(ApiCall& call)
+{
+    const QString tel = call.request.text(QStringLiteral("tel")).trimmed();
+    const QString person = call.request.text(QStringLiteral("reservationperson")).trimmed();
+    const QString sex = call.request.text(QStringLiteral("sex"));
+    const QString time = call.request.text(QStringLiteral("reservationtime")).trimmed();
+    const QString project = call.request.text(QStringLiteral("buildingsname")).trimmed();
+    const QString address = call.request.text(QStringLiteral("address")).trimmed();
+    if (!AccountAccess::isMobile(tel))
+        return ApiOutcome::refuse(QStringLiteral("请输入正确的手机号码"));
+    if (person.isEmpty() || person.size() > 20)
+        return ApiOutcome::refuse(QStringLiteral("请输入您的姓氏"));
+    if (sex != u"true" && sex != u"false")
+        return ApiOutcome::refuse(QStringLiteral("请选择称谓"));
+    if (time.isEmpty() || time.size() > 40)
+        return ApiOutcome::refuse(QStringLiteral("请选择看房时间"));
+    if (project.isEmpty() || project.size() > 50)
+        return ApiOutcome::refuse(QStringLiteral("请输入要看的楼盘"));
+    if (address.isEmpty() || address.size() > 100)
+        return ApiOutcome::refuse(QStringLiteral("请输入上车地点"));
+    std::optional<double> x;
+    std::optional<double> y;
+    if (!coordinate(call, QStringLiteral("pointx"), 180, &x) || !coordinate(call, QStringLiteral("pointy"), 90, &y))
+        return ApiOutcome::refuse(QStringLiteral("上车地点的位置不正确"));
+    // Booking needs no account; a signed-in caller's booking is kept with the account.
+    ApiOutcome ignored;
+    const auto user = call.request.hasText(QStringLiteral("username")) || call.session.userId
+                          ? AccountAccess::caller(call, &ignored)
+                          : std::nullopt;
+    SQLite::Statement insert(call.db, "INSERT INTO car_bookings (userid, tel, reservationperson, sex, reservationtime, "
+                                      "buildingsname, address, pointx, pointy, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                      "?, ?, ?)");
+    if (user)
+        insert.bind(1, static_cast<int64_t>(*user));
+    else
+        insert.bind(1);
+    Sql::bind(insert, 2, tel);
+    Sql::bind(insert, 3, person);
+    Sql::bind(insert, 4, sex);
+    Sql::bind(insert, 5, time);
+    Sql::bind(insert, 6, project);
+    Sql::bind(insert, 7, address);
+    if (x)
+        insert.bind(8, *x);
+    else
+        insert.bind(8);
+    if (y)
+        insert.bind(9, *y);
+    else
+        insert.bind(9);
+    insert.bind(10, static_cast<int64_t>(ServerTime::now()));
+    insert.exec();
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(call.db.getLastInsertRowid())}}),
+                          QStringLiteral("预约成功，工作人员会尽快与您联系"));
+}
+
 }  // namespace
 
 void HousebusRoutes::install(Router& router)
@@ -153,6 +224,7 @@ void HousebusRoutes::install(Router& router)
     router.add(QStringLiteral("newhouse/housebus/list"), list);
     router.add(QStringLiteral("newhouse/housebus/show"), show);
     router.add(QStringLiteral("newhouse/housebus/apply"), apply);
+    router.add(QStringLiteral("newhouse/housebus/reservationcar"), bookCar);
 }
 
 }  // namespace quvan::server

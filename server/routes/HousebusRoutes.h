@@ -13,6 +13,10 @@ class Router;
 // "newhouse/housebus/apply"  `name`, `tel` (a mobile number); with `castid` also `number` (people,
 //                            1..10), refused when the trip has no room left; without, an application
 //                            for a bus. Signing up needs no account; a signed-in session is recorded.
+// "newhouse/housebus/reservationcar"  books a viewing car: `tel` (a mobile number), `reservationperson`,
+//                            `sex` ("true" / "false"), `reservationtime`, `buildingsname`, `address`,
+//                            `pointx`, `pointy` (longitude and latitude, optional); data: {id}. Needs no
+//                            account; a signed-in caller's booking is kept with the account.
 class HousebusRoutes {
 public:
     static void install(Router& router);

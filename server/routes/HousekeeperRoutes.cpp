@@ -1,11 +1,17 @@
 #include "HousekeeperRoutes.h"
 
+#include "ProjectRows.h"
+#include "server/AccountAccess.h"
 #include "server/ApiCall.h"
+#include "server/Paging.h"
 #include "server/Router.h"
 #include "server/ServerTime.h"
+#include "server/Sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+
+#include <QSet>
 
 #include <limits>
 
@@ -14,6 +20,8 @@ namespace quvan::server {
 using kit::Value;
 
 namespace {
+
+constexpr int kFeedMessages = 5;
 
 ApiOutcome unreadCounts(ApiCall& call)
 {
@@ -54,11 +62,423 @@ ApiOutcome unreadCounts(ApiCall& call)
     return ApiOutcome::ok(rows);
 }
 
+ApiOutcome delegationTags(ApiCall& call)
+{
+    SQLite::Statement rows(call.db, "SELECT id, tag FROM delegation_tags ORDER BY sortorder");
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary(
+            {{QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())}, {QStringLiteral("tags"), Sql::text(rows.getColumn(1))}}));
+    }
+    return ApiOutcome::ok(list);
+}
+
+ApiOutcome submitDelegation(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = HousekeeperRoutes::member(call, &refusal);
+    if (!user)
+        return refusal;
+    QStringList chosen;
+    SQLite::Statement known(call.db, "SELECT 1 FROM delegation_tags WHERE tag = ?");
+    for (const QString& part : call.request.text(QStringLiteral("tags")).split(u',', Qt::SkipEmptyParts)) {
+        const QString tag = part.trimmed();
+        Sql::bind(known, 1, tag);
+        const bool exists = known.executeStep();
+        known.reset();
+        if (!exists)
+            return ApiOutcome::refuse(QStringLiteral("找房标签不存在"));
+        if (!chosen.contains(tag))
+            chosen << tag;
+    }
+    if (chosen.isEmpty())
+        return ApiOutcome::refuse(QStringLiteral("请选择找房需求"));
+    const QString needs = call.request.text(QStringLiteral("otherneeds")).trimmed();
+    if (needs.size() > HousekeeperRoutes::kMaxOtherNeeds)
+        return ApiOutcome::refuse(QStringLiteral("其他需求不能超过%1字").arg(HousekeeperRoutes::kMaxOtherNeeds));
+
+    const qint64 now = ServerTime::now();
+    SQLite::Statement delegation(call.db,
+                                 "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) VALUES "
+                                 "(?, ?, ?, (SELECT adviserid FROM adviser_choices WHERE userid = ?), ?)");
+    delegation.bind(1, static_cast<int64_t>(*user));
+    Sql::bind(delegation, 2, chosen.join(u','));
+    Sql::bind(delegation, 3, needs);
+    delegation.bind(4, static_cast<int64_t>(*user));
+    delegation.bind(5, static_cast<int64_t>(now));
+    delegation.exec();
+    const qint64 id = call.db.getLastInsertRowid();
+    SQLite::Statement stage(call.db, "INSERT INTO hunt_messages (delegationid, type, created_at) VALUES (?, 1, ?)");
+    stage.bind(1, static_cast<int64_t>(id));
+    stage.bind(2, static_cast<int64_t>(now));
+    stage.exec();
+    HousekeeperRoutes::notify(call.db, *user, 2, QStringLiteral("委托找房已提交"),
+                              QStringLiteral("我们正在为您安排购房顾问，请保持电话畅通。"));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(id)}}),
+                          QStringLiteral("委托提交成功"));
+}
+
+// A delegation stage of one row of hunt_messages joined with its delegation and analyst.
+const char* const kHuntColumns =
+    "m.id, m.type, m.created_at, d.tags, d.otherneeds, ifnull(a.name, ''), ifnull(a.avatar, ''), m.pic";
+const char* const kHuntJoins =
+    "FROM hunt_messages m JOIN hunt_delegations d ON d.id = m.delegationid LEFT JOIN advisers a ON a.id = d.adviserid";
+
+Value huntMessage(SQLite::Database& db, SQLite::Statement& row, std::optional<qint64> viewer)
+{
+    const qint64 id = row.getColumn(0).getInt64();
+    const int type = row.getColumn(1).getInt();
+    Value message = Value::dictionary({
+        {QStringLiteral("id"), QString::number(id)},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("datetime"), ServerTime::format(row.getColumn(2).getInt64())},
+        {QStringLiteral("tags"), Sql::text(row.getColumn(3))},
+        {QStringLiteral("otherneeds"), Sql::text(row.getColumn(4))},
+        {QStringLiteral("name"), Sql::text(row.getColumn(5))},
+        {QStringLiteral("avatar"), Sql::text(row.getColumn(6))},
+        {QStringLiteral("pic"), Sql::value(row.getColumn(7))},
+    });
+    if (type == 3) {
+        message.set(QStringLiteral("reportid"), QString::number(id));
+        message.set(QStringLiteral("attentionid"), QString::number(id));
+        Value projects = Value::array();
+        SQLite::Statement hids(db, "SELECT hid FROM hunt_report_projects WHERE messageid = ? ORDER BY sortorder");
+        hids.bind(1, static_cast<int64_t>(id));
+        while (hids.executeStep()) {
+            if (auto project = HousekeeperRoutes::recommendedProject(db, hids.getColumn(0).getInt64(), viewer)) {
+                project->set(QStringLiteral("attentionid"), QString::number(id));
+                projects.append(*project);
+            }
+        }
+        message.set(QStringLiteral("findhousecollection"), projects);
+    }
+    return message;
+}
+
+// The running red-packet activity the delegation list advertises.
+void addRedPacketBanner(SQLite::Database& db, Value& data)
+{
+    SQLite::Statement running(db, "SELECT id, activetitle FROM red_packet_activities WHERE ends_at > ? ORDER BY "
+                                  "starts_at DESC, id LIMIT 1");
+    running.bind(1, static_cast<int64_t>(ServerTime::now()));
+    const bool any = running.executeStep();
+    data.set(QStringLiteral("isredpackets"), any);
+    data.set(QStringLiteral("isshow"), any);
+    data.set(QStringLiteral("id"), any ? QString::number(running.getColumn(0).getInt64()) : QString());
+    data.set(QStringLiteral("title"), any ? Sql::text(running.getColumn(1)) : QString());
+}
+
+ApiOutcome delegationList(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = HousekeeperRoutes::member(call, &refusal);
+    if (!user)
+        return refusal;
+    const Paging paging = Paging::from(call.request, 5);
+    SQLite::Statement total(call.db, "SELECT count(*) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
+                                     "m.delegationid WHERE d.userid = ?");
+    total.bind(1, static_cast<int64_t>(*user));
+    total.executeStep();
+    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1 %2 WHERE d.userid = ? ORDER BY m.created_at DESC, m.id "
+                                                   "DESC LIMIT ? OFFSET ?")
+                                        .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
+                                        .toStdString());
+    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(2, paging.size);
+    rows.bind(3, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (rows.executeStep())
+        list.append(huntMessage(call.db, rows, user));
+    Value data = paging.wrap(list, total.getColumn(0).getInt64());
+    addRedPacketBanner(call.db, data);
+    return ApiOutcome::ok(data);
+}
+
+Value followedProjects(SQLite::Database& db, qint64 user)
+{
+    SQLite::Statement rows(db, "SELECT targetid FROM favourites WHERE userid = ? AND type = 1 ORDER BY created_at DESC");
+    rows.bind(1, static_cast<int64_t>(user));
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        if (auto project = HousekeeperRoutes::recommendedProject(db, rows.getColumn(0).getInt64(), user))
+            list.append(*project);
+    }
+    return list;
+}
+
+Value section(int listtype, const Value& collection)
+{
+    return Value::dictionary(
+        {{QStringLiteral("listtype"), listtype}, {QStringLiteral("housekeepercollection"), collection}});
+}
+
+Value adviserInfo(SQLite::Database& db, qint64 adviser)
+{
+    SQLite::Statement s(db, "SELECT id, name, avatar, signature, explain, phone, maxcount, (SELECT count(*) FROM "
+                            "adviser_choices c WHERE c.adviserid = a.id) FROM advisers a WHERE id = ?");
+    s.bind(1, static_cast<int64_t>(adviser));
+    if (!s.executeStep())
+        return Value();
+    return Value::dictionary({
+        {QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+        {QStringLiteral("name"), Sql::text(s.getColumn(1))},
+        {QStringLiteral("avatar"), Sql::text(s.getColumn(2))},
+        {QStringLiteral("signature"), Sql::text(s.getColumn(3))},
+        {QStringLiteral("explain"), Sql::text(s.getColumn(4))},
+        {QStringLiteral("phone"), Sql::text(s.getColumn(5))},
+        {QStringLiteral("maxcount"), s.getColumn(6).getInt()},
+        {QStringLiteral("currentcount"), s.getColumn(7).getInt()},
+    });
+}
+
+std::optional<qint64> chosenAdviser(SQLite::Database& db, qint64 user)
+{
+    SQLite::Statement s(db, "SELECT adviserid FROM adviser_choices WHERE userid = ?");
+    s.bind(1, static_cast<int64_t>(user));
+    if (!s.executeStep())
+        return std::nullopt;
+    return s.getColumn(0).getInt64();
+}
+
+Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
+{
+    // The newest messages, oldest first, in the form of the red-packet list (activity blocks
+    // without their rows: the feed's cell opens the list for those).
+    SQLite::Statement rows(db, "SELECT * FROM (SELECT m.id, m.type, m.desc, m.created_at, ifnull(a.activetitle, ''), "
+                               "a.hid, ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN red_packet_activities a "
+                               "ON a.id = m.activityid WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at "
+                               "DESC, m.id DESC LIMIT ?) ORDER BY 4, 1");
+    if (user)
+        rows.bind(1, static_cast<int64_t>(*user));
+    else
+        rows.bind(1);
+    rows.bind(2, kFeedMessages);
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({
+            {QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())},
+            {QStringLiteral("type"), rows.getColumn(1).getInt()},
+            {QStringLiteral("desc"), Sql::text(rows.getColumn(2))},
+            {QStringLiteral("datetime"), ServerTime::format(rows.getColumn(3).getInt64())},
+            {QStringLiteral("activetitle"), Sql::text(rows.getColumn(4))},
+            {QStringLiteral("price"), static_cast<long long>(rows.getColumn(6).getInt64())},
+            {QStringLiteral("redpacketslist"), Value::array()},
+            {QStringLiteral("attentionid"), QString()},
+        }));
+    }
+    return list;
+}
+
+ApiOutcome feed(ApiCall& call)
+{
+    ApiOutcome refusal;
+    bool refused = false;
+    const auto user = HousekeeperRoutes::optionalMember(call, &refusal, &refused);
+    if (refused)
+        return refusal;
+
+    Value hunt = Value::array();
+    if (user) {
+        SQLite::Statement rows(call.db, QStringLiteral("SELECT * FROM (SELECT %1 %2 WHERE d.userid = ? ORDER BY "
+                                                       "m.created_at DESC, m.id DESC LIMIT ?) ORDER BY 3, 1")
+                                            .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
+                                            .toStdString());
+        rows.bind(1, static_cast<int64_t>(*user));
+        rows.bind(2, kFeedMessages);
+        while (rows.executeStep())
+            hunt.append(huntMessage(call.db, rows, user));
+    }
+    if (hunt.count() == 0) {
+        hunt.append(Value::dictionary({{QStringLiteral("type"), 4},
+                                       {QStringLiteral("datetime"), ServerTime::format(ServerTime::now())}}));
+    }
+
+    Value assistant = Value::array();
+    Value followed = user ? followedProjects(call.db, *user) : Value::array();
+    if (followed.count() == 0) {
+        // Nothing followed yet: the projects the assistant would suggest first.
+        SQLite::Statement first(call.db, "SELECT hid FROM projects WHERE htype = 1 AND state = 1 ORDER BY ranking, hid "
+                                         "LIMIT 3");
+        while (first.executeStep()) {
+            if (auto project = HousekeeperRoutes::recommendedProject(call.db, first.getColumn(0).getInt64(), user))
+                followed.append(*project);
+        }
+    }
+    if (user) {
+        SQLite::Statement notes(call.db, "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM "
+                                         "assistant_messages WHERE userid = ? AND thread = 0 AND created_at <= ? ORDER BY id "
+                                         "DESC LIMIT ?) "
+                                         "ORDER BY id");
+        notes.bind(1, static_cast<int64_t>(*user));
+        notes.bind(2, static_cast<int64_t>(ServerTime::now()));
+        notes.bind(3, kFeedMessages - 1);
+        while (notes.executeStep()) {
+            assistant.append(Value::dictionary({
+                {QStringLiteral("id"), QString::number(notes.getColumn(0).getInt64())},
+                {QStringLiteral("type"), notes.getColumn(1).getInt()},
+                {QStringLiteral("title"), Sql::text(notes.getColumn(2))},
+                {QStringLiteral("message"), Sql::text(notes.getColumn(2))},
+                {QStringLiteral("datetime"), ServerTime::format(notes.getColumn(3).getInt64())},
+                {QStringLiteral("name"), Sql::text(notes.getColumn(4))},
+                {QStringLiteral("avatar"), Sql::text(notes.getColumn(5))},
+            }));
+        }
+    }
+    assistant.append(Value::dictionary({{QStringLiteral("type"), 1},
+                                        {QStringLiteral("datetime"), ServerTime::format(ServerTime::now())},
+                                        {QStringLiteral("houselist"), followed}}));
+
+    Value adviser = Value::array();
+    if (user) {
+        if (const auto chosen = chosenAdviser(call.db, *user))
+            adviser.append(adviserInfo(call.db, *chosen));
+    }
+    return ApiOutcome::ok(Value::array({section(1, hunt), section(3, assistant),
+                                        section(5, redPacketNotices(call.db, user)), section(6, adviser)}));
+}
+
+// The project of a follow request, and that the request names one at all.
+std::optional<qint64> followTarget(ApiCall& call, ApiOutcome* refusal, qint64* user)
+{
+    const auto member = HousekeeperRoutes::member(call, refusal);
+    if (!member)
+        return std::nullopt;
+    *user = *member;
+    return ProjectRows::project(call, refusal);
+}
+
+ApiOutcome follow(ApiCall& call)
+{
+    ApiOutcome refusal;
+    qint64 user = 0;
+    const auto hid = followTarget(call, &refusal, &user);
+    if (!hid)
+        return refusal;
+    SQLite::Statement add(call.db, "INSERT OR IGNORE INTO favourites (userid, type, targetid, hid, created_at) VALUES "
+                                   "(?, 1, ?, ?, ?)");
+    add.bind(1, static_cast<int64_t>(user));
+    add.bind(2, static_cast<int64_t>(*hid));
+    add.bind(3, static_cast<int64_t>(*hid));
+    add.bind(4, ServerTime::nowPrecise());
+    if (add.exec() == 0)
+        return ApiOutcome::refuse(QStringLiteral("您已关注该楼盘"));
+    return ApiOutcome::ok(*HousekeeperRoutes::recommendedProject(call.db, *hid, user), QStringLiteral("关注成功"));
+}
+
+ApiOutcome unfollow(ApiCall& call)
+{
+    ApiOutcome refusal;
+    qint64 user = 0;
+    const auto hid = followTarget(call, &refusal, &user);
+    if (!hid)
+        return refusal;
+    SQLite::Statement remove(call.db, "DELETE FROM favourites WHERE userid = ? AND type = 1 AND targetid = ?");
+    remove.bind(1, static_cast<int64_t>(user));
+    remove.bind(2, static_cast<int64_t>(*hid));
+    if (remove.exec() == 0)
+        return ApiOutcome::refuse(QStringLiteral("您还没有关注该楼盘"));
+    return ApiOutcome::ok(*HousekeeperRoutes::recommendedProject(call.db, *hid, user), QStringLiteral("已取消关注"));
+}
+
+ApiOutcome followedList(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = HousekeeperRoutes::member(call, &refusal);
+    if (!user)
+        return refusal;
+    const Value list = followedProjects(call.db, *user);
+    return ApiOutcome::ok(
+        Value::dictionary({{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
+}
+
+ApiOutcome myAdviser(ApiCall& call)
+{
+    ApiOutcome refusal;
+    const auto user = HousekeeperRoutes::member(call, &refusal);
+    if (!user)
+        return refusal;
+    const auto chosen = chosenAdviser(call.db, *user);
+    if (!chosen)
+        return ApiOutcome::refuse(QStringLiteral("您还没有选择购房顾问"));
+    return ApiOutcome::ok(adviserInfo(call.db, *chosen));
+}
+
 }  // namespace
+
+std::optional<qint64> HousekeeperRoutes::member(ApiCall& call, ApiOutcome* refusal)
+{
+    // Without credentials or a signed-in session, a `userid` alone names the user, as it does for
+    // the assistant threads.
+    const bool credentials =
+        call.request.hasText(QStringLiteral("username")) && call.request.hasText(QStringLiteral("password"));
+    if (!credentials && !call.session.userId && call.request.hasText(QStringLiteral("userid")))
+        return call.user(ApiCall::UserSource::Parameter, refusal);
+    const auto user = AccountAccess::caller(call, refusal);
+    if (!user)
+        return std::nullopt;
+    if (call.request.hasText(QStringLiteral("userid")) && call.request.integer(QStringLiteral("userid")) != user) {
+        *refusal = ApiOutcome::refuse(QStringLiteral("用户信息不符，请重新登录"));
+        return std::nullopt;
+    }
+    return user;
+}
+
+std::optional<qint64> HousekeeperRoutes::optionalMember(ApiCall& call, ApiOutcome* refusal, bool* refused)
+{
+    *refused = false;
+    const bool named = call.request.hasText(QStringLiteral("username")) ||
+                       call.request.hasText(QStringLiteral("userid")) || call.session.userId;
+    if (!named)
+        return std::nullopt;
+    const auto user = member(call, refusal);
+    *refused = !user;
+    return user;
+}
+
+std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db, qint64 hid,
+                                                           std::optional<qint64> viewer)
+{
+    const auto summary = ProjectRows::summaryOf(db, hid);
+    if (!summary)
+        return std::nullopt;
+    const Value s = *summary;
+    const qint64 price = s[QStringLiteral("averageprice")].integerValue();
+    return Value::dictionary({
+        {QStringLiteral("houseid"), s[QStringLiteral("hid")]},
+        {QStringLiteral("hid"), s[QStringLiteral("hid")]},
+        {QStringLiteral("htype"), s[QStringLiteral("htype")]},
+        {QStringLiteral("housename"), s[QStringLiteral("name")]},
+        {QStringLiteral("area"), s[QStringLiteral("areaname")]},
+        {QStringLiteral("price"), price > 0 ? QStringLiteral("%1元/㎡").arg(price) : QStringLiteral("待定")},
+        {QStringLiteral("pic"), s[QStringLiteral("imgurl")]},
+        {QStringLiteral("isattention"), ProjectRows::isFavourite(db, viewer, 1, hid)},
+    });
+}
+
+void HousekeeperRoutes::notify(SQLite::Database& db, qint64 userid, int type, const QString& title,
+                               const QString& content)
+{
+    SQLite::Statement insert(db, "INSERT INTO housekeeper_messages (userid, type, title, content, created_at) VALUES "
+                                 "(?, ?, ?, ?, ?)");
+    insert.bind(1, static_cast<int64_t>(userid));
+    insert.bind(2, type);
+    Sql::bind(insert, 3, title);
+    Sql::bind(insert, 4, content);
+    insert.bind(5, static_cast<int64_t>(ServerTime::now()));
+    insert.exec();
+}
 
 void HousekeeperRoutes::install(Router& router)
 {
     router.add(QStringLiteral("housekeeper/statistics"), unreadCounts);
+    router.add(QStringLiteral("findhouse/gettags"), delegationTags);
+    router.add(QStringLiteral("findhouse/submit"), submitDelegation);
+    router.add(QStringLiteral("housekeeper/findhouse_details"), delegationList);
+    router.add(QStringLiteral("housekeeper/index"), feed);
+    router.add(QStringLiteral("attenion/add"), follow);
+    router.add(QStringLiteral("attenion/cancel"), unfollow);
+    router.add(QStringLiteral("attenion/myassistanthouselist"), followedList);
+    router.add(QStringLiteral("buyingassistant/myassistant_info"), myAdviser);
 }
 
 }  // namespace quvan::server

@@ -1,17 +1,67 @@
 #pragma once
 
+#include "server/ApiOutcome.h"
+#include "kit/foundation/Value.h"
+
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
 namespace quvan::server {
 
 class Router;
+struct ApiCall;
 
-// "housekeeper/statistics": the unread poll. `time` is the begin time ("yyyy-MM-dd HH:mm:ss",
-// Beijing time, or with an offset such as " +0000"); empty counts everything. The user is
-// `userid` or the signed-in session's user; without one only messages to everybody count.
-// data: [{type, count}] for the types 1 (buying assistant), 2 (hunt delegation), 5 (red packet),
-// always all three.
+// The housekeeper tab: the house-hunting delegation, the feed, followed projects, the adviser
+// and the unread poll.
+//
+// "findhouse/gettags"              data: [{id, tags}] the delegation form's tags
+// "findhouse/submit"               `tags` (known tags joined by ","), `otherneeds` (up to 200
+//                                  characters); makes a delegation whose first stage is at once in
+//                                  the list; data: {id}
+// "housekeeper/findhouse_details"  paged, newest first; data.list: HuntMessage {id, type (1 received,
+//                                  2 report being written, 3 report sent), datetime, tags, otherneeds,
+//                                  name, avatar (the analyst), pic, reportid, attentionid,
+//                                  findhousecollection: [RecommendedProject]}; besides the page keys
+//                                  isredpackets / isshow, id, title (a red-packet activity running)
+// "housekeeper/index"              the feed: data: [{listtype, housekeepercollection}] for 1 hunt
+//                                  delegation (a default prompt of type 4 without any), 3 buying
+//                                  assistant (its last messages, the followed projects as a type-1
+//                                  message with `houselist`), 5 red packets, 6 the adviser. A request
+//                                  without a user gets what is addressed to everybody.
+// "attenion/add", "attenion/cancel"  `hid` (a project), `htype`, `attentionid` (passed through);
+//                                  following is a project favourite, so "collect/cancel" ends it too
+// "attenion/myassistanthouselist"  data: {list: [RecommendedProject], count}, newest first
+// "buyingassistant/myassistant_info" data: {id, name, avatar, signature, explain, phone,
+//                                  currentcount (users who chose the analyst), maxcount}
+// "housekeeper/statistics"         the unread poll. `time` is the begin time ("yyyy-MM-dd HH:mm:ss",
+//                                  Beijing time, or with an offset such as " +0000"); empty counts
+//                                  everything. The user is `userid` or the signed-in session's user;
+//                                  without one only messages to everybody count. data: [{type, count}]
+//                                  for the types 1 (buying assistant), 2 (hunt delegation), 5 (red
+//                                  packet), always all three.
+//
+// Everything that acts for a user names the user as AccountAccess::caller does (the credentials,
+// else the signed-in session); a `userid` sent along must be that user. A request with neither
+// names its user by `userid` alone.
 class HousekeeperRoutes {
 public:
+    static constexpr int kMaxOtherNeeds = 200;
+
     static void install(Router& router);
+
+    // The user a housekeeper request acts for, or nothing with the refusal.
+    static std::optional<qint64> member(ApiCall& call, ApiOutcome* refusal);
+    // The same, but nothing without a refusal for a request that names nobody at all.
+    static std::optional<qint64> optionalMember(ApiCall& call, ApiOutcome* refusal, bool* refused);
+    // One project as the assistant's rows show it: {houseid, hid, htype, housename, area, price,
+    // pic, isattention}; nothing when there is no such project.
+    static std::optional<kit::Value> recommendedProject(SQLite::Database& db, qint64 hid,
+                                                        std::optional<qint64> viewer);
+    // Adds a message to the housekeeper's unread counts (type 1, 2 or 5) for one user.
+    static void notify(SQLite::Database& db, qint64 userid, int type, const QString& title, const QString& content);
 };
 
 }  // namespace quvan::server

@@ -343,7 +343,7 @@ TEST(ProjectRoutes, RefusesWhatMakesNoSense)
                  {QStringLiteral("castid"), QStringLiteral("1")}, {QStringLiteral("number"), QStringLiteral("0")}}),
          "请输入1到10的报名人数", false},
         {"user/mycoupon/house", Value::dictionary(), "订单不存在", false},
-        {"user/myrecommend/add", Value::dictionary(), "暂无推荐", false},
+        {"user/myrecommend/add", Value::dictionary(), "请先登录", false},
     };
     for (const Case& c : cases) {
         const Value reply = api(QString::fromLatin1(c.endpoint), c.params, c.signedIn ? code : QString());

@@ -1,0 +1,478 @@
+// The housekeeper, red-packet, referral, share and viewing-car data of the sample server: the
+// seeded rows hold together, the same seed gives the same rows, the endpoints keep what users do,
+// and hostile input gets a refusal.
+#include "ServerTestSupport.h"
+
+#include "server/data/AdviserSeed.h"
+#include "server/data/BusSeed.h"
+#include "server/data/CitySeed.h"
+#include "server/data/GeoSeed.h"
+#include "server/data/KeeperSeed.h"
+#include "server/data/ProjectSeed.h"
+#include "server/data/RedPacketSeed.h"
+#include "server/data/ReferralSeed.h"
+#include "server/data/Schema.h"
+#include "server/data/Seeder.h"
+#include "server/data/UserSeed.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QSet>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace servertest;
+using namespace quvan::server;
+
+namespace {
+
+constexpr qint64 kEpoch = 1764993600;  // 2025-12-06 12:00 in Beijing
+
+std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
+{
+    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA foreign_keys = ON");
+    Schema::apply(*db);
+    Seeder seeder(seed);
+    seeder.add(std::make_unique<CitySeed>());
+    seeder.add(std::make_unique<GeoSeed>());
+    seeder.add(std::make_unique<UserSeed>());
+    seeder.add(std::make_unique<AdviserSeed>());
+    seeder.add(std::make_unique<ProjectSeed>());
+    seeder.add(std::make_unique<KeeperSeed>());
+    seeder.add(std::make_unique<RedPacketSeed>());
+    seeder.add(std::make_unique<ReferralSeed>());
+    seeder.add(std::make_unique<BusSeed>());
+    seeder.run(*db, kEpoch);
+    return db;
+}
+
+SQLite::Database& standard()
+{
+    static const std::unique_ptr<SQLite::Database> db = seeded(Seeder::kDefaultSeed);
+    return *db;
+}
+
+qint64 scalar(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement s(db, query);
+    s.executeStep();
+    return s.getColumn(0).getInt64();
+}
+
+QStringList dump(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement rows(db, query);
+    QStringList lines;
+    while (rows.executeStep()) {
+        QStringList fields;
+        for (int column = 0; column < rows.getColumnCount(); ++column)
+            fields << QString::fromUtf8(rows.getColumn(column).getText());
+        lines << fields.join(u'|');
+    }
+    return lines;
+}
+
+// The credentials the app sends with every housekeeper request, for a seeded buyer.
+Value as(const char* user, std::initializer_list<std::pair<const QString, Value>> items = {})
+{
+    Value params = Value::dictionary(items);
+    params.set(QStringLiteral("username"), QString::fromLatin1(user));
+    params.set(QStringLiteral("password"), appPasswordHash(QStringLiteral("123456")));
+    return params;
+}
+
+void expectAccepted(const Value& reply)
+{
+    EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+}
+
+void expectRefused(const Value& reply, const QString& why = QString())
+{
+    EXPECT_FALSE(reply["result"].boolValue()) << reply.toJson().constData();
+    EXPECT_FALSE(reply["message"].toString().isEmpty());
+    if (!why.isEmpty()) {
+        EXPECT_EQ(reply["message"].toString(), why);
+    }
+}
+
+}  // namespace
+
+TEST(KeeperSeed, SeededRowsHoldTogether)
+{
+    SQLite::Database& db = standard();
+    EXPECT_TRUE(dump(db, "PRAGMA foreign_key_check").isEmpty());
+
+    // The demo user holds a red packet in every use state, each of its activity's kind.
+    EXPECT_EQ(dump(db, "SELECT group_concat(usestatus) FROM (SELECT usestatus FROM red_packets WHERE userid = 10001 "
+                       "ORDER BY usestatus)"),
+              QStringList{"1,2,3,4,5,6,7,8"});
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packets r JOIN red_packet_activities a ON a.id = r.activityid WHERE "
+                         "r.type != a.type OR r.price != a.price"),
+              0);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packets WHERE type = 2 AND usestatus IN (6, 7, 8)"), 0)
+        << "only cash packets are exchanged";
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packet_activities WHERE (type = 1) != (hid IS NULL)"), 0);
+    EXPECT_GT(scalar(db, "SELECT max(n) FROM (SELECT count(*) AS n FROM red_packet_blocks GROUP BY messageid)"), 3);
+    EXPECT_LE(scalar(db, "SELECT min(n) FROM (SELECT count(*) AS n FROM red_packet_blocks GROUP BY messageid)"), 3);
+
+    // Every delegation starts with its received stage; stages never skip; reports name projects.
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM hunt_delegations d WHERE NOT EXISTS (SELECT 1 FROM hunt_messages m "
+                         "WHERE m.delegationid = d.id AND m.type = 1)"),
+              0);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM hunt_messages m WHERE m.type > 1 AND NOT EXISTS (SELECT 1 FROM "
+                         "hunt_messages e WHERE e.delegationid = m.delegationid AND e.type = m.type - 1)"),
+              0);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM hunt_messages m WHERE m.type = 3 AND (SELECT count(*) FROM "
+                         "hunt_report_projects r WHERE r.messageid = m.id) = 0"),
+              0);
+    EXPECT_EQ(scalar(db, "SELECT count(DISTINCT type) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
+                         "m.delegationid WHERE d.userid = 10001"),
+              3);
+    // Tags of a delegation are tags the form offers.
+    for (const QString& line : dump(db, "SELECT tags FROM hunt_delegations")) {
+        for (const QString& tag : line.split(u',')) {
+            SQLite::Statement known(db, "SELECT 1 FROM delegation_tags WHERE tag = ?");
+            known.bind(1, tag.toStdString());
+            EXPECT_TRUE(known.executeStep()) << qPrintable(tag);
+        }
+    }
+
+    // Referrals: projects of 成都 only, referred customers in every state, times in the past.
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM referral_projects r JOIN projects p ON p.hid = r.hid JOIN cities c ON "
+                         "c.areaid = p.cityid WHERE c.cityname NOT LIKE '成都%'"),
+              0);
+    EXPECT_EQ(scalar(db, "SELECT count(DISTINCT state) FROM referrals WHERE userid = 10001"), 6);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM referrals WHERE (state = 1) != (adutel IS NULL)"), 0);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM referrals WHERE created_at > 1764993600"), 0);
+    EXPECT_GT(scalar(db, "SELECT count(*) FROM share_activities WHERE shareurl IS NULL"), 0);
+    EXPECT_GT(scalar(db, "SELECT max(length(content)) FROM share_activities"), 235);
+    EXPECT_EQ(scalar(db, "SELECT count(DISTINCT type) FROM share_rewards WHERE userid = 10001"), 2);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM housebus_signups WHERE userid = 10001"), 2);
+}
+
+TEST(KeeperSeed, SameSeedSameData)
+{
+    const char* const tables[] = {
+        "SELECT * FROM delegation_tags ORDER BY id",      "SELECT * FROM hunt_delegations ORDER BY id",
+        "SELECT * FROM hunt_messages ORDER BY id",        "SELECT * FROM hunt_report_projects ORDER BY messageid, hid",
+        "SELECT * FROM assistant_messages ORDER BY id",   "SELECT * FROM red_packet_activities ORDER BY id",
+        "SELECT * FROM red_packet_messages ORDER BY id",  "SELECT * FROM red_packet_blocks ORDER BY messageid, activityid",
+        "SELECT * FROM red_packets ORDER BY id",          "SELECT * FROM referral_projects ORDER BY id",
+        "SELECT * FROM referrals ORDER BY id",            "SELECT * FROM share_activities ORDER BY id",
+        "SELECT * FROM shares ORDER BY id",               "SELECT * FROM share_rewards ORDER BY id",
+        "SELECT * FROM housebus_signups WHERE userid IS NOT NULL ORDER BY id",
+    };
+    SQLite::Database& first = standard();
+    const auto again = seeded(Seeder::kDefaultSeed);
+    const auto other = seeded(7);
+    bool anyDifference = false;
+    for (const char* query : tables) {
+        const QStringList rows = dump(first, query);
+        EXPECT_FALSE(rows.isEmpty()) << query;
+        EXPECT_EQ(rows, dump(*again, query)) << query;
+        anyDifference = anyDifference || rows != dump(*other, query);
+    }
+    EXPECT_TRUE(anyDifference);
+}
+
+TEST(RedPacketRoutes, GrabbedPacketIsOwnedAndExchangedOnce)
+{
+    // A block on offer names the activities the buyer can still grab.
+    const Value messages = api(QStringLiteral("redpackets/messagelist"), as("buyer01", {{"currentPage", 1}, {"pageSize", 20}}));
+    expectAccepted(messages);
+    Value cash;
+    for (const Value& message : messages["data"]["list"].elements()) {
+        for (const Value& activity : message["redpacketslist"].elements()) {
+            if (activity["type"].intValue() == 1 && !activity["status"].boolValue() && cash.isAbsent() &&
+                activity["id"].toString() != "11")
+                cash = activity;
+        }
+    }
+    ASSERT_FALSE(cash.isAbsent()) << messages.toJson().constData();
+
+    expectAccepted(api("redpackets/applying", as("buyer01", {{"id", cash["id"]}, {"type", 1}, {"position", "1"}})));
+    expectRefused(api("redpackets/applying", as("buyer01", {{"id", cash["id"]}, {"type", 1}})), "您已抢过这个红包");
+
+    const Value owned = api("redpackets/myredpackets", as("buyer01", {{"currentPage", "1"}, {"pageSize", "10"}}));
+    expectAccepted(owned);
+    Value packet;
+    for (const Value& row : owned["data"]["list"].elements()) {
+        if (row["activetitle"] == cash["activetitle"] && row["usestatus"].intValue() == 6)
+            packet = row;
+    }
+    ASSERT_FALSE(packet.isAbsent()) << owned.toJson().constData();
+    EXPECT_EQ(packet["type"].intValue(), 1);
+    EXPECT_FALSE(packet["deadline"].toString().isEmpty());
+
+    expectAccepted(api("redpackets/exchange", as("buyer01", {{"id", packet["id"]}})));
+    expectRefused(api("redpackets/exchange", as("buyer01", {{"id", packet["id"]}})), "该红包当前不能兑换");
+    // Somebody else's packet is not there for this user.
+    expectRefused(api("redpackets/exchange", as("buyer02", {{"id", packet["id"]}})), "红包不存在");
+
+    // The block now shows the activity as held.
+    const Value after = api("redpackets/messagelist", as("buyer01", {{"currentpage", 1}, {"pagesize", 20}}));
+    bool held = false;
+    for (const Value& message : after["data"]["list"].elements()) {
+        for (const Value& activity : message["redpacketslist"].elements())
+            held = held || (activity["id"] == cash["id"] && activity["status"].boolValue());
+    }
+    EXPECT_TRUE(held);
+}
+
+TEST(RedPacketRoutes, OverAndRunOutActivitiesAreRefused)
+{
+    // Activity 9 is over; 11 (cash) has a single packet: the first grab takes it.
+    expectRefused(api("redpackets/applying", as("buyer02", {{"id", 9}, {"type", 1}})), "活动已结束");
+    const Value first = api("redpackets/applying", as("buyer02", {{"id", 11}, {"type", 1}}));
+    const Value second = api("redpackets/applying", as("buyer01", {{"id", 11}, {"type", 1}}));
+    EXPECT_NE(first["result"].boolValue(), second["result"].boolValue());
+    expectRefused(api("redpackets/applying", as("buyer02", {{"id", 2}, {"type", 1}})), "红包类型不符");
+    // A house packet is applied for and waits.
+    const Value house = api("redpackets/applying", as("buyer02", {{"id", 4}, {"type", 2}}));
+    expectAccepted(house);
+    EXPECT_EQ(house["data"]["usestatus"].intValue(), 2);
+}
+
+TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)
+{
+    const Value tags = api("findhouse/gettags");
+    expectAccepted(tags);
+    ASSERT_GE(tags["data"].count(), 3);
+    const QString chosen = tags["data"].at(0)["tags"].toString() + "," + tags["data"].at(2)["tags"].toString();
+
+    expectAccepted(api("findhouse/submit", as("buyer02", {{"tags", chosen}, {"otherneeds", "希望带车位"}, {"apptype", "2"}})));
+    const Value list = api("housekeeper/findhouse_details", as("buyer02", {{"currentPage", 1}, {"pageSize", 5}}));
+    expectAccepted(list);
+    const Value newest = list["data"]["list"].at(0);
+    EXPECT_EQ(newest["type"].intValue(), 1);
+    EXPECT_EQ(newest["tags"].toString(), chosen);
+    EXPECT_EQ(newest["otherneeds"].toString(), "希望带车位");
+    EXPECT_EQ(list["data"]["pagesize"].intValue(), 5);
+
+    // A sent report of the demo user names projects the app can open and follow.
+    const Value demo = api("housekeeper/findhouse_details", as("demo", {{"currentpage", 1}, {"pagesize", 20}}));
+    bool sawReport = false;
+    for (const Value& message : demo["data"]["list"].elements()) {
+        if (message["type"].intValue() != 3)
+            continue;
+        sawReport = true;
+        EXPECT_EQ(message["reportid"], message["attentionid"]);
+        ASSERT_GT(message["findhousecollection"].count(), 0);
+        for (const Value& project : message["findhousecollection"].elements()) {
+            EXPECT_FALSE(project["houseid"].toString().isEmpty());
+            EXPECT_FALSE(project["housename"].toString().isEmpty());
+        }
+    }
+    EXPECT_TRUE(sawReport);
+
+    // The feed leads with the same delegation, and has the four kinds of section.
+    const Value feed = api("housekeeper/index", as("buyer02"));
+    expectAccepted(feed);
+    QList<int> kinds;
+    for (const Value& section : feed["data"].elements())
+        kinds << section["listtype"].intValue();
+    EXPECT_EQ(kinds, (QList<int>{1, 3, 5, 6}));
+    const Value hunt = feed["data"].at(0)["housekeepercollection"];
+    EXPECT_EQ(hunt.at(hunt.count() - 1)["tags"].toString(), chosen);
+}
+
+TEST(KeeperRoutes, FollowIsKeptUntilCancelled)
+{
+    const auto followed = [] {
+        QStringList hids;
+        for (const Value& row : api("attenion/myassistanthouselist", as("buyer02"))["data"]["list"].elements())
+            hids << row["hid"].toString();
+        return hids;
+    };
+    const Value follow = as("buyer02", {{"hid", "1003"}, {"htype", "1"}, {"attentionid", "0"}});
+    expectAccepted(api("attenion/add", follow));
+    EXPECT_TRUE(followed().contains("1003"));
+    expectRefused(api("attenion/add", follow), "您已关注该楼盘");
+    // The assistant's feed marks it followed.
+    bool marked = false;
+    for (const Value& message : api("housekeeper/index", as("buyer02"))["data"].at(1)["housekeepercollection"].elements()) {
+        for (const Value& project : message["houselist"].elements())
+            marked = marked || (project["houseid"].toString() == "1003" && project["isattention"].boolValue());
+    }
+    EXPECT_TRUE(marked);
+
+    expectAccepted(api("attenion/cancel", follow));
+    EXPECT_FALSE(followed().contains("1003"));
+    expectRefused(api("attenion/cancel", follow), "您还没有关注该楼盘");
+}
+
+TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
+{
+    const QString user = QString::number(10002);
+    expectAccepted(api("buyingassistant/sendmessage", as("buyer01", {{"userid", user}, {"content", "首付要准备多少？"}})));
+    // The analyst takes a moment.
+    QThread::msleep(2500);
+    const Value thread =
+        api("buyingassistant/sendmessagelist", as("buyer01", {{"userid", user}, {"currentPage", 1}, {"pageSize", 10}}));
+    expectAccepted(thread);
+    const Value list = thread["data"]["list"];
+    ASSERT_GE(list.count(), 2);
+    EXPECT_EQ(list.at(list.count() - 2)["type"].intValue(), 8);
+    EXPECT_EQ(list.at(list.count() - 2)["message"].toString(), "首付要准备多少？");
+    EXPECT_EQ(list.at(list.count() - 1)["type"].intValue(), 9);
+    EXPECT_TRUE(list.at(list.count() - 1)["message"].toString().contains("首付"));
+
+    // Choosing an analyst makes the adviser page name them.
+    expectAccepted(api("buyingassistant/select", as("buyer01", {{"id", 2}})));
+    const Value adviser = api("buyingassistant/myassistant_info", as("buyer01"));
+    expectAccepted(adviser);
+    EXPECT_EQ(adviser["data"]["id"].toString(), "2");
+    EXPECT_GE(adviser["data"]["currentcount"].intValue(), 1);
+    expectRefused(api("buyingassistant/myassistant_info", as("buyer02")), "您还没有选择购房顾问");
+}
+
+TEST(ReferralRoutes, ReferralProjectsFilterAndReferredCustomersAreKept)
+{
+    const Value all = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "0"}, {"areakey", "0"},
+                                                                    {"currentpage", 1}, {"pagesize", 100}}));
+    expectAccepted(all);
+    const Value rows = all["data"]["list"];
+    ASSERT_GT(rows.count(), 5);
+    EXPECT_EQ(all["data"]["count"].integerValue(), rows.count());
+    // Both page-key spellings give the same first page.
+    const Value pageA = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"currentpage", 1}, {"pagesize", 3}}));
+    const Value pageB = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"currentPage", 1}, {"pageSize", 3}}));
+    EXPECT_EQ(pageA["data"]["list"].toJson(), pageB["data"]["list"].toJson());
+    EXPECT_EQ(pageA["data"]["list"].count(), 3);
+
+    const Value shops = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "2"}, {"pagesize", 100}}));
+    for (const Value& row : shops["data"]["list"].elements())
+        EXPECT_EQ(row["htype"].intValue(), 2);
+    EXPECT_LT(shops["data"]["list"].count(), rows.count());
+
+    const Value project = rows.at(0);
+    const Value referral = as("buyer02", {{"id", project["id"]}, {"runame", "钱多多"}, {"rutel", "13900001111"},
+                                          {"area", "3"}, {"housetype", "2"}});
+    expectAccepted(api("user/myrecommend/add", referral));
+    expectRefused(api("user/myrecommend/add", referral), "该客户已被推荐过这个楼盘");
+    const Value mine = api("user/myrecommend/list", as("buyer02", {{"currentpage", 1}, {"pagesize", 10}}));
+    const Value newest = mine["data"]["list"].at(0);
+    EXPECT_EQ(newest["cname"].toString(), "钱多多");
+    EXPECT_EQ(newest["housename"], project["buildingname"]);
+    EXPECT_EQ(newest["statename"].toString(), "推荐成功");
+
+    const Value detail = api("user/myrecommend/show", as("buyer02", {{"id", newest["id"]}}));
+    expectAccepted(detail);
+    EXPECT_EQ(detail["data"]["roareaom"].intValue(), 3);
+    EXPECT_EQ(detail["data"]["room"].intValue(), 2);
+    EXPECT_TRUE(detail["data"]["adutel"].isNull());
+    ASSERT_EQ(detail["data"]["states"].count(), 6);
+    EXPECT_TRUE(detail["data"]["states"].at(0)["success"].boolValue());
+    EXPECT_FALSE(detail["data"]["states"].at(1)["success"].boolValue());
+    // Another user's referral is not shown.
+    expectRefused(api("user/myrecommend/show", as("buyer01", {{"id", newest["id"]}})), "推荐记录不存在");
+}
+
+TEST(ShareRoutes, ActivitiesSharesAndRewards)
+{
+    const Value activities = api("user/websiteshare/list", Value::dictionary({{"currentpage", 1}, {"pagesize", 5}}));
+    expectAccepted(activities);
+    ASSERT_EQ(activities["data"]["list"].count(), 5);
+    EXPECT_GT(activities["data"]["count"].intValue(), 5);
+    const Value shares = api("user/myshare/list", as("demo", {{"currentpage", 1}, {"pagesize", 5}}));
+    expectAccepted(shares);
+    ASSERT_EQ(shares["data"]["list"].count(), 3);
+    for (const Value& share : shares["data"]["list"].elements()) {
+        EXPECT_FALSE(share["title"].toString().isEmpty());
+        EXPECT_TRUE(share["imgrul"].toString().startsWith("/upload/"));
+    }
+    EXPECT_EQ(api("user/myshare/list", as("buyer01"))["data"]["count"].intValue(), 0);
+    const Value bill = api("user/myshare/bill", as("demo", {{"type", 1}, {"currentpage", 1}, {"pagesize", 10}}));
+    expectAccepted(bill);
+    ASSERT_GT(bill["data"]["list"].count(), 0);
+    EXPECT_FALSE(bill["data"]["list"].at(0)["award"].toString().isEmpty());
+}
+
+TEST(HousebusRoutes, CarBookingTakesTheDoubleSlashPath)
+{
+    const Value booking = Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "false"},
+                                             {"reservationtime", "12月20日 上午"}, {"buildingsname", "天府花园"},
+                                             {"address", "天府广场地铁站"}, {"pointx", "104.065735"},
+                                             {"pointy", "30.659462"}, {"username", ""}, {"password", ""},
+                                             {"userid", ""}, {"websitecode", ""}, {"i", 123456}});
+    const HttpResult answer = post("/newhouse/housebus/reservationcar", booking);
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_TRUE(answer.json()["result"].boolValue()) << answer.body.constData();
+    EXPECT_EQ(answer.json()["i"].intValue(), 123456);
+}
+
+// Missing keys, wrong types, huge values and unknown ids: each gets `result` false and a message,
+// never a crash or an error page.
+TEST(KeeperRoutes, HostileInputIsRefused)
+{
+    const QString huge = QString(5000, u'房');
+    const struct {
+        const char* endpoint;
+        Value params;
+    } cases[] = {
+        {"findhouse/submit", as("buyer01")},
+        {"findhouse/submit", as("buyer01", {{"tags", "不存在的标签"}})},
+        {"findhouse/submit", as("buyer01", {{"tags", "学区房"}, {"otherneeds", huge}})},
+        {"findhouse/submit", Value::dictionary({{"tags", "学区房"}})},
+        {"findhouse/submit", as("buyer01", {{"tags", "学区房"}, {"userid", "10003"}})},
+        {"findhouse/submit", Value::dictionary({{"username", "demo"}, {"password", "wrong"}, {"tags", "学区房"}})},
+        {"housekeeper/findhouse_details", Value::dictionary({{"currentPage", 1}})},
+        {"attenion/add", as("buyer01", {{"hid", "99999999"}, {"htype", "1"}})},
+        {"attenion/add", as("buyer01", {{"hid", "abc"}})},
+        {"attenion/add", as("buyer01", {{"hid", "1e9"}})},
+        {"attenion/add", as("buyer01")},
+        {"attenion/cancel", as("buyer01", {{"hid", "-5"}})},
+        {"attenion/myassistanthouselist", Value::dictionary()},
+        {"redpackets/applying", as("buyer01", {{"id", "99999"}, {"type", 1}})},
+        {"redpackets/applying", as("buyer01", {{"id", "1"}, {"type", "x"}})},
+        {"redpackets/applying", as("buyer01", {{"id", "99999999999999999999999"}, {"type", 1}})},
+        {"redpackets/applying", as("buyer01")},
+        {"redpackets/exchange", as("buyer01", {{"id", "0"}})},
+        {"redpackets/exchange", as("buyer01", {{"id", huge}})},
+        {"redpackets/share", as("buyer01", {{"id", "1"}, {"type", "3"}})},
+        {"redpackets/share", as("buyer01", {{"id", "424242"}, {"type", "1"}})},
+        {"redpackets/myredpackets", Value::dictionary()},
+        {"user/marketing/houses/list", as("demo", {{"type", "9"}})},
+        {"user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "7"}})},
+        {"user/marketing/houses/list", as("demo", {{"type", "2"}, {"areakey", "110101"}})},
+        {"user/marketing/houses/list", as("demo", {{"type", "2"}, {"websitecode", "nowhere"}})},
+        {"user/myrecommend/add", as("buyer01", {{"id", "1"}, {"runame", "王"}, {"rutel", "12345"}, {"area", "1"},
+                                                {"housetype", "1"}})},
+        {"user/myrecommend/add", as("buyer01", {{"id", "1"}, {"runame", huge}, {"rutel", "13900002222"}, {"area", "1"},
+                                                {"housetype", "1"}})},
+        {"user/myrecommend/add", as("buyer01", {{"id", "1"}, {"runame", "王"}, {"rutel", "13900002222"}, {"area", "8"},
+                                                {"housetype", "1"}})},
+        {"user/myrecommend/add", as("buyer01", {{"id", "777"}, {"runame", "王"}, {"rutel", "13900002222"}, {"area", "1"},
+                                                {"housetype", "1"}})},
+        {"user/myrecommend/show", as("buyer01", {{"id", "abc"}})},
+        {"user/myshare/bill", as("demo", {{"type", "5"}})},
+        {"user/myshare/list",
+         Value::dictionary({{"username", "demo"}, {"password", "00000000000000000000000000000000"}, {"pagesize", 5}})},
+        {"newhouse/housebus/reservationcar", Value::dictionary({{"tel", "13812345678"}})},
+        {"newhouse/housebus/reservationcar",
+         Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "maybe"},
+                            {"reservationtime", "明天"}, {"buildingsname", "天府花园"}, {"address", "天府广场"}})},
+        {"newhouse/housebus/reservationcar",
+         Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "true"},
+                            {"reservationtime", "明天"}, {"buildingsname", "天府花园"}, {"address", huge}})},
+        {"newhouse/housebus/reservationcar",
+         Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "true"},
+                            {"reservationtime", "明天"}, {"buildingsname", "天府花园"}, {"address", "天府广场"},
+                            {"pointx", "1e308"}})},
+        {"buyingassistant/sendmessage", as("buyer01", {{"userid", "10002"}, {"content", huge}})},
+        {"buyingassistant/myassistant_info", Value::dictionary({{"username", "nobody"}, {"password", "x"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        SCOPED_TRACE(c.params.toJson().left(200).constData());
+        const HttpResult answer = post(QString::fromLatin1(c.endpoint), c.params);
+        ASSERT_EQ(answer.status, 200);
+        expectRefused(answer.json());
+    }
+    // The server is still answering.
+    expectAccepted(api("findhouse/gettags"));
+}
