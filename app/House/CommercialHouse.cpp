@@ -85,6 +85,7 @@ void CommercialHouse::viewDidLoad()
     houseArray_ = kit::Value::array();
     // The list opens on the offices tab, so the feature tags and the search start with offices.
     featureType_ = ProjectKindOffice;
+    showTabSelected();
     buildNavigationBar();
 
     // Started once the build is over.
@@ -115,7 +116,7 @@ void CommercialHouse::buildNavigationBar()
     const double width = kit::Window::screenSize().width();
     kit::TextField* field = nullptr;
     navigationItem().titleView = makeSearchBoxTitleView(
-        {QRectF(10, 0, width, 30), QRectF(0, 0, width - 50, 30), QStringLiteral(" 请输入搜索关键字"),
+        {QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30), QStringLiteral(" 请输入搜索关键字"),
          QStringLiteral("home_tab2_n"), QSizeF(20, 20), QRectF(5, 3, 15, 15)},
         this, &field);
     searchField_ = field;
@@ -158,6 +159,7 @@ void CommercialHouse::switchTab(const QString& htypes, int featureType, double i
     pageIndex_ = 0;
     htypes_ = htypes;
     featureType_ = featureType;
+    showTabSelected();
     if (mainTable && kit::RefreshHeader::of(mainTable))
         kit::RefreshHeader::of(mainTable)->beginRefreshing();
     if (line) {
@@ -168,6 +170,16 @@ void CommercialHouse::switchTab(const QString& htypes, int featureType, double i
                 indicator->setFrame(QRectF(indicatorX, 40, width, 1));
         });
     }
+}
+
+void CommercialHouse::showTabSelected()
+{
+    const QColor selected = kit::rgb(242, 82, 61);
+    const QColor plain = kit::rgb(60, 60, 60);
+    if (officebuildingsBtn)
+        officebuildingsBtn->setTitleColor(htypes_ == QStringLiteral("3") ? selected : plain);
+    if (shopsBtn)
+        shopsBtn->setTitleColor(htypes_ == QStringLiteral("2") ? selected : plain);
 }
 
 void CommercialHouse::officebuildingsBtnTouch(kit::Button*)

@@ -104,6 +104,7 @@ private:
     void selectorpriceChooseAction(const kit::Value& object);
     void selectorfeatureChooseAction(const kit::Value& object);
     void switchTab(const QString& htypes, int featureType, double indicatorX);
+    void showTabSelected();
     void filterButtonTouched(unsigned type);
     kit::ImageView* arrowFor(unsigned type) const;
     void buildColumn(unsigned type);

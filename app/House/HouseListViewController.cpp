@@ -92,7 +92,7 @@ void HouseListViewController::viewDidLoad()
     const double width = kit::Window::screenSize().width();
     kit::TextField* field = nullptr;
     navigationItem().titleView = makeSearchBoxTitleView(
-        {QRectF(10, 0, width, 30), QRectF(0, 0, width - 50, 30), QStringLiteral(" 请输入搜索关键字"),
+        {QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30), QStringLiteral(" 请输入搜索关键字"),
          QStringLiteral("home_tab2_n"), QSizeF(20, 20), QRectF(5, 3, 15, 15)},
         this, &field);
     searchField_ = field;

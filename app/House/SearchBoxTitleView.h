@@ -16,5 +16,9 @@ struct SearchBoxLook {
     QRectF iconFrame{5, 3, 13, 13};
 };
 
+// How much narrower than the screen the box is beside a back button: the bar centres the box,
+// which clears the button only this narrow.
+inline constexpr double kSearchBoxInset = 70;
+
 // The holder view with the field in it; `field` receives the field. The screen is the delegate.
 kit::View* makeSearchBoxTitleView(const SearchBoxLook& look, kit::TextFieldDelegate* delegate, kit::TextField** field);

@@ -149,21 +149,19 @@ void SearchVC::buildNavigationBar()
     const double width = kit::Window::screenSize().width();
     kit::NavigationController* navigation = navigationController();
     const bool alone = !navigation || navigation->viewControllers().size() <= 1;
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
-    kit::TextField* field = nullptr;
-    SearchBoxLook look{QRectF(10, 0, width, 30), QRectF(0, 0, width - 50 + (alone ? 30 : 0), 30),
-                       QStringLiteral("请输入搜索关键字"), QStringLiteral("home_tab2_n"), QSizeF(25, 20),
-                       QRectF(5, 3, 15, 15)};
-    kit::View* previous = navigationItem().titleView;
-    navigationItem().titleView = makeSearchBoxTitleView(look, this, &field);
-    searchField_ = field;
-    if (previous && !previous->parentWidget())
-        previous->deleteLater();
+    // The box of the first build stays (a rebuild keeps what was typed in it).
+    if (!searchField_) {
+        kit::TextField* field = nullptr;
+        SearchBoxLook look{QRectF(10, 0, width, 30), QRectF(0, 0, alone ? width - 20 : width - kSearchBoxInset, 30),
+                           QStringLiteral("请输入搜索关键字"), QStringLiteral("home_tab2_n"), QSizeF(25, 20),
+                           QRectF(5, 3, 15, 15)};
+        navigationItem().titleView = makeSearchBoxTitleView(look, this, &field);
+        searchField_ = field;
+    }
 
     if (alone) {
         navigationItem().setLeftBarButtonItem(nullptr);
-    } else {
+    } else if (!navigationItem().leftBarButtonItem()) {
         QPointer<SearchVC> guard(this);
         navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
             this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),

@@ -1,0 +1,258 @@
+// Keyword search against the sample server: the hot terms, the stored history, the results
+// with their count heading and paging, and what each source flag does with a tapped result.
+#include "ProjectRowTestSupport.h"
+#include "House/BuildingListViewController.h"
+#include "House/FloorChooseHouseVC.h"
+#include "House/HouseDetailViewController.h"
+#include "House/SearchResultsVC.h"
+#include "House/SearchVC.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using Fault = kit::testing::SampleServer::Fault;
+using namespace listtest;
+
+namespace {
+
+class Search : public ListScreenTest {
+protected:
+    std::shared_ptr<SearchVC> openSearch(int htype = 0, int sourceFlag = 0)
+    {
+        auto page = std::make_shared<SearchVC>();
+        page->setHtype(htype);
+        page->setSourceFlag(sourceFlag);
+        push(page);
+        waitForRequest("search/list");
+        return page;
+    }
+
+    // Puts a keyword in the box (as the input method does) and presses the return key.
+    void submit(SearchVC* page, const QString& keyword)
+    {
+        page->searchField()->setText(keyword);
+        kt::typeText(page->searchField(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        kt::pumpFor(10);
+    }
+
+    static QStringList record()
+    {
+        QStringList names;
+        for (const Value& entry : kit::UserDefaults::standard().objectForKey("record").elements())
+            names << entry["name"].toString();
+        return names;
+    }
+
+    std::shared_ptr<SearchResultsVC> openResults(const QString& keyword, int sourceFlag = 0)
+    {
+        auto results = std::make_shared<SearchResultsVC>();
+        results->setConditions(keyword);
+        results->setHtype(1);
+        results->setSourceFlag(sourceFlag);
+        push(results);
+        EXPECT_TRUE(kt::pumpUntil([&] { return results->headStr().has_value(); }));
+        EXPECT_TRUE(busyOverlayGone());
+        return results;
+    }
+
+    static qint64 matches(const QString& keyword)
+    {
+        return server()
+            .call("app/v1/subhouse/seach", Value::dictionary({{"searchkey", keyword}, {"htype", "1"}, {"currentpage", 1},
+                                                              {"pagesize", 5}, {"i", 123456}, {"k", ClientKey()}}))["data"]["count"]
+            .integerValue();
+    }
+};
+
+}  // namespace
+
+TEST_F(Search, HotTermsTitleTheThreeButtons)
+{
+    auto page = openSearch();
+    const Value reply = server().call("app/v1/search/list", Value::dictionary({{"number", 3}, {"i", 1}, {"k", ClientKey()}}));
+    ASSERT_GE(reply["data"].count(), 3);
+    EXPECT_EQ(server().lastRequest("search/list")["params"]["number"].toString(), "3");
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->hotButton(0)->titleForState(kit::Control::Normal).isEmpty(); }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(page->hotButton(i)->titleForState(kit::Control::Normal), reply["data"].at(i)["keyword"].toString());
+        EXPECT_FALSE(page->hotButton(i)->isHidden());
+    }
+
+    // A hot term is a search like a typed one: recorded, and the results open for it.
+    ASSERT_TRUE(kt::tap(page->hotButton(1)));
+    kt::pumpFor(10);
+    auto* results = top<SearchResultsVC>(navigation);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->conditions(), reply["data"].at(1)["keyword"].toString());
+    EXPECT_EQ(results->htype(), 1) << "no kind set means residential";
+    EXPECT_EQ(record(), QStringList{reply["data"].at(1)["keyword"].toString()});
+}
+
+TEST_F(Search, HotTermsThatFailLeaveBlankButtons)
+{
+    server().injectFault("search/list", Fault::ResultFalse, 2, 0, "热词暂不可用");
+    auto page = openSearch();
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "热词暂不可用"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(page->hotButton(i)->titleForState(kit::Control::Normal), "");
+        EXPECT_FALSE(page->hotButton(i)->isHidden());
+    }
+}
+
+TEST_F(Search, HistoryKeepsEachKeywordOnceNewestFirst)
+{
+    auto page = openSearch();
+    for (const QString& keyword : {QStringLiteral("锦城"), QStringLiteral("花园"), QStringLiteral("锦城")}) {
+        submit(page.get(), keyword);
+        auto* results = top<SearchResultsVC>(navigation);
+        ASSERT_TRUE(results) << keyword.toStdString();
+        EXPECT_EQ(results->conditions(), keyword);
+        navigation->popViewControllerAnimated(false);
+        kt::pumpFor(10);
+    }
+    EXPECT_EQ(record(), (QStringList{"锦城", "花园"}));
+
+    // Coming back rebuilt the page: the history shows, with the clearing row last.
+    ASSERT_TRUE(page->tabelview());
+    EXPECT_EQ(page->tabelview()->numberOfRowsInSection(0), 3);
+    kt::screenshot(window.get(), "search_page");
+
+    // A history row searches without moving in the history.
+    ASSERT_TRUE(tapRow(page->tabelview(), 1));
+    kt::pumpFor(10);
+    ASSERT_TRUE(top<SearchResultsVC>(navigation));
+    EXPECT_EQ(top<SearchResultsVC>(navigation)->conditions(), "花园");
+    navigation->popViewControllerAnimated(false);
+    kt::pumpFor(10);
+    EXPECT_EQ(record(), (QStringList{"锦城", "花园"}));
+
+    // The last row clears it.
+    ASSERT_TRUE(tapRow(page->tabelview(), 2));
+    EXPECT_TRUE(kit::UserDefaults::standard().objectForKey("record").isAbsent());
+    EXPECT_FALSE(page->tabelview() && page->tabelview()->numberOfRowsInSection(0) > 0);
+}
+
+TEST_F(Search, ASingleBlankIsRefusedButBlanksInsideAKeywordStay)
+{
+    auto page = openSearch();
+    kt::typeText(page->searchField(), " ");
+    EXPECT_EQ(page->searchField()->text(), "");
+    kt::typeText(page->searchField(), "a b");
+    EXPECT_EQ(page->searchField()->text(), "ab") << "each typed blank is a replacement of its own";
+    page->searchField()->setText("锦城 花园");
+    EXPECT_EQ(page->searchField()->text(), "锦城 花园") << "a pasted keyword keeps its blanks";
+}
+
+TEST_F(Search, ResultsCountHeadingAndPagesOfFive)
+{
+    QString keyword;
+    qint64 count = 0;
+    for (const char* candidate : {"城", "园", "中心", "国际", "华", "府", "苑", "天"}) {
+        count = matches(candidate);
+        if (count > 5 && count <= 15) {
+            keyword = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(keyword.isEmpty()) << "a keyword with a few pages of matches";
+
+    auto results = openResults(keyword);
+    EXPECT_EQ(*results->headStr(), QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(keyword).arg(count));
+    EXPECT_EQ(results->mainTable->numberOfRowsInSection(0), 5);
+    const Value params = server().lastRequest("subhouse/seach")["params"];
+    EXPECT_EQ(params["searchkey"].toString(), keyword);
+    EXPECT_EQ(params["pagesize"].toString(), "5");
+    EXPECT_EQ(params["currentpage"].toString(), "1");
+    EXPECT_EQ(params["htype"].toString(), "1");
+    EXPECT_FALSE(kit::RefreshFooter::of(results->mainTable)->isHidden());
+    kt::pumpUntil([] { return false; }, 1200);
+    kt::screenshot(window.get(), "search_results");
+
+    while (results->custData().count() < count) {
+        const qsizetype before = results->custData().count();
+        pullUp(results->mainTable);
+        ASSERT_TRUE(kt::pumpUntil([&] { return results->custData().count() > before; }));
+    }
+    EXPECT_EQ(results->mainTable->numberOfRowsInSection(0), count);
+    EXPECT_TRUE(kit::RefreshFooter::of(results->mainTable)->isHidden()) << "every match is shown";
+}
+
+TEST_F(Search, NoMatchSaysSoAndShowsNoRows)
+{
+    auto results = openResults("没有这样的楼盘");
+    EXPECT_EQ(*results->headStr(), "  无\"没有这样的楼盘\"搜索结果，请重新搜索");
+    EXPECT_EQ(results->mainTable->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(Search, FailedResultsShowTheirTextAndKeepTheRows)
+{
+    auto results = openResults("城");
+    const Value rows = results->custData().copy();
+    ASSERT_FALSE(rows.isEmpty());
+    struct Case {
+        Fault fault;
+        QString text;
+    };
+    for (const Case& c : {Case{Fault::ResultFalse, "搜索繁忙"}, Case{Fault::Status500, "网络错误"},
+                          Case{Fault::EchoMismatch, "网络错误"}}) {
+        kit::StatusHUD::clearHistory();
+        server().injectFault("/subhouse/seach", c.fault, 1, 0, "搜索繁忙");
+        pullUp(results->mainTable);
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text)) << c.text.toStdString();
+        EXPECT_EQ(results->custData(), rows);
+    }
+    const int before = requestCount("subhouse/seach");
+    pullUp(results->mainTable);
+    waitForRequest("subhouse/seach", before + 1);
+    EXPECT_EQ(server().lastRequest("subhouse/seach")["params"]["currentpage"].toString(), "2")
+        << "a page that failed is asked for again";
+}
+
+TEST_F(Search, EachSourceFlagDoesItsOwnThingWithATappedResult)
+{
+    // 1: into the compare list, announced, and back to the compare list that opened the search.
+    auto compare = std::make_shared<BuildingListViewController>();
+    push(compare);
+    Value announced;
+    QObject observer;
+    kit::NotificationCenter::defaultCenter().addObserver(&observer, SearchResultsVC::kUpdateDataSourceNotification,
+                                                         [&](const kit::Notification& n) { announced = n.userInfo; });
+    auto page = openSearch(0, 1);
+    submit(page.get(), "城");
+    auto* results = top<SearchResultsVC>(navigation);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->sourceFlag(), 1);
+    ASSERT_TRUE(kt::pumpUntil([&] { return results->custData().count() > 0; }));
+    ASSERT_TRUE(busyOverlayGone());
+    const Value row = results->custData().at(0);
+    ASSERT_TRUE(tapRow(results->mainTable, 0));
+    kt::pumpFor(10);
+    EXPECT_EQ(navigation->topViewController(), compare.get());
+    EXPECT_EQ(announced, row);
+    const Value contrast = HouseListSQ().readHouseContrastList();
+    ASSERT_EQ(contrast.count(), 1);
+    EXPECT_EQ(contrast.at(0)["hid"].toString(), row["hid"].toString());
+
+    // 2: the room choice of that project.
+    auto choose = openResults("城", 2);
+    ASSERT_TRUE(tapRow(choose->mainTable, 1));
+    kt::pumpFor(10);
+    ASSERT_TRUE(top<FloorChooseHouseVC>(navigation));
+    EXPECT_EQ(top<FloorChooseHouseVC>(navigation)->dataDic(), choose->custData().at(1));
+
+    // Anything else: the project page, and the browsing history stays as it was.
+    auto plain = openResults("城");
+    ASSERT_TRUE(tapRow(plain->mainTable, 0));
+    kt::pumpFor(10);
+    auto* detail = top<HouseDetailViewController>(navigation);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->hid(), plain->custData().at(0)["hid"].toString());
+    EXPECT_EQ(detail->htype(), 1);
+    EXPECT_TRUE(historyHids().isEmpty());
+}
