@@ -1,0 +1,335 @@
+#include "ProsodyTestServer.h"
+
+#include "AppShell/AppDelegate.h"
+#include "AppShell/UserDefaultKeys.h"
+#include "AppShell/UserDefaults.h"
+#include "IMChat/IMmessageDao.h"
+#include "IMChat/IMreciveMessage.h"
+#include "IMChat/QVXMPPManager.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+using kit::testing::pumpFor;
+using kit::testing::pumpUntil;
+using kit::xmpp::Element;
+using kit::xmpp::Jid;
+using xmpptest::ProsodyTestServer;
+
+namespace {
+
+// The open chat screen, as far as the delegate sees it.
+struct OpenChat : IMreciveMessage {
+    void reciveIMmessage(const IMmessage& m) override { received.push_back(m); }
+    std::vector<IMmessage> received;
+};
+
+// Sits between the engine and the application delegate to see the stanzas themselves.
+struct Tap : QVChatMesDelegate {
+    explicit Tap(std::shared_ptr<AppDelegate> app) : app(std::move(app)) { }
+    void getNewMessage(QVXMPPManager& sender, const Element& message) override
+    {
+        stanzas.push_back(message);
+        app->getNewMessage(sender, message);
+    }
+    std::shared_ptr<AppDelegate> app;
+    std::vector<Element> stanzas;
+};
+
+QStringList contents(const std::vector<IMmessage>& list)
+{
+    QStringList out;
+    for (const IMmessage& m : list)
+        out << m.content;
+    return out;
+}
+
+class ChatEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QVXMPPManager::teardownSharedInstance();
+        useServer(ProsodyTestServer::shared());
+        signIn(QString(), QString());
+        app = std::make_shared<AppDelegate>();
+        chat = std::make_shared<OpenChat>();
+        app->imMessageDelegate = chat;
+        tap = std::make_shared<Tap>(app);
+    }
+    void TearDown() override
+    {
+        QVXMPPManager::teardownSharedInstance();
+        for (kit::Alert* alert : kit::Alert::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        kit::Application::shared().resignActive();
+    }
+    static void useServer(const ProsodyTestServer& server)
+    {
+        qputenv("QUVAN_CHAT_HOST", server.host().toUtf8());
+        qputenv("QUVAN_CHAT_PORT", QByteArray::number(server.port()));
+        qputenv("QUVAN_CHAT_CA", server.caFile().toUtf8());
+    }
+    static void signIn(const QString& user, const QString& password)
+    {
+        if (user.isEmpty()) {
+            kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::username);
+            kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::password);
+            return;
+        }
+        UserDefaults::writeUserDefaultObjectValue(user, UserDefaultKey::username);
+        UserDefaults::writeUserDefaultObjectValue(password, UserDefaultKey::password);
+    }
+    // A buyer account on the server, signed in on the device, the chat online.
+    QString signedInBuyer(ProsodyTestServer& server = ProsodyTestServer::shared())
+    {
+        const QString user = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+        EXPECT_TRUE(server.registerAccount(user, kPassword));
+        signIn(user, kPassword);
+        QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+        engine.setChatDelegate(tap);
+        EXPECT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
+        return user;
+    }
+    std::unique_ptr<kit::xmpp::Client> consultant(const QString& name, ProsodyTestServer& server = ProsodyTestServer::shared())
+    {
+        auto client = xmpptest::onlineClient(server.config(name, QStringLiteral("pc")));
+        EXPECT_TRUE(client->isOnline());
+        client->send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));
+        return client;
+    }
+    static std::vector<IMmessage> history(const QString& user, const QString& peer)
+    {
+        return IMmessageDao().selectMsgsWithDboName(user, user, peer);
+    }
+
+    const QString kPassword = QStringLiteral("0f2b6a5e8c1d4e7fa9b3c2d1e0f9a8b7");  // a password hash, as stored
+    std::shared_ptr<AppDelegate> app;
+    std::shared_ptr<OpenChat> chat;
+    std::shared_ptr<Tap> tap;
+};
+
+}  // namespace
+
+TEST_F(ChatEngine, NobodySignedInAlertsOnceAndASignInLaterConnects)
+{
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    EXPECT_TRUE(engine.xmppStream().isDisconnected());
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());  // after the current turn
+    ASSERT_TRUE(pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }, 2000));
+    EXPECT_EQ(kit::Alert::visibleAlerts().back()->title(), QStringLiteral("服务器连接失败"));
+    EXPECT_EQ(kit::Alert::visibleAlerts().back()->message(), QStringLiteral("ps:服务"));
+    engine.login();  // still nobody: nothing
+    EXPECT_TRUE(engine.xmppStream().isDisconnected());
+
+    const QString user = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+    ASSERT_TRUE(ProsodyTestServer::shared().registerAccount(user, kPassword));
+    signIn(user, kPassword);
+    app->chatDidSignIn();
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
+    EXPECT_TRUE(engine.isLogined());
+    EXPECT_TRUE(engine.isXmppConnected());
+    EXPECT_EQ(engine.xmppStream().boundJid().full(), user + QStringLiteral("@localhost/IOS客户端"));
+    EXPECT_EQ(engine.chatDelegate(), app);
+
+    // Signing out ends the stream.
+    signIn(QString(), QString());
+    app->chatDidSignIn();
+    EXPECT_TRUE(engine.xmppStream().isDisconnected());
+    EXPECT_FALSE(engine.isLogined());
+}
+
+TEST_F(ChatEngine, OneToOneMessagesCarryThreadAndSendTimeBothWays)
+{
+    const QString buyer = signedInBuyer();
+    const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto consultant = this->consultant(wang);
+    std::vector<Element> atConsultant;
+    QObject::connect(consultant.get(), &kit::xmpp::Client::messageReceived, [&](const Element& m) { atConsultant.push_back(m); });
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+
+    ASSERT_TRUE(engine.xmppStream().send(
+        QVXMPPManager::chatMessageStanza(buyer, wang, QStringLiteral("请问还有房吗[001"), QStringLiteral("2026-03-01 10:00:00"))));
+    ASSERT_TRUE(pumpUntil([&] { return !atConsultant.empty(); }));
+    const Element& sent = atConsultant.front();
+    EXPECT_EQ(sent.childText(QStringLiteral("body")), QStringLiteral("请问还有房吗[001"));
+    EXPECT_EQ(sent.childText(QStringLiteral("thread")), QStringLiteral("sdscF3"));
+    EXPECT_FALSE(sent.child(QStringLiteral("properties"), QStringLiteral("urn:quvan:xmpp:message-properties")).isNull());
+    EXPECT_EQ(QVXMPPManager::sendTimeOfMessage(sent), QStringLiteral("2026-03-01 10:00:00"));
+    EXPECT_EQ(QVXMPPManager::userOfAddress(sent.attribute(QStringLiteral("from"))), buyer);
+
+    kit::Application& application = kit::Application::shared();
+    application.becomeActive();
+    const size_t shown = application.presentedLocalNotifications().size();
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("有的[002"), QStringLiteral("2026-03-01 10:01:00")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
+    const IMmessage& record = chat->received.front();
+    EXPECT_EQ(record.content, QStringLiteral("有的[002"));
+    EXPECT_EQ(record.msg_from, wang);
+    EXPECT_EQ(record.msg_to, buyer);
+    EXPECT_EQ(record.status, 1);
+    EXPECT_EQ(record.msg_type, 3);
+    EXPECT_EQ(record.content_type, 1);
+    EXPECT_EQ(QVXMPPManager::sendTimeOfMessage(tap->stanzas.front()), QStringLiteral("2026-03-01 10:01:00"));
+    EXPECT_EQ(contents(history(buyer, wang)), QStringList{QStringLiteral("有的[002")});
+    ASSERT_EQ(application.presentedLocalNotifications().size(), shown + 1);
+    const kit::LocalNotification note = application.presentedLocalNotifications().back();
+    EXPECT_EQ(note.alertBody, QStringLiteral("来自Quvan消息: %1\n\n有的[002").arg(wang));
+    EXPECT_EQ(note.alertAction, QStringLiteral("收到新消息"));
+    EXPECT_EQ(note.applicationIconBadgeNumber, 1);
+
+    // In the background: stored and passed on, but no notification, and the count waits.
+    application.enterBackground();
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("在吗"), QStringLiteral("2026-03-01 10:02:00")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
+    EXPECT_EQ(application.presentedLocalNotifications().size(), shown + 1);
+    EXPECT_EQ(engine.newMessageCount(), 1);
+}
+
+TEST_F(ChatEngine, ASecondAccountGetsItsOfflineMessagesAndTheFirstNoLongerReceives)
+{
+    const QString first = signedInBuyer();
+    const QString second = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+    ASSERT_TRUE(ProsodyTestServer::shared().registerAccount(second, kPassword));
+    const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto consultant = this->consultant(wang);
+
+    // Written while the second buyer is away: the server keeps it.
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("留言"), QStringLiteral("2026-03-01 09:00:00")));
+    pumpFor(300);
+    signIn(second, kPassword);
+    app->chatDidSignIn();
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    EXPECT_EQ(engine.chatDelegate(), app);
+    engine.setChatDelegate(tap);  // to see the stanza itself
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
+    EXPECT_EQ(engine.xmppStream().boundJid().node(), second);
+    ASSERT_EQ(tap->stanzas.size(), 1u);
+    EXPECT_FALSE(tap->stanzas.front().child(QStringLiteral("delay"), kit::xmpp::ns::delay).isNull());
+    EXPECT_EQ(contents(history(second, wang)), QStringList{QStringLiteral("留言")});
+
+    // The first account is off the device: its messages stay with the server, in nobody's file here.
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, first, QStringLiteral("给第一位"), QStringLiteral("2026-03-01 09:05:00")));
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("给第二位"), QStringLiteral("2026-03-01 09:05:01")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
+    pumpFor(300);
+    EXPECT_EQ(chat->received.back().content, QStringLiteral("给第二位"));
+    EXPECT_TRUE(history(first, wang).empty());
+    EXPECT_EQ(contents(history(second, wang)), (QStringList{QStringLiteral("留言"), QStringLiteral("给第二位")}));
+}
+
+TEST_F(ChatEngine, DelayedGroupMessagesAreDroppedAndLiveOnesDelivered)
+{
+    const QString buyer = signedInBuyer();
+    const QString room = ProsodyTestServer::uniqueUser(QStringLiteral("room"));
+    const QString roomJid = room + QStringLiteral("@conference.localhost");
+    auto consultant = this->consultant(ProsodyTestServer::uniqueUser(QStringLiteral("wang")));
+    auto join = [&](kit::xmpp::Client& client, const QString& nick) {
+        Element presence(QStringLiteral("presence"), kit::xmpp::ns::client);
+        presence.setAttribute(QStringLiteral("to"), roomJid + QLatin1Char('/') + nick);
+        presence.addChild(Element(QStringLiteral("x"), QStringLiteral("http://jabber.org/protocol/muc")));
+        client.send(presence);
+    };
+    auto say = [&](const QString& text) {
+        Element m(QStringLiteral("message"), kit::xmpp::ns::client);
+        m.setAttribute(QStringLiteral("type"), QStringLiteral("groupchat")).setAttribute(QStringLiteral("to"), roomJid);
+        m.addTextChild(QStringLiteral("body"), text);
+        consultant->send(m);
+    };
+    join(*consultant, QStringLiteral("wang"));
+    pumpFor(300);
+    say(QStringLiteral("earlier"));
+    pumpFor(300);
+
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    std::vector<Element> arrived;
+    QObject::connect(&engine.xmppStream(), &kit::xmpp::Client::messageReceived, [&](const Element& m) { arrived.push_back(m); });
+    join(engine.xmppStream(), QStringLiteral("buyer"));
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(arrived.begin(), arrived.end(), [](const Element& m) { return m.childText(QStringLiteral("body")) == QLatin1String("earlier"); });
+    }));
+    say(QStringLiteral("now"));
+    ASSERT_TRUE(pumpUntil([&] { return contents(chat->received).contains(QStringLiteral("now")); }));
+    EXPECT_FALSE(contents(chat->received).contains(QStringLiteral("earlier")));
+    for (const Element& m : tap->stanzas)
+        EXPECT_FALSE(QVXMPPManager::isDroppedMessage(m));
+    const QStringList stored = contents(IMmessageDao().selectHistoryGroupMsgsWithDboName(buyer, buyer));
+    EXPECT_EQ(stored, QStringList{QStringLiteral("now")});
+}
+
+TEST_F(ChatEngine, ReconnectsAfterTheServerRestartsAndStoresEachMessageOnce)
+{
+    std::unique_ptr<ProsodyTestServer> server = ProsodyTestServer::own(static_cast<quint16>(ProsodyTestServer::shared().port() + 2));
+    ASSERT_TRUE(server->isRunning());
+    useServer(*server);
+    const QString buyer = signedInBuyer(*server);
+    const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto consultant = this->consultant(wang, *server);
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    engine.xmppReconnect().initialDelay = 0.3;
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("before"), QStringLiteral("2026-03-01 09:00:00")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
+
+    ASSERT_TRUE(server->stop());
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isDisconnected(); }));
+    ASSERT_TRUE(server->start());
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }, 30000));
+    EXPECT_TRUE(engine.isLogined());
+
+    consultant = this->consultant(wang, *server);
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("after"), QStringLiteral("2026-03-01 09:10:00")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
+    pumpFor(500);
+    EXPECT_EQ(contents(history(buyer, wang)), (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+    EXPECT_EQ(chat->received.size(), 2u);
+}
+
+TEST_F(ChatEngine, WrongPasswordIsReportedOnceAndNotRetried)
+{
+    const QString user = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+    ASSERT_TRUE(ProsodyTestServer::shared().registerAccount(user, kPassword));
+    signIn(user, QStringLiteral("not-the-hash"));
+    int refusals = 0;
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    QObject::connect(&engine.xmppStream(), &kit::xmpp::Client::notAuthenticated, [&] { ++refusals; });
+    ASSERT_TRUE(pumpUntil([&] { return refusals == 1; }));
+    pumpFor(1500);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_FALSE(engine.isLogined());
+    EXPECT_FALSE(engine.xmppStream().isAuthenticated());
+    EXPECT_EQ(engine.xmppReconnect().attempts(), 0);
+}
+
+TEST_F(ChatEngine, ConsultantPhotoComesThroughTheAvatarModule)
+{
+    signedInBuyer();
+    const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto consultant = this->consultant(wang);
+    kit::xmpp::VCardStore store(QStringLiteral("%1/consultant-vcards.sqlite").arg(kit::Paths::temporary()));
+    kit::xmpp::VCardTemp vcards(*consultant, store);
+    const QByteArray photo = QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(500, '\x7f');
+    bool published = false;
+    vcards.updateMyvCard(kit::xmpp::VCardTemp::photoVCard(QStringLiteral("王顾问"), photo, QStringLiteral("image/jpeg")),
+                         [&](bool ok) { published = ok; });
+    ASSERT_TRUE(pumpUntil([&] { return published; }));
+
+    kit::xmpp::VCardAvatar& avatars = QVXMPPManager::sharedInstance().xmppvCardAvatarModule();
+    const Jid address(QStringLiteral("%1@localhost/QuvanIOS客户端").arg(wang));
+    EXPECT_TRUE(avatars.photoDataForJID(address).isEmpty());
+    ASSERT_TRUE(pumpUntil([&] { return !avatars.photoDataForJID(address).isEmpty(); }));
+    EXPECT_EQ(avatars.photoDataForJID(address), photo);
+}
+
+TEST_F(ChatEngine, ReadingAChatLeavesTheHousekeeperCountersOnTheBadge)
+{
+    UserDefaults::writeUserDefaultObjectValue(kit::Value(2), UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+    UserDefaults::writeUserDefaultObjectValue(kit::Value(1), UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+    kit::Application::shared().setApplicationIconBadgeNumber(9);
+    QVXMPPManager::setBadgeAfterChatRead();
+    EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 3);
+    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+}
