@@ -144,7 +144,7 @@ ApiOutcome apply(ApiCall& call)
     HousekeeperRoutes::notify(call.db, *user, 5, title,
                               type == kCash ? QStringLiteral("恭喜您抢到红包，可在我的红包中兑换话费。")
                                             : QStringLiteral("您的红包申请已提交，请等待审核。"));
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(packet)},
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), static_cast<long long>(packet)},
                                              {QStringLiteral("usestatus"), usestatus},
                                              {QStringLiteral("price"), static_cast<long long>(activity.getColumn(1).getInt64())}}),
                           type == kCash ? QStringLiteral("抢红包成功") : QStringLiteral("申请已提交"));
