@@ -22,8 +22,12 @@ protected:
             a->dismissWithClickedButtonIndex(0, false);
         kit::Application::shared().setApplicationIconBadgeNumber(0);
         app = std::make_shared<AppDelegate>();
+        // The home page's update offer is an alert of its own; these tests look at the push alerts.
+        server().injectFault("app/version", kit::testing::SampleServer::Fault::Status500, 0);
         kit::Application::shared().launch(app);
-        kt::pumpUntil([&] { return !server().lastRequest("user/statistics").isAbsent(); });
+        kt::pumpUntil([&] {
+            return !server().lastRequest("user/statistics").isAbsent() && !server().lastRequest("app/version").isAbsent();
+        });
         server().reset();
         observer = std::make_shared<int>(0);
         kit::NotificationCenter::defaultCenter().addObserver(

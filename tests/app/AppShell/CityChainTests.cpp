@@ -67,7 +67,13 @@ TEST_F(CityChain, AFixInChengduFillsTheCityDatabaseForChengdu)
     WebsitemanagementDao dao;
     const auto cities = dao.selectSitysWithSite();
     EXPECT_GE(cities.size(), 8u);
-    EXPECT_EQ(app->cityArr().size(), cities.size());
+    // The chain keeps the cities that had a site when it bound the region; the home page's
+    // first-run sync may add sites after that, never take them away.
+    const auto kept = app->cityArr();
+    ASSERT_FALSE(kept.empty());
+    for (const auto& city : kept)
+        EXPECT_TRUE(std::any_of(cities.begin(), cities.end(), [&](const auto& c) { return c.areaid == city.areaid; }))
+            << city.cityname.toStdString();
     const QString region = UserDefaults::readText(UserDefaultKey::region_id);
     const auto chengdu = dao.selectWebsitemanagementWithCityname(QString::fromUtf8("成都"));
     ASSERT_TRUE(chengdu);

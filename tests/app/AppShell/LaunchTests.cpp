@@ -21,6 +21,10 @@ protected:
     void SetUp() override
     {
         SettingsTest::SetUp();
+        // The home page's update offer would cover the tab bar with an alert.
+        setApiServerRoot(server().root());
+        server().reset();
+        server().injectFault("app/version", kit::testing::SampleServer::Fault::Status500, 0);
         kit::Analytics::clearRecords();
         QVXMPPManager::sharedInstance().setChatDelegate(std::weak_ptr<QVChatMesDelegate>());
     }
@@ -28,7 +32,10 @@ protected:
     {
         kit::Application::shared().releaseDelegate();
         app.reset();
+        server().reset();
     }
+
+    static kit::testing::SampleServer& server() { return kit::testing::SampleServer::shared(); }
 
     void launch()
     {
