@@ -419,6 +419,49 @@ ApiOutcome shareRecord(ApiCall& call)
 
 }  // namespace
 
+Value OfferRoutes::exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now)
+{
+    // ?1 the project, ?2 now; one row per candidate, the most pressing first.
+    SQLite::Statement s(db, "SELECT * FROM (SELECT 3 AS ftype, id, title, '' AS info, newprice AS price, ends_at AS endsat, "
+                            "ends_at - ?2 AS surplus FROM seckills WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 "
+                            "AND sold = 0 UNION ALL SELECT 4, id, title, '', newprice, ends_at, starts_at - ?2 FROM "
+                            "seckills WHERE hid = ?1 AND starts_at > ?2 UNION ALL SELECT 2, id, title, discount, 0, "
+                            "signs_by, signs_by - ?2 FROM group_purchases WHERE hid = ?1 AND starts_at <= ?2 AND signs_by "
+                            "> ?2 UNION ALL SELECT 1, id, title, privilegeinfo, price, ends_at, ends_at - ?2 FROM coupons "
+                            "WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 AND sold < total) ORDER BY ftype DESC, "
+                            "surplus, id LIMIT 1");
+    s.bind(1, static_cast<int64_t>(hid));
+    s.bind(2, static_cast<int64_t>(now));
+    if (!s.executeStep())
+        return Value::null();
+    return Value::dictionary({{QStringLiteral("ftype"), s.getColumn(0).getInt()},
+                              {QStringLiteral("fid"), QString::number(s.getColumn(1).getInt64())},
+                              {QStringLiteral("title"), Sql::text(s.getColumn(2))},
+                              {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(3))},
+                              {QStringLiteral("price"), s.getColumn(4).getDouble()},
+                              {QStringLiteral("endtime"), ServerTime::format(s.getColumn(5).getInt64())},
+                              {QStringLiteral("surplustime"), static_cast<long long>(s.getColumn(6).getInt64())}});
+}
+
+Value OfferRoutes::roomNumberQueue(SQLite::Database& db, qint64 hid, qint64 now)
+{
+    SQLite::Statement s(db, "SELECT id, title, price, sold, starts_at FROM queue_offers WHERE hid = ? AND ends_at > ? "
+                            "ORDER BY starts_at, id LIMIT 1");
+    s.bind(1, static_cast<int64_t>(hid));
+    s.bind(2, static_cast<int64_t>(now));
+    if (!s.executeStep())
+        return Value::null();
+    const qint64 startsAt = s.getColumn(4).getInt64();
+    const bool open = startsAt <= now;
+    return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                              {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+                              {QStringLiteral("price"), static_cast<long long>(s.getColumn(2).getDouble())},
+                              {QStringLiteral("rtype"), open ? 1 : 2},
+                              {QStringLiteral("number"), static_cast<long long>(s.getColumn(3).getInt64())},
+                              {QStringLiteral("isstart"), open},
+                              {QStringLiteral("surplustime"), static_cast<long long>(open ? 0 : startsAt - now)}});
+}
+
 void OfferRoutes::install(Router& router)
 {
     const struct {

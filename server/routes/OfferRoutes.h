@@ -1,5 +1,11 @@
 #pragma once
 
+#include "kit/foundation/Value.h"
+
+namespace SQLite {
+class Database;
+}
+
 namespace quvan::server {
 
 class Router;
@@ -21,6 +27,15 @@ class Router;
 class OfferRoutes {
 public:
     static void install(Router& router);
+
+    // For the project page: the project's one offer to show, by what is most pressing (a running
+    // flash sale, ftype 3; one to come, 4; an open group purchase, 2; a coupon on sale, 1) as
+    // {title, ftype, privilegeinfo, price, endtime, surplustime, fid}; JSON null when none.
+    static kit::Value exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now);
+    // Its room-number queue not yet over as {id, title, price, rtype (2 not yet open, 1 open),
+    // number (places taken), isstart, surplustime (seconds to the opening while not open)}; JSON
+    // null when none.
+    static kit::Value roomNumberQueue(SQLite::Database& db, qint64 hid, qint64 now);
 };
 
 }  // namespace quvan::server

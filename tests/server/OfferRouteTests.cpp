@@ -13,6 +13,7 @@
 #include "server/data/Seeder.h"
 #include "server/data/UserSeed.h"
 #include "server/data/WalletSeed.h"
+#include "server/routes/OfferRoutes.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -250,4 +251,33 @@ TEST(OfferRoutes, AProjectsListHoldsOnlyItsOffers)
     // An empty `hid` on the per-project path lists the city, as the screen sends it.
     const Value whole = api(QStringLiteral("newhouse/grouppurchase/list"), params({{QStringLiteral("hid"), QString()}}));
     EXPECT_EQ(whole["data"]["count"].integerValue(), city["data"]["count"].integerValue());
+}
+
+TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
+{
+    SQLite::Database& db = standard();
+    QSet<int> kinds;
+    SQLite::Statement projects(db, "SELECT hid FROM projects ORDER BY hid");
+    while (projects.executeStep()) {
+        const qint64 hid = projects.getColumn(0).getInt64();
+        const Value offer = OfferRoutes::exclusiveOffer(db, hid, kEpoch);
+        if (!offer.isNull()) {
+            kinds.insert(offer["ftype"].intValue());
+            EXPECT_GT(offer["surplustime"].integerValue(), 0) << hid;
+        }
+        // A flash sale under way beats every other offer of the project.
+        SQLite::Statement running(db, "SELECT id FROM seckills WHERE hid = ? AND starts_at <= ? AND ends_at > ? AND sold = 0");
+        running.bind(1, static_cast<int64_t>(hid));
+        running.bind(2, static_cast<int64_t>(kEpoch));
+        running.bind(3, static_cast<int64_t>(kEpoch));
+        if (running.executeStep()) {
+            EXPECT_EQ(offer["fid"].toString(), QString::number(running.getColumn(0).getInt64())) << hid;
+        }
+        const Value queue = OfferRoutes::roomNumberQueue(db, hid, kEpoch);
+        if (!queue.isNull()) {
+            EXPECT_EQ(queue["rtype"].intValue() == 2, queue["surplustime"].integerValue() > 0) << hid;
+        }
+    }
+    EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(OfferRoutes::exclusiveOffer(db, 1, kEpoch).isNull());
 }

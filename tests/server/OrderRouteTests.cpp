@@ -232,7 +232,7 @@ TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
         {"coupon/list", params({{QStringLiteral("htype"), QStringLiteral("7")}}), "楼盘类型不正确", false},
         {"newhouse/seckill/list", params({{QStringLiteral("hid"), quote}}), "楼盘不存在", false},
         {"coupon/show", params({{QStringLiteral("id"), huge}}), "该优惠不存在", false},
-        {"seckill/show", Value::dictionary(), "该优惠不存在", false},
+        {"seckill/show", Value::dictionary(), "缺少优惠编号", false},
         {"grouppurchase/show", params({{QStringLiteral("id"), QStringLiteral("-3")}}), "该优惠不存在", false},
         {"newhouse/grouppurchase/enroll", params({{QStringLiteral("id"), QStringLiteral("1")}}), "请先登录", false},
         {"newhouse/grouppurchase/enroll", params({{QStringLiteral("id"), quote}}), "该团购不存在", true},
