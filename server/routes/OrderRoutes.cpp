@@ -499,8 +499,10 @@ ApiOutcome paymentResult(ApiCall& call)
     static const QRegularExpression report(QStringLiteral("^resultStatus=\\{(-?\\d{1,9})\\};memo=\\{(.*)\\};result=\\{(.*)\\}$"),
                                            QRegularExpression::DotMatchesEverythingOption);
     const QString keyword = call.request.text(QStringLiteral("keyword"));
+    if (keyword.size() > 8192)
+        return ApiOutcome::refuse(QStringLiteral("支付结果无法识别"));
     const auto match = report.match(keyword);
-    if (keyword.size() > 8192 || !match.hasMatch())
+    if (!match.hasMatch())
         return ApiOutcome::refuse(QStringLiteral("支付结果无法识别"));
     if (match.captured(1).toInt() != 9000)
         return ApiOutcome::ok(Value::dictionary({{QStringLiteral("state"), 1}}), QStringLiteral("支付未完成"));
