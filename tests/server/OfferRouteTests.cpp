@@ -14,6 +14,7 @@
 #include "server/data/UserSeed.h"
 #include "server/data/WalletSeed.h"
 #include "server/routes/OfferRoutes.h"
+#include "server/routes/OrderRows.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -280,4 +281,20 @@ TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
     }
     EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
     EXPECT_TRUE(OfferRoutes::exclusiveOffer(db, 1, kEpoch).isNull());
+}
+
+TEST(OfferSeed, AnOrderPastItsLockLapsesAndGivesItsPlaceBack)
+{
+    const auto db = seeded(Seeder::kDefaultSeed);
+    const char* const held = "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND o.state = 1";
+    const qint64 before = scalar(*db, held);
+    ASSERT_GT(before, 0);
+    // Still within its lock: nothing changes.
+    OrderRows::lapseExpired(*db, kEpoch + 3600);
+    EXPECT_EQ(scalar(*db, held), before);
+    OrderRows::lapseExpired(*db, kEpoch + OrderSeed::kOfflineLockSeconds + 1);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM orders WHERE state = 1"), 0);
+    EXPECT_EQ(scalar(*db, "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND "
+                          "o.state = 6 AND o.userid = 10001"),
+              before - 1);
 }
