@@ -3,14 +3,68 @@
 #include "AppShell/AppDelegate.h"
 #include "AppShell/CustomTool.h"
 #include "AppShell/UserDefaults.h"
+#include "AppShell/WebsiteDao.h"
+#include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/CommitDelegationViewController.h"
+#include "Assistant/ConsultListVC.h"
+#include "Deal/ChooseHouseSubscriptionViewController.h"
+#include "Deal/PreferentialViewController.h"
+#include "House/CommercialHouse.h"
+#include "House/HomeOtherCell.h"
+#include "House/HouseNewToListVC.h"
+#include "House/HouseNewsDetailsVC.h"
+#include "House/ScreenHouesViewController.h"
+#include "House/SearchVC.h"
+#include "Map/MapFindHouseViewController.h"
+#include "Network/AppBaseInfo.h"
+#include "Network/ApiConfig.h"
+#include "Tools/FangDaiViewController.h"
+#include "Tools/FreeCarViewController.h"
+#include "kit/foundation/Dates.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpClient.h"
 #include "kit/services/Push.h"
+#include "kit/services/UrlOpener.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
+#include "kit/ui/Window.h"
+
+#include <QRegularExpression>
+#include <QVersionNumber>
+
+#include <algorithm>
+
+namespace {
+
+const QString kRefreshRegionName = QStringLiteral("refreshRegionName");
+// Where the over-the-air install manifests live (the operator's download host).
+const QString kDownloadHost = QStringLiteral("https://www.quvan.example/download/");
+
+kit::Image newsBadge(qint64 type)
+{
+    switch (type) {
+    case 1: return kit::Image::named(QStringLiteral("daogou"));
+    case 2: return kit::Image::named(QStringLiteral("zixun"));
+    case 3: return kit::Image::named(QStringLiteral("dongtai"));
+    case 4: return kit::Image::named(QStringLiteral("news_ceping"));
+    default: return kit::Image();
+    }
+}
+
+}  // namespace
 
 HomeViewController::HomeViewController()
 {
+    // The shared look of the tab titles.
+    kit::TabBar::Appearance& look = kit::TabBar::appearance();
+    look.titleFont = kit::Font::system(11);
+    look.titleColor = kit::rgb(85, 85, 85);
+    look.selectedTitleColor = kit::rgb(255, 0, 0);
+
     kit::TabBarItem item;
     item.title = QStringLiteral("Quvan");
     item.image = kit::Image::named(QStringLiteral("home_normal"));
@@ -18,31 +72,516 @@ HomeViewController::HomeViewController()
     item.tag = 1;
     setTabBarItem(item);
 
-    // The shared look of the tab titles.
-    kit::TabBar::Appearance& look = kit::TabBar::appearance();
-    look.titleFont = kit::Font::system(11);
-    look.titleColor = QColor(Qt::darkGray);
-    look.selectedTitleColor = QColor(Qt::red);
+    const kit::Value cached = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::HOME_NEWS_INFO_LIST);
+    newsArr_ = cached.isArray() ? cached.mutableDeepCopy() : kit::Value::array();
 
     kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
-    for (const QString& name : {kit::Push::kNetworkDidSetup, kit::Push::kNetworkDidClose, kit::Push::kNetworkDidRegister,
-                                kit::Push::kNetworkDidReceiveMessage, kit::Push::kServiceError}) {
-        center.addObserver(this, name, [name](const kit::Notification&) { kit::log(QStringLiteral("Push: ") + name); });
-    }
+    center.addObserver(this, kit::Push::kNetworkDidSetup,
+                       [](const kit::Notification&) { kit::log(QStringLiteral("已连接")); });
+    center.addObserver(this, kit::Push::kNetworkDidClose,
+                       [](const kit::Notification&) { kit::log(QStringLiteral("未连接")); });
+    center.addObserver(this, kit::Push::kNetworkDidRegister, [](const kit::Notification& note) {
+        kit::log(note.userInfo.description());
+        kit::log(QStringLiteral("已注册"));
+    });
     center.addObserver(this, kit::Push::kNetworkDidLogin, [this](const kit::Notification&) { networkDidLogin(); });
+    center.addObserver(this, kit::Push::kNetworkDidReceiveMessage, [](const kit::Notification& note) {
+        const kit::Value info = note.userInfo;
+        kit::log(QStringLiteral("收到自定义消息:%1\ntitle:%2\ncontent:%3\nextra:%4\n")
+                     .arg(kit::dates::format(kit::Date::now(), QStringLiteral("HH:mm")),
+                          info[QStringLiteral("title")].description(), info[QStringLiteral("content")].description(),
+                          QString::fromUtf8(info[QStringLiteral("extras")].toJson())));
+    });
+}
+
+HomeViewController::~HomeViewController()
+{
+    // A title view the bar is not showing has no one else to delete it.
+    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
+        delete title;
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    if (newsTable) {
+        newsTable->setDataSource(nullptr);
+        newsTable->setDelegate(nullptr);
+    }
+    if (searchField_)
+        searchField_->setDelegate(nullptr);
+    if (updateAlert_)
+        updateAlert_->setDelegate(nullptr);
+}
+
+std::shared_ptr<HomeViewController> HomeViewController::self()
+{
+    return std::static_pointer_cast<HomeViewController>(shared_from_this());
+}
+
+void HomeViewController::loadView()
+{
+    buildHomeViewController(this);
 }
 
 void HomeViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    if (AppDelegate* app = AppDelegate::shareAppDelegate())
-        app->IMxmppConnect();
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_xinfang"));
+    initCustomNavgationBar();
+    requestDataWithGCD();
+    kit::NotificationCenter::defaultCenter().addObserver(this, kRefreshRegionName,
+                                                         [this](const kit::Notification&) { initCustomNavgationBar(); });
+    if (!UserDefaults::readText(UserDefaultKey::username).isEmpty()) {
+        if (AppDelegate* app = AppDelegate::shareAppDelegate())
+            app->IMxmppConnect();
+    }
+    if (mainScrollView)
+        mainScrollView->setBackgroundColor(kit::rgb(245, 245, 245));
+    adjustGrid();
+    layoutNewsTable();
+
+    if (!client_)
+        client_ = QVHttpClient::make();
+    client_->setDelegate(self());
+    client_->postNewVersionWithType(0);
 }
+
+// --- The bar --------------------------------------------------------------------------------
+
+QString HomeViewController::cityText()
+{
+    const kit::Value address = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC);
+    QString city = address[QStringLiteral("City")].isString() ? address[QStringLiteral("City")].toString() : QString();
+    city.remove(QStringLiteral("市"));
+    return city.isEmpty() ? QStringLiteral("城市") : city;
+}
+
+void HomeViewController::initCustomNavgationBar()
+{
+    const double width = kit::Window::screenSize().width();
+    const QPointer<kit::View> previous = titleView_;
+
+    auto* title = new kit::View(QRectF(0, 0, width, 30));
+    title->setCornerRadius(5);
+    titleView_ = title;
+
+    const QString city = cityText();
+    auto* cityButton = new kit::Button(QRectF(0, 0, city.size() < 3 ? 30 : 45, 30));
+    cityButton->titleLabel()->setFont(kit::Font::system(14));
+    cityButton->setTitle(city, kit::Control::Normal);
+    cityButton->setTitleColor(kit::rgb(0, 0, 0), kit::Control::Normal);
+    cityButton->addTarget([this](kit::Control& sender) { leftBarBtnAction(&sender); }, kit::Control::TouchUpInside);
+    title->addSubview(cityButton);
+    cityButton_ = cityButton;
+
+    auto* arrow = new kit::ImageView(QRectF(cityButton->frame().right() + 2, 11, 13, 8));
+    arrow->setImage(kit::Image::named(QStringLiteral("down_icon")));
+    title->addSubview(arrow);
+
+    auto* search = new kit::TextField(QRectF(60, 0, width - 130, 30));
+    search->setBackgroundColor(kit::rgb(255, 255, 255));
+    search->setPlaceholder(QStringLiteral(" 请输入楼盘名称"));
+    search->setFont(kit::Font::boldSystem(13));
+    search->setBorder(0.5, kit::rgb(225, 225, 225));
+    search->setCornerRadius(4);
+    search->setDelegate(this);
+    auto* left = new kit::View(QRectF(0, 0, 20, 20));
+    auto* glass = new kit::ImageView(QRectF(5, 3, 15, 15));
+    glass->setImage(kit::Image::named(QStringLiteral("home_tab2_n")));
+    left->addSubview(glass);
+    search->setLeftView(left);
+    search->setLeftViewMode(kit::TextField::ViewMode::Always);
+    title->addSubview(search);
+    searchField_ = search;
+
+    auto* logo = new kit::ImageView(QRectF(width - 64, 3, 44, 24));
+    logo->setImage(kit::Image::named(QStringLiteral("home_logo")));
+    title->addSubview(logo);
+
+    navigationItem().titleView = title;
+    if (kit::NavigationController* navigation = navigationController()) {
+        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg")));
+        if (navigation->topViewController() == this)
+            navigation->navigationBar()->showItem(&navigationItem(), nullptr);
+    }
+    // A title view the bar has let go of (or never showed) has no one else to delete it.
+    if (previous && previous != title && !previous->parentWidget())
+        delete previous.data();
+}
+
+bool HomeViewController::textFieldShouldBeginEditing(kit::TextField&)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_search"));
+    auto search = std::make_shared<SearchVC>();
+    search->setHtype(1);
+    push(search);
+    return false;
+}
+
+void HomeViewController::leftBarBtnAction(kit::Control*)
+{
+    auto city = std::make_shared<WebCityViewController>();
+    city->setDelegate(std::weak_ptr<chooseWebCityDelegate>(self()));
+    push(city);
+}
+
+void HomeViewController::chooseWebCityWithCityname(const QString& cityname, const QString&)
+{
+    UserDefaults::writeUserDefaultObjectValue(kit::Value::dictionary({{QStringLiteral("City"), cityname}}),
+                                              UserDefaultKey::CURR_ADDRESSDIC);
+    initCustomNavgationBar();
+}
+
+// --- Entries --------------------------------------------------------------------------------
+
+void HomeViewController::push(const kit::Ref<kit::ViewController>& controller)
+{
+    controller->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(controller, true);
+}
+
+void HomeViewController::searchNewHouse(kit::Control* sender)
+{
+    auto list = std::make_shared<ScreenHouesViewController>();
+    list->setIspoop(sender ? sender->tag() : 0);
+    push(list);
+}
+
+void HomeViewController::CommercialHouse(kit::Control* sender)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_shangyedichan"));
+    auto list = std::make_shared<::CommercialHouse>();
+    list->setHtype(sender ? sender->tag() : 0);
+    push(list);
+}
+
+void HomeViewController::findPreferential(kit::Control*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_taoyouhui"));
+    push(std::make_shared<PreferentialViewController>());
+}
+
+void HomeViewController::SelectRoomSubscribePressed(kit::Control*)
+{
+    push(std::make_shared<ChooseHouseSubscriptionViewController>());
+}
+
+void HomeViewController::housingContrastAction(kit::Control*)
+{
+    push(std::make_shared<CommitDelegationViewController>());
+}
+
+void HomeViewController::casting(kit::Control*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_kanfangche"));
+    push(std::make_shared<FreeCarViewController>());
+}
+
+void HomeViewController::MortgageCalculator(kit::Control*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_jisuanqi"));
+    push(std::make_shared<FangDaiViewController>());
+}
+
+void HomeViewController::houseNews(kit::Control*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_new"));
+    auto news = std::make_shared<HouseNewToListVC>();
+    news->setInformationType(1);
+    push(news);
+}
+
+void HomeViewController::mapFindHousesAction(kit::Control*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_map"));
+    push(std::make_shared<MapFindHouseViewController>());
+}
+
+void HomeViewController::myHuntAdviser(kit::Control*)
+{
+    if (UserDefaults::readBool(UserDefaultKey::islogin)) {
+        const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+        if (loginData[QStringLiteral("isadviser")].boolValue())
+            push(std::make_shared<ConsultListVC>());
+        else
+            push(std::make_shared<BuyHouseAssistantListVC>());
+        return;
+    }
+    auto login = std::make_shared<LoginViewController>();
+    login->setFromFlag(5);
+    login->setDelegate(std::weak_ptr<loginViewDelegate>(self()));
+    push(login);
+}
+
+// --- Base data and news -----------------------------------------------------------------------
+
+void HomeViewController::setRequest(const QString& path, std::function<void(kit::Value)> done)
+{
+    const QString code = UserDefaults::readText(UserDefaultKey::usercod);
+    auto http = kit::HttpClient::make();
+    const auto answer = std::make_shared<std::function<void(kit::Value)>>(std::move(done));
+    http->post(
+        ApiBaseUrl() + path, kit::Value(),
+        [answer](const kit::HttpResponse& response) {
+            const kit::Value reply = QVHttpClient::parseReply(response.body);
+            (*answer)(reply.isDictionary() ? reply : kit::Value::dictionary());
+        },
+        [answer](const kit::Error&) { (*answer)(kit::Value::dictionary()); },
+        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
+         {QStringLiteral("Cookie"), QVHttpClient::sessionCookie(code)}});
+}
+
+void HomeViewController::requestDataWithGCD()
+{
+    std::weak_ptr<HomeViewController> weak = self();
+    if (kit::UserDefaults::standard().boolForKey(UserDefaultKey::FIRSTRUN)) {
+        if (activityIndicator)
+            activityIndicator->stopAnimating();
+        pendingSync_ = 1;
+        setRequest(QStringLiteral("index/new"), [weak](kit::Value reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            page->pendingSync_ = 0;
+            if (!reply[QStringLiteral("result")].boolValue() || !reply[QStringLiteral("data")].isArray())
+                return;
+            // A reply without rows keeps the cached ones.
+            if (reply[QStringLiteral("data")].count() == 0)
+                return;
+            page->newsArr_ = reply[QStringLiteral("data")].mutableDeepCopy();
+            UserDefaults::writeUserDefaultObjectValue(page->newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
+            page->layoutNewsTable();
+            if (page->newsTable)
+                page->newsTable->reloadData();
+        });
+        return;
+    }
+
+    // First start: the news rows and the site list, both before the page shows its news.
+    if (newsTable)
+        newsTable->setHidden(true);
+    if (activityIndicator) {
+        activityIndicator->setHidden(false);
+        activityIndicator->startAnimating();
+    }
+    pendingSync_ = 2;
+    auto news = std::make_shared<kit::Value>(kit::Value::dictionary());
+    auto sites = std::make_shared<kit::Value>(kit::Value::dictionary());
+    const auto oneDone = [weak, news, sites] {
+        auto page = weak.lock();
+        if (!page || --page->pendingSync_ > 0)
+            return;
+        page->firstRunFinished(*news, *sites);
+    };
+    setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value reply) {
+        *news = reply;
+        oneDone();
+    });
+    setRequest(QStringLiteral("app/website/list"), [sites, oneDone](kit::Value reply) {
+        *sites = reply;
+        oneDone();
+    });
+}
+
+void HomeViewController::firstRunFinished(const kit::Value& news, const kit::Value& sites)
+{
+    if (newsTable)
+        newsTable->setHidden(false);
+    if (activityIndicator)
+        activityIndicator->stopAnimating();
+    if (news[QStringLiteral("result")].boolValue() && news[QStringLiteral("data")].isArray())
+        newsArr_ = news[QStringLiteral("data")].mutableDeepCopy();
+    const kit::Value code = sites[QStringLiteral("usercod")];
+    if (code.isString() && !code.toString().isEmpty())
+        UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);
+    const kit::Value list = sites[QStringLiteral("data")];
+    if (sites[QStringLiteral("result")].boolValue() && list.isArray() && list.count() > 0)
+        storeSiteList(list);
+    UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
+    layoutNewsTable();
+    if (newsTable)
+        newsTable->reloadData();
+}
+
+void HomeViewController::storeSiteList(const kit::Value& list)
+{
+    std::vector<Website> rows;
+    for (int i = 0; i < list.count(); ++i) {
+        const kit::Value site = list.at(i);
+        rows.push_back(Website::initWebsiteWithAreaid(
+            QString::number(site[QStringLiteral("areaid")].intValue()), site[QStringLiteral("name")].toString(),
+            site[QStringLiteral("websitecode")].toString(), QString::number(site[QStringLiteral("wid")].intValue()),
+            static_cast<int>(site[QStringLiteral("ishot")].intValue())));
+    }
+    // The first-run mark is set once the site list is in the city database, so a first start
+    // without network tries again at the next start.
+    kit::dispatch::background([rows = std::move(rows)] {
+        WebsiteDao dao;
+        bool stored = dao.deleteWebsiteAll();
+        for (const Website& row : rows)
+            stored = dao.insertWebsite(row) && stored;
+        if (stored)
+            kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+        else
+            kit::log(QStringLiteral("Home: the site list could not be stored; the first-run sync will run again"));
+    });
+}
+
+void HomeViewController::layoutNewsTable()
+{
+    if (!newsTable || !mainScrollView)
+        return;
+    const int rows = static_cast<int>(std::min<qsizetype>(newsArr_.count(), kMaxNewsRows));
+    const QRectF frame = newsTable->frame();
+    newsTable->setFrame(QRectF(frame.x(), frame.y(), mainScrollView->frame().width(), kNewsRowHeight * rows));
+    mainScrollView->setContentSize(QSizeF(kit::Window::screenSize().width(), frame.y() + kNewsRowHeight * rows));
+}
+
+void HomeViewController::adjustGrid()
+{
+    const auto grow = [](kit::View* view, double dx, double dy, double dw, double dh) {
+        if (!view)
+            return;
+        const QRectF f = view->frame();
+        view->setFrame(QRectF(f.x() + dx, f.y() + dy, f.width() + dw, f.height() + dh));
+    };
+    grow(btn_choose_house_buy, 0, -0.5, 0.5, 1);
+    grow(btn_house_contrast, 0, -0.5, 0.5, 1);
+    grow(btn_free_car, 0, -0.5, 0, 1);
+    grow(btn_house_calculate, 0, 0, 0.5, 0.5);
+    grow(btn_house_market_info, 0, 0, 0.5, 0.5);
+    grow(btn_map_house, 0, 0, 0, 0.5);
+
+    const auto hairline = [](kit::View* view, double dy, bool horizontal) {
+        if (!view)
+            return;
+        const QRectF f = view->frame();
+        view->setFrame(horizontal ? QRectF(f.x(), f.y() + dy, f.width(), 0.5) : QRectF(f.x(), f.y(), 0.5, f.height()));
+    };
+    hairline(imageView_line1, 0, true);
+    hairline(imageView_line2, 0, true);
+    hairline(imageView_line3, 1, true);
+    hairline(imageView_line4, 0, false);
+    hairline(imageView_line5, 0, false);
+
+    const double gap = (kit::Window::screenSize().width() - 228) / 5;
+    double x = gap;
+    for (kit::View* panel : {view_new_house.data(), view_last_house.data(), view_busniness.data(),
+                             view_preferential.data()}) {
+        if (!panel)
+            continue;
+        const QRectF f = panel->frame();
+        panel->setFrame(QRectF(x, f.y(), f.width(), f.height()));
+        x = panel->frame().right() + gap;
+    }
+}
+
+// --- Version check --------------------------------------------------------------------------
+
+bool HomeViewController::isNewerVersion(const QString& server, const QString& own)
+{
+    const QVersionNumber theirs = QVersionNumber::fromString(server.trimmed());
+    if (theirs.isNull())
+        return false;
+    return QVersionNumber::compare(theirs.normalized(), QVersionNumber::fromString(own.trimmed()).normalized()) > 0;
+}
+
+void HomeViewController::getNewVersionWithStatus(bool status, const kit::Value& result)
+{
+    if (!status)
+        return;
+    const kit::Value version = result[QStringLiteral("data")][QStringLiteral("version")];
+    checkUpdate(version.isString() ? version.toString() : QString());
+}
+
+void HomeViewController::checkUpdate(const QString& version)
+{
+    // Only a newer build is offered: an older server entry, or "1.2" against our "1.2.0",
+    // is no update.
+    if (version.isEmpty() || !isNewerVersion(version, AppBaseInfo::appVersion()))
+        return;
+    if (updateAlert_)
+        return;
+    auto* alert = new kit::Alert(QString(), QStringLiteral("有新的版本可供更新"), this, QStringLiteral("取消"),
+                                 {QStringLiteral("更新")});
+    alert->setTag(kUpdateAlertTag);
+    updateAlert_ = alert;
+    alert->show();
+}
+
+void HomeViewController::clickedButtonAtIndex(kit::Alert& alert, int buttonIndex)
+{
+    if (alert.tag() != kUpdateAlertTag || buttonIndex != 1)
+        return;
+    const QString address = installAddress(AppBaseInfo::systemVersion());
+    // Over-the-air installs exist only where the platform offers them; elsewhere the opener
+    // declines and the tap changes nothing.
+    if (!kit::UrlOpener::open(QUrl(address)))
+        kit::log(QStringLiteral("Home: this platform cannot open %1").arg(address));
+}
+
+QString HomeViewController::installAddress(const QString& systemVersion)
+{
+    const QString manifest = systemVersion.startsWith(u'7') ? QStringLiteral("Quvan_ios7.plist")
+                                                            : QStringLiteral("Quvan.plist");
+    return QStringLiteral("itms-services://?action=download-manifest&url=") + kDownloadHost + manifest;
+}
+
+// --- Push -------------------------------------------------------------------------------------
 
 void HomeViewController::networkDidLogin()
 {
     const QString id = kit::Push::registrationID();
     if (!id.isEmpty())
         UserDefaults::writeUserDefaultObjectValue(id, UserDefaultKey::PUSH_REGISTRATIONID);
+}
+
+// --- News table -------------------------------------------------------------------------------
+
+int HomeViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(std::min<qsizetype>(newsArr_.count(), kMaxNewsRows));
+}
+
+double HomeViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return kNewsRowHeight;
+}
+
+double HomeViewController::heightForHeaderInSection(kit::TableView&, int)
+{
+    return 0.0001;
+}
+
+kit::TableViewCell* HomeViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath)
+{
+    auto* cell = static_cast<HomeOtherCell*>(tableView.dequeueReusableCellWithIdentifier(QStringLiteral("CellIdentifier")));
+    if (!cell) {
+        cell = new HomeOtherCell(QStringLiteral("CellIdentifier"));
+        auto* selected = new kit::View();
+        selected->setBackgroundColor(kit::rgb(229, 229, 229));
+        cell->setSelectedBackgroundView(selected);
+    }
+    const kit::Value row = newsArr_.at(indexPath.row);
+    cell->label_type->setImage(newsBadge(row[QStringLiteral("type")].intValue()));
+    cell->label_type->setCornerRadius(2);
+    cell->label_type->setClipsToBounds(true);
+    cell->label_title->setText(row[QStringLiteral("title")].isString() ? row[QStringLiteral("title")].toString()
+                                                                       : QString());
+    cell->label_title->setTextColor(kit::rgb(20, 20, 20));
+    const QRectF line = cell->img_line->frame();
+    cell->img_line->setFrame(QRectF(line.x(), line.y(), line.width(), 0.5));
+    cell->img_line->setBackgroundColor(kit::rgb(219, 219, 219));
+    cell->img_line->setHidden(indexPath.row + 1 == numberOfRowsInSection(tableView, indexPath.section));
+    return cell;
+}
+
+void HomeViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row >= newsArr_.count())
+        return;
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_index_news"));
+    auto article = std::make_shared<HouseNewsDetailsVC>();
+    article->setInfoDic(newsArr_.at(indexPath.row));
+    push(article);
 }

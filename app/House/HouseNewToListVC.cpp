@@ -20,6 +20,9 @@ HouseNewToListVC::HouseNewToListVC() = default;
 
 HouseNewToListVC::~HouseNewToListVC()
 {
+    // A title view the bar is not showing has no one else to delete it.
+    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
+        delete title;
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -50,10 +53,10 @@ void HouseNewToListVC::viewDidLoad()
     for (int tag = 1; tag <= 4; ++tag) {
         auto* button = new kit::Button(QRectF(w / 4 * (tag - 1), 0, w / 4, 44));
         button->setTag(tag);
+        button->titleLabel()->setFont(kit::Font::system(16));
         button->setTitle(kTabTitles[tag - 1], kit::Control::Normal);
         button->setTitleColor(kit::rgb(144, 144, 144), kit::Control::Normal);
         button->setTitleColor(kit::rgb(237, 36, 44), kit::Control::Selected);
-        button->titleLabel()->setFont(kit::Font::system(16));
         button->setBackgroundColor(kit::rgb(255, 255, 255));
         button->addTarget([this](kit::Control& sender) { selectedWithBtn(static_cast<kit::Button*>(&sender)); },
                           kit::Control::TouchUpInside);

@@ -13,28 +13,30 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
 
     // Text on the left, the picture on the right; the badge sits before the title on the
     // daily tab, where the title starts after it.
-    auto* badge = new kit::ImageView(QRectF(kTitleX, 14, 34, 18));
+    auto* badge = new kit::ImageView(QRectF(kTitleX, 13, 34, 18));
     contentView()->addSubview(badge);
     typeLab = badge;
 
-    const double pictureWidth = 110;
+    const double pictureWidth = 104;
     const double textWidth = width - pictureWidth - 12 - 18 - 10;
-    auto* title = new kit::Label(QRectF(kTitleX + 40, 12, textWidth - 40, 22));
+    auto* title = new kit::Label(QRectF(kTitleX + 40, 10, textWidth - 40, 44));
     title->setFont(kit::Font::boldSystem(15));
     title->setTextColor(kit::rgb(20, 20, 20));
-    title->setNumberOfLines(1);
+    title->setNumberOfLines(2);
+    title->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     contentView()->addSubview(title);
     titleLab = title;
 
-    auto* summary = new kit::Label(QRectF(kTitleX, 40, textWidth, 52));
-    summary->setFont(kit::Font::system(13));
+    auto* summary = new kit::Label(QRectF(kTitleX, 58, textWidth, 36));
+    summary->setFont(kit::Font::system(12));
     summary->setTextColor(kit::rgb(138, 138, 138));
-    summary->setNumberOfLines(3);
+    summary->setNumberOfLines(2);
+    summary->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary->setLineSpacing(2);
     contentView()->addSubview(summary);
     contentLab = summary;
 
-    auto* picture = new kit::ImageView(QRectF(width - pictureWidth - 12, 12, pictureWidth, 80));
+    auto* picture = new kit::ImageView(QRectF(width - pictureWidth - 12, 14, pictureWidth, 76));
     picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
     picture->setCornerRadius(3);

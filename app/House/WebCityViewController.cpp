@@ -48,6 +48,9 @@ WebCityViewController::WebCityViewController() = default;
 
 WebCityViewController::~WebCityViewController()
 {
+    // A title view the bar is not showing has no one else to delete it.
+    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
+        delete title;
     if (locService_)
         locService_->setDelegate(nullptr);
     if (mainTable) {
@@ -331,8 +334,8 @@ bool WebCityViewController::textFieldShouldReturn(kit::TextField& textField)
                 auto* button = new kit::Button(QRectF(5, 30.0 * k, screen.width() - 20, 30));
                 button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
                 button->contentEdgeInsets = kit::EdgeInsets{0, 25, 0, 0};
-                button->setTitle(city.cityname, kit::Control::Normal);
                 button->titleLabel()->setFont(kit::Font::system(15));
+                button->setTitle(city.cityname, kit::Control::Normal);
                 button->setTitleColor(kit::rgb(128, 128, 128), kit::Control::Normal);
                 button->addTarget([this](kit::Control& sender) { selectedQryView(static_cast<kit::Button*>(&sender)); },
                                   kit::Control::TouchUpInside);

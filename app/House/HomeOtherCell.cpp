@@ -1,0 +1,48 @@
+#include "HomeOtherCell.h"
+
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+HomeOtherCell::HomeOtherCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
+{
+    const double width = kit::Window::screenSize().width();
+    setFrame(QRectF(0, 0, width, 44));
+    setBackgroundColor(kit::rgb(255, 255, 255));
+
+    auto* badge = new kit::ImageView(QRectF(12, 13, 34, 18));
+    contentView()->addSubview(badge);
+    label_type = badge;
+
+    auto* title = new kit::Label(QRectF(54, 0, width - 66, 44));
+    title->setFont(kit::Font::system(14));
+    title->setNumberOfLines(1);
+    contentView()->addSubview(title);
+    label_title = title;
+
+    auto* line = new kit::ImageView(QRectF(12, 43.5, width - 12, 0.5));
+    line->setAutoresizingMask(kit::View::FlexibleWidth);
+    contentView()->addSubview(line);
+    img_line = line;
+}
+
+HomeFirstNewsCell::HomeFirstNewsCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
+{
+    const double width = kit::Window::screenSize().width();
+    setFrame(QRectF(0, 0, width, 90));
+    picImageView = new kit::ImageView(QRectF(12, 10, 90, 70));
+    contentView()->addSubview(picImageView);
+    typeLab = new kit::Label(QRectF(112, 10, 40, 18));
+    typeLab->setFont(kit::Font::system(11));
+    contentView()->addSubview(typeLab);
+    titleLab = new kit::Label(QRectF(156, 10, width - 168, 18));
+    titleLab->setFont(kit::Font::system(15));
+    contentView()->addSubview(titleLab);
+    contentLab = new kit::Label(QRectF(112, 34, width - 124, 44));
+    contentLab->setFont(kit::Font::system(12));
+    contentLab->setNumberOfLines(2);
+    contentView()->addSubview(contentLab);
+    imgView_line = new kit::ImageView(QRectF(12, 89.5, width - 12, 0.5));
+    contentView()->addSubview(imgView_line);
+}

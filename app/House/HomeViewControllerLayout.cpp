@@ -1,0 +1,204 @@
+#include "HomeViewController.h"
+
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kBarBottom = 64;
+constexpr double kTabBarHeight = 49;
+constexpr double kPanelTop = 12;
+constexpr double kPanelWidth = 57;  // four of them: 228 points, the gaps share the rest
+constexpr double kPanelHeight = 78;
+constexpr double kGridTop = 102;
+constexpr double kGridRowHeight = 72;
+constexpr double kAdviserTop = kGridTop + 2 * kGridRowHeight + 10;
+constexpr double kAdviserHeight = 54;
+constexpr double kNewsHeaderTop = kAdviserTop + kAdviserHeight + 10;
+constexpr double kNewsHeaderHeight = 38;
+
+// A round entry: an icon over its caption, with a clear button over both taking the taps.
+kit::View* panel(const QString& image, const QString& caption, int tag, kit::Control::Action action)
+{
+    auto* view = new kit::View(QRectF(0, kPanelTop, kPanelWidth, kPanelHeight));
+    auto* icon = new kit::ImageView(QRectF(4.5, 4, 48, 48));
+    icon->setImage(kit::Image::named(image));
+    view->addSubview(icon);
+    auto* label = new kit::Label(QRectF(-6, 56, kPanelWidth + 12, 20));
+    label->setText(caption);
+    label->setFont(kit::Font::system(13));
+    label->setTextColor(kit::rgb(51, 51, 51));
+    label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    view->addSubview(label);
+    auto* button = new kit::Button(QRectF(0, 0, kPanelWidth, kPanelHeight));
+    button->setTag(tag);
+    button->addTarget(std::move(action), kit::Control::TouchUpInside);
+    view->addSubview(button);
+    return view;
+}
+
+// A cell of the entry grid: icon, title and a grey line of explanation.
+kit::Button* gridButton(const QRectF& frame, const QString& image, const QString& title, const QString& detail,
+                        kit::Control::Action action)
+{
+    auto* button = new kit::Button(frame);
+    button->setBackgroundColor(kit::rgb(255, 255, 255));
+    auto* icon = new kit::ImageView(QRectF((frame.width() - 30) / 2, 9, 30, 30));
+    icon->setImage(kit::Image::named(image));
+    button->addSubview(icon);
+    auto* label = new kit::Label(QRectF(0, 41, frame.width(), 16));
+    label->setText(title);
+    label->setFont(kit::Font::system(13));
+    label->setTextColor(kit::rgb(51, 51, 51));
+    label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    button->addSubview(label);
+    auto* sub = new kit::Label(QRectF(0, 56, frame.width(), 13));
+    sub->setText(detail);
+    sub->setFont(kit::Font::system(10));
+    sub->setTextColor(kit::rgb(150, 150, 150));
+    sub->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    button->addSubview(sub);
+    button->addTarget(std::move(action), kit::Control::TouchUpInside);
+    return button;
+}
+
+kit::ImageView* hairline(const QRectF& frame)
+{
+    auto* line = new kit::ImageView(frame);
+    line->setBackgroundColor(kit::rgb(225, 225, 225));
+    return line;
+}
+
+}  // namespace
+
+void buildHomeViewController(HomeViewController* c)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double w = screen.width();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    auto* scroll = new kit::ScrollView(QRectF(0, kBarBottom, w, screen.height() - kBarBottom - kTabBarHeight));
+    scroll->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    scroll->alwaysBounceVertical = true;
+    root->addSubview(scroll);
+    c->mainScrollView = scroll;
+
+    // The panels: residential (tag 1), remaining units (tag 2), commercial (tag 3) and offers.
+    auto* panels = new kit::View(QRectF(0, 0, w, kPanelTop * 2 + kPanelHeight));
+    panels->setBackgroundColor(kit::rgb(255, 255, 255));
+    scroll->addSubview(panels);
+    c->view_new_house = panel(QStringLiteral("home_new_house"), QStringLiteral("新房"), 1,
+                              [c](kit::Control& s) { c->searchNewHouse(&s); });
+    c->view_last_house = panel(QStringLiteral("home_last_house"), QStringLiteral("尾盘"), 2,
+                               [c](kit::Control& s) { c->searchNewHouse(&s); });
+    c->view_busniness = panel(QStringLiteral("home_business"), QStringLiteral("商业地产"), 3,
+                              [c](kit::Control& s) { c->CommercialHouse(&s); });
+    c->view_preferential = panel(QStringLiteral("home_preferential"), QStringLiteral("淘优惠"), 4,
+                                 [c](kit::Control& s) { c->findPreferential(&s); });
+    for (kit::View* p : {c->view_new_house.data(), c->view_last_house.data(), c->view_busniness.data(),
+                         c->view_preferential.data()})
+        panels->addSubview(p);
+
+    // The grid: two rows of three.
+    // Whole points, so that the hairlines between the columns fall on pixels.
+    const double cellWidth = std::floor(w / 3);
+    const auto cell = [&](int index) {
+        const int column = index % 3;
+        const double width = column == 2 ? w - 2 * cellWidth : cellWidth;
+        return QRectF(cellWidth * column, kGridTop + kGridRowHeight * (index / 3), width, kGridRowHeight);
+    };
+    c->btn_choose_house_buy = gridButton(cell(0), QStringLiteral("home_grid_subscribe"), QStringLiteral("选房认购"),
+                                         QStringLiteral("在线选房先人一步"),
+                                         [c](kit::Control& s) { c->SelectRoomSubscribePressed(&s); });
+    c->btn_house_contrast = gridButton(cell(1), QStringLiteral("home_grid_delegation"), QStringLiteral("委托找房"),
+                                       QStringLiteral("说出需求顾问帮找"),
+                                       [c](kit::Control& s) { c->housingContrastAction(&s); });
+    c->btn_free_car = gridButton(cell(2), QStringLiteral("home_grid_bus"), QStringLiteral("看房车"),
+                                 QStringLiteral("免费专车接送"), [c](kit::Control& s) { c->casting(&s); });
+    c->btn_house_calculate = gridButton(cell(3), QStringLiteral("home_grid_calculator"), QStringLiteral("房贷计算"),
+                                        QStringLiteral("月供税费一算便知"),
+                                        [c](kit::Control& s) { c->MortgageCalculator(&s); });
+    c->btn_house_market_info = gridButton(cell(4), QStringLiteral("home_grid_news"), QStringLiteral("楼市资讯"),
+                                          QStringLiteral("每日楼市看点"), [c](kit::Control& s) { c->houseNews(&s); });
+    c->btn_map_house = gridButton(cell(5), QStringLiteral("home_grid_map"), QStringLiteral("地图找房"),
+                                  QStringLiteral("按位置找楼盘"),
+                                  [c](kit::Control& s) { c->mapFindHousesAction(&s); });
+    for (kit::Button* b : {c->btn_choose_house_buy.data(), c->btn_house_contrast.data(), c->btn_free_car.data(),
+                           c->btn_house_calculate.data(), c->btn_house_market_info.data(), c->btn_map_house.data()})
+        scroll->addSubview(b);
+
+    c->imageView_line1 = hairline(QRectF(0, kGridTop, w, 1));
+    c->imageView_line2 = hairline(QRectF(0, kGridTop + kGridRowHeight, w, 1));
+    c->imageView_line3 = hairline(QRectF(0, kGridTop + 2 * kGridRowHeight - 1, w, 1));
+    c->imageView_line4 = hairline(QRectF(cellWidth, kGridTop, 1, 2 * kGridRowHeight));
+    c->imageView_line5 = hairline(QRectF(2 * cellWidth, kGridTop, 1, 2 * kGridRowHeight));
+    for (kit::ImageView* line : {c->imageView_line1.data(), c->imageView_line2.data(), c->imageView_line3.data(),
+                                 c->imageView_line4.data(), c->imageView_line5.data()})
+        scroll->addSubview(line);
+
+    // The adviser banner.
+    auto* adviser = new kit::Button(QRectF(0, kAdviserTop, w, kAdviserHeight));
+    adviser->setBackgroundColor(kit::rgb(255, 255, 255));
+    auto* face = new kit::ImageView(QRectF(14, 10, 34, 34));
+    face->setImage(kit::Image::named(QStringLiteral("home_adviser")));
+    adviser->addSubview(face);
+    auto* adviserTitle = new kit::Label(QRectF(58, 9, w - 100, 20));
+    adviserTitle->setText(QStringLiteral("我的置业顾问"));
+    adviserTitle->setFont(kit::Font::boldSystem(15));
+    adviserTitle->setTextColor(kit::rgb(20, 20, 20));
+    adviser->addSubview(adviserTitle);
+    auto* adviserDetail = new kit::Label(QRectF(58, 29, w - 100, 16));
+    adviserDetail->setText(QStringLiteral("专业顾问一对一，买房问题随时问"));
+    adviserDetail->setFont(kit::Font::system(12));
+    adviserDetail->setTextColor(kit::rgb(138, 138, 138));
+    adviser->addSubview(adviserDetail);
+    auto* chevron = new kit::ImageView(QRectF(w - 26, 19, 9, 16));
+    chevron->setImage(kit::Image::named(QStringLiteral("home_more_arrow")));
+    adviser->addSubview(chevron);
+    adviser->addTarget([c](kit::Control& s) { c->myHuntAdviser(&s); }, kit::Control::TouchUpInside);
+    scroll->addSubview(adviser);
+    c->btn_my_adviser = adviser;
+
+    // The news: a heading, then the rows (sized to them once they are known).
+    auto* heading = new kit::View(QRectF(0, kNewsHeaderTop, w, kNewsHeaderHeight));
+    heading->setBackgroundColor(kit::rgb(255, 255, 255));
+    auto* mark = new kit::View(QRectF(12, 11, 3, 16));
+    mark->setBackgroundColor(kit::rgb(242, 82, 61));
+    heading->addSubview(mark);
+    auto* headingLabel = new kit::Label(QRectF(22, 0, 200, kNewsHeaderHeight));
+    headingLabel->setText(QStringLiteral("楼市资讯"));
+    headingLabel->setFont(kit::Font::boldSystem(15));
+    headingLabel->setTextColor(kit::rgb(20, 20, 20));
+    heading->addSubview(headingLabel);
+    auto* more = new kit::Button(QRectF(w - 84, 0, 72, kNewsHeaderHeight));
+    more->titleLabel()->setFont(kit::Font::system(13));
+    more->setTitle(QStringLiteral("更多 >"), kit::Control::Normal);
+    more->setTitleColor(kit::rgb(138, 138, 138), kit::Control::Normal);
+    more->addTarget([c](kit::Control& s) { c->houseNews(&s); }, kit::Control::TouchUpInside);
+    heading->addSubview(more);
+    auto* headingLine = hairline(QRectF(0, kNewsHeaderHeight - 0.5, w, 0.5));
+    heading->addSubview(headingLine);
+    scroll->addSubview(heading);
+
+    auto* table = new kit::TableView(QRectF(0, kNewsHeaderTop + kNewsHeaderHeight, w, 0));
+    table->setBackgroundColor(kit::rgb(255, 255, 255));
+    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    table->setScrollEnabled(false);
+    table->setDataSource(c);
+    table->setDelegate(c);
+    scroll->addSubview(table);
+    c->newsTable = table;
+
+    auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+    spinner->setFrame(QRectF((w - 20) / 2, kNewsHeaderTop + kNewsHeaderHeight + 20, 20, 20));
+    spinner->setHidesWhenStopped(true);
+    scroll->addSubview(spinner);
+    c->activityIndicator = spinner;
+
+    c->setView(root);
+}

@@ -1,0 +1,304 @@
+// The city page opened from the home tab's city button: the located city, the hot cities and
+// the letter sections, the search, and what a choice binds (region id, districts, circles).
+#include "../AppTestSupport.h"
+
+#include "AppShell/QVNavigationController.h"
+#include "AppShell/WebsitemanagementDao.h"
+#include "House/HomeViewController.h"
+#include "House/WebCityViewController.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include <algorithm>
+
+namespace kt = kit::testing;
+using kit::Value;
+using Fault = kit::testing::SampleServer::Fault;
+
+namespace {
+
+// Chinese text arrives from an input method as a committed string, not as key presses.
+void commitText(QWidget* field, const QString& text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+}
+
+void pressReturn(QWidget* field)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+    QTest::keyClick(target, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+kit::Location fixAt(double latitude, double longitude)
+{
+    kit::Location fix;
+    fix.latitude = latitude;
+    fix.longitude = longitude;
+    return fix;
+}
+
+class CityChoice : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // Fixes come only from the test.
+        qputenv("QUVAN_LOCATION", "none");
+        // The build the server offers: no update alert over the page.
+        previousVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+        kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+        WebsitemanagementDao dao;
+        dao.deleteRegion();
+        dao.deleteBusinessCircle();
+
+        home = std::make_shared<HomeViewController>();
+        navigation = std::make_shared<QVNavigationController>(home);
+        window = std::make_unique<kit::Window>();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+        ASSERT_TRUE(kt::tap(home->cityButton()));
+        navigation->finishTransition();
+        page = std::dynamic_pointer_cast<WebCityViewController>(navigation->viewControllers().back());
+        ASSERT_TRUE(page);
+        page->mainTable->layoutIfNeeded();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        navigation.reset();
+        page.reset();
+        home.reset();
+        qunsetenv("QUVAN_LOCATION");
+        QCoreApplication::setApplicationVersion(previousVersion);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    kit::TableViewCell* cell(int section, int row)
+    {
+        page->mainTable->scrollToRowAtIndexPath(kit::IndexPath::forRow(row, section),
+                                                kit::TableView::ScrollPosition::Middle, false);
+        page->mainTable->layoutIfNeeded();
+        return page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(row, section));
+    }
+    // Waits until the page has closed and its district and circle replies have been handled.
+    void waitForBinding(const std::weak_ptr<WebCityViewController>& weak)
+    {
+        navigation->finishTransition();
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            auto p = weak.lock();
+            return !p || !p->isBinding();
+        }, 20000));
+    }
+    static std::vector<QString> districtNames()
+    {
+        std::vector<QString> names;
+        for (const auto& d : WebsitemanagementDao().selectRegion())
+            names.push_back(d.cityname);
+        return names;
+    }
+    static bool contains(const std::vector<QString>& names, const QString& name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    QString previousVersion;
+    kit::Ref<HomeViewController> home;
+    kit::Ref<QVNavigationController> navigation;
+    kit::Ref<WebCityViewController> page;
+    std::unique_ptr<kit::Window> window;
+};
+
+}  // namespace
+
+TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
+{
+    const int letters = static_cast<int>(page->letterArr().size());
+    ASSERT_GT(letters, 1);
+    EXPECT_TRUE(std::is_sorted(page->letterArr().begin(), page->letterArr().end()));
+    EXPECT_EQ(page->mainTable->numberOfSections(), letters + 2);
+    EXPECT_EQ(page->mainTable->numberOfRowsInSection(1), static_cast<int>(page->hotcityArr().size()));
+    EXPECT_FALSE(page->hotcityArr().empty());
+    int lettered = 0;
+    for (int s = 2; s < letters + 2; ++s)
+        lettered += page->mainTable->numberOfRowsInSection(s);
+    EXPECT_EQ(lettered, static_cast<int>(page->cityArr().size()));
+    // With hot cities the located row has no locate button.
+    EXPECT_EQ(page->locateButton(), nullptr);
+
+    // While locating, the located row cannot be chosen.
+    EXPECT_EQ(page->positioningText(), WebCityViewController::kLocating);
+    ASSERT_TRUE(kt::tap(cell(0, 0)));
+    EXPECT_EQ(kit::StatusHUD::status(), QStringLiteral("正在定位中请稍后选择"));
+    EXPECT_EQ(navigation->topViewController(), page.get());
+
+    // A fix in Chengdu names the city.
+    page->locationService()->deliver(fixAt(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->positioningText() != WebCityViewController::kLocating; }, 20000));
+    EXPECT_EQ(page->positioningText(), QStringLiteral("成都市"));
+    EXPECT_FALSE(page->locationService()->isUpdating());
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::Positioning)["City"].toString(),
+              QStringLiteral("成都市"));
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::location)["lat"].toString(),
+              QStringLiteral("30.657000"));
+    auto* label = dynamic_cast<kit::Label*>(cell(0, 0)->viewWithTag(501));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("成都市"));
+
+    // The index: its first letter scrolls to "全部城市" and shows the letter briefly.
+    EXPECT_EQ(page->mainTable->dataSource()->sectionIndexTitles(*page->mainTable), page->letterArr());
+    EXPECT_EQ(page->sectionForSectionIndexTitle(*page->mainTable, page->letterArr().front(), 0), 2);
+    EXPECT_EQ(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Info);
+    EXPECT_EQ(kit::StatusHUD::status(), page->letterArr().front());
+
+    page->mainTable->setContentOffset(QPointF(0, 0), false);
+    kit::StatusHUD::dismiss();
+    kt::pumpFor(200);
+    kt::screenshot(window.get(), "city_choice");
+}
+
+TEST_F(CityChoice, ChoosingTheLocatedCityBindsItsRegionAndRenamesTheHomeTab)
+{
+    page->locationService()->deliver(fixAt(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->positioningText() == QStringLiteral("成都市"); }, 20000));
+    std::weak_ptr<WebCityViewController> weak = page;
+    ASSERT_TRUE(kt::tap(cell(0, 0)));
+    page.reset();
+    waitForBinding(weak);
+
+    EXPECT_EQ(navigation->topViewController(), home.get());
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::region), QStringLiteral("成都市"));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::region_id), QStringLiteral("510100"));
+    EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), QStringLiteral("成都"));
+    EXPECT_TRUE(contains(districtNames(), QStringLiteral("锦江区")));
+    EXPECT_FALSE(WebsitemanagementDao().selectBusinessCircle(QStringLiteral("510104")).isEmpty());
+}
+
+TEST_F(CityChoice, ChoosingAHotCityBindsItToo)
+{
+    const auto& hot = page->hotcityArr();
+    const auto beijing = std::find_if(hot.begin(), hot.end(),
+                                      [](const Websitemanagement& c) { return c.cityname == QStringLiteral("北京"); });
+    ASSERT_NE(beijing, hot.end());
+    std::weak_ptr<WebCityViewController> weak = page;
+    ASSERT_TRUE(kt::tap(cell(1, static_cast<int>(beijing - hot.begin()))));
+    page.reset();
+    waitForBinding(weak);
+
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::region), QStringLiteral("北京"));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::region_id), QStringLiteral("110100"));
+    EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), QStringLiteral("北京"));
+    const auto names = districtNames();
+    EXPECT_TRUE(contains(names, QStringLiteral("朝阳区")));
+    EXPECT_FALSE(contains(names, QStringLiteral("锦江区")));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("app/business/list"))["params"]["websitecode"].toString(),
+              QStringLiteral("110100"));
+}
+
+TEST_F(CityChoice, SearchListsEveryNameHoldingTheTextAndAResultIsChosen)
+{
+    kit::TextField* field = page->searchField();
+    kt::typeText(field, QStringLiteral(" "));
+    EXPECT_EQ(field->text(), QString());
+    commitText(field, QStringLiteral("海"));
+    EXPECT_EQ(field->text(), QStringLiteral("海"));
+    pressReturn(field);
+    ASSERT_TRUE(page->qryView());
+    std::vector<kit::Button*> results;
+    for (kit::View* v : page->qryView()->subviews())
+        if (auto* b = dynamic_cast<kit::Button*>(v))
+            results.push_back(b);
+    std::vector<QString> expected;
+    for (const QString& letter : page->letterArr())
+        for (const auto& c : page->cityArr())
+            if (c.citysort == letter && c.cityname.contains(QStringLiteral("海")))
+                expected.push_back(c.cityname);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(results.size(), expected.size());
+    for (size_t k = 0; k < results.size(); ++k) {
+        EXPECT_EQ(results[k]->titleForState(kit::Control::Normal), expected[k]);
+        EXPECT_EQ(results[k]->frame(), QRectF(5, 30.0 * static_cast<double>(k), 300, 30));
+    }
+    kt::screenshot(window.get(), "city_search");
+
+    const QString chosen = expected.front();
+    std::weak_ptr<WebCityViewController> weak = page;
+    ASSERT_TRUE(kt::tap(results.front()));
+    page.reset();
+    waitForBinding(weak);
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::region), chosen);
+    EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), chosen);
+    EXPECT_FALSE(UserDefaults::readText(UserDefaultKey::region_id).isEmpty());
+    EXPECT_FALSE(districtNames().empty());
+}
+
+TEST_F(CityChoice, AnEmptySearchCoversTheListWithNothing)
+{
+    kt::typeText(page->searchField(), QString());
+    pressReturn(page->searchField());
+    ASSERT_TRUE(page->qryView());
+    EXPECT_TRUE(page->qryView()->subviews().empty() ||
+                std::none_of(page->qryView()->subviews().begin(), page->qryView()->subviews().end(),
+                             [](kit::View* v) { return dynamic_cast<kit::Button*>(v) != nullptr; }));
+}
+
+TEST_F(CityChoice, LocationOffLeavesTheRowInert)
+{
+    page->locationManagerDidFailWithError(*page->locationService(), QStringLiteral("denied"));
+    EXPECT_EQ(page->locatedRowText(), WebCityViewController::kLocationOff);
+    auto* label = dynamic_cast<kit::Label*>(cell(0, 0)->viewWithTag(501));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), WebCityViewController::kLocationOff);
+    ASSERT_TRUE(kt::tap(cell(0, 0)));
+    EXPECT_EQ(navigation->topViewController(), page.get());
+    EXPECT_TRUE(UserDefaults::readText(UserDefaultKey::region).isEmpty());
+}
+
+TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
+{
+    WebsitemanagementDao().replaceRegion(
+        {Websitemanagement::initWebsitemanagementWithAreaid(QStringLiteral("1"), QStringLiteral("2"),
+                                                            QStringLiteral("旧区"), QString())});
+    server().injectFault(QStringLiteral("app/cityarea/list"), Fault::ResultFalse, 1, 0,
+                         QStringLiteral("城市区域暂不可用"));
+    std::weak_ptr<WebCityViewController> weak = page;
+    ASSERT_TRUE(kt::tap(cell(1, 0)));
+    page.reset();
+    waitForBinding(weak);
+    EXPECT_EQ(districtNames(), std::vector<QString>{QStringLiteral("旧区")});
+    const auto shown = kit::StatusHUD::history();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const kit::StatusHUD::Shown& s) {
+        return s.kind == kit::StatusHUD::Kind::Error && s.text == QStringLiteral("城市区域暂不可用");
+    }));
+    EXPECT_FALSE(server().lastRequest(QStringLiteral("app/business/list")).isAbsent());
+}
+
+TEST_F(CityChoice, TheServerDownShowsAnErrorAndKeepsTheDatabase)
+{
+    WebsitemanagementDao().replaceRegion(
+        {Websitemanagement::initWebsitemanagementWithAreaid(QStringLiteral("1"), QStringLiteral("2"),
+                                                            QStringLiteral("旧区"), QString())});
+    setApiServerRoot(QStringLiteral("http://127.0.0.1:9/"));
+    std::weak_ptr<WebCityViewController> weak = page;
+    ASSERT_TRUE(kt::tap(cell(1, 0)));
+    page.reset();
+    waitForBinding(weak);
+    EXPECT_EQ(districtNames(), std::vector<QString>{QStringLiteral("旧区")});
+    EXPECT_EQ(navigation->topViewController(), home.get());
+    EXPECT_EQ(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Error);
+}

@@ -1,0 +1,433 @@
+// The home tab against the sample server: the first-run sync and the later news refresh, the
+// version check, the city title and every entry, through real taps.
+#include "../AppTestSupport.h"
+
+#include "AppShell/QVNavigationController.h"
+#include "AppShell/WebsiteDao.h"
+#include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/CommitDelegationViewController.h"
+#include "Assistant/ConsultListVC.h"
+#include "Deal/ChooseHouseSubscriptionViewController.h"
+#include "House/CommercialHouse.h"
+#include "Deal/PreferentialViewController.h"
+#include "House/HomeOtherCell.h"
+#include "House/HomeViewController.h"
+#include "House/HouseNewToListVC.h"
+#include "House/ScreenHouesViewController.h"
+#include "House/SearchVC.h"
+#include "House/WebCityViewController.h"
+#include "Map/MapFindHouseViewController.h"
+#include "Tools/FangDaiViewController.h"
+#include "Tools/FreeCarViewController.h"
+#include "User/LoginViewController.h"
+#include "kit/services/Analytics.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Window.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+
+namespace kt = kit::testing;
+using kit::Value;
+using Fault = kit::testing::SampleServer::Fault;
+
+namespace {
+
+class HomeTab : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        kit::Analytics::clearRecords();
+        kit::UrlOpener::clearOpened();
+        WebsiteDao().deleteWebsiteAll();
+        previousVersion = QCoreApplication::applicationVersion();
+        // Our build is the one the server offers, so no update alert unless a test asks for one.
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    }
+    void TearDown() override
+    {
+        closeScreens();
+        QCoreApplication::setApplicationVersion(previousVersion);
+    }
+    void closeScreens()
+    {
+        for (kit::Alert* alert : kit::Alert::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        window.reset();
+        tabs.reset();
+        navigation.reset();
+        home.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The home tab as the app shows it: the first tab of the root, in its navigation stack.
+    void open()
+    {
+        home = std::make_shared<HomeViewController>();
+        navigation = std::make_shared<QVNavigationController>(home);
+        tabs = std::make_shared<kit::TabBarController>();
+        tabs->setViewControllers({navigation});
+        window = std::make_unique<kit::Window>();
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        home->view();
+    }
+    void openAndSettle()
+    {
+        open();
+        ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+        kt::pumpFor(50);
+    }
+
+    static void storeNews(int count, qint64 type = 1)
+    {
+        Value rows = Value::array();
+        for (int i = 0; i < count; ++i)
+            rows.append(Value::dictionary({{QStringLiteral("id"), 900 + i},
+                                           {QStringLiteral("type"), type},
+                                           {QStringLiteral("title"), QStringLiteral("缓存的资讯 %1").arg(i + 1)}}));
+        UserDefaults::writeUserDefaultObjectValue(rows, UserDefaultKey::HOME_NEWS_INFO_LIST);
+    }
+    static int requestsTo(const QString& path)
+    {
+        const Value log = server().requests();
+        return static_cast<int>(std::count_if(log.elements().begin(), log.elements().end(), [&](const Value& r) {
+            return r[QStringLiteral("path")].toString().endsWith(path);
+        }));
+    }
+    static bool firstRunDone() { return kit::UserDefaults::standard().boolForKey(UserDefaultKey::FIRSTRUN); }
+
+    HomeOtherCell* newsCell(int row) const
+    {
+        return static_cast<HomeOtherCell*>(home->newsTable->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
+    }
+
+    QString previousVersion;
+    kit::Ref<HomeViewController> home;
+    kit::Ref<QVNavigationController> navigation;
+    kit::Ref<kit::TabBarController> tabs;
+    std::unique_ptr<kit::Window> window;
+};
+
+}  // namespace
+
+TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
+{
+    open();
+    EXPECT_TRUE(home->newsTable->isHidden());
+    EXPECT_TRUE(home->activityIndicator->isAnimating());
+    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+
+    EXPECT_FALSE(home->newsTable->isHidden());
+    EXPECT_FALSE(home->activityIndicator->isAnimating());
+    // The server has twelve rows: all are kept, eight shown, and the table is sized to them.
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::HOME_NEWS_INFO_LIST).count(), 12);
+    EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 8);
+    EXPECT_EQ(home->newsTable->frame().height(), 352);
+    EXPECT_EQ(home->mainScrollView->contentSize().height(), home->newsTable->frame().bottom());
+    home->newsTable->layoutIfNeeded();
+    home->mainScrollView->setContentOffset(QPointF(0, home->mainScrollView->contentSize().height() -
+                                                          home->mainScrollView->frame().height()), false);
+    ASSERT_TRUE(newsCell(7));
+    EXPECT_TRUE(newsCell(7)->img_line->isHidden());
+    EXPECT_FALSE(newsCell(6)->img_line->isHidden());
+    EXPECT_EQ(newsCell(0)->label_title->text(),
+              home->newsArr().at(0)[QStringLiteral("title")].toString());
+
+    // The two sync requests carry none of the client's common parameters.
+    const Value news = server().lastRequest(QStringLiteral("index/new"));
+    ASSERT_FALSE(news.isAbsent());
+    EXPECT_FALSE(news[QStringLiteral("params")].contains(QStringLiteral("i")));
+    EXPECT_FALSE(news[QStringLiteral("params")].contains(QStringLiteral("k")));
+    EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 1);
+    EXPECT_FALSE(UserDefaults::readText(UserDefaultKey::usercod).isEmpty());
+    ASSERT_TRUE(kt::pumpUntil([] { return firstRunDone(); }));
+    EXPECT_FALSE(WebsiteDao().selectWebsiteAll().empty());
+    EXPECT_EQ(kit::Analytics::eventIds().front(), QStringLiteral("quvanapp_xinfang"));
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+
+    home->mainScrollView->setContentOffset(QPointF(0, 0), false);
+    kt::pumpFor(300);
+    kt::screenshot(window.get(), "home_tab");
+}
+
+TEST_F(HomeTab, LaterStartsShowTheCachedRowsAtOnceThenRefresh)
+{
+    kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+    storeNews(2, 5);
+    open();
+    // Shown before any reply; a kind without a badge shows the title alone.
+    EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(home->newsTable->frame().height(), 88);
+    home->newsTable->layoutIfNeeded();
+    ASSERT_TRUE(newsCell(0));
+    EXPECT_TRUE(newsCell(0)->label_type->image().isNull());
+    EXPECT_EQ(newsCell(0)->label_title->text(), QStringLiteral("缓存的资讯 1"));
+    EXPECT_FALSE(home->activityIndicator->isAnimating());
+
+    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+    EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 8);
+    EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 0);
+}
+
+TEST_F(HomeTab, AFailedRefreshKeepsTheCachedRowsAndSaysNothing)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"result false", Fault::ResultFalse, 0},
+        {"not JSON", Fault::NotJson, 0},
+        {"HTTP 500", Fault::Status500, 0},
+        {"slower than the time-out", Fault::Delay, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+        storeNews(3);
+        server().injectFault(QStringLiteral("index/new"), c.fault, 1, c.seconds);
+        openAndSettle();
+        EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 3);
+        EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::HOME_NEWS_INFO_LIST).count(), 3);
+        EXPECT_TRUE(kit::StatusHUD::history().empty());
+        closeScreens();
+    }
+}
+
+TEST_F(HomeTab, AFirstStartWithoutTheSiteListIsTriedAgainNextTime)
+{
+    server().injectFault(QStringLiteral("app/website/list"), Fault::ResultFalse);
+    openAndSettle();
+    EXPECT_FALSE(home->activityIndicator->isAnimating());
+    EXPECT_FALSE(home->newsTable->isHidden());
+    EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 8);
+    kt::pumpFor(100);
+    EXPECT_FALSE(firstRunDone());
+    EXPECT_TRUE(WebsiteDao().selectWebsiteAll().empty());
+
+    // The next start syncs again, and this time the list arrives.
+    closeScreens();
+    server().reset();
+    openAndSettle();
+    EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 1);
+    ASSERT_TRUE(kt::pumpUntil([] { return firstRunDone(); }));
+    EXPECT_FALSE(WebsiteDao().selectWebsiteAll().empty());
+}
+
+TEST_F(HomeTab, TheServerDownLeavesAnEmptyTableAndNoCrash)
+{
+    setApiServerRoot(QStringLiteral("http://127.0.0.1:9/"));
+    openAndSettle();
+    EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(home->newsTable->frame().height(), 0);
+    EXPECT_FALSE(home->activityIndicator->isAnimating());
+    EXPECT_FALSE(firstRunDone());
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+}
+
+TEST_F(HomeTab, OnlyANewerBuildIsOffered)
+{
+    struct Case {
+        const char* own;
+        bool alert;
+    };
+    // The server offers 1.2.0.
+    const Case cases[] = {{"1.0", true}, {"1.1.9", true}, {"1.2", false}, {"1.2.0", false}, {"1.3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.own);
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(c.own));
+        openAndSettle();
+        ASSERT_TRUE(kt::pumpUntil([] { return !server().lastRequest(QStringLiteral("app/version")).isAbsent(); }));
+        kt::pumpFor(300);
+        EXPECT_EQ(home->updateAlert() != nullptr, c.alert);
+        closeScreens();
+        server().reset();
+    }
+
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    openAndSettle();
+    ASSERT_TRUE(kt::pumpUntil([&] { return home->updateAlert() != nullptr; }));
+    kit::Alert* alert = home->updateAlert();
+    EXPECT_EQ(alert->message(), QStringLiteral("有新的版本可供更新"));
+    EXPECT_EQ(alert->tag(), HomeViewController::kUpdateAlertTag);
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("更新"));
+    kt::screenshot(window.get(), "home_update_alert");
+    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(1)));
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+
+    const QString install = HomeViewController::installAddress(QStringLiteral("17.2"));
+    EXPECT_TRUE(install.startsWith(QStringLiteral("itms-services://?action=download-manifest&url=https://")));
+    EXPECT_TRUE(install.endsWith(QStringLiteral("/Quvan.plist")));
+    EXPECT_TRUE(HomeViewController::installAddress(QStringLiteral("7.1")).endsWith(QStringLiteral("/Quvan_ios7.plist")));
+}
+
+TEST_F(HomeTab, AVersionReplyWithoutAVersionOffersNothing)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    server().injectFault(QStringLiteral("app/version"), Fault::ResultFalse);
+    openAndSettle();
+    ASSERT_TRUE(kt::pumpUntil([] { return !server().lastRequest(QStringLiteral("app/version")).isAbsent(); }));
+    kt::pumpFor(300);
+    EXPECT_EQ(home->updateAlert(), nullptr);
+}
+
+TEST_F(HomeTab, TheCityButtonShowsTheStoredCity)
+{
+    struct Case {
+        Value stored;
+        const char* shown;
+        double width;
+    };
+    const Case cases[] = {
+        {Value::dictionary({{QStringLiteral("City"), QStringLiteral("成都市")}}), "成都", 30},
+        {Value::dictionary({{QStringLiteral("City"), QStringLiteral("乌鲁木齐市")}}), "乌鲁木齐", 45},
+        {Value(), "城市", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        UserDefaults::clearUserDefaultWithKey(UserDefaultKey::CURR_ADDRESSDIC);
+        UserDefaults::writeUserDefaultObjectValue(c.stored, UserDefaultKey::CURR_ADDRESSDIC);
+        openAndSettle();
+        EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), QString::fromUtf8(c.shown));
+        EXPECT_EQ(home->cityButton()->frame().width(), c.width);
+        closeScreens();
+    }
+
+    // A choice on the city page replaces the stored address by the city alone.
+    openAndSettle();
+    home->chooseWebCityWithCityname(QStringLiteral("北京"), QString());
+    EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), QStringLiteral("北京"));
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC),
+              Value::dictionary({{QStringLiteral("City"), QStringLiteral("北京")}}));
+}
+
+TEST_F(HomeTab, EveryEntryOpensItsScreenWithoutTheTabBar)
+{
+    openAndSettle();
+    struct Entry {
+        const char* name;
+        std::function<QWidget*()> control;
+        std::function<bool(kit::ViewController*)> opened;
+        const char* event;
+    };
+    const Entry entries[] = {
+        {"residential", [&] { return home->view_new_house->subviews().back(); },
+         [](kit::ViewController* c) {
+             auto* list = dynamic_cast<ScreenHouesViewController*>(c);
+             return list && list->ispoop() == 1;
+         },
+         nullptr},
+        {"remaining units", [&] { return home->view_last_house->subviews().back(); },
+         [](kit::ViewController* c) {
+             auto* list = dynamic_cast<ScreenHouesViewController*>(c);
+             return list && list->ispoop() == 2;
+         },
+         nullptr},
+        {"commercial", [&] { return home->view_busniness->subviews().back(); },
+         [](kit::ViewController* c) {
+             auto* list = dynamic_cast<CommercialHouse*>(c);
+             return list && list->htype() == 3;
+         },
+         "quvanapp_shangyedichan"},
+        {"offers", [&] { return home->view_preferential->subviews().back(); },
+         [](kit::ViewController* c) { return dynamic_cast<PreferentialViewController*>(c) != nullptr; },
+         "quvanapp_taoyouhui"},
+        {"subscription", [&] { return home->btn_choose_house_buy.data(); },
+         [](kit::ViewController* c) { return dynamic_cast<ChooseHouseSubscriptionViewController*>(c) != nullptr; },
+         nullptr},
+        {"delegation", [&] { return home->btn_house_contrast.data(); },
+         [](kit::ViewController* c) { return dynamic_cast<CommitDelegationViewController*>(c) != nullptr; },
+         nullptr},
+        {"viewing bus", [&] { return home->btn_free_car.data(); },
+         [](kit::ViewController* c) { return dynamic_cast<FreeCarViewController*>(c) != nullptr; },
+         "quvanapp_kanfangche"},
+        {"calculator", [&] { return home->btn_house_calculate.data(); },
+         [](kit::ViewController* c) { return dynamic_cast<FangDaiViewController*>(c) != nullptr; },
+         "quvanapp_jisuanqi"},
+        {"market news", [&] { return home->btn_house_market_info.data(); },
+         [](kit::ViewController* c) {
+             auto* news = dynamic_cast<HouseNewToListVC*>(c);
+             return news && news->informationType() == 1;
+         },
+         "quvanapp_new"},
+        {"map", [&] { return home->btn_map_house.data(); },
+         [](kit::ViewController* c) { return dynamic_cast<MapFindHouseViewController*>(c) != nullptr; },
+         "quvanapp_map"},
+        {"search box", [&] { return home->searchField(); },
+         [](kit::ViewController* c) {
+             auto* search = dynamic_cast<SearchVC*>(c);
+             return search && search->htype() == 1;
+         },
+         "quvanapp_search"},
+        {"city button", [&] { return home->cityButton(); },
+         [](kit::ViewController* c) { return dynamic_cast<WebCityViewController*>(c) != nullptr; }, nullptr},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        kit::Analytics::clearRecords();
+        ASSERT_TRUE(kt::tap(e.control()));
+        navigation->finishTransition();
+        ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        kit::ViewController* top = navigation->topViewController();
+        EXPECT_TRUE(e.opened(top));
+        EXPECT_TRUE(top->hidesBottomBarWhenPushed);
+        // The home tab's own event comes first; the screen opened may send its own after it.
+        if (e.event) {
+            ASSERT_FALSE(kit::Analytics::eventIds().empty());
+            EXPECT_EQ(kit::Analytics::eventIds().front(), QString::fromLatin1(e.event));
+        } else {
+            const auto ids = kit::Analytics::eventIds();
+            EXPECT_TRUE(std::none_of(ids.begin(), ids.end(), [](const QString& id) {
+                return id != QStringLiteral("quvanapp_xinfang") && id != QStringLiteral("quvanapp_weifang");
+            }));
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        kt::pumpFor(20);
+    }
+    // The search box opened the search page and never took the keyboard.
+    EXPECT_FALSE(home->searchField()->isEditing());
+}
+
+TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<bool(kit::ViewController*)> opened;
+    };
+    const Case cases[] = {
+        {"signed out", [] {},
+         [](kit::ViewController* c) {
+             auto* login = dynamic_cast<LoginViewController*>(c);
+             return login && login->fromFlag() == 5 && login->delegate() != nullptr;
+         }},
+        {"an adviser",
+         [] { storeSignedIn(QStringLiteral("13800000001"), QStringLiteral("x"),
+                            Value::dictionary({{QStringLiteral("isadviser"), true}})); },
+         [](kit::ViewController* c) { return dynamic_cast<ConsultListVC*>(c) != nullptr; }},
+        {"a buyer",
+         [] { storeSignedIn(QStringLiteral("13800000002"), QStringLiteral("x"),
+                            Value::dictionary({{QStringLiteral("userid"), 7}})); },
+         [](kit::ViewController* c) { return dynamic_cast<BuyHouseAssistantListVC*>(c) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsTest::SetUp();
+        c.arrange();
+        openAndSettle();
+        ASSERT_TRUE(kt::tap(home->btn_my_adviser));
+        navigation->finishTransition();
+        EXPECT_TRUE(c.opened(navigation->topViewController())) << navigation->topViewController()->className().toStdString();
+        closeScreens();
+    }
+}
