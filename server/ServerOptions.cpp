@@ -34,7 +34,9 @@ QString ServerOptions::usage()
                           "  --data DIR      folder of the database (created when missing; default ./quvan-data)\n"
                           "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
                           "  --seed N        seed of the sample data made on first start\n"
-                          "  --test-hooks    serve the __test__/ control paths (fault injection, request log)\n");
+                          "  --test-hooks    serve the __test__/ control paths (fault injection, request log)\n"
+                          "  --chat HOST:PORT  keep the users' accounts on this XMPP server; consultants answer\n"
+                          "  --chat-ca FILE  CA certificate of the XMPP server (beside the system's)\n");
 }
 
 bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
@@ -46,6 +48,22 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             options->helpRequested = true;
         } else if (argument == u"--test-hooks") {
             options->testHooks = true;
+        } else if (is(argument, QStringLiteral("--chat"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--chat"), &value, error))
+                return false;
+            const qsizetype colon = value.lastIndexOf(u':');
+            bool ok = colon > 0;
+            const uint port = ok ? value.mid(colon + 1).toUInt(&ok) : 0;
+            if (!ok || port == 0 || port > 65535) {
+                *error = QStringLiteral("--chat: not HOST:PORT: %1").arg(value);
+                return false;
+            }
+            options->chatHost = value.left(colon);
+            options->chatPort = static_cast<quint16>(port);
+        } else if (is(argument, QStringLiteral("--chat-ca"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--chat-ca"), &value, error))
+                return false;
+            options->chatCaFile = value;
         } else if (is(argument, QStringLiteral("--port"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--port"), &value, error))
                 return false;

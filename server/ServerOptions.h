@@ -16,6 +16,11 @@ struct ServerOptions {
     QHostAddress host = QHostAddress(QHostAddress::LocalHost);
     std::uint64_t seed = 0;  // 0: the default seed
     bool testHooks = false;
+    // --chat HOST:PORT: the prosody whose accounts the server keeps and where its consultants
+    // answer; --chat-ca FILE: the CA that signed its certificate. Empty: no chat.
+    QString chatHost;
+    quint16 chatPort = 5222;
+    QString chatCaFile;
     bool helpRequested = false;
 
     // False with a message for the user in `error`.

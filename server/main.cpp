@@ -4,6 +4,7 @@
 #include "server/ServerOptions.h"
 #include "server/SessionStore.h"
 #include "server/SignalWatcher.h"
+#include "server/chat/ChatService.h"
 #include "server/data/Seeder.h"
 
 #include "kit/foundation/Log.h"
@@ -66,6 +67,17 @@ int main(int argc, char** argv)
     const QString host = options.host.protocol() == QAbstractSocket::IPv6Protocol
         ? u'[' + options.host.toString() + u']'
         : options.host.toString();
+    // The chat comes after the API is up and never holds it back: it works in the background.
+    std::unique_ptr<ChatService> chat;
+    if (!options.chatHost.isEmpty()) {
+        ChatService::Options chatOptions;
+        chatOptions.host = options.chatHost;
+        chatOptions.port = options.chatPort;
+        chatOptions.caFile = options.chatCaFile;
+        chatOptions.stateDirectory = options.dataDirectory;
+        chat = std::make_unique<ChatService>(database->sql(), chatOptions);
+        chat->start();
+    }
     std::printf("quvan-server listening on http://%s:%u/\n", qPrintable(host), unsigned(port));
     std::fflush(stdout);
 

@@ -3,6 +3,7 @@
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
 #include "server/PasswordHash.h"
+#include "server/chat/ChatService.h"
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
@@ -135,6 +136,7 @@ ApiOutcome registerAccount(ApiCall& call)
     Sql::bind(insert, 3, password.toLower());
     Sql::bind(insert, 4, QStringLiteral("Quvan用户") + tel.right(4));
     insert.exec();
+    ChatService::signedUp(tel, password.toLower());
     return recordOf(call, call.db.getLastInsertRowid(), QStringLiteral("注册成功"));
 }
 

@@ -1,0 +1,236 @@
+#include "ChatService.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/xmpp/Reconnect.h"
+#include "kit/xmpp/Roster.h"
+#include "kit/xmpp/Stores.h"
+#include "kit/xmpp/VCard.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace quvan::server {
+
+using kit::xmpp::Element;
+using kit::xmpp::Jid;
+
+namespace {
+
+ChatService*& running()
+{
+    static ChatService* service = nullptr;
+    return service;
+}
+
+// The consultant's photo: a coloured disc with the first character of the name.
+QByteArray portrait(const QString& name, int index)
+{
+    QImage image(96, 96, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv((index * 47) % 360, 120, 220));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(0, 0, 96, 96);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(44);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, name.left(1));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+}  // namespace
+
+struct ChatService::Consultant {
+    QString username;
+    QString nickname;
+    std::unique_ptr<kit::xmpp::Client> client;
+    std::unique_ptr<kit::xmpp::Reconnect> reconnect;
+    std::unique_ptr<kit::xmpp::RosterStore> rosterStore;
+    std::unique_ptr<kit::xmpp::Roster> roster;
+    std::unique_ptr<kit::xmpp::VCardStore> vcardStore;
+    std::unique_ptr<kit::xmpp::VCardTemp> vcards;
+    QTimer retry;
+};
+
+ChatService::ChatService(SQLite::Database& db, const Options& options) : db_(db), options_(options)
+{
+    running() = this;
+}
+
+ChatService::~ChatService()
+{
+    if (running() == this)
+        running() = nullptr;
+}
+
+void ChatService::signedUp(const QString& username, const QString& passwordHash)
+{
+    if (ChatService* service = running())
+        service->provision(username, passwordHash);
+}
+
+kit::xmpp::ClientConfig ChatService::config(const QString& user, const QString& password, const QString& resource) const
+{
+    kit::xmpp::ClientConfig c;
+    c.jid = Jid(user, options_.host, resource);
+    c.password = password;
+    c.host = options_.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : options_.host;
+    c.port = options_.port;
+    c.caFile = options_.caFile;
+    c.registerAccount = true;
+    return c;
+}
+
+void ChatService::start()
+{
+    try {
+        SQLite::Statement users(db_, "SELECT username, password, ifnull(nickname, username), isadviser FROM users "
+                                     "WHERE password IS NOT NULL ORDER BY userid");
+        while (users.executeStep()) {
+            const QString username = QString::fromStdString(users.getColumn(0).getString());
+            const QString password = QString::fromStdString(users.getColumn(1).getString());
+            if (users.getColumn(3).getInt() == 1)
+                startConsultant(username, password, QString::fromStdString(users.getColumn(2).getString()));
+            else
+                provision(username, password);
+        }
+    } catch (const std::exception& e) {
+        kit::log(QStringLiteral("chat: cannot read the users: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void ChatService::provision(const QString& username, const QString& passwordHash)
+{
+    if (!Jid(username, options_.host).isValid() || passwordHash.isEmpty()) {
+        kit::log(QStringLiteral("chat: no account for %1: not a usable chat name").arg(username));
+        return;
+    }
+    queue_.emplace_back(username, passwordHash);
+    if (!current_)
+        provisionNext();
+}
+
+void ChatService::provisionNext()
+{
+    if (queue_.empty())
+        return;
+    const auto [username, password] = queue_.front();
+    current_ = std::make_unique<kit::xmpp::Client>();
+    current_->setConfig(config(username, password, QStringLiteral("provision")));
+    auto done = [this](bool made) {
+        current_->QObject::disconnect(this);
+        current_->disconnectFromServer();
+        current_.release()->deleteLater();
+        if (made) {
+            queue_.pop_front();
+            provisionNext();
+        } else {
+            QTimer::singleShot(static_cast<int>(options_.retrySeconds * 1000), this, [this] {
+                if (!current_)
+                    provisionNext();
+            });
+        }
+    };
+    QObject::connect(current_.get(), &kit::xmpp::Client::sessionStarted, this, [done] { done(true); });
+    // An account that exists with another password (changed on the web) is left as it is.
+    QObject::connect(current_.get(), &kit::xmpp::Client::notAuthenticated, this, [done, username] {
+        kit::log(QStringLiteral("chat: %1 exists with another password").arg(username));
+        done(true);
+    });
+    QObject::connect(current_.get(), &kit::xmpp::Client::disconnected, this, [done](const QString& error) {
+        kit::log(QStringLiteral("chat: server unavailable (%1); accounts wait").arg(error));
+        done(false);
+    });
+    if (!current_->connectToServer())
+        done(true);
+}
+
+void ChatService::startConsultant(const QString& username, const QString& passwordHash, const QString& nickname)
+{
+    if (!Jid(username, options_.host).isValid())
+        return;
+    auto c = std::make_unique<Consultant>();
+    c->username = username;
+    c->nickname = nickname;
+    c->client = std::make_unique<kit::xmpp::Client>();
+    c->client->setConfig(config(username, passwordHash, QStringLiteral("desk")));
+    c->reconnect = std::make_unique<kit::xmpp::Reconnect>(*c->client);
+    const QString folder = options_.stateDirectory + QStringLiteral("/chat/");
+    c->rosterStore = std::make_unique<kit::xmpp::RosterStore>(folder + QStringLiteral("roster.sqlite"));
+    c->roster = std::make_unique<kit::xmpp::Roster>(*c->client, *c->rosterStore);
+    c->vcardStore = std::make_unique<kit::xmpp::VCardStore>(folder + QStringLiteral("vcard.sqlite"));
+    c->vcards = std::make_unique<kit::xmpp::VCardTemp>(*c->client, *c->vcardStore);
+    Consultant* raw = c.get();
+    const int index = static_cast<int>(consultants_.size());
+
+    QObject::connect(raw->client.get(), &kit::xmpp::Client::sessionStarted, this, [raw, index] {
+        raw->client->send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));
+        raw->vcards->updateMyvCard(kit::xmpp::VCardTemp::photoVCard(raw->nickname, portrait(raw->nickname, index),
+                                                                    QStringLiteral("image/png")));
+    });
+    // Buyers may ask to see the consultant online: always granted.
+    QObject::connect(raw->roster.get(), &kit::xmpp::Roster::subscriptionRequest, this, [raw](const Element& presence) {
+        raw->roster->acceptPresenceSubscriptionRequest(Jid(presence.attribute(QStringLiteral("from"))).bare(), false);
+    });
+    QObject::connect(raw->client.get(), &kit::xmpp::Client::messageReceived, this, [raw](const Element& message) {
+        const QString text = message.childText(QStringLiteral("body"));
+        if (message.attribute(QStringLiteral("type")) != QLatin1String("chat") || text.isEmpty() ||
+            message.findChild(QStringLiteral("delay")))
+            return;
+        const Jid buyer = Jid(message.attribute(QStringLiteral("from"))).bare();
+        if (!buyer.isValid())
+            return;
+        Element reply(QStringLiteral("message"), kit::xmpp::ns::client);
+        reply.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+        reply.setAttribute(QStringLiteral("from"), raw->client->boundJid().bareString());
+        reply.setAttribute(QStringLiteral("to"), buyer.bareString());
+        reply.addTextChild(QStringLiteral("body"), answerTo(raw->nickname, text));
+        reply.addTextChild(QStringLiteral("thread"), message.childText(QStringLiteral("thread")));
+        const Element properties = message.child(QStringLiteral("properties"));
+        if (!properties.isNull())
+            reply.addChild(Element(QStringLiteral("properties"), properties.xmlns()));
+        reply.addTextChild(QStringLiteral("name"), QStringLiteral("immessage.time"));
+        reply.addTextChild(QStringLiteral("value"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            .setAttribute(QStringLiteral("type"), QStringLiteral("string"));
+        raw->client->send(reply);
+    });
+    // The first connection is retried here; once online, the reconnect module keeps it.
+    raw->retry.setSingleShot(true);
+    raw->retry.setInterval(static_cast<int>(options_.retrySeconds * 1000));
+    QObject::connect(&raw->retry, &QTimer::timeout, this, [raw] { raw->client->connectToServer(); });
+    QObject::connect(raw->client.get(), &kit::xmpp::Client::disconnected, this, [raw](const QString& error) {
+        if (!error.isEmpty() && raw->reconnect->attempts() == 0 && !raw->retry.isActive())
+            raw->retry.start();
+    });
+    consultants_.push_back(std::move(c));
+    raw->client->connectToServer();
+}
+
+int ChatService::onlineConsultants() const
+{
+    int n = 0;
+    for (const auto& c : consultants_)
+        n += c->client->isOnline() ? 1 : 0;
+    return n;
+}
+
+QString ChatService::answerTo(const QString& consultantName, const QString& text)
+{
+    const QString quoted = text.size() > 20 ? text.left(20) + QStringLiteral("…") : text;
+    return QStringLiteral("您好，我是置业顾问%1。您说的“%2”我已收到，稍后为您详细介绍，也欢迎来电咨询。")
+        .arg(consultantName, quoted);
+}
+
+}  // namespace quvan::server

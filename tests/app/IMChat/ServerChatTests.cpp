@@ -1,0 +1,77 @@
+#include "ProsodyTestServer.h"
+
+#include "IMChat/QVXMPPManager.h"
+#include "kit/db/Sqlite.h"
+#include "kit/testing/Pump.h"
+#include "kit/xmpp/Stores.h"
+#include "kit/xmpp/VCard.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using kit::testing::pumpUntil;
+using kit::xmpp::Element;
+using kit::xmpp::Jid;
+using xmpptest::ProsodyTestServer;
+
+// The sample server given the chat (--chat): it makes the users' accounts with their password
+// hash and its consultant answers a buyer.
+TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
+{
+    ProsodyTestServer& prosody = ProsodyTestServer::shared();
+    QTemporaryDir data;
+    QProcess server;
+    server.start(QStringLiteral(QUVAN_SERVER_BINARY),
+                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(), QStringLiteral("--chat"),
+                  QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()), QStringLiteral("--chat-ca"), prosody.caFile()});
+    ASSERT_TRUE(pumpUntil([&] { return server.readAllStandardOutput().contains("listening on") ; }, 60000));
+
+    auto db = kit::Sqlite::open(data.filePath(QStringLiteral("quvan.db")));
+    ASSERT_TRUE(db);
+    const kit::ValueArray advisers = db->query(QStringLiteral("select username, nickname from users where isadviser = 1"));
+    const kit::ValueArray buyers = db->query(QStringLiteral("select username, password from users where isadviser = 0 order by userid"));
+    ASSERT_FALSE(advisers.empty());
+    ASSERT_FALSE(buyers.empty());
+    const QString adviser = advisers.front()["username"].toString();
+    const QString buyer = buyers.front()["username"].toString();
+
+    // The buyer's account exists with the stored hash (no registration from this side).
+    kit::xmpp::Client client;
+    client.setConfig(prosody.config(buyer, buyers.front()["password"].toString()));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            if (client.isDisconnected())
+                client.connectToServer();
+            kit::testing::pumpFor(200);
+            return client.isOnline();
+        },
+        30000));
+    client.send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));  // answers go to available resources
+    std::vector<Element> answers;
+    QObject::connect(&client, &kit::xmpp::Client::messageReceived, [&](const Element& m) { answers.push_back(m); });
+    kit::xmpp::VCardStore store(data.filePath(QStringLiteral("buyer-vcards.sqlite")));
+    kit::xmpp::VCardTemp vcards(client, store);
+    kit::xmpp::VCardAvatar avatars(vcards);
+    const Jid adviserJid(adviser, prosody.host());
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            if (answers.empty())
+                client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),
+                                                             QStringLiteral("2026-03-01 10:00:00")));
+            kit::testing::pumpFor(500);
+            return !answers.empty();
+        },
+        30000)) << server.readAllStandardError().toStdString();
+    const Element& answer = answers.front();
+    EXPECT_EQ(Jid(answer.attribute(QStringLiteral("from"))).bare(), adviserJid);
+    EXPECT_TRUE(answer.childText(QStringLiteral("body")).contains(QStringLiteral("这个楼盘还有三居吗")));
+    EXPECT_EQ(answer.childText(QStringLiteral("thread")), QStringLiteral("sdscF3"));
+    EXPECT_FALSE(QVXMPPManager::sendTimeOfMessage(answer).isEmpty());
+    // And a face for the chat screen.
+    ASSERT_TRUE(pumpUntil([&] { return !avatars.photoDataForJID(adviserJid).isEmpty(); }, 15000));
+
+    server.terminate();
+    EXPECT_TRUE(server.waitForFinished(10000));
+}
