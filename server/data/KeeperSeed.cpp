@@ -40,13 +40,15 @@ struct Note {
     const char* text;
 };
 
-// The assistant's own thread: price moves, offers, evaluations, openings and plain notes.
+// The assistant's own thread: price moves, offers, evaluations, openings, plain notes and reading tips.
 const Note kAssistantNotes[] = {
     {10, "欢迎使用购房助手，关注楼盘后我们会第一时间把动态告诉您。"},
     {2, "您关注的板块本月新房均价小幅回落，部分楼盘推出特价房源。"},
     {3, "本周末多个楼盘推出团购优惠，报名即可享受额外折扣。"},
     {4, "分析师对城南三个在售楼盘做了对比测评，交通与配套各有优势。"},
     {5, "近期将有两个楼盘开盘，认筹需携带身份证与银行卡。"},
+    {6, "本周楼市要闻，分析师为您挑选了几篇值得一读的文章。"},
+    {7, "买房前先看懂这张图，少走弯路。"},
 };
 
 }  // namespace

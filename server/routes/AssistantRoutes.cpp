@@ -1,6 +1,7 @@
 #include "AssistantRoutes.h"
 
 #include "HousekeeperRoutes.h"
+#include "server/data/ProjectSeed.h"
 
 #include "server/ApiCall.h"
 #include "server/Paging.h"
@@ -74,6 +75,22 @@ Value messageRow(SQLite::Statement& row)
                               {QStringLiteral("avatar"), Sql::value(row.getColumn(5))}});
 }
 
+// The newest articles, for notes and evaluations: [{id, title, imgurl}].
+Value articles(SQLite::Database& db, int count, qint64 skip)
+{
+    SQLite::Statement rows(db, "SELECT id, title, imgurl FROM news ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
+    rows.bind(1, count);
+    rows.bind(2, static_cast<int64_t>(skip));
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({{QStringLiteral("title"), Sql::text(rows.getColumn(1))},
+                                       {QStringLiteral("pic"), Sql::text(rows.getColumn(2))},
+                                       {QStringLiteral("ntype"), 1},
+                                       {QStringLiteral("nid"), QString::number(rows.getColumn(0).getInt64())}}));
+    }
+    return list;
+}
+
 ApiOutcome thread(ApiCall& call, int thread, Paging paging)
 {
     ApiOutcome refusal;
@@ -99,7 +116,7 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
     rows.bind(5, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
     while (rows.executeStep())
-        list.append(messageRow(rows));
+        list.append(AssistantRoutes::withKindFields(call.db, messageRow(rows), user));
     Value data = paging.wrap(list, total.getColumn(0).getInt64());
     data.set(QStringLiteral("myadviser"), adviserOf(call.db, *user));
     return ApiOutcome::ok(data);
@@ -209,6 +226,35 @@ ApiOutcome recommendedProjects(ApiCall& call)
 }
 
 }  // namespace
+
+Value AssistantRoutes::withKindFields(SQLite::Database& db, Value message, std::optional<qint64> viewer)
+{
+    const int type = message[QStringLiteral("type")].intValue();
+    const qint64 id = message[QStringLiteral("id")].integerValue();
+    const Value text = message[QStringLiteral("message")];
+    static const std::map<int, QString> textKeys = {{2, QStringLiteral("dynamic")},
+                                                    {3, QStringLiteral("favourable")},
+                                                    {4, QStringLiteral("assessment")},
+                                                    {5, QStringLiteral("lastopening")},
+                                                    {10, QStringLiteral("title")}};
+    if (const auto key = textKeys.find(type); key != textKeys.end()) {
+        // The message's project: one of 成都's residential projects, fixed by the message.
+        const qint64 hid = ProjectSeed::kFirstHid + (id * 7) % ProjectSeed::kChengduResidential;
+        if (const auto project = HousekeeperRoutes::recommendedProject(db, hid, viewer)) {
+            for (const char* field : {"houseid", "htype", "housename", "area", "pic", "price"})
+                message.set(QString::fromLatin1(field), (*project)[QString::fromLatin1(field)]);
+        }
+        message.set(key->second, text);
+        if (type == 4 || type == 10) {
+            const Value article = articles(db, 1, id % 10);
+            message.set(QStringLiteral("newid"), article.count() ? article.at(0)[QStringLiteral("nid")] : Value(QString()));
+        }
+    } else if (type == 6 || type == 7) {
+        message.set(QStringLiteral("leaveamessagecontent"), text);
+        message.set(QStringLiteral("chainmessagelist"), articles(db, type == 6 ? 3 : 1, id % 10));
+    }
+    return message;
+}
 
 void AssistantRoutes::install(Router& router)
 {

@@ -1,5 +1,13 @@
 #pragma once
 
+#include "kit/foundation/Value.h"
+
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
 namespace quvan::server {
 
 class Router;
@@ -26,6 +34,13 @@ public:
     static constexpr int kMaxMessageLength = 500;
     static constexpr int kAnswerDelaySeconds = 2;
     static void install(Router& router);
+
+    // A message of the assistant's thread with the keys its kind carries besides `message`: for the
+    // project kinds (2 price, 3 offer, 4 evaluation, 5 opening, 10 title) the project (`houseid`,
+    // `htype`, `housename`, `area`, `pic`, `price`), `newid` (an article, for 4 and 10) and the
+    // kind's text key (`dynamic`, `favourable`, `assessment`, `lastopening`, `title`); for notes
+    // (6, 7) `leaveamessagecontent` and `chainmessagelist` [{title, pic, ntype 1, nid}].
+    static kit::Value withKindFields(SQLite::Database& db, kit::Value message, std::optional<qint64> viewer);
 };
 
 }  // namespace quvan::server

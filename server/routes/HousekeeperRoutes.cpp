@@ -1,5 +1,6 @@
 #include "HousekeeperRoutes.h"
 
+#include "AssistantRoutes.h"
 #include "ProjectRows.h"
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
@@ -313,7 +314,7 @@ ApiOutcome feed(ApiCall& call)
         notes.bind(2, static_cast<int64_t>(ServerTime::now()));
         notes.bind(3, kFeedMessages - 1);
         while (notes.executeStep()) {
-            assistant.append(Value::dictionary({
+            assistant.append(AssistantRoutes::withKindFields(call.db, Value::dictionary({
                 {QStringLiteral("id"), QString::number(notes.getColumn(0).getInt64())},
                 {QStringLiteral("type"), notes.getColumn(1).getInt()},
                 {QStringLiteral("title"), Sql::text(notes.getColumn(2))},
@@ -321,7 +322,7 @@ ApiOutcome feed(ApiCall& call)
                 {QStringLiteral("datetime"), ServerTime::format(notes.getColumn(3).getInt64())},
                 {QStringLiteral("name"), Sql::text(notes.getColumn(4))},
                 {QStringLiteral("avatar"), Sql::text(notes.getColumn(5))},
-            }));
+            }), user));
         }
     }
     assistant.append(Value::dictionary({{QStringLiteral("type"), 1},

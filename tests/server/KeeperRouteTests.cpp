@@ -328,6 +328,28 @@ TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
     EXPECT_EQ(adviser["data"]["id"].toString(), "2");
     EXPECT_GE(adviser["data"]["currentcount"].intValue(), 1);
     expectRefused(api("buyingassistant/myassistant_info", as("buyer02")), "您还没有选择购房顾问");
+
+    // The assistant's own thread carries what each kind of message shows.
+    const Value own = api("buyingassistant/messagelist", as("demo", {{"userid", "10001"}, {"pageSize", 20}}));
+    QSet<int> kinds;
+    for (const Value& message : own["data"]["list"].elements()) {
+        const int type = message["type"].intValue();
+        kinds.insert(type);
+        SCOPED_TRACE(message.toJson().constData());
+        if (type == 2) {
+            EXPECT_FALSE(message["houseid"].toString().isEmpty());
+            EXPECT_FALSE(message["housename"].toString().isEmpty());
+            EXPECT_EQ(message["dynamic"], message["message"]);
+        }
+        if (type == 4) {
+            EXPECT_FALSE(message["newid"].toString().isEmpty());
+        }
+        if (type == 6) {
+            EXPECT_EQ(message["chainmessagelist"].count(), 3);
+            EXPECT_FALSE(message["chainmessagelist"].at(0)["nid"].toString().isEmpty());
+        }
+    }
+    EXPECT_EQ(kinds, (QSet<int>{2, 3, 4, 5, 6, 7, 10}));
 }
 
 TEST(ReferralRoutes, ReferralProjectsFilterAndReferredCustomersAreKept)

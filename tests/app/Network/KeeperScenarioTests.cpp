@@ -195,10 +195,11 @@ TEST_F(KeeperScenario, UnreadableOrForeignRepliesAreFailuresAndNotCached)
             const auto report = run(op.call);
             EXPECT_FALSE(report.status);
             // The tag list hands over what it got, as its form falls back to the cache anyway.
-            if (QString::fromLatin1(op.path) == u"findhouse/gettags" && fault == Fault::EchoMismatch)
+            if (QString::fromLatin1(op.path) == u"findhouse/gettags" && fault == Fault::EchoMismatch) {
                 EXPECT_TRUE(report.result.isDictionary());
-            else
+            } else {
                 EXPECT_TRUE(report.result.isAbsent()) << report.result.toJson().constData();
+            }
             EXPECT_EQ(cached(QString::fromLatin1(op.path)), before);
         }
     }
