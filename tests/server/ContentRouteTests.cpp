@@ -321,15 +321,15 @@ TEST(ContentRoutes, FeedbackIsKeptWithItsAccount)
 TEST(ContentRoutes, OffersThatDoNotExistAreRefused)
 {
     for (const char* path : {"seckill/show", "grouppurchase/show", "coupon/show"}) {
-        expectRefused(api(QString::fromLatin1(path), Value::dictionary({{"id", 1}})), "该优惠不存在");
+        expectRefused(api(QString::fromLatin1(path), Value::dictionary({{"id", 99999999}})), "该优惠不存在");
         expectRefused(api(QString::fromLatin1(path), Value::dictionary()), "缺少优惠编号");
     }
     const Value offers = page(QStringLiteral("favorable/list"), 1, 10);
     ASSERT_TRUE(offers["result"].boolValue());
-    EXPECT_EQ(offers["data"]["count"].integerValue(), 0);
+    EXPECT_GT(offers["data"]["count"].integerValue(), 0);
     EXPECT_TRUE(offers["data"]["list"].isArray());
     expectRefused(api(QStringLiteral("favorablelist/add"), Value::dictionary({{"id", 1}})), "请先登录");
-    expectRefused(api(QStringLiteral("favorablelist/add"), demo({{"id", 1}})), "该优惠不存在");
+    expectRefused(api(QStringLiteral("favorablelist/add"), demo({{"id", 99999999}})), "该优惠不存在");
     expectRefused(api(QStringLiteral("user/websiteshare/share"), demo({{"id", 1}})), "该分享活动不存在");
 }
 

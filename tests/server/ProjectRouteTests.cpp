@@ -342,7 +342,7 @@ TEST(ProjectRoutes, RefusesWhatMakesNoSense)
          params({{QStringLiteral("name"), QStringLiteral("张伟")}, {QStringLiteral("tel"), QStringLiteral("13812345678")},
                  {QStringLiteral("castid"), QStringLiteral("1")}, {QStringLiteral("number"), QStringLiteral("0")}}),
          "请输入1到10的报名人数", false},
-        {"user/mycoupon/house", Value::dictionary(), "订单不存在", false},
+        {"user/mycoupon/house", Value::dictionary(), "请先登录", false},
         {"user/myrecommend/add", Value::dictionary(), "请先登录", false},
     };
     for (const Case& c : cases) {

@@ -316,7 +316,7 @@ TEST_F(AccountScenario, OfferDetailsReportRequestsThatCannotBeBuilt)
     // Signed out with credentials still stored: the coupon sends empty ones. With no session
     // code stored the cookie carries an empty code.
     UserDefaults::writeUserDefaultObjectValue(hash(QStringLiteral("123456")), UserDefaultKey::password);
-    const auto coupon = run([](QVHttpClient& c) { c.postCouponDetails(3); });
+    const auto coupon = run([](QVHttpClient& c) { c.postCouponDetails(99999999); });
     EXPECT_EQ(coupon.result["message"].toString(), QStringLiteral("该优惠不存在"));
     const Value request = server().lastRequest("coupon/show");
     for (const char* key : {"username", "usercode", "password"})
