@@ -125,8 +125,18 @@ const char* const kHuntColumns =
 const char* const kHuntJoins =
     "FROM hunt_messages m JOIN hunt_delegations d ON d.id = m.delegationid LEFT JOIN advisers a ON a.id = d.adviserid";
 
-Value huntMessage(SQLite::Database& db, SQLite::Statement& row, std::optional<qint64> viewer)
+// The report picture goes out as a full address on this server, as the report cells load it.
+QString pictureAddress(const ApiCall& call, const QString& path)
 {
+    const QByteArray host = call.request.header("host");
+    if (path.isEmpty() || host.isEmpty())
+        return path;
+    return QStringLiteral("http://") + QString::fromLatin1(host) + path;
+}
+
+Value huntMessage(const ApiCall& call, SQLite::Statement& row, std::optional<qint64> viewer)
+{
+    SQLite::Database& db = call.db;
     const qint64 id = row.getColumn(0).getInt64();
     const int type = row.getColumn(1).getInt();
     Value message = Value::dictionary({
@@ -137,7 +147,8 @@ Value huntMessage(SQLite::Database& db, SQLite::Statement& row, std::optional<qi
         {QStringLiteral("otherneeds"), Sql::text(row.getColumn(4))},
         {QStringLiteral("name"), Sql::text(row.getColumn(5))},
         {QStringLiteral("avatar"), Sql::text(row.getColumn(6))},
-        {QStringLiteral("pic"), Sql::value(row.getColumn(7))},
+        {QStringLiteral("pic"), row.getColumn(7).isNull() ? Value::null()
+                                                          : Value(pictureAddress(call, Sql::text(row.getColumn(7))))},
     });
     if (type == 3) {
         message.set(QStringLiteral("reportid"), QString::number(id));
@@ -189,7 +200,7 @@ ApiOutcome delegationList(ApiCall& call)
     rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
     while (rows.executeStep())
-        list.append(huntMessage(call.db, rows, user));
+        list.append(huntMessage(call, rows, user));
     Value data = paging.wrap(list, total.getColumn(0).getInt64());
     addRedPacketBanner(call.db, data);
     return ApiOutcome::ok(data);
@@ -287,7 +298,7 @@ ApiOutcome feed(ApiCall& call)
         rows.bind(1, static_cast<int64_t>(*user));
         rows.bind(2, kFeedMessages);
         while (rows.executeStep())
-            hunt.append(huntMessage(call.db, rows, user));
+            hunt.append(huntMessage(call, rows, user));
     }
     if (hunt.count() == 0) {
         hunt.append(Value::dictionary({{QStringLiteral("type"), 4},

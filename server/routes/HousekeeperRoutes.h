@@ -23,7 +23,7 @@ struct ApiCall;
 //                                  the list; data: {id}
 // "housekeeper/findhouse_details"  paged, newest first; data.list: HuntMessage {id, type (1 received,
 //                                  2 report being written, 3 report sent), datetime, tags, otherneeds,
-//                                  name, avatar (the analyst), pic, reportid, attentionid,
+//                                  name, avatar (the analyst), pic (a full address), reportid, attentionid,
 //                                  findhousecollection: [RecommendedProject]}; besides the page keys
 //                                  isredpackets / isshow, id, title (a red-packet activity running)
 // "housekeeper/index"              the feed: data: [{listtype, housekeepercollection}] for 1 hunt

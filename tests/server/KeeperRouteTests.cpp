@@ -261,6 +261,7 @@ TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)
             continue;
         sawReport = true;
         EXPECT_EQ(message["reportid"], message["attentionid"]);
+        EXPECT_TRUE(message["pic"].toString().startsWith("http://127.0.0.1:")) << message["pic"].toString().toStdString();
         ASSERT_GT(message["findhousecollection"].count(), 0);
         for (const Value& project : message["findhousecollection"].elements()) {
             EXPECT_FALSE(project["houseid"].toString().isEmpty());
