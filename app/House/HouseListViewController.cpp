@@ -110,7 +110,8 @@ void HouseListViewController::viewDidLoad()
     client_->postNewHouseRecommendsWithUserName(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
                                                 UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
                                                 kit::Value(QStringLiteral("")),
-                                                UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod));
+                                                // Before any reply has given a session code, an empty one.
+                                                kit::Value(UserDefaults::readText(UserDefaultKey::usercod)));
 }
 
 void HouseListViewController::ensureClient()
@@ -325,7 +326,8 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
 
 double HouseListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return hasNewsSection() && indexPath.section == 0 ? 44 : 95;
+    // The project row is laid out for its own height; shorter, its feature line is cut off.
+    return hasNewsSection() && indexPath.section == 0 ? 44 : HouseCell::kRowHeight;
 }
 
 double HouseListViewController::heightForHeaderInSection(kit::TableView&, int section)

@@ -4,6 +4,8 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 
+#include <cmath>
+
 namespace {
 
 kit::Button* menuEntry(kit::View* menu, int index, const QString& title, const QString& icon)
@@ -41,8 +43,8 @@ void buildHouseListViewController(HouseListViewController* controller)
     controller->screenHousesBtn = menuEntry(menu, 0, QStringLiteral("条件找房"), QStringLiteral("house_list_menu_screen"));
     controller->radarFindHousesBtn = menuEntry(menu, 1, QStringLiteral("雷达找房"), QStringLiteral("house_list_menu_radar"));
     controller->mapFindHousesBtn = menuEntry(menu, 2, QStringLiteral("地图找房"), QStringLiteral("house_list_menu_map"));
-    auto* linX = new kit::Label(QRectF(screen.width() / 3, 12, 1, 36));
-    auto* linX2 = new kit::Label(QRectF(screen.width() * 2 / 3, 12, 1, 36));
+    auto* linX = new kit::Label(QRectF(std::round(screen.width() / 3), 12, 1, 36));
+    auto* linX2 = new kit::Label(QRectF(std::round(screen.width() * 2 / 3), 12, 1, 36));
     auto* linY = new kit::Label(QRectF(0, 59.5, screen.width(), 1));
     for (kit::Label* line : {linX, linX2, linY})
         menu->addSubview(line);

@@ -139,6 +139,8 @@ void SearchVC::initview()
         auto* table = new kit::TableView(QRectF(0, 180, screen.width(), screen.height() - 230), kit::TableView::Style::Plain);
         table->setDelegate(this);
         table->setDataSource(this);
+        // No separators below the last entry.
+        table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
         body->addSubview(table);
         tabelview_ = table;
     }

@@ -4,6 +4,13 @@
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/QVRootViewController.h"
 #include "AppShell/QVSwitch.h"
+#include "House/CommercialHouse.h"
+#include "House/HouseNewToListVC.h"
+#include "House/HouseNewsDetailsVC.h"
+#include "House/HouseNewsViewController.h"
+#include "House/ScreenHouesViewController.h"
+#include "House/SearchVC.h"
+#include "House/WebCityViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Interact.h"
@@ -168,6 +175,65 @@ int main(int argc, char** argv)
         alert->dismissWithClickedButtonIndex(0, false);
         rows->setDataSource(nullptr);
         rows->setDelegate(nullptr);
+    }
+
+    // The project lists: residential (and its filter panel), commercial, and the search page.
+    {
+        kit::Window window;
+        auto nav = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        auto residential = std::make_shared<ScreenHouesViewController>();
+        residential->setIspoop(1);
+        nav->pushViewController(residential, false);
+        kt::pumpUntil([&] { return residential->houseArrays().count() >= 10; }, 10000);
+        kt::pumpFor(1500);
+        shoot(&window, QStringLiteral("residential_list"));
+        residential->priceChooseAction(residential->priceBtn);
+        shoot(&window, QStringLiteral("filter_panel"));
+        residential->priceChooseAction(residential->priceBtn);
+
+        auto commercial = std::make_shared<CommercialHouse>();
+        nav->pushViewController(commercial, false);
+        kt::pumpUntil([&] { return commercial->houseArray().count() >= 10; }, 10000);
+        kt::pumpFor(1500);
+        shoot(&window, QStringLiteral("commercial_list"));
+
+        auto search = std::make_shared<SearchVC>();
+        nav->pushViewController(search, false);
+        kt::pumpFor(800);
+        shoot(&window, QStringLiteral("search"));
+        nav->popToRootViewControllerAnimated(false);
+    }
+
+    // The city choice, the market news and one article.
+    {
+        kit::Window window;
+        auto nav = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        auto city = std::make_shared<WebCityViewController>();
+        nav->pushViewController(city, false);
+        kt::pumpFor(800);
+        shoot(&window, QStringLiteral("city_choice"));
+
+        auto news = std::make_shared<HouseNewToListVC>();
+        news->setInformationType(1);
+        nav->pushViewController(news, false);
+        kt::pumpUntil([&] {
+            return news->switchView_ && !news->switchView_->vcArray().empty() &&
+                   static_cast<HouseNewsViewController*>(news->switchView_->vcArray().front().get())->rows().count() > 0;
+        }, 10000);
+        kt::pumpFor(1500);
+        shoot(&window, QStringLiteral("market_news"));
+
+        auto article = std::make_shared<HouseNewsDetailsVC>();
+        article->setInfoDic(kit::Value::dictionary({{QStringLiteral("id"), 1}}));
+        nav->pushViewController(article, false);
+        kt::pumpUntil([&] { return article->shareButton() && article->shareButton()->isEnabled(); }, 20000);
+        kt::pumpFor(800);
+        shoot(&window, QStringLiteral("news_article"));
+        nav->popToRootViewControllerAnimated(false);
     }
 
     kit::Application::shared().releaseDelegate();

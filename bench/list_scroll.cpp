@@ -1,0 +1,215 @@
+// The residential project list with 500 projects, loaded page by page from the sample server
+// (its seed padded with copies of its projects), scrolled top to bottom in 40-point steps
+// offscreen while the row pictures arrive: each step sets the offset and lays out and paints the
+// screen at 2x. Beside it, the kit reference of table_scroll: a kit::TableView of as many rows of
+// the same height with standard subtitle cells and local pictures, stepped in turn. Prints the
+// median and 99th percentile of a step for both and the ratio.
+#include "AppShell/UserDefaults.h"
+#include "House/ScreenHouesViewController.h"
+#include "Network/ApiConfig.h"
+#include "kit/db/Sqlite.h"
+#include "kit/foundation/Paths.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kProjects = 500;
+constexpr double kStep = 40;
+constexpr int kWidth = 320;
+constexpr int kHeight = 568;
+
+struct Stats {
+    double median = 0;
+    double p99 = 0;
+};
+
+Stats summarise(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    Stats s;
+    if (ms.empty())
+        return s;
+    s.median = ms[ms.size() / 2];
+    s.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
+    return s;
+}
+
+// How many new residential projects the list would show.
+qint64 listed()
+{
+    return kit::testing::SampleServer::shared()
+        .call(QStringLiteral("app/v1/newhouse/list"),
+              kit::Value::dictionary({{"htype", "1"}, {"ispoop", "0"}, {"currentpage", 1}, {"pagesize", 1},
+                                      {"i", 123456}, {"k", ClientKey()}}))["data"]["count"]
+        .integerValue();
+}
+
+// Copies of the new residential projects, each under a new id, until the list holds at least
+// kProjects.
+bool padProjects(const QString& database)
+{
+    auto db = kit::Sqlite::open(database);
+    if (!db)
+        return false;
+    const QString where = QStringLiteral("htype = 1 AND ispoop = 0 AND hid < 1000000");
+    const QStringList columns = db->columnsOfTable(QStringLiteral("projects"));
+    QStringList selected;
+    for (const QString& column : columns) {
+        if (column == u"hid")
+            selected << QStringLiteral("hid + ?1 * 1000000");
+        else if (column == u"name")
+            selected << QStringLiteral("name || ' ' || ?1");
+        else
+            selected << column;
+    }
+    for (qint64 copy = 1; listed() < kProjects; ++copy) {
+        if (copy > 100 || !db->update(QStringLiteral("INSERT INTO projects (%1) SELECT %2 FROM projects WHERE %3")
+                                          .arg(columns.join(u','), selected.join(u','), where),
+                                      {kit::Value(copy)}))
+            return false;
+    }
+    return true;
+}
+
+// The reference: table_scroll's kit side, as many rows of the project row's height.
+class ReferenceRows : public kit::TableViewDataSource, public kit::TableViewDelegate {
+public:
+    int rows = 0;
+    std::vector<kit::Image> images;
+    int numberOfRowsInSection(kit::TableView&, int) override { return rows; }
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    {
+        kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("house"));
+        if (!cell)
+            cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, QStringLiteral("house"));
+        cell->textLabel()->setText(QStringLiteral("华府名苑 %1 期").arg(path.row + 1));
+        cell->detailTextLabel()->setText(QStringLiteral("均价 %1 元/平").arg(18000 + (path.row % 40) * 150));
+        cell->imageView()->setImage(images[static_cast<size_t>(path.row) % images.size()]);
+        return cell;
+    }
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return 113; }
+};
+
+std::vector<kit::Image> referencePictures()
+{
+    std::vector<kit::Image> out;
+    for (const QColor& c : {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)}) {
+        QImage image(200, 170, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c);
+        out.emplace_back(image);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
+    QTemporaryDir home;
+    kit::Paths::setHome(home.path());
+    kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    QApplication app(argc, argv);
+    QApplication::setFont(kit::Font::system(14));
+
+    auto& server = kit::testing::SampleServer::shared();
+    setApiServerRoot(server.root());
+    if (!padProjects(QDir(server.dataDirectory()).filePath(QStringLiteral("quvan.db")))) {
+        std::fprintf(stderr, "list_scroll: could not add projects to the sample data\n");
+        return 1;
+    }
+
+    kit::Window window(QRectF(0, 0, kWidth, kHeight));
+    auto list = std::make_shared<ScreenHouesViewController>();
+    list->setIspoop(1);
+    auto navigation = std::make_shared<kit::NavigationController>(list);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+
+    // Page by page, as pulling up would.
+    QElapsedTimer loading;
+    loading.start();
+    kit::TableView* table = list->mainTable;
+    kit::testing::pumpUntil([&] { return list->houseArrays().count() >= 10 && !list->loadHead(); }, 30000);
+    while (list->houseArrays().count() < kProjects) {
+        const qsizetype before = list->houseArrays().count();
+        list->footerRereshing();
+        if (!kit::testing::pumpUntil([&] { return list->houseArrays().count() > before; }, 30000)) {
+            std::fprintf(stderr, "list_scroll: stopped at %lld projects\n", static_cast<long long>(before));
+            return 1;
+        }
+    }
+    const double loadMs = static_cast<double>(loading.nsecsElapsed()) / 1e6;
+    const int projects = static_cast<int>(list->houseArrays().count());
+    // The pictures arrive during the scroll, not before it.
+    kit::ImageLoader::shared().clearMemory();
+    table->setContentOffset(QPointF(0, 0));
+    table->layoutIfNeeded();
+    const double listMax = table->maximumContentOffset().y();
+
+    ReferenceRows reference;
+    reference.rows = projects;
+    reference.images = referencePictures();
+    kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
+    referenceTable.showsVerticalScrollIndicator = false;
+    referenceTable.setDataSource(&reference);
+    referenceTable.setDelegate(&reference);
+    referenceTable.layoutIfNeeded();
+
+    QImage frame(kWidth * 2, kHeight * 2, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    QElapsedTimer timer;
+    std::vector<double> listMs, referenceMs;
+    for (double y = 0; y <= listMax; y += kStep) {
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        list->view()->layoutIfNeeded();
+        list->view()->render(&frame);
+        listMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+
+        timer.start();
+        referenceTable.setContentOffset(QPointF(0, y));
+        referenceTable.layoutIfNeeded();
+        referenceTable.render(&frame);
+        referenceMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+
+        // A turn of the event loop between frames, where the pictures land, outside the measurement.
+        QCoreApplication::processEvents();
+    }
+
+    const Stats l = summarise(listMs);
+    const Stats r = summarise(referenceMs);
+    std::printf("list_scroll: %d projects in %d pages from the sample server (%.0f ms), %zu steps of %.0f points, "
+                "%dx%d at 2x, pictures arriving\n",
+                projects, (projects + 9) / 10, loadMs, listMs.size(), kStep, kWidth, kHeight);
+    std::printf("  residential list (layout + paint)  median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
+    std::printf("  kit table reference                median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
+    std::printf("  ratio                              median %.2fx  p99 %.2fx\n", r.median > 0 ? l.median / r.median : 0.0,
+                r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+    std::fflush(stdout);
+    referenceTable.setDataSource(nullptr);
+    referenceTable.setDelegate(nullptr);
+    navigation.reset();
+    list.reset();
+    kit::testing::SampleServer::shutdownShared();
+    return 0;
+}
