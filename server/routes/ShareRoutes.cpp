@@ -45,6 +45,13 @@ ApiOutcome activities(ApiCall& call)
     return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
 }
 
+bool tableExists(SQLite::Database& db, const char* name)
+{
+    SQLite::Statement s(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    s.bind(1, name);
+    return s.executeStep();
+}
+
 ApiOutcome myShares(ApiCall& call)
 {
     ApiOutcome refusal;
@@ -52,12 +59,25 @@ ApiOutcome myShares(ApiCall& call)
     if (!user)
         return refusal;
     const Paging paging = Paging::from(call.request, 5);
-    SQLite::Statement total(call.db, "SELECT count(*) FROM shares WHERE userid = ?");
+    // One row per activity the user shared: the seeded shares, and the shares the app reports
+    // through "user/myshare/sharerecord" (kept with the offers).
+    const QString reported = tableExists(call.db, "offer_shares")
+                                 ? QStringLiteral("UNION ALL SELECT sid, 0, CAST(shared_at AS INTEGER) FROM offer_shares "
+                                                  "WHERE userid = ?1")
+                                 : QString();
+    const QString mine = QStringLiteral("WITH mine (activityid, looknum, at) AS (SELECT activityid, looknum, created_at "
+                                        "FROM shares WHERE userid = ?1 %1), latest AS (SELECT activityid, max(looknum) "
+                                        "AS looknum, max(at) AS at FROM mine GROUP BY activityid) ")
+                             .arg(reported);
+    const QString joins = QStringLiteral("FROM latest JOIN share_activities s ON s.id = latest.activityid JOIN projects "
+                                         "p ON p.hid = s.hid");
+    SQLite::Statement total(call.db, (mine + QStringLiteral("SELECT count(*) ") + joins).toStdString());
     total.bind(1, static_cast<int64_t>(*user));
     total.executeStep();
-    SQLite::Statement rows(call.db, "SELECT x.id, p.name, s.award, x.looknum, s.imgrul, p.hid, p.htype FROM shares x "
-                                    "JOIN share_activities s ON s.id = x.activityid JOIN projects p ON p.hid = s.hid "
-                                    "WHERE x.userid = ? ORDER BY x.created_at DESC, x.id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement rows(call.db, (mine + QStringLiteral("SELECT s.id, p.name, s.award, latest.looknum, s.imgrul, "
+                                                           "p.hid, p.htype ") +
+                                     joins + QStringLiteral(" ORDER BY latest.at DESC, s.id DESC LIMIT ?2 OFFSET ?3"))
+                                        .toStdString());
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));

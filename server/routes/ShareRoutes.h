@@ -8,8 +8,9 @@ class Router;
 //
 // "user/websiteshare/list"    paged, newest first; data.list: {id, title, award, looknum, imgrul, hid,
 //                             htype, shareurl (NULL for an activity without a page), content}
-// "user/myshare/list"         paged, newest first; the user's shares: {id, title, award, looknum,
-//                             imgrul, hid, htype}
+// "user/myshare/list"         paged, newest first; the activities the user shared (seeded, or reported
+//                             through "user/myshare/sharerecord"), one row each: {id, title, award,
+//                             looknum, imgrul, hid, htype}
 // "user/myshare/bill"         paged; `type` 1 share rewards, 2 prizes; data.list: {title, award,
 //                             awardnumber, looknum, imgrul}
 // All but the activity list act for a user (HousekeeperRoutes::member).

@@ -408,7 +408,14 @@ TEST(ShareRoutes, ActivitiesSharesAndRewards)
         EXPECT_FALSE(share["title"].toString().isEmpty());
         EXPECT_TRUE(share["imgrul"].toString().startsWith("/upload/"));
     }
-    EXPECT_EQ(api("user/myshare/list", as("buyer01"))["data"]["count"].intValue(), 0);
+    // A share the app reports joins the list once, however often it is reported.
+    const auto count = [] { return api("user/myshare/list", as("buyer01"))["data"]["count"].intValue(); };
+    const int before = count();
+    const Value activity = activities["data"]["list"].at(0);
+    for (int n = 0; n < 2; ++n)
+        expectAccepted(api("user/myshare/sharerecord", as("buyer01", {{"usercode", "buyer01"}, {"sid", activity["id"]}})));
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_EQ(api("user/myshare/list", as("buyer01"))["data"]["list"].at(0)["id"], activity["id"]);
     const Value bill = api("user/myshare/bill", as("demo", {{"type", 1}, {"currentpage", 1}, {"pagesize", 10}}));
     expectAccepted(bill);
     ASSERT_GT(bill["data"]["list"].count(), 0);
