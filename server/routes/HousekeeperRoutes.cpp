@@ -2,6 +2,7 @@
 
 #include "AssistantRoutes.h"
 #include "ProjectRows.h"
+#include "RedPacketRoutes.h"
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
@@ -271,7 +272,8 @@ Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
             {QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())},
             {QStringLiteral("type"), rows.getColumn(1).getInt()},
             {QStringLiteral("desc"), Sql::text(rows.getColumn(2))},
-            {QStringLiteral("datetime"), ServerTime::format(rows.getColumn(3).getInt64())},
+            {QStringLiteral("datetime"),
+             RedPacketRoutes::messageTime(rows.getColumn(3).getInt64(), rows.getColumn(0).getInt64())},
             {QStringLiteral("activetitle"), Sql::text(rows.getColumn(4))},
             {QStringLiteral("price"), static_cast<long long>(rows.getColumn(6).getInt64())},
             {QStringLiteral("redpacketslist"), Value::array()},

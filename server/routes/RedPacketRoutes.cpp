@@ -89,7 +89,7 @@ ApiOutcome messageList(ApiCall& call)
             {QStringLiteral("id"), QString::number(id)},
             {QStringLiteral("type"), type},
             {QStringLiteral("desc"), Sql::text(rows.getColumn(2))},
-            {QStringLiteral("datetime"), ServerTime::format(rows.getColumn(3).getInt64())},
+            {QStringLiteral("datetime"), RedPacketRoutes::messageTime(rows.getColumn(3).getInt64(), id)},
             {QStringLiteral("activetitle"), Sql::text(rows.getColumn(4))},
             {QStringLiteral("housename"), Sql::text(rows.getColumn(5))},
             {QStringLiteral("price"), static_cast<long long>(rows.getColumn(6).getInt64())},
@@ -233,6 +233,15 @@ ApiOutcome share(ApiCall& call)
 }
 
 }  // namespace
+
+QString RedPacketRoutes::messageTime(qint64 seconds, qint64 messageId)
+{
+    QString text = ServerTime::format(seconds);
+    if (messageId % 3 == 0)
+        return text;
+    text[10] = u'T';
+    return text + QStringLiteral(".%1").arg(messageId * 250 % 1000, 3, 10, QLatin1Char('0'));
+}
 
 void RedPacketRoutes::install(Router& router)
 {

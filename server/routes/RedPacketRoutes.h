@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace quvan::server {
 
 class Router;
@@ -19,10 +21,14 @@ class Router;
 // "redpackets/exchange"      `id` of an owned cash packet that can be used (usestatus 6); it moves to
 //                            7 (exchange under way)
 // "redpackets/share"         `id` of an activity, `type` 1 or 2: records the share
-// All but the message list act for a user (HousekeeperRoutes::member).
+// All but the message list act for a user (HousekeeperRoutes::member). Message times come in the
+// two forms the operator's server writes (messageTime).
 class RedPacketRoutes {
 public:
     static void install(Router& router);
+    // A red-packet message's `datetime`: the plain "yyyy-MM-dd HH:mm:ss" for every third message,
+    // the ISO form with "T" and milliseconds ("2025-12-06T12:00:00.250") for the others.
+    static QString messageTime(qint64 seconds, qint64 messageId);
 };
 
 }  // namespace quvan::server

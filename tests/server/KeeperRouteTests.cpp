@@ -193,6 +193,11 @@ TEST(RedPacketRoutes, GrabbedPacketIsOwnedAndExchangedOnce)
         }
     }
     ASSERT_FALSE(cash.isAbsent()) << messages.toJson().constData();
+    // Both forms of time the message cells meet: plain, and with "T" and milliseconds.
+    QSet<int> lengths;
+    for (const Value& message : messages["data"]["list"].elements())
+        lengths.insert(static_cast<int>(message["datetime"].toString().size()));
+    EXPECT_EQ(lengths, (QSet<int>{19, 23}));
 
     expectAccepted(api("redpackets/applying", as("buyer01", {{"id", cash["id"]}, {"type", 1}, {"position", "1"}})));
     expectRefused(api("redpackets/applying", as("buyer01", {{"id", cash["id"]}, {"type", 1}})), "您已抢过这个红包");
