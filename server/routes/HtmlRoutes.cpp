@@ -406,8 +406,12 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
         }
     }
     QString opening = QStringLiteral("根据您提出的%1等需求").arg(needs.isEmpty() ? QStringLiteral("购房") : needs.first().trimmed());
-    if (!otherNeeds.isEmpty())
-        opening += QStringLiteral("和“%1”的补充说明").arg(otherNeeds);
+    if (!otherNeeds.isEmpty()) {
+        QString said = otherNeeds;
+        while (!said.isEmpty() && QStringLiteral("。.！!；;，,").contains(said.back()))
+            said.chop(1);
+        opening += QStringLiteral("和“%1”的补充说明").arg(said);
+    }
     opening += QStringLiteral("，我们筛选了本月在售的新房项目，为您推荐以下%1个楼盘。").arg(rank);
     Fill fill;
     fill.values["title"] = esc(shared ? QStringLiteral("帮TA选房：购房分析报告") : QStringLiteral("购房分析报告"));
@@ -443,8 +447,8 @@ Fill fillRedPacket(SQLite::Database& db, const ApiRequest& request, int kind, bo
     const qint64 starts = activity.getColumn(4).getInt64();
     const qint64 ends = activity.getColumn(5).getInt64();
     const int validity = activity.getColumn(6).getInt();
-    const std::optional<qint64> hid =
-        activity.getColumn(7).isNull() ? std::nullopt : std::optional<qint64>(activity.getColumn(7).getInt64());
+    // The project a house red packet is for; 0 for none.
+    const qint64 hid = activity.getColumn(7).isNull() ? 0 : activity.getColumn(7).getInt64();
     const qint64 now = ServerTime::now();
     const bool cash = kind == 1;
 
@@ -462,11 +466,11 @@ Fill fillRedPacket(SQLite::Database& db, const ApiRequest& request, int kind, bo
     fill.values["percent"] = QByteArray::number(total > 0 ? (total - remaining) * 100 / total : 100);
 
     QByteArray projects;
-    if (hid) {
+    if (hid > 0) {
         SQLite::Statement query(db,
                                 "SELECT p.hid, p.htype, p.name, d.aname, p.averageprice FROM projects p "
                                 "LEFT JOIN districts d ON d.areaid = p.areaid WHERE p.hid = ?");
-        query.bind(1, static_cast<int64_t>(*hid));
+        query.bind(1, static_cast<int64_t>(hid));
         while (query.executeStep()) {
             const int price = query.getColumn(4).getInt();
             const QByteArray inner = "<b>" + esc(Sql::text(query.getColumn(2))) + "</b><span>" +
