@@ -60,7 +60,6 @@ HttpAnswer htmlAnswer(int status, const QByteArray& title)
     return answer;
 }
 
-
 using Values = std::map<QByteArray, QByteArray>;
 
 QByteArray esc(const QString& text)

@@ -3,9 +3,14 @@
 // unescaped, and the links are the ones the app's screens act on.
 #include "ServerTestSupport.h"
 
+#include "server/ApiRequest.h"
 #include "server/routes/HtmlRoutes.h"
+#include "server/routes/PictureRoutes.h"
+
+#include <SQLiteCpp/Database.h>
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -349,6 +354,30 @@ TEST(HtmlPages, RedPacketPagesUseTheWordsTheAppWatches)
     // The shared pages lead nowhere in the app.
     EXPECT_TRUE(linksOf(page(QStringLiteral("redpackets/redpackets-share.html?id=%1").arg(cash[0]), session)).isEmpty());
     EXPECT_TRUE(linksOf(page(QStringLiteral("redpackets/redpackets-share-house.html?id=%1").arg(house[0]), session)).isEmpty());
+}
+
+TEST(HtmlPages, PagesWhoseRowsCannotBeReadSaySo)
+{
+    // A data folder from before a table existed: the page says it cannot show anything, the
+    // plain pages are served as ever.
+    QTemporaryDir dir;
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    const PictureRoutes pictures(dir.path());
+    HtmlRoutes routes({HtmlRoutes::builtInFolder()});
+    routes.useData(db, pictures);
+    for (const char* path : {"/app/html/news.html?id=1&ios=1", "/app/html/report-details.html?reportid=3&ios=1",
+                             "/app/html/redpackets/redpackets-details.html?id=1&ios=1"}) {
+        const HttpAnswer answer = routes.answer(ApiRequest::make(QStringLiteral("GET"), QString::fromUtf8(path), QByteArray()));
+        EXPECT_EQ(answer.status, 404) << path;
+        EXPECT_EQ(titleOf(QString::fromUtf8(answer.body)), u"页面暂不可用") << path;
+    }
+    EXPECT_EQ(routes.answer(ApiRequest::make(QStringLiteral("GET"), QStringLiteral("/app/html/abouts.html"), QByteArray())).status,
+              200);
+    // A missing picture behind an alias is a plain 404.
+    EXPECT_EQ(routes.answer(ApiRequest::make(QStringLiteral("GET"), QStringLiteral("/app/html/images/thumbnail/upload/house/7.jpg"),
+                                             QByteArray()))
+                  .status,
+              404);
 }
 
 TEST(HtmlPages, QueryValuesAndIdsAreReadStrictly)
