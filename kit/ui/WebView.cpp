@@ -293,7 +293,8 @@ void WebView::registerSchemes(const QStringList& more)
     }
     // The engine's widgets share one GL context with the application; it must be said first.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QStringList wanted = {QStringLiteral("testapp"), QStringLiteral("objc"), QStringLiteral("parameters")};
+    QStringList wanted = {QStringLiteral("testapp"), QStringLiteral("objc"), QStringLiteral("parameters"),
+                           QStringLiteral("hid")};
     wanted += more;
     for (const QString& given : wanted) {
         const QString name = given.trimmed().toLower();
