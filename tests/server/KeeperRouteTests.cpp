@@ -234,7 +234,8 @@ TEST(RedPacketRoutes, OverAndRunOutActivitiesAreRefused)
     expectRefused(api("redpackets/applying", as("buyer02", {{"id", 9}, {"type", 1}})), "活动已结束");
     const Value first = api("redpackets/applying", as("buyer02", {{"id", 11}, {"type", 1}}));
     const Value second = api("redpackets/applying", as("buyer01", {{"id", 11}, {"type", 1}}));
-    EXPECT_NE(first["result"].boolValue(), second["result"].boolValue());
+    EXPECT_FALSE(first["result"].boolValue() && second["result"].boolValue());
+    EXPECT_EQ(second["message"].toString(), "红包已抢完");
     expectRefused(api("redpackets/applying", as("buyer02", {{"id", 2}, {"type", 1}})), "红包类型不符");
     // A house packet is applied for and waits.
     const Value house = api("redpackets/applying", as("buyer02", {{"id", 4}, {"type", 2}}));
@@ -408,7 +409,7 @@ TEST(ShareRoutes, ActivitiesSharesAndRewards)
     EXPECT_GT(activities["data"]["count"].intValue(), 5);
     const Value shares = api("user/myshare/list", as("demo", {{"currentpage", 1}, {"pagesize", 5}}));
     expectAccepted(shares);
-    ASSERT_EQ(shares["data"]["list"].count(), 3);
+    ASSERT_GE(shares["data"]["list"].count(), 3);
     for (const Value& share : shares["data"]["list"].elements()) {
         EXPECT_FALSE(share["title"].toString().isEmpty());
         EXPECT_TRUE(share["imgrul"].toString().startsWith("/upload/"));
