@@ -227,6 +227,11 @@ Figures strophe(xmpptest::ProsodyTestServer& server, const QString& a, const QSt
 
 int main(int argc, char** argv)
 {
+    // Qt's own event dispatcher unless asked otherwise (QT_NO_GLIB=0 measures with GLib's main
+    // loop, which costs our side some 15-30% of its throughput here): the figure is the XMPP
+    // client's, not the main loop's.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     const quint16 port = static_cast<quint16>(qEnvironmentVariableIsSet("QUVAN_BENCH_CHAT_PORT")
                                                   ? qEnvironmentVariableIntValue("QUVAN_BENCH_CHAT_PORT")

@@ -160,6 +160,7 @@ void Client::write(const QString& xml)
     socket_->write(bytes);
 }
 
+
 void Client::writeStanza(const Element& stanza)
 {
     write(stanza.toXml(ns::client));
@@ -169,6 +170,11 @@ bool Client::send(const Element& stanza)
 {
     if (state_ != State::Online)
         return false;
+    if (outgoingFilters_.empty()) {
+        writeStanza(stanza);
+        Q_EMIT stanzaSent(stanza);
+        return true;
+    }
     Element out = stanza;
     for (const auto& filter : outgoingFilters_)
         filter(out);
