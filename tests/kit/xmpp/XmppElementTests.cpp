@@ -81,7 +81,7 @@ TEST(XmppElement, SerialisesInOrderWithEscapesAndNamespaces)
 TEST(XmppStreamParser, ReadsStanzasSplitAnywhere)
 {
     const QByteArray stream = kHeader +
-                              "<message type='chat' from='a@localhost/x'><body>1 &lt; 2 &#x4e2d;</body>"
+                              "<message type='chat' from='a@localhost/x' to='b&amp;c&#38;&lt;&#x41;&quot;'><body>1 &lt; 2 &#x4e2d;</body>"
                               "<delay xmlns='urn:xmpp:delay' stamp='2026-01-01T00:00:00Z'/></message> \n"
                               "<presence/><iq type='result' id='q1'><query xmlns='jabber:iq:roster'/></iq></stream:stream>";
     for (int split : {1, 3, 7, 64, 100000}) {
@@ -94,6 +94,7 @@ TEST(XmppStreamParser, ReadsStanzasSplitAnywhere)
         EXPECT_EQ(read.starts, 1);
         EXPECT_TRUE(read.ended);
         EXPECT_EQ(read.stanzas[0].childText(QStringLiteral("body")), QStringLiteral("1 < 2 中"));
+        EXPECT_EQ(read.stanzas[0].attribute(QStringLiteral("to")), QStringLiteral("b&c&<A\""));
         EXPECT_EQ(read.stanzas[0].child(QStringLiteral("delay")).xmlns(), QStringLiteral("urn:xmpp:delay"));
         EXPECT_EQ(read.stanzas[2].child(QStringLiteral("query")).xmlns(), QStringLiteral("jabber:iq:roster"));
     }
