@@ -1,6 +1,7 @@
 #include "CommercialHouse.h"
 
 #include "HouseCell.h"
+#include "ProjectListRefresh.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
 #include "AppShell/BlackHUDHelper.h"
@@ -224,8 +225,7 @@ void CommercialHouse::loadDataFromHttp()
 void CommercialHouse::getGetBuildingScreening(bool status, const kit::Value& result)
 {
     if (loadHead_) {
-        if (mainTable && kit::RefreshHeader::of(mainTable))
-            kit::RefreshHeader::of(mainTable)->endRefreshing();
+        endHeaderRefreshing(mainTable);
     } else if (loadFoot_) {
         if (mainTable && kit::RefreshFooter::of(mainTable))
             kit::RefreshFooter::of(mainTable)->endRefreshing();

@@ -1,6 +1,7 @@
 #include "ScreenHouesViewController.h"
 
 #include "HouseCell.h"
+#include "ProjectListRefresh.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
 #include "AppShell/BlackHUDHelper.h"
@@ -179,12 +180,9 @@ void ScreenHouesViewController::requestFinished(const kit::Value& reply, const s
     if (error) {
         // The request layer has told the user; the rows stay as they were.
         BlackHUDHelper::hideBlackHUD();
-        if (mainTable) {
-            if (auto* header = kit::RefreshHeader::of(mainTable))
-                header->endRefreshing();
-            if (auto* footer = kit::RefreshFooter::of(mainTable))
-                footer->endRefreshing();
-        }
+        endHeaderRefreshing(mainTable);
+        if (auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr)
+            footer->endRefreshing();
         return;
     }
     // Only a page that arrived counts: a failed load-more asks for the same page next time.
@@ -196,8 +194,7 @@ void ScreenHouesViewController::requestFinished(const kit::Value& reply, const s
 void ScreenHouesViewController::getGetBuildingScreening(bool status, const kit::Value& result)
 {
     if (loadHead_) {
-        if (mainTable && kit::RefreshHeader::of(mainTable))
-            kit::RefreshHeader::of(mainTable)->endRefreshing();
+        endHeaderRefreshing(mainTable);
     } else if (!loadFoot_) {
         BlackHUDHelper::hideBlackHUD();
     } else if (mainTable && kit::RefreshFooter::of(mainTable)) {

@@ -2,6 +2,7 @@
 
 #include "FloorChooseHouseVC.h"
 #include "HouseCell.h"
+#include "ProjectListRefresh.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/HouseListSQ.h"
@@ -145,8 +146,7 @@ void SearchResultsVC::getSearch(bool status, const kit::Value& result)
             mainTable->reloadData();
     }
     if (mainTable) {
-        if (auto* header = kit::RefreshHeader::of(mainTable))
-            header->endRefreshing();
+        endHeaderRefreshing(mainTable);
         if (auto* footer = kit::RefreshFooter::of(mainTable))
             footer->endRefreshing();
     }

@@ -57,7 +57,9 @@ TEST_F(CommercialList, OpensOnOfficesAndSwitchesToShops)
     EXPECT_EQ(params()["currentPage"].toString(), "1");
     EXPECT_DOUBLE_EQ(list->line->frame().x(), 160);
     EXPECT_EQ(list->featureType(), 2);
-    kt::pumpFor(300);
+    // The refresh the tab began is over, and the list has settled back under its header.
+    EXPECT_TRUE(kt::pumpUntil([&] { return list->mainTable->contentOffset().y() >= 0; }, 3000));
+    kt::pumpFor(1200);
     kt::screenshot(window.get(), "commercial_list_shops");
 }
 
