@@ -144,8 +144,12 @@ void AppDelegate::IMxmppDisConnect()
 
 void AppDelegate::chatDidSignIn()
 {
-    if (UserDefaults::readText(UserDefaultKey::username).isEmpty())
-        return IMxmppDisConnect();
+    // A sign-out ends the stream; it does not make an engine only to find nobody signed in.
+    if (UserDefaults::readText(UserDefaultKey::username).isEmpty()) {
+        if (QVXMPPManager::hasSharedInstance())
+            IMxmppDisConnect();
+        return;
+    }
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     engine.setChatDelegate(shared_from_this());
     engine.login();

@@ -37,6 +37,8 @@ QVXMPPManager& QVXMPPManager::sharedInstance()
     return *instance;
 }
 
+bool QVXMPPManager::hasSharedInstance() { return instanceSlot() != nullptr; }
+
 void QVXMPPManager::teardownSharedInstance()
 {
     delete instanceSlot();

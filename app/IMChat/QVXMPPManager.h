@@ -39,6 +39,8 @@ public:
     static QVXMPPManager& sharedInstance();
     // Drops the engine (tests; the next sharedInstance makes a new one).
     static void teardownSharedInstance();
+    // Whether the engine has been made in this run.
+    static bool hasSharedInstance();
     ~QVXMPPManager() override;
 
     // Not retained.

@@ -116,6 +116,11 @@ protected:
 
 TEST_F(ChatEngine, NobodySignedInAlertsOnceAndASignInLaterConnects)
 {
+    app->chatDidSignIn();  // a sign-out before any chat: no engine, no alert
+    pumpFor(100);
+    EXPECT_FALSE(QVXMPPManager::hasSharedInstance());
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     EXPECT_TRUE(engine.xmppStream().isDisconnected());
     EXPECT_TRUE(kit::Alert::visibleAlerts().empty());  // after the current turn
