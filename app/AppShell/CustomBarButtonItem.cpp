@@ -41,15 +41,11 @@ std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::make(QObject* target, 
 void CustomBarButtonItem::setButtonView(kit::Button* button)
 {
     buttonView_ = button;
-    // kit makes custom-view items through its factory; the item takes over its settings.
-    static_cast<kit::BarButtonItem&>(*this) = *kit::BarButtonItem::withCustomView(button);
+    setCustomView(button);
 }
 
-CustomBarButtonItem::~CustomBarButtonItem()
-{
-    if (buttonView_ && !buttonView_->parentWidget())
-        delete buttonView_.data();
-}
+// kit's item deletes the button while no bar holds it.
+CustomBarButtonItem::~CustomBarButtonItem() = default;
 
 std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarget(QObject* target,
                                                                                   const QString& titleText,

@@ -4,15 +4,24 @@
 
 namespace kit {
 
-BarButtonItem::~BarButtonItem() = default;
+// The item keeps its custom view while no bar shows it; a view in a bar belongs to the bar.
+BarButtonItem::~BarButtonItem()
+{
+    if (customView_ && !customView_->parentWidget())
+        delete customView_.data();
+}
 
 std::shared_ptr<BarButtonItem> BarButtonItem::withCustomView(View* view)
 {
     auto item = std::make_shared<BarButtonItem>();
-    item->customView_ = view;
-    if (view)
-        item->width_ = view->frame().width();
+    item->setCustomView(view);
     return item;
+}
+
+void BarButtonItem::setCustomView(View* view)
+{
+    customView_ = view;
+    width_ = view ? view->frame().width() : 0;
 }
 
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(const QString& title, Action action)

@@ -35,7 +35,14 @@ public:
     const Action& action() const { return action_; }
     int tag = 0;
 
-    ~BarButtonItem();
+    BarButtonItem() = default;
+    // The item owns its custom view while no bar holds it, so it is not copied.
+    BarButtonItem(const BarButtonItem&) = delete;
+    BarButtonItem& operator=(const BarButtonItem&) = delete;
+    virtual ~BarButtonItem();
+
+protected:
+    void setCustomView(View* view);
 
 private:
     QPointer<View> customView_;

@@ -18,6 +18,9 @@ ViewController::ViewController() = default;
 
 ViewController::~ViewController()
 {
+    // The title view waits off the bar while another screen is on top: it goes with its screen.
+    if (navigationItem_.titleView && !navigationItem_.titleView->parentWidget())
+        delete navigationItem_.titleView.data();
     if (view_) {
         view_->setOwningController(nullptr);
         delete view_.data();

@@ -6,6 +6,8 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -142,6 +144,50 @@ TEST(Navigation, BarShowsTitleItemsAndBackButton)
     clock.advance(1);
     EXPECT_EQ(nav->topViewController(), a.get());
     kt::screenshot(s.window.get(), "kit_navigation_bar");
+}
+
+TEST(Navigation, TitleViewsAndCustomItemViewsGoWithTheirScreen)
+{
+    // A screen's title view and custom bar views leave the bar when another screen is on top;
+    // when the screen goes, so must they, wherever they are.
+    Stage s;
+    auto nav = std::make_shared<NavigationController>(s.screen("A"));
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    struct Parts {
+        QPointer<View> title, custom, neverShown;
+    };
+    auto dress = [](ViewController& screen) {
+        Parts parts{new View(QRectF(0, 0, 200, 30)), new View(QRectF(0, 0, 40, 30)), new View(QRectF(0, 0, 40, 30))};
+        screen.navigationItem().titleView = parts.title;
+        screen.navigationItem().setRightBarButtonItem(BarButtonItem::withCustomView(parts.custom));
+        auto unused = BarButtonItem::withCustomView(parts.neverShown);
+        return parts;
+    };
+
+    Parts below, popped;
+    {
+        auto b = s.screen("B");
+        below = dress(*b);
+        nav->pushViewController(b, false);
+        EXPECT_EQ(below.title->superview(), nav->navigationBar());
+        EXPECT_TRUE(below.neverShown.isNull());  // its item is gone already
+
+        auto c = s.screen("C");
+        popped = dress(*c);
+        nav->pushViewController(c, false);
+        EXPECT_EQ(below.title->superview(), nullptr);  // B's views wait off the bar
+        EXPECT_EQ(popped.custom->superview(), nav->navigationBar());
+        nav->popViewControllerAnimated(false);
+    }
+    EXPECT_TRUE(popped.title.isNull());
+    EXPECT_TRUE(popped.custom.isNull());
+    EXPECT_EQ(below.title->superview(), nav->navigationBar());
+
+    nav->setViewControllers({s.screen("D")}, false);
+    EXPECT_TRUE(below.title.isNull());
+    EXPECT_TRUE(below.custom.isNull());
+    EXPECT_EQ(nav->navigationBar()->rightItemViews().size(), 0u);
 }
 
 TEST(TabBar, ReportsTheTapBeforeSwitchingAndHidesForPushedScreens)

@@ -126,7 +126,16 @@ protected:
                                                      "r.top + r.height / 2]; })()")
                                           .arg(id));
         ASSERT_TRUE(centre.isArray()) << qPrintable(id);
-        ASSERT_TRUE(kt::tapAt(web, QPointF(centre.at(0).doubleValue(), centre.at(1).doubleValue())));
+        // Every element tapped here is a link, and every link asks the delegate. Right after a
+        // step through the history the old frame is still on screen while the engine takes no
+        // input yet: a tap that asked nothing was lost, and a person would tap again.
+        const size_t askedBefore = recorder.asked.size();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            ASSERT_TRUE(kt::tapAt(web, QPointF(centre.at(0).doubleValue(), centre.at(1).doubleValue())));
+            if (kt::pumpUntil([&] { return recorder.asked.size() > askedBefore; }, 3000))
+                return;
+        }
+        ADD_FAILURE() << "no tap on " << qPrintable(id) << " reached the page";
     }
     // Waits until the delegate has been asked `count` times in all.
     bool waitForAsked(size_t count) { return kt::pumpUntil([&] { return recorder.asked.size() >= count; }, 10000); }
