@@ -200,9 +200,9 @@ TEST_F(Search, FailedResultsShowTheirTextAndKeepTheRows)
         QString text;
     };
     for (const Case& c : {Case{Fault::ResultFalse, "搜索繁忙"}, Case{Fault::Status500, "网络错误"},
-                          Case{Fault::EchoMismatch, "网络错误"}}) {
+                          Case{Fault::EchoMismatch, "网络错误"}, Case{Fault::Delay, "网络错误"}}) {
         kit::StatusHUD::clearHistory();
-        server().injectFault("/subhouse/seach", c.fault, 1, 0, "搜索繁忙");
+        server().injectFault("/subhouse/seach", c.fault, 1, 12.0, "搜索繁忙");
         pullUp(results->mainTable);
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text)) << c.text.toStdString();
         EXPECT_EQ(results->custData(), rows);
