@@ -128,6 +128,8 @@ TEST_F(NewsTabs, OpeningAsksEveryTabForItsFirstPage)
     openContainer();
     for (const char* path : kPaths) {
         SCOPED_TRACE(path);
+        // The server logs a request as it finishes answering it.
+        EXPECT_TRUE(kt::pumpUntil([&] { return requestsTo(QString::fromLatin1(path)) >= 1; }));
         EXPECT_EQ(requestsTo(QString::fromLatin1(path)), 1);
         const Value request = server().lastRequest(QString::fromLatin1(path));
         EXPECT_EQ(pageOf(request), 1);
@@ -288,6 +290,9 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         QObject listener;
         kit::NotificationCenter::defaultCenter().addObserver(&listener, HouseNewsNotification::todetails,
                                                              [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
+        // Once the list has settled, and apart from the tap before, so that the two do not make a
+        // double click.
+        kt::pumpFor(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         page->mainTable->layoutIfNeeded();
         auto* cell = static_cast<HouseNewsCell*>(page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
         ASSERT_TRUE(cell);
@@ -295,8 +300,6 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         if (!c.badge) {
             EXPECT_EQ(cell->titleLab->frame().x(), HouseNewsCell::kTitleX);
         }
-        // Apart from the tap before, so that the two do not make a double click.
-        kt::pumpFor(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         ASSERT_TRUE(kt::tap(cell));
         ASSERT_EQ(opened.size(), 1u);
         const Value row = c.type == 1 ? page->rows().at(0)[QStringLiteral("list")].at(0) : page->rows().at(0);
