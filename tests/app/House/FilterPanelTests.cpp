@@ -131,6 +131,7 @@ TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
     ASSERT_TRUE(p->streetsTable);
     EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().x(), 120);
     EXPECT_EQ(p->streetsTable->tableView()->numberOfRowsInSection(0), district.circles.size() + 1);
+    EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().height(), std::min(44.0 * (district.circles.size() + 1), 300.0));
 
     // A street posts the district's id and the street's name.
     ASSERT_TRUE(tapListRow(p->streetsTable.get(), 1));

@@ -78,6 +78,17 @@ TEST_F(ResidentialList, FirstPageOfEachKind)
     }
 }
 
+TEST_F(ResidentialList, AnyOtherKindAsksForNewProjectsWithoutAMapButton)
+{
+    auto list = open(0);
+    const auto events = kit::Analytics::eventIds();
+    EXPECT_NE(std::find(events.begin(), events.end(), "quvanapp_weifang"), events.end());
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["ispoop"].toString(), "0");
+    EXPECT_FALSE(list->mapButton());
+    EXPECT_TRUE(list->navigationItem().rightBarButtonItems.empty());
+    EXPECT_DOUBLE_EQ(list->searchField()->frame().width(), 320 - 50) << "65 points wider than beside the map button";
+}
+
 TEST_F(ResidentialList, PullingUpAppendsTheNextPagesAndPullingDownStartsAgain)
 {
     auto list = open(1);
