@@ -99,3 +99,17 @@ TEST_F(RecommendList, PicturesOnlyOnWiFiHoldOnThisList)
     EXPECT_TRUE(kit::imageURL(cell->picImage).isEmpty()) << "nothing is downloaded";
     EXPECT_EQ(cell->picImage->image().name(), kit::Image::named("default_img_166x136").name());
 }
+
+TEST_F(RecommendList, LoadMoreAddsTheNextPageAfterTwoSeconds)
+{
+    auto list = open(1);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->finishBothRequest() == 2; }));
+    list->mainTable->layoutIfNeeded();
+    ASSERT_TRUE(kit::RefreshFooter::of(list->mainTable)) << "installed once ten rows are drawn";
+    pullUp(list->mainTable);
+    EXPECT_FALSE(kit::RefreshFooter::of(list->mainTable)->isRefreshing()) << "ended without waiting for the page";
+    kt::pumpFor(1000);
+    EXPECT_EQ(list->houseArray().count(), 10);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->houseArray().count() > 10; }, 5000));
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentPage"].toString(), "2");
+}
