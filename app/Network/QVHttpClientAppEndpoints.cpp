@@ -102,13 +102,15 @@ const QVEndpoint& getRegionRow()
     return row;
 }
 
+// The activation reports: an answer that is not JSON or belongs to another request is a
+// failure, as for the housekeeper's other operations, so no counter moves on a stranger's reply.
 const QVEndpoint& firstOpenAppRow()
 {
     static const QVEndpoint row{QStringLiteral("postMyFirstOpenApp"),
                                 QStringLiteral("user/statistics"),
                                 Callback::getMyFirstOpenAppResult,
                                 S::storedOrEmpty(UserDefaultKey::usercod),
-                                QVEndpoint::ReportEveryReply,
+                                QVEndpoint::Usual,
                                 {{QStringLiteral("userid"), S::loginUserIdOrEmpty()},
                                  {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
                                  {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
@@ -129,7 +131,7 @@ const QVEndpoint& unreadMessageRow()
                                 QStringLiteral("housekeeper/statistics"),
                                 Callback::getMyUnreadMessageResult,
                                 S::storedOrEmpty(UserDefaultKey::usercod),
-                                QVEndpoint::ReportEveryReply,
+                                QVEndpoint::Usual,
                                 {{QStringLiteral("userid"), S::loginUserId(), &QVSource::isLoggedIn},
                                  {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
                                  {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},

@@ -185,6 +185,9 @@ TEST_F(KeeperScenario, UnreadableOrForeignRepliesAreFailuresAndNotCached)
         {"housekeeper/index", [](QVHttpClient& c) { c.postSearchHouseUnreadMessage(); }},
         {"redpackets/myredpackets", [](QVHttpClient& c) { c.postMyRedPacket(1); }},
         {"findhouse/gettags", [](QVHttpClient& c) { c.postSearchHouseDelegationTags(); }},
+        // The two the application sends on activation.
+        {"user/statistics", [](QVHttpClient& c) { c.postMyFirstOpenApp(); }},
+        {"housekeeper/statistics", [](QVHttpClient& c) { c.postMyUnreadMessageWithBeginTime("2026-12-01 00:00:00"); }},
     };
     for (const Fault fault : {Fault::EchoMismatch, Fault::NotJson, Fault::JsonList}) {
         for (const auto& op : operations) {
