@@ -21,6 +21,7 @@
 #include "Tools/FreeCarViewController.h"
 #include "User/LoginViewController.h"
 #include "kit/services/Analytics.h"
+#include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -430,4 +431,16 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
         EXPECT_TRUE(c.opened(navigation->topViewController())) << navigation->topViewController()->className().toStdString();
         closeScreens();
     }
+}
+
+TEST_F(HomeTab, ThePushRegistrationIdIsKeptForTheSignIn)
+{
+    kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+    openAndSettle();
+    kit::Push::shutdown();
+    kit::Push::setupWithOption(Value(), server().root());
+    ASSERT_TRUE(kt::pumpUntil([] { return !UserDefaults::readText(UserDefaultKey::PUSH_REGISTRATIONID).isEmpty(); }));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::PUSH_REGISTRATIONID), kit::Push::registrationID());
+    kit::Push::shutdown();
+    kt::pumpFor(20);
 }
