@@ -271,21 +271,43 @@ TEST_F(CityChoice, LocationOffLeavesTheRowInert)
 
 TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
 {
-    WebsitemanagementDao().replaceRegion(
-        {Websitemanagement::initWebsitemanagementWithAreaid(QStringLiteral("1"), QStringLiteral("2"),
-                                                            QStringLiteral("旧区"), QString())});
-    server().injectFault(QStringLiteral("app/cityarea/list"), Fault::ResultFalse, 1, 0,
-                         QStringLiteral("城市区域暂不可用"));
-    std::weak_ptr<WebCityViewController> weak = page;
-    ASSERT_TRUE(kt::tap(cell(1, 0)));
-    page.reset();
-    waitForBinding(weak);
-    EXPECT_EQ(districtNames(), std::vector<QString>{QStringLiteral("旧区")});
-    const auto shown = kit::StatusHUD::history();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const kit::StatusHUD::Shown& s) {
-        return s.kind == kit::StatusHUD::Kind::Error && s.text == QStringLiteral("城市区域暂不可用");
-    }));
-    EXPECT_FALSE(server().lastRequest(QStringLiteral("app/business/list")).isAbsent());
+    struct Case {
+        const char* name;
+        Fault fault;
+        double seconds;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"result false", Fault::ResultFalse, 0, "城市区域暂不可用"},
+        {"slower than the time-out", Fault::Delay, 11, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!page) {
+            ASSERT_TRUE(kt::tap(home->cityButton()));
+            navigation->finishTransition();
+            page = std::dynamic_pointer_cast<WebCityViewController>(navigation->viewControllers().back());
+            ASSERT_TRUE(page);
+        }
+        kit::StatusHUD::clearHistory();
+        WebsitemanagementDao().replaceRegion(
+            {Websitemanagement::initWebsitemanagementWithAreaid(QStringLiteral("1"), QStringLiteral("2"),
+                                                                QStringLiteral("旧区"), QString())});
+        server().reset();
+        server().injectFault(QStringLiteral("app/cityarea/list"), c.fault, 1, c.seconds,
+                             QString::fromUtf8(c.message));
+        std::weak_ptr<WebCityViewController> weak = page;
+        ASSERT_TRUE(kt::tap(cell(1, 0)));
+        page.reset();
+        waitForBinding(weak);
+        EXPECT_EQ(districtNames(), std::vector<QString>{QStringLiteral("旧区")});
+        const auto shown = kit::StatusHUD::history();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const kit::StatusHUD::Shown& s) {
+            return s.kind == kit::StatusHUD::Kind::Error && s.text == QString::fromUtf8(c.message);
+        }));
+        EXPECT_FALSE(server().lastRequest(QStringLiteral("app/business/list")).isAbsent());
+        EXPECT_EQ(navigation->topViewController(), home.get());
+    }
 }
 
 TEST_F(CityChoice, TheServerDownShowsAnErrorAndKeepsTheDatabase)

@@ -250,6 +250,13 @@ TEST_F(NewsTabs, AFailedRefreshKeepsTheRowsTheTableShows)
             EXPECT_EQ(kit::StatusHUD::status(), QStringLiteral("测评暂时无法加载"));
         }
     }
+    // The server gone altogether.
+    setApiServerRoot(QStringLiteral("http://127.0.0.1:9/"));
+    kit::RefreshHeader::of(page->mainTable)->beginRefreshing();
+    idle(page.get());
+    EXPECT_EQ(page->rows(), before);
+    EXPECT_EQ(tableRows(page.get()), static_cast<int>(before.count()));
+
     // The rows shown can still be opened.
     std::vector<Value> opened;
     QObject listener;
