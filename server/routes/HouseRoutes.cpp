@@ -1,5 +1,6 @@
 #include "HouseRoutes.h"
 
+#include "OfferRoutes.h"
 #include "ProjectRows.h"
 #include "SearchRoutes.h"
 #include "server/ApiCall.h"
@@ -303,6 +304,7 @@ ApiOutcome projectDetail(ApiCall& call)
     const Value groups = ProjectRows::unitTypeGroups(call.db, p->hid);
     const Value equal = ProjectRows::equalHouses(call.db, p->hid);
     const Value consultants = ProjectRows::consultants(call.db);
+    const qint64 now = ServerTime::now();
     Value data = Value::dictionary({
         {QStringLiteral("hid"), QString::number(p->hid)},
         {QStringLiteral("htype"), p->htype},
@@ -320,9 +322,9 @@ ApiOutcome projectDetail(ApiCall& call)
         {QStringLiteral("mortgage"), p->mortgage},
         {QStringLiteral("staging"), p->staging},
         {QStringLiteral("favorable"), p->favorable.isEmpty() ? Value::null() : Value(p->favorable)},
-        // The offers family fills these; null hides their sections.
-        {QStringLiteral("newfavorable"), Value::null()},
-        {QStringLiteral("rownumber"), Value::null()},
+        // Null hides the offer and queue sections of the page.
+        {QStringLiteral("newfavorable"), OfferRoutes::exclusiveOffer(call.db, p->hid, now)},
+        {QStringLiteral("rownumber"), OfferRoutes::roomNumberQueue(call.db, p->hid, now)},
         {QStringLiteral("housetype"), groups.isEmpty() ? Value::null() : groups},
         {QStringLiteral("issandmap"), p->htype == 1 && p->issandmap},
         {QStringLiteral("grade"), ProjectRows::grade(call.db, p->hid)},

@@ -404,3 +404,50 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
     const Value after = api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
     EXPECT_EQ(after["data"]["number"].integerValue(), after["data"]["maxnumber"].integerValue());
 }
+
+TEST(ProjectRoutes, TheProjectPageCarriesItsOfferAndItsQueue)
+{
+    // The offer row opens the offer's own page by `fid`, and the booking screen books by the
+    // queue's `id`: both must name something the server knows. A project without either gets
+    // null, which hides its section (an absent key would show it empty).
+    const char* const offerPages[] = {nullptr, "coupon/show", "grouppurchase/show", "seckill/show", "seckill/show"};
+    QSet<int> kinds;
+    int queues = 0;
+    for (int hid = 1001; hid <= 1013; ++hid) {
+        const Value reply = api(QStringLiteral("newhouse/show"), params({{QStringLiteral("hid"), QString::number(hid)}}));
+        ASSERT_TRUE(reply["result"].boolValue()) << hid;
+        const Value offer = reply["data"]["newfavorable"];
+        ASSERT_TRUE(offer.isNull() || offer.isDictionary()) << hid;
+        if (offer.isDictionary()) {
+            const int ftype = offer["ftype"].intValue();
+            ASSERT_TRUE(ftype >= 1 && ftype <= 4) << hid;
+            kinds.insert(ftype);
+            EXPECT_FALSE(offer["title"].toString().isEmpty()) << hid;
+            EXPECT_GT(offer["surplustime"].integerValue(), 0) << hid;
+            EXPECT_TRUE(offer["endtime"].toString().contains(u'-')) << hid;
+            EXPECT_TRUE(offer["price"].isNumber()) << hid;
+            EXPECT_TRUE(offer["privilegeinfo"].isString()) << hid;
+            const Value page = api(QString::fromLatin1(offerPages[ftype]), params({{QStringLiteral("id"), offer["fid"]}}));
+            EXPECT_TRUE(page["result"].boolValue()) << hid << " " << page.toJson().constData();
+        }
+        const Value queue = reply["data"]["rownumber"];
+        ASSERT_TRUE(queue.isNull() || queue.isDictionary()) << hid;
+        if (queue.isDictionary()) {
+            ++queues;
+            EXPECT_FALSE(queue["title"].toString().isEmpty()) << hid;
+            EXPECT_GT(queue["id"].toString().toLongLong(), 0) << hid;
+            EXPECT_GE(queue["price"].integerValue(), 0) << hid;
+            EXPECT_GE(queue["number"].integerValue(), 0) << hid;
+            const bool open = queue["rtype"].intValue() == 1;
+            EXPECT_TRUE(open || queue["rtype"].intValue() == 2) << hid;
+            EXPECT_EQ(queue["isstart"].boolValue(), open) << hid;
+            EXPECT_EQ(queue["surplustime"].integerValue() > 0, !open) << hid;
+        }
+        if (hid == 1002) {  // seeded with no offer of any kind
+            EXPECT_TRUE(offer.isNull());
+            EXPECT_TRUE(queue.isNull());
+        }
+    }
+    EXPECT_GE(kinds.size(), 2u);
+    EXPECT_GT(queues, 0);
+}
