@@ -74,6 +74,8 @@ void WebCityViewController::loadView()
 void WebCityViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
+    // The located row reads "locating" from its first drawing on.
+    positioning_ = kLocating;
     const double width = kit::Window::screenSize().width();
     view()->setBackgroundColor(kit::rgb(245, 245, 245));
     if (mainTable)

@@ -141,8 +141,11 @@ TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
     // With hot cities the located row has no locate button.
     EXPECT_EQ(page->locateButton(), nullptr);
 
-    // While locating, the located row cannot be chosen.
+    // While locating, the located row says so and cannot be chosen.
     EXPECT_EQ(page->positioningText(), WebCityViewController::kLocating);
+    auto* locating = dynamic_cast<kit::Label*>(cell(0, 0)->viewWithTag(501));
+    ASSERT_TRUE(locating);
+    EXPECT_EQ(locating->text(), WebCityViewController::kLocating);
     ASSERT_TRUE(kt::tap(cell(0, 0)));
     EXPECT_EQ(kit::StatusHUD::status(), QStringLiteral("正在定位中请稍后选择"));
     EXPECT_EQ(navigation->topViewController(), page.get());
