@@ -59,9 +59,101 @@ QVEndpoint::Source loginUserIdOrEmpty()
     };
 }
 
+QVEndpoint::Source number(int index)
+{
+    return [index](const QVEndpoint::Args& args) {
+        const kit::Value v = arg(index)(args);
+        return v.isAbsent() ? v : kit::Value(v.integerValue());
+    };
+}
+
+QVEndpoint::Source argOrEmpty(int index)
+{
+    return [index](const QVEndpoint::Args& args) {
+        const kit::Value v = arg(index)(args);
+        return v.isAbsent() ? kit::Value(QStringLiteral("")) : v;
+    };
+}
+
+QVEndpoint::Source storedCode()
+{
+    return storedOrEmpty(UserDefaultKey::usercod);
+}
+
+QVEndpoint::Source requiredWhileLoggedIn(const QString& key)
+{
+    return [key](const QVEndpoint::Args& args) {
+        return isLoggedIn() ? stored(key)(args) : kit::Value(QStringLiteral(""));
+    };
+}
+
+QVEndpoint::Source loginUserIdWhileLoggedIn()
+{
+    return [](const QVEndpoint::Args& args) {
+        return isLoggedIn() ? loginUserId()(args) : kit::Value(QStringLiteral(""));
+    };
+}
+
+QVEndpoint::Source loginUserIdOrEmptyWhileLoggedIn()
+{
+    return [](const QVEndpoint::Args& args) {
+        return isLoggedIn() ? loginUserIdOrEmpty()(args) : kit::Value(QStringLiteral(""));
+    };
+}
+
 bool isLoggedIn()
 {
     return UserDefaults::readBool(UserDefaultKey::islogin);
 }
 
 }  // namespace QVSource
+
+namespace QVRow {
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+QVEndpoint row(const QString& operation, const QString& path, QVHttpClientDlegate::Callback callback,
+               std::optional<QVEndpoint::Source> cookie, unsigned variants, Keys keys)
+{
+    return QVEndpoint{operation, path, callback, std::move(cookie), variants, std::move(keys)};
+}
+
+QVEndpoint row(const char* operation, const char* path, QVHttpClientDlegate::Callback callback,
+               std::optional<QVEndpoint::Source> cookie, unsigned variants, Keys keys)
+{
+    return row(QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
+               std::move(keys));
+}
+
+QVEndpoint row(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, int cookieArg,
+               Keys keys)
+{
+    return row(operation, path, callback, QVSource::arg(cookieArg), QVEndpoint::Usual, std::move(keys));
+}
+
+QVEndpoint callerIdRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback)
+{
+    return row(operation, path, callback, QVSource::arg(4), QVEndpoint::Usual,
+               {{key("username"), QVSource::arg(0)},
+                {key("password"), QVSource::arg(1)},
+                {key("id"), QVSource::arg(2)},
+                {key("websitecode"), QVSource::arg(3)}});
+}
+
+Keys joined(Keys first, const Keys& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+Keys storedCredentials()
+{
+    return {{key("username"), QVSource::storedOrEmpty(UserDefaultKey::username)},
+            {key("usercod"), QVSource::storedOrEmpty(UserDefaultKey::usercod)},
+            {key("password"), QVSource::storedOrEmpty(UserDefaultKey::password)}};
+}
+
+}  // namespace QVRow

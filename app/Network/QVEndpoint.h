@@ -76,6 +76,47 @@ QVEndpoint::Source loginUserId();
 // The same, but the empty text for a missing, null or empty id or the text "<nil>" / "nil".
 QVEndpoint::Source loginUserIdOrEmpty();
 
+// An argument the server reads as a number: integers go out as their decimal text.
+QVEndpoint::Source number(int index);
+// An argument that may be missing: the empty text stands in for it.
+QVEndpoint::Source argOrEmpty(int index);
+// The stored session code, the empty text when none is stored.
+QVEndpoint::Source storedCode();
+// A user default while "islogin" is true, as stored (so a missing one stops the request); the
+// empty text while signed out, without looking. Unlike storedWhileLoggedIn, which sends the
+// empty text for a missing one.
+QVEndpoint::Source requiredWhileLoggedIn(const QString& key);
+// loginUserId() while "islogin" is true, the empty text while signed out.
+QVEndpoint::Source loginUserIdWhileLoggedIn();
+// loginUserIdOrEmpty() while "islogin" is true, the empty text while signed out.
+QVEndpoint::Source loginUserIdOrEmptyWhileLoggedIn();
+
 bool isLoggedIn();
 
 }  // namespace QVSource
+
+// The pieces the endpoint families build their rows from.
+namespace QVRow {
+
+using Keys = std::vector<QVEndpoint::Key>;
+
+QString key(const char* name);
+
+QVEndpoint row(const QString& operation, const QString& path, QVHttpClientDlegate::Callback callback,
+               std::optional<QVEndpoint::Source> cookie, unsigned variants, Keys keys);
+QVEndpoint row(const char* operation, const char* path, QVHttpClientDlegate::Callback callback,
+               std::optional<QVEndpoint::Source> cookie, unsigned variants, Keys keys);
+// The older operations that take the session code as their argument at `cookieArg` and report
+// in the usual way.
+QVEndpoint row(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, int cookieArg,
+               Keys keys);
+
+// A detail looked up by id: user name, password, id and site code from the arguments, the
+// session code from the fifth.
+QVEndpoint callerIdRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback);
+
+Keys joined(Keys first, const Keys& then);
+// The stored user name, session code and password, the empty text for any that is missing.
+Keys storedCredentials();
+
+}  // namespace QVRow

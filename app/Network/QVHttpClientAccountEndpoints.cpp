@@ -10,19 +10,9 @@ namespace {
 using Callback = QVHttpClientDlegate::Callback;
 namespace S = QVSource;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-// An argument the server reads as a number: integers go out as their decimal text.
-QVEndpoint::Source number(int index)
-{
-    return [index](const QVEndpoint::Args& args) {
-        const kit::Value v = S::arg(index)(args);
-        return v.isAbsent() ? v : kit::Value(v.integerValue());
-    };
-}
+using QVRow::key;
+using QVRow::row;
+using QVSource::number;
 
 // An argument read as a boolean and sent as 1 or 0.
 QVEndpoint::Source flag(int index)
@@ -33,34 +23,13 @@ QVEndpoint::Source flag(int index)
     };
 }
 
-// Rows whose keys come from the arguments, with the session cookie from the `Usercode:`
-// argument at `cookieArg`.
-QVEndpoint row(const char* operation, const char* path, Callback callback, int cookieArg,
-               std::vector<QVEndpoint::Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation),
-                      QString::fromLatin1(path),
-                      callback,
-                      S::arg(cookieArg),
-                      QVEndpoint::Usual,
-                      std::move(keys)};
-}
 
 // Rows that read the stored credentials and session code themselves (the empty text for any
 // that is missing) and send the stored code as their cookie.
 QVEndpoint storedRow(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own)
 {
-    std::vector<QVEndpoint::Key> keys = {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                         {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                         {key("password"), S::storedOrEmpty(UserDefaultKey::password)}};
-    for (QVEndpoint::Key& k : own)
-        keys.push_back(std::move(k));
-    return QVEndpoint{QString::fromLatin1(operation),
-                      QString::fromLatin1(path),
-                      callback,
-                      S::storedOrEmpty(UserDefaultKey::usercod),
-                      QVEndpoint::Usual,
-                      std::move(keys)};
+    return row(operation, path, callback, S::storedCode(), QVEndpoint::Usual,
+               QVRow::joined(QVRow::storedCredentials(), own));
 }
 
 const QVEndpoint& registRow()

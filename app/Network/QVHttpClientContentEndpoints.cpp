@@ -9,30 +9,10 @@ namespace {
 using Callback = QVHttpClientDlegate::Callback;
 namespace S = QVSource;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QVEndpoint::Source number(int index)
-{
-    return [index](const QVEndpoint::Args& args) {
-        const kit::Value v = S::arg(index)(args);
-        return v.isAbsent() ? v : kit::Value(v.integerValue());
-    };
-}
-
+using QVRow::key;
+using QVSource::number;
 // Every row sends its last argument, the session code, as the cookie.
-QVEndpoint row(const char* operation, const char* path, Callback callback, int cookieArg,
-               std::vector<QVEndpoint::Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation),
-                      QString::fromLatin1(path),
-                      callback,
-                      S::arg(cookieArg),
-                      QVEndpoint::Usual,
-                      std::move(keys)};
-}
+using QVRow::row;
 
 // The four paged lists: user name, password, page, size, site code, session code.
 QVEndpoint pagedRow(const char* operation, const char* path, Callback callback)

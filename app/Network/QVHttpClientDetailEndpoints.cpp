@@ -10,45 +10,17 @@ namespace {
 using Callback = QVHttpClientDlegate::Callback;
 namespace S = QVSource;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QVEndpoint::Source number(int index)
-{
-    return [index](const QVEndpoint::Args& args) {
-        const kit::Value v = S::arg(index)(args);
-        return v.isAbsent() ? v : kit::Value(v.integerValue());
-    };
-}
-
-// A stored value sent as it is while signed in (so a missing one stops the request), the empty
-// text while signed out.
-QVEndpoint::Source whileSignedIn(const QString& storedKey)
-{
-    return [storedKey](const QVEndpoint::Args& args) {
-        return S::isLoggedIn() ? S::stored(storedKey)(args) : kit::Value(QStringLiteral(""));
-    };
-}
+using QVRow::key;
+using QVSource::number;
 
 // The stored session code is the cookie. With none stored the cookie carries an empty code, as
 // everywhere else in the client, not the text "(null)".
 QVEndpoint row(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own)
 {
-    std::vector<QVEndpoint::Key> keys = {{key("apptype"), S::literal(QStringLiteral("2"))},
-                                         {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                         {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                         {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                         {key("websitecode"), S::literal(QStringLiteral(""))}};
-    for (QVEndpoint::Key& k : own)
-        keys.push_back(std::move(k));
-    return QVEndpoint{QString::fromLatin1(operation),
-                      QString::fromLatin1(path),
-                      callback,
-                      S::storedOrEmpty(UserDefaultKey::usercod),
-                      QVEndpoint::MessageOnException,
-                      std::move(keys)};
+    QVRow::Keys keys = QVRow::joined({{key("apptype"), S::literal(QStringLiteral("2"))}}, QVRow::storedCredentials());
+    keys.push_back({key("websitecode"), S::literal(QStringLiteral(""))});
+    return QVRow::row(operation, path, callback, S::storedCode(), QVEndpoint::MessageOnException,
+                      QVRow::joined(std::move(keys), own));
 }
 
 const QVEndpoint& shareImmediatelyRow()
@@ -82,9 +54,9 @@ const QVEndpoint& couponDetailsRow()
                               S::storedOrEmpty(UserDefaultKey::usercod),
                               QVEndpoint::MessageOnException,
                               {{key("apptype"), S::literal(QStringLiteral("2"))},
-                               {key("username"), whileSignedIn(UserDefaultKey::username)},
-                               {key("usercode"), whileSignedIn(UserDefaultKey::usercod)},
-                               {key("password"), whileSignedIn(UserDefaultKey::password)},
+                               {key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
+                               {key("usercode"), S::requiredWhileLoggedIn(UserDefaultKey::usercod)},
+                               {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
                                {key("websitecode"), S::literal(QStringLiteral(""))},
                                {key("id"), S::arg(0)}}};
     return r;

@@ -12,23 +12,9 @@ using Cache = QVEndpoint::Cache;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-std::vector<Key> joined(std::vector<Key> first, const std::vector<Key>& then)
-{
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
-}
-
-std::vector<Key> credentials()
-{
-    return {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-            {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-            {key("password"), S::storedOrEmpty(UserDefaultKey::password)}};
-}
+using QVRow::joined;
+using QVRow::key;
+const auto credentials = QVRow::storedCredentials;
 
 // The user's id, the credentials and the empty site keys of the follow and red-packet operations.
 std::vector<Key> forTheUser(std::vector<Key> own, bool withSiteId = false)
@@ -43,8 +29,7 @@ std::vector<Key> forTheUser(std::vector<Key> own, bool withSiteId = false)
 QVEndpoint row(const char* operation, const char* path, Callback callback, unsigned variants, std::vector<Key> keys,
                Cache cache = Cache::None)
 {
-    QVEndpoint r{QString::fromLatin1(operation), QString::fromLatin1(path), callback,
-                 S::storedOrEmpty(UserDefaultKey::usercod), variants, std::move(keys)};
+    QVEndpoint r = QVRow::row(operation, path, callback, S::storedCode(), variants, std::move(keys));
     r.cache = cache;
     return r;
 }

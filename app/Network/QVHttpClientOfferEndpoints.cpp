@@ -11,26 +11,9 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QVEndpoint row(const char* operation, const char* path, Callback callback, QVEndpoint::Source cookie,
-               unsigned variants, std::vector<Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
-                      std::move(keys)};
-}
-
-// An argument that may be missing: the empty text stands in for it.
-QVEndpoint::Source argOrEmpty(int index)
-{
-    return [index](const QVEndpoint::Args& args) {
-        const Value v = S::arg(index)(args);
-        return v.isAbsent() ? Value(QStringLiteral("")) : v;
-    };
-}
+using QVRow::key;
+using QVRow::row;
+using QVSource::argOrEmpty;
 
 // The three offer lists share their keys; only the path and the way failures report differ.
 QVEndpoint listRow(const char* operation, const char* path, Callback callback, unsigned variants)
@@ -45,14 +28,7 @@ QVEndpoint listRow(const char* operation, const char* path, Callback callback, u
                 {key("websitecode"), S::arg(4)}});
 }
 
-QVEndpoint detailRow(const char* operation, const char* path, Callback callback)
-{
-    return row(operation, path, callback, S::arg(4), QVEndpoint::Usual,
-               {{key("username"), S::arg(0)},
-                {key("password"), S::arg(1)},
-                {key("id"), S::arg(2)},
-                {key("websitecode"), S::arg(3)}});
-}
+const auto detailRow = QVRow::callerIdRow;
 
 const char* const kCouponList = "postCouponListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";
 const char* const kSeckillList = "postSeckillListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";

@@ -13,23 +13,10 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QVEndpoint row(const char* operation, const char* path, Callback callback, QVEndpoint::Source cookie,
-               unsigned variants, std::vector<Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
-                      std::move(keys)};
-}
-
+using QVRow::key;
+using QVRow::row;
 // The stored session code as the cookie; with none stored, an empty code.
-QVEndpoint::Source storedCode()
-{
-    return S::storedOrEmpty(UserDefaultKey::usercod);
-}
+using QVSource::storedCode;
 
 const QVEndpoint& couponBuyRow()
 {

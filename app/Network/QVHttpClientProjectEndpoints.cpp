@@ -11,32 +11,12 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QVEndpoint row(const char* operation, const char* path, Callback callback, std::optional<QVEndpoint::Source> cookie,
-               unsigned variants, std::vector<Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
-                      std::move(keys)};
-}
-
-// An argument that stands in as the empty text when the caller has none.
-QVEndpoint::Source argOrEmpty(int index)
-{
-    return [index](const QVEndpoint::Args& args) {
-        const Value v = S::arg(index)(args);
-        return v.isAbsent() ? Value(QStringLiteral("")) : v;
-    };
-}
+using QVRow::key;
+using QVRow::row;
+using QVSource::argOrEmpty;
 
 // The signed-in user's id, the empty text while signed out (or when none is stored).
-Value signedInUserId(const QVEndpoint::Args& args)
-{
-    return S::isLoggedIn() ? S::loginUserIdOrEmpty()(args) : Value(QStringLiteral(""));
-}
+const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
 
 // username, password, userid and usercode of the signed-in test (all empty while signed out).
 std::vector<Key> signedInCredentials()
@@ -59,14 +39,7 @@ QVEndpoint offerListRow(const char* operation, const char* path, Callback callba
                 {key("websitecode"), S::arg(5)}});
 }
 
-QVEndpoint offerDetailRow(const char* operation, const char* path, Callback callback)
-{
-    return row(operation, path, callback, S::arg(4), QVEndpoint::Usual,
-               {{key("username"), S::arg(0)},
-                {key("password"), S::arg(1)},
-                {key("id"), S::arg(2)},
-                {key("websitecode"), S::arg(3)}});
-}
+const auto offerDetailRow = QVRow::callerIdRow;
 
 const QVEndpoint& marksCountRow()
 {
@@ -161,10 +134,7 @@ const QVEndpoint& cancelCollectRow()
 // The signed-in credentials followed by an operation's own keys.
 std::vector<Key> signedInKeys(std::vector<Key> own)
 {
-    std::vector<Key> keys = signedInCredentials();
-    for (Key& k : own)
-        keys.push_back(std::move(k));
-    return keys;
+    return QVRow::joined(signedInCredentials(), own);
 }
 
 const QVEndpoint& contrastRow()

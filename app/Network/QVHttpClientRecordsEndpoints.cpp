@@ -11,52 +11,31 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+using QVRow::key;
 
+// Every row here reports in the usual way.
 QVEndpoint row(const QString& operation, const QString& path, Callback callback, QVEndpoint::Source cookie,
                std::vector<Key> keys)
 {
-    return QVEndpoint{operation, path, callback, std::move(cookie), QVEndpoint::Usual, std::move(keys)};
+    return QVRow::row(operation, path, callback, std::move(cookie), QVEndpoint::Usual, std::move(keys));
 }
 
-QVEndpoint row(const char* operation, const char* path, Callback callback, QVEndpoint::Source cookie,
-               std::vector<Key> keys)
-{
-    return row(QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie),
-               std::move(keys));
-}
-
-// Signed in, the stored value (a missing one stops the request); signed out, the empty text
-// without looking.
-QVEndpoint::Source whileSignedIn(const QString& storedKey)
-{
-    return [storedKey](const QVEndpoint::Args& args) {
-        return S::isLoggedIn() ? S::stored(storedKey)(args) : Value(QStringLiteral(""));
-    };
-}
-
-Value signedInUserId(const QVEndpoint::Args& args)
-{
-    return S::isLoggedIn() ? S::loginUserId()(args) : Value(QStringLiteral(""));
-}
+const QVEndpoint::Source signedInUserId = S::loginUserIdWhileLoggedIn();
 
 // The session cookie of the signed-in operations: the stored code while signed in, else empty.
 Value signedInCode(const QVEndpoint::Args& args)
 {
-    return S::isLoggedIn() ? S::storedOrEmpty(UserDefaultKey::usercod)(args) : Value(QStringLiteral(""));
+    return S::storedWhileLoggedIn(UserDefaultKey::usercod)(args);
 }
 
-// The credentials the signed-in operations send around their own keys.
+// The credentials the signed-in operations send around their own keys. Signed in, the stored
+// values (a missing one stops the request); signed out, the empty text without looking.
 std::vector<Key> signedInKeys(std::vector<Key> own)
 {
-    std::vector<Key> keys = {{key("username"), whileSignedIn(UserDefaultKey::username)},
-                             {key("password"), whileSignedIn(UserDefaultKey::password)},
-                             {key("userid"), signedInUserId}};
-    for (Key& k : own)
-        keys.push_back(std::move(k));
+    std::vector<Key> keys = QVRow::joined({{key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
+                                           {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
+                                           {key("userid"), signedInUserId}},
+                                          own);
     keys.push_back({key("websitecode"), S::literal(QStringLiteral(""))});
     return keys;
 }
@@ -203,8 +182,8 @@ const QVEndpoint& housebusShowRow()
     // The trip goes between the password and the user id.
     static const QVEndpoint r = row("postMyHousebusShowWithCastid:", "newhouse/housebus/show",
                                     Callback::getMyHousebusShowWithStatus, signedInCode,
-                                    {{key("username"), whileSignedIn(UserDefaultKey::username)},
-                                     {key("password"), whileSignedIn(UserDefaultKey::password)},
+                                    {{key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
+                                     {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
                                      {key("castid"), S::arg(0)},
                                      {key("userid"), signedInUserId},
                                      {key("websitecode"), S::literal(QStringLiteral(""))}});

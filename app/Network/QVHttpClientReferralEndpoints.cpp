@@ -11,31 +11,11 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QVEndpoint row(const char* operation, const char* path, Callback callback, QVEndpoint::Source cookie,
-               unsigned variants, std::vector<Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
-                      std::move(keys)};
-}
-
+using QVRow::joined;
+using QVRow::key;
+using QVRow::row;
 // The stored user name, session code and password of the newer operations.
-std::vector<Key> storedCredentials()
-{
-    return {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-            {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-            {key("password"), S::storedOrEmpty(UserDefaultKey::password)}};
-}
-
-std::vector<Key> joined(std::vector<Key> first, const std::vector<Key>& then)
-{
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
-}
+using QVRow::storedCredentials;
 
 const QVEndpoint& custrecommendRow()
 {

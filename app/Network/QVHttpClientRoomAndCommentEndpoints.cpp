@@ -13,22 +13,10 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+using QVRow::key;
+using QVRow::row;
 
-QVEndpoint row(const char* operation, const char* path, Callback callback, std::optional<QVEndpoint::Source> cookie,
-               unsigned variants, std::vector<Key> keys)
-{
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback, std::move(cookie), variants,
-                      std::move(keys)};
-}
-
-Value signedInUserId(const QVEndpoint::Args& args)
-{
-    return S::isLoggedIn() ? S::loginUserIdOrEmpty()(args) : Value(QStringLiteral(""));
-}
+const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
 
 // The path a comment operation posts to, as text; nothing when the caller gave none.
 QString pathOf(const Value& urlString)

@@ -11,17 +11,11 @@ using Key = QVEndpoint::Key;
 namespace S = QVSource;
 using kit::Value;
 
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+using QVRow::key;
 
 std::vector<Key> credentials()
 {
-    return {{key("apptype"), S::literal(QStringLiteral("2"))},
-            {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-            {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-            {key("password"), S::storedOrEmpty(UserDefaultKey::password)}};
+    return QVRow::joined({{key("apptype"), S::literal(QStringLiteral("2"))}}, QVRow::storedCredentials());
 }
 
 // The standard parameters and then the operation's own keys. With no code stored the cookie
@@ -31,10 +25,8 @@ QVEndpoint row(const char* operation, const char* path, Callback callback, std::
 {
     std::vector<Key> keys = credentials();
     keys.push_back({key("websitecode"), S::literal(QStringLiteral(""))});
-    for (Key& k : own)
-        keys.push_back(std::move(k));
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback,
-                      S::stored(UserDefaultKey::usercod), variants, std::move(keys)};
+    return QVRow::row(operation, path, callback, S::stored(UserDefaultKey::usercod), variants,
+                      QVRow::joined(std::move(keys), own));
 }
 
 // An argument, or `fallback` when the caller has none.
@@ -43,15 +35,6 @@ QVEndpoint::Source argOr(int index, const QString& fallback)
     return [index, fallback](const QVEndpoint::Args& args) {
         const Value v = S::arg(index)(args);
         return v.isNothing() ? Value(fallback) : v;
-    };
-}
-
-// A stored credential while signed in (as stored: a missing one cannot be sent), the empty text
-// while signed out.
-QVEndpoint::Source guarded(const QString& defaultsKey)
-{
-    return [defaultsKey](const QVEndpoint::Args& args) {
-        return S::isLoggedIn() ? S::stored(defaultsKey)(args) : Value(QStringLiteral(""));
     };
 }
 
@@ -64,9 +47,9 @@ const QVEndpoint& screeningRow()
         S::stored(UserDefaultKey::usercod),
         QVEndpoint::MessageOnException,
         {{key("apptype"), S::literal(QStringLiteral("2"))},
-         {key("username"), guarded(UserDefaultKey::username)},
-         {key("usercod"), guarded(UserDefaultKey::usercod)},
-         {key("password"), guarded(UserDefaultKey::password)},
+         {key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
+         {key("usercod"), S::requiredWhileLoggedIn(UserDefaultKey::usercod)},
+         {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
          {key("htype"), S::arg(5)},
          {key("ispoop"), S::arg(7)},
          {key("websitecode"), S::literal(QStringLiteral("cd"))},
