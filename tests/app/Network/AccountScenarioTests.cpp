@@ -2,12 +2,8 @@
 // screens use them: sign-up with the code the server sent, sign-in, password and pay-password
 // changes, e-mail binding, the profile, sign-out, feedback, the version check, the news tabs and
 // the search terms.
-#include "../AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
-#include "Network/QVHttpClient.h"
+#include "ScenarioSupport.h"
 #include "kit/foundation/UserDefaults.h"
-#include "kit/testing/Pump.h"
 
 #include <QSet>
 #include <QVersionNumber>
@@ -25,28 +21,8 @@ QString hash(const QString& text)
     return DataTypeManipulation::myThreedMD5(text);
 }
 
-Value stored(const QString& key)
-{
-    return UserDefaults::readUserDefaultObjectValueForKey(key);
-}
-
-class AccountScenario : public AppTest {
+class AccountScenario : public ScenarioTest {
 protected:
-    // Calls one operation and waits for its one report. Like the screens, keeps the session
-    // code of every reply that arrives.
-    RecordingDelegate::Report run(const std::function<void(QVHttpClient&)>& operation)
-    {
-        delegate_->reports.clear();
-        operation(*client_);
-        EXPECT_TRUE(pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
-        if (delegate_->reports.empty())
-            return {Callback::Count, false, Value(), 0};
-        const RecordingDelegate::Report report = delegate_->reports.front();
-        if (report.status)
-            UserDefaults::writeUserDefaultObjectValue(report.result["usercod"], UserDefaultKey::usercod);
-        return report;
-    }
-
     // The newest verification code the server sent to a phone number or address.
     static QString codeSentTo(const QString& to)
     {
@@ -62,7 +38,6 @@ protected:
 
     static Value name() { return stored(UserDefaultKey::username); }
     static Value password() { return stored(UserDefaultKey::password); }
-    static Value code() { return stored(UserDefaultKey::usercod); }
     static Value login(const char* field) { return stored(UserDefaultKey::loginData)[QString::fromLatin1(field)]; }
 
     // Registers a new account through the client and signs it in, as the registration and
@@ -82,15 +57,6 @@ protected:
         EXPECT_TRUE(signedIn.result["result"].boolValue()) << signedIn.result.toJson().constData();
         storeSignedIn(tel, passwordHash, signedIn.result["data"]);
         return tel;
-    }
-
-    std::shared_ptr<QVHttpClient> client_ = QVHttpClient::make();
-    std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
-
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        client_->setDelegate(delegate_);
     }
 };
 

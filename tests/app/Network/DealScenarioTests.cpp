@@ -2,11 +2,7 @@
 // server, as the screens use them: a coupon ordered, paid through the payment order and shown
 // paid; a withdrawal applied for and found in the records; and what each operation puts on the
 // wire.
-#include "../AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
-#include "Network/QVHttpClient.h"
-#include "kit/testing/Pump.h"
+#include "ScenarioSupport.h"
 
 #include <QDateTime>
 
@@ -18,58 +14,7 @@ using Callback = QVHttpClientDlegate::Callback;
 
 namespace {
 
-Value stored(const QString& key)
-{
-    return UserDefaults::readUserDefaultObjectValueForKey(key);
-}
-
-class DealScenario : public AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        client_ = QVHttpClient::make();
-        delegate_ = std::make_shared<RecordingDelegate>();
-        client_->setDelegate(delegate_);
-    }
-
-    // Calls one operation and waits for its one report; keeps the session code of a reply, as
-    // the screens do.
-    RecordingDelegate::Report run(const std::function<void(QVHttpClient&)>& operation)
-    {
-        delegate_->reports.clear();
-        operation(*client_);
-        EXPECT_TRUE(pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
-        if (delegate_->reports.empty())
-            return {Callback::Count, false, Value(), 0};
-        const RecordingDelegate::Report report = delegate_->reports.front();
-        if (report.status)
-            UserDefaults::writeUserDefaultObjectValue(report.result["usercod"], UserDefaultKey::usercod);
-        return report;
-    }
-
-    // The whole reply of an answer the server accepted.
-    Value accepted(const std::function<void(QVHttpClient&)>& operation)
-    {
-        const auto report = run(operation);
-        EXPECT_TRUE(report.status);
-        EXPECT_TRUE(report.result["result"].boolValue()) << report.result.toJson().constData();
-        return report.result;
-    }
-
-    void signIn()
-    {
-        const QString hash = DataTypeManipulation::myThreedMD5(QStringLiteral("123456"));
-        const auto reply = run([&](QVHttpClient& c) { c.postLoginWithUserName("demo", hash, "", ""); });
-        ASSERT_TRUE(reply.result["result"].boolValue()) << reply.result.toJson().constData();
-        storeSignedIn(QStringLiteral("demo"), hash, reply.result["data"]);
-    }
-
-    static Value code() { return stored(UserDefaultKey::usercod); }
-
-    std::shared_ptr<QVHttpClient> client_;
-    std::shared_ptr<RecordingDelegate> delegate_;
-};
+class DealScenario : public ScenarioTest {};
 
 }  // namespace
 

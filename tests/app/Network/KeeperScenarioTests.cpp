@@ -2,14 +2,10 @@
 // server, as the screens use them: grabbing a red packet and finding it among one's own, handing
 // in a delegation and finding it in the list, following a project and letting it go; and what a
 // reply that is not JSON or answers another request does to them.
-#include "../AppTestSupport.h"
+#include "ScenarioSupport.h"
 #include "AppShell/ComUrlDicCoredataService.h"
-#include "AppShell/DataTypeManipulation.h"
 #include "AppShell/FundHouseDeleCoredataService.h"
-#include "AppShell/UserDefaults.h"
 #include "Network/BlackGlobalRequest.h"
-#include "Network/QVHttpClient.h"
-#include "kit/testing/Pump.h"
 
 #include <functional>
 
@@ -20,56 +16,19 @@ using Fault = kit::testing::SampleServer::Fault;
 
 namespace {
 
-class KeeperScenario : public AppTest {
+class KeeperScenario : public ScenarioTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        client_ = QVHttpClient::make();
-        delegate_ = std::make_shared<RecordingDelegate>();
-        client_->setDelegate(delegate_);
-    }
-
-    // Calls one operation and waits for its one report; keeps the session code, as screens do.
-    RecordingDelegate::Report run(const std::function<void(QVHttpClient&)>& operation)
-    {
-        delegate_->reports.clear();
-        operation(*client_);
-        EXPECT_TRUE(pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
-        if (delegate_->reports.empty())
-            return {Callback::Count, false, Value(), 0};
-        const RecordingDelegate::Report report = delegate_->reports.front();
-        if (report.status && report.result.isDictionary())
-            UserDefaults::writeUserDefaultObjectValue(report.result["usercod"], UserDefaultKey::usercod);
-        return report;
-    }
-
-    // The `data` of an answer the server accepted.
-    Value data(const std::function<void(QVHttpClient&)>& operation)
-    {
-        const auto report = run(operation);
-        EXPECT_TRUE(report.status);
-        EXPECT_TRUE(report.result["result"].boolValue()) << report.result.toJson().constData();
-        return report.result["data"];
-    }
-
-    void signIn(const QString& name = QStringLiteral("demo"))
-    {
-        const QString hash = DataTypeManipulation::myThreedMD5(QStringLiteral("123456"));
-        const auto reply = run([&](QVHttpClient& c) { c.postLoginWithUserName(name, hash, "", ""); });
-        ASSERT_TRUE(reply.result["result"].boolValue()) << reply.result.toJson().constData();
-        storeSignedIn(name, hash, reply.result["data"]);
-        userId_ = reply.result["data"]["userid"];
+        ScenarioTest::SetUp();
+        // Some of these replies are not JSON at all; such a reply leaves the stored code alone.
+        codeOnlyFromDictionaries_ = true;
     }
 
     QString cached(const QString& path) const
     {
         return QString::fromUtf8(ComUrlDicCoredataService::dicQueryByUserId(userId_, ApiBaseUrl() + path).toJson());
     }
-
-    std::shared_ptr<QVHttpClient> client_;
-    std::shared_ptr<RecordingDelegate> delegate_;
-    Value userId_;
 };
 
 }  // namespace

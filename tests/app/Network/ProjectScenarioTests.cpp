@@ -1,11 +1,7 @@
 // The project operations of the client against the sample server, as the screens use them: the
 // lists with their filters page by page, the project page, unit types, the building and room grid,
 // favourites, the comparison, comments and ratings, and the map search.
-#include "../AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
-#include "Network/QVHttpClient.h"
-#include "kit/testing/Pump.h"
+#include "ScenarioSupport.h"
 
 #include <QSet>
 
@@ -17,53 +13,8 @@ using Callback = QVHttpClientDlegate::Callback;
 
 namespace {
 
-Value stored(const QString& key)
-{
-    return UserDefaults::readUserDefaultObjectValueForKey(key);
-}
-
-class ProjectScenario : public AppTest {
+class ProjectScenario : public ScenarioTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        client_ = QVHttpClient::make();
-        delegate_ = std::make_shared<RecordingDelegate>();
-        client_->setDelegate(delegate_);
-    }
-
-    // Calls one operation and waits for its one report; keeps the session code of a reply, as
-    // the screens do.
-    RecordingDelegate::Report run(const std::function<void(QVHttpClient&)>& operation)
-    {
-        delegate_->reports.clear();
-        operation(*client_);
-        EXPECT_TRUE(pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
-        if (delegate_->reports.empty())
-            return {Callback::Count, false, Value(), 0};
-        const RecordingDelegate::Report report = delegate_->reports.front();
-        if (report.status)
-            UserDefaults::writeUserDefaultObjectValue(report.result["usercod"], UserDefaultKey::usercod);
-        return report;
-    }
-
-    // The `data` of an answer the server accepted.
-    Value data(const std::function<void(QVHttpClient&)>& operation)
-    {
-        const auto report = run(operation);
-        EXPECT_TRUE(report.status);
-        EXPECT_TRUE(report.result["result"].boolValue()) << report.result.toJson().constData();
-        return report.result["data"];
-    }
-
-    void signIn()
-    {
-        const QString hash = DataTypeManipulation::myThreedMD5(QStringLiteral("123456"));
-        const auto reply = run([&](QVHttpClient& c) { c.postLoginWithUserName("demo", hash, "", ""); });
-        ASSERT_TRUE(reply.result["result"].boolValue()) << reply.result.toJson().constData();
-        storeSignedIn(QStringLiteral("demo"), hash, reply.result["data"]);
-    }
-
     // Every row of the screening list for the keys, page by page as a list screen asks for them.
     QList<Value> screen(const Value& area, const Value& price, const Value& feature, const QString& htype,
                         const QString& ispoop, qint64* count = nullptr)
@@ -82,11 +33,6 @@ protected:
                 return rows;
         }
     }
-
-    static Value code() { return stored(UserDefaultKey::usercod); }
-
-    std::shared_ptr<QVHttpClient> client_;
-    std::shared_ptr<RecordingDelegate> delegate_;
 };
 
 }  // namespace
