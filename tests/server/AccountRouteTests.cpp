@@ -15,6 +15,7 @@
 using kit::Value;
 using kit::testing::SampleServer;
 using namespace servertest;
+using namespace servertest::route;
 
 namespace {
 
@@ -78,12 +79,6 @@ Value signIn(const QString& name, const QString& password, const QString& sessio
 {
     return call(QStringLiteral("user/login"), Value::dictionary({{"username", name}, {"password", password}}),
                 sessionCode);
-}
-
-void expectRefused(const Value& reply, const char* message)
-{
-    EXPECT_FALSE(reply["result"].boolValue()) << reply.toJson().constData();
-    EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(message)) << reply.toJson().constData();
 }
 
 }  // namespace

@@ -20,18 +20,9 @@ using kit::Value;
 using kit::testing::SampleServer;
 using quvan::server::ServerTime;
 using namespace servertest;
+using namespace servertest::route;
 
 namespace {
-
-const QString kDemoPassword = appPasswordHash(QStringLiteral("123456"));
-
-Value demo(std::initializer_list<std::pair<const QString, Value>> more = {})
-{
-    Value params = Value::dictionary(more);
-    params.set(QStringLiteral("username"), QStringLiteral("demo"));
-    params.set(QStringLiteral("password"), kDemoPassword);
-    return params;
-}
 
 Value page(const QString& endpoint, qint64 number, qint64 size, bool camelCase = false)
 {
@@ -60,26 +51,6 @@ QList<Value> allRows(const QString& endpoint, const Value& extra = Value::dictio
 QString sharedDatabase()
 {
     return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
-}
-
-QStringList dump(const QString& databasePath, const char* query)
-{
-    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement rows(db, query);
-    QStringList lines;
-    while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
-    }
-    return lines;
-}
-
-void expectRefused(const Value& reply, const char* message)
-{
-    EXPECT_FALSE(reply["result"].boolValue()) << reply.toJson().constData();
-    EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(message)) << reply.toJson().constData();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "server/data/ProjectSeed.h"
 #include "server/data/RedPacketSeed.h"
 #include "server/data/ReferralSeed.h"
-#include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 #include "server/data/UserSeed.h"
 
@@ -25,78 +24,30 @@
 
 using kit::Value;
 using namespace servertest;
+using namespace servertest::route;
 using namespace quvan::server;
 
 namespace {
 
-constexpr qint64 kEpoch = 1764993600;  // 2025-12-06 12:00 in Beijing
-
 std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
 {
-    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db->exec("PRAGMA foreign_keys = ON");
-    Schema::apply(*db);
-    Seeder seeder(seed);
-    seeder.add(std::make_unique<CitySeed>());
-    seeder.add(std::make_unique<GeoSeed>());
-    seeder.add(std::make_unique<UserSeed>());
-    seeder.add(std::make_unique<AdviserSeed>());
-    seeder.add(std::make_unique<ProjectSeed>());
-    seeder.add(std::make_unique<KeeperSeed>());
-    seeder.add(std::make_unique<RedPacketSeed>());
-    seeder.add(std::make_unique<ReferralSeed>());
-    seeder.add(std::make_unique<BusSeed>());
-    seeder.run(*db, kEpoch);
-    return db;
+    return seededDatabase(seed, [](Seeder& seeder) {
+        seeder.add(std::make_unique<CitySeed>());
+        seeder.add(std::make_unique<GeoSeed>());
+        seeder.add(std::make_unique<UserSeed>());
+        seeder.add(std::make_unique<AdviserSeed>());
+        seeder.add(std::make_unique<ProjectSeed>());
+        seeder.add(std::make_unique<KeeperSeed>());
+        seeder.add(std::make_unique<RedPacketSeed>());
+        seeder.add(std::make_unique<ReferralSeed>());
+        seeder.add(std::make_unique<BusSeed>());
+    });
 }
 
 SQLite::Database& standard()
 {
     static const std::unique_ptr<SQLite::Database> db = seeded(Seeder::kDefaultSeed);
     return *db;
-}
-
-qint64 scalar(SQLite::Database& db, const char* query)
-{
-    SQLite::Statement s(db, query);
-    s.executeStep();
-    return s.getColumn(0).getInt64();
-}
-
-QStringList dump(SQLite::Database& db, const char* query)
-{
-    SQLite::Statement rows(db, query);
-    QStringList lines;
-    while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
-    }
-    return lines;
-}
-
-// The credentials the app sends with every housekeeper request, for a seeded buyer.
-Value as(const char* user, std::initializer_list<std::pair<const QString, Value>> items = {})
-{
-    Value params = Value::dictionary(items);
-    params.set(QStringLiteral("username"), QString::fromLatin1(user));
-    params.set(QStringLiteral("password"), appPasswordHash(QStringLiteral("123456")));
-    return params;
-}
-
-void expectAccepted(const Value& reply)
-{
-    EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
-}
-
-void expectRefused(const Value& reply, const QString& why = QString())
-{
-    EXPECT_FALSE(reply["result"].boolValue()) << reply.toJson().constData();
-    EXPECT_FALSE(reply["message"].toString().isEmpty());
-    if (!why.isEmpty()) {
-        EXPECT_EQ(reply["message"].toString(), why);
-    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "server/data/OfferSeed.h"
 #include "server/data/OrderSeed.h"
 #include "server/data/ProjectSeed.h"
-#include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 #include "server/data/UserSeed.h"
 #include "server/data/WalletSeed.h"
@@ -25,60 +24,28 @@
 
 using kit::Value;
 using namespace servertest;
+using namespace servertest::route;
 using namespace quvan::server;
 
 namespace {
 
-constexpr qint64 kEpoch = 1764993600;  // 2025-12-06 12:00 in Beijing
-
 std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
 {
-    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db->exec("PRAGMA foreign_keys = ON");
-    Schema::apply(*db);
-    Seeder seeder(seed);
-    seeder.add(std::make_unique<CitySeed>());
-    seeder.add(std::make_unique<GeoSeed>());
-    seeder.add(std::make_unique<UserSeed>());
-    seeder.add(std::make_unique<ProjectSeed>());
-    seeder.add(std::make_unique<OfferSeed>());
-    seeder.add(std::make_unique<OrderSeed>());
-    seeder.add(std::make_unique<WalletSeed>());
-    seeder.run(*db, kEpoch);
-    return db;
+    return seededDatabase(seed, [](Seeder& seeder) {
+        seeder.add(std::make_unique<CitySeed>());
+        seeder.add(std::make_unique<GeoSeed>());
+        seeder.add(std::make_unique<UserSeed>());
+        seeder.add(std::make_unique<ProjectSeed>());
+        seeder.add(std::make_unique<OfferSeed>());
+        seeder.add(std::make_unique<OrderSeed>());
+        seeder.add(std::make_unique<WalletSeed>());
+    });
 }
 
 SQLite::Database& standard()
 {
     static const std::unique_ptr<SQLite::Database> db = seeded(Seeder::kDefaultSeed);
     return *db;
-}
-
-qint64 scalar(SQLite::Database& db, const char* query)
-{
-    SQLite::Statement s(db, query);
-    if (s.getBindParameterCount() > 0)
-        s.bind(1, static_cast<int64_t>(kEpoch));
-    s.executeStep();
-    return s.getColumn(0).getInt64();
-}
-
-QStringList dump(SQLite::Database& db, const char* query)
-{
-    SQLite::Statement rows(db, query);
-    QStringList lines;
-    while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
-    }
-    return lines;
-}
-
-Value params(std::initializer_list<std::pair<const QString, Value>> items)
-{
-    return Value::dictionary(items);
 }
 
 }  // namespace
@@ -261,7 +228,7 @@ TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
     SQLite::Statement projects(db, "SELECT hid FROM projects ORDER BY hid");
     while (projects.executeStep()) {
         const qint64 hid = projects.getColumn(0).getInt64();
-        const Value offer = OfferRoutes::exclusiveOffer(db, hid, kEpoch);
+        const Value offer = OfferRoutes::exclusiveOffer(db, hid, kSeedEpoch);
         if (!offer.isNull()) {
             kinds.insert(offer["ftype"].intValue());
             EXPECT_GT(offer["surplustime"].integerValue(), 0) << hid;
@@ -269,18 +236,18 @@ TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
         // A flash sale under way beats every other offer of the project.
         SQLite::Statement running(db, "SELECT id FROM seckills WHERE hid = ? AND starts_at <= ? AND ends_at > ? AND sold = 0");
         running.bind(1, static_cast<int64_t>(hid));
-        running.bind(2, static_cast<int64_t>(kEpoch));
-        running.bind(3, static_cast<int64_t>(kEpoch));
+        running.bind(2, static_cast<int64_t>(kSeedEpoch));
+        running.bind(3, static_cast<int64_t>(kSeedEpoch));
         if (running.executeStep()) {
             EXPECT_EQ(offer["fid"].toString(), QString::number(running.getColumn(0).getInt64())) << hid;
         }
-        const Value queue = OfferRoutes::roomNumberQueue(db, hid, kEpoch);
+        const Value queue = OfferRoutes::roomNumberQueue(db, hid, kSeedEpoch);
         if (!queue.isNull()) {
             EXPECT_EQ(queue["rtype"].intValue() == 2, queue["surplustime"].integerValue() > 0) << hid;
         }
     }
     EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
-    EXPECT_TRUE(OfferRoutes::exclusiveOffer(db, 1, kEpoch).isNull());
+    EXPECT_TRUE(OfferRoutes::exclusiveOffer(db, 1, kSeedEpoch).isNull());
 }
 
 TEST(OfferSeed, AnOrderPastItsLockLapsesAndGivesItsPlaceBack)
@@ -290,9 +257,9 @@ TEST(OfferSeed, AnOrderPastItsLockLapsesAndGivesItsPlaceBack)
     const qint64 before = scalar(*db, held);
     ASSERT_GT(before, 0);
     // Still within its lock: nothing changes.
-    OrderRows::lapseExpired(*db, kEpoch + 3600);
+    OrderRows::lapseExpired(*db, kSeedEpoch + 3600);
     EXPECT_EQ(scalar(*db, held), before);
-    OrderRows::lapseExpired(*db, kEpoch + OrderSeed::kOfflineLockSeconds + 1);
+    OrderRows::lapseExpired(*db, kSeedEpoch + OrderSeed::kOfflineLockSeconds + 1);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM orders WHERE state = 1"), 0);
     EXPECT_EQ(scalar(*db, "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND "
                           "o.state = 6 AND o.userid = 10001"),

@@ -12,6 +12,7 @@
 
 using kit::Value;
 using namespace servertest;
+using namespace servertest::route;
 using namespace quvan::server;
 
 namespace {
@@ -22,11 +23,6 @@ QString signIn(const QString& username)
                             Value::dictionary({{QStringLiteral("username"), username},
                                                {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
     return reply["usercod"].toString();
-}
-
-Value params(std::initializer_list<std::pair<const QString, Value>> items)
-{
-    return Value::dictionary(items);
 }
 
 // A buyer's part of an order form; the identity number carries a valid check digit.

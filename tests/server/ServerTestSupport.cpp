@@ -4,12 +4,20 @@
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
+#include "server/data/Schema.h"
+#include "server/data/Seeder.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+
+#include <gtest/gtest.h>
 
 namespace servertest {
 
@@ -132,6 +140,82 @@ QString appPasswordHash(const QString& password)
         text = QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
     return QString::fromLatin1(text);
 }
+
+namespace route {
+
+kit::Value params(Items items)
+{
+    return kit::Value::dictionary(items);
+}
+
+kit::Value as(const char* user, Items items)
+{
+    kit::Value params = kit::Value::dictionary(items);
+    params.set(QStringLiteral("username"), QString::fromLatin1(user));
+    params.set(QStringLiteral("password"), appPasswordHash(QStringLiteral("123456")));
+    return params;
+}
+
+kit::Value demo(Items items)
+{
+    return as("demo", items);
+}
+
+void expectAccepted(const kit::Value& reply)
+{
+    EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+}
+
+void expectRefused(const kit::Value& reply, const QString& message)
+{
+    EXPECT_FALSE(reply["result"].boolValue()) << reply.toJson().constData();
+    EXPECT_FALSE(reply["message"].toString().isEmpty());
+    if (!message.isEmpty()) {
+        EXPECT_EQ(reply["message"].toString(), message) << reply.toJson().constData();
+    }
+}
+
+std::unique_ptr<SQLite::Database> seededDatabase(std::uint64_t seed,
+                                                 const std::function<void(quvan::server::Seeder&)>& addModules)
+{
+    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA foreign_keys = ON");
+    quvan::server::Schema::apply(*db);
+    quvan::server::Seeder seeder(seed);
+    addModules(seeder);
+    seeder.run(*db, kSeedEpoch);
+    return db;
+}
+
+qint64 scalar(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement s(db, query);
+    if (s.getBindParameterCount() > 0)
+        s.bind(1, static_cast<int64_t>(kSeedEpoch));
+    s.executeStep();
+    return s.getColumn(0).getInt64();
+}
+
+QStringList dump(SQLite::Database& db, const char* query)
+{
+    SQLite::Statement rows(db, query);
+    QStringList lines;
+    while (rows.executeStep()) {
+        QStringList fields;
+        for (int column = 0; column < rows.getColumnCount(); ++column)
+            fields << QString::fromUtf8(rows.getColumn(column).getText());
+        lines << fields.join(u'|');
+    }
+    return lines;
+}
+
+QStringList dump(const QString& databasePath, const char* query)
+{
+    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
+    return dump(db, query);
+}
+
+}  // namespace route
 
 ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& extraArguments)
     : process_(std::make_unique<QProcess>())

@@ -8,10 +8,20 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class QProcess;
 class QTemporaryDir;
+
+namespace SQLite {
+class Database;
+}
+namespace quvan::server {
+class Seeder;
+}
 
 namespace servertest {
 
@@ -61,6 +71,37 @@ QList<RawAnswer> splitAnswers(const QByteArray& stream);
 
 // The app's password hash, computed here independently of the server.
 QString appPasswordHash(const QString& password);
+
+// The helpers of the route and seed tests, apart so that a file that keeps helpers of the same
+// names opts in with `using namespace servertest::route;` or not at all.
+namespace route {
+
+using Items = std::initializer_list<std::pair<const QString, kit::Value>>;
+
+// A request's parameters.
+kit::Value params(Items items);
+// The parameters with the credentials of a seeded buyer (every seeded buyer's password is "123456").
+kit::Value as(const char* user, Items items = {});
+kit::Value demo(Items items = {});
+
+void expectAccepted(const kit::Value& reply);
+// A refusal with a message; with `message` given, that very message.
+void expectRefused(const kit::Value& reply, const QString& message = QString());
+
+// The moment the seed tests seed at: 2025-12-06 12:00 in Beijing.
+constexpr qint64 kSeedEpoch = 1764993600;
+
+// A database of its own in memory, with the schema and foreign keys on, seeded at kSeedEpoch
+// by the modules `addModules` adds.
+std::unique_ptr<SQLite::Database> seededDatabase(std::uint64_t seed,
+                                                 const std::function<void(quvan::server::Seeder&)>& addModules);
+// The first column of a query's first row; a parameter in the query stands for kSeedEpoch.
+qint64 scalar(SQLite::Database& db, const char* query);
+// Every row of a query, its fields as text joined by "|".
+QStringList dump(SQLite::Database& db, const char* query);
+QStringList dump(const QString& databasePath, const char* query);
+
+}  // namespace route
 
 // A server of the test's own (not the shared one), on its own data folder.
 class ServerProcess {
