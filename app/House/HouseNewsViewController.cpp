@@ -47,6 +47,42 @@ QString textOf(const kit::Value& value)
 
 }  // namespace
 
+// Hands the replies of one load to the page, as long as no later load has started.
+class HouseNewsViewController::Load : public QVHttpClientDlegateOf<HouseNewsViewController::Load> {
+public:
+    Load(std::weak_ptr<HouseNewsViewController> page, int generation) : page_(std::move(page)), generation_(generation)
+    {
+    }
+    void getReadTheDaily(bool status, const kit::Value& result) override
+    {
+        forward(&HouseNewsViewController::getReadTheDaily, status, result);
+    }
+    void getEvaluation(bool status, const kit::Value& result) override
+    {
+        forward(&HouseNewsViewController::getEvaluation, status, result);
+    }
+    void getShoppers(bool status, const kit::Value& result) override
+    {
+        forward(&HouseNewsViewController::getShoppers, status, result);
+    }
+    void getInformation(bool status, const kit::Value& result) override
+    {
+        forward(&HouseNewsViewController::getInformation, status, result);
+    }
+
+private:
+    void forward(void (HouseNewsViewController::*callback)(bool, const kit::Value&), bool status,
+                 const kit::Value& result)
+    {
+        auto page = page_.lock();
+        if (page && page->generation_ == generation_)
+            ((*page).*callback)(status, result);
+    }
+
+    std::weak_ptr<HouseNewsViewController> page_;
+    int generation_;
+};
+
 HouseNewsViewController::HouseNewsViewController() = default;
 
 HouseNewsViewController::~HouseNewsViewController()
@@ -174,9 +210,12 @@ void HouseNewsViewController::footerRereshing()
 
 void HouseNewsViewController::initData()
 {
-    if (!client_)
-        client_ = QVHttpClient::make();
-    client_->setDelegate(std::static_pointer_cast<HouseNewsViewController>(shared_from_this()));
+    // A client of its own for each load: a client reports to the delegate it has when the reply
+    // comes, so a shared one would hand an old reply to the newest load.
+    client_ = QVHttpClient::make();
+    load_ = std::make_shared<Load>(std::static_pointer_cast<HouseNewsViewController>(shared_from_this()),
+                                   ++generation_);
+    client_->setDelegate(load_);
     requestedPage_ = counter(type_) + 1;
     switch (type_) {
     case 2: client_->postevaluation(kPageSize, requestedPage_); break;
@@ -208,14 +247,12 @@ void HouseNewsViewController::getInformation(bool status, const kit::Value& resu
 
 void HouseNewsViewController::reply(int forType, bool status, const kit::Value& result)
 {
-    if (loadHead_) {
-        if (kit::RefreshHeader* header = kit::RefreshHeader::of(mainTable))
-            header->endRefreshing();
-    }
-    if (loadFoot_) {
-        if (kit::RefreshFooter* footer = kit::RefreshFooter::of(mainTable))
-            footer->endRefreshing();
-    }
+    // Whichever load began, the one that answers ends both: a refresh overtaken by a load-more
+    // would otherwise spin for good.
+    if (kit::RefreshHeader* header = kit::RefreshHeader::of(mainTable))
+        header->endRefreshing();
+    if (kit::RefreshFooter* footer = kit::RefreshFooter::of(mainTable))
+        footer->endRefreshing();
     if (status)
         UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
     if (!result[QStringLiteral("result")].boolValue()) {

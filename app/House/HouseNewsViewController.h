@@ -73,6 +73,8 @@ public:
     QPointer<kit::TableView> mainTable;
 
 private:
+    class Load;
+
     void initData();
     void loadTab(const kit::Value& object);
     void reply(int forType, bool status, const kit::Value& result);
@@ -81,6 +83,10 @@ private:
     kit::Value rowAt(const kit::IndexPath& indexPath) const;
 
     std::shared_ptr<QVHttpClient> client_;
+    // The load whose reply counts: a reply to a load that a later one has replaced (a load-more
+    // overtaken by a refresh) would put the wrong page's rows in, and is dropped.
+    std::shared_ptr<Load> load_;
+    int generation_ = 0;
     int informationType_ = 0;
     int type_ = 0;
     int rpageindex_ = 0;

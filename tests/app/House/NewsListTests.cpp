@@ -321,3 +321,20 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         TearDown();
     }
 }
+
+TEST_F(NewsTabs, ALoadMoreOvertakenByARefreshIsDropped)
+{
+    openPage(4);
+    const Value firstPage = page->rows().copy();
+    // The load-more is slow; the refresh that follows answers first.
+    server().injectFault(QStringLiteral("new/info"), Fault::Delay, 1, 1.5);
+    kit::RefreshFooter::of(page->mainTable)->beginRefreshing();
+    kt::pumpFor(100);
+    kit::RefreshHeader::of(page->mainTable)->beginRefreshing();
+    idle(page.get());
+    // The slow page arrives after the refresh has ended.
+    kt::pumpFor(2000);
+    EXPECT_EQ(page->rows(), firstPage);
+    EXPECT_EQ(page->pageIndex(), 1);
+    EXPECT_EQ(tableRows(page.get()), static_cast<int>(firstPage.count()));
+}
