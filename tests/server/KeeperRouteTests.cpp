@@ -107,7 +107,7 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
 
 TEST(KeeperSeed, SameSeedSameData)
 {
-    const char* const tables[] = {
+    expectSameSeedSameData(standard(), seeded, {
         "SELECT * FROM delegation_tags ORDER BY id",      "SELECT * FROM hunt_delegations ORDER BY id",
         "SELECT * FROM hunt_messages ORDER BY id",        "SELECT * FROM hunt_report_projects ORDER BY messageid, hid",
         "SELECT * FROM assistant_messages ORDER BY id",   "SELECT * FROM red_packet_activities ORDER BY id",
@@ -116,18 +116,7 @@ TEST(KeeperSeed, SameSeedSameData)
         "SELECT * FROM referrals ORDER BY id",            "SELECT * FROM share_activities ORDER BY id",
         "SELECT * FROM shares ORDER BY id",               "SELECT * FROM share_rewards ORDER BY id",
         "SELECT * FROM housebus_signups WHERE userid IS NOT NULL ORDER BY id",
-    };
-    SQLite::Database& first = standard();
-    const auto again = seeded(Seeder::kDefaultSeed);
-    const auto other = seeded(7);
-    bool anyDifference = false;
-    for (const char* query : tables) {
-        const QStringList rows = dump(first, query);
-        EXPECT_FALSE(rows.isEmpty()) << query;
-        EXPECT_EQ(rows, dump(*again, query)) << query;
-        anyDifference = anyDifference || rows != dump(*other, query);
-    }
-    EXPECT_TRUE(anyDifference);
+    });
 }
 
 TEST(RedPacketRoutes, GrabbedPacketIsOwnedAndExchangedOnce)

@@ -118,23 +118,12 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
 
 TEST(OfferSeed, SameSeedSameData)
 {
-    const char* const tables[] = {
+    expectSameSeedSameData(standard(), seeded, {
         "SELECT * FROM coupons ORDER BY id",      "SELECT * FROM group_purchases ORDER BY id",
         "SELECT * FROM seckills ORDER BY id",     "SELECT * FROM queue_offers ORDER BY id",
         "SELECT * FROM orders ORDER BY orderid",  "SELECT * FROM bill_items ORDER BY id",
         "SELECT * FROM withdrawals ORDER BY id",  "SELECT hid, hui, qiang FROM projects ORDER BY hid",
-    };
-    SQLite::Database& first = standard();
-    const auto again = seeded(Seeder::kDefaultSeed);
-    const auto other = seeded(7);
-    bool anyDifference = false;
-    for (const char* query : tables) {
-        const QStringList rows = dump(first, query);
-        EXPECT_FALSE(rows.isEmpty()) << query;
-        EXPECT_EQ(rows, dump(*again, query)) << query;
-        anyDifference = anyDifference || rows != dump(*other, query);
-    }
-    EXPECT_TRUE(anyDifference);
+    });
 }
 
 TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)

@@ -215,6 +215,22 @@ QStringList dump(const QString& databasePath, const char* query)
     return dump(db, query);
 }
 
+void expectSameSeedSameData(SQLite::Database& standard,
+                            const std::function<std::unique_ptr<SQLite::Database>(std::uint64_t)>& seeded,
+                            std::initializer_list<const char*> tables)
+{
+    const auto again = seeded(quvan::server::Seeder::kDefaultSeed);
+    const auto other = seeded(7);
+    bool anyDifference = false;
+    for (const char* query : tables) {
+        const QStringList rows = dump(standard, query);
+        EXPECT_FALSE(rows.isEmpty()) << query;
+        EXPECT_EQ(rows, dump(*again, query)) << query;
+        anyDifference = anyDifference || rows != dump(*other, query);
+    }
+    EXPECT_TRUE(anyDifference);
+}
+
 }  // namespace route
 
 ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& extraArguments)

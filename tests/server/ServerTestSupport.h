@@ -101,6 +101,12 @@ qint64 scalar(SQLite::Database& db, const char* query);
 QStringList dump(SQLite::Database& db, const char* query);
 QStringList dump(const QString& databasePath, const char* query);
 
+// Seeding again with the same seed gives every table's rows as `standard` holds them, none of them
+// empty; another seed (7) gives other rows in at least one table.
+void expectSameSeedSameData(SQLite::Database& standard,
+                            const std::function<std::unique_ptr<SQLite::Database>(std::uint64_t)>& seeded,
+                            std::initializer_list<const char*> tables);
+
 }  // namespace route
 
 // A server of the test's own (not the shared one), on its own data folder.
