@@ -147,6 +147,8 @@ TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
     ASSERT_FALSE(news.isAbsent());
     EXPECT_FALSE(news[QStringLiteral("params")].contains(QStringLiteral("i")));
     EXPECT_FALSE(news[QStringLiteral("params")].contains(QStringLiteral("k")));
+    // No session code stored yet: an empty one, not the text "(null)".
+    EXPECT_EQ(news[QStringLiteral("headers")][QStringLiteral("cookie")].toString(), QStringLiteral("ASP.NET_SessionId="));
     EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 1);
     EXPECT_FALSE(UserDefaults::readText(UserDefaultKey::usercod).isEmpty());
     ASSERT_TRUE(kt::pumpUntil([] { return firstRunDone(); }));
