@@ -5,14 +5,99 @@
 #include "data/Seeder.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <QDir>
 
 #include <exception>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace quvan::server {
 
-ServerDatabase::~ServerDatabase() = default;
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+}  // namespace
+
+// The statements kept prepared for one connection, by their text.
+class KeptStatements {
+public:
+    struct Kept {
+        std::unique_ptr<SQLite::Statement> statement;
+        bool inUse = false;
+    };
+    std::unordered_map<std::string, Kept, TextHash, std::equal_to<>> byText;
+};
+
+namespace {
+
+// The connections whose statements are kept, for prepared(), which routes reach with the bare
+// connection only.
+std::mutex registryMutex;
+std::unordered_map<const SQLite::Database*, KeptStatements*>& registry()
+{
+    static std::unordered_map<const SQLite::Database*, KeptStatements*> connections;
+    return connections;
+}
+
+}  // namespace
+
+PreparedStatement::PreparedStatement(SQLite::Statement* kept, bool* inUse) : statement_(kept), inUse_(inUse) {}
+
+PreparedStatement::PreparedStatement(std::unique_ptr<SQLite::Statement> own)
+    : statement_(own.get()), own_(std::move(own))
+{
+}
+
+PreparedStatement::~PreparedStatement()
+{
+    if (!inUse_)
+        return;
+    // A failed step leaves its error for reset to report again; it was reported when it happened.
+    statement_->tryReset();
+    try {
+        statement_->clearBindings();  // cannot fail, but is declared as throwing
+    } catch (const std::exception&) {
+    }
+    *inUse_ = false;
+}
+
+ServerDatabase::ServerDatabase() = default;
+
+ServerDatabase::~ServerDatabase()
+{
+    std::lock_guard lock(registryMutex);
+    registry().erase(db_.get());
+}
+
+PreparedStatement ServerDatabase::prepared(SQLite::Database& db, std::string_view sql)
+{
+    KeptStatements* kept = nullptr;
+    {
+        std::lock_guard lock(registryMutex);
+        const auto found = registry().find(&db);
+        if (found != registry().end())
+            kept = found->second;
+    }
+    if (kept) {
+        auto it = kept->byText.find(sql);
+        if (it == kept->byText.end() && kept->byText.size() < kMaxKeptStatements) {
+            auto statement = std::make_unique<SQLite::Statement>(db, std::string(sql));
+            it = kept->byText.emplace(std::string(sql), KeptStatements::Kept{std::move(statement), false}).first;
+        }
+        if (it != kept->byText.end() && !it->second.inUse) {
+            it->second.inUse = true;
+            return PreparedStatement(it->second.statement.get(), &it->second.inUse);
+        }
+    }
+    return PreparedStatement(std::make_unique<SQLite::Statement>(db, std::string(sql)));
+}
 
 std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirectory, std::uint64_t seed, QString* error)
 {
@@ -27,11 +112,16 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
         db.exec("PRAGMA foreign_keys = ON");
         Schema::apply(db);
         database->seededNow_ = Seeder::standard(seed, dataDirectory).run(db, ServerTime::now());
+        if (!database->seededNow_.isEmpty())
+            Schema::apply(db);  // the indexes over the tables the seed has just made
     } catch (const std::exception& e) {
         if (error)
             *error = QStringLiteral("cannot open %1: %2").arg(database->path_, QString::fromUtf8(e.what()));
         return nullptr;
     }
+    database->kept_ = std::make_unique<KeptStatements>();
+    std::lock_guard lock(registryMutex);
+    registry()[database->db_.get()] = database->kept_.get();
     return database;
 }
 

@@ -1,21 +1,50 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace quvan::server {
+
+class KeptStatements;
+
+// One use of a statement kept prepared by its database (ServerDatabase::prepared): it comes with
+// no row and no values bound, and goes back reset and cleared when this handle ends, so no read
+// stays open past its use.
+class PreparedStatement {
+public:
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    SQLite::Statement& operator*() const { return *statement_; }
+    SQLite::Statement* operator->() const { return statement_; }
+
+private:
+    friend class ServerDatabase;
+    PreparedStatement(SQLite::Statement* kept, bool* inUse);
+    explicit PreparedStatement(std::unique_ptr<SQLite::Statement> own);
+
+    SQLite::Statement* statement_;
+    bool* inUse_ = nullptr;  // the kept statement's flag; null for one of its own
+    std::unique_ptr<SQLite::Statement> own_;
+};
 
 // The server's one SQLite database, "<data folder>/quvan.db": opened once for the life of the
 // process, its schema applied and, on first start, seeded.
 class ServerDatabase {
 public:
     static constexpr const char* kFileName = "quvan.db";
+    // Statement texts kept prepared at most; the list filters can combine into many texts.
+    static constexpr std::size_t kMaxKeptStatements = 512;
 
     // Nothing (and the reason in `error`) when the file cannot be opened, created or seeded.
     static std::unique_ptr<ServerDatabase> open(const QString& dataDirectory, std::uint64_t seed, QString* error);
@@ -26,9 +55,16 @@ public:
     // The seed modules that ran in this start (empty when the data came from an earlier one).
     QStringList seededNow() const { return seededNow_; }
 
+    // A statement of `db` for this text. Preparing costs more than running most of the server's
+    // queries, and requests run the same few texts over and over: for a ServerDatabase's
+    // connection the statement is prepared once and kept. Any other connection (a test's own
+    // database) and a text already in use further up the call get a statement of their own.
+    static PreparedStatement prepared(SQLite::Database& db, std::string_view sql);
+
 private:
-    ServerDatabase() = default;
+    ServerDatabase();
     std::unique_ptr<SQLite::Database> db_;
+    std::unique_ptr<KeptStatements> kept_;  // after db_: its statements end before the connection
     QString path_;
     QStringList seededNow_;
 };

@@ -99,6 +99,17 @@ const char* const kStatements[] = {
     "NULL, equipment TEXT NOT NULL, userid INTEGER, at REAL NOT NULL)",
 };
 
+// Indexes over tables that their seed modules create: each is added once its table is there, so
+// the database applies the schema again after seeding.
+const struct {
+    const char* table;
+    const char* statement;
+} kIndexesOnSeededTables[] = {
+    // A city's projects of one kind in ranking order, as the list pages them, without sorting
+    // all of them for every page.
+    {"projects", "CREATE INDEX IF NOT EXISTS projects_city_kind ON projects(cityid, htype, ranking)"},
+};
+
 }  // namespace
 
 void Schema::apply(SQLite::Database& db)
@@ -106,6 +117,10 @@ void Schema::apply(SQLite::Database& db)
     SQLite::Transaction transaction(db);
     for (const char* statement : kStatements)
         db.exec(statement);
+    for (const auto& index : kIndexesOnSeededTables) {
+        if (db.tableExists(index.table))
+            db.exec(index.statement);
+    }
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
 }

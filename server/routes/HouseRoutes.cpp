@@ -7,6 +7,7 @@
 #include "server/CityLookup.h"
 #include "server/Paging.h"
 #include "server/Router.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 
@@ -24,28 +25,37 @@ std::string sql(const QString& text)
     return text.toStdString();
 }
 
+// One page of the projects the filter lets through, with the count of all of them.
+ApiOutcome projectPage(ApiCall& call, const ProjectFilter& filter)
+{
+    const Paging paging = Paging::from(call.request);
+    const QString where = filter.where();
+    const auto count =
+        ServerDatabase::prepared(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + where));
+    filter.bind(*count);
+    count->executeStep();
+    const qint64 total = count->getColumn(0).getInt64();
+
+    const auto rows = ServerDatabase::prepared(
+        call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                         .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                              QString::fromLatin1(ProjectRows::summaryJoins()), where)));
+    filter.bind(*rows);
+    rows->bind(filter.count() + 1, paging.size);
+    rows->bind(filter.count() + 2, static_cast<int64_t>(paging.offset()));
+    Value list = Value::array();
+    while (rows->executeStep())
+        list.append(ProjectRows::summary(*rows, 0));
+    return ApiOutcome::ok(paging.wrap(list, total));
+}
+
 ApiOutcome projectList(ApiCall& call)
 {
     ApiOutcome refusal;
     const auto filter = ProjectFilter::fromRequest(call, &refusal);
     if (!filter)
         return refusal;
-    const Paging paging = Paging::from(call.request);
-    SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + filter->where()));
-    filter->bind(count);
-    count.executeStep();
-    const qint64 total = count.getColumn(0).getInt64();
-
-    SQLite::Statement rows(call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
-                                            .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                                                 QString::fromLatin1(ProjectRows::summaryJoins()), filter->where())));
-    filter->bind(rows);
-    rows.bind(filter->count() + 1, paging.size);
-    rows.bind(filter->count() + 2, static_cast<int64_t>(paging.offset()));
-    Value list = Value::array();
-    while (rows.executeStep())
-        list.append(ProjectRows::summary(rows, 0));
-    return ApiOutcome::ok(paging.wrap(list, total));
+    return projectPage(call, *filter);
 }
 
 // The results page's keyword search: projects of one kind whose name or address holds the
@@ -63,20 +73,7 @@ ApiOutcome keywordSearch(ApiCall& call)
         const QString pattern = ProjectFilter::containsPattern(keyword);
         filter->add(QStringLiteral("(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\')"), {pattern, pattern});
     }
-    const Paging paging = Paging::from(call.request);
-    SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + filter->where()));
-    filter->bind(count);
-    count.executeStep();
-    SQLite::Statement rows(call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
-                                            .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                                                 QString::fromLatin1(ProjectRows::summaryJoins()), filter->where())));
-    filter->bind(rows);
-    rows.bind(filter->count() + 1, paging.size);
-    rows.bind(filter->count() + 2, static_cast<int64_t>(paging.offset()));
-    Value list = Value::array();
-    while (rows.executeStep())
-        list.append(ProjectRows::summary(rows, 0));
-    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
+    return projectPage(call, *filter);
 }
 
 ApiOutcome recommended(ApiCall& call)
@@ -88,33 +85,34 @@ ApiOutcome recommended(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
     Value list = Value::array();
     // The newest openings first, then projects with an offer of their own.
-    SQLite::Statement opening(call.db,
-                              "SELECT hid, name, openingtime FROM projects WHERE cityid = ? AND htype = 1 AND "
-                              "ispoop = 0 ORDER BY openingtime DESC, hid LIMIT 3");
-    opening.bind(1, static_cast<int64_t>(city->cityId));
+    const auto opening = ServerDatabase::prepared(
+        call.db, "SELECT hid, name, openingtime FROM projects WHERE cityid = ? AND htype = 1 AND "
+                 "ispoop = 0 ORDER BY openingtime DESC, hid LIMIT 3");
+    opening->bind(1, static_cast<int64_t>(city->cityId));
     QList<qint64> shown;
-    while (opening.executeStep()) {
-        const qint64 hid = opening.getColumn(0).getInt64();
+    while (opening->executeStep()) {
+        const qint64 hid = opening->getColumn(0).getInt64();
         shown << hid;
-        const QString date = Sql::text(opening.getColumn(2));
-        list.append(Value::dictionary({{QStringLiteral("title"), Sql::text(opening.getColumn(1)) + date.mid(5, 2) +
+        const QString date = Sql::text(opening->getColumn(2));
+        list.append(Value::dictionary({{QStringLiteral("title"), Sql::text(opening->getColumn(1)) + date.mid(5, 2) +
                                             QStringLiteral("月") + date.mid(8, 2) + QStringLiteral("日开盘")},
                                        {QStringLiteral("type"), 1},
                                        {QStringLiteral("hid"), QString::number(hid)},
                                        {QStringLiteral("htype"), 1}}));
     }
-    SQLite::Statement offer(call.db,
-                            "SELECT hid, name, favorable FROM projects WHERE cityid = ? AND htype = 1 AND "
-                            "favorable IS NOT NULL ORDER BY ranking LIMIT 5");
-    offer.bind(1, static_cast<int64_t>(city->cityId));
+    const auto offer = ServerDatabase::prepared(
+        call.db, "SELECT hid, name, favorable FROM projects WHERE cityid = ? AND htype = 1 AND "
+                 "favorable IS NOT NULL ORDER BY ranking LIMIT 5");
+    offer->bind(1, static_cast<int64_t>(city->cityId));
     int offers = 0;
-    while (offer.executeStep() && offers < 2) {
-        const qint64 hid = offer.getColumn(0).getInt64();
+    while (offer->executeStep() && offers < 2) {
+        const qint64 hid = offer->getColumn(0).getInt64();
         if (shown.contains(hid))
             continue;
         ++offers;
         list.append(Value::dictionary(
-            {{QStringLiteral("title"), Sql::text(offer.getColumn(1)) + QStringLiteral("：") + Sql::text(offer.getColumn(2))},
+            {{QStringLiteral("title"),
+              Sql::text(offer->getColumn(1)) + QStringLiteral("：") + Sql::text(offer->getColumn(2))},
              {QStringLiteral("type"), 2},
              {QStringLiteral("hid"), QString::number(hid)},
              {QStringLiteral("htype"), 1}}));
@@ -124,38 +122,39 @@ ApiOutcome recommended(ApiCall& call)
 
 Value pictureGroups(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db, "SELECT groupname, path FROM project_pictures WHERE hid = ? ORDER BY sortorder");
-    s.bind(1, static_cast<int64_t>(hid));
+    const auto s =
+        ServerDatabase::prepared(db, "SELECT groupname, path FROM project_pictures WHERE hid = ? ORDER BY sortorder");
+    s->bind(1, static_cast<int64_t>(hid));
     Value groups = Value::array();
     Value current;
     QString currentName;
-    while (s.executeStep()) {
-        const QString name = Sql::text(s.getColumn(0));
+    while (s->executeStep()) {
+        const QString name = Sql::text(s->getColumn(0));
         if (current.isAbsent() || name != currentName) {
             current = Value::dictionary({{QStringLiteral("tname"), name}, {QStringLiteral("imgurl"), Value::array()}});
             currentName = name;
             groups.append(current);
         }
         Value paths = current[QStringLiteral("imgurl")];
-        paths.append(Sql::text(s.getColumn(1)));
+        paths.append(Sql::text(s->getColumn(1)));
     }
     return groups.isEmpty() ? Value::null() : groups;
 }
 
 Value newestComments(SQLite::Database& db, qint64 hid, int limit)
 {
-    SQLite::Statement s(db,
-                        "SELECT headimg, username, content, publishtime FROM project_comments WHERE hid = ? AND "
-                        "unittypeid IS NULL ORDER BY publishtime DESC, id DESC LIMIT ?");
-    s.bind(1, static_cast<int64_t>(hid));
-    s.bind(2, limit);
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT headimg, username, content, publishtime FROM project_comments WHERE hid = ? AND "
+            "unittypeid IS NULL ORDER BY publishtime DESC, id DESC LIMIT ?");
+    s->bind(1, static_cast<int64_t>(hid));
+    s->bind(2, limit);
     Value rows = Value::array();
-    while (s.executeStep()) {
-        rows.append(Value::dictionary({{QStringLiteral("headimg"), Sql::text(s.getColumn(0))},
-                                       {QStringLiteral("username"), Sql::text(s.getColumn(1))},
-                                       {QStringLiteral("content"), Sql::text(s.getColumn(2))},
+    while (s->executeStep()) {
+        rows.append(Value::dictionary({{QStringLiteral("headimg"), Sql::text(s->getColumn(0))},
+                                       {QStringLiteral("username"), Sql::text(s->getColumn(1))},
+                                       {QStringLiteral("content"), Sql::text(s->getColumn(2))},
                                        {QStringLiteral("publishtime"),
-                                        ProjectRows::timeText(s.getColumn(3).getInt64())}}));
+                                        ProjectRows::timeText(s->getColumn(3).getInt64())}}));
     }
     return rows;
 }
@@ -172,25 +171,25 @@ Value dynamicRow(SQLite::Statement& s)
 
 Value newestDynamic(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db,
-                        "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
-                        "ORDER BY publishtime DESC, id LIMIT 1");
-    s.bind(1, static_cast<int64_t>(hid));
-    return s.executeStep() ? dynamicRow(s) : Value::null();
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
+            "ORDER BY publishtime DESC, id LIMIT 1");
+    s->bind(1, static_cast<int64_t>(hid));
+    return s->executeStep() ? dynamicRow(*s) : Value::null();
 }
 
 Value priceSeries(SQLite::Database& db, qint64 hid, int months, const char* timeKey, const char* priceKey)
 {
-    SQLite::Statement s(db,
-                        "SELECT month, price FROM (SELECT month, price FROM project_prices WHERE hid = ? "
-                        "ORDER BY month DESC LIMIT ?) ORDER BY month");
-    s.bind(1, static_cast<int64_t>(hid));
-    s.bind(2, months);
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT month, price FROM (SELECT month, price FROM project_prices WHERE hid = ? "
+            "ORDER BY month DESC LIMIT ?) ORDER BY month");
+    s->bind(1, static_cast<int64_t>(hid));
+    s->bind(2, months);
     Value points = Value::array();
-    while (s.executeStep()) {
-        points.append(Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s.getColumn(0))},
+    while (s->executeStep()) {
+        points.append(Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s->getColumn(0))},
                                          {QString::fromLatin1(priceKey),
-                                          static_cast<long long>(s.getColumn(1).getInt64())}}));
+                                          static_cast<long long>(s->getColumn(1).getInt64())}}));
     }
     return points;
 }
@@ -215,26 +214,26 @@ struct Project {
 
 std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db,
-                        "SELECT p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, "
-                        "p.submittime, p.developer, p.propertycompany, p.phone, p.features, p.imgurl, p.traffic, "
-                        "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice, p.lat, p.lng, "
-                        "p.issandmap, f.propertytype, f.btype, f.decorationstate, f.volumerate, f.greenrate, "
-                        "f.propertyage, ifnull(f.targetproperty, ''), f.supporting, ifnull(f.level, ''), "
-                        "f.propertycosts, f.prelicense, f.construction, f.completion, ifnull(f.bayarea, ''), "
-                        "ifnull(f.shoptype, ''), ifnull(f.officetype, ''), f.hospital, f.school, f.bus, f.subway, "
-                        "f.bank, f.supermarkets, f.description, f.hnum, f.parkingnum, f.elevatornum, f.floors, "
-                        "f.isdivisible FROM projects p JOIN project_facts f ON f.hid = p.hid "
-                        "JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON b.id = p.circleid "
-                        "WHERE p.hid = ?");
-    s.bind(1, static_cast<int64_t>(hid));
-    if (!s.executeStep())
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, "
+            "p.submittime, p.developer, p.propertycompany, p.phone, p.features, p.imgurl, p.traffic, "
+            "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice, p.lat, p.lng, "
+            "p.issandmap, f.propertytype, f.btype, f.decorationstate, f.volumerate, f.greenrate, "
+            "f.propertyage, ifnull(f.targetproperty, ''), f.supporting, ifnull(f.level, ''), "
+            "f.propertycosts, f.prelicense, f.construction, f.completion, ifnull(f.bayarea, ''), "
+            "ifnull(f.shoptype, ''), ifnull(f.officetype, ''), f.hospital, f.school, f.bus, f.subway, "
+            "f.bank, f.supermarkets, f.description, f.hnum, f.parkingnum, f.elevatornum, f.floors, "
+            "f.isdivisible FROM projects p JOIN project_facts f ON f.hid = p.hid "
+            "JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON b.id = p.circleid "
+            "WHERE p.hid = ?");
+    s->bind(1, static_cast<int64_t>(hid));
+    if (!s->executeStep())
         return std::nullopt;
     Project p;
     int c = 0;
-    auto text = [&] { return Sql::text(s.getColumn(c++)); };
-    auto integer = [&] { return s.getColumn(c++).getInt(); };
-    p.hid = s.getColumn(c++).getInt64();
+    auto text = [&] { return Sql::text(s->getColumn(c++)); };
+    auto integer = [&] { return s->getColumn(c++).getInt(); };
+    p.hid = s->getColumn(c++).getInt64();
     p.htype = integer();
     p.name = text();
     p.address = text();
@@ -249,12 +248,12 @@ std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
     p.imgurl = text();
     p.traffic = text();
     p.favorable = text();
-    p.allfund = ProjectRows::numberOrEmpty(s, c++);
-    p.mortgage = ProjectRows::numberOrEmpty(s, c++);
-    p.staging = ProjectRows::numberOrEmpty(s, c++);
+    p.allfund = ProjectRows::numberOrEmpty(*s, c++);
+    p.mortgage = ProjectRows::numberOrEmpty(*s, c++);
+    p.staging = ProjectRows::numberOrEmpty(*s, c++);
     p.averageprice = integer();
-    p.lat = s.getColumn(c++).getDouble();
-    p.lng = s.getColumn(c++).getDouble();
+    p.lat = s->getColumn(c++).getDouble();
+    p.lng = s->getColumn(c++).getDouble();
     p.issandmap = integer() != 0;
     p.propertytype = text();
     p.btype = text();
@@ -399,28 +398,28 @@ ApiOutcome comparison(ApiCall& call)
     if (score.isNull())
         score = Value::dictionary({{QStringLiteral("number"), 0}});
 
-    SQLite::Statement types(call.db,
-                            "SELECT tname, name, img, totalprice, area, giftarea, roomsize FROM unit_types "
-                            "WHERE hid = ? ORDER BY rooms, sortorder");
-    types.bind(1, static_cast<int64_t>(p->hid));
+    const auto types = ServerDatabase::prepared(
+        call.db, "SELECT tname, name, img, totalprice, area, giftarea, roomsize FROM unit_types "
+                 "WHERE hid = ? ORDER BY rooms, sortorder");
+    types->bind(1, static_cast<int64_t>(p->hid));
     Value apartment = Value::array();
     Value current;
     QString currentName;
-    while (types.executeStep()) {
-        const QString tname = Sql::text(types.getColumn(0));
+    while (types->executeStep()) {
+        const QString tname = Sql::text(types->getColumn(0));
         if (current.isAbsent() || tname != currentName) {
             current = Value::dictionary({{QStringLiteral("tname"), tname}, {QStringLiteral("data"), Value::array()}});
             currentName = tname;
             apartment.append(current);
         }
         Value data = current[QStringLiteral("data")];
-        data.append(Value::dictionary({{QStringLiteral("name"), Sql::text(types.getColumn(1))},
-                                       {QStringLiteral("img"), Sql::text(types.getColumn(2))},
+        data.append(Value::dictionary({{QStringLiteral("name"), Sql::text(types->getColumn(1))},
+                                       {QStringLiteral("img"), Sql::text(types->getColumn(2))},
                                        {QStringLiteral("totalprice"),
-                                        static_cast<long long>(types.getColumn(3).getInt64())},
-                                       {QStringLiteral("builtupbrea"), types.getColumn(4).getDouble()},
-                                       {QStringLiteral("giftarea"), types.getColumn(5).getDouble()},
-                                       {QStringLiteral("roomsize"), types.getColumn(6).getDouble()}}));
+                                        static_cast<long long>(types->getColumn(3).getInt64())},
+                                       {QStringLiteral("builtupbrea"), types->getColumn(4).getDouble()},
+                                       {QStringLiteral("giftarea"), types->getColumn(5).getDouble()},
+                                       {QStringLiteral("roomsize"), types->getColumn(6).getDouble()}}));
     }
 
     const QString price = p->averageprice > 0 ? QStringLiteral("%1元/平方米").arg(p->averageprice) : QStringLiteral("0");
@@ -467,19 +466,19 @@ ApiOutcome dynamicList(ApiCall& call)
     if (!hid)
         return refusal;
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement count(call.db, "SELECT count(*) FROM project_dynamics WHERE hid = ?");
-    count.bind(1, static_cast<int64_t>(*hid));
-    count.executeStep();
-    SQLite::Statement rows(call.db,
-                           "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
-                           "ORDER BY publishtime DESC, id LIMIT ? OFFSET ?");
-    rows.bind(1, static_cast<int64_t>(*hid));
-    rows.bind(2, paging.size);
-    rows.bind(3, static_cast<int64_t>(paging.offset()));
+    const auto count = ServerDatabase::prepared(call.db, "SELECT count(*) FROM project_dynamics WHERE hid = ?");
+    count->bind(1, static_cast<int64_t>(*hid));
+    count->executeStep();
+    const auto rows = ServerDatabase::prepared(
+        call.db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
+                 "ORDER BY publishtime DESC, id LIMIT ? OFFSET ?");
+    rows->bind(1, static_cast<int64_t>(*hid));
+    rows->bind(2, paging.size);
+    rows->bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
-    while (rows.executeStep())
-        list.append(dynamicRow(rows));
-    return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
+    while (rows->executeStep())
+        list.append(dynamicRow(*rows));
+    return ApiOutcome::ok(paging.wrap(list, count->getColumn(0).getInt64()));
 }
 
 ApiOutcome dynamicDetail(ApiCall& call)
@@ -487,11 +486,12 @@ ApiOutcome dynamicDetail(ApiCall& call)
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("动态不存在"));
-    SQLite::Statement s(call.db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE id = ?");
-    s.bind(1, static_cast<int64_t>(*id));
-    if (!s.executeStep())
+    const auto s = ServerDatabase::prepared(
+        call.db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE id = ?");
+    s->bind(1, static_cast<int64_t>(*id));
+    if (!s->executeStep())
         return ApiOutcome::refuse(QStringLiteral("动态不存在"));
-    return ApiOutcome::ok(dynamicRow(s));
+    return ApiOutcome::ok(dynamicRow(*s));
 }
 
 ApiOutcome rate(ApiCall& call)
@@ -512,18 +512,18 @@ ApiOutcome rate(ApiCall& call)
             return ApiOutcome::refuse(QStringLiteral("请为每一项打1到5分"));
         scores[n] = static_cast<int>(*score);
     }
-    SQLite::Statement upsert(call.db,
-                             "INSERT INTO project_ratings (hid, userid, total, planning, mating, traffic, environment, "
-                             "rated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (hid, userid) DO UPDATE SET "
-                             "total = excluded.total, planning = excluded.planning, mating = excluded.mating, "
-                             "traffic = excluded.traffic, environment = excluded.environment, "
-                             "rated_at = excluded.rated_at");
-    upsert.bind(1, static_cast<int64_t>(*hid));
-    upsert.bind(2, static_cast<int64_t>(*user));
+    const auto upsert = ServerDatabase::prepared(
+        call.db, "INSERT INTO project_ratings (hid, userid, total, planning, mating, traffic, environment, "
+                 "rated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (hid, userid) DO UPDATE SET "
+                 "total = excluded.total, planning = excluded.planning, mating = excluded.mating, "
+                 "traffic = excluded.traffic, environment = excluded.environment, "
+                 "rated_at = excluded.rated_at");
+    upsert->bind(1, static_cast<int64_t>(*hid));
+    upsert->bind(2, static_cast<int64_t>(*user));
     for (int n = 0; n < 5; ++n)
-        upsert.bind(3 + n, scores[n]);
-    upsert.bind(8, static_cast<int64_t>(ServerTime::now()));
-    upsert.exec();
+        upsert->bind(3 + n, scores[n]);
+    upsert->bind(8, static_cast<int64_t>(ServerTime::now()));
+    upsert->exec();
     return ApiOutcome::ok(ProjectRows::grade(call.db, *hid), QStringLiteral("评分成功"));
 }
 

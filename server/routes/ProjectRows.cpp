@@ -2,6 +2,7 @@
 
 #include "server/ApiCall.h"
 #include "server/CityLookup.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 
@@ -65,13 +66,14 @@ Value ProjectRows::summary(SQLite::Statement& s, int first)
 
 std::optional<Value> ProjectRows::summaryOf(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db, QStringLiteral("SELECT %1 FROM projects p %2 WHERE p.hid = ?")
-                                .arg(QString::fromLatin1(summaryColumns()), QString::fromLatin1(summaryJoins()))
-                                .toStdString());
-    s.bind(1, static_cast<int64_t>(hid));
-    if (!s.executeStep())
+    static const std::string text = QStringLiteral("SELECT %1 FROM projects p %2 WHERE p.hid = ?")
+                                        .arg(QString::fromLatin1(summaryColumns()), QString::fromLatin1(summaryJoins()))
+                                        .toStdString();
+    const auto s = ServerDatabase::prepared(db, text);
+    s->bind(1, static_cast<int64_t>(hid));
+    if (!s->executeStep())
         return std::nullopt;
-    return summary(s, 0);
+    return summary(*s, 0);
 }
 
 std::optional<qint64> ProjectRows::id(const ApiCall& call, const QString& key)
@@ -84,11 +86,11 @@ std::optional<qint64> ProjectRows::id(const ApiCall& call, const QString& key)
 
 std::optional<int> ProjectRows::kindOf(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db, "SELECT htype FROM projects WHERE hid = ?");
-    s.bind(1, static_cast<int64_t>(hid));
-    if (!s.executeStep())
+    const auto s = ServerDatabase::prepared(db, "SELECT htype FROM projects WHERE hid = ?");
+    s->bind(1, static_cast<int64_t>(hid));
+    if (!s->executeStep())
         return std::nullopt;
-    return s.getColumn(0).getInt();
+    return s->getColumn(0).getInt();
 }
 
 std::optional<qint64> ProjectRows::project(const ApiCall& call, ApiOutcome* refusal, const QString& key)
@@ -124,24 +126,25 @@ bool ProjectRows::isFavourite(SQLite::Database& db, std::optional<qint64> user, 
 {
     if (!user)
         return false;
-    SQLite::Statement s(db, "SELECT 1 FROM favourites WHERE userid = ? AND type = ? AND targetid = ?");
-    s.bind(1, static_cast<int64_t>(*user));
-    s.bind(2, type);
-    s.bind(3, static_cast<int64_t>(target));
-    return s.executeStep();
+    const auto s =
+        ServerDatabase::prepared(db, "SELECT 1 FROM favourites WHERE userid = ? AND type = ? AND targetid = ?");
+    s->bind(1, static_cast<int64_t>(*user));
+    s->bind(2, type);
+    s->bind(3, static_cast<int64_t>(target));
+    return s->executeStep();
 }
 
 Value ProjectRows::grade(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db,
-                        "SELECT count(*), avg(total), avg(planning), avg(mating), avg(traffic), avg(environment) "
-                        "FROM project_ratings WHERE hid = ?");
-    s.bind(1, static_cast<int64_t>(hid));
-    s.executeStep();
-    const long long number = s.getColumn(0).getInt64();
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT count(*), avg(total), avg(planning), avg(mating), avg(traffic), avg(environment) "
+            "FROM project_ratings WHERE hid = ?");
+    s->bind(1, static_cast<int64_t>(hid));
+    s->executeStep();
+    const long long number = s->getColumn(0).getInt64();
     if (number == 0)
         return Value::null();
-    auto score = [&](int column) { return std::round(s.getColumn(column).getDouble() * 10) / 10; };
+    auto score = [&](int column) { return std::round(s->getColumn(column).getDouble() * 10) / 10; };
     return Value::dictionary({{QStringLiteral("total"), score(1)},
                               {QStringLiteral("housetype"), score(2)},
                               {QStringLiteral("mating"), score(3)},
@@ -152,15 +155,15 @@ Value ProjectRows::grade(SQLite::Database& db, qint64 hid)
 
 Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
 {
-    SQLite::Statement s(db,
-                        "SELECT id, name, tname, apartmenttype, area, img, totalprice, rooms FROM unit_types "
-                        "WHERE hid = ? ORDER BY rooms, sortorder");
-    s.bind(1, static_cast<int64_t>(hid));
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT id, name, tname, apartmenttype, area, img, totalprice, rooms FROM unit_types "
+            "WHERE hid = ? ORDER BY rooms, sortorder");
+    s->bind(1, static_cast<int64_t>(hid));
     Value groups = Value::array();
     Value current;
     QString currentName;
-    while (s.executeStep()) {
-        const QString tname = Sql::text(s.getColumn(2));
+    while (s->executeStep()) {
+        const QString tname = Sql::text(s->getColumn(2));
         if (current.isAbsent() || tname != currentName) {
             current = Value::dictionary({{QStringLiteral("tname"), tname}, {QStringLiteral("data"), Value::array()}});
             currentName = tname;
@@ -168,13 +171,13 @@ Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
         }
         Value data = current[QStringLiteral("data")];
         data.append(Value::dictionary({
-            {QStringLiteral("aid"), QString::number(s.getColumn(0).getInt64())},
-            {QStringLiteral("name"), Sql::text(s.getColumn(1))},
+            {QStringLiteral("aid"), QString::number(s->getColumn(0).getInt64())},
+            {QStringLiteral("name"), Sql::text(s->getColumn(1))},
             {QStringLiteral("tname"), tname},
-            {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(3))},
-            {QStringLiteral("area"), s.getColumn(4).getDouble()},
-            {QStringLiteral("img"), Sql::text(s.getColumn(5))},
-            {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(6).getInt64())},
+            {QStringLiteral("apartmenttype"), Sql::text(s->getColumn(3))},
+            {QStringLiteral("area"), s->getColumn(4).getDouble()},
+            {QStringLiteral("img"), Sql::text(s->getColumn(5))},
+            {QStringLiteral("totalprice"), static_cast<long long>(s->getColumn(6).getInt64())},
         }));
     }
     return groups;
@@ -182,21 +185,21 @@ Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
 
 Value ProjectRows::equalHouses(SQLite::Database& db, qint64 hid, int limit)
 {
-    SQLite::Statement s(db,
-                        "SELECT o.hid, o.htype, o.name, o.averageprice, o.address, o.imgurl FROM projects p "
-                        "JOIN projects o ON o.areaid = p.areaid AND o.htype = p.htype AND o.hid <> p.hid "
-                        "WHERE p.hid = ? ORDER BY o.ranking LIMIT ?");
-    s.bind(1, static_cast<int64_t>(hid));
-    s.bind(2, limit);
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT o.hid, o.htype, o.name, o.averageprice, o.address, o.imgurl FROM projects p "
+            "JOIN projects o ON o.areaid = p.areaid AND o.htype = p.htype AND o.hid <> p.hid "
+            "WHERE p.hid = ? ORDER BY o.ranking LIMIT ?");
+    s->bind(1, static_cast<int64_t>(hid));
+    s->bind(2, limit);
     Value rows = Value::array();
-    while (s.executeStep()) {
+    while (s->executeStep()) {
         rows.append(Value::dictionary({
-            {QStringLiteral("hid"), QString::number(s.getColumn(0).getInt64())},
-            {QStringLiteral("htype"), static_cast<long long>(s.getColumn(1).getInt64())},
-            {QStringLiteral("title"), Sql::text(s.getColumn(2))},
-            {QStringLiteral("price"), static_cast<long long>(s.getColumn(3).getInt64())},
-            {QStringLiteral("address"), Sql::text(s.getColumn(4))},
-            {QStringLiteral("img"), Sql::text(s.getColumn(5))},
+            {QStringLiteral("hid"), QString::number(s->getColumn(0).getInt64())},
+            {QStringLiteral("htype"), static_cast<long long>(s->getColumn(1).getInt64())},
+            {QStringLiteral("title"), Sql::text(s->getColumn(2))},
+            {QStringLiteral("price"), static_cast<long long>(s->getColumn(3).getInt64())},
+            {QStringLiteral("address"), Sql::text(s->getColumn(4))},
+            {QStringLiteral("img"), Sql::text(s->getColumn(5))},
         }));
     }
     return rows;
@@ -204,15 +207,15 @@ Value ProjectRows::equalHouses(SQLite::Database& db, qint64 hid, int limit)
 
 Value ProjectRows::consultants(SQLite::Database& db)
 {
-    SQLite::Statement s(db,
-                        "SELECT username, ifnull(nickname, username), ifnull(headimg, ''), ifnull(tel, '') "
-                        "FROM users WHERE isadviser = 1 ORDER BY userid");
+    const auto s = ServerDatabase::prepared(
+        db, "SELECT username, ifnull(nickname, username), ifnull(headimg, ''), ifnull(tel, '') "
+            "FROM users WHERE isadviser = 1 ORDER BY userid");
     Value rows = Value::array();
-    while (s.executeStep()) {
-        rows.append(Value::dictionary({{QStringLiteral("username"), Sql::text(s.getColumn(0))},
-                                       {QStringLiteral("nickname"), Sql::text(s.getColumn(1))},
-                                       {QStringLiteral("headimg"), Sql::text(s.getColumn(2))},
-                                       {QStringLiteral("tel"), Sql::text(s.getColumn(3))}}));
+    while (s->executeStep()) {
+        rows.append(Value::dictionary({{QStringLiteral("username"), Sql::text(s->getColumn(0))},
+                                       {QStringLiteral("nickname"), Sql::text(s->getColumn(1))},
+                                       {QStringLiteral("headimg"), Sql::text(s->getColumn(2))},
+                                       {QStringLiteral("tel"), Sql::text(s->getColumn(3))}}));
     }
     return rows;
 }
@@ -316,15 +319,15 @@ std::optional<ProjectFilter> ProjectFilter::fromRequest(const ApiCall& call, Api
         bool numeric = false;
         const qint64 areaId = area.toLongLong(&numeric);
         if (numeric && areaId > 0) {
-            SQLite::Statement district(call.db, "SELECT 1 FROM districts WHERE areaid = ?");
-            district.bind(1, static_cast<int64_t>(areaId));
-            if (district.executeStep()) {
+            const auto district = ServerDatabase::prepared(call.db, "SELECT 1 FROM districts WHERE areaid = ?");
+            district->bind(1, static_cast<int64_t>(areaId));
+            if (district->executeStep()) {
                 filter.add(QStringLiteral("p.areaid = ?"), {areaId});
                 placed = true;
             } else {
-                SQLite::Statement circle(call.db, "SELECT 1 FROM business_circles WHERE id = ?");
-                circle.bind(1, static_cast<int64_t>(areaId));
-                if (circle.executeStep()) {
+                const auto circle = ServerDatabase::prepared(call.db, "SELECT 1 FROM business_circles WHERE id = ?");
+                circle->bind(1, static_cast<int64_t>(areaId));
+                if (circle->executeStep()) {
                     filter.add(QStringLiteral("p.circleid = ?"), {areaId});
                     placed = true;
                 }
