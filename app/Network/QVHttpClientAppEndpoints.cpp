@@ -14,15 +14,11 @@ namespace S = QVSource;
 // The four-argument lists: username, password, usercode, websitecode from the arguments.
 QVEndpoint listRow(const char* operation, const char* path, Callback callback)
 {
-    return QVEndpoint{QString::fromLatin1(operation),
-                      QString::fromLatin1(path),
-                      callback,
-                      S::arg(3),
-                      QVEndpoint::Usual,
+    return QVRow::row(operation, path, callback, 3,
                       {{QStringLiteral("username"), S::arg(0)},
                        {QStringLiteral("password"), S::arg(1)},
                        {QStringLiteral("usercode"), S::arg(3)},
-                       {QStringLiteral("websitecode"), S::arg(2)}}};
+                       {QStringLiteral("websitecode"), S::arg(2)}});
 }
 
 const QVEndpoint& sysVersionRow()
