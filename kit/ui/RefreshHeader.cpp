@@ -218,8 +218,12 @@ void RefreshHeader::setState(State state, bool fromCode)
         inset.top -= addedInset_;
         addedInset_ = 0;
         sv->setContentInset(inset);
-        if (!sv->isDragging() && sv->contentOffset().y() < -inset.top)
-            sv->setContentOffset(QPointF(sv->contentOffset().x(), -inset.top), true);
+        // A refresh that ends while the slide to the header is still under way (a quick reply to
+        // a refresh begun from code) must also stop that slide, or the list parks under the header.
+        const double top = -inset.top;
+        const std::optional<QPointF> heading = sv->animationTarget();
+        if (!sv->isDragging() && (sv->contentOffset().y() < top || (heading && heading->y() < top)))
+            sv->setContentOffset(QPointF(sv->contentOffset().x(), std::max(sv->contentOffset().y(), top)), true);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <optional>
 #include <vector>
 
 class QWheelEvent;
@@ -110,6 +111,13 @@ public:
     bool isTracking() const { return tracking_; }
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return motion_.kind != Motion::Kind::None && motion_.userInitiated; }
+    // Where an animated offset change (not a fling or a bounce) is heading, if one is running.
+    std::optional<QPointF> animationTarget() const
+    {
+        if (motion_.kind != Motion::Kind::Animation || motion_.userInitiated)
+            return std::nullopt;
+        return motion_.toOffset;
+    }
 
     double minimumZoomScale() const { return minimumZoomScale_; }
     void setMinimumZoomScale(double scale);

@@ -176,6 +176,23 @@ TEST(RefreshHeader, BeginningFromCodeWaitsUntilTheListIsOnScreen)
     EXPECT_EQ(never, 0);
 }
 
+TEST(RefreshHeader, AReplyDuringTheSlideInLeavesTheListAtTheTop)
+{
+    kt::VirtualClock clock;
+    Stage s;
+    RefreshHeader* header = RefreshHeader::attach(s.table, [] {});
+    // Ended before the slide has moved at all, and again half-way through it.
+    for (const double after : {0.0, 0.15}) {
+        SCOPED_TRACE(after);
+        header->beginRefreshing();
+        clock.advance(after);
+        header->endRefreshing();
+        clock.advance(1);
+        EXPECT_EQ(s.table->contentOffset(), QPointF(0, 0));
+        EXPECT_EQ(s.table->contentInset().top, 0);
+    }
+}
+
 TEST(RefreshFooter, PullingUpLoadsMore)
 {
     kt::VirtualClock clock;
