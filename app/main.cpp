@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     kit::Application::prepareEnvironment();
     kit::WebView::registerSchemes();
     QApplication qt(argc, argv);
+    // The build's own version: the home tab offers an update only when the server has a newer one.
+    QApplication::setApplicationVersion(QStringLiteral(QUVAN_VERSION));
     if (kit::Paths::resources().isEmpty())
         kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
     return kit::Application::shared().run(std::make_shared<AppDelegate>());
