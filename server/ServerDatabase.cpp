@@ -109,6 +109,9 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
         SQLite::Database& db = *database->db_;
         db.exec("PRAGMA journal_mode = WAL");
         db.exec("PRAGMA synchronous = NORMAL");
+        // Every request rolls its session code, writing the same few pages again; checkpointing
+        // every 10000 pages instead of 1000 copies and syncs them back a tenth as often.
+        db.exec("PRAGMA wal_autocheckpoint = 10000");
         db.exec("PRAGMA foreign_keys = ON");
         Schema::apply(db);
         database->seededNow_ = Seeder::standard(seed, dataDirectory).run(db, ServerTime::now());

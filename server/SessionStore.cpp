@@ -97,10 +97,22 @@ int SessionStore::pruneAnonymous(double idleSeconds)
 QString SessionStore::newCode()
 {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kLength = 24;
+    constexpr quint32 kAlphabetSize = 36;
+    // Words at or above the last whole multiple of the alphabet would favour its first letters.
+    constexpr quint32 kFairLimit = 0xFFFFFFFFu - 0xFFFFFFFFu % kAlphabetSize;
     QString code;
-    code.reserve(24);
-    for (int i = 0; i < 24; ++i)
-        code += QChar::fromLatin1(alphabet[QRandomGenerator::system()->bounded(36)]);
+    code.reserve(kLength);
+    // One draw from the system source for the whole code: a draw per letter costs more than the
+    // rest of issuing it.
+    quint32 words[kLength + 8];
+    while (code.size() < kLength) {
+        QRandomGenerator::system()->fillRange(words);
+        for (const quint32 word : words) {
+            if (word < kFairLimit && code.size() < kLength)
+                code += QChar::fromLatin1(alphabet[word % kAlphabetSize]);
+        }
+    }
     return code;
 }
 
