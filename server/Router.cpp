@@ -9,7 +9,10 @@ void Router::add(const QString& endpoint, ApiHandler handler)
 
 const ApiHandler* Router::find(const QString& endpoint) const
 {
-    const auto it = handlers_.find(normalise(endpoint));
+    // The server looks up paths it has normalised already; only another spelling needs the work.
+    auto it = handlers_.find(endpoint);
+    if (it == handlers_.end())
+        it = handlers_.find(normalise(endpoint));
     return it == handlers_.end() ? nullptr : &it->second;
 }
 
