@@ -25,7 +25,8 @@ struct TextHash {
 
 }  // namespace
 
-// The statements kept prepared for one connection, by their text.
+// The statements kept prepared for one connection, by their text. Like the connection itself,
+// they are used from the one thread the server runs its requests on.
 class KeptStatements {
 public:
     struct Kept {
