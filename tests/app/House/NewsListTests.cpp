@@ -72,6 +72,9 @@ protected:
         page = std::make_shared<HouseNewsViewController>();
         page->setInformationType(type);
         show(page);
+        // In the app a news page sits in the tab pager below the bar; alone, nothing may cover its
+        // first rows.
+        navigation->setNavigationBarHidden(true);
         ASSERT_TRUE(kt::pumpUntil([&] { return page->rows().count() > 0; }, 20000));
         idle(page.get());
     }
@@ -154,6 +157,13 @@ TEST_F(NewsTabs, OpeningAsksEveryTabForItsFirstPage)
     EXPECT_FALSE(first->typeLab->image().isNull());
     kt::pumpFor(500);
     kt::screenshot(window.get(), "news_daily");
+
+    ASSERT_TRUE(kt::tap(news->tabButton(2)));
+    const bool settled = kt::pumpUntil([&] { return news->switchView_->contentScrollView()->contentOffset().x() == w; });
+    ASSERT_TRUE(settled) << news->switchView_->contentScrollView()->contentOffset().x();
+    idle(pages()[1]);
+    kt::pumpFor(300);
+    kt::screenshot(window.get(), "news_reviews");
 }
 
 TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
@@ -190,6 +200,7 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
                                                          [&](const kit::Notification& n) { info.push_back(n.object.toString()); });
     news->isScroll(103);
     EXPECT_EQ(info, std::vector<QString>{QStringLiteral("4")});
+
 }
 
 TEST_F(NewsTabs, LoadMoreAppendsAndAFailedOneAsksForTheSamePageAgain)
@@ -316,8 +327,6 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         EXPECT_EQ(opened.front()[QStringLiteral("type")], row.contains(QStringLiteral("type"))
                                                               ? row[QStringLiteral("type")]
                                                               : Value(QString::number(c.type)));
-        if (c.type == 2)
-            kt::screenshot(window.get(), "news_reviews");
         TearDown();
     }
 }
