@@ -13,6 +13,9 @@ struct ApiOutcome {
     bool result = true;
     QString message;
     kit::Value data = kit::Value::dictionary();
+    // Keys a few replies carry beside `result` rather than inside `data` (the owned red packets'
+    // `count`); the envelope's own keys are never replaced by them.
+    kit::Value beside = kit::Value::dictionary();
     int httpStatus = 200;
 
     static ApiOutcome ok(kit::Value data = kit::Value::dictionary(), QString message = QString())

@@ -291,6 +291,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
         envelope.result = outcome.result;
         envelope.message = outcome.message;
         envelope.data = outcome.data;
+        envelope.beside = outcome.beside;
         envelope.echo = ReplyEnvelope::echoOf(request.params);
         envelope.usercod = sessions_.issueCode(session.id);
         transaction.commit();

@@ -9,6 +9,10 @@ Value ReplyEnvelope::toValue() const
     Value envelope = Value::dictionary({{QStringLiteral("result"), result},
                                         {QStringLiteral("message"), message},
                                         {QStringLiteral("data"), data.isAbsent() ? Value::dictionary() : data}});
+    for (const QString& key : beside.keys()) {
+        if (!envelope.contains(key) && key != u"i" && key != u"usercod")
+            envelope.set(key, beside[key]);
+    }
     envelope.set(QStringLiteral("i"), echo);
     if (!usercod.isEmpty())
         envelope.set(QStringLiteral("usercod"), usercod);

@@ -14,6 +14,7 @@ struct ReplyEnvelope {
     kit::Value data = kit::Value::dictionary();
     kit::Value echo;  // the request's `i`; absent when the request had none
     QString usercod;  // the session's new code; empty when the reply belongs to no session
+    kit::Value beside = kit::Value::dictionary();  // further top-level keys (see ApiOutcome)
 
     kit::Value toValue() const;
 

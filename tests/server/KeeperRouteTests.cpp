@@ -144,6 +144,9 @@ TEST(RedPacketRoutes, GrabbedPacketIsOwnedAndExchangedOnce)
 
     const Value owned = api("redpackets/myredpackets", as("buyer01", {{"currentPage", "1"}, {"pageSize", "10"}}));
     expectAccepted(owned);
+    // The screen reads the total beside `result`.
+    EXPECT_EQ(owned["count"].integerValue(), owned["data"]["count"].integerValue());
+    EXPECT_GE(owned["count"].integerValue(), 1);
     Value packet;
     for (const Value& row : owned["data"]["list"].elements()) {
         if (row["activetitle"] == cash["activetitle"] && row["usestatus"].intValue() == 6)
