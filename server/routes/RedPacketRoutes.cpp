@@ -99,11 +99,7 @@ ApiOutcome messageList(ApiCall& call)
             message.set(QStringLiteral("redpacketslist"), blockActivities(call.db, id, user));
         list.append(message);
     }
-    const qint64 count = total.getColumn(0).getInt64();
-    ApiOutcome outcome = ApiOutcome::ok(paging.wrap(list, count));
-    // The owned packets' screen reads the count beside `result`.
-    outcome.beside.set(QStringLiteral("count"), static_cast<long long>(count));
-    return outcome;
+    return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
 }
 
 ApiOutcome apply(ApiCall& call)
@@ -185,7 +181,11 @@ ApiOutcome mine(ApiCall& call)
             {QStringLiteral("desc"), Sql::text(rows.getColumn(8))},
         }));
     }
-    return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
+    const qint64 count = total.getColumn(0).getInt64();
+    ApiOutcome outcome = ApiOutcome::ok(paging.wrap(list, count));
+    // The owned packets' screen reads the count beside `result`.
+    outcome.beside.set(QStringLiteral("count"), static_cast<long long>(count));
+    return outcome;
 }
 
 ApiOutcome exchange(ApiCall& call)
