@@ -26,7 +26,9 @@ protected:
         server().reset();
         server().injectFault("app/version", kit::testing::SampleServer::Fault::Status500, 0);
         kit::Analytics::clearRecords();
-        QVXMPPManager::sharedInstance().setChatDelegate(std::weak_ptr<QVChatMesDelegate>());
+        // Only an engine an earlier test made: making one with nobody signed in shows its alert.
+        if (QVXMPPManager::hasSharedInstance())
+            QVXMPPManager::sharedInstance().setChatDelegate(std::weak_ptr<QVChatMesDelegate>());
     }
     void TearDown() override
     {
