@@ -135,7 +135,7 @@ const std::vector<CityData>& cities()
 const QStringList& genericCircles()
 {
     static const QStringList names = {
-        QStringLiteral("万达广场"), QStringLiteral("万象城"),   QStringLiteral("龙湖天街"), QStringLiteral("银泰城"),
+        QStringLiteral("中心广场"), QStringLiteral("时代城"),   QStringLiteral("商业天街"), QStringLiteral("新城汇"),
         QStringLiteral("火车站"),   QStringLiteral("高铁新城"), QStringLiteral("大学城"),   QStringLiteral("体育中心"),
         QStringLiteral("奥体中心"), QStringLiteral("中央公园"), QStringLiteral("会展中心"), QStringLiteral("滨江"),
         QStringLiteral("老城区"),   QStringLiteral("高新园区"), QStringLiteral("步行街"),   QStringLiteral("湖滨"),

@@ -18,8 +18,8 @@ QStringList words(std::initializer_list<const char*> utf8)
 
 const QStringList& ProjectWords::brands()
 {
-    static const QStringList list = words({"万科", "保利", "龙湖", "中海", "华润", "招商", "绿地", "融创", "金地", "世茂",
-                                           "碧桂园", "首创", "蓝光", "置信", "中铁", "万达", "绿城", "远洋", "旭辉", "卓越"});
+    static const QStringList list = words({"锦川", "嘉禾", "泰和", "鼎元", "华宸", "天樾", "瑞景", "安澜", "恒景", "合悦",
+                                           "清岚", "德昇", "云栖", "和府", "西蜀", "蓉辉", "启航", "润庭", "青禾", "临江"});
     return list;
 }
 

@@ -679,7 +679,7 @@ struct Stage {
         window->setBackgroundColor(QColor(255, 255, 255));
         for (int i = 0; i < 8; ++i) {
             auto* row = new Label(QRectF(15, 30 + i * 60, 290, 50));
-            row->setText(QStringLiteral("万科·金域蓝湾 %1 期   均价 %2 元/㎡").arg(i + 1).arg(11200 + i * 420));
+            row->setText(QStringLiteral("嘉禾·金域蓝湾 %1 期   均价 %2 元/㎡").arg(i + 1).arg(11200 + i * 420));
             row->setFont(Font::system(14));
             window->addSubview(row);
         }

@@ -153,7 +153,7 @@ TEST_F(Search, ResultsCountHeadingAndPagesOfFive)
 {
     QString keyword;
     qint64 count = 0;
-    for (const char* candidate : {"城", "园", "中心", "国际", "华", "府", "苑", "天"}) {
+    for (const char* candidate : {"城", "园", "中心", "国际", "华", "府", "苑", "天", "湾", "江", "悦", "景", "云", "湖", "里"}) {
         count = matches(candidate);
         if (count > 5 && count <= 15) {
             keyword = candidate;

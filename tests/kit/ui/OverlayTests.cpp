@@ -33,7 +33,7 @@ struct Stage {
         window->addSubview(behind);
         for (int i = 0; i < 8; ++i) {
             auto* row = new Label(QRectF(15, 70 + i * 60, 290, 50));
-            row->setText(QStringLiteral("龙湖·时代天街 %1 期   均价 %2 元/㎡").arg(i + 1).arg(9800 + i * 350));
+            row->setText(QStringLiteral("锦川·时代天街 %1 期   均价 %2 元/㎡").arg(i + 1).arg(9800 + i * 350));
             row->setFont(Font::system(14));
             window->addSubview(row);
         }
