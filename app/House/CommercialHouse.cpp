@@ -43,9 +43,6 @@ CommercialHouse::CommercialHouse() = default;
 
 CommercialHouse::~CommercialHouse()
 {
-    // A title view the bar has let go of (or never showed) has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
-        delete title;
     if (mainTable) {
         mainTable->setDataSource(nullptr);
         mainTable->setDelegate(nullptr);

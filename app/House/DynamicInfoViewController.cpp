@@ -16,9 +16,6 @@ DynamicInfoViewController::DynamicInfoViewController() = default;
 
 DynamicInfoViewController::~DynamicInfoViewController()
 {
-    // A title view the bar is not showing has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
-        delete title;
     if (mainWebView)
         mainWebView->setDelegate(nullptr);
 }

@@ -96,9 +96,6 @@ HomeViewController::HomeViewController()
 
 HomeViewController::~HomeViewController()
 {
-    // A title view the bar is not showing has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
-        delete title;
     kit::NotificationCenter::defaultCenter().removeObserver(this);
     if (newsTable) {
         newsTable->setDataSource(nullptr);

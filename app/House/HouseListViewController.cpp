@@ -43,9 +43,6 @@ HouseListViewController::HouseListViewController() = default;
 
 HouseListViewController::~HouseListViewController()
 {
-    // A title view the bar has let go of (or never showed) has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
-        delete title;
     if (mainTable) {
         mainTable->setDataSource(nullptr);
         mainTable->setDelegate(nullptr);

@@ -20,9 +20,6 @@ HouseNewToListVC::HouseNewToListVC() = default;
 
 HouseNewToListVC::~HouseNewToListVC()
 {
-    // A title view the bar is not showing has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
-        delete title;
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 

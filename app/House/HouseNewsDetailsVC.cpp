@@ -43,9 +43,6 @@ HouseNewsDetailsVC::HouseNewsDetailsVC() = default;
 
 HouseNewsDetailsVC::~HouseNewsDetailsVC()
 {
-    // A title view the bar is not showing has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
-        delete title;
     if (mainWebVIew)
         mainWebVIew->setDelegate(nullptr);
 }

@@ -87,9 +87,6 @@ HouseNewsViewController::HouseNewsViewController() = default;
 
 HouseNewsViewController::~HouseNewsViewController()
 {
-    // A title view the bar is not showing has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
-        delete title;
     kit::NotificationCenter::defaultCenter().removeObserver(this);
     if (mainTable) {
         mainTable->setDataSource(nullptr);

@@ -39,9 +39,6 @@ ScreenHouesViewController::ScreenHouesViewController() = default;
 
 ScreenHouesViewController::~ScreenHouesViewController()
 {
-    // A title view the bar has let go of (or never showed) has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
-        delete title;
     if (mainTable) {
         mainTable->setDataSource(nullptr);
         mainTable->setDelegate(nullptr);

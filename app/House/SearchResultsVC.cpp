@@ -32,9 +32,6 @@ SearchResultsVC::SearchResultsVC() = default;
 
 SearchResultsVC::~SearchResultsVC()
 {
-    // A title view the bar has let go of (or never showed) has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
-        delete title;
     if (mainTable) {
         mainTable->setDataSource(nullptr);
         mainTable->setDelegate(nullptr);

@@ -33,9 +33,6 @@ SearchVC::SearchVC()
 
 SearchVC::~SearchVC()
 {
-    // A title view the bar has let go of (or never showed) has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView; title && !title->parentWidget())
-        delete title;
     if (tabelview_) {
         tabelview_->setDataSource(nullptr);
         tabelview_->setDelegate(nullptr);

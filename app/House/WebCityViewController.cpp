@@ -48,9 +48,6 @@ WebCityViewController::WebCityViewController() = default;
 
 WebCityViewController::~WebCityViewController()
 {
-    // A title view the bar is not showing has no one else to delete it.
-    if (kit::View* title = navigationItem().titleView.data(); title && !title->parentWidget())
-        delete title;
     if (locService_)
         locService_->setDelegate(nullptr);
     if (mainTable) {
