@@ -315,13 +315,7 @@ void CommercialHouse::closePanel()
         return;
     if (kit::ImageView* arrow = arrowFor(qvPickerViewCtrl_->qvPickerType))
         arrow->setImage(kit::Image::named(kArrowClosed));
-    qvPickerViewCtrl_->delegate = nullptr;
-    qvPickerViewCtrl_->view()->removeFromSuperview();
-    qvPickerViewCtrl_->view()->deleteLater();
-    // A choice closes the panel from inside its own list's touch: the panel and its lists go
-    // once that touch is over.
-    kit::dispatch::main([panel = std::move(qvPickerViewCtrl_)] {});
-    qvPickerViewCtrl_.reset();
+    QVPickerViewController::dismiss(qvPickerViewCtrl_);
 }
 
 void CommercialHouse::RegionBtn(kit::Button*)

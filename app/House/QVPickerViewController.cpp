@@ -1,6 +1,7 @@
 #include "QVPickerViewController.h"
 
 #include "AppShell/WebsitemanagementDao.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Window.h"
@@ -80,6 +81,17 @@ QVPickerViewController::~QVPickerViewController()
         if (list && list->isViewLoaded())
             list->view()->removeFromSuperview();
     }
+}
+
+void QVPickerViewController::dismiss(std::shared_ptr<QVPickerViewController>& panel)
+{
+    if (!panel)
+        return;
+    panel->delegate = nullptr;
+    panel->view()->removeFromSuperview();
+    panel->view()->deleteLater();
+    kit::dispatch::main([released = std::move(panel)] {});
+    panel.reset();
 }
 
 void QVPickerViewController::loadView()

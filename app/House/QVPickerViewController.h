@@ -54,6 +54,10 @@ public:
     QVPickerViewController();
     ~QVPickerViewController() override;
 
+    // Takes an open panel off its list screen and lets it go. A choice closes the panel from
+    // inside its own list's touch, so the panel and its lists are released once that touch is over.
+    static void dismiss(std::shared_ptr<QVPickerViewController>& panel);
+
     void loadView() override;
 
     QVPickerDelegate* delegate = nullptr;

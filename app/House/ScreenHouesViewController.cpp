@@ -11,7 +11,6 @@
 #include "House/HouseDetailViewController.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Network/BlackGlobalRequest.h"
-#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
@@ -279,13 +278,7 @@ void ScreenHouesViewController::closePanel()
         return;
     if (kit::ImageView* arrow = arrowFor(qvPickerViewCtrl_->qvPickerType))
         arrow->setImage(kit::Image::named(kArrowClosed));
-    qvPickerViewCtrl_->delegate = nullptr;
-    qvPickerViewCtrl_->view()->removeFromSuperview();
-    qvPickerViewCtrl_->view()->deleteLater();
-    // A choice closes the panel from inside its own list's touch: the panel and its lists go
-    // once that touch is over.
-    kit::dispatch::main([panel = std::move(qvPickerViewCtrl_)] {});
-    qvPickerViewCtrl_.reset();
+    QVPickerViewController::dismiss(qvPickerViewCtrl_);
 }
 
 void ScreenHouesViewController::addressChooseAction(kit::Button*)
