@@ -12,24 +12,44 @@ function(quvan_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
                              QT_NO_URL_CAST_FROM_STRING)
   if(QUVAN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+    # The dynamic-type check is left out: Qt WebEngine exports libstdc++'s template vtables built without
+    # type information, and the dynamic linker can hand those to our shared libraries, which the check then
+    # reports as objects of no type.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
                            -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(QUVAN_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
 
+# One precompiled header serves every target: a header per target cost 140 MB each in a sanitizer build, and
+# every target compiles with the same options, so they can all read the one built here.
+function(quvan_precompiled_header_host)
+  add_library(quvan_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.cpp)
+  quvan_target_defaults(quvan_pch)
+  target_link_libraries(quvan_pch PRIVATE Qt6::Core)
+  target_precompile_headers(quvan_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.h)
+endfunction()
+
+# The project's libraries are shared: linked statically, each of the many test binaries carried its own copy of
+# the app and kit with their sanitizer data, gigabytes in all.
 function(quvan_library target)
+  add_library(${target} SHARED ${ARGN})
+  quvan_target_defaults(${target})
+  target_precompile_headers(${target} REUSE_FROM quvan_pch)
+endfunction()
+
+function(quvan_static_library target)
   add_library(${target} STATIC ${ARGN})
   quvan_target_defaults(${target})
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.h)
+  target_precompile_headers(${target} REUSE_FROM quvan_pch)
 endfunction()
 
 function(quvan_executable target)
   add_executable(${target} ${ARGN})
   quvan_target_defaults(${target})
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.h)
+  target_precompile_headers(${target} REUSE_FROM quvan_pch)
 endfunction()

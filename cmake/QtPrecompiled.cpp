@@ -1,0 +1,2 @@
+// The translation unit that builds the shared precompiled header.
+#include "QtPrecompiled.h"
