@@ -118,6 +118,11 @@ void XLSwitchView::layoutSubviews()
 
 void XLSwitchView::tabSelected(kit::Button* button)
 {
+    chooseTitle(button, true);
+}
+
+void XLSwitchView::chooseTitle(kit::Button* button, bool showPage)
+{
     if (!button)
         return;
     adjustCenter(button);
@@ -136,8 +141,8 @@ void XLSwitchView::tabSelected(kit::Button* button)
             if (self && self->shadowView_)
                 self->shadowView_->setFrame(QRectF(target.x(), 40, target.width(), self->shadowView_->frame().height()));
         },
-        [self, page](bool) {
-            if (self)
+        [self, page, showPage](bool) {
+            if (self && showPage)
                 self->contentScrollView_->setContentOffset(QPointF(page * self->bounds().width(), 0), true);
         });
 }
@@ -156,7 +161,9 @@ void XLSwitchView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
         return;
     if (auto listener = delegate_.lock())
         listener->isScroll(tag);
-    tabSelected(button);
+    // The pages are already where the swipe left them. Scrolling them there again once the indicator has moved
+    // would undo a tab the owner chose in the meantime.
+    chooseTitle(button, false);
 }
 
 void XLSwitchView::adjustCenter(kit::Button* button)

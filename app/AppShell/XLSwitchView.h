@@ -69,6 +69,8 @@ public:
 
 private:
     void buildTitles();
+    // Selects the title and slides the indicator under it; with `showPage`, the pages then scroll to its page.
+    void chooseTitle(kit::Button* button, bool showPage);
 
     kit::ScrollView* topScrollView_ = nullptr;
     kit::ScrollView* contentScrollView_ = nullptr;

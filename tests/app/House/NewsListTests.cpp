@@ -3,6 +3,7 @@
 #include "../AppTestSupport.h"
 
 #include "AppShell/QVNavigationController.h"
+#include "AppShell/XLSwitchView.h"
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsCell.h"
 #include "House/HouseNewsViewController.h"
@@ -193,6 +194,12 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
     ASSERT_TRUE(kt::pumpUntil([] { return requestsTo(QStringLiteral("new/info")) == 2; }, 10000));
     EXPECT_EQ(news->lineLabel->frame(), QRectF(3 * w / 4, 44, w / 4, 2));
     EXPECT_TRUE(news->tabButton(4)->isSelected());
+
+    // A tab tapped while the pager's indicator is still sliding after that swipe is where the pages stay.
+    ASSERT_TRUE(kt::tap(news->tabButton(1)));
+    kt::pumpFor(2 * XLSwitchView::kIndicatorDuration * 1000 + 300);
+    EXPECT_EQ(content->contentOffset().x(), 0);
+    EXPECT_TRUE(news->tabButton(1)->isSelected());
 
     // A swipe that settles past the named pages counts as the last tab.
     std::vector<QString> info;
