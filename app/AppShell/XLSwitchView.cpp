@@ -118,10 +118,10 @@ void XLSwitchView::layoutSubviews()
 
 void XLSwitchView::tabSelected(kit::Button* button)
 {
-    chooseTitle(button, true);
+    chooseTitle(button, false);
 }
 
-void XLSwitchView::chooseTitle(kit::Button* button, bool showPage)
+void XLSwitchView::chooseTitle(kit::Button* button, bool afterSwipe)
 {
     if (!button)
         return;
@@ -141,9 +141,14 @@ void XLSwitchView::chooseTitle(kit::Button* button, bool showPage)
             if (self && self->shadowView_)
                 self->shadowView_->setFrame(QRectF(target.x(), 40, target.width(), self->shadowView_->frame().height()));
         },
-        [self, page, showPage](bool) {
-            if (self && showPage)
-                self->contentScrollView_->setContentOffset(QPointF(page * self->bounds().width(), 0), true);
+        [self, page, afterSwipe, settledAt = contentScrollView_->contentOffset()](bool) {
+            if (!self)
+                return;
+            kit::ScrollView* pages = self->contentScrollView_;
+            // A tab the owner chose, or a drag begun, since the swipe settled stands.
+            if (afterSwipe && (pages->contentOffset() != settledAt || pages->animationTarget() || pages->isDragging()))
+                return;
+            pages->setContentOffset(QPointF(page * self->bounds().width(), 0), true);
         });
 }
 
@@ -161,9 +166,7 @@ void XLSwitchView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
         return;
     if (auto listener = delegate_.lock())
         listener->isScroll(tag);
-    // The pages are already where the swipe left them. Scrolling them there again once the indicator has moved
-    // would undo a tab the owner chose in the meantime.
-    chooseTitle(button, false);
+    chooseTitle(button, true);
 }
 
 void XLSwitchView::adjustCenter(kit::Button* button)

@@ -69,8 +69,9 @@ public:
 
 private:
     void buildTitles();
-    // Selects the title and slides the indicator under it; with `showPage`, the pages then scroll to its page.
-    void chooseTitle(kit::Button* button, bool showPage);
+    // Selects the title, slides the indicator under it, then scrolls the pages to its page. After a swipe
+    // (`afterSwipe`) the pages only snap to it if nothing has moved them meanwhile.
+    void chooseTitle(kit::Button* button, bool afterSwipe);
 
     kit::ScrollView* topScrollView_ = nullptr;
     kit::ScrollView* contentScrollView_ = nullptr;
