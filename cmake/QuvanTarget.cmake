@@ -9,6 +9,9 @@ function(quvan_target_defaults target)
     # GCC 12 warns falsely about std::string copies when optimising (its bug 105651).
     target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
   endif()
+  # Our shared libraries replace none of each other's functions, so calls inside a library may bind directly
+  # (and inline) instead of going through its symbol table.
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
                              QT_NO_URL_CAST_FROM_STRING)
   if(QUVAN_SANITIZE)
