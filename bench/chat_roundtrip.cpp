@@ -1,7 +1,7 @@
 // chat_roundtrip: 2,000 chat messages between two accounts through a prosody of our own, sent
 // by our XMPP client and, in the same run, by a reference client on libstrophe doing the same:
 // one at a time with an echo (the median round trip) and all at once (throughput, until the
-// receiver has them all). Prints both and the ratios.
+// receiver has them all), in alternating rounds. Prints the medians and the ratios.
 #include "ProsodyTestServer.h"
 
 #include "kit/testing/Pump.h"
@@ -249,15 +249,45 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const Figures reference = strophe(*server, users[2], users[3]);
-    const Figures mine = ours(*server, users[0], users[1]);
-    std::printf("chat_roundtrip: %d messages between two accounts through prosody (TLS, loopback)\n", kMessages);
-    std::printf("  kit::xmpp   %s throughput %8.0f msg/s   median round trip %6.3f ms\n", mine.complete ? "" : "(incomplete)",
-                mine.throughput, mine.medianRtt);
+    // prosody's pace drifts from one run to the next, so the two clients take turns, each going first in
+    // every other round, and the medians of the rounds are compared.
+    constexpr int kRounds = 5;
+    std::vector<Figures> mine, reference;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            reference.push_back(strophe(*server, users[2], users[3]));
+            mine.push_back(ours(*server, users[0], users[1]));
+        } else {
+            mine.push_back(ours(*server, users[0], users[1]));
+            reference.push_back(strophe(*server, users[2], users[3]));
+        }
+    }
+    const auto complete = [](const std::vector<Figures>& runs) {
+        return std::all_of(runs.begin(), runs.end(), [](const Figures& f) { return f.complete; });
+    };
+    const auto medianOf = [](const std::vector<Figures>& runs, double Figures::*field) {
+        std::vector<double> values;
+        for (const Figures& f : runs)
+            values.push_back(f.*field);
+        return median(values);
+    };
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round)
+        if (reference[round].throughput > 0)
+            ratios.push_back(mine[round].throughput / reference[round].throughput);
+    const bool done = complete(mine) && complete(reference);
+    std::printf("chat_roundtrip: %d messages between two accounts through prosody (TLS, loopback), median of %d rounds\n",
+                kMessages, kRounds);
+    std::printf("  kit::xmpp   %s throughput %8.0f msg/s   median round trip %6.3f ms\n", complete(mine) ? "" : "(incomplete)",
+                medianOf(mine, &Figures::throughput), medianOf(mine, &Figures::medianRtt));
     std::printf("  libstrophe  %s throughput %8.0f msg/s   median round trip %6.3f ms\n",
-                reference.complete ? "" : "(incomplete)", reference.throughput, reference.medianRtt);
-    if (mine.complete && reference.complete)
-        std::printf("  ratio (ours / libstrophe): throughput %.2f, round trip %.2f (lower is better)\n",
-                    mine.throughput / reference.throughput, mine.medianRtt / reference.medianRtt);
-    return mine.complete && reference.complete ? 0 : 1;
+                complete(reference) ? "" : "(incomplete)", medianOf(reference, &Figures::throughput),
+                medianOf(reference, &Figures::medianRtt));
+    if (done) {
+        std::printf("  ratio (ours / libstrophe): throughput %.2f (rounds %.2f to %.2f), round trip %.2f (lower is better)\n",
+                    medianOf(mine, &Figures::throughput) / medianOf(reference, &Figures::throughput),
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                    medianOf(mine, &Figures::medianRtt) / medianOf(reference, &Figures::medianRtt));
+    }
+    return done ? 0 : 1;
 }
