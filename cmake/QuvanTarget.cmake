@@ -37,22 +37,26 @@ function(quvan_precompiled_header_host)
   target_precompile_headers(quvan_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.h)
 endfunction()
 
+# Compile settings and the shared precompiled header, for a target just added.
+function(quvan_target_setup target)
+  quvan_target_defaults(${target})
+  target_precompile_headers(${target} REUSE_FROM quvan_pch)
+endfunction()
+
 # The project's libraries are shared: linked statically, each of the many test binaries carried its own copy of
 # the app and kit with their sanitizer data, gigabytes in all.
 function(quvan_library target)
   add_library(${target} SHARED ${ARGN})
-  quvan_target_defaults(${target})
-  target_precompile_headers(${target} REUSE_FROM quvan_pch)
+  quvan_target_setup(${target})
 endfunction()
 
+# Only for what must be linked into each binary, such as the tests' main.
 function(quvan_static_library target)
   add_library(${target} STATIC ${ARGN})
-  quvan_target_defaults(${target})
-  target_precompile_headers(${target} REUSE_FROM quvan_pch)
+  quvan_target_setup(${target})
 endfunction()
 
 function(quvan_executable target)
   add_executable(${target} ${ARGN})
-  quvan_target_defaults(${target})
-  target_precompile_headers(${target} REUSE_FROM quvan_pch)
+  quvan_target_setup(${target})
 endfunction()
