@@ -316,7 +316,8 @@ void ApiServer::enqueue(QTcpSocket* socket, const std::shared_ptr<Outgoing>& rep
     if (tracked)
         tracked->replyQueued();
     if (reply->answer.delayMs > 0) {
-        QTimer::singleShot(reply->answer.delayMs, this, [this, guard = QPointer<QTcpSocket>(socket), reply] {
+        // On the server's clock, so a test can bring the answer forward by advancing it.
+        ServerTime::after(reply->answer.delayMs / 1000.0, this, [this, guard = QPointer<QTcpSocket>(socket), reply] {
             reply->ready = true;
             if (guard)
                 flush(guard);

@@ -4,6 +4,7 @@
 #include "MessageOutbox.h"
 #include "ReplyEnvelope.h"
 #include "Router.h"
+#include "ServerTime.h"
 
 #include <QUrl>
 
@@ -50,6 +51,11 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
         }
         return HttpAnswer::json(200, MessageOutbox::shared().sent(to));
     }
+    if (hook == u"__test__/clock") {
+        if (!post)
+            return reply(405, false, QStringLiteral("请使用POST方式请求"));
+        return advanceClock(request);
+    }
     if (hook == u"__test__/reset" || hook == u"__test__/fault") {
         if (!post)
             return reply(405, false, QStringLiteral("请使用POST方式请求"));
@@ -61,6 +67,16 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
         return reply(200, true, QString());
     }
     return reply(404, false, QStringLiteral("接口不存在"));
+}
+
+HttpAnswer TestHooks::advanceClock(const ApiRequest& request)
+{
+    bool ok = false;
+    const double seconds = request.text(QStringLiteral("advance")).toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > kMaxAdvanceSeconds)
+        return reply(400, false, QStringLiteral("advance 不正确"));
+    ServerTime::advance(seconds);
+    return reply(200, true, QString(), Value::dictionary({{QStringLiteral("now"), ServerTime::nowPrecise()}}));
 }
 
 HttpAnswer TestHooks::injectFault(const ApiRequest& request)

@@ -16,12 +16,16 @@ class ApiRequest;
 //                           close), `times` (default 1; 0 until reset), `seconds` (delay length,
 //                           default 12), `message` (for resultfalse)
 //   POST __test__/reset     clears the faults, the request log and the codes sent
+//   POST __test__/clock     form `advance` (seconds, more than 0, up to a year): moves the
+//                           server's clock (ServerTime) ahead and runs what has become due; the
+//                           answer's data carries the clock's `now`. Reset leaves the clock alone.
 //   GET  __test__/requests  the request log as a JSON list
 //   GET  __test__/codes     the verification codes sent (MessageOutbox) as a JSON list; form or
 //                           query `to` keeps those sent to one phone number or address
 class TestHooks {
 public:
     static constexpr double kMaxDelaySeconds = 600.0;
+    static constexpr double kMaxAdvanceSeconds = 366.0 * 86'400.0;
 
     // Whether the (decoded) path is one of the control paths.
     static bool handles(QStringView path);
@@ -32,6 +36,7 @@ public:
 
 private:
     HttpAnswer injectFault(const ApiRequest& request);
+    static HttpAnswer advanceClock(const ApiRequest& request);
     FaultPlan faults_;
     RequestLog log_;
 };

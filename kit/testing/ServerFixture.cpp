@@ -145,6 +145,13 @@ void SampleServer::injectFault(const QString& path, Fault fault, int times, doub
                                {QStringLiteral("message"), message}}));
 }
 
+double SampleServer::advanceClock(double seconds)
+{
+    const Value answer = control(QStringLiteral("POST"), QStringLiteral("__test__/clock"),
+                                 Value::dictionary({{QStringLiteral("advance"), seconds}}));
+    return answer[QStringLiteral("data")][QStringLiteral("now")].doubleValue();
+}
+
 void SampleServer::reset()
 {
     control(QStringLiteral("POST"), QStringLiteral("__test__/reset"), Value::dictionary());

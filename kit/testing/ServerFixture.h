@@ -37,6 +37,10 @@ public:
     };
     void injectFault(const QString& path, Fault fault, int times = 1, double seconds = 12.0,
                      const QString& message = QString());
+    // Moves the server's clock ahead by `seconds` and returns once what became due has run: a
+    // delayed answer is on its way, an analyst's answer is in the thread. The clock stays ahead
+    // (reset() leaves it). Answers the server's time afterwards.
+    double advanceClock(double seconds);
     // Clears faults and the request log.
     void reset();
     // Every request received since the last reset, oldest first: {method, path, headers{},

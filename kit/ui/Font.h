@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <cmath>
+
 namespace kit {
 
 // The system font (Noto Sans CJK) in points; one point is one logical pixel of the window.
@@ -15,7 +17,7 @@ struct Font {
 // Colours as the screens give them: 0..255 components, or 0..1 components.
 inline QColor rgb(int r, int g, int b, double alpha = 1.0)
 {
-    return QColor(r, g, b, static_cast<int>(alpha * 255.0 + 0.5));
+    return QColor(r, g, b, static_cast<int>(std::lround(alpha * 255.0)));
 }
 inline QColor rgbF(double r, double g, double b, double alpha = 1.0)
 {

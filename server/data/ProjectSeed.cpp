@@ -358,7 +358,7 @@ std::vector<BuildingPlan> buildings(qint64 hid, int htype, size_t typeCount, int
     for (size_t t = 0; t < typeCount; ++t)
         list[t % list.size()].types.push_back(t);
     for (BuildingPlan& plan : list) {
-        const size_t places = static_cast<size_t>(plan.units * plan.perFloor);
+        const size_t places = static_cast<size_t>(plan.units) * static_cast<size_t>(plan.perFloor);
         if (plan.types.empty() || (plan.types.size() < 3 && plan.types.size() < places && r.chance(40))) {
             const size_t extra = r.below(typeCount);
             if (std::find(plan.types.begin(), plan.types.end(), extra) == plan.types.end())

@@ -104,12 +104,20 @@ TEST_F(Faults, DelayHoldsTheAnswerBack)
 
 TEST_F(Faults, ADelayedAnswerForAClientThatLeftIsDropped)
 {
-    server().injectFault(QStringLiteral("test"), Fault::Delay, 0, 0.3);
+    server().injectFault(QStringLiteral("test"), Fault::Delay, 0, 30);
     // The client hangs up before its answers are due, once with a request pending behind it.
     const QByteArray request = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
     raw(request + request, 50);
     raw(request, 10);
-    kit::testing::pumpFor(800);
+    // Once the server has them all, their answers fall due while the hook's request is served.
+    ASSERT_TRUE(kit::testing::pumpUntil([&] {
+        const Value log = server().requests();
+        int received = 0;
+        for (qsizetype i = 0; i < log.count(); ++i)
+            received += log.at(i)[QStringLiteral("path")].toString().endsWith(QStringLiteral("/test")) ? 1 : 0;
+        return received == 3;
+    }));
+    server().advanceClock(30);
     server().reset();
     EXPECT_TRUE(isNormal(cityList()));
 }

@@ -3,6 +3,7 @@
 // and hostile input gets a refusal.
 #include "ServerTestSupport.h"
 
+#include "kit/testing/ServerFixture.h"
 #include "server/data/AdviserSeed.h"
 #include "server/data/BusSeed.h"
 #include "server/data/CitySeed.h"
@@ -18,7 +19,6 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -259,8 +259,15 @@ TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
 {
     const QString user = QString::number(10002);
     expectAccepted(api("buyingassistant/sendmessage", as("buyer01", {{"userid", user}, {"content", "首付要准备多少？"}})));
-    // The analyst takes a moment.
-    QThread::msleep(2500);
+    // The analyst takes a moment: not there yet, there once the server's clock has moved on.
+    const auto answered = [&] {
+        const Value list = api("buyingassistant/sendmessagelist",
+                               as("buyer01", {{"userid", user}, {"currentPage", 1}, {"pageSize", 10}}))["data"]["list"];
+        return list.count() > 0 && list.at(list.count() - 1)["type"].intValue() == 9;
+    };
+    EXPECT_FALSE(answered());
+    kit::testing::SampleServer::shared().advanceClock(2.5);
+    ASSERT_TRUE(answered());
     const Value thread =
         api("buyingassistant/sendmessagelist", as("buyer01", {{"userid", user}, {"currentPage", 1}, {"pageSize", 10}}));
     expectAccepted(thread);

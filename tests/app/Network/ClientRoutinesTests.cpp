@@ -45,7 +45,7 @@ TEST_F(ClientRoutines, SmallHelpers)
     const QString ip = client->localIPAddress();
     EXPECT_TRUE(ip == "error" || ip.count(u'.') == 3) << ip.toStdString();
     EXPECT_FALSE(client->getVersion().isEmpty());
-    EXPECT_EQ(&AppBaseInfo::sharedInstance(), &AppBaseInfo::sharedInstance());
+    EXPECT_EQ(client->getVersion(), AppBaseInfo::appVersion()) << "the client sends the version the app shows";
     EXPECT_FALSE(AppBaseInfo::model().isEmpty());
     EXPECT_EQ(AppBaseInfo::appName(), "Quvan");
 }
