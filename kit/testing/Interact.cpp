@@ -1,6 +1,9 @@
 #include "Interact.h"
 
 #include "Pump.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/View.h"
 
 #include <QApplication>
@@ -103,6 +106,23 @@ QString screenshot(QWidget* view, const QString& name)
     const QString path = artifactsDirectory() + u'/' + name + QStringLiteral(".png");
     view->grab().save(path);
     return path;
+}
+
+bool picturesLoaded(QWidget* view)
+{
+    auto* v = qobject_cast<View*>(view);
+    if (!v || v->isHidden())
+        return true;
+    if (auto* imageView = qobject_cast<ImageView*>(v)) {
+        const QUrl url = imageURL(imageView);
+        if (!url.isEmpty() && ImageLoader::shared().imageFromMemoryCache(url).isNull())
+            return false;
+    }
+    for (View* child : v->subviews()) {
+        if (!picturesLoaded(child))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace kit::testing

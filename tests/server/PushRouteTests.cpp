@@ -14,7 +14,6 @@
 #include <memory>
 
 using kit::Value;
-using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
 using kit::testing::SampleServer;
 using namespace servertest;
@@ -63,6 +62,19 @@ Value send(const QString& id, const Value& payload)
                 Value::dictionary({{"rid", id}, {"payload", QString::fromUtf8(payload.toJson())}}));
 }
 
+// What the server had sent the device's id before now, as the device has it: a marker sent now
+// travels behind everything sent before on the same channel, so once it is in, nothing is late.
+QStringList sentBeforeMarker(Device& device, const QString& id)
+{
+    const QString marker = QStringLiteral(R"({"marker":true})");
+    send(id, Value::fromJson(marker.toUtf8()));
+    if (!pumpUntil([&] { return device.messages.contains(marker); }, 5000))
+        return {QStringLiteral("(the marker never came)")};
+    QStringList before = device.messages;
+    before.removeAll(marker);
+    return before;
+}
+
 }  // namespace
 
 TEST(PushRoutes, SendsReachOpenChannels)
@@ -88,8 +100,7 @@ TEST(PushRoutes, SendsReachOpenChannels)
     ASSERT_TRUE(first->waitFor(2));
     ASSERT_TRUE(second->waitFor(1));
     EXPECT_EQ(second->messages.back(), QStringLiteral(R"({"content":"hi"})"));
-    pumpFor(100);
-    EXPECT_EQ(second->messages.size(), 1);
+    EXPECT_EQ(sentBeforeMarker(*second, QStringLiteral("route-open-2")).size(), 1);
 }
 
 TEST(PushRoutes, MessagesWaitForTheirChannelInOrder)
@@ -105,8 +116,7 @@ TEST(PushRoutes, MessagesWaitForTheirChannelInOrder)
     // Sent once: a second channel of the same id finds nothing waiting.
     auto again = Device::of(id);
     ASSERT_TRUE(again->waitOpen());
-    pumpFor(100);
-    EXPECT_TRUE(again->messages.isEmpty());
+    EXPECT_TRUE(sentBeforeMarker(*again, id).isEmpty());
 
     // The queue is short: the oldest messages make room for the newest.
     const QString busy = QStringLiteral("route-busy");
@@ -115,10 +125,10 @@ TEST(PushRoutes, MessagesWaitForTheirChannelInOrder)
         send(busy, Value::dictionary({{"n", n}}));
     auto late = Device::of(busy);
     ASSERT_TRUE(late->waitFor(20));
-    pumpFor(100);
-    ASSERT_EQ(late->messages.size(), 20);
-    EXPECT_EQ(late->messages.front(), QStringLiteral(R"({"n":6})"));
-    EXPECT_EQ(late->messages.back(), QStringLiteral(R"({"n":25})"));
+    const QStringList kept = sentBeforeMarker(*late, busy);
+    ASSERT_EQ(kept.size(), 20);
+    EXPECT_EQ(kept.front(), QStringLiteral(R"({"n":6})"));
+    EXPECT_EQ(kept.back(), QStringLiteral(R"({"n":25})"));
 }
 
 TEST(PushRoutes, TheBadgeIsKeptPerId)
@@ -189,8 +199,7 @@ TEST(PushRoutes, RefusesWhatItCannotUse)
     // Nothing was kept for the refused sends.
     auto device = Device::of(QStringLiteral("abc"));
     ASSERT_TRUE(device->waitOpen());
-    pumpFor(100);
-    EXPECT_TRUE(device->messages.isEmpty());
+    EXPECT_TRUE(sentBeforeMarker(*device, QStringLiteral("abc")).isEmpty());
 
     // WebSockets for anything but a channel are closed at once.
     for (const QString& path : {QStringLiteral("push/channel"), QStringLiteral("push/channel?rid=a%2Fb"),

@@ -228,6 +228,7 @@ TEST_F(CommercialList, HistoryGetsAProjectOnlyOnceAndSearchOpensWithTheKind)
 TEST_F(CommercialList, Screenshot)
 {
     auto list = open();
-    kt::pumpUntil([] { return false; }, 1500);
+    EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArray().at(0)));
+    EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "commercial_list");
 }

@@ -7,6 +7,7 @@
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/WebsitemanagementDao.h"
+#include "House/HouseCell.h"
 #include "kit/services/Analytics.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -132,6 +133,19 @@ protected:
         return kt::pumpUntil(
             [&] { return table->numberOfSections() > section && table->numberOfRowsInSection(section) >= rows; },
             15000);
+    }
+
+    // Whether the project row shows the project's name (and so is not an empty or stale row).
+    static bool rowShows(kit::TableView* table, int row, const kit::Value& project, int section = 0)
+    {
+        auto* cell = qobject_cast<HouseCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, section)));
+        return cell && cell->nameLab && !project["name"].toString().isEmpty() &&
+               cell->nameLab->text() == project["name"].toString();
+    }
+    // Waits until the window shows every picture it asked for, as a screenshot should.
+    bool picturesShown() const
+    {
+        return kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); });
     }
 
     // A finger pulling the list down from its top, and one pulling it up past its end.

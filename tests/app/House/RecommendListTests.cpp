@@ -51,7 +51,8 @@ TEST_F(RecommendList, BothRepliesDrawTwoSections)
     EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0)).height(), 44);
     EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(kit::IndexPath::forRow(0, 1)).height(), HouseCell::kRowHeight);
     EXPECT_DOUBLE_EQ(table->frame().y(), 124) << "under the menu bar";
-    kt::pumpUntil([] { return false; }, 1200);
+    EXPECT_TRUE(rowShows(table, 0, list->houseArray().at(0), 1));
+    EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "recommend_list");
 
     // A recommendation is only text; a screened row opens its project, with its kind.
@@ -59,9 +60,8 @@ TEST_F(RecommendList, BothRepliesDrawTwoSections)
     EXPECT_EQ(navigation->topViewController(), list.get());
     const Value row = list->houseArray().at(1);
     ASSERT_TRUE(tapRow(table, 1, 1));
-    kt::pumpFor(10);
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<HouseDetailViewController>(navigation) != nullptr; }));
     auto* detail = top<HouseDetailViewController>(navigation);
-    ASSERT_TRUE(detail);
     EXPECT_EQ(detail->hid(), row["hid"].toString());
     EXPECT_EQ(detail->htype(), 1);
 }
@@ -81,7 +81,7 @@ TEST_F(RecommendList, MenuOpensTheResidentialListOfItsKind)
 {
     auto list = open(2);
     ASSERT_TRUE(kt::tap(list->screenHousesBtn));
-    kt::pumpFor(10);
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<ScreenHouesViewController>(navigation) != nullptr; }));
     auto* screened = top<ScreenHouesViewController>(navigation);
     ASSERT_TRUE(screened);
     EXPECT_EQ(screened->ispoop(), 2);
@@ -106,10 +106,14 @@ TEST_F(RecommendList, LoadMoreAddsTheNextPageAfterTwoSeconds)
     ASSERT_TRUE(kt::pumpUntil([&] { return list->finishBothRequest() == 2; }));
     list->mainTable->layoutIfNeeded();
     ASSERT_TRUE(kit::RefreshFooter::of(list->mainTable)) << "installed once ten rows are drawn";
+    kt::VirtualClock clock;
     pullUp(list->mainTable);
     EXPECT_FALSE(kit::RefreshFooter::of(list->mainTable)->isRefreshing()) << "ended without waiting for the page";
-    kt::pumpFor(1000);
+    clock.advance(1.9);
+    // Asking the server's log runs the event loop, so a page asked for too early would be in it.
+    EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentPage"].toString(), "1") << "not asked yet";
     EXPECT_EQ(list->houseArray().count(), 10);
+    clock.advance(0.1);
     ASSERT_TRUE(kt::pumpUntil([&] { return list->houseArray().count() > 10; }, 5000));
     EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentPage"].toString(), "2");
 }

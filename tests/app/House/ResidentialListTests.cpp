@@ -229,6 +229,7 @@ TEST_F(ResidentialList, SlowServerTimesOutAndKeepsTheRows)
 TEST_F(ResidentialList, Screenshot)
 {
     auto list = open(1);
-    kt::pumpUntil([] { return false; }, 1500);  // pictures
+    EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArrays().at(0)));
+    EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "residential_list");
 }

@@ -171,7 +171,7 @@ TEST_F(Search, ResultsCountHeadingAndPagesOfFive)
     EXPECT_EQ(params["currentpage"].toString(), "1");
     EXPECT_EQ(params["htype"].toString(), "1");
     EXPECT_FALSE(kit::RefreshFooter::of(results->mainTable)->isHidden());
-    kt::pumpUntil([] { return false; }, 1200);
+    EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "search_results");
 
     while (results->custData().count() < count) {
