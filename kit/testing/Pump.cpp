@@ -3,6 +3,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,6 +30,26 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
 void pumpFor(int ms)
 {
     pumpUntil([] { return false; }, ms);
+}
+
+bool settle(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    // Two quiet passes in a row: work a pass hands to another thread may post its answer back
+    // only just after the pass ended.
+    int quiet = 0;
+    while (quiet < 2) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool busy = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+        Clock::runDue();
+        quiet = busy ? 0 : quiet + 1;
+        if (timer.elapsed() > timeoutMs)
+            return false;
+    }
+    return true;
 }
 
 VirtualClock::VirtualClock(double start) : wasVirtual_(Clock::isVirtual()), previous_(Clock::now())

@@ -11,6 +11,11 @@ namespace kit::testing {
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
 // Runs the event loop for `ms` of real time.
 void pumpFor(int ms);
+// Runs the event loop (and what is due on the process clock) until a pass finds nothing to do:
+// no posted or queued event, no ready socket, no due timer. A test that waited for one thing
+// calls it before checking that nothing more followed. False when it was still busy after
+// `timeoutMs` (a timer that fires on every pass, say).
+bool settle(int timeoutMs = 5000);
 
 // The virtual clock of a test: frozen at construction, moved only by advance(). Restores the
 // clock the test found when it goes out of scope.

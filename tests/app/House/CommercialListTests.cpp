@@ -59,7 +59,8 @@ TEST_F(CommercialList, OpensOnOfficesAndSwitchesToShops)
     EXPECT_EQ(list->featureType(), 2);
     // The refresh the tab began is over, and the list has settled back under its header.
     EXPECT_TRUE(kt::pumpUntil([&] { return list->mainTable->contentOffset().y() >= 0; }, 3000));
-    kt::pumpFor(1200);
+    EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArray().at(0)));
+    EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "commercial_list_shops");
 }
 
@@ -165,7 +166,7 @@ TEST_F(CommercialList, ChoicesStillCountAfterComingBackAndOnlyWhenTheyAreItsOwn)
     auto list = open();
     ASSERT_TRUE(rowsArrive(list->mainTable, 10));
     ASSERT_TRUE(tapRow(list->mainTable, 0));
-    kt::pumpFor(10);
+    kt::settle();
     ASSERT_TRUE(top<HouseDetailViewController>(navigation));
     navigation->popViewControllerAnimated(false);
 
@@ -179,7 +180,7 @@ TEST_F(CommercialList, ChoicesStillCountAfterComingBackAndOnlyWhenTheyAreItsOwn)
     UserDefaults::writeUserDefaultObjectValue(QStringLiteral("2"), UserDefaultKey::BuildingDishScreening);
     const int after = requestCount("newhouse/list");
     kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kPriceChoiceNotification, Value("5千以下"));
-    kt::pumpFor(200);
+    EXPECT_TRUE(kt::settle());
     EXPECT_EQ(requestCount("newhouse/list"), after);
     EXPECT_FALSE(list->pricekey());
 }
@@ -209,7 +210,7 @@ TEST_F(CommercialList, HistoryGetsAProjectOnlyOnceAndSearchOpensWithTheKind)
     const QString second = list->houseArray().at(1)["hid"].toString();
     for (int row : {0, 1, 0}) {
         ASSERT_TRUE(tapRow(list->mainTable, row));
-        kt::pumpFor(10);
+        kt::settle();
         auto* detail = top<HouseDetailViewController>(navigation);
         ASSERT_TRUE(detail);
         EXPECT_EQ(detail->htype(), 3);
@@ -218,7 +219,7 @@ TEST_F(CommercialList, HistoryGetsAProjectOnlyOnceAndSearchOpensWithTheKind)
     EXPECT_EQ(historyHids(), (QStringList{second, first})) << "the second tap on a project stores nothing";
 
     ASSERT_TRUE(kt::tap(list->searchField()));
-    kt::pumpFor(10);
+    kt::settle();
     auto* search = top<SearchVC>(navigation);
     ASSERT_TRUE(search);
     EXPECT_EQ(search->htype(), 3);

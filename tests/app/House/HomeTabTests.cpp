@@ -395,7 +395,7 @@ TEST_F(HomeTab, EveryEntryOpensItsScreenWithoutTheTabBar)
             }));
         }
         navigation->popToRootViewControllerAnimated(false);
-        kt::pumpFor(20);
+        kt::settle();
     }
     // The search box opened the search page and never took the keyboard.
     EXPECT_FALSE(home->searchField()->isEditing());
@@ -444,5 +444,5 @@ TEST_F(HomeTab, ThePushRegistrationIdIsKeptForTheSignIn)
     ASSERT_TRUE(kt::pumpUntil([] { return !UserDefaults::readText(UserDefaultKey::PUSH_REGISTRATIONID).isEmpty(); }));
     EXPECT_EQ(UserDefaults::readText(UserDefaultKey::PUSH_REGISTRATIONID), kit::Push::registrationID());
     kit::Push::shutdown();
-    kt::pumpFor(20);
+    kt::settle();
 }

@@ -59,8 +59,8 @@ protected:
     {
         BlackHUDHelper::hideBlackHUD();
         kit::StatusHUD::dismiss();
-        // Replies still under way reach their screens before the window goes.
-        kt::pumpFor(30);
+        // What is already queued for the screens reaches them before the window goes.
+        kt::settle();
         window.reset();
         navigation.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -111,7 +111,7 @@ protected:
     std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
     {
         navigation->pushViewController(screen, false);
-        kt::pumpFor(10);
+        kt::settle();
         return screen;
     }
 

@@ -70,7 +70,7 @@ TEST_F(ResidentialList, FirstPageOfEachKind)
         // The map button opens the map search of the same kind.
         ASSERT_TRUE(list->mapButton());
         ASSERT_TRUE(kt::tap(list->mapButton()));
-        kt::pumpFor(10);
+        kt::settle();
         auto* map = top<MapFindHouseViewController>(navigation);
         ASSERT_TRUE(map);
         EXPECT_EQ(map->isNew(), c.mapKind);
@@ -114,7 +114,7 @@ TEST_F(ResidentialList, TappedRowOpensTheProjectAndBecomesTheNewestHistoryEntry)
     auto list = open(1);
     const Value row = list->houseArrays().at(2);
     ASSERT_TRUE(tapRow(list->mainTable, 2));
-    kt::pumpFor(10);
+    kt::settle();
     auto* detail = top<HouseDetailViewController>(navigation);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->hid(), row["hid"].toString());
@@ -174,7 +174,7 @@ TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWithoutAKeyboard)
     auto list = open(1);
     kit::Analytics::clearRecords();
     ASSERT_TRUE(kt::tap(list->searchField()));
-    kt::pumpFor(10);
+    kt::settle();
     ASSERT_TRUE(top<SearchVC>(navigation));
     EXPECT_TRUE(top<SearchVC>(navigation)->hidesBottomBarWhenPushed);
     EXPECT_FALSE(list->searchField()->isFirstResponder());

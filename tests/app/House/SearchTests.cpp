@@ -38,7 +38,7 @@ protected:
         page->searchField()->setText(keyword);
         kt::typeText(page->searchField(), QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        kt::pumpFor(10);
+        kt::settle();
     }
 
     static QStringList record()
@@ -86,7 +86,7 @@ TEST_F(Search, HotTermsTitleTheThreeButtons)
 
     // A hot term is a search like a typed one: recorded, and the results open for it.
     ASSERT_TRUE(kt::tap(page->hotButton(1)));
-    kt::pumpFor(10);
+    kt::settle();
     auto* results = top<SearchResultsVC>(navigation);
     ASSERT_TRUE(results);
     EXPECT_EQ(results->conditions(), reply["data"].at(1)["keyword"].toString());
@@ -114,7 +114,7 @@ TEST_F(Search, HistoryKeepsEachKeywordOnceNewestFirst)
         ASSERT_TRUE(results) << keyword.toStdString();
         EXPECT_EQ(results->conditions(), keyword);
         navigation->popViewControllerAnimated(false);
-        kt::pumpFor(10);
+        kt::settle();
     }
     EXPECT_EQ(record(), (QStringList{"锦城", "花园"}));
 
@@ -125,11 +125,11 @@ TEST_F(Search, HistoryKeepsEachKeywordOnceNewestFirst)
 
     // A history row searches without moving in the history.
     ASSERT_TRUE(tapRow(page->tabelview(), 1));
-    kt::pumpFor(10);
+    kt::settle();
     ASSERT_TRUE(top<SearchResultsVC>(navigation));
     EXPECT_EQ(top<SearchResultsVC>(navigation)->conditions(), "花园");
     navigation->popViewControllerAnimated(false);
-    kt::pumpFor(10);
+    kt::settle();
     EXPECT_EQ(record(), (QStringList{"锦城", "花园"}));
 
     // The last row clears it.
@@ -232,7 +232,7 @@ TEST_F(Search, EachSourceFlagDoesItsOwnThingWithATappedResult)
     ASSERT_TRUE(busyOverlayGone());
     const Value row = results->custData().at(0);
     ASSERT_TRUE(tapRow(results->mainTable, 0));
-    kt::pumpFor(10);
+    kt::settle();
     EXPECT_EQ(navigation->topViewController(), compare.get());
     EXPECT_EQ(announced, row);
     const Value contrast = HouseListSQ().readHouseContrastList();
@@ -242,14 +242,14 @@ TEST_F(Search, EachSourceFlagDoesItsOwnThingWithATappedResult)
     // 2: the room choice of that project.
     auto choose = openResults("城", 2);
     ASSERT_TRUE(tapRow(choose->mainTable, 1));
-    kt::pumpFor(10);
+    kt::settle();
     ASSERT_TRUE(top<FloorChooseHouseVC>(navigation));
     EXPECT_EQ(top<FloorChooseHouseVC>(navigation)->dataDic(), choose->custData().at(1));
 
     // Anything else: the project page, and the browsing history stays as it was.
     auto plain = openResults("城");
     ASSERT_TRUE(tapRow(plain->mainTable, 0));
-    kt::pumpFor(10);
+    kt::settle();
     auto* detail = top<HouseDetailViewController>(navigation);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->hid(), plain->custData().at(0)["hid"].toString());

@@ -143,7 +143,7 @@ TEST_F(AccountScenario, SignOutWithoutAUserIdSendsNothing)
     ASSERT_EQ(delegate_->reports.size(), 1u) << "reported inside the call";
     EXPECT_FALSE(delegate_->reports.front().status);
     EXPECT_TRUE(delegate_->reports.front().result.isAbsent());
-    kit::testing::pumpFor(100);
+    EXPECT_TRUE(kit::testing::settle());
     EXPECT_EQ(server().requests().count(), 0);
 }
 
@@ -276,7 +276,7 @@ TEST_F(AccountScenario, OfferDetailsReportRequestsThatCannotBeBuilt)
         EXPECT_FALSE(delegate_->reports.front().status);
         EXPECT_EQ(delegate_->reports.front().result, Value::dictionary({{"message", QString::fromUtf8(c.message)}}));
     }
-    kit::testing::pumpFor(100);
+    EXPECT_TRUE(kit::testing::settle());
     EXPECT_EQ(server().requests().count(), 0);
 
     // Signed out with credentials still stored: the coupon sends empty ones. With no session

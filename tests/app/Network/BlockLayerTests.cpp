@@ -8,7 +8,6 @@
 
 using kit::StatusHUD;
 using kit::Value;
-using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
 using Fault = kit::testing::SampleServer::Fault;
 
@@ -43,7 +42,7 @@ TEST_F(BlockLayer, ASoundReplyCompletesWithoutErrorOrOverlay)
     Completion c;
     screening(c);
     ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
-    pumpFor(100);
+    EXPECT_TRUE(kit::testing::settle());
     EXPECT_EQ(c.calls, 1);
     EXPECT_FALSE(c.error.has_value());
     EXPECT_TRUE(c.reply["result"].boolValue());
@@ -87,7 +86,7 @@ TEST_F(BlockLayer, EveryFailureIsShownAndCarriesItsError)
         Completion c;
         screening(c);
         ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
-        pumpFor(50);
+        EXPECT_TRUE(kit::testing::settle());
         EXPECT_EQ(c.calls, 1);
         ASSERT_TRUE(c.error.has_value());
         EXPECT_EQ(c.error->domain, row.domain);
@@ -186,7 +185,7 @@ TEST_F(BlockLayer, AServerThatIsDownShowsNetworkErrorOnce)
     Completion c;
     screening(c);
     ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
-    pumpFor(200);
+    EXPECT_TRUE(kit::testing::settle());
     EXPECT_EQ(c.calls, 1);
     ASSERT_TRUE(c.error.has_value());
     EXPECT_EQ(c.error->code, kit::HttpClient::CannotConnectToHost);

@@ -39,7 +39,7 @@ TEST_F(EndpointWalk, EveryOperationReachesItsPathAndItsCallback)
         client->setDelegate(delegate);
         sample.invoke(*client);
         ASSERT_TRUE(kt::pumpUntil([&] { return !delegate->reports.empty(); }, 15000));
-        kt::pumpFor(50);
+        EXPECT_TRUE(kt::settle());
         ASSERT_EQ(delegate->reports.size(), 1u);
         const auto& report = delegate->reports.front();
         EXPECT_EQ(report.callback, row.callback);

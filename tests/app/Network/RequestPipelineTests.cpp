@@ -9,7 +9,6 @@
 #include <set>
 
 using kit::Value;
-using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
 using Fault = kit::testing::SampleServer::Fault;
 using Callback = QVHttpClientDlegate::Callback;
@@ -65,7 +64,7 @@ TEST_F(RequestPipeline, SendsTheFormWithCodeKeyAndCookieAndReportsOnce)
     Scenario s;
     s.client->send(cityList(QVEndpoint::Usual), {Value("")});
     ASSERT_TRUE(pumpUntil([&] { return !s.delegate->reports.empty(); }));
-    pumpFor(300);
+    EXPECT_TRUE(kit::testing::settle());
     ASSERT_EQ(s.delegate->reports.size(), 1u);
     const auto& report = s.delegate->reports[0];
     EXPECT_EQ(report.callback, Callback::getCityListWithStatus);
@@ -132,7 +131,7 @@ TEST_F(RequestPipeline, EveryVariantAgainstEveryFault)
         Scenario s;
         s.client->send(cityList(row.variants), {Value("")});
         ASSERT_TRUE(pumpUntil([&] { return !s.delegate->reports.empty(); }));
-        pumpFor(100);
+        EXPECT_TRUE(kit::testing::settle());
         ASSERT_EQ(s.delegate->reports.size(), 1u);
         EXPECT_EQ(s.delegate->reports[0].status, row.status);
         expectResult(s.delegate->reports[0], row.result);
@@ -192,7 +191,7 @@ TEST_F(RequestPipeline, AServerThatIsDownFailsEveryVariantOnce)
     ASSERT_TRUE(pumpUntil([&] {
         return std::all_of(scenarios.begin(), scenarios.end(), [](const Scenario& s) { return !s.delegate->reports.empty(); });
     }));
-    pumpFor(200);
+    EXPECT_TRUE(kit::testing::settle());
     for (size_t n = 0; n < std::size(rows); ++n) {
         SCOPED_TRACE(::testing::Message() << "variants " << rows[n].first);
         ASSERT_EQ(scenarios[n].delegate->reports.size(), 1u);
@@ -284,7 +283,7 @@ TEST_F(RequestPipeline, DelegatesThatDoNotListenStillSend)
     auto silent = QVHttpClient::make();  // no delegate at all
     silent->send(cityList(QVEndpoint::Usual), {Value("")});
     ASSERT_TRUE(pumpUntil([&] { return server().requests().count() == 3 && partial->cityCalls == 1; }));
-    pumpFor(200);
+    EXPECT_TRUE(kit::testing::settle());
     EXPECT_EQ(partial->cityCalls, 1);
 }
 
