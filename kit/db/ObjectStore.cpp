@@ -69,13 +69,8 @@ const ObjectStore::Entity* ObjectStore::entityNamed(const QString& name) const
 bool ObjectStore::prepareSchema(Sqlite& db)
 {
     for (const Entity& entity : model_) {
-        QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
-        for (const QString& attribute : entity.attributes)
-            columns << quoted(attribute) + QStringLiteral(" TEXT");
-        if (!db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                         .arg(quoted(entity.name), columns.join(QStringLiteral(", ")))))
-            return false;
-        // A file written by an older model lacks the attributes added since.
+        // The opening made a missing table; a file written by an older model lacks the
+        // attributes added since.
         const QStringList present = db.columnsOfTable(entity.name);
         for (const QString& attribute : entity.attributes) {
             if (!present.contains(attribute, Qt::CaseInsensitive)
@@ -102,6 +97,17 @@ std::unique_ptr<Sqlite> ObjectStore::openStore()
         return nullptr;
     Sqlite::Options options;
     options.openFailure = SqliteReport::Quiet;
+    // A table without the key column is not one of ours: the file is set aside at opening. Its
+    // attributes are not required, as older files gain them below.
+    for (const Entity& entity : model_) {
+        QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
+        for (const QString& attribute : entity.attributes)
+            columns << quoted(attribute) + QStringLiteral(" TEXT");
+        options.schema.push_back({entity.name, {QStringLiteral("id")},
+            QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                .arg(quoted(entity.name), columns.join(QStringLiteral(", "))),
+            false});
+    }
     auto db = Sqlite::open(path_, options);
     if (db && prepareSchema(*db)) {
         unavailableLogged_ = false;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -23,8 +24,11 @@ namespace {
 // The files this process has found sound; each is checked at its first opening only, since a
 // full check on every opening would cost more than most of the calls that open it.
 struct CheckedFiles {
-    QMutex mutex;
+    // Recursive: a template maker (Options::createMissing) may open a database itself.
+    QRecursiveMutex mutex;
     QSet<QString> sound;
+    // Made anew and still not what their store expects (or not movable): left as they are.
+    QSet<QString> unfixable;
 };
 
 CheckedFiles& checkedFiles()
@@ -88,7 +92,7 @@ QString damageOf(const QString& path, int busyTimeoutMs, bool* judged)
 }
 
 // Moves the file and its journals aside under one timestamped name; false when it cannot.
-bool setAside(const QString& path, QString* aside)
+bool moveAside(const QString& path, QString* aside)
 {
     *aside = path + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     if (QFileInfo(path).isDir()) {
@@ -116,60 +120,225 @@ QString shortened(const QString& sql)
 
 }  // namespace
 
-std::unique_ptr<Sqlite> Sqlite::open(const QString& rawPath, const Options& options)
-{
-    const QString path = canonical(rawPath);
-    const bool logFailure = options.openFailure == SqliteReport::Log;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    bool markSound = false;
-    {
-        CheckedFiles& files = checkedFiles();
-        QMutexLocker lock(&files.mutex);
-        if (QFileInfo::exists(path)) {
-            // Even a file already checked is looked at again when it no longer starts like a
-            // database (replaced behind our back); the header costs one small read.
-            bool judged = false;
-            QString damage;
-            const bool checked = files.sound.contains(path);
-            if (checked) {
-                QFile file(path);
-                if (QFileInfo(path).isDir())
-                    damage = QStringLiteral("a folder stands in its place");
-                else if (file.open(QIODevice::ReadOnly) && file.size() > 0
-                    && file.read(16) != QByteArray("SQLite format 3\0", 16))
-                    damage = QStringLiteral("not a database");
-            } else {
-                damage = damageOf(path, options.busyTimeoutMs, &judged);
-                markSound = judged && damage.isEmpty();
-            }
-            if (!damage.isEmpty()) {
-                files.sound.remove(path);
-                QString aside;
-                if (!setAside(path, &aside)) {
-                    log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
-                    return nullptr;
-                }
-                log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
-            }
-        }
-        if (!QFileInfo::exists(path)) {
-            if (options.createMissing)
-                options.createMissing(path);
-            markSound = true;
-        }
-        if (markSound)
-            files.sound.insert(path);
-    }
+namespace {
 
-    int flags = options.readOnly ? SQLite::OPEN_READONLY : (SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+// Brings the file at `path` to a state worth opening: a damaged file is set aside, a missing one
+// made. Runs under the checked files' lock. False when a damaged file cannot be moved away.
+bool prepareFile(const QString& path, const Sqlite::Options& options, CheckedFiles& files)
+{
+    bool markSound = false;
+    if (QFileInfo::exists(path)) {
+        // Even a file already checked is looked at again when it no longer starts like a
+        // database (replaced behind our back); the header costs one small read.
+        bool judged = false;
+        QString damage;
+        if (files.sound.contains(path)) {
+            QFile file(path);
+            if (QFileInfo(path).isDir())
+                damage = QStringLiteral("a folder stands in its place");
+            else if (file.open(QIODevice::ReadOnly) && file.size() > 0
+                && file.read(16) != QByteArray("SQLite format 3\0", 16))
+                damage = QStringLiteral("not a database");
+        } else {
+            damage = damageOf(path, options.busyTimeoutMs, &judged);
+            markSound = judged && damage.isEmpty();
+        }
+        if (!damage.isEmpty()) {
+            files.sound.remove(path);
+            QString aside;
+            if (!moveAside(path, &aside)) {
+                log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
+                return false;
+            }
+            log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
+        }
+    }
+    if (!QFileInfo::exists(path)) {
+        if (options.createMissing)
+            options.createMissing(path);
+        markSound = true;
+    }
+    if (markSound)
+        files.sound.insert(path);
+    return true;
+}
+
+std::unique_ptr<SQLite::Database> connect(const QString& path, const Sqlite::Options& options)
+{
+    const int flags = options.readOnly ? SQLite::OPEN_READONLY : (SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     try {
-        auto db = std::make_unique<SQLite::Database>(path.toStdString(), flags, options.busyTimeoutMs);
-        return std::unique_ptr<Sqlite>(new Sqlite(path, std::move(db)));
+        return std::make_unique<SQLite::Database>(path.toStdString(), flags, options.busyTimeoutMs);
     } catch (const std::exception& e) {
-        if (logFailure)
+        if (options.openFailure == SqliteReport::Log)
             log(QStringLiteral("Sqlite: cannot open %1: %2").arg(path, QString::fromUtf8(e.what())));
         return nullptr;
     }
+}
+
+// What the file lacks of `schema` ("no table t", "table t has no column c"), or an empty text.
+// `hasTables` tells whether it holds any table at all; `create` gets the statements of the
+// missing tables that the store makes itself. A file that cannot be read now (locked past the
+// time-out) passes: its own statements will say what is wrong.
+QString schemaProblem(
+    SQLite::Database& db, const std::vector<SqliteTable>& schema, bool* hasTables, QStringList* create)
+{
+    *hasTables = false;
+    create->clear();
+    QHash<QString, QSet<QString>> tables;  // lower-cased, as SQLite compares names
+    try {
+        SQLite::Statement query(db,
+            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+            "WHERE m.type = 'table'");
+        while (query.executeStep()) {
+            tables[QString::fromUtf8(query.getColumn(0).getText()).toLower()].insert(
+                QString::fromUtf8(query.getColumn(1).getText()).toLower());
+        }
+    } catch (const SQLite::Exception& e) {
+        if (isDamageCode(e.getErrorCode())) {
+            *hasTables = true;
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+    *hasTables = !tables.isEmpty();
+    QStringList problems;
+    for (const SqliteTable& table : schema) {
+        const auto found = tables.constFind(table.name.toLower());
+        if (found == tables.constEnd()) {
+            if (!table.create.isEmpty())
+                *create << table.create;
+            else if (!table.optional)
+                problems << QStringLiteral("no table %1").arg(table.name);
+            continue;
+        }
+        for (const QString& column : table.columns) {
+            if (!found->contains(column.toLower()))
+                problems << QStringLiteral("table %1 has no column %2").arg(table.name, column);
+        }
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+void removeWithJournals(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace
+
+bool sqliteLayoutFailure(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
+}
+
+namespace {
+
+// Sets aside (or, when it holds no table, removes) a file that fails its store's check, and
+// makes it anew. Runs under the checked files' lock, so that two threads that both found the
+// file wanting rebuild it once: the file is judged again here first. Answers the connection to
+// the file as it is afterwards, and in `create` the tables the opening still has to make.
+std::unique_ptr<SQLite::Database> rebuild(
+    const QString& path, const Sqlite::Options& options, CheckedFiles& files, QStringList* create)
+{
+    std::unique_ptr<SQLite::Database> db = connect(path, options);
+    if (!db)
+        return nullptr;
+    bool hasTables = false;
+    const QString problem = schemaProblem(*db, options.schema, &hasTables, create);
+    if (problem.isEmpty() || files.unfixable.contains(path))
+        return db;
+    db.reset();
+    files.sound.remove(path);
+    QString aside;
+    bool moved = false;
+    if (!hasTables) {
+        // Nothing in it to keep (an empty file, say): a copy aside would only pile up.
+        removeWithJournals(path);
+        moved = !QFileInfo::exists(path);
+        if (moved)
+            log(QStringLiteral("Sqlite: %1 is damaged (%2); rebuilt").arg(path, problem));
+    } else if ((moved = moveAside(path, &aside))) {
+        log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, problem, aside));
+    }
+    if (moved) {
+        if (options.createMissing)
+            options.createMissing(path);
+        files.sound.insert(path);
+    } else {
+        files.unfixable.insert(path);
+        log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, problem));
+    }
+    db = connect(path, options);
+    if (!db)
+        return nullptr;
+    const QString still = schemaProblem(*db, options.schema, &hasTables, create);
+    if (moved && !still.isEmpty()) {
+        files.unfixable.insert(path);
+        log(QStringLiteral("Sqlite: %1 made anew still fails its check (%2); left as it is").arg(path, still));
+    }
+    return db;
+}
+
+}  // namespace
+
+std::unique_ptr<Sqlite> Sqlite::open(const QString& rawPath, const Options& options)
+{
+    const QString path = canonical(rawPath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    CheckedFiles& files = checkedFiles();
+    {
+        QMutexLocker lock(&files.mutex);
+        if (!prepareFile(path, options, files))
+            return nullptr;
+    }
+    std::unique_ptr<SQLite::Database> db = connect(path, options);
+    if (!db)
+        return nullptr;
+    if (options.readOnly || options.schema.empty())
+        return std::unique_ptr<Sqlite>(new Sqlite(path, std::move(db)));
+
+    // The check runs on this connection without the lock (it may wait for another writer);
+    // only a file that fails it takes the lock to be rebuilt.
+    bool hasTables = false;
+    QStringList create;
+    if (!schemaProblem(*db, options.schema, &hasTables, &create).isEmpty()) {
+        db.reset();
+        QMutexLocker lock(&files.mutex);
+        db = rebuild(path, options, files, &create);
+        if (!db)
+            return nullptr;
+    }
+    for (const QString& statement : create) {
+        try {
+            db->exec(statement.toStdString());
+        } catch (const std::exception& e) {
+            if (options.openFailure == SqliteReport::Log)
+                log(QStringLiteral("Sqlite: %1 failed in %2: %3")
+                        .arg(shortened(statement), path, QString::fromUtf8(e.what())));
+        }
+    }
+    return std::unique_ptr<Sqlite>(new Sqlite(path, std::move(db)));
+}
+
+bool Sqlite::setAside(const QString& rawPath, const QString& reason)
+{
+    const QString path = canonical(rawPath);
+    CheckedFiles& files = checkedFiles();
+    QMutexLocker lock(&files.mutex);
+    files.sound.remove(path);
+    files.unfixable.remove(path);
+    QString aside;
+    if (!moveAside(path, &aside)) {
+        log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, reason));
+        return false;
+    }
+    log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3").arg(path, reason, aside));
+    return true;
 }
 
 void Sqlite::forgetCheckedFiles()
@@ -177,6 +346,7 @@ void Sqlite::forgetCheckedFiles()
     CheckedFiles& files = checkedFiles();
     QMutexLocker lock(&files.mutex);
     files.sound.clear();
+    files.unfixable.clear();
 }
 
 Sqlite::Sqlite(QString path, std::unique_ptr<SQLite::Database> db) : path_(std::move(path)), db_(std::move(db)) { }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -22,6 +23,24 @@ enum class SqliteReport { Log, Quiet };
 
 class SqliteStatement;
 
+// Whether a failure code says the file's tables cannot take the statement (a table or column of
+// another layout, a constraint of a foreign table), as opposed to a file that cannot be written
+// now (read-only, full, locked) or cannot be read at all.
+bool sqliteLayoutFailure(int code);
+
+// A table a store expects to find in its file. Opening checks every declared table: a table that
+// lacks one of its columns (extra columns are fine), or a required table that is missing, means
+// the file is not the store's, and it is set aside and made anew like a damaged one.
+struct SqliteTable {
+    QString name;
+    QStringList columns;
+    // Makes the table when it is missing (run at opening; "CREATE TABLE IF NOT EXISTS", as two
+    // openings may race). Without it the table comes with the file (a template) or, when
+    // `optional`, with the store's first write to it.
+    QString create;
+    bool optional = false;
+};
+
 // One connection to an SQLite file, over SQLiteCpp. Values are always bound to "?" parameters in
 // order, never spliced into statement text. No exception leaves this class: a failure becomes
 // false, an empty list or nothing, and its code and message stay readable until the next call.
@@ -30,6 +49,10 @@ class SqliteStatement;
 // the first time this process opens it, is renamed aside ("<path>.corrupt-<ms>", with its
 // journal) and a new one is made in its place through Options::createMissing, with a log line.
 // A statement that meets a damaged page marks the file for the same check at its next opening.
+// A file that lacks what Options::schema declares is set aside and made anew the same way (one
+// without any table, such as an empty file, is simply made anew: there is nothing to keep). When
+// the new file fails the check too (a template without the tables), it is left as it is for the
+// rest of the process, with one log line, instead of being set aside at every opening.
 //
 // A connection belongs to the thread that uses it; several connections to one file (from
 // several threads) wait for each other up to the busy time-out.
@@ -42,6 +65,9 @@ public:
         // was set aside (a template copy goes here). Without it SQLite starts an empty database.
         std::function<void(const QString& path)> createMissing;
         SqliteReport openFailure = SqliteReport::Log;
+        // The tables the store expects; checked at every opening (one query). Nothing is checked
+        // or made for a read-only connection.
+        std::vector<SqliteTable> schema;
     };
 
     // Nothing when the file cannot be opened.
@@ -81,12 +107,36 @@ public:
     // The column names of a table, in order; empty when there is no such table.
     QStringList columnsOfTable(const QString& table);
 
+    // Sets the file at `path` aside as damaged ("<path>.corrupt-<ms>", with its journals), with a
+    // log line giving `reason`, so that the next opening makes it anew. For a store that finds
+    // its file cannot take a write for a reason the opening check does not see. Connections to
+    // the file must be closed first. False when it cannot be moved.
+    static bool setAside(const QString& path, const QString& reason);
+
     // Forgets which files this process has checked, so that the next opening of each checks
     // it again (tests that damage a file behind an open store).
     static void forgetCheckedFiles();
 
 private:
     friend class SqliteStatement;
+
+// Whether a failure code says the file's tables cannot take the statement (a table or column of
+// another layout, a constraint of a foreign table), as opposed to a file that cannot be written
+// now (read-only, full, locked) or cannot be read at all.
+bool sqliteLayoutFailure(int code);
+
+// A table a store expects to find in its file. Opening checks every declared table: a table that
+// lacks one of its columns (extra columns are fine), or a required table that is missing, means
+// the file is not the store's, and it is set aside and made anew like a damaged one.
+struct SqliteTable {
+    QString name;
+    QStringList columns;
+    // Makes the table when it is missing (run at opening; "CREATE TABLE IF NOT EXISTS", as two
+    // openings may race). Without it the table comes with the file (a template) or, when
+    // `optional`, with the store's first write to it.
+    QString create;
+    bool optional = false;
+};
     Sqlite(QString path, std::unique_ptr<SQLite::Database> db);
     void succeeded();
     void failed(int code, const QString& message, const QString& what, SqliteReport report);

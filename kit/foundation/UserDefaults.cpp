@@ -1,6 +1,5 @@
 #include "UserDefaults.h"
 
-#include "Dispatch.h"
 #include "Log.h"
 #include "Paths.h"
 
@@ -60,6 +59,16 @@ void UserDefaults::resetStandard()
     slot.reset();
 }
 
+bool UserDefaults::synchronizeStandard()
+{
+    std::shared_ptr<UserDefaults> domain;
+    {
+        QMutexLocker lock(&standardMutex());
+        domain = standardSlot();
+    }
+    return !domain || domain->synchronize();
+}
+
 std::shared_ptr<UserDefaults> UserDefaults::open(const QString& filePath)
 {
     return std::make_shared<UserDefaults>(filePath);
@@ -68,11 +77,17 @@ std::shared_ptr<UserDefaults> UserDefaults::open(const QString& filePath)
 UserDefaults::UserDefaults(QString filePath) : path_(std::move(filePath))
 {
     load();
+    writer_ = std::thread([this] { writerLoop(); });
 }
 
 UserDefaults::~UserDefaults()
 {
-    synchronize();
+    {
+        QMutexLocker lock(&mutex_);
+        stopping_ = true;
+        changed_.wakeAll();
+    }
+    writer_.join();  // the writer saves what is pending before it ends
 }
 
 void UserDefaults::load()
@@ -86,20 +101,40 @@ void UserDefaults::load()
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    const Value root = Value::fromJson(bytes);
-    if (!root.isDictionary()) {
-        const QString aside = path_ + QStringLiteral(".corrupt-")
-                              + QString::number(QDateTime::currentMSecsSinceEpoch());
-        QFile::rename(path_, aside);
-        log(QStringLiteral("UserDefaults: %1 is unreadable; set aside as %2 and starting empty").arg(path_, aside));
+    if (readEntries(bytes))
         return;
+    entries_.clear();
+    const QString aside = path_ + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (QFile::rename(path_, aside))
+        log(QStringLiteral("UserDefaults: %1 cannot be read as settings; set aside as %2 and starting empty")
+                .arg(path_, aside));
+    else
+        log(QStringLiteral("UserDefaults: %1 cannot be read as settings nor set aside; starting empty").arg(path_));
+}
+
+// The file as this class writes it: {"version": 1, "plain": {...}, "archived": {key: archive
+// text}}. Anything else (another program's JSON, a hand edit, a file of a later version) is not
+// taken in part: reading half of it would sign the user out as surely as reading none, and
+// the next write would overwrite the rest.
+bool UserDefaults::readEntries(const QByteArray& bytes)
+{
+    const Value root = Value::fromJson(bytes);
+    if (!root.isDictionary() || !root[QStringLiteral("version")].isInteger()
+        || root[QStringLiteral("version")].integerValue() != 1)
+        return false;
+    const Value plain = root[QStringLiteral("plain")];
+    const Value archived = root[QStringLiteral("archived")];
+    if (!plain.isDictionary() || !archived.isDictionary())
+        return false;
+    for (const auto& [key, value] : archived.entries()) {
+        if (!value.isString() || unarchiveValue(value.toString().toUtf8()).isAbsent())
+            return false;
     }
-    for (const auto& [key, value] : root[QStringLiteral("plain")].entries())
+    for (const auto& [key, value] : plain.entries())
         entries_[key] = Entry{Kind::Plain, value, {}};
-    for (const auto& [key, value] : root[QStringLiteral("archived")].entries()) {
-        if (value.isString())
-            entries_[key] = Entry{Kind::Archived, Value(), value.toString().toUtf8()};
-    }
+    for (const auto& [key, value] : archived.entries())
+        entries_[key] = Entry{Kind::Archived, Value(), value.toString().toUtf8()};
+    return true;
 }
 
 Value UserDefaults::objectForKey(const QString& key) const
@@ -116,12 +151,10 @@ void UserDefaults::setObject(const Value& value, const QString& key)
 {
     if (value.isAbsent() || key.isEmpty())
         return;
-    {
-        QMutexLocker lock(&mutex_);
-        entries_[key] = Entry{Kind::Plain, value.mutableDeepCopy(), {}};
-        ++generation_;
-    }
-    scheduleSave();
+    Value copy = value.mutableDeepCopy();
+    QMutexLocker lock(&mutex_);
+    entries_[key] = Entry{Kind::Plain, std::move(copy), {}};
+    changedLocked();
 }
 
 Value UserDefaults::archivedObjectForKey(const QString& key) const
@@ -141,24 +174,21 @@ void UserDefaults::setArchivedObject(const Value& value, const QString& key)
 {
     if (value.isAbsent() || key.isEmpty())
         return;
-    const QByteArray data = archiveValue(value);
-    {
-        QMutexLocker lock(&mutex_);
-        entries_[key] = Entry{Kind::Archived, Value(), data};
-        ++generation_;
-    }
-    synchronize();
+    QByteArray data = archiveValue(value);
+    QMutexLocker lock(&mutex_);
+    const auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.kind == Kind::Archived && it->second.data == data)
+        return;  // the same session code after every reply: nothing to save
+    entries_[key] = Entry{Kind::Archived, Value(), std::move(data)};
+    changedLocked();
 }
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {
-    {
-        QMutexLocker lock(&mutex_);
-        if (entries_.erase(key) == 0)
-            return;
-        ++generation_;
-    }
-    scheduleSave();
+    QMutexLocker lock(&mutex_);
+    if (entries_.erase(key) == 0)
+        return;
+    changedLocked();
 }
 
 bool UserDefaults::hasKey(const QString& key) const
@@ -167,11 +197,11 @@ bool UserDefaults::hasKey(const QString& key) const
     return entries_.count(key) > 0;
 }
 
-QByteArray UserDefaults::serializeLocked() const
+QByteArray UserDefaults::serialize(const std::map<QString, Entry>& entries)
 {
     Value plain = Value::dictionary();
     Value archived = Value::dictionary();
-    for (const auto& [key, e] : entries_) {
+    for (const auto& [key, e] : entries) {
         if (e.kind == Kind::Plain)
             plain.set(key, e.value);
         else
@@ -183,47 +213,55 @@ QByteArray UserDefaults::serializeLocked() const
         .toJson();
 }
 
-bool UserDefaults::synchronize()
+void UserDefaults::changedLocked()
 {
-    QByteArray bytes;
-    quint64 generation = 0;
-    {
-        QMutexLocker lock(&mutex_);
-        saveScheduled_ = false;
-        generation = generation_;
-        if (generation == writtenGeneration_)
-            return true;
-        bytes = serializeLocked();
-    }
-    QMutexLocker writeLock(&writeMutex_);
-    {
-        QMutexLocker lock(&mutex_);
-        if (generation <= writtenGeneration_)
-            return true;  // a newer snapshot is already on disk
-    }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        log(QStringLiteral("UserDefaults: cannot write %1: %2").arg(path_, file.errorString()));
-        return false;
-    }
-    QMutexLocker lock(&mutex_);
-    if (generation > writtenGeneration_)
-        writtenGeneration_ = generation;
-    return true;
+    ++generation_;
+    changed_.wakeOne();
 }
 
-void UserDefaults::scheduleSave()
+void UserDefaults::writerLoop()
 {
-    {
-        QMutexLocker lock(&mutex_);
-        if (saveScheduled_)
-            return;
-        saveScheduled_ = true;
+    QMutexLocker lock(&mutex_);
+    for (;;) {
+        while (!stopping_ && attemptedGeneration_ == generation_)
+            changed_.wait(&mutex_);
+        if (attemptedGeneration_ == generation_)
+            return;  // stopping with nothing left to save
+        const quint64 generation = generation_;
+        // A copy is cheap (stored values are never changed in place, only replaced), and the
+        // text is made without the lock, so writers on other threads do not wait for it.
+        const std::map<QString, Entry> snapshot = entries_;
+        lock.unlock();
+        const QByteArray bytes = serialize(snapshot);
+        QSaveFile file(path_);
+        const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        const QString error = ok ? QString() : file.errorString();
+        lock.relock();
+        attemptedGeneration_ = generation;
+        if (ok) {
+            writtenGeneration_ = generation;
+            if (writeFailing_)
+                log(QStringLiteral("UserDefaults: %1 written again").arg(path_));
+            writeFailing_ = false;
+        } else if (!writeFailing_) {
+            // Once per spell: a folder that cannot be written would otherwise log every change.
+            writeFailing_ = true;
+            log(QStringLiteral("UserDefaults: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
+        }
+        saved_.wakeAll();
     }
-    dispatch::background([weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->synchronize();
-    });
+}
+
+bool UserDefaults::synchronize()
+{
+    QMutexLocker lock(&mutex_);
+    if (writtenGeneration_ < attemptedGeneration_ && attemptedGeneration_ == generation_)
+        ++generation_;  // the last save failed and nothing changed since: try it again
+    const quint64 target = generation_;
+    changed_.wakeOne();
+    while (attemptedGeneration_ < target)
+        saved_.wait(&mutex_);
+    return writtenGeneration_ >= target;
 }
 
 }  // namespace kit

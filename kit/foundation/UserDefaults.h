@@ -3,24 +3,33 @@
 #include "Value.h"
 
 #include <QMutex>
+#include <QWaitCondition>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace kit {
 
 // The persistent settings domain of the application, one file under Library/Preferences.
 // Every key holds either a plain value or an archived one; the two are kept apart: a key is
-// read the way it was written, and reading it the other way gives nothing. Archived writes are
-// on disk when they return; plain writes are saved soon after, off the caller's thread.
-// Writes replace the file atomically, so a crash leaves the old or the new file, never half of
-// one. A write of nothing (an absent value) changes nothing. Safe to use from any thread.
+// read the way it was written, and reading it the other way gives nothing. A write changes the
+// values in memory at once (a read that follows sees it) and leaves the file to the domain's
+// own writer thread, which replaces it atomically with the latest values; writes that come while
+// it is busy are saved together by its next turn. So a crash may lose the last moment's writes
+// but never leaves half a file; synchronize() (and the destructor) wait until what was written
+// is on disk. A write of nothing (an absent value) changes nothing. Safe to use from any thread.
+//
+// A file that cannot be read as settings (not JSON, or JSON of another shape) is renamed aside
+// ("<file>.corrupt-<ms>") with a log line, and the domain starts empty.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static UserDefaults& standard();
     // Re-reads the standard domain from disk (tests that change the home folder use it).
     static void resetStandard();
+    // Puts the standard domain's changes on disk, if it is in use (at quit).
+    static bool synchronizeStandard();
 
     // A separate domain in its own file (tests). Always owned by a shared pointer.
     static std::shared_ptr<UserDefaults> open(const QString& filePath);
@@ -43,7 +52,8 @@ public:
     void removeObjectForKey(const QString& key);
     bool hasKey(const QString& key) const;
 
-    // Writes pending changes now; answers false when the file could not be written.
+    // Waits until every change made before the call is on disk; false when the file could not
+    // be written.
     bool synchronize();
     QString filePath() const { return path_; }
 
@@ -55,16 +65,23 @@ private:
         QByteArray data;   // archive bytes
     };
     void load();
-    void scheduleSave();
-    QByteArray serializeLocked() const;
+    bool readEntries(const QByteArray& bytes);
+    void changedLocked();
+    void writerLoop();
+    static QByteArray serialize(const std::map<QString, Entry>& entries);
 
     QString path_;
     mutable QMutex mutex_;
-    QMutex writeMutex_;
     std::map<QString, Entry> entries_;
+    // Each change counts up `generation_`; the writer saves the newest generation it finds.
     quint64 generation_ = 0;
+    quint64 attemptedGeneration_ = 0;
     quint64 writtenGeneration_ = 0;
-    bool saveScheduled_ = false;
+    bool writeFailing_ = false;
+    bool stopping_ = false;
+    QWaitCondition changed_;
+    QWaitCondition saved_;
+    std::thread writer_;
 };
 
 // The archive format of archived values: a typed JSON text that reads back as the same value.

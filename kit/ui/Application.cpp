@@ -3,13 +3,75 @@
 #include "Font.h"
 #include "Window.h"
 #include "kit/foundation/Clock.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Timer.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/services/UrlOpener.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kit {
+
+namespace {
+
+// The self-pipe: a signal handler may do next to nothing, so it writes the signal's number into
+// the pipe and the main loop, woken by the read end, does the quitting.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int number)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void setQuitHandler(void (*handler)(int))
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// Makes SIGTERM and SIGINT quit the event loop the normal way (a second one while quitting ends
+// the process at once).
+void quitOnSignals()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || signalPipe[0] >= 0)
+        return;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        log(QStringLiteral("Application: cannot watch for SIGTERM and SIGINT: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+        unsigned char byte = 0;
+        if (::read(signalPipe[0], &byte, 1) != 1)
+            return;
+        // A second signal while quitting (a shutdown stuck on something) ends the process.
+        setQuitHandler(SIG_DFL);
+        log(QStringLiteral("Application: %1 received; quitting")
+                .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+        QCoreApplication::quit();
+    });
+    setQuitHandler(onQuitSignal);
+}
+
+}  // namespace
 
 Application& Application::shared()
 {
@@ -57,7 +119,10 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
         }
     });
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { terminate(); });
-    return app->exec();
+    quitOnSignals();
+    const int code = app->exec();
+    UserDefaults::synchronizeStandard();
+    return code;
 }
 
 void Application::resignActive()

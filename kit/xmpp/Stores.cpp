@@ -9,13 +9,19 @@ namespace kit::xmpp {
 
 namespace {
 
-std::unique_ptr<Sqlite> openStore(const QString& path, const QString& schema)
+// A file holding a table of another layout is set aside and made anew by the opening check, so
+// the store never keeps failing every write.
+std::unique_ptr<Sqlite> openStore(const QString& path, std::vector<SqliteTable> schema)
 {
     kit::Paths::ensureDirectory(QFileInfo(path).absolutePath());
-    std::unique_ptr<Sqlite> db = Sqlite::open(path);
-    if (db && !db->exec(schema))
-        db.reset();
-    return db;
+    Sqlite::Options options;
+    options.schema = std::move(schema);
+    return Sqlite::open(path, options);
+}
+
+QStringList columns(const char* names)
+{
+    return QString::fromLatin1(names).split(u',');
 }
 
 Value text(const QString& s) { return Value(s.isNull() ? QStringLiteral("") : s); }
@@ -23,9 +29,11 @@ Value text(const QString& s) { return Value(s.isNull() ? QStringLiteral("") : s)
 }  // namespace
 
 RosterStore::RosterStore(const QString& path)
-    : db_(openStore(path, QStringLiteral("CREATE TABLE IF NOT EXISTS roster (owner TEXT NOT NULL, jid TEXT NOT NULL, "
-                                         "name TEXT, subscription TEXT, ask TEXT, groups TEXT, "
-                                         "PRIMARY KEY (owner, jid))")))
+    : db_(openStore(path,
+          {{QStringLiteral("roster"), columns("owner,jid,name,subscription,ask,groups"),
+              QStringLiteral("CREATE TABLE IF NOT EXISTS roster (owner TEXT NOT NULL, jid TEXT NOT NULL, name TEXT, "
+                             "subscription TEXT, ask TEXT, groups TEXT, PRIMARY KEY (owner, jid))"),
+              false}}))
 {
 }
 RosterStore::~RosterStore() = default;
@@ -93,8 +101,11 @@ std::optional<RosterItem> RosterStore::item(const Jid& owner, const Jid& contact
 }
 
 VCardStore::VCardStore(const QString& path)
-    : db_(openStore(path, QStringLiteral("CREATE TABLE IF NOT EXISTS vcard (jid TEXT PRIMARY KEY, xml TEXT, "
-                                         "photo TEXT, photo_hash TEXT)")))
+    : db_(openStore(path,
+          {{QStringLiteral("vcard"), columns("jid,xml,photo,photo_hash"),
+              QStringLiteral("CREATE TABLE IF NOT EXISTS vcard (jid TEXT PRIMARY KEY, xml TEXT, photo TEXT, "
+                             "photo_hash TEXT)"),
+              false}}))
 {
 }
 VCardStore::~VCardStore() = default;
@@ -134,8 +145,12 @@ QString VCardStore::photoHash(const Jid& jid) const
 }
 
 CapabilitiesStore::CapabilitiesStore(const QString& path)
-    : db_(openStore(path, QStringLiteral("CREATE TABLE IF NOT EXISTS caps (ver TEXT PRIMARY KEY, hash TEXT, xml TEXT);"
-                                         "CREATE TABLE IF NOT EXISTS caps_jid (jid TEXT PRIMARY KEY, node TEXT, ver TEXT)")))
+    : db_(openStore(path,
+          {{QStringLiteral("caps"), columns("ver,hash,xml"),
+               QStringLiteral("CREATE TABLE IF NOT EXISTS caps (ver TEXT PRIMARY KEY, hash TEXT, xml TEXT)"), false},
+              {QStringLiteral("caps_jid"), columns("jid,node,ver"),
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS caps_jid (jid TEXT PRIMARY KEY, node TEXT, ver TEXT)"),
+                  false}}))
 {
 }
 CapabilitiesStore::~CapabilitiesStore() = default;

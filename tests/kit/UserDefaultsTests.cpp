@@ -1,7 +1,10 @@
+#include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/testing/Pump.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,21 +82,87 @@ TEST(UserDefaults, ReturnedContainersAreCopies)
     store->synchronize();
 }
 
-TEST(UserDefaults, AnUnreadableFileIsSetAsideNotLost)
+TEST(UserDefaults, AFileThatIsNotSettingsIsSetAsideNotLost)
+{
+    const char* files[] = {
+        "{\"plain\": {\"a\": tru",  // cut off mid-write by something other than us
+        "[\"username\", \"buyer\"]",
+        "{\"username\": \"buyer\", \"islogin\": true}",  // settings of another shape
+        "{\"version\": 2, \"plain\": {}, \"archived\": {}}",
+        "{\"version\": 1, \"plain\": [], \"archived\": {}}",
+        "{\"version\": 1, \"plain\": {}, \"archived\": {\"username\": \"buyer\"}}",  // not an archive
+        "{\"version\": 1, \"plain\": {\"a\": 1}, \"archived\": {\"username\": 5}}",
+    };
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QStringList lines;
+        const int sink = kit::addLogSink([&lines](const QString& line) { lines << line; });
+        auto store = UserDefaults::open(path);
+        kit::removeLogSink(sink);
+        EXPECT_EQ(lines.filter("set aside as").size(), 1);
+        EXPECT_FALSE(store->hasKey("a"));
+        EXPECT_FALSE(store->hasKey("username"));
+        store->setArchivedObject(Value(1), "b");
+        ASSERT_TRUE(store->synchronize());
+        const QStringList aside = QDir(dir.path()).entryList({"defaults.json.corrupt-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(dir.filePath(aside.front()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(bytes));
+        EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("b").intValue(), 1);
+    }
+}
+
+TEST(UserDefaults, WritesAreReadBackAtOnceAndOnDiskAfterSynchronizeOrClose)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"plain\": {\"a\": tru");  // cut off mid-write by something other than us
+        auto store = UserDefaults::open(path);
+        for (int i = 0; i < 200; ++i) {
+            store->setArchivedObject(QStringLiteral("code-%1").arg(i), "usercod");
+            ASSERT_EQ(store->archivedObjectForKey("usercod").toString(), QStringLiteral("code-%1").arg(i));
+        }
+        ASSERT_TRUE(store->synchronize());
+        EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("usercod").toString(), "code-199");
+        store->setArchivedObject(Value("last"), "usercod");
+        store->removeObjectForKey("absent");
+    }  // closing the domain saves what is pending
+    EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("usercod").toString(), "last");
+}
+
+TEST(UserDefaults, AFileThatCannotBeWrittenKeepsTheValuesAndSaysSoOnce)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QStringList lines;
+    QMutex mutex;
+    const int sink = kit::addLogSink([&](const QString& line) {
+        QMutexLocker lock(&mutex);
+        lines << line;
+    });
+    {
+        auto store = UserDefaults::open(dir.filePath("file/defaults.json"));  // under a file: never writable
+        for (int i = 0; i < 50; ++i) {
+            store->setArchivedObject(Value(i), "n");
+            if (i % 10 == 0) {
+                EXPECT_FALSE(store->synchronize());
+            }
+        }
+        EXPECT_EQ(store->archivedObjectForKey("n").intValue(), 49);
     }
-    auto store = UserDefaults::open(path);
-    EXPECT_FALSE(store->hasKey("a"));
-    store->setArchivedObject(Value(1), "b");
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    EXPECT_EQ(files.filter("corrupt").size(), 1);
-    EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("b").intValue(), 1);
+    kit::removeLogSink(sink);
+    QMutexLocker lock(&mutex);
+    EXPECT_EQ(lines.filter("cannot write").size(), 1);
 }
 
 TEST(UserDefaults, ConcurrentWritersAllLand)
