@@ -295,8 +295,9 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     const QString shown = list->houseArrays().at(0)["hid"].toString();
 
     // The empty street: the server says `result` true with no rows.
+    const int sent = requestCount("newhouse/list");
     chooseStreet(list.get(), empty.district, empty.index);
-    EXPECT_EQ(waitForRequest("newhouse/list", requestCount("newhouse/list"))["params"]["areakey"].toString(),
+    EXPECT_EQ(waitForRequest("newhouse/list", sent + 1)["params"]["areakey"].toString(),
               all[empty.district].circles[empty.index].first);
     ASSERT_TRUE(settled(list.get()));
     EXPECT_EQ(list->houseArrays().count(), 0);
