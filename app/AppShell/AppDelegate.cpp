@@ -194,12 +194,6 @@ std::shared_ptr<QVHttpClient> AppDelegate::client()
     return client_;
 }
 
-void AppDelegate::storeSessionCode(const kit::Value& reply)
-{
-    // A reply without a code leaves the stored one: a write of nothing is skipped.
-    UserDefaults::writeUserDefaultObjectValue(reply[QStringLiteral("usercod")], UserDefaultKey::usercod);
-}
-
 void AppDelegate::postKeeperNotice(int from, const kit::Value& payload)
 {
     kit::Value info = kit::Value::dictionary({{QVNotification::FROM, from}});
@@ -231,10 +225,9 @@ void AppDelegate::applicationDidBecomeActive(kit::Application& application)
     client()->postMyFirstOpenApp();
 }
 
-void AppDelegate::getMyFirstOpenAppResult(bool status, const kit::Value& result)
+void AppDelegate::getMyFirstOpenAppResult(bool, const kit::Value&)
 {
-    if (status)
-        storeSessionCode(result);
+    // Nothing to do: the client has stored the reply's session code.
 }
 
 void AppDelegate::getMyUnreadMessageResult(bool status, const kit::Value& result)
@@ -244,7 +237,6 @@ void AppDelegate::getMyUnreadMessageResult(bool status, const kit::Value& result
         kit::StatusHUD::showErrorWithStatus(QStringLiteral("请求超时"));
         return;
     }
-    storeSessionCode(result);
     if (!result[QStringLiteral("result")].boolValue()) {
         const kit::Value message = result[QStringLiteral("message")];
         kit::StatusHUD::showErrorWithStatus(message.isString() ? message.toString() : QStringLiteral("请求超时"));
@@ -384,7 +376,6 @@ void AppDelegate::loadWebsitemanagementBaseData()
 
 void AppDelegate::getCityListWithStatus(bool, const kit::Value& result)
 {
-    storeSessionCode(result);
     const kit::Value rows = result[QStringLiteral("data")];
     if (!result[QStringLiteral("result")].boolValue() || rows.count() == 0) {
         kit::log(QStringLiteral("city list: nothing to write; the city data stays as it was"));
@@ -450,10 +441,8 @@ void AppDelegate::initReionData()
     client()->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
 }
 
-void AppDelegate::getGetRegion(bool status, const kit::Value& result)
+void AppDelegate::getGetRegion(bool, const kit::Value& result)
 {
-    if (status)
-        storeSessionCode(result);
     std::weak_ptr<AppDelegate> weak = shared_from_this();
     const kit::Value copy = result.mutableDeepCopy();
     kit::dispatch::background([weak, copy] {
@@ -493,10 +482,8 @@ void AppDelegate::initBusinessCircleData()
                                            QStringLiteral(""));
 }
 
-void AppDelegate::getBusinessListWithStatus(bool status, const kit::Value& result)
+void AppDelegate::getBusinessListWithStatus(bool, const kit::Value& result)
 {
-    if (status)
-        storeSessionCode(result);
     std::weak_ptr<AppDelegate> weak = shared_from_this();
     kit::dispatch::main([weak, result] {
         if (auto self = weak.lock())

@@ -86,7 +86,6 @@ public:
 
 private:
     std::shared_ptr<QVHttpClient> client();
-    void storeSessionCode(const kit::Value& reply);
     void postKeeperNotice(int from, const kit::Value& payload = kit::Value());
 
     std::unique_ptr<kit::Window> window_;

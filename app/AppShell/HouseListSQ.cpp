@@ -1,5 +1,7 @@
 #include "HouseListSQ.h"
 
+#include "CellText.h"
+
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
@@ -46,19 +48,6 @@ constexpr Column kColumns[] = {
     {"submittedtime", false, false},
 };
 
-bool unusable(const Value& value)
-{
-    if (value.isNothing())
-        return true;
-    const QString text = value.isString() ? value.toString() : value.description();
-    return text.isEmpty() || text == QLatin1String("<null>");
-}
-
-QString textOf(const Value& value)
-{
-    return value.isString() ? value.toString() : value.description();
-}
-
 // The null-safe text rule of the store: the value's text, or the empty text.
 QString safeText(const Value& value)
 {
@@ -84,13 +73,13 @@ std::unique_ptr<kit::Sqlite> HouseListSQ::openDatabase() const
 
 QString HouseListSQ::changeString(const Value& value, const QString& AddString1, const QString& AddString2)
 {
-    return AddString1 + (unusable(value) ? AddString2 : textOf(value));
+    return CellText::changeString(value, AddString1, AddString2);
 }
 
 QString HouseListSQ::changeString_AddPrdfix_AddSuffix(
     const Value& value, const QString& AddPrdfix, const QString& AddSuffix)
 {
-    return unusable(value) ? AddSuffix : textOf(value) + AddPrdfix;
+    return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, AddSuffix);
 }
 
 void HouseListSQ::saveHouseList(const Value& house, int Contrast)

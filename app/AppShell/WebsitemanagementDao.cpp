@@ -141,7 +141,8 @@ kit::Value WebsitemanagementDao::selectBusinessCircle(const kit::Value& areaid)
     if (auto db = openDatabase()) {
         for (const Value& row : db->query(QStringLiteral("select * from b2c_BusinessCircle where areaid =?"), {areaid}))
             circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
-                {QStringLiteral("areaid"), Value(CityDatabase::text(row["areaid"]))}}));
+                {QStringLiteral("areaid"), Value(CityDatabase::text(row["areaid"]))},
+                {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
     }
     return circles;
 }

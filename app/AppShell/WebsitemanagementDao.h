@@ -25,7 +25,8 @@ public:
 
     // The districts ordered by id: areaid, pid (the city id), cityname (the name), citysort "".
     std::vector<Websitemanagement> selectRegion();
-    // The circles of a district: dictionaries {name, areaid}, both texts.
+    // The circles of a district: dictionaries {name, areaid (the district's), sid (the circle's own
+    // id)}, all texts.
     kit::Value selectBusinessCircle(const kit::Value& areaid);
     // The districts of a city: dictionaries {aname (text), areaid (number)}.
     kit::Value selectAreaWithPid(const kit::Value& pid);

@@ -1,20 +1,21 @@
 #include "CommercialHouse.h"
 
 #include "HouseCell.h"
-#include "ProjectListRefresh.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
+#include "AppShell/CellText.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "House/HouseDetailViewController.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientScreeningEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/RefreshFooter.h"
-#include "kit/ui/RefreshHeader.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
@@ -26,11 +27,6 @@ namespace {
 const QString kListMarker = QStringLiteral("1");
 const QString kArrowOpen = QStringLiteral("down_select_p.png");
 const QString kArrowClosed = QStringLiteral("down_select_n.png");
-
-QString text(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
-}
 
 kit::Value keyValue(const std::optional<QString>& key)
 {
@@ -66,7 +62,6 @@ void CommercialHouse::loadView()
 void CommercialHouse::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    pageIndex_ = 0;
     const double width = kit::Window::screenSize().width();
     if (mainTable) {
         mainTable->setDataSource(this);
@@ -80,33 +75,31 @@ void CommercialHouse::viewDidLoad()
         mainTable->setTableHeaderView(header);
     }
     htypes_ = QStringLiteral("3");
-    houseArray_ = kit::Value::array();
     // The list opens on the offices tab, so the feature tags and the search start with offices.
     featureType_ = ProjectKindOffice;
     showTabSelected();
     buildNavigationBar();
 
-    // Started once the build is over.
     std::weak_ptr<CommercialHouse> weak = self();
+    pager_.attach(
+        mainTable,
+        [weak](const PagedList::Request& request) {
+            if (auto screen = weak.lock())
+                screen->loadDataFromHttp(request);
+        },
+        [](PagedList::Load load) {
+            if (load == PagedList::Load::First)
+                BlackHUDHelper::hideBlackHUD();
+        });
+    // Started once the build is over.
     kit::dispatch::main([weak] {
         if (auto screen = weak.lock())
-            screen->loadDataFromHttp();
+            screen->pager_.loadFirstPage();
     });
     observeFilterChoices();
     if (line)
         line->setFrame(QRectF(0, 40, width / 2, 1));
-
-    QPointer<CommercialHouse> guard(this);
-    kit::RefreshHeader::attach(mainTable, [guard] {
-        if (guard)
-            guard->headerRereshing();
-    });
-    kit::RefreshFooter::attach(mainTable, [guard] {
-        if (guard)
-            guard->footerRereshing();
-    });
-    if (!loadHead_ && !loadFoot_)
-        BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
+    BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
 }
 
 void CommercialHouse::buildNavigationBar()
@@ -154,12 +147,10 @@ void CommercialHouse::leftBarBtnAction(kit::Button*)
 
 void CommercialHouse::switchTab(const QString& htypes, int featureType, double indicatorX)
 {
-    pageIndex_ = 0;
     htypes_ = htypes;
     featureType_ = featureType;
     showTabSelected();
-    if (mainTable && kit::RefreshHeader::of(mainTable))
-        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+    pager_.reload();
     if (line) {
         QPointer<kit::Label> indicator = line;
         const double width = kit::Window::screenSize().width() / 2;
@@ -194,63 +185,48 @@ void CommercialHouse::shopsBtnTouch(kit::Button*)
 
 void CommercialHouse::headerRereshing()
 {
-    pageIndex_ = 0;
-    loadFoot_ = false;
-    loadHead_ = true;
-    loadDataFromHttp();
+    pager_.reload();
 }
 
 void CommercialHouse::footerRereshing()
 {
-    loadFoot_ = true;
-    loadHead_ = false;
-    loadDataFromHttp();
+    pager_.loadMore();
 }
 
-void CommercialHouse::loadDataFromHttp()
+void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
 {
-    if (!client_) {
-        client_ = QVHttpClient::make();
-        client_->setDelegate(self());
-    }
-    requestedPage_ = pageIndex_ + 1;
-    client_->postGetBuildingScreening(keyValue(areakey_), keyValue(pricekey_), keyValue(featurekey_), requestedPage_,
-                                      kPageSize, kit::Value(htypes_), kit::Value(kListMarker),
-                                      kit::Value(QStringLiteral("0")));
+    // A client and a delegate of its own for every page, so that each reply is known by the
+    // request it answers.
+    std::weak_ptr<CommercialHouse> weak = self();
+    const quint64 ticket = request.ticket;
+    auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
+    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
+                                           [weak, ticket](bool status, const kit::Value& result) {
+                                               if (auto screen = weak.lock())
+                                                   screen->getGetBuildingScreening(ticket, status, result);
+                                           }));
+    client->postGetBuildingScreening(keyValue(areakey_), keyValue(pricekey_), keyValue(featurekey_), request.page,
+                                     request.pageSize, kit::Value(htypes_), kit::Value(kListMarker),
+                                     kit::Value(QStringLiteral("0")));
 }
 
-void CommercialHouse::getGetBuildingScreening(bool status, const kit::Value& result)
+void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
 {
-    if (loadHead_) {
-        endHeaderRefreshing(mainTable);
-    } else if (loadFoot_) {
-        if (mainTable && kit::RefreshFooter::of(mainTable))
-            kit::RefreshFooter::of(mainTable)->endRefreshing();
-    } else {
-        BlackHUDHelper::hideBlackHUD();
-    }
+    // A page of a load that a later one replaced (an old tab, an old filter) changes nothing.
+    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
+        return;
     kit::StatusHUD::dismiss();
     if (!status) {
+        pager_.failed(ticket);
         kit::StatusHUD::showErrorWithStatus(kFailureText);
         return;
     }
-    UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
     if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+        pager_.failed(ticket);
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
         return;
     }
-    // The rows shown stay until a page arrives: a failed refresh keeps them, and only a page
-    // that arrived moves the page number on.
-    pageIndex_ = requestedPage_;
-    const kit::Value list = result["data"]["list"].isArray() ? result["data"]["list"].copy() : kit::Value::array();
-    if (pageIndex_ == 1) {
-        houseArray_ = list;
-    } else {
-        for (const kit::Value& row : list.elements())
-            houseArray_.append(row);
-    }
-    if (mainTable)
-        mainTable->reloadData();
+    pager_.arrived(ticket, result["data"]["list"]);
 }
 
 // Filters.
@@ -343,30 +319,26 @@ bool CommercialHouse::beginFilterChoice()
 {
     if (UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString() != kListMarker)
         return false;
-    pageIndex_ = 0;
     UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
     // The rows of the old choice go at once, and the table with them, so that nothing can be
     // tapped that the list no longer holds.
-    houseArray_ = kit::Value::array();
-    if (mainTable)
-        mainTable->reloadData();
+    pager_.clear();
     return true;
 }
 
 void CommercialHouse::finishFilterChoice()
 {
-    if (mainTable && kit::RefreshHeader::of(mainTable))
-        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+    pager_.reload();
 }
 
 void CommercialHouse::selectorressChooseAction(const kit::Value& object)
 {
     if (!beginFilterChoice())
         return;
-    const QString choice = text(object);
+    const QString choice = CellText::changeString(object);
     if (choice == FilterColumnTable::kAnyText) {
         const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
-        areakey_ = district.isNothing() ? QString() : text(district);
+        areakey_ = district.isNothing() ? QString() : CellText::changeString(district);
         if (regionlabel)
             regionlabel->setText(choice);
     } else {
@@ -387,7 +359,7 @@ void CommercialHouse::selectorpriceChooseAction(const kit::Value& object)
 {
     if (!beginFilterChoice())
         return;
-    const QString choice = text(object);
+    const QString choice = CellText::changeString(object);
     if (const auto key = QVPickerViewController::priceKeyForBand(choice))
         pricekey_ = *key;
     if (pricelanel) {
@@ -402,7 +374,7 @@ void CommercialHouse::selectorfeatureChooseAction(const kit::Value& object)
 {
     if (!beginFilterChoice())
         return;
-    const QString choice = text(object);
+    const QString choice = CellText::changeString(object);
     featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
     if (featureslabel) {
         featureslabel->setText(choice);
@@ -426,14 +398,14 @@ bool CommercialHouse::textFieldShouldBeginEditing(kit::TextField&)
 
 bool CommercialHouse::isBlankString(const kit::Value& value)
 {
-    return value.isNothing() || text(value).trimmed().isEmpty();
+    return value.isNothing() || CellText::changeString(value).trimmed().isEmpty();
 }
 
 // The table.
 
 int CommercialHouse::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(houseArray_.count());
+    return pager_.count();
 }
 
 kit::TableViewCell* CommercialHouse::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
@@ -445,7 +417,7 @@ kit::TableViewCell* CommercialHouse::cellForRowAtIndexPath(kit::TableView& table
         selected->setBackgroundColor(kit::rgb(229, 229, 229));
         cell->setSelectedBackgroundView(selected);
     }
-    cell->loadDatas(houseArray_.at(indexPath.row), ProjectKindShop);
+    cell->loadDatas(pager_.rows().at(indexPath.row), ProjectKindShop);
     return cell;
 }
 
@@ -462,11 +434,11 @@ double CommercialHouse::heightForFooterInSection(kit::TableView&, int)
 void CommercialHouse::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= houseArray_.count())
+    if (indexPath.row >= pager_.count())
         return;
-    const ProjectSummary row = houseArray_.at(indexPath.row);
+    const ProjectSummary row = pager_.rows().at(indexPath.row);
     auto detail = std::make_shared<HouseDetailViewController>();
-    detail->setHid(text(row["hid"]));
+    detail->setHid(CellText::changeString(row["hid"]));
     detail->setBuildingDic(row);
     detail->setHtype(row["htype"].intValue());
     ProjectSummaries::recordInHistoryIfAbsent(row);

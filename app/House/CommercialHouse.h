@@ -2,7 +2,7 @@
 
 #include "ProjectSummary.h"
 #include "QVPickerViewController.h"
-#include "Network/QVHttpClient.h"
+#include "AppShell/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -21,7 +21,6 @@
 // list from page 1. A tapped row opens the project page and goes into the browsing history when
 // the history does not hold it yet.
 class CommercialHouse : public kit::ViewController,
-                        public QVHttpClientDlegateOf<CommercialHouse>,
                         public kit::TableViewDataSource,
                         public kit::TableViewDelegate,
                         public kit::TextFieldDelegate,
@@ -39,8 +38,8 @@ public:
     // The opener's kind: kept, not read (the list opens on the offices tab).
     int htype() const { return htype_; }
     void setHtype(int value) { htype_ = value; }
-    const kit::Value& houseArray() const { return houseArray_; }
-    void setHouseArray(const kit::Value& value) { houseArray_ = value; }
+    const kit::Value& houseArray() const { return pager_.rows(); }
+    void setHouseArray(const kit::Value& value) { pager_.list().setRows(value); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -55,8 +54,9 @@ public:
 
     void headerRereshing();
     void footerRereshing();
-    void loadDataFromHttp();
-    void getGetBuildingScreening(bool status, const kit::Value& result) override;
+    void loadDataFromHttp(const PagedList::Request& request);
+    // The reply to the page request `ticket`.
+    void getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result);
 
     bool textFieldShouldBeginEditing(kit::TextField& textField) override;
     static bool isBlankString(const kit::Value& value);
@@ -70,7 +70,8 @@ public:
     // State, for the screen's tests.
     QString htypes() const { return htypes_; }
     int featureType() const { return featureType_; }
-    int pageIndex() const { return pageIndex_; }
+    int pageIndex() const { return pager_.page(); }
+    const PagedListTable& pager() const { return pager_; }
     std::optional<QString> areakey() const { return areakey_; }
     std::optional<QString> pricekey() const { return pricekey_; }
     std::optional<QString> featurekey() const { return featurekey_; }
@@ -110,18 +111,12 @@ private:
     void buildColumn(unsigned type);
     void closePanel();
 
-    std::shared_ptr<QVHttpClient> client_;
     QString htypes_ = QStringLiteral("3");
     int featureType_ = ProjectKindOffice;
     std::optional<QString> areakey_;
     std::optional<QString> pricekey_;
     std::optional<QString> featurekey_;
-    int pageIndex_ = 0;
-    // The page asked for by the request under way; pageIndex takes it when the page arrives.
-    int requestedPage_ = 0;
-    bool loadHead_ = false;
-    bool loadFoot_ = false;
-    kit::Value houseArray_ = kit::Value::array();
+    PagedListTable pager_{kPageSize};
     int htype_ = 0;
     kit::Ref<QVPickerViewController> qvPickerViewCtrl_;
     QPointer<kit::TextField> searchField_;

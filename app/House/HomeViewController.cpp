@@ -18,6 +18,7 @@
 #include "Map/MapFindHouseViewController.h"
 #include "Network/AppBaseInfo.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVReplyBlock.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "kit/foundation/Dates.h"
@@ -25,7 +26,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"
-#include "kit/net/HttpClient.h"
 #include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Font.h"
@@ -135,7 +135,7 @@ void HomeViewController::viewDidLoad()
     layoutNewsTable();
 
     if (!client_)
-        client_ = QVHttpClient::make();
+        client_ = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     client_->setDelegate(self());
     client_->postNewVersionWithType(0);
 }
@@ -312,18 +312,19 @@ void HomeViewController::myHuntAdviser(kit::Control*)
 
 void HomeViewController::setRequest(const QString& path, std::function<void(kit::Value)> done)
 {
-    const QString code = UserDefaults::readText(UserDefaultKey::usercod);
-    auto http = kit::HttpClient::make();
-    const auto answer = std::make_shared<std::function<void(kit::Value)>>(std::move(done));
-    http->post(
-        ApiBaseUrl() + path, kit::Value(),
-        [answer](const kit::HttpResponse& response) {
-            const kit::Value reply = QVHttpClient::parseReply(response.body);
-            (*answer)(reply.isDictionary() ? reply : kit::Value::dictionary());
-        },
-        [answer](const kit::Error&) { (*answer)(kit::Value::dictionary()); },
-        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
-         {QStringLiteral("Cookie"), QVHttpClient::sessionCookie(code)}});
+    // A client and a delegate for each request: the two start-up requests run side by side.
+    using Callback = QVHttpClientDlegate::Callback;
+    const bool news = path == QStringLiteral("index/new");
+    auto client = QVHttpClientWith<QVHttpClientAppEndpoints>::make();
+    client->setDelegate(QVReplyBlock::make(news ? Callback::getRecomNewsWithStatus : Callback::getWebsiteListWithStatus,
+                                           [done = std::move(done)](bool status, const kit::Value& reply) {
+                                               // A failure leaves the reply empty: its `result` reads false.
+                                               done(status && reply.isDictionary() ? reply : kit::Value::dictionary());
+                                           }));
+    if (news)
+        client->postHomeNews();
+    else
+        client->postHomeWebsiteList();
 }
 
 void HomeViewController::requestDataWithGCD()
@@ -386,9 +387,6 @@ void HomeViewController::firstRunFinished(const kit::Value& news, const kit::Val
         activityIndicator->stopAnimating();
     if (news[QStringLiteral("result")].boolValue() && news[QStringLiteral("data")].isArray())
         newsArr_ = news[QStringLiteral("data")].mutableDeepCopy();
-    const kit::Value code = sites[QStringLiteral("usercod")];
-    if (code.isString() && !code.toString().isEmpty())
-        UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);
     const kit::Value list = sites[QStringLiteral("data")];
     if (sites[QStringLiteral("result")].boolValue() && list.isArray() && list.count() > 0)
         storeSiteList(list);

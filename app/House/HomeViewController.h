@@ -1,7 +1,9 @@
 #pragma once
 
 #include "House/WebCityViewController.h"
-#include "Network/QVHttpClient.h"
+#include "Network/QVHttpClientAccountEndpoints.h"
+#include "Network/QVHttpClientAppEndpoints.h"
+#include "Network/QVHttpClientCore.h"
 #include "User/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
@@ -134,7 +136,7 @@ private:
     std::shared_ptr<HomeViewController> self();
 
     kit::Value newsArr_;
-    std::shared_ptr<QVHttpClient> client_;
+    std::shared_ptr<QVHttpClientWith<QVHttpClientAccountEndpoints>> client_;
     QPointer<kit::Button> cityButton_;
     QPointer<kit::TextField> searchField_;
     QPointer<kit::View> titleView_;

@@ -4,6 +4,7 @@
 #include "ScreenHouesViewController.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
+#include "AppShell/CellText.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/CustomTool.h"
 #include "AppShell/GlobalMethods.h"
@@ -13,6 +14,7 @@
 #include "Map/MapFindHouseViewController.h"
 #include "Map/RadarFindHousesViewController.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Animation.h"
@@ -31,11 +33,6 @@ namespace {
 
 constexpr int kBadgeTag = 501;
 constexpr int kTitleTag = 502;
-
-QString text(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
-}
 
 }  // namespace
 
@@ -64,7 +61,6 @@ void HouseListViewController::loadView()
 void HouseListViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    houseArray_ = kit::Value::array();
     newsArray_ = kit::Value::array();
     const QColor hairline = CustomTool::colorWithHexString(QStringLiteral("DBDBDB"));
     for (kit::Label* lineView : {lin_x.data(), lin_x2.data()}) {
@@ -114,7 +110,7 @@ void HouseListViewController::viewDidLoad()
 void HouseListViewController::ensureClient()
 {
     if (!client_) {
-        client_ = QVHttpClient::make();
+        client_ = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
         client_->setDelegate(self());
     }
 }
@@ -122,12 +118,22 @@ void HouseListViewController::ensureClient()
 void HouseListViewController::loadDataFromHttp()
 {
     ensureClient();
-    requestedPage_ = pageIndex_ + 1;
-    if (htype_ != 1 && htype_ != 2)
+    const PagedList::Request request = pages_.begin(PagedList::Load::More);
+    if (htype_ != 1 && htype_ != 2) {
+        pages_.cancel();
         return;
-    client_->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), requestedPage_, kPageSize,
-                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
-                                      kit::Value(htype_ == 2 ? QStringLiteral("1") : QStringLiteral("0")));
+    }
+    std::weak_ptr<HouseListViewController> weak = self();
+    const quint64 ticket = request.ticket;
+    auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
+    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
+                                           [weak, ticket](bool status, const kit::Value& result) {
+                                               if (auto screen = weak.lock())
+                                                   screen->getGetBuildingScreening(ticket, status, result);
+                                           }));
+    client->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), request.page, request.pageSize,
+                                     kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
+                                     kit::Value(htype_ == 2 ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
 void HouseListViewController::footerRereshing()
@@ -148,9 +154,8 @@ bool HouseListViewController::acceptReply(bool status, const kit::Value& result)
         kit::StatusHUD::showErrorWithStatus(kFailureText);
         return false;
     }
-    UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
     if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
         return false;
     }
     return true;
@@ -174,13 +179,16 @@ void HouseListViewController::getNewHouseRecommendsWithStatus(bool status, const
     replyArrived();
 }
 
-void HouseListViewController::getGetBuildingScreening(bool status, const kit::Value& result)
+void HouseListViewController::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
 {
-    if (!acceptReply(status, result))
+    // Two load-mores close together ask for the same page; only the later one's reply counts.
+    if (!pages_.pending() || pages_.pending()->ticket != ticket)
         return;
-    pageIndex_ = requestedPage_;
-    for (const kit::Value& row : result["data"]["list"].elements())
-        houseArray_.append(row);
+    if (!acceptReply(status, result)) {
+        pages_.failed(ticket);
+        return;
+    }
+    pages_.arrived(ticket, result["data"]["list"]);
     replyArrived();
 }
 
@@ -234,7 +242,7 @@ void HouseListViewController::skipToHouseDetail(const QString& hid, const Projec
 
 bool HouseListViewController::isBlankString(const kit::Value& value)
 {
-    return value.isNothing() || text(value).trimmed().isEmpty();
+    return value.isNothing() || CellText::changeString(value).trimmed().isEmpty();
 }
 
 // The table.
@@ -248,14 +256,14 @@ int HouseListViewController::numberOfRowsInSection(kit::TableView&, int section)
 {
     if (hasNewsSection() && section == 0)
         return static_cast<int>(newsArray_.count());
-    return static_cast<int>(houseArray_.count());
+    return static_cast<int>(pages_.rows().count());
 }
 
 void HouseListViewController::applyPicturePolicy(HouseCell* cell, const ProjectSummary& row)
 {
     if (!cell->picImage)
         return;
-    const QString address = QStringLiteral("%1%2").arg(ApiServerRoot(), text(GlobalMethods::changgeStr(row["imgurl"])));
+    const QString address = QStringLiteral("%1%2").arg(ApiServerRoot(), CellText::changeString(GlobalMethods::changgeStr(row["imgurl"])));
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_166x136"));
     if (!CustomTool::shouldLoadPictures()) {
         kit::setImageWithURL(cell->picImage, QUrl(), placeholder);
@@ -300,18 +308,18 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
         if (auto* badgeText = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kBadgeTag)))
             badgeText->setText(project["type"].intValue() == 1 ? QStringLiteral("最新开盘") : QStringLiteral("本期团购"));
         if (auto* title = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kTitleTag)))
-            title->setText(isBlankString(project["title"]) ? QString() : text(project["title"]));
+            title->setText(isBlankString(project["title"]) ? QString() : CellText::changeString(project["title"]));
         return cell;
     }
 
     auto* cell = static_cast<HouseCell*>(tableView.dequeueReusableCellWithIdentifier(HouseCell::kReuseIdentifier));
     if (!cell)
         cell = HouseCell::loadFromNib();
-    const ProjectSummary row = houseArray_.at(indexPath.row);
+    const ProjectSummary row = pages_.rows().at(indexPath.row);
     cell->loadDatas(row, ProjectKindResidential);
     // After the row's own picture step, so that "pictures only on Wi-Fi" holds on this list.
     applyPicturePolicy(cell, row);
-    if (houseArray_.count() > 9 && mainTable) {
+    if (pages_.rows().count() > 9 && mainTable) {
         QPointer<HouseListViewController> guard(this);
         kit::RefreshFooter::attach(mainTable, [guard] {
             if (guard)
@@ -357,10 +365,10 @@ void HouseListViewController::didSelectRowAtIndexPath(kit::TableView& tableView,
     tableView.deselectRowAtIndexPath(indexPath, true);
     if (hasNewsSection() && indexPath.section == 0)
         return;
-    if (indexPath.row >= houseArray_.count())
+    if (indexPath.row >= pages_.rows().count())
         return;
-    const ProjectSummary row = houseArray_.at(indexPath.row);
-    skipToHouseDetail(text(row["hid"]), row);
+    const ProjectSummary row = pages_.rows().at(indexPath.row);
+    skipToHouseDetail(CellText::changeString(row["hid"]), row);
 }
 
 void HouseListViewController::scrollViewDidScroll(kit::ScrollView& scrollView)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "AppShell/PagedList.h"
+
 #include "ProjectSummary.h"
-#include "Network/QVHttpClient.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVHttpClientScreeningEndpoints.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -34,7 +38,8 @@ public:
     int htype() const { return htype_; }
     void setHtype(int value) { htype_ = value; }
     const kit::Value& newsArray() const { return newsArray_; }
-    const kit::Value& houseArray() const { return houseArray_; }
+    const kit::Value& houseArray() const { return pages_.rows(); }
+    const PagedList& pages() const { return pages_; }
     int finishBothRequest() const { return finishBothRequest_; }
 
     void loadView() override;
@@ -51,7 +56,8 @@ public:
 
     bool textFieldShouldBeginEditing(kit::TextField& textField) override;
     void getNewHouseRecommendsWithStatus(bool status, const kit::Value& result) override;
-    void getGetBuildingScreening(bool status, const kit::Value& result) override;
+    // The reply to the page request `ticket`.
+    void getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result);
 
     int numberOfSections(kit::TableView& tableView) override;
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
@@ -82,13 +88,13 @@ private:
     bool hasNewsSection() const { return !newsArray_.isEmpty(); }
     void applyPicturePolicy(class HouseCell* cell, const ProjectSummary& row);
 
-    std::shared_ptr<QVHttpClient> client_;
+    // The recommendations' client, the screen its delegate; every screened page has its own.
+    std::shared_ptr<QVHttpClientWith<QVHttpClientProjectEndpoints>> client_;
     int htype_ = 0;
-    int pageIndex_ = 0;
-    int requestedPage_ = 0;
     int finishBothRequest_ = 0;
     kit::Value newsArray_ = kit::Value::array();
-    kit::Value houseArray_ = kit::Value::array();
+    // The screened projects: pages only grow, the next one asked for after the last that arrived.
+    PagedList pages_{kPageSize};
     QPointer<kit::TextField> searchField_;
 };
 

@@ -161,11 +161,9 @@ void HouseNewsDetailsVC::tapImage(const QStringList& parts)
     photoBrowser_ = browser;
 }
 
-void HouseNewsDetailsVC::getInformationDetails(bool status, const kit::Value& result)
+void HouseNewsDetailsVC::getInformationDetails(bool, const kit::Value& result)
 {
     kit::StatusHUD::dismiss();
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
     if (result[QStringLiteral("result")].boolValue())
         data_ = result[QStringLiteral("data")];
     else

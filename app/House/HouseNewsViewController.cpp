@@ -1,18 +1,20 @@
 #include "HouseNewsViewController.h"
 
+#include "AppShell/CellText.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "AppShell/GlobalMethods.h"
 #include "AppShell/UserDefaults.h"
 #include "House/HouseNewsCell.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientDetailEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/RefreshFooter.h"
-#include "kit/ui/RefreshHeader.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
@@ -39,49 +41,7 @@ kit::Image badgeOf(const kit::Value& kind)
     }
 }
 
-QString textOf(const kit::Value& value)
-{
-    const kit::Value safe = GlobalMethods::changgeStr(value);
-    return safe.isString() ? safe.toString() : safe.description();
-}
-
 }  // namespace
-
-// Hands the replies of one load to the page, as long as no later load has started.
-class HouseNewsViewController::Load : public QVHttpClientDlegateOf<HouseNewsViewController::Load> {
-public:
-    Load(std::weak_ptr<HouseNewsViewController> page, int generation) : page_(std::move(page)), generation_(generation)
-    {
-    }
-    void getReadTheDaily(bool status, const kit::Value& result) override
-    {
-        forward(&HouseNewsViewController::getReadTheDaily, status, result);
-    }
-    void getEvaluation(bool status, const kit::Value& result) override
-    {
-        forward(&HouseNewsViewController::getEvaluation, status, result);
-    }
-    void getShoppers(bool status, const kit::Value& result) override
-    {
-        forward(&HouseNewsViewController::getShoppers, status, result);
-    }
-    void getInformation(bool status, const kit::Value& result) override
-    {
-        forward(&HouseNewsViewController::getInformation, status, result);
-    }
-
-private:
-    void forward(void (HouseNewsViewController::*callback)(bool, const kit::Value&), bool status,
-                 const kit::Value& result)
-    {
-        auto page = page_.lock();
-        if (page && page->generation_ == generation_)
-            ((*page).*callback)(status, result);
-    }
-
-    std::weak_ptr<HouseNewsViewController> page_;
-    int generation_;
-};
 
 HouseNewsViewController::HouseNewsViewController() = default;
 
@@ -114,19 +74,38 @@ void HouseNewsViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     type_ = informationType_;
-    rpageindex_ = spageindex_ = ipageinde_ = 0;
+
+    std::weak_ptr<HouseNewsViewController> weak =
+        std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
+    // Day groups: a day cut across two pages continues in the group it began in.
+    pager_.list().setMerge([weak](kit::Value& rows, const kit::Value& page) {
+        auto self = weak.lock();
+        if (!self || self->type_ != 1) {
+            for (const kit::Value& row : page.elements())
+                rows.append(row);
+            return;
+        }
+        for (const kit::Value& day : page.elements()) {
+            const kit::Value items = day[QStringLiteral("list")];
+            if (!items.isArray() || items.count() == 0)
+                continue;
+            const qsizetype last = rows.count() - 1;
+            if (last >= 0 && rows.at(last)[QStringLiteral("timespan")] == day[QStringLiteral("timespan")]) {
+                kit::Value group = rows.at(last)[QStringLiteral("list")];
+                for (const kit::Value& item : items.elements())
+                    group.append(item);
+            } else {
+                rows.append(day.mutableDeepCopy());
+            }
+        }
+    });
+    pager_.attach(mainTable, [weak](const PagedList::Request& request) {
+        if (auto self = weak.lock())
+            self->initData(request);
+    });
+    pager_.reload();
 
     QPointer<HouseNewsViewController> self(this);
-    kit::RefreshHeader::attach(mainTable, [self] {
-        if (self)
-            self->headerRereshing();
-    });
-    kit::RefreshFooter::attach(mainTable, [self] {
-        if (self)
-            self->footerRereshing();
-    });
-    kit::RefreshHeader::of(mainTable)->beginRefreshing();
-
     auto* title = new kit::Label(QRectF(0, 0, 200, 44));
     title->setBackgroundColor(QColor(0, 0, 0, 0));
     title->setFont(kit::Font::boldSystem(20));
@@ -156,139 +135,68 @@ void HouseNewsViewController::viewDidDisappear(bool animated)
 void HouseNewsViewController::loadTab(const kit::Value& object)
 {
     type_ = object.intValue();
-    counter(type_) = 0;
-    headerRereshing();
-}
-
-int& HouseNewsViewController::counter(int forType)
-{
-    switch (forType) {
-    case 1: return rpageindex_;
-    case 2:
-    case 3: return spageindex_;
-    default: return ipageinde_;
-    }
-}
-
-kit::Value& HouseNewsViewController::list(int forType)
-{
-    switch (forType) {
-    case 1: return rdata_;
-    case 2: return edata_;
-    case 3: return sdata_;
-    default: return idata_;
-    }
+    pager_.reload();
 }
 
 const kit::Value& HouseNewsViewController::rows() const
 {
-    return const_cast<HouseNewsViewController*>(this)->list(type_);
+    return pager_.rows();
 }
 
 int HouseNewsViewController::pageIndex() const
 {
-    return const_cast<HouseNewsViewController*>(this)->counter(type_);
+    return pager_.page();
 }
 
 void HouseNewsViewController::headerRereshing()
 {
-    counter(type_) = 0;
-    loadHead_ = true;
-    loadFoot_ = false;
-    initData();
+    pager_.reload();
 }
 
 void HouseNewsViewController::footerRereshing()
 {
-    loadFoot_ = true;
-    loadHead_ = false;
-    initData();
+    pager_.loadMore();
 }
 
-void HouseNewsViewController::initData()
+void HouseNewsViewController::initData(const PagedList::Request& request)
 {
-    // A client of its own for each load: a client reports to the delegate it has when the reply
-    // comes, so a shared one would hand an old reply to the newest load.
-    client_ = QVHttpClient::make();
-    load_ = std::make_shared<Load>(std::static_pointer_cast<HouseNewsViewController>(shared_from_this()),
-                                   ++generation_);
-    client_->setDelegate(load_);
-    requestedPage_ = counter(type_) + 1;
-    switch (type_) {
-    case 2: client_->postevaluation(kPageSize, requestedPage_); break;
-    case 1: client_->postReadTheDaily(kPageSize, requestedPage_); break;
-    case 3: client_->postShoppers(kPageSize, requestedPage_); break;
-    default: client_->postInformation(kPageSize, requestedPage_); break;
+    // A client and a delegate of their own for each load, so that each reply is known by the
+    // load it answers.
+    using Callback = QVHttpClientDlegate::Callback;
+    const int forType = type_;
+    const Callback callback = forType == 1   ? Callback::getReadTheDaily
+                              : forType == 2 ? Callback::getEvaluation
+                              : forType == 3 ? Callback::getShoppers
+                                             : Callback::getInformation;
+    std::weak_ptr<HouseNewsViewController> weak =
+        std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
+    const quint64 ticket = request.ticket;
+    auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
+    client->setDelegate(QVReplyBlock::make(callback, [weak, ticket, forType](bool status, const kit::Value& result) {
+        if (auto self = weak.lock())
+            self->reply(ticket, forType, status, result);
+    }));
+    switch (forType) {
+    case 2: client->postevaluation(request.pageSize, request.page); break;
+    case 1: client->postReadTheDaily(request.pageSize, request.page); break;
+    case 3: client->postShoppers(request.pageSize, request.page); break;
+    default: client->postInformation(request.pageSize, request.page); break;
     }
 }
 
-void HouseNewsViewController::getReadTheDaily(bool status, const kit::Value& result)
+void HouseNewsViewController::reply(quint64 ticket, int forType, bool, const kit::Value& result)
 {
-    reply(1, status, result);
-}
-
-void HouseNewsViewController::getEvaluation(bool status, const kit::Value& result)
-{
-    reply(2, status, result);
-}
-
-void HouseNewsViewController::getShoppers(bool status, const kit::Value& result)
-{
-    reply(3, status, result);
-}
-
-void HouseNewsViewController::getInformation(bool status, const kit::Value& result)
-{
-    reply(4, status, result);
-}
-
-void HouseNewsViewController::reply(int forType, bool status, const kit::Value& result)
-{
-    // Whichever load began, the one that answers ends both: a refresh overtaken by a load-more
-    // would otherwise spin for good.
-    if (kit::RefreshHeader* header = kit::RefreshHeader::of(mainTable))
-        header->endRefreshing();
-    if (kit::RefreshFooter* footer = kit::RefreshFooter::of(mainTable))
-        footer->endRefreshing();
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
+    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
+        return;
     if (!result[QStringLiteral("result")].boolValue()) {
         // The rows shown stay, and so does the page counter: the next load-more asks again.
+        pager_.failed(ticket);
         if (!result.isAbsent())
-            kit::StatusHUD::showErrorWithStatus(textOf(result[QStringLiteral("message")]));
+            kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
         return;
     }
-
-    kit::Value& rows = list(forType);
-    // A first page replaces the rows only once it has arrived, so a failed refresh leaves the
-    // table and its rows as they were.
-    if (loadHead_)
-        rows = kit::Value::array();
-    if (forType == 1) {
-        const kit::Value days = result[QStringLiteral("data")];
-        for (const kit::Value& day : days.isArray() ? days.elements() : kit::ValueArray()) {
-            const kit::Value items = day[QStringLiteral("list")];
-            if (!items.isArray() || items.count() == 0)
-                continue;
-            // A day cut across two pages continues in the group it began in.
-            const qsizetype last = rows.count() - 1;
-            if (last >= 0 && rows.at(last)[QStringLiteral("timespan")] == day[QStringLiteral("timespan")]) {
-                kit::Value group = rows.at(last)[QStringLiteral("list")];
-                for (const kit::Value& item : items.elements())
-                    group.append(item);
-            } else {
-                kit::Value group = day.mutableDeepCopy();
-                rows.append(group);
-            }
-        }
-    } else {
-        const kit::Value items = result[QStringLiteral("data")][QStringLiteral("list")];
-        for (const kit::Value& item : items.isArray() ? items.elements() : kit::ValueArray())
-            rows.append(item);
-    }
-    counter(forType) = requestedPage_;
-    if (mainTable)
-        mainTable->reloadData();
+    const kit::Value data = result[QStringLiteral("data")];
+    pager_.arrived(ticket, forType == 1 ? data : data[QStringLiteral("list")]);
 }
 
 // --- The table ------------------------------------------------------------------------------
@@ -302,13 +210,13 @@ kit::Value HouseNewsViewController::rowAt(const kit::IndexPath& indexPath) const
 
 int HouseNewsViewController::numberOfSections(kit::TableView&)
 {
-    return type_ == 1 ? static_cast<int>(rdata_.count()) : 1;
+    return type_ == 1 ? static_cast<int>(rows().count()) : 1;
 }
 
 int HouseNewsViewController::numberOfRowsInSection(kit::TableView&, int section)
 {
     if (type_ == 1)
-        return static_cast<int>(rdata_.at(section)[QStringLiteral("list")].count());
+        return static_cast<int>(rows().at(section)[QStringLiteral("list")].count());
     return static_cast<int>(rows().count());
 }
 
@@ -332,7 +240,7 @@ kit::View* HouseNewsViewController::viewForHeaderInSection(kit::TableView& table
     if (type_ != 1)
         return nullptr;
     auto* label = new kit::Label(QRectF(0, 0, tableView.frame().width(), 44));
-    label->setText(textOf(rdata_.at(section)[QStringLiteral("timespan")]));
+    label->setText(CellText::changeString(rows().at(section)[QStringLiteral("timespan")]));
     label->setBackgroundColor(kit::rgb(250, 250, 250));
     label->setFont(kit::Font::system(14));
     label->setTextColor(kit::rgb(144, 144, 144));
@@ -349,14 +257,14 @@ kit::TableViewCell* HouseNewsViewController::cellForRowAtIndexPath(kit::TableVie
     const kit::Value row = rowAt(indexPath);
     QString root = ApiServerRoot();
     root.chop(1);
-    const QString picture = textOf(row[QStringLiteral("imgurl")]);
+    const QString picture = CellText::changeString(row[QStringLiteral("imgurl")]);
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_220x180"));
     if (picture.isEmpty())
         cell->newsImage->setImage(placeholder);
     else
         kit::setImageWithURL(cell->newsImage, QUrl(root + picture), placeholder);
-    cell->titleLab->setText(textOf(row[QStringLiteral("title")]));
-    cell->contentLab->setText(textOf(row[QStringLiteral("summary")]));
+    cell->titleLab->setText(CellText::changeString(row[QStringLiteral("title")]));
+    cell->contentLab->setText(CellText::changeString(row[QStringLiteral("summary")]));
     if (type_ == 1) {
         cell->typeLab->setHidden(false);
         cell->typeLab->setImage(badgeOf(row[QStringLiteral("type")]));

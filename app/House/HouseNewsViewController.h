@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Network/QVHttpClient.h"
+#include "AppShell/PagedListTable.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
@@ -26,7 +26,6 @@ QString forType(int type);
 // day), refreshed from its first page each time its tab is chosen. A tapped row is posted as
 // `todetails` for the container to open.
 class HouseNewsViewController : public kit::ViewController,
-                                public QVHttpClientDlegateOf<HouseNewsViewController>,
                                 public kit::TableViewDataSource,
                                 public kit::TableViewDelegate {
     Q_OBJECT
@@ -53,11 +52,8 @@ public:
     // The number of the last page that arrived for this tab (0 before the first).
     int pageIndex() const;
 
-    // QVHttpClientDlegate
-    void getReadTheDaily(bool status, const kit::Value& result) override;
-    void getEvaluation(bool status, const kit::Value& result) override;
-    void getShoppers(bool status, const kit::Value& result) override;
-    void getInformation(bool status, const kit::Value& result) override;
+    // The reply to the page request `ticket` of tab `forType`.
+    void reply(quint64 ticket, int forType, bool status, const kit::Value& result);
 
     // The table.
     int numberOfSections(kit::TableView& tableView) override;
@@ -73,32 +69,13 @@ public:
     QPointer<kit::TableView> mainTable;
 
 private:
-    class Load;
-
-    void initData();
+    void initData(const PagedList::Request& request);
     void loadTab(const kit::Value& object);
-    void reply(int forType, bool status, const kit::Value& result);
-    int& counter(int forType);
-    kit::Value& list(int forType);
     kit::Value rowAt(const kit::IndexPath& indexPath) const;
 
-    std::shared_ptr<QVHttpClient> client_;
-    // The load whose reply counts: a reply to a load that a later one has replaced (a load-more
-    // overtaken by a refresh) would put the wrong page's rows in, and is dropped.
-    std::shared_ptr<Load> load_;
-    int generation_ = 0;
     int informationType_ = 0;
     int type_ = 0;
-    int rpageindex_ = 0;
-    int spageindex_ = 0;
-    int ipageinde_ = 0;
-    // The page the last load asked for; the counter takes it only when that page arrives, so a
-    // failed load-more asks for the same page again.
-    int requestedPage_ = 0;
-    kit::Value rdata_ = kit::Value::array();
-    kit::Value edata_ = kit::Value::array();
-    kit::Value sdata_ = kit::Value::array();
-    kit::Value idata_ = kit::Value::array();
-    bool loadHead_ = false;
-    bool loadFoot_ = false;
+    // The tab's rows (day groups on the daily tab) and its page counter. A page instance serves
+    // one tab, so one list is enough.
+    PagedListTable pager_{kPageSize};
 };

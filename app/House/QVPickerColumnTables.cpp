@@ -154,9 +154,10 @@ void StreetsTable::rowChosen(int row)
     QString text = kAnyText;
     if (row > 0) {
         const kit::Value circle = streetsArr_.at(row - 1);
-        text = QStringLiteral("%1-%2").arg(circle["areaid"].isString() ? circle["areaid"].toString()
-                                                                        : circle["areaid"].description(),
-                                           circle["name"].toString());
+        // The circle's own id: its `areaid` is the district's, and filtering by that would list
+        // every project of the district under any of its streets.
+        const kit::Value id = circle["sid"].isNothing() ? circle["areaid"] : circle["sid"];
+        text = QStringLiteral("%1-%2").arg(id.isString() ? id.toString() : id.description(), circle["name"].toString());
     }
     if (delegate)
         delegate->didStreetsTableSelected(text);

@@ -1,9 +1,9 @@
 #include "ScreenHouesViewController.h"
 
 #include "HouseCell.h"
-#include "ProjectListRefresh.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
+#include "AppShell/CellText.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/CustomTool.h"
@@ -15,8 +15,6 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/RefreshFooter.h"
-#include "kit/ui/RefreshHeader.h"
 #include "kit/ui/Window.h"
 
 const QString ScreenHouesViewController::kLoadingTitle = QStringLiteral("努力加载中...");
@@ -26,11 +24,6 @@ namespace {
 const QString kListMarker = QStringLiteral("2");
 const QString kArrowOpen = QStringLiteral("down_select_p.png");
 const QString kArrowClosed = QStringLiteral("down_select_n.png");
-
-QString text(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
-}
 
 }  // namespace
 
@@ -58,23 +51,23 @@ void ScreenHouesViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     CustomTool::analyticsEvent(ispoop_ == 1 ? QStringLiteral("quvanapp_xinfang") : QStringLiteral("quvanapp_weifang"));
 
-    pageindex_ = 0;
-    houseArrays_ = kit::Value::array();
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
     }
-    initTestData();
-
-    QPointer<ScreenHouesViewController> self(this);
-    kit::RefreshHeader::attach(mainTable, [self] {
-        if (self)
-            self->headerRereshing();
-    });
-    kit::RefreshFooter::attach(mainTable, [self] {
-        if (self)
-            self->footerRereshing();
-    });
+    std::weak_ptr<ScreenHouesViewController> weak =
+        std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
+    pager_.attach(
+        mainTable,
+        [weak](const PagedList::Request& request) {
+            if (auto self = weak.lock())
+                self->initTestData(request);
+        },
+        [](PagedList::Load load) {
+            if (load == PagedList::Load::First)
+                BlackHUDHelper::hideBlackHUD();
+        });
+    pager_.loadFirstPage();
 
     buildNavigationBar();
     observeFilterChoices();
@@ -138,76 +131,40 @@ void ScreenHouesViewController::observeFilterChoices()
 
 void ScreenHouesViewController::headerRereshing()
 {
-    loadFoot_ = false;
-    loadHead_ = true;
-    initTestData();
+    pager_.reload();
 }
 
 void ScreenHouesViewController::footerRereshing()
 {
-    loadFoot_ = true;
-    loadHead_ = false;
-    initTestData();
+    pager_.loadMore();
 }
 
-void ScreenHouesViewController::initTestData()
+void ScreenHouesViewController::initTestData(const PagedList::Request& request)
 {
-    int page = 1;
-    if (loadFoot_) {
-        page = pageindex_ + 1;
-    } else if (!loadHead_) {
+    if (request.load == PagedList::Load::First)
         BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
-    }
-    requestedPage_ = page;
-    auto self = std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
+    std::weak_ptr<ScreenHouesViewController> weak =
+        std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
+    const quint64 ticket = request.ticket;
     BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
         areakey_ ? kit::Value(*areakey_) : kit::Value(QStringLiteral("0")),
-        kit::Value(pricekey_.value_or(QString())), kit::Value(featurekey_.value_or(QString())), page, kPageSize,
-        kit::Value(QStringLiteral("1")), kit::Value(kListMarker),
+        kit::Value(pricekey_.value_or(QString())), kit::Value(featurekey_.value_or(QString())), request.page,
+        request.pageSize, kit::Value(QStringLiteral("1")), kit::Value(kListMarker),
         kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
-        [self, page](const kit::Value& reply, const std::optional<kit::Error>& error) {
-            self->requestFinished(reply, error, page);
+        [weak, ticket](const kit::Value& reply, const std::optional<kit::Error>& error) {
+            if (auto self = weak.lock())
+                self->requestFinished(ticket, reply, error);
         });
 }
 
-void ScreenHouesViewController::requestFinished(const kit::Value& reply, const std::optional<kit::Error>& error,
-                                                int page)
+void ScreenHouesViewController::requestFinished(quint64 ticket, const kit::Value& reply,
+                                                const std::optional<kit::Error>& error)
 {
-    if (error) {
-        // The request layer has told the user; the rows stay as they were.
-        BlackHUDHelper::hideBlackHUD();
-        endHeaderRefreshing(mainTable);
-        if (auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr)
-            footer->endRefreshing();
-        return;
-    }
-    // Only a page that arrived counts: a failed load-more asks for the same page next time.
-    if (page == requestedPage_)
-        pageindex_ = page;
-    getGetBuildingScreening(true, reply);
-}
-
-void ScreenHouesViewController::getGetBuildingScreening(bool status, const kit::Value& result)
-{
-    if (loadHead_) {
-        endHeaderRefreshing(mainTable);
-    } else if (!loadFoot_) {
-        BlackHUDHelper::hideBlackHUD();
-    } else if (mainTable && kit::RefreshFooter::of(mainTable)) {
-        kit::RefreshFooter::of(mainTable)->endRefreshing();
-    }
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
-    if (result["result"].boolValue()) {
-        if (loadHead_)
-            houseArrays_ = kit::Value::array();
-        for (const kit::Value& row : result["data"]["list"].elements())
-            houseArrays_.append(row);
-        if (mainTable)
-            mainTable->reloadData();
-    }
-    loadFoot_ = false;
-    loadHead_ = false;
+    // The request layer has told the user of a failure; the rows stay as they were.
+    if (error)
+        pager_.failed(ticket);
+    else
+        pager_.arrived(ticket, reply["data"]["list"]);
 }
 
 // Filter tabs and the panel.
@@ -311,10 +268,10 @@ void ScreenHouesViewController::selectorressChooseAction(const kit::Value& objec
     if (!actsOnFilterChoices())
         return;
     UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    const QString choice = text(object);
+    const QString choice = CellText::changeString(object);
     if (choice == FilterColumnTable::kAnyText) {
         const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
-        areakey_ = district.isNothing() ? QStringLiteral("0") : text(district);
+        areakey_ = district.isNothing() ? QStringLiteral("0") : CellText::changeString(district);
         if (regionlabel)
             regionlabel->setText(choice);
     } else {
@@ -327,8 +284,7 @@ void ScreenHouesViewController::selectorressChooseAction(const kit::Value& objec
         }
     }
     addressChooseAction(regionBtn);
-    if (mainTable && kit::RefreshHeader::of(mainTable))
-        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+    pager_.reload();
 }
 
 void ScreenHouesViewController::selectorpriceChooseAction(const kit::Value& object)
@@ -336,14 +292,13 @@ void ScreenHouesViewController::selectorpriceChooseAction(const kit::Value& obje
     if (!actsOnFilterChoices())
         return;
     UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    const QString choice = text(object);
+    const QString choice = CellText::changeString(object);
     if (const auto key = QVPickerViewController::priceKeyForBand(choice))
         pricekey_ = *key;
     if (pricelanel)
         pricelanel->setText(choice);
     priceChooseAction(priceBtn);
-    if (mainTable && kit::RefreshHeader::of(mainTable))
-        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+    pager_.reload();
 }
 
 void ScreenHouesViewController::selectorfeatureChooseAction(const kit::Value& object)
@@ -351,15 +306,14 @@ void ScreenHouesViewController::selectorfeatureChooseAction(const kit::Value& ob
     if (!actsOnFilterChoices())
         return;
     UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    const QString choice = text(object);
+    const QString choice = CellText::changeString(object);
     featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
     if (featureslabel) {
         featureslabel->setText(choice);
         featureslabel->setNumberOfLines(0);
     }
     featureChooseAction(featuresBtn);
-    if (mainTable && kit::RefreshHeader::of(mainTable))
-        kit::RefreshHeader::of(mainTable)->beginRefreshing();
+    pager_.reload();
 }
 
 // Search and map.
@@ -387,7 +341,7 @@ void ScreenHouesViewController::mapAction()
 
 int ScreenHouesViewController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(houseArrays_.count());
+    return pager_.count();
 }
 
 kit::TableViewCell* ScreenHouesViewController::cellForRowAtIndexPath(kit::TableView& tableView,
@@ -401,7 +355,7 @@ kit::TableViewCell* ScreenHouesViewController::cellForRowAtIndexPath(kit::TableV
         cell->setSelectedBackgroundView(selected);
     }
     cell->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    cell->loadDatas(houseArrays_.at(indexPath.row), ProjectKindResidential);
+    cell->loadDatas(pager_.rows().at(indexPath.row), ProjectKindResidential);
     return cell;
 }
 
@@ -423,11 +377,11 @@ double ScreenHouesViewController::heightForFooterInSection(kit::TableView&, int)
 void ScreenHouesViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= houseArrays_.count())
+    if (indexPath.row >= pager_.count())
         return;
-    const ProjectSummary row = houseArrays_.at(indexPath.row);
+    const ProjectSummary row = pager_.rows().at(indexPath.row);
     auto detail = std::make_shared<HouseDetailViewController>();
-    detail->setHid(text(row["hid"]));
+    detail->setHid(CellText::changeString(row["hid"]));
     detail->setHtype(row["htype"].intValue());
     detail->setBuildingDic(row);
     ProjectSummaries::recordInHistory(row);

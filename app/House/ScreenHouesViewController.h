@@ -3,6 +3,7 @@
 #include "ProjectSummary.h"
 #include "QVPickerViewController.h"
 #include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/PagedListTable.h"
 #include "kit/foundation/Error.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -50,8 +51,7 @@ public:
     // Pull-down, load-more and the page request.
     void headerRereshing();
     void footerRereshing();
-    void initTestData();
-    void getGetBuildingScreening(bool status, const kit::Value& result);
+    void initTestData(const PagedList::Request& request);
 
     void mapAction();
     bool textFieldShouldBeginEditing(kit::TextField& textField) override;
@@ -64,13 +64,15 @@ public:
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
     // State, for the screen's tests.
-    const kit::Value& houseArrays() const { return houseArrays_; }
-    int pageindex() const { return pageindex_; }
+    const kit::Value& houseArrays() const { return pager_.rows(); }
+    int pageindex() const { return pager_.page(); }
+    const PagedListTable& pager() const { return pager_; }
+    bool isLoading() const { return pager_.isLoading(); }
     std::optional<QString> areakey() const { return areakey_; }
     std::optional<QString> pricekey() const { return pricekey_; }
     std::optional<QString> featurekey() const { return featurekey_; }
-    bool loadHead() const { return loadHead_; }
-    bool loadFoot() const { return loadFoot_; }
+    // A reload of page 1 (pull-down or filter) is under way.
+    bool loadHead() const { return pager_.list().pending() && pager_.list().pending()->load == PagedList::Load::Refresh; }
     QVPickerViewController* qvPickerViewCtrl() const { return qvPickerViewCtrl_.get(); }
     kit::TextField* searchField() const { return searchField_; }
     kit::Button* mapButton() const;
@@ -99,18 +101,13 @@ private:
     kit::ImageView* arrowFor(unsigned type) const;
     void buildColumn(unsigned type);
     void closePanel();
-    void requestFinished(const kit::Value& reply, const std::optional<kit::Error>& error, int page);
+    void requestFinished(quint64 ticket, const kit::Value& reply, const std::optional<kit::Error>& error);
 
     int ispoop_ = 0;
-    kit::Value houseArrays_ = kit::Value::array();
-    int pageindex_ = 0;
+    PagedListTable pager_{kPageSize};
     std::optional<QString> areakey_;
     std::optional<QString> pricekey_;
     std::optional<QString> featurekey_;
-    bool loadHead_ = false;
-    bool loadFoot_ = false;
-    // The page asked for by the request under way; pageindex takes it when the page arrives.
-    int requestedPage_ = 0;
     kit::Ref<QVPickerViewController> qvPickerViewCtrl_;
     QPointer<kit::TextField> searchField_;
     std::shared_ptr<CustomBarButtonItem> mapItem_;

@@ -2,12 +2,15 @@
 
 #include "FloorChooseHouseVC.h"
 #include "HouseCell.h"
-#include "ProjectListRefresh.h"
+#include "AppShell/CellText.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/UserDefaults.h"
 #include "House/HouseDetailViewController.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
@@ -18,15 +21,6 @@
 
 const QString SearchResultsVC::kUpdateDataSourceNotification = QStringLiteral("UPDATE_DATASOURCE_NOTIFICATION");
 const QString SearchResultsVC::kNoReplyText = QStringLiteral("网络错误");
-
-namespace {
-
-QString text(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
-}
-
-}  // namespace
 
 SearchResultsVC::SearchResultsVC() = default;
 
@@ -51,10 +45,8 @@ void SearchResultsVC::loadView()
 void SearchResultsVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    custData_ = kit::Value::array();
     usercode_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod);
     pwd_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password);
-    pageindex_ = 0;
 
     auto* title = new kit::Label(QRectF(0, 0, 120, 44));
     title->setBackgroundColor(QColor(0, 0, 0, 0));
@@ -72,86 +64,74 @@ void SearchResultsVC::viewDidLoad()
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
-        kit::RefreshHeader::attach(mainTable, [guard] {
-            if (guard)
-                guard->headerRereshing();
-        });
-        kit::RefreshFooter::attach(mainTable, [guard] {
-            if (guard)
-                guard->footerRereshing();
-        });
     }
-    load(1);
+    std::weak_ptr<SearchResultsVC> weak = self();
+    pager_.attach(mainTable, [weak](const PagedList::Request& request) {
+        if (auto page = weak.lock())
+            page->load(request);
+    });
+    pager_.loadFirstPage();
 }
 
 void SearchResultsVC::headerRereshing()
 {
-    load(1);
+    pager_.reload();
 }
 
 void SearchResultsVC::footerRereshing()
 {
-    load(pageindex_ + 1);
+    pager_.loadMore();
 }
 
 void SearchResultsVC::initdata()
 {
-    load(requestedPage_ > 0 ? requestedPage_ : 1);
+    pager_.loadFirstPage();
 }
 
-void SearchResultsVC::load(int page)
+void SearchResultsVC::load(const PagedList::Request& request)
 {
-    requestedPage_ = page;
-    if (!client_) {
-        client_ = QVHttpClient::make();
-        client_->setDelegate(self());
-    }
-    if (page == 1)
+    std::weak_ptr<SearchResultsVC> weak = self();
+    const quint64 ticket = request.ticket;
+    auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
+    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearch,
+                                           [weak, ticket](bool status, const kit::Value& result) {
+                                               if (auto page = weak.lock())
+                                                   page->getSearch(ticket, status, result);
+                                           }));
+    if (request.page == 1)
         BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
-    client_->postSearch(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), pwd_, page,
-                        kPageSize, kit::Value(QStringLiteral("")), usercode_, kit::Value(conditions_), htype_);
+    client->postSearch(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), pwd_, request.page,
+                       request.pageSize, kit::Value(QStringLiteral("")), usercode_, kit::Value(conditions_), htype_);
 }
 
-void SearchResultsVC::getSearch(bool status, const kit::Value& result)
+void SearchResultsVC::getSearch(quint64 ticket, bool status, const kit::Value& result)
 {
+    // The reply of a load that a later one replaced changes nothing.
+    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
+        return;
     BlackHUDHelper::hideBlackHUD();
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
-    if (!result.isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(kNoReplyText);
-    } else if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(text(result["message"]));
-    } else {
-        // Only a page that arrived counts: a failed load-more asks for the same page next time.
-        pageindex_ = requestedPage_;
-        const qint64 count = result["data"]["count"].integerValue();
-        if (count != 0) {
-            headStr_ = QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count);
-            if (pageindex_ == 1) {
-                custData_ = result["data"]["list"].isArray() ? result["data"]["list"].mutableDeepCopy()
-                                                             : kit::Value::array();
-            } else {
-                for (const kit::Value& row : result["data"]["list"].elements())
-                    custData_.append(row);
-            }
-            if (auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr)
-                footer->setHidden(custData_.count() >= count);
-        } else {
-            headStr_ = QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
-        }
-        if (mainTable)
-            mainTable->reloadData();
+    if (!status || !result.isDictionary()) {
+        pager_.failed(ticket);
+        kit::StatusHUD::showErrorWithStatus(result.isDictionary() ? CellText::changeString(result["message"]) : kNoReplyText);
+        return;
     }
-    if (mainTable) {
-        endHeaderRefreshing(mainTable);
-        if (auto* footer = kit::RefreshFooter::of(mainTable))
-            footer->endRefreshing();
+    if (!result["result"].boolValue()) {
+        pager_.failed(ticket);
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
+        return;
     }
+    const qint64 count = result["data"]["count"].integerValue();
+    headStr_ = count != 0 ? QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count)
+                          : QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
+    pager_.arrived(ticket, result["data"]["list"]);
+    auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr;
+    if (footer && count != 0)
+        footer->setHidden(pager_.count() >= count);
 }
 
 int SearchResultsVC::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(custData_.count());
+    return static_cast<int>(pager_.rows().count());
 }
 
 kit::TableViewCell* SearchResultsVC::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
@@ -160,7 +140,7 @@ kit::TableViewCell* SearchResultsVC::cellForRowAtIndexPath(kit::TableView& table
     auto* cell = static_cast<HouseCell*>(tableView.dequeueReusableCellWithIdentifier(identifier));
     if (!cell)
         cell = HouseCell::loadFromNib(identifier);
-    cell->loadDatas(custData_.at(indexPath.row), ProjectKindResidential);
+    cell->loadDatas(pager_.rows().at(indexPath.row), ProjectKindResidential);
     return cell;
 }
 
@@ -192,9 +172,9 @@ kit::View* SearchResultsVC::viewForHeaderInSection(kit::TableView& tableView, in
 void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= custData_.count())
+    if (indexPath.row >= pager_.rows().count())
         return;
-    const ProjectSummary row = custData_.at(indexPath.row);
+    const ProjectSummary row = pager_.rows().at(indexPath.row);
     kit::NavigationController* navigation = navigationController();
     if (sourceFlag_ == 1) {
         HouseListSQ().saveHouseList(row, HouseListSQ::ContrastList);
@@ -215,7 +195,7 @@ void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const k
         return;
     }
     auto detail = std::make_shared<HouseDetailViewController>();
-    detail->setHid(text(row["hid"]));
+    detail->setHid(CellText::changeString(row["hid"]));
     detail->setHtype(row["htype"].intValue());
     detail->setBuildingDic(row);
     if (navigation)

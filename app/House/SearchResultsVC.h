@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ProjectSummary.h"
-#include "Network/QVHttpClient.h"
+#include "AppShell/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -16,7 +16,6 @@
 // tapped row does depends on the source flag the opener set: 1 adds the project to the compare
 // list and returns to it, 2 opens the room choice, anything else the project page.
 class SearchResultsVC : public kit::ViewController,
-                        public QVHttpClientDlegateOf<SearchResultsVC>,
                         public kit::TableViewDataSource,
                         public kit::TableViewDelegate {
     Q_OBJECT
@@ -42,7 +41,8 @@ public:
     void headerRereshing();
     void footerRereshing();
     void initdata();
-    void getSearch(bool status, const kit::Value& result) override;
+    // The reply to the page request `ticket`.
+    void getSearch(quint64 ticket, bool status, const kit::Value& result);
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
@@ -52,8 +52,9 @@ public:
     kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
-    const kit::Value& custData() const { return custData_; }
-    int pageindex() const { return pageindex_; }
+    const kit::Value& custData() const { return pager_.rows(); }
+    int pageindex() const { return pager_.page(); }
+    const PagedListTable& pager() const { return pager_; }
     std::optional<QString> headStr() const { return headStr_; }
 
     // Outlet of the layout.
@@ -61,16 +62,12 @@ public:
 
 private:
     std::shared_ptr<SearchResultsVC> self();
-    void load(int page);
+    void load(const PagedList::Request& request);
 
     QString conditions_;
     int htype_ = 0;
     int sourceFlag_ = 0;
-    std::shared_ptr<QVHttpClient> client_;
-    int pageindex_ = 0;
-    // The page asked for by the request under way; pageindex takes it when the page arrives.
-    int requestedPage_ = 0;
-    kit::Value custData_ = kit::Value::array();
+    PagedListTable pager_{kPageSize};
     kit::Value usercode_;
     kit::Value pwd_;
     std::optional<QString> headStr_;

@@ -2,6 +2,7 @@
 
 #include "SearchBoxTitleView.h"
 #include "SearchResultsVC.h"
+#include "AppShell/CellText.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/UserDefaults.h"
@@ -11,15 +12,6 @@
 #include "kit/ui/Window.h"
 
 const QString SearchVC::kClearHistoryText = QStringLiteral("清除历史记录");
-
-namespace {
-
-QString text(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : (value.isNothing() ? QString() : value.description());
-}
-
-}  // namespace
 
 SearchVC::SearchVC()
 {
@@ -182,10 +174,8 @@ void SearchVC::initTopSearch()
     client_->postSearchTerm(kit::Value(3));
 }
 
-void SearchVC::getSearchTerm(bool status, const kit::Value& result)
+void SearchVC::getSearchTerm(bool, const kit::Value& result)
 {
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
     if (result["result"].boolValue()) {
         const kit::Value terms = result["data"];
         if (terms.isEmpty()) {
@@ -197,21 +187,19 @@ void SearchVC::getSearchTerm(bool status, const kit::Value& result)
         }
         for (qsizetype i = 0; i < std::min<qsizetype>(3, terms.count()); ++i) {
             if (kit::Button* button = hotButtons_.at(static_cast<size_t>(i)))
-                button->setTitle(text(terms.at(i)["keyword"]));
+                button->setTitle(CellText::changeString(terms.at(i)["keyword"]));
         }
         return;
     }
-    kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+    kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
 }
 
-void SearchVC::getAddSearchTerm(bool status, const kit::Value& result)
+void SearchVC::getAddSearchTerm(bool, const kit::Value& result)
 {
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result["usercod"], UserDefaultKey::usercod);
     if (result["result"].boolValue())
         toSearchResults(searchBarText_);
     else
-        kit::StatusHUD::showErrorWithStatus(text(result["message"]));
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
 }
 
 void SearchVC::recordSearch(const QString& keyword)
@@ -219,7 +207,7 @@ void SearchVC::recordSearch(const QString& keyword)
     kit::Value updated = kit::Value::array({kit::Value::dictionary({{QStringLiteral("name"), keyword}})});
     QStringList seen{keyword};
     for (const kit::Value& entry : readRecord().elements()) {
-        const QString name = text(entry["name"]);
+        const QString name = CellText::changeString(entry["name"]);
         if (seen.contains(name))
             continue;
         seen << name;
@@ -296,7 +284,7 @@ kit::TableViewCell* SearchVC::cellForRowAtIndexPath(kit::TableView& tableView, c
         label->setTextAlignment(Qt::AlignCenter);
         label->setTextColor(kit::rgb(128, 128, 128));
     } else {
-        label->setText(text(data_.at(indexPath.row)["name"]));
+        label->setText(CellText::changeString(data_.at(indexPath.row)["name"]));
         label->setTextColor(kit::rgb(60, 60, 60));
     }
     cell->contentView()->addSubview(label);
@@ -312,7 +300,7 @@ void SearchVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::Ind
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < data_.count()) {
-        toSearchResults(text(data_.at(indexPath.row)["name"]));
+        toSearchResults(CellText::changeString(data_.at(indexPath.row)["name"]));
         return;
     }
     kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);

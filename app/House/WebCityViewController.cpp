@@ -1,5 +1,6 @@
 #include "WebCityViewController.h"
 
+#include "AppShell/CellText.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "AppShell/WebsitemanagementDao.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr int kLocatedRowTag = 501;
 constexpr int kLocateButtonTag = 502;
-
-QString text(const kit::Value& value)
-{
-    if (value.isString())
-        return value.toString();
-    return value.isNumber() ? value.description() : QString();
-}
 
 // The located city comes as the geocoder names it ("成都市"), the list names it "成都": a
 // located name matches the listed city its stem begins, as in the start-up city-data chain.
@@ -188,8 +182,8 @@ void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationMana
                 page->positioning_ = kGeocodeFailed;
             } else {
                 const kit::Value address = places.front().addressDictionary;
-                kit::log(QStringLiteral("定位成功-地址:%1").arg(text(address[QStringLiteral("City")])));
-                page->positioning_ = text(address[QStringLiteral("City")]);
+                kit::log(QStringLiteral("定位成功-地址:%1").arg(CellText::changeString(address[QStringLiteral("City")])));
+                page->positioning_ = CellText::changeString(address[QStringLiteral("City")]);
                 UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::Positioning);
                 UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::CURR_ADDRESSDIC);
             }
@@ -260,42 +254,38 @@ void WebCityViewController::initBusinessCircleData()
                                           QString());
 }
 
-void WebCityViewController::getGetRegion(bool status, const kit::Value& result)
+void WebCityViewController::getGetRegion(bool, const kit::Value& result)
 {
     --pendingBinding_;
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
     if (result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isArray()) {
         std::vector<Websitemanagement> districts;
         for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
             districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
-                text(row[QStringLiteral("areaid")]), text(row[QStringLiteral("cityid")]),
-                text(row[QStringLiteral("aname")]), QString()));
+                CellText::changeString(row[QStringLiteral("areaid")]), CellText::changeString(row[QStringLiteral("cityid")]),
+                CellText::changeString(row[QStringLiteral("aname")]), QString()));
         }
         WebsitemanagementDao().replaceRegion(districts);
     } else {
-        kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
     // The circles are fetched whatever became of the districts.
     initBusinessCircleData();
 }
 
-void WebCityViewController::getBusinessListWithStatus(bool status, const kit::Value& result)
+void WebCityViewController::getBusinessListWithStatus(bool, const kit::Value& result)
 {
     --pendingBinding_;
-    if (status)
-        UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::usercod);
     if (result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isArray()) {
         std::vector<Websitemanagement> circles;
         for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
             circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
-                text(row[QStringLiteral("areaid")]), text(row[QStringLiteral("id")]), text(row[QStringLiteral("name")]),
+                CellText::changeString(row[QStringLiteral("areaid")]), CellText::changeString(row[QStringLiteral("id")]), CellText::changeString(row[QStringLiteral("name")]),
                 QString()));
         }
         WebsitemanagementDao().replaceBusinessCircle(circles);
         kit::StatusHUD::dismiss();
     } else {
-        kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "AppShell/UserDefaults.h"
 #include "BlackHTTPClient.h"
 #include "QVHttpClient.h"
+#include "QVReplyPath.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/StatusHUD.h"
 
@@ -83,14 +84,21 @@ void BlackGlobalRequest::postRequestWithPath(const QString& path, const kit::Val
     const qint64 code = parameters[QStringLiteral("i")].longLongValue();
     BlackHTTPClient::sharedClient()->post(
         path, parameters,
-        [code, completeBlock](const kit::HttpResponse& response) {
+        [path, code, completeBlock](const kit::HttpResponse& response) {
             const kit::Value reply = QVHttpClient::parseReply(response.body);
+            if (reply.isAbsent())
+                QVReplyPath::logFailure(path, QVReplyPath::notJsonReason());
+            else if (reply[QStringLiteral("i")].longLongValue() != code)
+                QVReplyPath::logFailure(path, QVReplyPath::echoReason(reply, code));
+            else
+                QVReplyPath::storeSessionCode(reply);
             std::optional<kit::Error> error;
             isSuccessWithCommonResult(reply, code, &error);
             if (completeBlock)
                 completeBlock(reply, error);
         },
-        [completeBlock](const kit::Error& error) {
+        [path, completeBlock](const kit::Error& error) {
+            QVReplyPath::logFailure(path, QVReplyPath::transportReason(error.code, error.localizedDescription));
             kit::StatusHUD::showErrorWithStatus(QStringLiteral("网络出错"));
             if (completeBlock)
                 completeBlock(kit::Value(), error);

@@ -1,6 +1,7 @@
 #include "QVHttpClient.h"
 
 #include "ApiConfig.h"
+#include "QVReplyPath.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "AppShell/MyMD5.h"
 #include "AppShell/ComUrlDicCoredataService.h"
@@ -21,12 +22,12 @@ std::shared_ptr<QVHttpClient> QVHttpClient::make()
     return std::make_shared<QVHttpClient>();
 }
 
-void QVHttpClient::setDelegate(const std::shared_ptr<QVHttpClientDlegate>& delegate)
+void QVHttpClientCore::setDelegate(const std::shared_ptr<QVHttpClientDlegate>& delegate)
 {
     delegate_ = delegate;
 }
 
-kit::Value QVHttpClient::generatePublicParameters() const
+kit::Value QVHttpClientCore::generatePublicParameters() const
 {
     const bool signedIn = UserDefaults::readBool(UserDefaultKey::islogin);
     auto credential = [signedIn](const QString& key) {
@@ -45,17 +46,17 @@ kit::Value QVHttpClient::generatePublicParameters() const
     });
 }
 
-kit::Value QVHttpClient::messageDictionary(const QString& message) const
+kit::Value QVHttpClientCore::messageDictionary(const QString& message) const
 {
     return kit::Value::dictionary({{QStringLiteral("message"), message}});
 }
 
-kit::Value QVHttpClient::getNetworkErrorMessageDic() const
+kit::Value QVHttpClientCore::getNetworkErrorMessageDic() const
 {
     return messageDictionary(QStringLiteral("请求超时"));
 }
 
-QString QVHttpClient::localIPAddress() const
+QString QVHttpClientCore::localIPAddress() const
 {
     // The phone answers with its Wi-Fi interface "en0". A Linux machine has no such name, so
     // the first interface that is up, not loopback and has an IPv4 address stands in for it.
@@ -89,18 +90,18 @@ QString QVHttpClient::localIPAddress() const
     return address;
 }
 
-QString QVHttpClient::getVersion() const
+QString QVHttpClientCore::getVersion() const
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral("1.0") : version;
 }
 
-QString QVHttpClient::cachedFileNameForUrlStr(const kit::Value& urlStr) const
+QString QVHttpClientCore::cachedFileNameForUrlStr(const kit::Value& urlStr) const
 {
     return MyMD5::md5(urlStr.isString() ? urlStr.toString() : QString());
 }
 
-void QVHttpClient::archiveDicWithUrlStr(const QString& urlStr, const kit::Value& model) const
+void QVHttpClientCore::archiveDicWithUrlStr(const QString& urlStr, const kit::Value& model) const
 {
     const QString path = kit::Paths::caches() + u'/' + cachedFileNameForUrlStr(urlStr);
     QSaveFile file(path);
@@ -109,7 +110,7 @@ void QVHttpClient::archiveDicWithUrlStr(const QString& urlStr, const kit::Value&
         kit::log(QStringLiteral("cannot write the reply file %1").arg(path));
 }
 
-kit::Value QVHttpClient::unArchiveDicWithUrlStr(const QString& urlStr) const
+kit::Value QVHttpClientCore::unArchiveDicWithUrlStr(const QString& urlStr) const
 {
     QFile file(kit::Paths::caches() + u'/' + cachedFileNameForUrlStr(urlStr));
     if (!file.open(QIODevice::ReadOnly))
@@ -117,31 +118,31 @@ kit::Value QVHttpClient::unArchiveDicWithUrlStr(const QString& urlStr) const
     return kit::unarchiveValue(file.readAll());
 }
 
-kit::Value QVHttpClient::parseReply(QByteArrayView body)
+kit::Value QVHttpClientCore::parseReply(QByteArrayView body)
 {
     const kit::Value reply = kit::Value::fromJson(body);
     return reply.isDictionary() ? reply : kit::Value();
 }
 
-bool QVHttpClient::echoMatches(const kit::Value& reply, qint64 code)
+bool QVHttpClientCore::echoMatches(const kit::Value& reply, qint64 code)
 {
     return static_cast<qint64>(reply[QStringLiteral("i")].intValue()) == code;
 }
 
-QString QVHttpClient::sessionCookie(const kit::Value& code)
+QString QVHttpClientCore::sessionCookie(const kit::Value& code)
 {
     const QString text = code.isString() ? code.toString() : (code.isNumber() ? code.description() : QString());
     return QStringLiteral("ASP.NET_SessionId=") + text;
 }
 
-void QVHttpClient::report(Callback callback, bool status, const kit::Value& result, qint64 type) const
+void QVHttpClientCore::report(Callback callback, bool status, const kit::Value& result, qint64 type) const
 {
     const auto d = delegate();
     if (d && d->implements(callback))
         d->dispatch(callback, status, result, type);
 }
 
-void QVHttpClient::reportBuildFailure(Callback callback, unsigned variants, qint64 type) const
+void QVHttpClientCore::reportBuildFailure(Callback callback, unsigned variants, qint64 type) const
 {
     if (variants & QVEndpoint::MessageOnException)
         report(callback, false, getNetworkErrorMessageDic(), type);
@@ -149,7 +150,7 @@ void QVHttpClient::reportBuildFailure(Callback callback, unsigned variants, qint
         report(callback, false, kit::Value(), type);
 }
 
-void QVHttpClient::send(const QVEndpoint& endpoint, const QVEndpoint::Args& args)
+void QVHttpClientCore::send(const QVEndpoint& endpoint, const QVEndpoint::Args& args)
 {
     const qint64 type = endpoint.callbackTypeArgument
                             ? QVSource::arg(*endpoint.callbackTypeArgument)(args).longLongValue()
@@ -194,7 +195,7 @@ void QVHttpClient::send(const QVEndpoint& endpoint, const QVEndpoint::Args& args
     perform(out);
 }
 
-void QVHttpClient::perform(const Outgoing& request)
+void QVHttpClientCore::perform(const Outgoing& request)
 {
     auto http = kit::HttpClient::make();
     http->setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
@@ -214,9 +215,16 @@ void QVHttpClient::perform(const Outgoing& request)
         request.url, request.params,
         [self, keepDelegate, callback, variants, code, type, cache, page, url](const kit::HttpResponse& response) {
             const kit::Value reply = parseReply(response.body);
+            const bool checksEcho = !(variants & (QVEndpoint::NoEchoCheck | QVEndpoint::ReportEveryReply));
+            if (reply.isAbsent())
+                QVReplyPath::logFailure(url, QVReplyPath::notJsonReason());
+            else if (checksEcho && !echoMatches(reply, code))
+                QVReplyPath::logFailure(url, QVReplyPath::echoReason(reply, code));
+            else
+                QVReplyPath::storeSessionCode(reply);
             if (cache != QVEndpoint::Cache::None && echoMatches(reply, code))
                 self->cacheReply(cache, callback, page, url, response.body);
-            if (variants & (QVEndpoint::NoEchoCheck | QVEndpoint::ReportEveryReply)) {
+            if (!checksEcho) {
                 self->report(callback, true, reply, type);
                 return;
             }
@@ -230,7 +238,8 @@ void QVHttpClient::perform(const Outgoing& request)
             else
                 self->report(callback, false, kit::Value(), type);
         },
-        [self, keepDelegate, callback, variants, type](const kit::Error&) {
+        [self, keepDelegate, callback, variants, type, url](const kit::Error& error) {
+            QVReplyPath::logFailure(url, QVReplyPath::transportReason(error.code, error.localizedDescription));
             if (variants & (QVEndpoint::NetworkErrorReply | QVEndpoint::MessageOnFailure))
                 self->report(callback, false, self->getNetworkErrorMessageDic(), type);
             else if (variants & QVEndpoint::OtherFailureMessage)
@@ -240,7 +249,7 @@ void QVHttpClient::perform(const Outgoing& request)
         });
 }
 
-void QVHttpClient::cacheReply(QVEndpoint::Cache cache, Callback callback, qint64 page, const QString& url,
+void QVHttpClientCore::cacheReply(QVEndpoint::Cache cache, Callback callback, qint64 page, const QString& url,
                               const QByteArray& body) const
 {
     const auto d = delegate();
@@ -263,7 +272,7 @@ void QVHttpClient::cacheReply(QVEndpoint::Cache cache, Callback callback, qint64
     }
 }
 
-void QVHttpClient::postNomalRequestWithSubUrl(const kit::Value& subUrl, kit::Value parameters)
+void QVHttpClientCore::postNomalRequestWithSubUrl(const kit::Value& subUrl, kit::Value parameters)
 {
     if (!parameters.isDictionary() || subUrl.isAbsent()) {
         report(Callback::getNomalRequestWithStatus, false, kit::Value());
@@ -278,7 +287,7 @@ void QVHttpClient::postNomalRequestWithSubUrl(const kit::Value& subUrl, kit::Val
                      QVEndpoint::Usual, code, 0});
 }
 
-void QVHttpClient::postTest(const kit::Value& p, const kit::Value& usercode)
+void QVHttpClientCore::postTest(const kit::Value& p, const kit::Value& usercode)
 {
     static const QVEndpoint endpoint{
         QStringLiteral("postTest:Usercode:"),

@@ -1,6 +1,6 @@
 #include "QVHttpClientAccountEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/DataTypeManipulation.h"
 #include "AppShell/UserDefaults.h"
@@ -22,7 +22,6 @@ QVEndpoint::Source flag(int index)
         return v.isAbsent() ? v : kit::Value(v.boolValue() ? 1 : 0);
     };
 }
-
 
 // Rows that read the stored credentials and session code themselves (the empty text for any
 // that is missing) and send the stored code as their cookie.
@@ -459,85 +458,3 @@ void QVHttpClientAccountEndpoints::postAdvertListWithUserName(const kit::Value& 
     sendRow(advertListRow(), {userName, password, adverttype, webSiteCode, usercode});
 }
 
-std::vector<QVEndpointSample> QVHttpClientAccountEndpoints::samples()
-{
-    // As the demo user, with the values the screens would pass. Samples that would change the
-    // account leave it as it was (the same password or pay password set again), so the walk can
-    // run any number of times; codes that were never sent are refused by the server, which is
-    // still a sound exchange. Sign-out comes last, as it ends the session.
-    const auto name = [] { return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username); };
-    const auto hash = [] { return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password); };
-    const auto code = [] { return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod); };
-    const auto login = [](const char* field) {
-        return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QString::fromLatin1(field)];
-    };
-    const QString pay = DataTypeManipulation::myThreedMD5(QStringLiteral("666666"));
-    return {
-        {&registRow(),
-         [code](QVHttpClient& c) {
-             c.postRegistWithUserName("13900000000", DataTypeManipulation::myThreedMD5("abc123"), "000000", "", code());
-         }},
-        {&loginRow(), [name, hash](QVHttpClient& c) { c.postLoginWithUserName(name(), hash(), "", ""); }},
-        {&emailValitateRow(), [](QVHttpClient& c) { c.postEmailValitateWithUserName("", "", "13900000001", "", ""); }},
-        {&safePasswordSendRow(),
-         [name, hash, code, login](QVHttpClient& c) {
-             c.postSafePasswordSendWithUserName(name(), hash(), login("tel"), "", code());
-         }},
-        {&safePasswordSendEmailCodeRow(),
-         [name, hash, code, login](QVHttpClient& c) {
-             c.postSafePasswordSendEmailCodeWithUserName(name(), hash(), login("email"), "", code());
-         }},
-        {&pwdEmailValitateRow(),
-         [login](QVHttpClient& c) { c.postEmailValitateWithUserName_Type("", "", login("tel"), "", "", "pwd"); }},
-        {&backPwdRow(),
-         [hash, code, login](QVHttpClient& c) {
-             c.postBackPwdWithUserName(login("tel"), hash(), "", code(), "000000");
-         }},
-        {&sendeMailCodeRow(),
-         [hash, code, login](QVHttpClient& c) {
-             c.postSendeMailCodeWithUserName(login("tel"), hash(), login("email"), code());
-         }},
-        {&bindingEmailRow(),
-         [name, hash, code, login](QVHttpClient& c) {
-             c.postBindingEmailWithUserName(name(), hash(), login("email"), "000000", code());
-         }},
-        {&setCashAccountRow(),
-         [name, hash, code, login](QVHttpClient& c) {
-             c.postSetCashAccountWithUserName(name(), hash(), login("cashaccount"), code());
-         }},
-        {&safePasswordRow(),
-         [name, hash, code, pay](QVHttpClient& c) { c.postSafePasswordWithUserName(name(), hash(), pay, code()); }},
-        {&settingSafePasswordRow(),
-         [name, hash, code, pay](QVHttpClient& c) {
-             c.postSettingSafePasswordBindingEmailWithUserName(name(), hash(), pay, "000000", code());
-         }},
-        {&safePasswordEmailUpdateRow(),
-         [name, hash, code, pay](QVHttpClient& c) {
-             c.postSafePasswordEmailUpdateWithUserName(name(), hash(), pay, "000000", code());
-         }},
-        {&userInfoRow(),
-         [name, hash, code, login](QVHttpClient& c) {
-             c.postUserInfoWithUserName(name(), hash(), login("userid"), "", code());
-         }},
-        {&updateUserInfoRow(),
-         [name, hash, code, login](QVHttpClient& c) {
-             c.postUpdateUserInfoWithUserName(name(), hash(), login("nickname"), login("realname"), login("sex"),
-                                              login("tel"), login("idnumber"), login("address"), "", code());
-         }},
-        {&updatePsdRow(),
-         [name, hash, code](QVHttpClient& c) { c.postUpdatePsdWithUserName(name(), hash(), hash(), hash(), code()); }},
-        {&updateSafePsdRow(),
-         [name, hash, code, pay](QVHttpClient& c) {
-             c.postUpdateSafePsdWithUserName(name(), hash(), pay, pay, code());
-         }},
-        {&uploadUserRow(),
-         [login](QVHttpClient& c) {
-             c.postUploadUserWithUserName("1a0018970a3b2c4d", login("userid"), 2, "", "", "2.0");
-         }},
-        {&invitationCodeRow(), [login](QVHttpClient& c) { c.postInvitationCodeWithInviter(login("tel"), "10003"); }},
-        {&newVersionRow(), [](QVHttpClient& c) { c.postNewVersionWithType(0); }},
-        {&advertListRow(),
-         [name, hash, code](QVHttpClient& c) { c.postAdvertListWithUserName(name(), hash(), 1, "", code()); }},
-        {&loginoutRow(), [](QVHttpClient& c) { c.postLoginout(); }},
-    };
-}

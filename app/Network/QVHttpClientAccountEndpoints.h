@@ -71,7 +71,4 @@ public:
     void postAdvertListWithUserName(const kit::Value& userName, const kit::Value& password,
                                     const kit::Value& adverttype, const kit::Value& webSiteCode,
                                     const kit::Value& usercode);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

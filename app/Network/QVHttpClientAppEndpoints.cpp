@@ -1,6 +1,8 @@
 // The application and city endpoints, the district list of the city-data chain, the activation
 // statistics and the unread-message poll.
-#include "QVHttpClient.h"
+#include "QVHttpClientAppEndpoints.h"
+
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/Device.h"
@@ -39,6 +41,26 @@ const QVEndpoint& websiteListRow()
 {
     static const QVEndpoint row = listRow("postWebsiteListWithUsername:Password:Websitecode:Usercode:",
                                           "app/website/list", Callback::getWebsiteListWithStatus);
+    return row;
+}
+
+// The home tab's base data: bare posts (no parameters, so no code to echo) carrying the stored
+// session code as cookie. Every answer reaches the callback; one that is not JSON as nothing.
+QVEndpoint bareRow(const char* operation, const char* path, Callback callback)
+{
+    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback,
+                      S::storedCode(), QVEndpoint::NoRandomCode | QVEndpoint::ReportEveryReply, {}};
+}
+
+const QVEndpoint& homeNewsRow()
+{
+    static const QVEndpoint row = bareRow("postHomeNews", "index/new", Callback::getRecomNewsWithStatus);
+    return row;
+}
+
+const QVEndpoint& homeWebsiteListRow()
+{
+    static const QVEndpoint row = bareRow("postHomeWebsiteList", "app/website/list", Callback::getWebsiteListWithStatus);
     return row;
 }
 
@@ -142,89 +164,75 @@ const QVEndpoint& unreadMessageRow()
 
 }  // namespace
 
-void QVHttpClient::postSysVersionWithUsername(const kit::Value& username, const kit::Value& password,
+void QVHttpClientAppEndpoints::postSysVersionWithUsername(const kit::Value& username, const kit::Value& password,
                                               const kit::Value& apptype, const kit::Value& websitecode,
                                               const kit::Value& usercode)
 {
-    send(sysVersionRow(), {username, password, apptype, websitecode, usercode});
+    sendRow(sysVersionRow(), {username, password, apptype, websitecode, usercode});
 }
 
-void QVHttpClient::postWebsiteListWithUsername(const kit::Value& username, const kit::Value& password,
+void QVHttpClientAppEndpoints::postWebsiteListWithUsername(const kit::Value& username, const kit::Value& password,
                                                const kit::Value& websitecode, const kit::Value& usercode)
 {
-    send(websiteListRow(), {username, password, websitecode, usercode});
+    sendRow(websiteListRow(), {username, password, websitecode, usercode});
 }
 
-void QVHttpClient::postCityListWithUsername(const kit::Value& username, const kit::Value& password,
+void QVHttpClientAppEndpoints::postHomeNews()
+{
+    sendRow(homeNewsRow(), {});
+}
+
+void QVHttpClientAppEndpoints::postHomeWebsiteList()
+{
+    sendRow(homeWebsiteListRow(), {});
+}
+
+void QVHttpClientAppEndpoints::postCityListWithUsername(const kit::Value& username, const kit::Value& password,
                                             const kit::Value& websitecode, const kit::Value& usercode)
 {
-    send(cityListRow(), {username, password, websitecode, usercode});
+    sendRow(cityListRow(), {username, password, websitecode, usercode});
 }
 
-void QVHttpClient::postUserLoginpWithUsername(const kit::Value& username, const kit::Value& password,
+void QVHttpClientAppEndpoints::postUserLoginpWithUsername(const kit::Value& username, const kit::Value& password,
                                               const kit::Value& websitecode, const kit::Value& usercode)
 {
-    send(userLoginpRow(), {username, password, websitecode, usercode});
+    sendRow(userLoginpRow(), {username, password, websitecode, usercode});
 }
 
-void QVHttpClient::postBusinessListWithUsername(const kit::Value& username, const kit::Value& password,
+void QVHttpClientAppEndpoints::postBusinessListWithUsername(const kit::Value& username, const kit::Value& password,
                                                 const kit::Value& websitecode, const kit::Value& usercode)
 {
-    send(businessListRow(), {username, password, websitecode, usercode});
+    sendRow(businessListRow(), {username, password, websitecode, usercode});
 }
 
-void QVHttpClient::postWebsitevestinListWithUsername(const kit::Value& username, const kit::Value& password,
+void QVHttpClientAppEndpoints::postWebsitevestinListWithUsername(const kit::Value& username, const kit::Value& password,
                                                      const kit::Value& websitecode, const kit::Value& usercode)
 {
-    send(websitevestinListRow(), {username, password, websitecode, usercode});
+    sendRow(websitevestinListRow(), {username, password, websitecode, usercode});
     // The client keeps no cookies of its own: requests carry only the session cookie they set.
     kit::log(QStringLiteral("Block cookie: (none kept)"));
 }
 
-void QVHttpClient::postGetRegion(const kit::Value& regionId)
+void QVHttpClientAppEndpoints::postGetRegion(const kit::Value& regionId)
 {
     const bool hasCity = regionId.isString() ? !regionId.toString().isEmpty() : regionId.isNumber();
     if (hasCity) {
-        send(getRegionRow(), {regionId});
+        sendRow(getRegionRow(), {regionId});
         return;
     }
     // No region bound yet: the request goes out without a city.
     QVEndpoint withoutCity = getRegionRow();
     withoutCity.keys.pop_back();
-    send(withoutCity, {regionId});
+    sendRow(withoutCity, {regionId});
 }
 
-void QVHttpClient::postMyFirstOpenApp()
+void QVHttpClientAppEndpoints::postMyFirstOpenApp()
 {
-    send(firstOpenAppRow(), {});
+    sendRow(firstOpenAppRow(), {});
 }
 
-void QVHttpClient::postMyUnreadMessageWithBeginTime(const kit::Value& beginTime)
+void QVHttpClientAppEndpoints::postMyUnreadMessageWithBeginTime(const kit::Value& beginTime)
 {
-    send(unreadMessageRow(), {beginTime});
+    sendRow(unreadMessageRow(), {beginTime});
 }
 
-std::vector<QVEndpointSample> QVHttpClient::allSamples()
-{
-    std::vector<QVEndpointSample> all = {
-        {&sysVersionRow(), [](QVHttpClient& c) { c.postSysVersionWithUsername("", "", "2", "", ""); }},
-        {&websiteListRow(), [](QVHttpClient& c) { c.postWebsiteListWithUsername("", "", "", ""); }},
-        {&cityListRow(), [](QVHttpClient& c) { c.postCityListWithUsername("", "", "", ""); }},
-        {&userLoginpRow(), [](QVHttpClient& c) { c.postUserLoginpWithUsername("demo", "", "", ""); }},
-        {&businessListRow(), [](QVHttpClient& c) { c.postBusinessListWithUsername("", "", "510100", ""); }},
-        {&websitevestinListRow(), [](QVHttpClient& c) { c.postWebsitevestinListWithUsername("", "", "", ""); }},
-        {&getRegionRow(), [](QVHttpClient& c) { c.postGetRegion("510100"); }},
-        {&firstOpenAppRow(), [](QVHttpClient& c) { c.postMyFirstOpenApp(); }},
-        {&unreadMessageRow(), [](QVHttpClient& c) { c.postMyUnreadMessageWithBeginTime("2026-12-01 00:00:00"); }},
-    };
-    for (auto family : {&QVHttpClientAccountEndpoints::samples, &QVHttpClientProjectEndpoints::samples,
-                        &QVHttpClientRoomAndCommentEndpoints::samples, &QVHttpClientOfferEndpoints::samples,
-                        &QVHttpClientRecordsEndpoints::samples, &QVHttpClientOrderEndpoints::samples,
-                        &QVHttpClientContentEndpoints::samples, &QVHttpClientReferralEndpoints::samples,
-                        &QVHttpClientDetailEndpoints::samples, &QVHttpClientScreeningEndpoints::samples,
-                        &QVHttpClientHousekeeperEndpoints::samples, &QVHttpClientBookingEndpoints::samples}) {
-        for (QVEndpointSample& sample : family())
-            all.push_back(std::move(sample));
-    }
-    return all;
-}

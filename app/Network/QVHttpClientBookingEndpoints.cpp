@@ -1,7 +1,8 @@
 #include "QVHttpClientBookingEndpoints.h"
 
 #include "ApiConfig.h"
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
+#include "QVReplyPath.h"
 
 #include "AppShell/DataTypeManipulation.h"
 #include "kit/foundation/Log.h"
@@ -17,31 +18,32 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, Booking
         parameters = kit::Value::dictionary();
     }
     http->setDefaultHeader(QStringLiteral("Cookie"),
-                           QVHttpClient::sessionCookie(parameters[QStringLiteral("usercode")]));
+                           QVHttpClientCore::sessionCookie(parameters[QStringLiteral("usercode")]));
     parameters.remove(QStringLiteral("usercode"));
     const qint64 code = DataTypeManipulation::randomCode();
     parameters.set(QStringLiteral("i"), code);
     parameters.set(QStringLiteral("k"), ClientKey());
+    const QString url = ApiBaseUrl() + QStringLiteral("/newhouse/housebus/reservationcar");
     http->post(
-        ApiBaseUrl() + QStringLiteral("/newhouse/housebus/reservationcar"), parameters,
-        [code, success, failure](const kit::HttpResponse& response) {
-            const kit::Value reply = QVHttpClient::parseReply(response.body);
-            if (reply.isDictionary() && QVHttpClient::echoMatches(reply, code)) {
+        url, parameters,
+        [url, code, success, failure](const kit::HttpResponse& response) {
+            const kit::Value reply = QVHttpClientCore::parseReply(response.body);
+            if (reply.isDictionary() && QVHttpClientCore::echoMatches(reply, code)) {
+                QVReplyPath::storeSessionCode(reply);
                 if (success)
                     success(reply);
                 return;
             }
             // A page from a proxy or an answer to another request says nothing about this booking.
+            QVReplyPath::logFailure(url, reply.isDictionary() ? QVReplyPath::echoReason(reply, code)
+                                                              : QVReplyPath::notJsonReason());
             if (failure)
                 failure(kit::Error{kBookingErrorDomain, kUnreadableReply, QStringLiteral("数据异常"), reply});
         },
-        [failure](const kit::Error& error) {
+        [url, failure](const kit::Error& error) {
+            QVReplyPath::logFailure(url, QVReplyPath::transportReason(error.code, error.localizedDescription));
             if (failure)
                 failure(error);
         });
 }
 
-std::vector<QVEndpointSample> QVHttpClientBookingEndpoints::samples()
-{
-    return {};
-}

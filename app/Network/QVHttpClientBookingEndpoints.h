@@ -24,8 +24,4 @@ public:
     // another request go to the failure block (the last two with kUnreadableReply and the reply, if
     // any, as user info). Exactly one block runs, once, on the main thread.
     void appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure);
-
-    // The booking answers through blocks, so it has no sample for the walk over the delegate's
-    // callbacks: this list is empty.
-    static std::vector<QVEndpointSample> samples();
 };

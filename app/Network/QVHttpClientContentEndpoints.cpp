@@ -1,6 +1,6 @@
 #include "QVHttpClientContentEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -193,38 +193,3 @@ void QVHttpClientContentEndpoints::postFavorablelistMarkWithUserName(const kit::
     sendRow(favorablelistMarkRow(), {userName, password, userid, fid, webSiteCode, usercode});
 }
 
-std::vector<QVEndpointSample> QVHttpClientContentEndpoints::samples()
-{
-    const auto name = [] { return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username); };
-    const auto hash = [] { return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password); };
-    const auto code = [] { return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod); };
-    const auto userid = [] {
-        return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("userid")];
-    };
-    return {
-        {&guideListRow(),
-         [name, hash, code](QVHttpClient& c) { c.postGuideListWithUserName(name(), hash(), 1, 10, "", code()); }},
-        {&favorableListRow(),
-         [name, hash, code](QVHttpClient& c) { c.postFavorableListWithUserName(name(), hash(), 1, 10, "", code()); }},
-        {&commentListRow(),
-         [name, hash, code](QVHttpClient& c) { c.postCommentListWithUserName(name(), hash(), 1, 10, "", code()); }},
-        {&policyListRow(),
-         [name, hash, code](QVHttpClient& c) { c.postPolicyListWithUserName(name(), hash(), 1, 10, "", code()); }},
-        {&newsMarkRow(),
-         [name, hash, code](QVHttpClient& c) { c.postNewsMarkWithUserName(name(), hash(), 1, "", code()); }},
-        {&nSearchRow(),
-         [name, hash, code](QVHttpClient& c) {
-             c.postNSearchWithUserName(name(), hash(), QStringLiteral("成都"), 1, 10, "", code());
-         }},
-        {&feedbackRow(),
-         [name, hash, code, userid](QVHttpClient& c) {
-             c.postFeedbackWithUserName(name(), hash(), userid(), QStringLiteral("楼盘详情页能否增加周边学校的信息？"),
-                                        "", code(), "demo@example.com");
-         }},
-        {&appListRow(), [name, hash, code](QVHttpClient& c) { c.postAppListWithUserName(name(), hash(), "", code()); }},
-        {&favorablelistMarkRow(),
-         [name, hash, code, userid](QVHttpClient& c) {
-             c.postFavorablelistMarkWithUserName(name(), hash(), userid(), 1, "", code());
-         }},
-    };
-}

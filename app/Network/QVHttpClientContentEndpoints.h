@@ -36,7 +36,4 @@ public:
     void postFavorablelistMarkWithUserName(const kit::Value& userName, const kit::Value& password,
                                            const kit::Value& userid, const kit::Value& fid,
                                            const kit::Value& webSiteCode, const kit::Value& usercode);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

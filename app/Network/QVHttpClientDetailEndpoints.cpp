@@ -1,7 +1,7 @@
 #include "QVHttpClientDetailEndpoints.h"
 
 #include "AppBaseInfo.h"
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -115,7 +115,7 @@ bool storedUserNameMissing()
 
 void QVHttpClientDetailEndpoints::reportUnbuilt(QVHttpClientDlegate::Callback callback, const QString& message)
 {
-    auto* client = dynamic_cast<QVHttpClient*>(this);
+    auto* client = dynamic_cast<QVHttpClientCore*>(this);
     const auto delegate = client ? client->delegate() : nullptr;
     if (delegate && delegate->implements(callback))
         delegate->dispatch(callback, false, kit::Value::dictionary({{QStringLiteral("message"), message}}));
@@ -177,24 +177,8 @@ void QVHttpClientDetailEndpoints::postSearchTerm(const kit::Value& number)
 
 void QVHttpClientDetailEndpoints::postAddSearchTerm(const kit::Value& keyword)
 {
-    auto* client = dynamic_cast<QVHttpClient*>(this);
+    auto* client = dynamic_cast<QVHttpClientCore*>(this);
     const QString ip = client ? client->localIPAddress() : QStringLiteral("error");
     sendRow(addSearchTermRow(), {keyword, ip, AppBaseInfo::model()});
 }
 
-std::vector<QVEndpointSample> QVHttpClientDetailEndpoints::samples()
-{
-    // The offers are not served yet: their details are asked for by an id the server refuses.
-    return {
-        {&shareImmediatelyRow(), [](QVHttpClient& c) { c.postShareImmediately(1); }},
-        {&seckillDetailsRow(), [](QVHttpClient& c) { c.postSeckillDetails(1); }},
-        {&grouppurchaseDetailsRow(), [](QVHttpClient& c) { c.postGrouppurchaseDetails(1); }},
-        {&couponDetailsRow(), [](QVHttpClient& c) { c.postCouponDetails(1); }},
-        {&readTheDailyRow(), [](QVHttpClient& c) { c.postReadTheDaily(10, 1); }},
-        {&shoppersRow(), [](QVHttpClient& c) { c.postShoppers(10, 1); }},
-        {&evaluationRow(), [](QVHttpClient& c) { c.postevaluation(10, 1); }},
-        {&informationRow(), [](QVHttpClient& c) { c.postInformation(10, 1); }},
-        {&searchTermRow(), [](QVHttpClient& c) { c.postSearchTerm("3"); }},
-        {&addSearchTermRow(), [](QVHttpClient& c) { c.postAddSearchTerm(QStringLiteral("天府新区")); }},
-    };
-}

@@ -31,9 +31,6 @@ public:
     // Records a search, with this device's address and model.
     void postAddSearchTerm(const kit::Value& keyword);
 
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
-
 private:
     // The immediate report of a request that cannot be built, with a message of the operation's
     // own choosing.

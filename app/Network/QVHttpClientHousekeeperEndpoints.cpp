@@ -1,6 +1,6 @@
 #include "QVHttpClientHousekeeperEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -220,21 +220,3 @@ void QVHttpClientHousekeeperEndpoints::postMyRedPacketShareSuccessWithID(int red
     sendRow(shareRedPacketRow(), {redID, type});
 }
 
-std::vector<QVEndpointSample> QVHttpClientHousekeeperEndpoints::samples()
-{
-    return {
-        {&delegationTagsRow(), [](QVHttpClient& c) { c.postSearchHouseDelegationTags(); }},
-        {&submitDelegationRow(),
-         [](QVHttpClient& c) { c.postSubmitHouseDelegationTags("地铁沿线,三居室", "希望离学校近一些"); }},
-        {&adviserRow(), [](QVHttpClient& c) { c.getMyHuntHouseAdviser(); }},
-        {&delegateListRow(), [](QVHttpClient& c) { c.getHuntHouseDelegateListPageIndex(1, 5); }},
-        {&feedRow(), [](QVHttpClient& c) { c.postSearchHouseUnreadMessage(); }},
-        {&attentionAddRow(), [](QVHttpClient& c) { c.postAttentionBuildHouseByHid("1002", "1", "0"); }},
-        {&attentionCancelRow(), [](QVHttpClient& c) { c.postCancelAttentionBuildHouseByHid("1002", "1", "0"); }},
-        {&attentionListRow(), [](QVHttpClient& c) { c.postMyAttentionBuildHouseList(); }},
-        {&myRedPacketRow(), [](QVHttpClient& c) { c.postMyRedPacket(1); }},
-        {&applyRedPacketRow(), [](QVHttpClient& c) { c.postApplyMyRedPacket(1, "1", "0", "1"); }},
-        {&exchangeRedPacketRow(), [](QVHttpClient& c) { c.postExchangeMyRedPacketWithID(1); }},
-        {&shareRedPacketRow(), [](QVHttpClient& c) { c.postMyRedPacketShareSuccessWithID(1, 1); }},
-    };
-}

@@ -46,7 +46,4 @@ public:
     void postExchangeMyRedPacketWithID(int redID);
     // "redpackets/share" for the user: `id` and `type` as numbers.
     void postMyRedPacketShareSuccessWithID(int redID, int type);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

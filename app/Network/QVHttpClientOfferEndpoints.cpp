@@ -1,6 +1,6 @@
 #include "QVHttpClientOfferEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -200,22 +200,3 @@ void QVHttpClientOfferEndpoints::postSubhouseSearchWithUserName(const Value& use
     sendRow(subhouseSearchRow(), {userName, password, searchkey, websitecode, usercode});
 }
 
-std::vector<QVEndpointSample> QVHttpClientOfferEndpoints::samples()
-{
-    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
-    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
-    const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
-    return {
-        {&couponListRow(), [=](QVHttpClient& c) { c.postCouponListWithUserName("", "", 1, 5, "", code(), Value(), Value()); }},
-        {&projectSeckillListRow(),
-         [=](QVHttpClient& c) { c.postSeckillListWithUserName("", "", 1, 5, "", code(), "1001", "1"); }},
-        {&projectGrouppurchaseListRow(),
-         [=](QVHttpClient& c) { c.postGrouppurchaseListWithUserName("", "", 1, 5, "", code(), "1001", "1"); }},
-        {&couponDetailRow(), [=](QVHttpClient& c) { c.postCouponDetailWithUserName("", "", "1", "", code()); }},
-        {&seckillDetailRow(), [=](QVHttpClient& c) { c.postSeckillDetailWithUserName("", "", "1", "", code()); }},
-        {&grouppurchaseDetailRow(), [=](QVHttpClient& c) { c.postGrouppurchaseDetailWithUserName("", "", "1", "", code()); }},
-        {&shareSuccessRow(), [=](QVHttpClient& c) { c.postShareSuccessWithUserName("demo", "1", userid()); }},
-        {&subhouseListRow(), [=](QVHttpClient& c) { c.postSubhouseListWithUserName("", "", "", code()); }},
-        {&subhouseSearchRow(), [=](QVHttpClient& c) { c.postSubhouseSearchWithUserName("", "", "花园", "", code()); }},
-    };
-}

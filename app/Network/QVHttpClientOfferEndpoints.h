@@ -42,7 +42,4 @@ public:
     void postSubhouseSearchWithUserName(const kit::Value& userName, const kit::Value& password,
                                         const kit::Value& searchkey, const kit::Value& websitecode,
                                         const kit::Value& usercode);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

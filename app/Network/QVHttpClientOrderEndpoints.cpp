@@ -1,7 +1,7 @@
 #include "QVHttpClientOrderEndpoints.h"
 
 #include "ApiConfig.h"
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/Log.h"
@@ -265,45 +265,3 @@ void QVHttpClientOrderEndpoints::postAlipayOrderWithData(const Value& orderid)
     sendRow(alipayOrderRow(), {orderid});
 }
 
-std::vector<QVEndpointSample> QVHttpClientOrderEndpoints::samples()
-{
-    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
-    const auto name = [stored] { return stored(UserDefaultKey::username); };
-    const auto password = [stored] { return stored(UserDefaultKey::password); };
-    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
-    const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
-    return {
-        {&couponBuyRow(),
-         [=](QVHttpClient& c) {
-             c.postCouponBuyWithUserName(name(), password(), userid(), "张伟", "13812345678", 1, "510107198803150011",
-                                         "1", 1, 0, 0, "", code());
-         }},
-        {&housePayInfoRow(),
-         [=](QVHttpClient& c) { c.postHousePayInfoWithUserName(name(), password(), userid(), "1001011011", "", code()); }},
-        {&housePayRow(),
-         [=](QVHttpClient& c) {
-             c.postHousePayWithUserName(name(), password(), userid(), "张伟", "1001011011", 1, 1, "510107198803150011",
-                                        "13812345678", "成都市武侯区", 1, 30, "", 2, "", 0, "", code());
-         }},
-        {&newsListRow(), [=](QVHttpClient& c) { c.postNewsListWithUserName("", "", 1, 10, "", code()); }},
-        {&radarRow(), [](QVHttpClient& c) { c.postRadarFindHouseAddress("武侯区", "1", "80-100", "104.06,30.64", "10000-15000"); }},
-        {&bayNumRow(),
-         [](QVHttpClient& c) {
-             c.postBayNumOrderWithBayId(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")},
-                                                           {QStringLiteral("name"), QStringLiteral("张伟")},
-                                                           {QStringLiteral("tel"), QStringLiteral("13812345678")},
-                                                           {QStringLiteral("paytype"), QStringLiteral("2")}}));
-         }},
-        {&favoriteOrderRow(),
-         [](QVHttpClient& c) {
-             c.postFavoriteOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", Value(), "", "");
-         }},
-        {&secondKillOrderRow(),
-         [](QVHttpClient& c) {
-             c.postSecondKillOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", 1, "", "", 2);
-         }},
-        {&mapFindHouseRow(), [](QVHttpClient& c) { c.postMapFindHouseInfoWithData(1, 0); }},
-        {&orderDetailRow(), [](QVHttpClient& c) { c.postOrderDetaileWithData("1"); }},
-        {&alipayOrderRow(), [](QVHttpClient& c) { c.postAlipayOrderWithData("1"); }},
-    };
-}

@@ -50,7 +50,4 @@ public:
     void postOrderDetaileWithData(const kit::Value& orderid);
     // "alipay/pay": the payment order text for an order; only the session cookie names the buyer.
     void postAlipayOrderWithData(const kit::Value& orderid);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

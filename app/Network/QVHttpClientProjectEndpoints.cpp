@@ -1,6 +1,6 @@
 #include "QVHttpClientProjectEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -350,33 +350,3 @@ void QVHttpClientProjectEndpoints::postHouseGrouppurchaseDetailWithUserName(cons
     sendRow(grouppurchaseDetailRow(), {userName, password, gId, webSiteCode, usercode});
 }
 
-std::vector<QVEndpointSample> QVHttpClientProjectEndpoints::samples()
-{
-    // The demo user's stored credentials, as the screens pass them.
-    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
-    const auto name = [stored] { return stored(UserDefaultKey::username); };
-    const auto password = [stored] { return stored(UserDefaultKey::password); };
-    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
-    const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
-    return {
-        {&marksCountRow(), [=](QVHttpClient& c) { c.postMyMarksCountWithUserName(name(), password(), userid(), "", code()); }},
-        {&recomNewsRow(), [=](QVHttpClient& c) { c.postRecomNewsWithUserName(name(), password(), "", code()); }},
-        {&newHouseListRow(), [=](QVHttpClient& c) { c.postNewHouseListWithUserName(name(), password(), 1, 10, "", code(), "1"); }},
-        {&recommendsRow(), [=](QVHttpClient& c) { c.postNewHouseRecommendsWithUserName(name(), password(), "", code()); }},
-        {&houseDetailRow(), [=](QVHttpClient& c) { c.postHouseDetailWithUserName(name(), password(), "1001", "", code(), 1); }},
-        {&favoriteRow(), [](QVHttpClient& c) { c.postFavoriteHouseWithHid("1002", 1, 1); }},
-        {&cancelCollectRow(), [](QVHttpClient& c) { c.posCancelCollectHouseTypeWithHid("1002", 1, 1); }},
-        {&contrastRow(), [](QVHttpClient& c) { c.postHouseContrastWithHid("1001", 1); }},
-        {&dynamicListRow(), [](QVHttpClient& c) { c.postDynamicListWithHid("1001", 1, 5, 0); }},
-        {&dynamicDetailRow(), [](QVHttpClient& c) { c.postDynamicDetailWithDId("900001"); }},
-        {&starRatingRow(), [](QVHttpClient& c) { c.postStarRatingWithHid("1001", 1, 4, 4, 3, 5, 4); }},
-        {&couponListRow(), [=](QVHttpClient& c) { c.postHouseCouponListWithUserName(name(), password(), "1001", 1, 5, "", code()); }},
-        {&couponDetailRow(), [=](QVHttpClient& c) { c.postHouseCouponDetailWithUserName(name(), password(), "1", "", code()); }},
-        {&seckillListRow(), [=](QVHttpClient& c) { c.postHouseSeckillListWithUserName(name(), password(), "1001", 1, 5, "", code()); }},
-        {&seckillDetailRow(), [=](QVHttpClient& c) { c.postHouseSeckillDetailWithUserName(name(), password(), "1", "", code()); }},
-        {&grouppurchaseListRow(),
-         [=](QVHttpClient& c) { c.postHouseGrouppurchaseListWithUserName(name(), password(), "1001", 1, 5, "", code()); }},
-        {&grouppurchaseDetailRow(),
-         [=](QVHttpClient& c) { c.postHouseGrouppurchaseDetailWithUserName(name(), password(), "1", "", code()); }},
-    };
-}

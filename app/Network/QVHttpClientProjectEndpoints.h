@@ -58,7 +58,4 @@ public:
     void postHouseGrouppurchaseDetailWithUserName(const kit::Value& userName, const kit::Value& password,
                                                   const kit::Value& gId, const kit::Value& webSiteCode,
                                                   const kit::Value& usercode);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

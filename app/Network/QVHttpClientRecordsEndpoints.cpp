@@ -1,6 +1,6 @@
 #include "QVHttpClientRecordsEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -335,30 +335,3 @@ void QVHttpClientRecordsEndpoints::postBillApplyWithCurrentpage(int currentpage,
     sendRow(carshType != 0 ? billApplyRow() : billApplyAllRow(), {currentpage, pagesize});
 }
 
-std::vector<QVEndpointSample> QVHttpClientRecordsEndpoints::samples()
-{
-    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
-    const auto name = [stored] { return stored(UserDefaultKey::username); };
-    const auto password = [stored] { return stored(UserDefaultKey::password); };
-    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
-    const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
-    return {
-        {&markHouseRow(), [](QVHttpClient& c) { c.postMyMarkHouseWithCurrentpage(1, 10, ""); }},
-        {&markHousetypeRow(), [](QVHttpClient& c) { c.postMyMarkHousetypeWithCurrentpage(1, 10, ""); }},
-        {&markRoomRow(), [](QVHttpClient& c) { c.postMyMarkRoomWithCurrentpage(1, 10, ""); }},
-        {&markNewsRow(), [=](QVHttpClient& c) { c.postMyMarkNewsWithUserName(name(), password(), userid(), 1, 10, "", code()); }},
-        {&markActivityRow(),
-         [=](QVHttpClient& c) { c.postMyMarkActivityWithUserName(name(), password(), userid(), 1, 10, "", code()); }},
-        {&markFavorableRow(),
-         [=](QVHttpClient& c) { c.postMyMarkFavorableWithUserName(name(), password(), userid(), 1, 10, "", code()); }},
-        {&walletRow(), [=](QVHttpClient& c) { c.postMyWalletWithUserName(name(), password(), userid(), "", code()); }},
-        {&inandoutRow(), [=](QVHttpClient& c) { c.postMyInandoutWithUserName(name(), password(), userid(), "", code()); }},
-        {&ordersRow(), [=](QVHttpClient& c) { c.postMyOdersWithUserName(name(), password(), "", 1, 10, "", code(), "0"); }},
-        {&housebusRow(), [](QVHttpClient& c) { c.postMyHousebusWithCurrentpage(1, 5, "user/housebus/list"); }},
-        {&housebusShowRow(), [](QVHttpClient& c) { c.postMyHousebusShowWithCastid("1"); }},
-        {&comentsRow(), [](QVHttpClient& c) { c.postMyComentsWithType(1, 1, 10); }},
-        {&billListRow(), [](QVHttpClient& c) { c.postMyBillListWithCurrentpage(1, 10); }},
-        {&billRecordRow(), [](QVHttpClient& c) { c.postBillRecordWithCurrentpage(1, 20); }},
-        {&billApplyRow(), [](QVHttpClient& c) { c.postBillApplyWithCurrentpage(1, 10, 1); }},
-    };
-}

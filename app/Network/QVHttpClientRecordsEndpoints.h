@@ -51,7 +51,4 @@ public:
     // The bill items a withdrawal can take: the bill list, with `cashtype` 1 unless `carshType`
     // is 0.
     void postBillApplyWithCurrentpage(int currentpage, int pagesize, qint64 carshType);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

@@ -1,6 +1,6 @@
 #include "QVHttpClientReferralEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -156,7 +156,8 @@ void QVHttpClientReferralEndpoints::postSubscribereCommended(const Value& userNa
     const Value storedName = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username);
     if (webSiteCode.isAbsent() && storedName.isNothing()) {
         // Nobody has signed in on this device: say so rather than blame the network.
-        const auto delegate = static_cast<QVHttpClient*>(this)->delegate();
+        auto* client = dynamic_cast<QVHttpClientCore*>(this);
+        const auto delegate = client ? client->delegate() : nullptr;
         if (delegate && delegate->implements(Callback::getSubscribereCommended))
             delegate->dispatch(Callback::getSubscribereCommended, false,
                                Value::dictionary({{QStringLiteral("message"), QStringLiteral("请登录...")}}));
@@ -165,21 +166,3 @@ void QVHttpClientReferralEndpoints::postSubscribereCommended(const Value& userNa
     sendRow(subscriptionRow(), {userName, password, webSiteCode, usercode});
 }
 
-std::vector<QVEndpointSample> QVHttpClientReferralEndpoints::samples()
-{
-    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
-    const auto name = [stored] { return stored(UserDefaultKey::username); };
-    const auto password = [stored] { return stored(UserDefaultKey::password); };
-    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
-    return {
-        {&custrecommendRow(),
-         [=](QVHttpClient& c) { c.postCustrecommend(name(), password(), 1, 10, "", code(), "1", "0", "1"); }},
-        {&myshareRow(), [=](QVHttpClient& c) { c.postMyshare(name(), password(), 1, 5, "", code()); }},
-        {&prizeshareRow(), [=](QVHttpClient& c) { c.postprizeshare(name(), password(), 1, 5, "", code()); }},
-        {&billPrizeShareRow(), [](QVHttpClient& c) { c.postBillPrizeShareWithPageIndex(1, 10, 1); }},
-        {&myrecommendedRow(), [=](QVHttpClient& c) { c.postpMyrecommended(name(), password(), 1, 10, "", code()); }},
-        {&myrecommendedDetailRow(),
-         [=](QVHttpClient& c) { c.postpMyrecommendedD(name(), password(), "", code(), "1"); }},
-        {&subscriptionRow(), [=](QVHttpClient& c) { c.postSubscribereCommended(name(), password(), "", code()); }},
-    };
-}

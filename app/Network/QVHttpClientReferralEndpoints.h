@@ -39,7 +39,4 @@ public:
     // "请求超时"}, or {message: "请登录..."} while no user name is stored.
     void postSubscribereCommended(const kit::Value& userName, const kit::Value& password,
                                   const kit::Value& webSiteCode, const kit::Value& usercode);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

@@ -1,6 +1,6 @@
 #include "QVHttpClientRoomAndCommentEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UIDeviceHardware.h"
 #include "AppShell/UserDefaults.h"
@@ -407,38 +407,3 @@ void QVHttpClientRoomAndCommentEndpoints::postRadarHouseWithUserName(const Value
     sendRow(radarHouseRow(), {userName, password, address, housetype, price, websitecode, usercode});
 }
 
-std::vector<QVEndpointSample> QVHttpClientRoomAndCommentEndpoints::samples()
-{
-    const auto stored = [](const QString& k) { return UserDefaults::readUserDefaultObjectValueForKey(k); };
-    const auto name = [stored] { return stored(UserDefaultKey::username); };
-    const auto password = [stored] { return stored(UserDefaultKey::password); };
-    const auto code = [stored] { return stored(UserDefaultKey::usercod); };
-    const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
-    return {
-        {&commentAddRow(), [](QVHttpClient& c) { c.postHouseCommentAddWithHid("1001", "样板间不错，期待开盘。", 1, "newhouse/comment/add"); }},
-        {&commentListRow(), [](QVHttpClient& c) { c.postHouseCommentListWithHid("1001", 1, 1, 5, "newhouse/comment/list"); }},
-        {&housetypeListRow(), [=](QVHttpClient& c) { c.postHousetypeListWithUserName(name(), password(), "1001", "", code()); }},
-        {&basicInfoRow(), [](QVHttpClient& c) { c.postHouseBasicInfoWithHid("1001", 1); }},
-        {&housetypeDetailRow(), [](QVHttpClient& c) { c.postHousetypeDetailWithHid("10011", 1); }},
-        {&distributeRow(), [](QVHttpClient& c) { c.postHouseDistributeWithHid("10011"); }},
-        {&housetypeCommentAddRow(),
-         [=](QVHttpClient& c) {
-             c.postHousetypeCommentAddWithUserName(name(), password(), "10011", "这个户型很方正。", userid(),
-                                                   UIDeviceHardware().platformString(), "", code());
-         }},
-        {&roomDetailRow(), [](QVHttpClient& c) { c.postRoomDetailWithUserName("", "", "1001011011", "", ""); }},
-        {&roomCollectRow(),
-         [=](QVHttpClient& c) { c.postRoomCollectWithUserName(name(), password(), "1001011011", userid(), "", code()); }},
-        {&housebusListRow(), [=](QVHttpClient& c) { c.postHousebusListWithUserName(name(), password(), 1, 5, "", code()); }},
-        {&housebusApplyRow(), [](QVHttpClient& c) { c.postHousebusApplyWithCastid("1", "张伟", "13812345678", "1"); }},
-        {&housebusAddRow(), [](QVHttpClient& c) { c.postHousebusAddWithUserName("张伟", "13812345678"); }},
-        {&searchListRow(), [=](QVHttpClient& c) { c.postSearchListWithUserName(name(), password(), 1, 1, 5, "", code()); }},
-        {&searchRow(),
-         [=](QVHttpClient& c) { c.postSearchWithUserName(name(), password(), 1, 1, 5, "花园", "0", "", "", "", code()); }},
-        {&keywordSearchRow(),
-         [=](QVHttpClient& c) { c.postSearch(name(), password(), 1, 5, "", code(), "花园", 1); }},
-        {&mapFinderRow(), [=](QVHttpClient& c) { c.postMapFinderWithUserName(name(), password(), 1, 0, "", code()); }},
-        {&radarHouseRow(),
-         [=](QVHttpClient& c) { c.postRadarHouseWithUserName(name(), password(), "武侯", "1", "", "", code()); }},
-    };
-}

@@ -68,7 +68,4 @@ public:
     void postRadarHouseWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& address,
                                     const kit::Value& housetype, const kit::Value& price,
                                     const kit::Value& websitecode, const kit::Value& usercode);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

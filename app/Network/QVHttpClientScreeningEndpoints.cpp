@@ -1,6 +1,6 @@
 #include "QVHttpClientScreeningEndpoints.h"
 
-#include "QVHttpClient.h"
+#include "QVHttpClientCore.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -244,35 +244,3 @@ void QVHttpClientScreeningEndpoints::postAddRecommendations(const Value& diction
     sendRow(addRecommendationsRow(), {dictionary});
 }
 
-std::vector<QVEndpointSample> QVHttpClientScreeningEndpoints::samples()
-{
-    return {
-        {&screeningRow(), [](QVHttpClient& c) { c.postGetBuildingScreening("0", "", "", 1, 10, "3", "1", "0"); }},
-        {&housingDistributionRow(), [](QVHttpClient& c) { c.postGetHousingDistribution("1001", "1"); }},
-        {&buildingDistributionRow(), [](QVHttpClient& c) { c.postGetBuildingDistributionControl("1001"); }},
-        {&buildingRoomRow(), [](QVHttpClient& c) { c.postGetBuildingRoomControl("10011", "100101", "1001011"); }},
-        {&doorModelRow(), [](QVHttpClient& c) { c.postBuildingDoorModel("100101", "1", "1001"); }},
-        {&availableFavsRow(), [](QVHttpClient& c) { c.postAvailablefavs("1", "1001", "1"); }},
-        {&submitOrdersRow(),
-         [](QVHttpClient& c) {
-             c.postSubmitOrders(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1001011011")},
-                                                   {QStringLiteral("name"), QStringLiteral("张伟")},
-                                                   {QStringLiteral("tel"), QStringLiteral("13812345678")},
-                                                   {QStringLiteral("paytype"), QStringLiteral("1")}}));
-         }},
-        {&applyForAsingleRow(),
-         [](QVHttpClient& c) { c.postApplyForAsingle(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")}})); }},
-        {&updateOrderStateRow(),
-         [](QVHttpClient& c) { c.postUpdateOrderState("resultStatus={6001};memo={用户中途取消};result={}"); }},
-        {&toSignUpRow(),
-         [](QVHttpClient& c) { c.postToSignUp(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")}})); }},
-        {&addRecommendationsRow(),
-         [](QVHttpClient& c) {
-             c.postAddRecommendations(Value::dictionary({{QStringLiteral("runame"), QStringLiteral("李娜")},
-                                                         {QStringLiteral("rutel"), QStringLiteral("13912345678")},
-                                                         {QStringLiteral("area"), QStringLiteral("1")},
-                                                         {QStringLiteral("housetype"), QStringLiteral("1")},
-                                                         {QStringLiteral("id"), QStringLiteral("1001")}}));
-         }},
-    };
-}

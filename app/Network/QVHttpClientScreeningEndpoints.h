@@ -40,7 +40,4 @@ public:
     // "user/myrecommend/add": a reply to another request still reaches the callback (with a false
     // status).
     void postAddRecommendations(const kit::Value& dictionary);
-
-    // Every operation of this family with sample arguments, for the walk over all operations.
-    static std::vector<QVEndpointSample> samples();
 };

@@ -83,7 +83,6 @@ TEST_F(Activation, ThePollRaisesTheCountersAndTheRootShowsThem)
     EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), 4);
     EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY), 0);
     EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY), 1);
-    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::usercod), "code-7");
     ASSERT_EQ(notices.size(), 1u);
     // The housekeeper tab redraws and the root's badge and dot follow.
     EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 5);

@@ -181,8 +181,8 @@ TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
 
     // The district id may come as text or as a number.
     const Value expected =
-        Value::array({Value::dictionary({{"name", QString::fromUtf8("春熙路")}, {"areaid", "510104"}}),
-            Value::dictionary({{"name", QString::fromUtf8("盐市口")}, {"areaid", "510104"}})});
+        Value::array({Value::dictionary({{"name", QString::fromUtf8("春熙路")}, {"areaid", "510104"}, {"sid", "51010401"}}),
+            Value::dictionary({{"name", QString::fromUtf8("盐市口")}, {"areaid", "510104"}, {"sid", "51010402"}})});
     EXPECT_EQ(cities.selectBusinessCircle(Value("510104")), expected);
     EXPECT_EQ(cities.selectBusinessCircle(Value(510104)), expected);
     EXPECT_TRUE(cities.selectBusinessCircle(Value(510104)).at(0)["areaid"].isString());

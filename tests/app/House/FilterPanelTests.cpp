@@ -133,11 +133,11 @@ TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
     EXPECT_EQ(p->streetsTable->tableView()->numberOfRowsInSection(0), district.circles.size() + 1);
     EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().height(), std::min(44.0 * (district.circles.size() + 1), 300.0));
 
-    // A street posts the district's id and the street's name.
+    // A street posts its own id (not its district's) and its name.
     ASSERT_TRUE(tapListRow(p->streetsTable.get(), 1));
     ASSERT_EQ(posts.seen.size(), 1);
     EXPECT_EQ(posts.seen[0].first, "selectorressChooseAction");
-    EXPECT_EQ(posts.seen[0].second, district.areaid + "-" + district.circles[0].second);
+    EXPECT_EQ(posts.seen[0].second, district.circles[0].first + "-" + district.circles[0].second);
 
     // "不限" in the district column forgets the district, posts at once and closes the streets.
     ASSERT_TRUE(tapListRow(list, 0));
@@ -220,7 +220,7 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
     EXPECT_FALSE(list->qvPickerViewCtrl());
     EXPECT_EQ(list->priceSelectImg->image().name(), kit::Image::named("down_select_n.png").name());
 
-    // Area: a district's street filters by the district, shown by the street's name.
+    // Area: a street filters by the street itself, shown by its name.
     const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
                                            return !d.circles.isEmpty();
                                        }) - all.begin());
@@ -228,7 +228,7 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 1));
     params = waitForRequest("newhouse/list", 3)["params"];
-    EXPECT_EQ(params["areakey"].toString(), all[index].areaid);
+    EXPECT_EQ(params["areakey"].toString(), all[index].circles[0].first);
     EXPECT_EQ(params["pricekey"].toString(), "6000-7000") << "the other keys stay";
     EXPECT_EQ(list->regionlabel->text(), all[index].circles[0].second);
 

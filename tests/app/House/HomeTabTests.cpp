@@ -1,6 +1,7 @@
 // The home tab against the sample server: the first-run sync and the later news refresh, the
 // version check, the city title and every entry, through real taps.
 #include "../AppTestSupport.h"
+#include "../AppShell/StoreTestSupport.h"
 
 #include "AppShell/QVNavigationController.h"
 #include "AppShell/WebsiteDao.h"
@@ -225,6 +226,39 @@ TEST_F(HomeTab, AFirstStartWithoutTheSiteListIsTriedAgainNextTime)
     EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 1);
     ASSERT_TRUE(kt::pumpUntil([] { return firstRunDone(); }));
     EXPECT_FALSE(WebsiteDao().selectWebsiteAll().empty());
+}
+
+// A start-up request that fails leaves a trace: one warning line naming the endpoint and why.
+TEST_F(HomeTab, EachFailedStartUpRequestLogsOneWarningWithItsEndpoint)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        Fault fault;
+        double seconds;
+        bool firstStart;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"news: HTTP 500", "index/new", Fault::Status500, 0, false, ""},
+        {"site list: not JSON", "app/website/list", Fault::NotJson, 0, true, "not a JSON object"},
+        {"version check: another request's code", "app/version", Fault::EchoMismatch, 0, false, "not our code"},
+        {"news: slower than the time-out", "index/new", Fault::Delay, 11, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        kit::UserDefaults::standard().setBool(!c.firstStart, UserDefaultKey::FIRSTRUN);
+        server().injectFault(QString::fromLatin1(c.path), c.fault, 1, c.seconds);
+        LogCapture log;
+        const QString prefix = QStringLiteral("warning: %1 failed: ").arg(QLatin1String(c.path));
+        openAndSettle();
+        ASSERT_TRUE(kt::pumpUntil([&] { return log.contains(prefix); }, 15000));
+        EXPECT_EQ(log.count(prefix), 1);
+        EXPECT_TRUE(log.contains(prefix + QString::fromUtf8(c.reason)) || !*c.reason) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("warning: ")), 1) << "the other requests went through";
+        closeScreens();
+    }
 }
 
 TEST_F(HomeTab, TheServerDownLeavesAnEmptyTableAndNoCrash)

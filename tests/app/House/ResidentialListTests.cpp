@@ -3,6 +3,7 @@
 // server leaves on screen.
 #include "ProjectRowTestSupport.h"
 #include "House/HouseDetailViewController.h"
+#include "House/QVPickerViewController.h"
 #include "House/ScreenHouesViewController.h"
 #include "House/SearchVC.h"
 #include "Map/MapFindHouseViewController.h"
@@ -29,6 +30,43 @@ protected:
     }
 
     static Value stored(const QString& key) { return UserDefaults::readUserDefaultObjectValueForKey(key); }
+
+    // A street chosen in the filter panel, as a finger does it: the area tab, the district, the street.
+    static void chooseStreet(ScreenHouesViewController* list, int district, int street)
+    {
+        ASSERT_TRUE(kt::tap(list->regionBtn));
+        ASSERT_TRUE(list->qvPickerViewCtrl());
+        ASSERT_TRUE(tapPanelRow(list->qvPickerViewCtrl()->districtsTable->tableView(), district + 1));
+        ASSERT_TRUE(tapPanelRow(list->qvPickerViewCtrl()->streetsTable->tableView(), street + 1));
+    }
+
+    static bool tapPanelRow(kit::TableView* table, int row)
+    {
+        const auto path = kit::IndexPath::forRow(row, 0);
+        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
+        table->layoutIfNeeded();
+        kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
+        return cell && kt::tapAt(cell, QPointF(40, 22));
+    }
+
+    // The new residential projects the server lists for a business circle.
+    static qint64 projectsIn(const QString& circle)
+    {
+        return server()
+            .call("app/v1/newhouse/list", Value::dictionary({{"htype", "1"}, {"ispoop", "0"}, {"areakey", circle},
+                                                              {"currentpage", 1}, {"pagesize", 10},
+                                                              {"i", 123456}, {"k", ClientKey()}}))["data"]["count"]
+            .integerValue();
+    }
+
+    // Settled: no load under way and neither the header nor the footer spinning.
+    static bool settled(ScreenHouesViewController* list)
+    {
+        return kt::pumpUntil([list] {
+            return !list->isLoading() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
+                   !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
+        }, 15000);
+    }
 };
 
 Value summary(int n)
@@ -224,6 +262,69 @@ TEST_F(ResidentialList, SlowServerTimesOutAndKeepsTheRows)
     pullDown(list->mainTable);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "网络出错"));
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 10);
+}
+
+// A filter whose first page is empty empties the list; the rows of the filter chosen before it
+// never come back, whether its reply came first, came last, or a pull-down followed.
+TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
+{
+    struct Street {
+        int district = -1;
+        int index = -1;
+        qint64 count = 0;
+    };
+    Street full;
+    Street empty;
+    const auto& all = districts();
+    for (int d = 0; d < all.size(); ++d) {
+        for (int c = 0; c < all[d].circles.size(); ++c) {
+            const qint64 count = projectsIn(all[d].circles[c].first);
+            if (count > 0 && count <= 10 && full.district < 0)
+                full = {d, c, count};
+            if (count == 0 && empty.district < 0)
+                empty = {d, c, 0};
+        }
+    }
+    ASSERT_GE(full.district, 0) << "a street with a short list";
+    ASSERT_GE(empty.district, 0) << "a street without new residential projects";
+
+    auto list = open(1);
+    chooseStreet(list.get(), full.district, full.index);
+    ASSERT_TRUE(settled(list.get()));
+    ASSERT_EQ(list->mainTable->numberOfRowsInSection(0), full.count);
+    const QString shown = list->houseArrays().at(0)["hid"].toString();
+
+    // The empty street: the server says `result` true with no rows.
+    const int sent = requestCount("newhouse/list");
+    chooseStreet(list.get(), empty.district, empty.index);
+    EXPECT_EQ(waitForRequest("newhouse/list", sent + 1)["params"]["areakey"].toString(),
+              all[empty.district].circles[empty.index].first);
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(list->houseArrays().count(), 0);
+    EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
+    kt::screenshot(window.get(), "residential_list_empty_street");
+
+    const int before = requestCount("newhouse/list");
+    pullDown(list->mainTable);
+    waitForRequest("newhouse/list", before + 1);
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0) << "a pull-down asks again and still shows nothing";
+
+    // Back to the full street: its rows come at once, without a pull.
+    chooseStreet(list.get(), full.district, full.index);
+    ASSERT_TRUE(rowsArrive(list->mainTable, static_cast<int>(full.count)));
+    EXPECT_EQ(list->houseArrays().at(0)["hid"].toString(), shown);
+
+    // Two choices in quick succession, the first answered last: only the second one's page shows.
+    server().injectFault("newhouse/list", Fault::Delay, 1, 1.5);
+    kit::RefreshHeader::of(list->mainTable)->beginRefreshing();
+    chooseStreet(list.get(), empty.district, empty.index);
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
+    // The delayed page of the street chosen before comes in the end, and is dropped.
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->pager().list().dropped() == 1; }, 15000));
+    EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
 }
 
 TEST_F(ResidentialList, Screenshot)

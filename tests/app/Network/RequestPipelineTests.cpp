@@ -1,5 +1,6 @@
 #include "../AppTestSupport.h"
 #include "AppShell/UserDefaults.h"
+#include "Network/BlackGlobalRequest.h"
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"
 
@@ -137,6 +138,55 @@ TEST_F(RequestPipeline, EveryVariantAgainstEveryFault)
         expectResult(s.delegate->reports[0], row.result);
         server().reset();
     }
+}
+
+// The session code the server hands out is stored by the client itself, whichever layer sent the
+// request, and only from a reply that answers our request.
+TEST_F(RequestPipeline, OnlyAnAnsweringReplyStoresItsSessionCode)
+{
+    const Fault none = static_cast<Fault>(-1);
+    struct Row {
+        bool blockLayer;
+        Fault fault;
+        bool stored;
+    };
+    const Row rows[] = {
+        {false, none, true},           {false, Fault::ResultFalse, true}, {false, Fault::EchoMismatch, false},
+        {false, Fault::NotJson, false}, {true, none, true},               {true, Fault::ResultFalse, true},
+        {true, Fault::EchoMismatch, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << (row.blockLayer ? "block layer" : "client") << " fault "
+                                          << static_cast<int>(row.fault));
+        server().reset();
+        UserDefaults::writeUserDefaultObjectValue(Value("before"), UserDefaultKey::usercod);
+        if (row.fault != none)
+            server().injectFault("app/city/list", row.fault);
+        Value reply;
+        bool done = false;
+        Scenario s;
+        if (row.blockLayer) {
+            Value params = BlackGlobalRequest::generatePublicParameters();
+            BlackGlobalRequest::postRequestWithPath(ApiBaseUrl() + "app/city/list", params,
+                                                    [&](const Value& r, const std::optional<kit::Error>&) {
+                                                        reply = r;
+                                                        done = true;
+                                                    });
+        } else {
+            s.client->send(cityList(QVEndpoint::ReplyOnMismatch), {Value("")});
+        }
+        ASSERT_TRUE(pumpUntil([&] { return done || !s.delegate->reports.empty(); }));
+        if (!row.blockLayer)
+            reply = s.delegate->reports[0].result;
+        const QString stored = UserDefaults::readText(UserDefaultKey::usercod);
+        if (row.stored) {
+            EXPECT_FALSE(reply["usercod"].toString().isEmpty());
+            EXPECT_EQ(stored, reply["usercod"].toString());
+        } else {
+            EXPECT_EQ(stored, "before");
+        }
+    }
+    kit::StatusHUD::dismiss();
 }
 
 TEST_F(RequestPipeline, ASlowServerTimesOutInEveryVariant)

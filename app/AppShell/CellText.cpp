@@ -1,0 +1,34 @@
+#include "CellText.h"
+
+namespace CellText {
+
+namespace {
+
+QString textOf(const kit::Value& value)
+{
+    return value.isString() ? value.toString() : value.description();
+}
+
+}  // namespace
+
+bool isEmpty(const kit::Value& value, EmptyRule rule)
+{
+    if (value.isNothing())
+        return true;
+    const QString text = textOf(value);
+    return text.isEmpty() || text == QLatin1String("<null>") ||
+           (rule == EmptyRule::AlsoNullWord && text == QLatin1String("(null)"));
+}
+
+QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2, EmptyRule rule)
+{
+    return AddString1 + (isEmpty(value, rule) ? AddString2 : textOf(value));
+}
+
+QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix, const QString& AddSuffix,
+                                         EmptyRule rule)
+{
+    return isEmpty(value, rule) ? AddSuffix : textOf(value) + AddPrdfix;
+}
+
+}  // namespace CellText

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+
+#include <QString>
+
+// The null-safe text pair that rows and screens show server values with, in one place (the
+// rows that carry `changeString...` of their own hand them on to these). A value counts as empty
+// when it is missing, JSON null, the text "<null>" or the empty text; the unit-type row also
+// counts the text "(null)" as empty (EmptyRule::AlsoNullWord).
+namespace CellText {
+
+enum class EmptyRule { Standard, AlsoNullWord };
+
+bool isEmpty(const kit::Value& value, EmptyRule rule = EmptyRule::Standard);
+
+// The prefix followed by the value's text, or by the fallback when the value counts as empty.
+// With neither, the value's text or the empty text.
+QString changeString(const kit::Value& value, const QString& AddString1 = QString(),
+                     const QString& AddString2 = QString(), EmptyRule rule = EmptyRule::Standard);
+
+// The value's text followed by the suffix, or the fallback alone when the value counts as empty.
+QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix, const QString& AddSuffix,
+                                         EmptyRule rule = EmptyRule::Standard);
+
+}  // namespace CellText

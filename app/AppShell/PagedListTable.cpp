@@ -1,0 +1,128 @@
+#include "PagedListTable.h"
+
+#include "kit/ui/RefreshFooter.h"
+#include "kit/ui/RefreshHeader.h"
+
+#include <algorithm>
+#include <memory>
+
+PagedListTable::PagedListTable(int pageSize) : list_(pageSize) {}
+
+PagedListTable::~PagedListTable()
+{
+    // The header and the footer live with the table, which may outlive the screen.
+    if (table_) {
+        if (kit::RefreshHeader* header = kit::RefreshHeader::of(table_))
+            header->setRefreshingCallback({});
+        if (kit::RefreshFooter* footer = kit::RefreshFooter::of(table_))
+            footer->setRefreshingCallback({});
+    }
+}
+
+void PagedListTable::attach(kit::TableView* table, Fetch fetch, Ended ended)
+{
+    table_ = table;
+    fetch_ = std::move(fetch);
+    ended_ = std::move(ended);
+    if (!table)
+        return;
+    // The callbacks are cleared when this binding goes, so `this` is never called after.
+    kit::RefreshHeader::attach(table, [this] { start(PagedList::Load::Refresh); });
+    kit::RefreshFooter::attach(table, [this] { start(PagedList::Load::More); });
+}
+
+void PagedListTable::loadFirstPage()
+{
+    start(PagedList::Load::First);
+}
+
+void PagedListTable::reload()
+{
+    kit::RefreshHeader* header = table_ ? kit::RefreshHeader::of(table_) : nullptr;
+    // A header already spinning would not call back again: the new load is started here.
+    if (header && !header->isRefreshing() && table_->isVisible()) {
+        header->beginRefreshing();
+        return;
+    }
+    start(PagedList::Load::Refresh);
+}
+
+void PagedListTable::loadMore()
+{
+    kit::RefreshFooter* footer = table_ ? kit::RefreshFooter::of(table_) : nullptr;
+    if (footer && !footer->isRefreshing() && !footer->isHidden()) {
+        footer->beginRefreshing();
+        return;
+    }
+    start(PagedList::Load::More);
+}
+
+void PagedListTable::start(PagedList::Load load)
+{
+    // A load of another kind still under way ends here: its control stops, its reply is dropped.
+    // One of the same kind hands its spinning header or footer on to the new load.
+    if (const auto& pending = list_.pending(); pending && pending->load != load)
+        end(pending->load);
+    const PagedList::Request request = list_.begin(load);
+    if (fetch_)
+        fetch_(request);
+}
+
+PagedList::Outcome PagedListTable::arrived(quint64 ticket, const kit::Value& pageRows)
+{
+    const std::optional<PagedList::Request> pending = list_.pending();
+    const PagedList::Outcome outcome = list_.arrived(ticket, pageRows);
+    if (outcome == PagedList::Outcome::Dropped)
+        return outcome;
+    end(pending->load);
+    if (table_)
+        table_->reloadData();
+    return outcome;
+}
+
+PagedList::Outcome PagedListTable::failed(quint64 ticket)
+{
+    const std::optional<PagedList::Request> pending = list_.pending();
+    const PagedList::Outcome outcome = list_.failed(ticket);
+    if (outcome != PagedList::Outcome::Dropped)
+        end(pending->load);
+    return outcome;
+}
+
+void PagedListTable::clear()
+{
+    list_.clear();
+    if (table_)
+        table_->reloadData();
+}
+
+void PagedListTable::end(PagedList::Load load)
+{
+    switch (load) {
+    case PagedList::Load::First:
+        break;
+    case PagedList::Load::Refresh:
+        endHeader();
+        break;
+    case PagedList::Load::More:
+        if (kit::RefreshFooter* footer = table_ ? kit::RefreshFooter::of(table_) : nullptr)
+            footer->endRefreshing();
+        break;
+    }
+    if (ended_)
+        ended_(load);
+}
+
+void PagedListTable::endHeader()
+{
+    kit::RefreshHeader* header = table_ ? kit::RefreshHeader::of(table_) : nullptr;
+    if (!header || !header->isRefreshing())
+        return;
+    header->endRefreshing();
+    // A refresh begun from code glides the list down to show the header; a reply that comes back
+    // while that glide is still under way must not leave the list parked there.
+    if (table_->isDragging())
+        return;
+    const double top = -table_->contentInset().top;
+    table_->setContentOffset(QPointF(table_->contentOffset().x(), std::max(table_->contentOffset().y(), top)), true);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "PagedList.h"
+
+#include "kit/ui/TableView.h"
+
+#include <QPointer>
+
+#include <functional>
+
+// A PagedList bound to a table's pull-to-refresh header and load-more footer. The screen says
+// how to fetch a page and hands each reply back with the ticket of its request; the binding
+// keeps the rows, reloads the table when a page lands, and ends the header or the footer once
+// per load: when its reply comes, or when a later load replaces it (the reply of a replaced
+// load is dropped without touching anything).
+//
+//     pager_.attach(mainTable, [weak](const PagedList::Request& request) {
+//         if (auto screen = weak.lock())
+//             screen->fetch(request);   // sends the request; its reply calls
+//     });                               // pager_.arrived(request.ticket, rows) or failed(ticket)
+//     pager_.loadFirstPage();
+class PagedListTable {
+public:
+    using Fetch = std::function<void(const PagedList::Request& request)>;
+    // Told once for every load that ends, by its reply or by a later load replacing it (a
+    // screen hides its busy overlay when the first load ends).
+    using Ended = std::function<void(PagedList::Load load)>;
+
+    explicit PagedListTable(int pageSize);
+    ~PagedListTable();
+    PagedListTable(const PagedListTable&) = delete;
+    PagedListTable& operator=(const PagedListTable&) = delete;
+
+    // Attaches the header and the footer to the table: pulling them fetches page 1 or the next.
+    void attach(kit::TableView* table, Fetch fetch, Ended ended = {});
+
+    PagedList& list() { return list_; }
+    const PagedList& list() const { return list_; }
+    const kit::Value& rows() const { return list_.rows(); }
+    int count() const { return static_cast<int>(list_.rows().count()); }
+    int page() const { return list_.page(); }
+    bool isLoading() const { return list_.pending().has_value(); }
+
+    // The screen's first load, without header or footer.
+    void loadFirstPage();
+    // A reload from code (a filter, a tab): the header shows it, and page 1 is asked for even
+    // when a refresh is already under way (that one's reply will be dropped).
+    void reload();
+    // What pulling the footer does.
+    void loadMore();
+
+    PagedList::Outcome arrived(quint64 ticket, const kit::Value& pageRows);
+    PagedList::Outcome failed(quint64 ticket);
+    // Empties the list and the table at once.
+    void clear();
+
+    kit::TableView* table() const { return table_; }
+
+private:
+    void start(PagedList::Load load);
+    void end(PagedList::Load load);
+    void endHeader();
+
+    PagedList list_;
+    QPointer<kit::TableView> table_;
+    Fetch fetch_;
+    Ended ended_;
+};

@@ -1,0 +1,39 @@
+#include "QVReplyPath.h"
+
+#include "ApiConfig.h"
+#include "AppShell/UserDefaults.h"
+#include "kit/foundation/Log.h"
+
+namespace QVReplyPath {
+
+void storeSessionCode(const kit::Value& reply)
+{
+    const kit::Value code = reply[QStringLiteral("usercod")];
+    const bool usable = (code.isString() && !code.toString().isEmpty()) || code.isNumber();
+    if (usable)
+        UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);
+}
+
+void logFailure(const QString& url, const QString& reason)
+{
+    const QString base = ApiBaseUrl();
+    const QString endpoint = url.startsWith(base) ? url.mid(base.size()) : url;
+    kit::log(QStringLiteral("warning: %1 failed: %2").arg(endpoint, reason));
+}
+
+QString transportReason(int code, const QString& description)
+{
+    return QStringLiteral("%1 (%2)").arg(description.isEmpty() ? QStringLiteral("no answer") : description).arg(code);
+}
+
+QString notJsonReason()
+{
+    return QStringLiteral("the answer is not a JSON object");
+}
+
+QString echoReason(const kit::Value& reply, qint64 code)
+{
+    return QStringLiteral("the answer echoes %1, not our code %2").arg(reply[QStringLiteral("i")].description()).arg(code);
+}
+
+}  // namespace QVReplyPath

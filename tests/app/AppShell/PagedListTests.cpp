@@ -1,0 +1,257 @@
+// The paging of list screens: the rules without a window (which page is asked for, what a reply
+// does to the rows, which replies no longer count), then the binding to a real table's refresh
+// header and load-more footer, which must each end exactly once per load.
+#include "AppShell/PagedList.h"
+#include "AppShell/PagedListTable.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/RefreshFooter.h"
+#include "kit/ui/RefreshHeader.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using kit::Value;
+using Load = PagedList::Load;
+using Outcome = PagedList::Outcome;
+namespace kt = kit::testing;
+
+namespace {
+
+Value rows(std::initializer_list<const char*> names)
+{
+    Value list = Value::array();
+    for (const char* name : names)
+        list.append(Value::dictionary({{"name", name}}));
+    return list;
+}
+
+QStringList names(const Value& list)
+{
+    QStringList out;
+    for (const Value& row : list.elements())
+        out << row["name"].toString();
+    return out;
+}
+
+}  // namespace
+
+TEST(PagedList, PageNumbersMoveOnlyWhenAPageArrives)
+{
+    PagedList list(2);
+    PagedList::Request first = list.begin(Load::First);
+    EXPECT_EQ(first.page, 1);
+    EXPECT_EQ(first.pageSize, 2);
+    EXPECT_EQ(list.arrived(first.ticket, rows({"a", "b"})), Outcome::Applied);
+    EXPECT_EQ(list.page(), 1);
+
+    // A load-more that fails keeps the rows and the page: the next one asks for the same page.
+    PagedList::Request more = list.begin(Load::More);
+    EXPECT_EQ(more.page, 2);
+    EXPECT_EQ(list.failed(more.ticket), Outcome::Kept);
+    EXPECT_EQ(list.page(), 1);
+    EXPECT_EQ(names(list.rows()), QStringList({"a", "b"}));
+    more = list.begin(Load::More);
+    EXPECT_EQ(more.page, 2);
+    EXPECT_EQ(list.arrived(more.ticket, rows({"c"})), Outcome::Applied);
+    EXPECT_EQ(list.page(), 2);
+    EXPECT_EQ(names(list.rows()), QStringList({"a", "b", "c"})) << "later pages are appended";
+
+    // A failed refresh keeps what is shown, too.
+    const PagedList::Request refresh = list.begin(Load::Refresh);
+    EXPECT_EQ(list.failed(refresh.ticket), Outcome::Kept);
+    EXPECT_EQ(list.page(), 2);
+    EXPECT_EQ(list.rows().count(), 3);
+    EXPECT_FALSE(list.pending());
+}
+
+TEST(PagedList, PageOneReplacesTheRowsEvenWhenEmpty)
+{
+    PagedList list(10);
+    list.arrived(list.begin(Load::First).ticket, rows({"a", "b"}));
+    list.arrived(list.begin(Load::More).ticket, rows({"c"}));
+
+    list.arrived(list.begin(Load::Refresh).ticket, rows({"x"}));
+    EXPECT_EQ(names(list.rows()), QStringList({"x"}));
+    EXPECT_EQ(list.page(), 1);
+
+    // An empty first page (a filter nothing matches) empties the list; so does a reply without a
+    // list at all.
+    for (const Value& empty : {Value::array(), Value(), Value::dictionary()}) {
+        list.arrived(list.begin(Load::More).ticket, rows({"y"}));
+        ASSERT_GT(list.rows().count(), 0);
+        EXPECT_EQ(list.arrived(list.begin(Load::Refresh).ticket, empty), Outcome::Applied);
+        EXPECT_EQ(list.rows().count(), 0);
+        EXPECT_EQ(list.page(), 1);
+    }
+}
+
+TEST(PagedList, RepliesOfReplacedLoadsAreDropped)
+{
+    struct Case {
+        const char* name;
+        Load replaced;
+        Load by;
+    };
+    const Case cases[] = {
+        {"a refresh replaced by a refresh (two filters in a row)", Load::Refresh, Load::Refresh},
+        {"a load-more replaced by a refresh", Load::More, Load::Refresh},
+        {"the first load replaced by a refresh", Load::First, Load::Refresh},
+        {"a refresh replaced by a load-more", Load::Refresh, Load::More},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedList list(10);
+        list.arrived(list.begin(Load::First).ticket, rows({"a"}));
+        const PagedList::Request old = list.begin(c.replaced);
+        const PagedList::Request current = list.begin(c.by);
+        EXPECT_EQ(list.arrived(old.ticket, rows({"stale"})), Outcome::Dropped);
+        EXPECT_EQ(list.failed(old.ticket), Outcome::Dropped);
+        EXPECT_EQ(names(list.rows()), QStringList({"a"}));
+        EXPECT_EQ(list.page(), 1);
+        EXPECT_EQ(list.arrived(current.ticket, rows({"new"})), Outcome::Applied);
+        EXPECT_FALSE(names(list.rows()).contains("stale"));
+        // Once answered, the same ticket counts no more.
+        EXPECT_EQ(list.arrived(current.ticket, rows({"again"})), Outcome::Dropped);
+    }
+}
+
+TEST(PagedList, PageKeysAndGroupedRows)
+{
+    PagedList list(5);
+    const PagedList::Request request = list.begin(Load::First);
+    EXPECT_EQ(request.parameters(PagedList::PageKeys::Lower),
+              Value::dictionary({{"currentpage", 1}, {"pagesize", 5}}));
+    EXPECT_EQ(request.parameters(PagedList::PageKeys::Camel),
+              Value::dictionary({{"currentPage", 1}, {"pageSize", 5}}));
+
+    // A list that groups its rows merges each page its own way, the first page included.
+    list.setMerge([](Value& all, const Value& page) {
+        for (const Value& row : page.elements()) {
+            if (!row["name"].toString().isEmpty())
+                all.append(row);
+        }
+    });
+    list.arrived(request.ticket, rows({"a", ""}));
+    list.arrived(list.begin(Load::More).ticket, rows({"", "b"}));
+    EXPECT_EQ(names(list.rows()), QStringList({"a", "b"}));
+}
+
+namespace {
+
+// A table in a window showing the pager's rows, the fetches the pager asks for and the loads it
+// reports ended.
+class PagedTable : public ::testing::Test, public kit::TableViewDataSource {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<kit::Window>();
+        window->makeKeyAndVisible();
+        table = new kit::TableView(QRectF(0, 0, 320, 480));
+        window->addSubview(table);
+        table->setDataSource(this);
+        pager = std::make_unique<PagedListTable>(10);
+        pager->attach(
+            table, [this](const PagedList::Request& request) { fetched.push_back(request); },
+            [this](Load load) { ++ended[load]; });
+        kt::pumpFor(10);
+    }
+
+    void TearDown() override
+    {
+        pager.reset();
+        table->setDataSource(nullptr);
+        window.reset();
+    }
+
+    int numberOfRowsInSection(kit::TableView&, int) override { return pager->count(); }
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) override
+    {
+        auto* cell = new kit::TableViewCell();
+        cell->textLabel()->setText(pager->rows().at(indexPath.row)["name"].toString());
+        return cell;
+    }
+
+    kit::RefreshHeader* header() const { return kit::RefreshHeader::of(table); }
+    kit::RefreshFooter* footer() const { return kit::RefreshFooter::of(table); }
+    const PagedList::Request& last() const { return fetched.back(); }
+
+    std::unique_ptr<kit::Window> window;
+    kit::TableView* table = nullptr;
+    std::unique_ptr<PagedListTable> pager;
+    std::vector<PagedList::Request> fetched;
+    std::map<Load, int> ended;
+};
+
+}  // namespace
+
+TEST_F(PagedTable, PullingTheHeaderReplacesAndTheFooterAppends)
+{
+    pager->loadFirstPage();
+    ASSERT_EQ(fetched.size(), 1u);
+    pager->arrived(last().ticket, rows({"a", "b"}));
+    EXPECT_EQ(ended[Load::First], 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+
+    footer()->beginRefreshing();
+    ASSERT_EQ(fetched.size(), 2u);
+    EXPECT_EQ(last().load, Load::More);
+    EXPECT_EQ(last().page, 2);
+    pager->arrived(last().ticket, rows({"c"}));
+    EXPECT_FALSE(footer()->isRefreshing());
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+
+    header()->beginRefreshing();
+    ASSERT_EQ(fetched.size(), 3u);
+    EXPECT_EQ(last().load, Load::Refresh);
+    EXPECT_EQ(last().page, 1);
+    pager->arrived(last().ticket, Value::array());
+    EXPECT_FALSE(header()->isRefreshing());
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0) << "an empty first page empties the table";
+    EXPECT_EQ(ended[Load::More], 1);
+    EXPECT_EQ(ended[Load::Refresh], 1);
+}
+
+TEST_F(PagedTable, EachLoadEndsItsHeaderOrFooterOnce)
+{
+    pager->loadFirstPage();
+    pager->arrived(last().ticket, rows({"a"}));
+
+    // A load-more overtaken by a refresh: the footer stops at once, its late reply touches nothing.
+    footer()->beginRefreshing();
+    const PagedList::Request more = last();
+    header()->beginRefreshing();
+    EXPECT_FALSE(footer()->isRefreshing());
+    EXPECT_EQ(ended[Load::More], 1);
+    const PagedList::Request refresh = last();
+    EXPECT_EQ(pager->arrived(more.ticket, rows({"stale"})), Outcome::Dropped);
+    EXPECT_EQ(ended[Load::More], 1);
+    EXPECT_TRUE(header()->isRefreshing()) << "the refresh is still under way";
+
+    // A reload from code while the header spins (a second filter chosen quickly) still asks again;
+    // the header goes on spinning for the newer load and ends once, with its reply.
+    pager->reload();
+    ASSERT_EQ(fetched.size(), 4u);
+    const PagedList::Request newer = last();
+    EXPECT_NE(newer.ticket, refresh.ticket);
+    EXPECT_EQ(ended[Load::Refresh], 0);
+    EXPECT_EQ(pager->arrived(refresh.ticket, rows({"old filter"})), Outcome::Dropped);
+    EXPECT_TRUE(header()->isRefreshing());
+    EXPECT_EQ(pager->arrived(newer.ticket, rows({"new filter"})), Outcome::Applied);
+    EXPECT_FALSE(header()->isRefreshing());
+    EXPECT_EQ(ended[Load::Refresh], 1);
+    EXPECT_EQ(names(pager->rows()), QStringList({"new filter"}));
+
+    // A failure ends its control once and keeps the rows.
+    footer()->beginRefreshing();
+    EXPECT_EQ(pager->failed(last().ticket), Outcome::Kept);
+    EXPECT_EQ(pager->failed(last().ticket), Outcome::Dropped);
+    EXPECT_FALSE(footer()->isRefreshing());
+    EXPECT_EQ(ended[Load::More], 2);
+    EXPECT_EQ(names(pager->rows()), QStringList({"new filter"}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+}
