@@ -71,6 +71,31 @@ QFont fittingFont(const QString& text, double pixelSize, double width, QFont::We
     return f;
 }
 
+// Text drawn as outlines. Qt draws a font's glyphs from outlines until something has made a glyph
+// cache for the font, and from the cache after, and the two differ at the edges: a picture's
+// letters would depend on which pictures were drawn before it in the process.
+void drawText(QPainter& p, const QRectF& box, int flags, const QString& text)
+{
+    const QFontMetricsF metrics(p.font());
+    double x = box.left();
+    if (flags & Qt::AlignHCenter)
+        x = box.center().x() - metrics.horizontalAdvance(text) / 2;
+    else if (flags & Qt::AlignRight)
+        x = box.right() - metrics.horizontalAdvance(text);
+    double baseline = box.top() + metrics.ascent();
+    if (flags & Qt::AlignVCenter)
+        baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    else if (flags & Qt::AlignBottom)
+        baseline = box.bottom() - metrics.descent();
+    QPainterPath outline;
+    outline.addText(QPointF(x, baseline), p.font(), text);
+    p.save();
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawPath(outline);
+    p.restore();
+}
+
 // A blank picture to draw on. Qt's raster engine blends a row with vector code from an aligned
 // address on and with plain code before it, and the two round differently; in an image whose
 // rows start wherever the allocator put them, a picture came out a little different from one
@@ -382,7 +407,7 @@ QImage drawFloorPlan(int number, int w, int h)
         QStringLiteral("%1户型  %2  建面约%3㎡").arg(letter).arg(QString::fromUtf16(layout.rooms)).arg(area);
     p.setPen(QColor(60, 60, 66));
     p.setFont(fittingFont(title, 4.2 * u, w * 0.78, QFont::Bold));
-    p.drawText(QRectF(5 * u, 1.5 * u, w * 0.8, 7 * u), Qt::AlignLeft | Qt::AlignVCenter, title);
+    drawText(p, QRectF(5 * u, 1.5 * u, w * 0.8, 7 * u), Qt::AlignLeft | Qt::AlignVCenter, title);
 
     // North arrow.
     const QPointF north(w - 6 * u, 6.5 * u);
@@ -395,7 +420,7 @@ QImage drawFloorPlan(int number, int w, int h)
                              north + QPointF(0, 0.8 * u), north + QPointF(-1.2 * u, 1.6 * u)}));
     p.setPen(QColor(90, 90, 96));
     p.setFont(font(2.2 * u, QFont::Bold));
-    p.drawText(QRectF(north.x() - 6 * u, north.y() - 1.5 * u, 3 * u, 3 * u), Qt::AlignCenter, QStringLiteral("N"));
+    drawText(p, QRectF(north.x() - 6 * u, north.y() - 1.5 * u, 3 * u, 3 * u), Qt::AlignCenter, QStringLiteral("N"));
 
     const double planWidth = w * uniform(random, 0.7, 0.84);
     const QRectF plan((w - planWidth) / 2, 11 * u, planWidth, h - 17 * u);
@@ -503,11 +528,11 @@ QImage drawFloorPlan(int number, int w, int h)
         p.setPen(QColor(40, 40, 44));
         p.setFont(fittingFont(name, fontSize, r.width() * 0.9, QFont::Bold));
         const QRectF labelBox(r.left(), r.center().y() - fontSize * 1.1, r.width(), fontSize * 1.3);
-        p.drawText(labelBox, Qt::AlignCenter, name);
+        drawText(p, labelBox, Qt::AlignCenter, name);
         if (name != u"阳台" && r.height() > fontSize * 3) {
             p.setPen(QColor(110, 100, 90));
             p.setFont(fittingFont(size, fontSize * 0.72, r.width() * 0.9, QFont::Normal));
-            p.drawText(QRectF(r.left(), labelBox.bottom(), r.width(), fontSize), Qt::AlignCenter, size);
+            drawText(p, QRectF(r.left(), labelBox.bottom(), r.width(), fontSize), Qt::AlignCenter, size);
         }
     }
 
@@ -519,7 +544,7 @@ QImage drawFloorPlan(int number, int w, int h)
     p.drawLine(QPointF(plan.left(), dimY - u), QPointF(plan.left(), dimY + u));
     p.drawLine(QPointF(plan.right(), dimY - u), QPointF(plan.right(), dimY + u));
     p.setFont(font(2.2 * u));
-    p.drawText(QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
+    drawText(p, QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
                QString::number(static_cast<int>(std::lround(metres * 10)) * 100));
     p.end();
     return image;
@@ -550,7 +575,7 @@ QImage drawAvatar(int number, int w, int h)
     p.drawEllipse(QRectF(0, 0, w, h));
     p.setPen(QColor(255, 255, 255));
     p.setFont(font(w * 0.46, QFont::Bold));
-    p.drawText(QRectF(0, -h * 0.02, w, h), Qt::AlignCenter, surname);
+    drawText(p, QRectF(0, -h * 0.02, w, h), Qt::AlignCenter, surname);
     p.end();
     return image;
 }
@@ -601,12 +626,12 @@ QImage drawBanner(int number, int w, int h)
     p.setFont(big);
     p.setPen(QColor(0, 0, 0, 50));
     const QRectF headlineBox(left, h * 0.16, w * 0.7, h * 0.28);
-    p.drawText(headlineBox.translated(h * 0.008, h * 0.012), Qt::AlignLeft | Qt::AlignVCenter, headline);
+    drawText(p, headlineBox.translated(h * 0.008, h * 0.012), Qt::AlignLeft | Qt::AlignVCenter, headline);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(headlineBox, Qt::AlignLeft | Qt::AlignVCenter, headline);
+    drawText(p, headlineBox, Qt::AlignLeft | Qt::AlignVCenter, headline);
     p.setFont(fittingFont(subline, h * 0.085, w * 0.55, QFont::Medium));
     p.setPen(QColor(255, 255, 255, 235));
-    p.drawText(QRectF(left, h * 0.46, w * 0.7, h * 0.13), Qt::AlignLeft | Qt::AlignVCenter, subline);
+    drawText(p, QRectF(left, h * 0.46, w * 0.7, h * 0.13), Qt::AlignLeft | Qt::AlignVCenter, subline);
 
     const QRectF button(left, h * 0.66, w * 0.19, h * 0.13);
     p.setPen(Qt::NoPen);
@@ -614,7 +639,7 @@ QImage drawBanner(int number, int w, int h)
     p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
     p.setPen(theme.from.darker(110));
     p.setFont(fittingFont(QStringLiteral("立即查看"), h * 0.065, button.width() * 0.8, QFont::Bold));
-    p.drawText(button, Qt::AlignCenter, QStringLiteral("立即查看"));
+    drawText(p, button, Qt::AlignCenter, QStringLiteral("立即查看"));
     p.end();
     return image;
 }
