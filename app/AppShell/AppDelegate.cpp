@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AppConfig.h"
+#include "ChosenCity.h"
 #include "QVNavigationController.h"
 #include "QVRootViewController.h"
 #include "UserDefaults.h"
@@ -26,6 +27,8 @@
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
 #include "kit/ui/Font.h"
+
+#include <optional>
 
 namespace {
 
@@ -419,10 +422,13 @@ void AppDelegate::bindRegionID()
         cityArr_ = rows;
     }
     // The last matching row wins; an empty name matches nothing (no prefix is "").
+    std::optional<QString> located;
     for (const Websitemanagement& row : rows) {
         if (!city.isEmpty() && row.cityname.startsWith(city))
-            UserDefaults::writeUserDefaultObjectValue(row.areaid, UserDefaultKey::region_id);
+            located = row.areaid;
     }
+    if (located)
+        ChosenCity::bind(*located);
     std::weak_ptr<AppDelegate> weak = shared_from_this();
     kit::dispatch::main([weak] {
         if (auto self = weak.lock())

@@ -1,5 +1,7 @@
 #include "UserDefaultKeys.h"
 
+#include "ChosenCity.h"
+
 namespace UserDefaultKey {
 
 const std::vector<Entry>& catalogue()
@@ -20,6 +22,7 @@ const std::vector<Entry>& catalogue()
         {region_id, S::Archived, K::Text},
         {region, S::Archived, K::Text},
         {region_pid, S::Archived, K::Text},
+        {websitecode, S::Archived, K::Text},
         {location, S::Archived, K::Dictionary},
         {Positioning, S::Archived, K::Text},
         {SEARCH_HOUSE_DELEGATION_KEY, S::Archived, K::Integer},

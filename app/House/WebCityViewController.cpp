@@ -1,6 +1,7 @@
 #include "WebCityViewController.h"
 
 #include "AppShell/CellText.h"
+#include "AppShell/ChosenCity.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "AppShell/WebsitemanagementDao.h"
@@ -14,6 +15,7 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <optional>
 
 const QString WebCityViewController::kLocating = QStringLiteral("正在定位中...");
 const QString WebCityViewController::kGeocodeFailed = QStringLiteral("定位失败，请重新定位");
@@ -224,12 +226,15 @@ void WebCityViewController::bindRegionID()
     if (mainTable)
         mainTable->reloadData();
     const QString region = UserDefaults::readText(UserDefaultKey::region);
+    std::optional<QString> chosen;
     for (const QString& letter : letterArr_) {
         for (const Websitemanagement& city : citysDict_[letter]) {
             if (sameCity(city.cityname, region))
-                UserDefaults::writeUserDefaultObjectValue(city.areaid, UserDefaultKey::region_id);
+                chosen = city.areaid;
         }
     }
+    if (chosen)
+        ChosenCity::bind(*chosen);
     initReionData();
     if (auto listener = delegate_.lock())
         listener->chooseWebCityWithCityname(region, QString());

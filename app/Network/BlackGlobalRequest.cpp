@@ -1,6 +1,7 @@
 #include "BlackGlobalRequest.h"
 
 #include "ApiConfig.h"
+#include "AppShell/ChosenCity.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "AppShell/UserDefaults.h"
 #include "BlackHTTPClient.h"
@@ -115,6 +116,7 @@ void BlackGlobalRequest::postGetBuildingScreeningWithAreakey(const kit::Value& a
     UserDefaults::writeUserDefaultObjectValue(buildingDishScreening, UserDefaultKey::BuildingDishScreening);
     kit::Value params = generatePublicParameters();
     params.set(QStringLiteral("apptype"), QStringLiteral("2"));
+    params.set(QStringLiteral("websitecode"), ChosenCity::siteCode());
     params.set(QStringLiteral("htype"), hType);
     params.set(QStringLiteral("ispoop"), isPoop);
     params.set(QStringLiteral("areakey"), areakey.isNothing() ? kit::Value(QStringLiteral("0")) : areakey);

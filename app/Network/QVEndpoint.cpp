@@ -1,5 +1,7 @@
 #include "QVEndpoint.h"
+#include "QVSiteSource.h"
 
+#include "AppShell/ChosenCity.h"
 #include "AppShell/UserDefaults.h"
 
 namespace QVSource {
@@ -98,6 +100,22 @@ QVEndpoint::Source loginUserIdOrEmptyWhileLoggedIn()
 {
     return [](const QVEndpoint::Args& args) {
         return isLoggedIn() ? loginUserIdOrEmpty()(args) : kit::Value(QStringLiteral(""));
+    };
+}
+
+QVEndpoint::Source chosenSiteCode()
+{
+    return [](const QVEndpoint::Args&) { return kit::Value(ChosenCity::siteCode()); };
+}
+
+QVEndpoint::Source siteCodeOrChosen(int index)
+{
+    return [index](const QVEndpoint::Args& args) {
+        const kit::Value given = arg(index)(args);
+        // A missing argument still stops the request; only an empty code means "the chosen city".
+        if (!given.isString() || !given.toString().trimmed().isEmpty())
+            return given;
+        return kit::Value(ChosenCity::siteCode());
     };
 }
 

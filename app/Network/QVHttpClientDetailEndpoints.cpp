@@ -2,6 +2,7 @@
 
 #include "AppBaseInfo.h"
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -15,10 +16,11 @@ using QVSource::number;
 
 // The stored session code is the cookie. With none stored the cookie carries an empty code, as
 // everywhere else in the client, not the text "(null)".
-QVEndpoint row(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own)
+QVEndpoint row(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own,
+               QVEndpoint::Source site = S::literal(QStringLiteral("")))
 {
     QVRow::Keys keys = QVRow::joined({{key("apptype"), S::literal(QStringLiteral("2"))}}, QVRow::storedCredentials());
-    keys.push_back({key("websitecode"), S::literal(QStringLiteral(""))});
+    keys.push_back({key("websitecode"), std::move(site)});
     return QVRow::row(operation, path, callback, S::storedCode(), QVEndpoint::MessageOnException,
                       QVRow::joined(std::move(keys), own));
 }
@@ -93,7 +95,9 @@ const QVEndpoint& informationRow()
 const QVEndpoint& searchTermRow()
 {
     static const QVEndpoint r =
-        row("postSearchTerm:", "search/list", Callback::getSearchTerm, {{key("number"), S::arg(0)}});
+        // The hot terms are the chosen city's, so that each of them finds something there.
+        row("postSearchTerm:", "search/list", Callback::getSearchTerm, {{key("number"), S::arg(0)}},
+            S::chosenSiteCode());
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "QVHttpClientProjectEndpoints.h"
 
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -86,7 +87,8 @@ const QVEndpoint& recommendsRow()
                                      {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
                                      {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
                                      {key("htype"), S::literal(1)},
-                                     {key("usercode"), S::arg(3)}});
+                                     {key("usercode"), S::arg(3)},
+                                     {key("websitecode"), S::chosenSiteCode()}});
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "QVHttpClientRoomAndCommentEndpoints.h"
 
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UIDeviceHardware.h"
 #include "AppShell/UserDefaults.h"
@@ -223,7 +224,7 @@ const QVEndpoint& searchListRow()
              {key("housetype"), S::arg(2)},
              {key("currentpage"), S::arg(3)},
              {key("pagesize"), S::arg(4)},
-             {key("websitecode"), S::arg(5)}});
+             {key("websitecode"), S::siteCodeOrChosen(5)}});
     return r;
 }
 
@@ -242,7 +243,7 @@ const QVEndpoint& searchRow()
          {key("areakey"), S::arg(6)},
          {key("pricekey"), S::arg(7)},
          {key("featurekey"), S::arg(8)},
-         {key("websitecode"), S::arg(9)}});
+         {key("websitecode"), S::siteCodeOrChosen(9)}});
     return r;
 }
 
@@ -259,7 +260,7 @@ const QVEndpoint& keywordSearchRow()
              {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
              {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
              {key("searchkey"), S::arg(6)},
-             {key("websitecode"), S::arg(4)}});
+             {key("websitecode"), S::siteCodeOrChosen(4)}});
     return r;
 }
 

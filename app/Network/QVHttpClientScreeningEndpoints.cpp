@@ -1,6 +1,7 @@
 #include "QVHttpClientScreeningEndpoints.h"
 
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -52,7 +53,7 @@ const QVEndpoint& screeningRow()
          {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
          {key("htype"), S::arg(5)},
          {key("ispoop"), S::arg(7)},
-         {key("websitecode"), S::literal(QStringLiteral("cd"))},
+         {key("websitecode"), S::chosenSiteCode()},
          {key("areakey"), argOr(0, QStringLiteral("0"))},
          {key("pricekey"), argOr(1, QStringLiteral(""))},
          {key("featurekey"), argOr(2, QStringLiteral(""))},

@@ -7,6 +7,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <vector>
+
 namespace quvan::server {
 
 namespace {
@@ -59,12 +61,6 @@ const Advert kAdverts[] = {
     {3, "精选学区房 开学前入住", "app/html/news.html?id=5"},
     {3, "地铁口刚需小户型 总价80万起", "app/html/news.html?id=6"},
 };
-
-const char* const kProjectTerms[] = {"锦城华府",   "城南悦府",   "金沙湾畔",   "桐梓林雅居", "天府云锦", "东湖观邸",
-                                     "九里堤花园", "猛追湾壹号", "龙泉山居",   "光华公馆",   "犀浦悦城", "新都香城",
-                                     "航空港花园", "草堂雅苑",   "建设路中心", "东客站新城"};
-const char* const kMarketTerms[] = {"地铁口",   "学区房", "精装修", "华阳", "小户型",
-                                    "三室两厅", "洋房",   "公园旁", "现房", "低总价"};
 
 }  // namespace
 
@@ -120,19 +116,42 @@ void ContentSeed::seed(SeedContext& context) const
         advert.reset();
     }
 
-    // People search project names more often than the words of the market.
-    SQLite::Statement term(context.db, "INSERT INTO search_terms (keyword, hits) VALUES (?, ?)");
-    for (const char* keyword : kProjectTerms) {
-        term.bind(1, keyword);
-        term.bind(2, static_cast<int64_t>(context.random.between(300, 3000)));
-        term.exec();
-        term.reset();
-    }
-    for (const char* keyword : kMarketTerms) {
-        term.bind(1, keyword);
-        term.bind(2, static_cast<int64_t>(context.random.between(80, 900)));
-        term.exec();
-        term.reset();
+    // What people search in each served city: the names of its leading projects, more often
+    // than its busiest districts and business circles. All of them are names the project search
+    // finds, so a hot term never leads to an empty result.
+    struct Term {
+        const char* query;
+        int perCity;
+        int lowHits;
+        int highHits;
+    };
+    const Term kTerms[] = {
+        {"SELECT p.name FROM projects p WHERE p.cityid = ? AND p.htype = 1 ORDER BY p.ranking LIMIT ?", 5, 300, 3000},
+        {"SELECT d.aname FROM projects p JOIN districts d ON d.areaid = p.areaid WHERE p.cityid = ? AND p.htype = 1 "
+         "GROUP BY d.areaid ORDER BY count(*) DESC, d.sortorder LIMIT ?",
+         2, 120, 1200},
+        {"SELECT b.name FROM projects p JOIN business_circles b ON b.id = p.circleid WHERE p.cityid = ? AND "
+         "p.htype = 1 GROUP BY b.id ORDER BY count(*) DESC, b.sortorder LIMIT ?",
+         2, 80, 900},
+    };
+    SQLite::Statement cities(context.db, "SELECT areaid FROM cities WHERE websitecode IS NOT NULL ORDER BY sortorder");
+    std::vector<qint64> served;
+    while (cities.executeStep())
+        served.push_back(cities.getColumn(0).getInt64());
+    // A name two cities share (a district, say) is one term.
+    SQLite::Statement term(context.db, "INSERT OR IGNORE INTO search_terms (keyword, hits) VALUES (?, ?)");
+    for (const qint64 city : served) {
+        for (const Term& t : kTerms) {
+            SQLite::Statement names(context.db, t.query);
+            names.bind(1, static_cast<int64_t>(city));
+            names.bind(2, t.perCity);
+            while (names.executeStep()) {
+                term.bind(1, names.getColumn(0).getString());
+                term.bind(2, static_cast<int64_t>(context.random.between(t.lowHits, t.highHits)));
+                term.exec();
+                term.reset();
+            }
+        }
     }
 }
 

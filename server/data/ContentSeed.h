@@ -5,8 +5,8 @@
 namespace quvan::server {
 
 // The operator's application data: the current versions of the app, its other applications,
-// the advertisements and the hot search terms (names of invented projects and the words people
-// search the market with).
+// the advertisements and the hot search terms (each served city's leading project names, busiest
+// districts and business circles; seeded after the projects).
 class ContentSeed final : public SeedModule {
 public:
     // The version the sample server offers to the iOS app, newer than the app's own 1.0.

@@ -135,6 +135,8 @@ public:
     Writer(SeedRandom& random, QDate month) : random_(random), month_(month) { }
 
     const Project& project() { return kProjects[random_.below(std::size(kProjects))]; }
+    // A project's photo: every article about the project shows the same one.
+    static QString photoOf(const Project& p) { return PictureSeed::pathFor(PictureKind::Building, &p - kProjects + 1); }
     int number(qint64 low, qint64 high) { return static_cast<int>(random_.between(low, high)); }
     // A percentage with one decimal.
     QString percent(int lowTenths, int highTenths)
@@ -150,7 +152,7 @@ public:
         a.type = Dynamics;
         a.source = QStringLiteral("项目供稿");
         a.author = QString::fromUtf8(p.name) + QStringLiteral("营销中心");
-        a.imgurl = PictureSeed::pathFor(PictureKind::Building, 100 + number(0, 999));
+        a.imgurl = photoOf(p);
         const QString name = QString::fromUtf8(p.name);
         const QString where = QString::fromUtf8(p.district) + QString::fromUtf8(p.circle);
         const QString price = money(p.price + number(-6, 6) * 100);
@@ -229,7 +231,7 @@ public:
         a.content = a.summary + u'\n' + QString::fromUtf8(g.body);
         a.source = QStringLiteral("Quvan导购");
         a.author = QString::fromUtf8(kGuideAuthors[random_.below(std::size(kGuideAuthors))]);
-        a.imgurl = PictureSeed::pathFor(PictureKind::Banner, 200 + index);
+        a.imgurl = PictureSeed::articlePath(ArticleTopic::Buying, index);
         return a;
     }
 
@@ -240,7 +242,7 @@ public:
         a.policy = policy;
         a.source = policy ? QStringLiteral("Quvan资讯") : QStringLiteral("Quvan楼市研究中心");
         a.author = QString::fromUtf8(kNewsAuthors[random_.below(std::size(kNewsAuthors))]);
-        a.imgurl = PictureSeed::pathFor(PictureKind::Banner, 300 + number(0, 999));
+        a.imgurl = PictureSeed::articlePath(policy ? ArticleTopic::Policy : ArticleTopic::Market, number(0, 999));
         if (policy)
             policyNews(a);
         else
@@ -257,7 +259,7 @@ public:
         a.type = Review;
         a.source = QStringLiteral("Quvan测评");
         a.author = QString::fromUtf8(kReviewAuthors[random_.below(std::size(kReviewAuthors))]);
-        a.imgurl = PictureSeed::pathFor(PictureKind::Building, 100 + number(0, 999));
+        a.imgurl = photoOf(p);
         const QString price = money(p.price + number(-5, 5) * 100);
         static const QStringList angles = {QStringLiteral("值不值得买"), QStringLiteral("实地探盘"),
                                            QStringLiteral("优缺点全解析"), QStringLiteral("适合哪些人")};

@@ -18,6 +18,8 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -67,6 +69,48 @@ QFont fittingFont(const QString& text, double pixelSize, double width, QFont::We
             break;
     }
     return f;
+}
+
+// Text drawn as outlines. Qt draws a font's glyphs from outlines until something has made a glyph
+// cache for the font, and from the cache after, and the two differ at the edges: a picture's
+// letters would depend on which pictures were drawn before it in the process.
+void drawText(QPainter& p, const QRectF& box, int flags, const QString& text)
+{
+    const QFontMetricsF metrics(p.font());
+    double x = box.left();
+    if (flags & Qt::AlignHCenter)
+        x = box.center().x() - metrics.horizontalAdvance(text) / 2;
+    else if (flags & Qt::AlignRight)
+        x = box.right() - metrics.horizontalAdvance(text);
+    double baseline = box.top() + metrics.ascent();
+    if (flags & Qt::AlignVCenter)
+        baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    else if (flags & Qt::AlignBottom)
+        baseline = box.bottom() - metrics.descent();
+    QPainterPath outline;
+    outline.addText(QPointF(x, baseline), p.font(), text);
+    p.save();
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawPath(outline);
+    p.restore();
+}
+
+// A blank picture to draw on. Qt's raster engine blends a row with vector code from an aligned
+// address on and with plain code before it, and the two round differently; in an image whose
+// rows start wherever the allocator put them, a picture came out a little different from one
+// drawing to the next. Rows that start on a 64-byte boundary give the same picture every time.
+QImage canvas(int w, int h, const QColor& background)
+{
+    const qsizetype bytesPerLine = (static_cast<qsizetype>(w) * 4 + 63) / 64 * 64;
+    const auto size = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(h);
+    void* data = std::aligned_alloc(64, std::max<size_t>(size, 64));
+    if (!data)
+        throw std::bad_alloc();
+    QImage image(static_cast<uchar*>(data), w, h, bytesPerLine, QImage::Format_RGB32, [](void* p) { std::free(p); },
+                 data);
+    image.fill(background);
+    return image;
 }
 
 // ---- Building photos ---------------------------------------------------------------------------
@@ -175,7 +219,7 @@ void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& 
 QImage drawBuilding(int number, int w, int h)
 {
     SeedRandom random = randomFor(PictureKind::Building, number);
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = canvas(w, h, QColor(186, 218, 242));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -352,8 +396,7 @@ QImage drawFloorPlan(int number, int w, int h)
     SeedRandom random = randomFor(PictureKind::FloorPlan, number);
     const Layout& layout = layouts()[random.below(layouts().size())];
     const double u = w / 100.0;  // one design unit
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(250, 248, 243));
+    QImage image = canvas(w, h, QColor(250, 248, 243));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -364,7 +407,7 @@ QImage drawFloorPlan(int number, int w, int h)
         QStringLiteral("%1户型  %2  建面约%3㎡").arg(letter).arg(QString::fromUtf16(layout.rooms)).arg(area);
     p.setPen(QColor(60, 60, 66));
     p.setFont(fittingFont(title, 4.2 * u, w * 0.78, QFont::Bold));
-    p.drawText(QRectF(5 * u, 1.5 * u, w * 0.8, 7 * u), Qt::AlignLeft | Qt::AlignVCenter, title);
+    drawText(p, QRectF(5 * u, 1.5 * u, w * 0.8, 7 * u), Qt::AlignLeft | Qt::AlignVCenter, title);
 
     // North arrow.
     const QPointF north(w - 6 * u, 6.5 * u);
@@ -377,7 +420,7 @@ QImage drawFloorPlan(int number, int w, int h)
                              north + QPointF(0, 0.8 * u), north + QPointF(-1.2 * u, 1.6 * u)}));
     p.setPen(QColor(90, 90, 96));
     p.setFont(font(2.2 * u, QFont::Bold));
-    p.drawText(QRectF(north.x() - 6 * u, north.y() - 1.5 * u, 3 * u, 3 * u), Qt::AlignCenter, QStringLiteral("N"));
+    drawText(p, QRectF(north.x() - 6 * u, north.y() - 1.5 * u, 3 * u, 3 * u), Qt::AlignCenter, QStringLiteral("N"));
 
     const double planWidth = w * uniform(random, 0.7, 0.84);
     const QRectF plan((w - planWidth) / 2, 11 * u, planWidth, h - 17 * u);
@@ -485,11 +528,11 @@ QImage drawFloorPlan(int number, int w, int h)
         p.setPen(QColor(40, 40, 44));
         p.setFont(fittingFont(name, fontSize, r.width() * 0.9, QFont::Bold));
         const QRectF labelBox(r.left(), r.center().y() - fontSize * 1.1, r.width(), fontSize * 1.3);
-        p.drawText(labelBox, Qt::AlignCenter, name);
+        drawText(p, labelBox, Qt::AlignCenter, name);
         if (name != u"阳台" && r.height() > fontSize * 3) {
             p.setPen(QColor(110, 100, 90));
             p.setFont(fittingFont(size, fontSize * 0.72, r.width() * 0.9, QFont::Normal));
-            p.drawText(QRectF(r.left(), labelBox.bottom(), r.width(), fontSize), Qt::AlignCenter, size);
+            drawText(p, QRectF(r.left(), labelBox.bottom(), r.width(), fontSize), Qt::AlignCenter, size);
         }
     }
 
@@ -501,7 +544,7 @@ QImage drawFloorPlan(int number, int w, int h)
     p.drawLine(QPointF(plan.left(), dimY - u), QPointF(plan.left(), dimY + u));
     p.drawLine(QPointF(plan.right(), dimY - u), QPointF(plan.right(), dimY + u));
     p.setFont(font(2.2 * u));
-    p.drawText(QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
+    drawText(p, QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
                QString::number(static_cast<int>(std::lround(metres * 10)) * 100));
     p.end();
     return image;
@@ -520,8 +563,7 @@ QImage drawAvatar(int number, int w, int h)
     const QColor colour = kColours[(number - 1) % std::size(kColours)];
     const QString surname(QChar(kSurnames[random.below(std::size(kSurnames) - 1)]));
 
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = canvas(w, h, QColor(255, 255, 255));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -533,7 +575,7 @@ QImage drawAvatar(int number, int w, int h)
     p.drawEllipse(QRectF(0, 0, w, h));
     p.setPen(QColor(255, 255, 255));
     p.setFont(font(w * 0.46, QFont::Bold));
-    p.drawText(QRectF(0, -h * 0.02, w, h), Qt::AlignCenter, surname);
+    drawText(p, QRectF(0, -h * 0.02, w, h), Qt::AlignCenter, surname);
     p.end();
     return image;
 }
@@ -558,7 +600,7 @@ QImage drawBanner(int number, int w, int h)
     const auto& slogan = kSlogans[(number - 1) % std::size(kSlogans)];
     const Theme& theme = kThemes[((number - 1) + (number - 1) / std::size(kThemes)) % std::size(kThemes)];
 
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = canvas(w, h, theme.from);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -584,12 +626,12 @@ QImage drawBanner(int number, int w, int h)
     p.setFont(big);
     p.setPen(QColor(0, 0, 0, 50));
     const QRectF headlineBox(left, h * 0.16, w * 0.7, h * 0.28);
-    p.drawText(headlineBox.translated(h * 0.008, h * 0.012), Qt::AlignLeft | Qt::AlignVCenter, headline);
+    drawText(p, headlineBox.translated(h * 0.008, h * 0.012), Qt::AlignLeft | Qt::AlignVCenter, headline);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(headlineBox, Qt::AlignLeft | Qt::AlignVCenter, headline);
+    drawText(p, headlineBox, Qt::AlignLeft | Qt::AlignVCenter, headline);
     p.setFont(fittingFont(subline, h * 0.085, w * 0.55, QFont::Medium));
     p.setPen(QColor(255, 255, 255, 235));
-    p.drawText(QRectF(left, h * 0.46, w * 0.7, h * 0.13), Qt::AlignLeft | Qt::AlignVCenter, subline);
+    drawText(p, QRectF(left, h * 0.46, w * 0.7, h * 0.13), Qt::AlignLeft | Qt::AlignVCenter, subline);
 
     const QRectF button(left, h * 0.66, w * 0.19, h * 0.13);
     p.setPen(Qt::NoPen);
@@ -597,7 +639,149 @@ QImage drawBanner(int number, int w, int h)
     p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
     p.setPen(theme.from.darker(110));
     p.setFont(fittingFont(QStringLiteral("立即查看"), h * 0.065, button.width() * 0.8, QFont::Bold));
-    p.drawText(button, Qt::AlignCenter, QStringLiteral("立即查看"));
+    drawText(p, button, Qt::AlignCenter, QStringLiteral("立即查看"));
+    p.end();
+    return image;
+}
+
+// ---- Article pictures --------------------------------------------------------------------------
+// Shown as a list row's thumbnail, which crops the picture's sides: one motif in the middle third
+// of the width, on a quiet background, and no text to be cut.
+
+void drawHomeWithKey(QPainter& p, SeedRandom& random, double w, double h, const QColor& accent)
+{
+    const double s = h * 0.62;  // the motif's height
+    const QPointF c(w / 2, h * 0.52);
+    const QRectF body(c.x() - s * 0.36, c.y() - s * 0.12, s * 0.72, s * 0.5);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(body);
+    QPainterPath roof;
+    roof.moveTo(body.left() - s * 0.1, body.top() + 1);
+    roof.lineTo(c.x(), body.top() - s * 0.34);
+    roof.lineTo(body.right() + s * 0.1, body.top() + 1);
+    roof.closeSubpath();
+    p.setBrush(accent);
+    p.drawPath(roof);
+    p.setBrush(accent.darker(115));
+    p.drawRect(QRectF(c.x() - s * 0.07, body.bottom() - s * 0.26, s * 0.14, s * 0.26));  // the door
+    p.setBrush(QColor(150, 200, 236));
+    const double pane = s * 0.12;
+    p.drawRect(QRectF(body.left() + s * 0.08, body.top() + s * 0.08, pane, pane));
+    p.drawRect(QRectF(body.right() - s * 0.08 - pane, body.top() + s * 0.08, pane, pane));
+    // The key, lying in front of the home's lower right corner.
+    const QColor gold = QColor(242, 182, 50).lighter(static_cast<int>(random.between(95, 110)));
+    const QPointF ring(body.right() - s * 0.02, body.bottom() - s * 0.02);
+    p.setBrush(gold);
+    p.drawEllipse(ring, s * 0.13, s * 0.13);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(ring, s * 0.055, s * 0.055);
+    p.setBrush(gold);
+    p.drawRect(QRectF(ring.x() + s * 0.1, ring.y() - s * 0.03, s * 0.3, s * 0.06));
+    p.drawRect(QRectF(ring.x() + s * 0.3, ring.y(), s * 0.05, s * 0.09));
+    p.drawRect(QRectF(ring.x() + s * 0.37, ring.y(), s * 0.04, s * 0.07));
+}
+
+void drawRisingChart(QPainter& p, SeedRandom& random, double w, double h, const QColor& accent)
+{
+    const double s = h * 0.64;
+    const QRectF area(w / 2 - s * 0.6, h * 0.5 - s * 0.45, s * 1.2, s * 0.9);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRoundedRect(area.adjusted(-s * 0.06, -s * 0.06, s * 0.06, s * 0.06), s * 0.05, s * 0.05);
+    const int bars = 5;
+    const double slot = area.width() / bars;
+    std::vector<QPointF> tops;
+    double level = uniform(random, 0.25, 0.4);
+    for (int i = 0; i < bars; ++i) {
+        const double barHeight = area.height() * std::min(0.92, level);
+        const QRectF bar(area.left() + slot * i + slot * 0.2, area.bottom() - barHeight, slot * 0.6, barHeight);
+        p.setBrush(mix(accent, QColor(255, 255, 255), 0.45 - 0.08 * i));
+        p.drawRect(bar);
+        tops.emplace_back(bar.center().x(), bar.top() - area.height() * 0.06);
+        level += uniform(random, 0.06, 0.16);
+    }
+    QPen line(accent.darker(125), std::max(1.5, s * 0.03));
+    line.setCapStyle(Qt::RoundCap);
+    line.setJoinStyle(Qt::RoundJoin);
+    p.setPen(line);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(tops.data(), static_cast<int>(tops.size()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(accent.darker(125));
+    for (const QPointF& t : tops)
+        p.drawEllipse(t, s * 0.03, s * 0.03);
+}
+
+void drawStampedDocument(QPainter& p, SeedRandom& random, double w, double h, const QColor& accent)
+{
+    const double s = h * 0.7;
+    const QRectF page(w / 2 - s * 0.36, h / 2 - s * 0.5, s * 0.72, s);
+    p.setBrush(QColor(0, 0, 0, 30));
+    p.drawRect(page.translated(s * 0.025, s * 0.03));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(page);
+    // Lines of text, as grey bars: a heading and a paragraph.
+    p.setBrush(mix(accent, QColor(90, 90, 90), 0.5));
+    p.drawRoundedRect(QRectF(page.left() + s * 0.14, page.top() + s * 0.1, s * 0.44, s * 0.05), s * 0.02, s * 0.02);
+    p.setBrush(QColor(200, 204, 210));
+    for (int i = 0; i < 6; ++i) {
+        const double length = i == 5 ? uniform(random, 0.2, 0.35) : uniform(random, 0.48, 0.56);
+        p.drawRoundedRect(QRectF(page.left() + s * 0.08, page.top() + s * (0.24 + 0.09 * i), s * length, s * 0.035),
+                          s * 0.015, s * 0.015);
+    }
+    // The seal: a red ring with a star.
+    const QPointF seal(page.right() - s * 0.16, page.bottom() - s * 0.16);
+    const QColor red(214, 48, 49, 215);
+    p.setPen(QPen(red, std::max(1.5, s * 0.025)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(seal, s * 0.13, s * 0.13);
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    QPainterPath star;
+    constexpr double kPi = 3.14159265358979323846;
+    for (int i = 0; i < 10; ++i) {
+        const double r = (i % 2 == 0 ? 0.075 : 0.03) * s;
+        const double a = -kPi / 2 + i * kPi / 5;
+        const QPointF point(seal.x() + r * std::cos(a), seal.y() + r * std::sin(a));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    p.drawPath(star);
+}
+
+QImage drawArticle(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::Article, number);
+    static const QColor kBackgrounds[][2] = {
+        {QColor(232, 243, 252), QColor(204, 226, 246)}, {QColor(238, 247, 236), QColor(208, 234, 206)},
+        {QColor(252, 243, 230), QColor(246, 222, 194)}, {QColor(242, 236, 250), QColor(220, 208, 240)},
+    };
+    static const QColor kAccents[] = {QColor(30, 136, 229), QColor(67, 160, 71), QColor(245, 124, 0),
+                                      QColor(126, 87, 194)};
+    const int variant = (number - 1) % PictureSeed::kArticlesPerTopic;
+    const int topic = ((number - 1) / PictureSeed::kArticlesPerTopic) % 3;
+    QImage image = canvas(w, h, kBackgrounds[variant][0]);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QLinearGradient background(0, 0, 0, h);
+    background.setColorAt(0, kBackgrounds[variant][0]);
+    background.setColorAt(1, kBackgrounds[variant][1]);
+    p.fillRect(QRectF(0, 0, w, h), background);
+    // Soft circles behind the motif, different in every picture.
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(QColor(255, 255, 255, static_cast<int>(random.between(50, 110))));
+        const double r = h * uniform(random, 0.12, 0.3);
+        p.drawEllipse(QPointF(uniform(random, 0, w), uniform(random, 0, h)), r, r);
+    }
+    const QColor accent = kAccents[variant];
+    switch (topic) {
+    case 0: drawHomeWithKey(p, random, w, h, accent); break;
+    case 1: drawRisingChart(p, random, w, h, accent); break;
+    default: drawStampedDocument(p, random, w, h, accent); break;
+    }
     p.end();
     return image;
 }
@@ -629,6 +813,7 @@ QString PictureSeed::folderName(PictureKind kind)
     case PictureKind::FloorPlan: return QStringLiteral("housetype");
     case PictureKind::Avatar: return QStringLiteral("avatar");
     case PictureKind::Banner: return QStringLiteral("banner");
+    case PictureKind::Article: return QStringLiteral("article");
     }
     return QString();
 }
@@ -640,6 +825,7 @@ int PictureSeed::count(PictureKind kind)
     case PictureKind::FloorPlan: return 24;
     case PictureKind::Avatar: return 12;
     case PictureKind::Banner: return 6;
+    case PictureKind::Article: return 3 * kArticlesPerTopic;
     }
     return 0;
 }
@@ -658,6 +844,7 @@ int PictureSeed::heightFor(PictureKind kind, int width)
     case PictureKind::FloorPlan: return width * 3 / 4;
     case PictureKind::Avatar: return width;
     case PictureKind::Banner: return width * 17 / 32;
+    case PictureKind::Article: return width * 9 / 11;
     }
     return width;
 }
@@ -675,6 +862,21 @@ QString PictureSeed::pathFor(PictureKind kind, qint64 objectId)
     return path(kind, static_cast<int>(index) + 1);
 }
 
+QString PictureSeed::articlePath(ArticleTopic topic, qint64 objectId)
+{
+    const auto index = static_cast<int>(static_cast<quint64>(objectId) % kArticlesPerTopic);
+    return path(PictureKind::Article, static_cast<int>(topic) * kArticlesPerTopic + index + 1);
+}
+
+int PictureSeed::companion(PictureKind kind, int number)
+{
+    if (kind == PictureKind::Article) {
+        const int first = (number - 1) / kArticlesPerTopic * kArticlesPerTopic;
+        return first + (number - first) % kArticlesPerTopic + 1;
+    }
+    return number % count(kind) + 1;
+}
+
 QImage PictureSeed::draw(PictureKind kind, int number, int width)
 {
     const int height = heightFor(kind, width);
@@ -683,6 +885,7 @@ QImage PictureSeed::draw(PictureKind kind, int number, int width)
     case PictureKind::FloorPlan: return drawFloorPlan(number, width, height);
     case PictureKind::Avatar: return drawAvatar(number, width, height);
     case PictureKind::Banner: return drawBanner(number, width, height);
+    case PictureKind::Article: return drawArticle(number, width, height);
     }
     return QImage();
 }

@@ -17,6 +17,15 @@ enum class PictureKind {
     FloorPlan,  // a unit type's plan with labelled rooms: 4:3, widths 160 320 480 800
     Avatar,     // a coloured disc with a surname: square, widths 120 240 360 600
     Banner,     // a promotion with a slogan: 320:170, widths 160 320 480 800
+    Article,    // a news article's subject, one motif and no text, made to be shown small (a
+                // list row's thumbnail crops it): 11:9, widths 160 320 480 800
+};
+
+// What an article is about, for its pictures (PictureSeed::articlePath).
+enum class ArticleTopic {
+    Buying,  // buying guides: a home with its key
+    Market,  // market figures: a rising chart
+    Policy,  // housing policy: a stamped document
 };
 
 // The sample server's pictures, drawn with QPainter when the data folder is seeded and kept
@@ -32,8 +41,11 @@ public:
         QStringView suffix;  // "_tiny", "_small", "_medium", "_large"
         int width;
     };
-    static constexpr std::array<PictureKind, 4> kKinds = {PictureKind::Building, PictureKind::FloorPlan,
-                                                          PictureKind::Avatar, PictureKind::Banner};
+    static constexpr std::array<PictureKind, 5> kKinds = {PictureKind::Building, PictureKind::FloorPlan,
+                                                          PictureKind::Avatar, PictureKind::Banner,
+                                                          PictureKind::Article};
+    // Article pictures per topic: numbers 1-4 buying, 5-8 market, 9-12 policy.
+    static constexpr int kArticlesPerTopic = 4;
 
     explicit PictureSeed(QString dataDirectory);
 
@@ -42,7 +54,7 @@ public:
 
     // "<data folder>/pictures": the folder the picture addresses are relative to.
     static QString folderIn(const QString& dataDirectory);
-    // The kind's folder below "upload/" ("house", "housetype", "avatar", "banner").
+    // The kind's folder below "upload/" ("house", "housetype", "avatar", "banner", "article").
     static QString folderName(PictureKind kind);
     // How many pictures of the kind the seed draws, numbered from 1.
     static int count(PictureKind kind);
@@ -56,6 +68,12 @@ public:
     // A picture for the object with this id (any id, negative ones too): the objects share the
     // pictures there are, so a later module may seed more objects than pictures.
     static QString pathFor(PictureKind kind, qint64 objectId);
+
+    // A picture of the topic for the object with this id (any id).
+    static QString articlePath(ArticleTopic topic, qint64 objectId);
+    // Another picture showing what picture `number` of the kind shows (the same topic, another
+    // photo of the kind), for a page that shows two.
+    static int companion(PictureKind kind, int number);
 
     // The picture itself, drawn at `width` pixels. Text on it needs a QGuiApplication.
     static QImage draw(PictureKind kind, int number, int width);

@@ -246,8 +246,11 @@ std::vector<ProjectPlan> plan(const std::vector<City>& cities, SeedRandom r)
         }
     }
     for (const City& city : cities) {
-        if (city.code != u"cd")
+        if (city.code != u"cd") {
             add(city, 1, ProjectSeed::kResidentialPerOtherCity);
+            add(city, 2, ProjectSeed::kShopsPerOtherCity);
+            add(city, 3, ProjectSeed::kOfficesPerOtherCity);
+        }
     }
     return plans;
 }

@@ -14,8 +14,8 @@ namespace quvan::server {
 // orders, referrals, the housekeeper) refer to the ids below; every id is stable for a seed.
 //
 // Ids. One id space for all kinds of project, so a `hid` alone names a project:
-//   hid          1001, 1002, ... (成都 residential first, then 成都 shops and offices, then the
-//                other cities' residential projects)
+//   hid          1001, 1002, ... (成都 residential first, then 成都 shops and offices, then each
+//                other city's residential projects, shops and offices)
 //   unit type    hid * 10 + k            (k = 1..9)          e.g. 10012
 //   building     hid * 100 + k           (k = 1..9)          e.g. 100102
 //   unit         building * 10 + u       (u = 1..9)          e.g. 1001021
@@ -80,7 +80,10 @@ public:
     static constexpr int kChengduResidential = 150;
     static constexpr int kChengduShops = 20;
     static constexpr int kChengduOffices = 20;
-    static constexpr int kResidentialPerOtherCity = 4;
+    // Enough for a few pages of each list in every served city, with its filters.
+    static constexpr int kResidentialPerOtherCity = 24;
+    static constexpr int kShopsPerOtherCity = 4;
+    static constexpr int kOfficesPerOtherCity = 4;
     static constexpr int kFirstDynamicId = 900001;
 
     // The price bands of the filter panel, as the lists send them in `pricekey`: a project is in

@@ -1,7 +1,9 @@
 #include "ContentRoutes.h"
 
+#include "ProjectRows.h"
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
+#include "server/CityLookup.h"
 #include "server/Paging.h"
 #include "server/Router.h"
 #include "server/ServerTime.h"
@@ -175,10 +177,31 @@ ApiOutcome hotTerms(ApiCall& call)
 {
     const auto asked = call.request.integer(QStringLiteral("number"));
     const int number = asked && *asked >= 1 ? static_cast<int>(std::min<qint64>(*asked, 50)) : 10;
-    SQLite::Statement rows(call.db, "SELECT keyword, hits FROM search_terms ORDER BY hits DESC, keyword LIMIT ?");
-    rows.bind(1, number);
+    const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
+                                                                       : call.request.text(QStringLiteral("websitecode"));
+    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+    if (!city)
+        return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
+    // A hot term is tapped to search the city's projects: one that finds none there (another
+    // city's project, a word nobody's project carries) would lead to an empty page.
+    ProjectFilter finds;
+    finds.add(QStringLiteral("p.cityid = ?"), {city->cityId});
+    finds.add(QStringLiteral("p.htype = 1"));
+    finds.addKeyword(QStringLiteral("?"));  // the shape of the keyword clause; its values are bound per term
+    SQLite::Statement found(call.db, (QStringLiteral("SELECT 1 FROM projects p ") + finds.where() +
+                                      QStringLiteral(" LIMIT 1")).toStdString());
+    SQLite::Statement rows(call.db, "SELECT keyword, hits FROM search_terms ORDER BY hits DESC, keyword");
     Value list = Value::array();
-    while (rows.executeStep()) {
+    while (list.count() < number && rows.executeStep()) {
+        const QString keyword = Sql::text(rows.getColumn(0));
+        ProjectFilter term;
+        term.add(QStringLiteral("p.cityid = ?"), {city->cityId});
+        term.add(QStringLiteral("p.htype = 1"));
+        term.addKeyword(keyword);
+        found.reset();
+        term.bind(found);
+        if (keyword.trimmed().isEmpty() || !found.executeStep())
+            continue;
         list.append(Value::dictionary({{QStringLiteral("keyword"), Sql::value(rows.getColumn(0))},
                                        {QStringLiteral("hits"), Sql::value(rows.getColumn(1))}}));
     }

@@ -21,8 +21,9 @@ class Router;
 //   "index/new"      the home page's newest rows; data: [rows]
 //   "new/collect"    `id`: the signed-in user keeps the article among their favourites
 // Search terms:
-//   "search/list"    `number` (default 10, at most 50): data: [{keyword, hits}], the most
-//                    searched first
+//   "search/list"    `number` (default 10, at most 50), the city (`cityid` or `websitecode`,
+//                    成都 without): data: [{keyword, hits}], the most searched first, only terms
+//                    that find a residential project of the city
 //   "search/add"     `keyword`, `ip`, `equipment`: counts a search
 // Application:
 //   "app/version"    `apptype` (1 Android, 2 iOS): data: {version, url, content (what is new),

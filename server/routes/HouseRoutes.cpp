@@ -58,8 +58,8 @@ ApiOutcome projectList(ApiCall& call)
     return projectPage(call, *filter);
 }
 
-// The results page's keyword search: projects of one kind whose name or address holds the
-// keyword, with the count of all matches.
+// The results page's keyword search: projects of one kind and city that the keyword finds
+// (ProjectFilter::addKeyword), with the count of all matches.
 ApiOutcome keywordSearch(ApiCall& call)
 {
     const QString keyword = call.request.text(QStringLiteral("searchkey"));
@@ -69,10 +69,7 @@ ApiOutcome keywordSearch(ApiCall& call)
     auto filter = ProjectFilter::fromRequest(call, &refusal);
     if (!filter)
         return refusal;
-    if (!keyword.isEmpty()) {
-        const QString pattern = ProjectFilter::containsPattern(keyword);
-        filter->add(QStringLiteral("(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\')"), {pattern, pattern});
-    }
+    filter->addKeyword(keyword);
     return projectPage(call, *filter);
 }
 

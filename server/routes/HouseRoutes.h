@@ -16,7 +16,10 @@ class Router;
 //                            feature tag), the city from `cityid` or `websitecode` (成都 without);
 //                            data: {list: ProjectSummary rows in ranking order, count, currentpage,
 //                            pagesize, pagecount}
-// "newhouse/recommend"       data: [{title, type (1 newly opening, 2 group offer), hid, htype}]
+// "subhouse/seach"           the results page's search: `searchkey` as "newhouse/seach" finds it,
+//                            and the filters of "newhouse/list"; data as the list
+// "newhouse/recommend"       the city as the list's; data: [{title, type (1 newly opening, 2 group
+//                            offer), hid, htype}]
 // "newhouse/show"            `hid`; data: the project page's ProjectDetail (offers and the room queue
 //                            are null until the offers family fills them)
 // "newhouse/baseinfo"        `hid`; data: ProjectBaseInfo

@@ -174,7 +174,8 @@ QByteArray sized(const QString& stored, QStringView suffix)
     return esc(u'/' + path->left(dot) + suffix.toString() + path->mid(dot));
 }
 
-// The seeded picture after this one of the same kind, so an article has a second one to show.
+// Another seeded picture of what this one shows (PictureSeed::companion), so an article has a
+// second one to show.
 std::optional<QString> neighbourPicture(const QString& path)
 {
     static const QRegularExpression shape(QStringLiteral("^upload/([A-Za-z0-9_-]+)/(\\d+)\\.jpg$"));
@@ -185,7 +186,7 @@ std::optional<QString> neighbourPicture(const QString& path)
         if (PictureSeed::folderName(kind) != match.captured(1))
             continue;
         const int number = match.captured(2).toInt();
-        return PictureSeed::path(kind, number % PictureSeed::count(kind) + 1).mid(1);
+        return PictureSeed::path(kind, PictureSeed::companion(kind, number)).mid(1);
     }
     return std::nullopt;
 }

@@ -293,6 +293,18 @@ QString ProjectFilter::containsPattern(const QString& text)
     return u'%' + escaped + u'%';
 }
 
+void ProjectFilter::addKeyword(const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return;
+    const QString pattern = containsPattern(keyword);
+    add(QStringLiteral("(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\' OR "
+                       "EXISTS (SELECT 1 FROM districts kd WHERE kd.areaid = p.areaid AND kd.aname LIKE ? ESCAPE '\\') OR "
+                       "EXISTS (SELECT 1 FROM business_circles kb WHERE kb.id = p.circleid AND kb.name LIKE ? "
+                       "ESCAPE '\\'))"),
+        {pattern, pattern, pattern, pattern});
+}
+
 std::optional<ProjectFilter> ProjectFilter::fromRequest(const ApiCall& call, ApiOutcome* refusal,
                                                         const QString& kindKey)
 {

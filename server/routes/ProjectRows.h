@@ -91,6 +91,10 @@ public:
     static std::optional<std::pair<qint64, qint64>> band(const QString& text);
     // A LIKE pattern that matches `text` literally anywhere (with ESCAPE '\').
     static QString containsPattern(const QString& text);
+    // Projects a keyword finds: it appears in the name, the address, or the name of the district
+    // or business circle the project lies in (people search "高新区" or "春熙路" as often as a
+    // project's name). Nothing is added for an empty keyword.
+    void addKeyword(const QString& keyword);
 
 private:
     QStringList clauses_;

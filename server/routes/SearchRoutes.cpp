@@ -60,10 +60,7 @@ ApiOutcome search(ApiCall& call)
     const QString keyword = call.request.text(QStringLiteral("searchkey"));
     if (keyword.size() > SearchRoutes::kMaxKeywordLength)
         return ApiOutcome::refuse(QStringLiteral("关键字太长"));
-    if (!keyword.isEmpty()) {
-        const QString pattern = ProjectFilter::containsPattern(keyword);
-        filter->add(QStringLiteral("(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\')"), {pattern, pattern});
-    }
+    filter->addKeyword(keyword);
     return page(call, *filter);
 }
 
@@ -72,7 +69,9 @@ ApiOutcome searchList(ApiCall& call)
     const auto kind = ProjectFilter::kind(call.request.text(QStringLiteral("housetype")));
     if (!kind)
         return ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
-    const auto city = CityLookup::defaultPlace(call.db);
+    const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
+                                                                       : call.request.text(QStringLiteral("websitecode"));
+    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
     if (!city)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
     ProjectFilter filter;

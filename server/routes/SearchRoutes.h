@@ -6,10 +6,12 @@ class Router;
 
 // Finding projects: by keyword, by address, and on the map.
 //
-// "newhouse/seach"       `searchkey` (found in the name or the address), `housetype` (the kind,
-//                        1 by default) and the list filters of "newhouse/list" (`areakey`,
-//                        `pricekey`, `featurekey`, `ispoop`, the city); paged; data as the list
-// "newhouse/seach/list"  `housetype`, paged: the kind's projects of the city in ranking order
+// "newhouse/seach"       `searchkey` (found in the name, the address, or the name of the project's
+//                        district or business circle), `housetype` (the kind, 1 by default) and
+//                        the list filters of "newhouse/list" (`areakey`, `pricekey`, `featurekey`,
+//                        `ispoop`, the city); paged; data as the list
+// "newhouse/seach/list"  `housetype`, paged: the kind's projects of the city (`cityid` or
+//                        `websitecode`, 成都 without) in ranking order
 // "radarhouse"           `address` (part of an address, a district's or a business circle's name),
 //                        `housetype`, `price` (a price band key); data: {list, count}, at most 10
 // "newhouse/map"         `htype`, `ispoop`; optionally a point (`lat`, `lng`), which picks the city

@@ -4,12 +4,14 @@
 
 #include "kit/testing/ServerFixture.h"
 #include "server/ServerTime.h"
+#include "server/data/PictureSeed.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QVersionNumber>
@@ -80,6 +82,7 @@ TEST(ContentRoutes, SeededNewsHoldTogether)
     ASSERT_GE(rows.size(), 60);
     QSet<qint64> ids;
     QSet<qint64> kinds;
+    QMap<QString, QString> photoOfProject;
     qint64 previous = now;
     for (const Value& row : rows) {
         SCOPED_TRACE(row.toJson().constData());
@@ -89,7 +92,22 @@ TEST(ContentRoutes, SeededNewsHoldTogether)
         for (const char* key : {"title", "summary", "content", "source", "author", "imgurl", "typename"})
             EXPECT_FALSE(row[key].toString().isEmpty()) << key;
         EXPECT_TRUE(row["content"].toString().startsWith(row["summary"].toString()));
-        EXPECT_TRUE(row["imgurl"].toString().startsWith(QStringLiteral("/upload/")));
+        // The picture shows the article's subject: the project's own photo for its dynamics and
+        // reviews, a buying picture for a guide, a market or policy one for information.
+        const QString picture = row["imgurl"].toString();
+        const qint64 type = row["type"].integerValue();
+        if (type == 3 || type == 4) {
+            EXPECT_TRUE(picture.startsWith(QStringLiteral("/upload/house/")));
+        } else {
+            EXPECT_TRUE(picture.startsWith(QStringLiteral("/upload/article/")));
+            const int number = picture.section(u'/', -1).section(u'.', 0, 0).toInt();
+            EXPECT_EQ(number <= quvan::server::PictureSeed::kArticlesPerTopic, type == 1) << number;
+        }
+        if (type == 3) {  // a project's dynamics are signed by its sales centre
+            const QString project = row["author"].toString();
+            EXPECT_EQ(photoOfProject.value(project, picture), picture) << project.toStdString();
+            photoOfProject[project] = picture;
+        }
         const auto at = ServerTime::parse(row["publishtime"].toString());
         ASSERT_TRUE(at.has_value());
         EXPECT_LE(*at, previous) << "newest first";
@@ -193,7 +211,7 @@ TEST(ContentRoutes, HotTermsFollowSearches)
     EXPECT_GE(three.at(1)["hits"].integerValue(), three.at(2)["hits"].integerValue());
     EXPECT_EQ(api(QStringLiteral("search/list"), Value::dictionary({{"number", "abc"}}))["data"].count(), 10);
     const qsizetype most = api(QStringLiteral("search/list"), Value::dictionary({{"number", 100000}}))["data"].count();
-    EXPECT_GE(most, 26);
+    EXPECT_GE(most, 9);
     EXPECT_LE(most, 50);
 
     const Value third = three.at(2);
@@ -210,6 +228,21 @@ TEST(ContentRoutes, HotTermsFollowSearches)
         }
     }
     EXPECT_TRUE(found);
+    // A term searched often that finds nothing in the city (another city's project) is not
+    // offered there.
+    QSet<QString> offered;
+    for (const Value& term : api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}}))["data"].elements())
+        offered << term["keyword"].toString();
+    int elsewhere = 0;
+    for (const Value& term :
+         api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}, {"websitecode", "my"}}))["data"].elements()) {
+        const Value here = api(QStringLiteral("subhouse/seach"), Value::dictionary({{"searchkey", term["keyword"]}}));
+        if (here["data"]["count"].integerValue() == 0) {
+            ++elsewhere;
+            EXPECT_FALSE(offered.contains(term["keyword"].toString())) << term["keyword"].toString().toStdString();
+        }
+    }
+    EXPECT_GT(elsewhere, 0);
     expectRefused(api(QStringLiteral("search/add"), Value::dictionary({{"keyword", " "}})), "搜索关键词不能为空");
     expectRefused(api(QStringLiteral("search/add"), Value::dictionary({{"keyword", QString(41, u'楼')}})),
                   "搜索关键词过长");
@@ -302,6 +335,27 @@ TEST(ContentRoutes, OffersThatDoNotExistAreRefused)
     expectRefused(api(QStringLiteral("favorablelist/add"), Value::dictionary({{"id", 1}})), "请先登录");
     expectRefused(api(QStringLiteral("favorablelist/add"), demo({{"id", 99999999}})), "该优惠不存在");
     expectRefused(api(QStringLiteral("user/websiteshare/share"), demo({{"id", 1}})), "该分享活动不存在");
+}
+
+// Every hot term of every city finds that city's projects on the results page.
+TEST(ContentRoutes, EachCitysHotTermsFindItsProjects)
+{
+    const Value sites = api(QStringLiteral("app/website/list"))["data"];
+    ASSERT_GT(sites.count(), 2);
+    for (const Value& site : sites.elements()) {
+        const QString code = site["websitecode"].toString();
+        const Value terms = api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}, {"websitecode", code}}))["data"];
+        ASSERT_GE(terms.count(), 3) << code.toStdString();
+        for (const Value& term : terms.elements()) {
+            const Value found = api(QStringLiteral("subhouse/seach"),
+                                    Value::dictionary({{"searchkey", term["keyword"]}, {"websitecode", code},
+                                                       {"htype", "1"}, {"currentpage", 1}, {"pagesize", 5}}));
+            ASSERT_TRUE(found["result"].boolValue());
+            EXPECT_GE(found["data"]["list"].count(), 1)
+                << code.toStdString() << " " << term["keyword"].toString().toStdString();
+        }
+    }
+    expectRefused(api(QStringLiteral("search/list"), Value::dictionary({{"websitecode", "zz"}})), "未找到该城市");
 }
 
 TEST(ContentRoutes, SameSeedSameContentWhenSeededApart)

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using kit::Value;
 using namespace servertest;
 using namespace servertest::route;
@@ -141,7 +143,16 @@ TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
                                                   {QStringLiteral("pagesize"), QStringLiteral("5")}}));
             const Value upper = api(path, params({{QStringLiteral("currentPage"), QString::number(page)},
                                                   {QStringLiteral("pageSize"), QStringLiteral("5")}}));
-            EXPECT_EQ(lower["data"]["list"].toJson(), upper["data"]["list"].toJson()) << page;
+            // The same rows; the seconds left may tick between the two requests.
+            ASSERT_EQ(lower["data"]["list"].count(), upper["data"]["list"].count()) << page;
+            for (int n = 0; n < lower["data"]["list"].count(); ++n) {
+                Value a = lower["data"]["list"].at(n).mutableDeepCopy();
+                Value b = upper["data"]["list"].at(n).mutableDeepCopy();
+                EXPECT_LE(std::llabs(a["surplustime"].integerValue() - b["surplustime"].integerValue()), 1) << page;
+                a.remove(QStringLiteral("surplustime"));
+                b.remove(QStringLiteral("surplustime"));
+                EXPECT_EQ(a.toJson(), b.toJson()) << page;
+            }
             EXPECT_LE(lower["data"]["list"].count(), 5);
             for (const Value& row : lower["data"]["list"].elements()) {
                 EXPECT_FALSE(seen.contains(row["id"].toString())) << page;

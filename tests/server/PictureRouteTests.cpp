@@ -79,13 +79,36 @@ TEST(PictureSeed, EveryObjectIdNamesAPictureThatExists)
     }
 }
 
+// An article's second picture shows what its first one does: an article picture stays in its
+// topic, whose pictures it goes round.
+TEST(PictureSeed, CompanionPicturesKeepTheSubject)
+{
+    for (const ArticleTopic topic : {ArticleTopic::Buying, ArticleTopic::Market, ArticleTopic::Policy}) {
+        QSet<QString> seen;
+        QString path = PictureSeed::articlePath(topic, 0);
+        for (int n = 0; n < PictureSeed::kArticlesPerTopic; ++n) {
+            seen << path;
+            const int number = path.section(u'/', -1).section(u'.', 0, 0).toInt();
+            const int next = PictureSeed::companion(PictureKind::Article, number);
+            EXPECT_NE(next, number);
+            EXPECT_EQ((next - 1) / PictureSeed::kArticlesPerTopic, static_cast<int>(topic)) << next;
+            path = PictureSeed::path(PictureKind::Article, next);
+        }
+        EXPECT_EQ(seen.size(), PictureSeed::kArticlesPerTopic);
+        for (const qint64 id : {qint64(-7), qint64(5), std::numeric_limits<qint64>::max()})
+            EXPECT_TRUE(seen.contains(PictureSeed::articlePath(topic, id))) << id;
+    }
+    EXPECT_EQ(PictureSeed::companion(PictureKind::Building, PictureSeed::count(PictureKind::Building)), 1);
+}
+
 TEST(PictureSeed, PicturesAreDrawnTheSameEveryTimeAndAreNotBlank)
 {
     for (const PictureKind kind : PictureSeed::kKinds) {
         const QImage first = PictureSeed::draw(kind, 3, 320);
         EXPECT_EQ(first.size(), QSize(320, PictureSeed::heightFor(kind, 320)));
-        EXPECT_EQ(first, PictureSeed::draw(kind, 3, 320)) << qPrintable(PictureSeed::folderName(kind));
+        // Another picture drawn in between leaves the allocator handing out other addresses.
         EXPECT_NE(first, PictureSeed::draw(kind, 4, 320)) << qPrintable(PictureSeed::folderName(kind));
+        EXPECT_EQ(first, PictureSeed::draw(kind, 3, 320)) << qPrintable(PictureSeed::folderName(kind));
         EXPECT_GT(luminanceSpread(first), 20.0) << qPrintable(PictureSeed::folderName(kind));
     }
 }

@@ -13,6 +13,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,22 @@ TEST(ProjectSeed, ProjectsOfEveryServedCity)
               ProjectSeed::kChengduResidential);
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 2"), ProjectSeed::kChengduShops);
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 3"), ProjectSeed::kChengduOffices);
-    // Every other city with a site has its few residential projects.
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM cities c WHERE c.websitecode IS NOT NULL AND c.areaid <> 510100 AND "
-                         "(SELECT count(*) FROM projects p WHERE p.cityid = c.areaid AND p.htype = 1) <> 4"),
-              0);
+    // Every other city with a site has pages of residential projects, and shops and offices.
+    const struct {
+        int htype;
+        int count;
+    } others[] = {{1, ProjectSeed::kResidentialPerOtherCity},
+                  {2, ProjectSeed::kShopsPerOtherCity},
+                  {3, ProjectSeed::kOfficesPerOtherCity}};
+    for (const auto& kind : others) {
+        SQLite::Statement s(db, "SELECT count(*) FROM cities c WHERE c.websitecode IS NOT NULL AND c.areaid <> 510100 "
+                                "AND (SELECT count(*) FROM projects p WHERE p.cityid = c.areaid AND p.htype = ?) <> ?");
+        s.bind(1, kind.htype);
+        s.bind(2, kind.count);
+        s.executeStep();
+        EXPECT_EQ(s.getColumn(0).getInt(), 0) << kind.htype;
+    }
+    EXPECT_GT(ProjectSeed::kResidentialPerOtherCity, 20);
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects p JOIN cities c ON c.areaid = p.cityid WHERE c.websitecode IS NULL"),
               0);
     // Every Chengdu district has projects, and every price band and feature tag several pages of them.
@@ -378,6 +391,96 @@ TEST(ProjectRoutes, TextsAreTakenLiterally)
     EXPECT_EQ(all["data"]["count"].integerValue(), ProjectSeed::kChengduResidential);
     EXPECT_EQ(percent["data"]["count"].integerValue(), 0);
     EXPECT_EQ(underscore["data"]["count"].integerValue(), 0);
+}
+
+// The city of a list, search or screening request is its site code's; the empty code is the
+// default city's, and an unknown one is refused rather than answered with another city.
+TEST(ProjectRoutes, ListsAndSearchesAnswerWithTheCityOfTheSiteCode)
+{
+    const Value sites = api(QStringLiteral("app/website/list"))["data"];
+    ASSERT_GT(sites.count(), 2);
+    auto districtsOf = [](const Value& cityId) {
+        QSet<QString> ids;
+        for (const Value& d : api(QStringLiteral("app/cityarea/list"), params({{QStringLiteral("cityid"), cityId}}))["data"].elements())
+            ids << d["areaid"].description();
+        return ids;
+    };
+    auto rowsOf = [](const Value& reply) { return reply["data"]["list"]; };
+    const struct {
+        const char* endpoint;
+        const char* kindKey;
+        Value extra;
+    } requests[] = {
+        {"newhouse/list", "htype", params({{QStringLiteral("pagesize"), 50}})},
+        {"newhouse/list", "htype", params({{QStringLiteral("ispoop"), QStringLiteral("0")}})},
+        {"subhouse/seach", "htype", params({{QStringLiteral("searchkey"), QStringLiteral("")}})},
+        {"newhouse/seach", "housetype", params({{QStringLiteral("searchkey"), QStringLiteral("")}})},
+        {"newhouse/seach/list", "housetype", params({})},
+    };
+    QSet<QString> firstRows;
+    for (const Value& site : sites.elements()) {
+        const QString code = site["websitecode"].toString();
+        const QSet<QString> districts = districtsOf(site["areaid"]);
+        ASSERT_FALSE(districts.isEmpty()) << code.toStdString();
+        for (const auto& r : requests) {
+            for (const int htype : {1, 2, 3}) {
+                Value p = r.extra.mutableDeepCopy();
+                p.set(QStringLiteral("websitecode"), code);
+                p.set(QString::fromLatin1(r.kindKey), QString::number(htype));
+                const Value reply = api(QString::fromLatin1(r.endpoint), p);
+                ASSERT_TRUE(reply["result"].boolValue()) << r.endpoint << " " << code.toStdString();
+                const Value rows = rowsOf(reply);
+                // A realistic list in every city: pages of homes, a few shops and offices.
+                EXPECT_GE(rows.count(), htype == 1 ? 10 : 3) << r.endpoint << " " << code.toStdString();
+                for (const Value& row : rows.elements())
+                    EXPECT_TRUE(districts.contains(row["areaid"].description()))
+                        << r.endpoint << " " << code.toStdString() << " " << row["name"].toString().toStdString();
+                if (htype == 1 && !rows.isEmpty())
+                    firstRows << rows.at(0)["hid"].description();
+            }
+        }
+    }
+    EXPECT_GE(firstRows.size(), sites.count());  // every city its own projects
+
+    // No city named: the default city's; a code no city has: refused.
+    const QSet<QString> chengduDistricts = districtsOf(Value(QStringLiteral("510100")));
+    ASSERT_FALSE(chengduDistricts.isEmpty());
+    for (const auto& r : requests) {
+        const Value none = api(QString::fromLatin1(r.endpoint), r.extra);
+        ASSERT_TRUE(none["result"].boolValue()) << r.endpoint;
+        for (const Value& row : rowsOf(none).elements())
+            EXPECT_TRUE(chengduDistricts.contains(row["areaid"].description())) << r.endpoint;
+        Value unknown = r.extra.mutableDeepCopy();
+        unknown.set(QStringLiteral("websitecode"), QStringLiteral("zz"));
+        route::expectRefused(api(QString::fromLatin1(r.endpoint), unknown), QStringLiteral("未找到该城市"));
+    }
+}
+
+// A keyword finds projects by their name, their address, and the names of their district and
+// business circle, within the city asked for.
+TEST(ProjectRoutes, AKeywordFindsProjectsByDistrictAndBusinessCircleToo)
+{
+    const Value listed = api(QStringLiteral("newhouse/list"), params({{QStringLiteral("websitecode"), QStringLiteral("my")},
+                                                                     {QStringLiteral("pagesize"), 50}}))["data"]["list"];
+    ASSERT_GT(listed.count(), 0);
+    const QString district = listed.at(0)["areaname"].toString();
+    const QString circle = listed.at(0)["business"].toString();
+    ASSERT_FALSE(district.isEmpty());
+    ASSERT_FALSE(circle.isEmpty());
+    for (const QString& keyword : {district, circle}) {
+        for (const char* endpoint : {"subhouse/seach", "newhouse/seach"}) {
+            const Value reply = api(QString::fromLatin1(endpoint),
+                                    params({{QStringLiteral("searchkey"), keyword},
+                                            {QStringLiteral("websitecode"), QStringLiteral("my")}}));
+            ASSERT_TRUE(reply["result"].boolValue()) << endpoint;
+            EXPECT_GE(reply["data"]["count"].integerValue(), 1) << endpoint << " " << keyword.toStdString();
+            for (const Value& row : reply["data"]["list"].elements()) {
+                const QString where = row["areaname"].toString() + u' ' + row["business"].toString() + u' ' +
+                                      row["name"].toString() + u' ' + row["address"].toString();
+                EXPECT_TRUE(where.contains(keyword)) << where.toStdString();
+            }
+        }
+    }
 }
 
 TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)

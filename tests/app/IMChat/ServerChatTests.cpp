@@ -55,22 +55,29 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     kit::xmpp::VCardTemp vcards(client, store);
     kit::xmpp::VCardAvatar avatars(vcards);
     const Jid adviserJid(adviser, prosody.host());
+
+    // The consultant's account is made and its desk goes online while the buyers' accounts are
+    // made; a question sent before then is bounced (no such account) or waits offline. Its
+    // face is published once it is online, so the question waits for the face.
     ASSERT_TRUE(pumpUntil(
         [&] {
-            if (answers.empty())
-                client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),
-                                                             QStringLiteral("2026-03-01 10:00:00")));
-            kit::testing::pumpFor(500);
-            return !answers.empty();
+            if (store.photo(adviserJid).isEmpty())
+                vcards.fetchvCard(adviserJid);
+            kit::testing::pumpFor(200);
+            return !store.photo(adviserJid).isEmpty();
         },
         30000)) << server.readAllStandardError().toStdString();
+    EXPECT_FALSE(avatars.photoDataForJID(adviserJid).isEmpty());
+
+    client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),
+                                                 QStringLiteral("2026-03-01 10:00:00")));
+    ASSERT_TRUE(pumpUntil([&] { return !answers.empty(); }, 30000)) << server.readAllStandardError().toStdString();
     const Element& answer = answers.front();
+    EXPECT_EQ(answer.attribute(QStringLiteral("type")), QStringLiteral("chat")) << answer.toXml().toStdString();
     EXPECT_EQ(Jid(answer.attribute(QStringLiteral("from"))).bare(), adviserJid);
     EXPECT_TRUE(answer.childText(QStringLiteral("body")).contains(QStringLiteral("这个楼盘还有三居吗")));
     EXPECT_EQ(answer.childText(QStringLiteral("thread")), QStringLiteral("sdscF3"));
     EXPECT_FALSE(QVXMPPManager::sendTimeOfMessage(answer).isEmpty());
-    // And a face for the chat screen.
-    ASSERT_TRUE(pumpUntil([&] { return !avatars.photoDataForJID(adviserJid).isEmpty(); }, 15000));
 
     server.terminate();
     EXPECT_TRUE(server.waitForFinished(10000));

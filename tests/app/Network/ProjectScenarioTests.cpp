@@ -313,5 +313,6 @@ TEST_F(ProjectScenario, MapSearchGroupsProjectsByDistrictWithTheirPoints)
     ASSERT_TRUE(near["result"].boolValue()) << near.toJson().constData();
     EXPECT_EQ(near["data"]["cityname"].toString(), "北京");
     EXPECT_GT(near["data"]["count"].integerValue(), 0);
-    EXPECT_LE(near["data"]["count"].integerValue(), 4);
+    const Value beijing = server().call("app/v1/newhouse/map", Value::dictionary({{"htype", "1"}, {"websitecode", "bj"}}));
+    EXPECT_LE(near["data"]["count"].integerValue(), beijing["data"]["count"].integerValue());
 }
