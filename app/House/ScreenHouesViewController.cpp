@@ -1,9 +1,11 @@
 #include "ScreenHouesViewController.h"
 
+#include "FilterTabBar.h"
 #include "HouseCell.h"
 #include "ProjectListRefresh.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/CustomTool.h"
@@ -92,8 +94,8 @@ void ScreenHouesViewController::buildNavigationBar()
     searchField_ = field;
 
     QPointer<ScreenHouesViewController> self(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(20, 30), [self](kit::Button&) {
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [self](kit::Button&) {
             if (self && self->navigationController())
                 self->navigationController()->popViewControllerAnimated(true);
         }));
@@ -106,7 +108,7 @@ void ScreenHouesViewController::buildNavigationBar()
                 if (self)
                     self->mapAction();
             },
-            kit::rgb(255, 0, 0), kit::Font::system(15));
+            AppStyle::Colour::red, AppStyle::Font::barButton());
         navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-10), mapItem_};
     }
     if (kit::NavigationController* navigation = navigationController()) {
@@ -315,16 +317,12 @@ void ScreenHouesViewController::selectorressChooseAction(const kit::Value& objec
     if (choice == FilterColumnTable::kAnyText) {
         const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
         areakey_ = district.isNothing() ? QStringLiteral("0") : text(district);
-        if (regionlabel)
-            regionlabel->setText(choice);
+        // "不限" among a district's streets still filters by that district: the tab names it.
+        setFilterTabTitle(regionlabel, qvPickerViewCtrl_ ? qvPickerViewCtrl_->areaTitle() : choice);
     } else {
         const QStringList parts = choice.split(QLatin1Char('-'));
         areakey_ = parts.value(0);
-        if (regionlabel) {
-            regionlabel->setText(parts.value(1));
-            const QRectF frame = regionlabel->frame();
-            regionlabel->setFrame(QRectF(0, frame.y(), 80, frame.height()));
-        }
+        setFilterTabTitle(regionlabel, parts.value(1));
     }
     addressChooseAction(regionBtn);
     if (mainTable && kit::RefreshHeader::of(mainTable))
@@ -339,8 +337,7 @@ void ScreenHouesViewController::selectorpriceChooseAction(const kit::Value& obje
     const QString choice = text(object);
     if (const auto key = QVPickerViewController::priceKeyForBand(choice))
         pricekey_ = *key;
-    if (pricelanel)
-        pricelanel->setText(choice);
+    setFilterTabTitle(pricelanel, choice);
     priceChooseAction(priceBtn);
     if (mainTable && kit::RefreshHeader::of(mainTable))
         kit::RefreshHeader::of(mainTable)->beginRefreshing();
@@ -354,8 +351,8 @@ void ScreenHouesViewController::selectorfeatureChooseAction(const kit::Value& ob
     const QString choice = text(object);
     featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
     if (featureslabel) {
-        featureslabel->setText(choice);
         featureslabel->setNumberOfLines(0);
+        setFilterTabTitle(featureslabel, choice);
     }
     featureChooseAction(featuresBtn);
     if (mainTable && kit::RefreshHeader::of(mainTable))
@@ -397,7 +394,7 @@ kit::TableViewCell* ScreenHouesViewController::cellForRowAtIndexPath(kit::TableV
     if (!cell) {
         cell = HouseCell::loadFromNib();
         auto* selected = new kit::View(cell->bounds());
-        selected->setBackgroundColor(kit::rgb(229, 229, 229));
+        selected->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(selected);
     }
     cell->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
