@@ -1,5 +1,6 @@
 #include "AdShowViewController.h"
 
+#include "AppStyle.h"
 #include "CustomBarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -38,12 +39,7 @@ void AdShowViewController::viewDidLoad()
 void AdShowViewController::buildNavigationBar()
 {
     const QPointer<kit::Label> previous = titleLabel_;
-    auto* title = new kit::Label(QRectF(0, 0, 200, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(20));
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setTextAlignment(Qt::AlignHCenter);
-    title->setText(adTitle_);
+    auto* title = AppStyle::titleLabel(adTitle_);
     titleLabel_ = title;
     navigationItem().titleView = title;
 
@@ -52,7 +48,7 @@ void AdShowViewController::buildNavigationBar()
         QSizeF(50, 30), [this](kit::Button& button) { backBtnAction(&button); }));
 
     if (kit::NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
         // Shown already: the bar takes the new title at once.
         if (navigation->topViewController() == this)
             navigation->navigationBar()->showItem(&navigationItem(), nullptr);

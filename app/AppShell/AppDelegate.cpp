@@ -2,6 +2,7 @@
 
 #include "AppConfig.h"
 #include "ChosenCity.h"
+#include "AppStyle.h"
 #include "QVNavigationController.h"
 #include "QVRootViewController.h"
 #include "UserDefaults.h"
@@ -66,7 +67,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
     kit::CrashReporter::enableLog(true);
 
     // 3. Navigation bar titles in dark grey.
-    const QColor titleGrey = kit::rgbF(20.0 / 255.0, 20.0 / 255.0, 20.0 / 255.0, 1.0);
+    const QColor titleGrey = AppStyle::Colour::title;
     kit::NavigationBar::appearance().titleColor = titleGrey;
 
     // 4. Chat: a stored user name makes us the chat engine's message delegate. A later sign-in
@@ -107,7 +108,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
     window_ = std::make_unique<kit::Window>();
     window_->makeKeyAndVisible();
     window_->setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize() + QSizeF(0.000001, 0.000001)));
-    window_->setBackgroundColor(Qt::white);
+    window_->setBackgroundColor(AppStyle::Colour::white);
 
     // 11. Tabs.
     auto homeNav = std::make_shared<QVNavigationController>(std::make_shared<HomeViewController>());

@@ -1,5 +1,6 @@
 #include "BlackHUDCustomView.h"
 
+#include "AppStyle.h"
 #include "kit/ui/ImageView.h"
 
 #include <limits>
@@ -16,7 +17,7 @@ BlackHUDCustomView* BlackHUDCustomView::loadFromLayout()
 
 void BlackHUDCustomView::awakeFromNib()
 {
-    setBackgroundColor(QColor(0, 0, 0, 0));
+    setBackgroundColor(AppStyle::Colour::clear);
     if (!alertImgV)
         return;
     std::vector<kit::Image> frames;

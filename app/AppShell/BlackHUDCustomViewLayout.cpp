@@ -1,5 +1,6 @@
 #include "BlackHUDCustomView.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -16,7 +17,7 @@ BlackHUDCustomView* buildBlackHUDCustomView()
 
     auto* title = new kit::Label(QRectF(0, 68, 160, 24));
     title->setFont(kit::Font::system(14));
-    title->setTextColor(QColor(128, 128, 128));
+    title->setTextColor(AppStyle::Colour::muted);
     title->setTextAlignment(Qt::AlignCenter);
     view->addSubview(title);
     view->titleLabel = title;

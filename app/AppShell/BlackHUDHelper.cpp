@@ -1,5 +1,6 @@
 #include "BlackHUDHelper.h"
 
+#include "AppStyle.h"
 #include "BlackHUDCustomView.h"
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/ImageView.h"
@@ -24,8 +25,8 @@ void BlackHUDHelper::init()
     auto* hud = new kit::AttachedHUD(kit::Window::keyWindow());
     hud->setMode(kit::AttachedHUD::Mode::CustomView);
     hud->setCustomView(_customView);
-    hud->setColor(QColor(255, 255, 255));
-    hud->setBackgroundColor(QColor(255, 255, 255));
+    hud->setColor(AppStyle::Colour::white);
+    hud->setBackgroundColor(AppStyle::Colour::white);
     // Taken out of its view when hidden, but kept for the next show (the overlay's own
     // remove-on-hide would delete it). Out of sight the picture need not turn; a show starts it.
     QPointer<kit::AttachedHUD> weak(hud);

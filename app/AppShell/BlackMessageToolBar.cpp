@@ -1,5 +1,6 @@
 #include "BlackMessageToolBar.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -33,24 +34,24 @@ BlackMessageToolBar::BlackMessageToolBar(const QRectF& frame) : kit::View(atLeas
 
     backgroundImageView_ = new kit::ImageView(bounds());
     backgroundImageView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-    backgroundImageView_->setBackgroundColor(QColor(0, 0, 0, 0));
+    backgroundImageView_->setBackgroundColor(AppStyle::Colour::clear);
     backgroundImageView_->setImage(
         kit::Image::named(QStringLiteral("messageToolbarBg")).stretchableImageWithLeftCapWidth(0, 10));
     addSubview(backgroundImageView_);
 
     toolbarView_ = new kit::View(QRectF(0, 0, w, kDefaultHeight));
-    toolbarView_->setBackgroundColor(QColor(0, 0, 0, 0));
+    toolbarView_->setBackgroundColor(AppStyle::Colour::clear);
     toolbarView_->setAutoresizingMask(FlexibleWidth);
 
     toolbarBackgroundImageView_ = new kit::ImageView(toolbarView_->bounds());
     toolbarBackgroundImageView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-    toolbarBackgroundImageView_->setBackgroundColor(kit::rgb(235, 235, 235));
+    toolbarBackgroundImageView_->setBackgroundColor(AppStyle::Colour::toolbar);
     toolbarView_->addSubview(toolbarBackgroundImageView_);
     addSubview(toolbarView_);
 
     topLineView_ = new kit::View(QRectF(0, 0, w, 0.5));
     topLineView_->setAutoresizingMask(FlexibleWidth | FlexibleBottomMargin);
-    topLineView_->setBackgroundColor(kit::rgb(192, 192, 192));
+    topLineView_->setBackgroundColor(AppStyle::Colour::toolbarLine);
     addSubview(topLineView_);
 
     QPointer<BlackMessageToolBar> self(this);
@@ -88,7 +89,7 @@ void BlackMessageToolBar::setupSubviews()
 
     sendBtn_ = new kit::Button(QRectF(toolbarWidth - 10 - 55, 5, 55, 32), kit::Button::Type::Custom);
     sendBtn_->setAutoresizingMask(FlexibleLeftMargin | FlexibleTopMargin);
-    sendBtn_->setBackgroundColor(kit::rgb(215, 92, 94));
+    sendBtn_->setBackgroundColor(AppStyle::Colour::send);
     sendBtn_->adjustsImageWhenHighlighted = false;
     sendBtn_->setTitle(QStringLiteral("发送"), kit::Control::Normal);
     sendBtn_->setCornerRadius(3);
@@ -109,8 +110,8 @@ void BlackMessageToolBar::setupSubviews()
     inputTextView_->setPlaceholder(QStringLiteral("输入新消息"));
     inputTextView_->setFont(kit::Font::system(kInputFontSize));
     inputTextView_->setTextContainerInset(kInputInsets);
-    inputTextView_->setBackgroundColor(QColor(255, 255, 255));
-    inputTextView_->setBorder(0.65, kit::rgbF(0.8, 0.8, 0.8));
+    inputTextView_->setBackgroundColor(AppStyle::Colour::white);
+    inputTextView_->setBorder(0.65, AppStyle::Colour::inputBorder());
     inputTextView_->setCornerRadius(2);
     inputTextView_->setDelegate(this);
     _previousTextViewContentHeight = getTextViewContentH();

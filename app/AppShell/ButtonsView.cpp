@@ -1,5 +1,6 @@
 #include "ButtonsView.h"
 
+#include "AppStyle.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -14,12 +15,12 @@ ButtonsView::ButtonsView(const QRectF& frame, const QStringList& buttonNames)
     : kit::View(frame), _buttonNames(buttonNames)
 {
     kit::Layer look = layer();
-    look.borderColor = QColor(255, 0, 0);
+    look.borderColor = AppStyle::Colour::red;
     look.borderWidth = 1;
     look.cornerRadius = 3;
     look.masksToBounds = true;
     setLayer(look);
-    setBackgroundColor(QColor(255, 255, 255));
+    setBackgroundColor(AppStyle::Colour::white);
 
     const qsizetype n = _buttonNames.size();
     const double w = bounds().width();
@@ -34,8 +35,8 @@ ButtonsView::ButtonsView(const QRectF& frame, const QStringList& buttonNames)
                                    kit::Control::Selected);
         button->setTitle(_buttonNames[i], kit::Control::Normal);
         button->titleLabel()->setFont(kit::Font::system(13));
-        button->setTitleColor(QColor(255, 0, 0), kit::Control::Normal);
-        button->setTitleColor(QColor(255, 255, 255), kit::Control::Selected);
+        button->setTitleColor(AppStyle::Colour::red, kit::Control::Normal);
+        button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         QPointer<ButtonsView> self(this);
         button->addTarget(
             [self](kit::Control& control) {

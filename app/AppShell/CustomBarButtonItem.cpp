@@ -1,11 +1,9 @@
 #include "CustomBarButtonItem.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Button.h"
 
 namespace {
-
-const QColor kOrange(239, 101, 26);
-const QColor kOrangePressed(211, 98, 41);
 
 void setPictures(kit::Button* button, const QString& normalImage, const QString& hightedImage)
 {
@@ -56,7 +54,7 @@ std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarge
     auto item = make(target, titleText, QRectF(QPointF(0, 0), rect), std::move(action));
     kit::Button* button = item->buttonView();
     setPictures(button, normalImage, hightedImage);
-    button->setTitleColor(QColor(0, 0, 0), kit::Control::Normal);
+    button->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
     return item;
 }
 
@@ -66,9 +64,9 @@ std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarge
 {
     auto item = make(target, titleText, QRectF(0, 0, 60, 44), std::move(action));
     kit::Button* button = item->buttonView();
-    button->setBackgroundColor(QColor(0, 0, 0, 0));
-    button->setTitleColor(kOrange, kit::Control::Normal);
-    button->setTitleColor(kOrangePressed, kit::Control::Highlighted);
+    button->setBackgroundColor(AppStyle::Colour::clear);
+    button->setTitleColor(AppStyle::Colour::barButton, kit::Control::Normal);
+    button->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     return item;
 }
 
@@ -98,4 +96,10 @@ std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::initBarButtonWithTarge
     button->titleLabel()->setFont(titleFont);
     button->refresh();
     return item;
+}
+
+std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::backButton(QObject* target, Action action, const QSizeF& size)
+{
+    return initBarButtonWithTarget(target, QString(), QStringLiteral("back"), QStringLiteral("back"), size,
+                                   std::move(action));
 }

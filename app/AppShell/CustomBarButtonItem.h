@@ -44,6 +44,12 @@ public:
                                                                         Action action, const QColor& titleColor,
                                                                         const QFont& titleFont);
 
+    // The back button of every pushed screen: the chevron "back" for both states and no title,
+    // in a 20 by 30 point button (the chevron is smaller; the button is what a thumb finds).
+    static constexpr QSizeF kBackSize{20, 30};
+    static std::shared_ptr<CustomBarButtonItem> backButton(QObject* target, Action action,
+                                                           const QSizeF& size = kBackSize);
+
     CustomBarButtonItem() = default;
     // Deletes the button unless a bar still shows it (the bar's view tree owns it then).
     ~CustomBarButtonItem();

@@ -1,5 +1,6 @@
 #include "Extension_geometry.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/View.h"
@@ -17,7 +18,7 @@ public:
     explicit DashedBorder(const QRectF& frame, double radius) : kit::View(frame), radius_(radius)
     {
         setUserInteractionEnabled(false);
-        setBackgroundColor(QColor(0, 0, 0, 0));
+        setBackgroundColor(AppStyle::Colour::clear);
         setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     }
 
@@ -36,7 +37,7 @@ public:
         path.arcTo(QRectF(w - 2 * r, h - 2 * r, 2 * r, 2 * r), 0, -90);
         path.lineTo(r, h);
         path.arcTo(QRectF(0, h - 2 * r, 2 * r, 2 * r), 270, -90);
-        QPen pen(kit::rgb(255, 231, 174));
+        QPen pen(AppStyle::Colour::sandLine);
         pen.setWidthF(1);
         pen.setCapStyle(Qt::RoundCap);
         // Dash lengths count in pen widths: 2 points on, 2 off.

@@ -1,5 +1,6 @@
 #include "PBPhotoBrowser.h"
 
+#include "AppStyle.h"
 #include "PBPhoto.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Dispatch.h"
@@ -103,7 +104,7 @@ void PBPhotoBrowser::loadView()
         status->setHidden(true);
 
     auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
-    root->setBackgroundColor(QColor(0, 0, 0));
+    root->setBackgroundColor(AppStyle::Colour::black);
     setView(root);
 
     const QRectF frame = root->bounds().adjusted(-PBPhotoBrowserModel::kPagePadding, 0,
@@ -113,7 +114,7 @@ void PBPhotoBrowser::loadView()
     photoScrollView_->pagingEnabled = true;
     photoScrollView_->showsHorizontalScrollIndicator = false;
     photoScrollView_->showsVerticalScrollIndicator = false;
-    photoScrollView_->setBackgroundColor(QColor(0, 0, 0, 0));
+    photoScrollView_->setBackgroundColor(AppStyle::Colour::clear);
     root->addSubview(photoScrollView_);
     layoutPager();
 
@@ -337,7 +338,7 @@ void PBPhotoBrowser::photoViewSingleTap(PBPhotoView*)
     if (kit::View* status = statusBar())
         status->setHidden(statusBarHiddenAtOpening_);
     if (isViewLoaded())
-        view()->setBackgroundColor(QColor(0, 0, 0, 0));
+        view()->setBackgroundColor(AppStyle::Colour::clear);
     if (toolbar_) {
         toolbar_->removeFromSuperview();
         toolbar_->deleteLater();

@@ -1,5 +1,6 @@
 #include "PBPhotoLoadingView.h"
 
+#include "AppStyle.h"
 #include "PBPhotoProgressView.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
@@ -48,8 +49,8 @@ void PBPhotoLoadingView::showFailure()
         failureLabel_->setCenter(bounds().center());
         failureLabel_->setText(kFailureText);
         failureLabel_->setFont(kit::Font::boldSystem(20));
-        failureLabel_->setTextColor(QColor(255, 255, 255));
-        failureLabel_->setBackgroundColor(QColor(0, 0, 0, 0));
+        failureLabel_->setTextColor(AppStyle::Colour::white);
+        failureLabel_->setBackgroundColor(AppStyle::Colour::clear);
         failureLabel_->setTextAlignment(Qt::AlignCenter);
         failureLabel_->setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin);
     }

@@ -1,5 +1,7 @@
 #include "PBPhotoProgressView.h"
 
+#include "AppStyle.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,7 +11,7 @@
 
 PBPhotoProgressView::PBPhotoProgressView(const QRectF& frame) : kit::View(frame)
 {
-    setBackgroundColor(QColor(0, 0, 0, 0));
+    setBackgroundColor(AppStyle::Colour::clear);
     setUserInteractionEnabled(false);
 }
 
@@ -22,7 +24,7 @@ void PBPhotoProgressView::setProgress(float progress)
 QColor PBPhotoProgressView::trackTintColor()
 {
     if (!trackTintColor_)
-        trackTintColor_ = QColor::fromRgbF(0, 0, 0, 0.7f);
+        trackTintColor_ = AppStyle::Colour::progressTrack();
     return *trackTintColor_;
 }
 
@@ -35,7 +37,7 @@ void PBPhotoProgressView::setTrackTintColor(const QColor& color)
 QColor PBPhotoProgressView::progressTintColor()
 {
     if (!progressTintColor_)
-        progressTintColor_ = QColor(255, 255, 255);
+        progressTintColor_ = AppStyle::Colour::white;
     return *progressTintColor_;
 }
 

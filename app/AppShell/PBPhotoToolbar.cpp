@@ -1,6 +1,7 @@
 #include "PBPhotoToolbar.h"
 
 #include "Add.h"
+#include "AppStyle.h"
 #include "PBPhoto.h"
 #include "PBPhotoBrowserModel.h"
 #include "kit/foundation/Dispatch.h"
@@ -19,7 +20,7 @@
 #include <atomic>
 #include <climits>
 
-const QColor PBPhotoToolbar::kHighlightColor = QColor(237, 36, 44);
+const QColor PBPhotoToolbar::kHighlightColor = AppStyle::Colour::price;
 const QString PBPhotoToolbar::kSavedText = QStringLiteral("成功保存到相册");
 const QString PBPhotoToolbar::kSaveFailedText = QStringLiteral("保存失败");
 
@@ -50,7 +51,7 @@ bool writeToPhotoAlbum(const QImage& picture, const QString& folder)
 
 PBPhotoToolbar::PBPhotoToolbar(const QRectF& frame) : kit::View(frame)
 {
-    setBackgroundColor(QColor(0, 0, 0, 0));
+    setBackgroundColor(AppStyle::Colour::clear);
 }
 
 PBPhotoToolbar::~PBPhotoToolbar()
@@ -70,8 +71,8 @@ void PBPhotoToolbar::setPhotos(const std::vector<std::shared_ptr<PBPhoto>>& phot
     if (photos_.size() > 1 && !indexLabel_) {
         indexLabel_ = new kit::Label(QRectF(0, 10, screenWidth - 10, 20));
         indexLabel_->setFont(kit::Font::system(18));
-        indexLabel_->setBackgroundColor(QColor(0, 0, 0, 0));
-        indexLabel_->setTextColor(QColor(255, 255, 255));
+        indexLabel_->setBackgroundColor(AppStyle::Colour::clear);
+        indexLabel_->setTextColor(AppStyle::Colour::white);
         indexLabel_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         indexLabel_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         addSubview(indexLabel_);

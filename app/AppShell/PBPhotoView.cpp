@@ -1,5 +1,6 @@
 #include "PBPhotoView.h"
 
+#include "AppStyle.h"
 #include "PBPhoto.h"
 #include "PBPhotoBrowserModel.h"
 #include "PBPhotoLoadingView.h"
@@ -29,7 +30,7 @@ double mainScreenScale()
 PBPhotoView::PBPhotoView(const QRectF& frame) : kit::ScrollView(frame)
 {
     setClipsToBounds(true);
-    setBackgroundColor(QColor(0, 0, 0, 0));
+    setBackgroundColor(AppStyle::Colour::clear);
     setDelegate(this);
     showsHorizontalScrollIndicator = false;
     showsVerticalScrollIndicator = false;

@@ -1,5 +1,6 @@
 #include "PopTableView.h"
 
+#include "AppStyle.h"
 #include "LIXCustomizeLabel.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
@@ -12,7 +13,7 @@ const QString PopTableView::kMarkerImage = QStringLiteral("TESTshuxian.jpeg");
 
 namespace {
 
-const QColor kLineColor = kit::rgbF(0.9, 0.9, 0.9);
+const QColor kLineColor = AppStyle::Colour::popupLine();
 const QColor kMarkedTextColor(255, 0, 0);
 const QColor kPlainTextColor(0, 0, 0);
 const QColor kPressedTitleColor(0, 0, 255);
@@ -54,10 +55,10 @@ PopTableView::~PopTableView()
 void PopTableView::build(const QString& tableTitle)
 {
     // Dims whatever lies beneath.
-    setBackgroundColor(kit::rgbF(0.2, 0.2, 0.2, 0.3));
+    setBackgroundColor(AppStyle::Colour::popupVeil());
 
     box_ = new kit::View(QRectF(0, 0, kBoxWidth, kBoxHeight));
-    box_->setBackgroundColor(QColor(255, 255, 255));
+    box_->setBackgroundColor(AppStyle::Colour::white);
     box_->setCornerRadius(7);
     box_->setCenter(center());
     addSubview(box_);

@@ -1,5 +1,6 @@
 #include "QVBaseTableViewCell.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Font.h"
 
 QVBaseTableViewCell::QVBaseTableViewCell(const QString& reuseIdentifier)
@@ -17,11 +18,11 @@ void QVBaseTableViewCell::awakeFromNib()
     if (kit::View* card = contentView()->viewWithTag(kCardTag)) {
         kit::Layer layer = card->layer();
         layer.borderWidth = 1;
-        layer.borderColor = kit::rgb(211, 211, 211);
+        layer.borderColor = AppStyle::Colour::cellBorder;
         layer.cornerRadius = 4;
         layer.masksToBounds = true;
         card->setLayer(layer);
     }
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QColor(0, 0, 0, 0));
+    setBackgroundColor(AppStyle::Colour::clear);
 }

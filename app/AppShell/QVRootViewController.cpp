@@ -1,5 +1,6 @@
 #include "QVRootViewController.h"
 
+#include "AppStyle.h"
 #include "CustomTool.h"
 #include "QVNotifications.h"
 #include "UserDefaults.h"
@@ -13,7 +14,7 @@ void QVRootViewController::viewDidLoad()
 {
     kit::TabBarController::viewDidLoad();
     auto* dot = new kit::ImageView(QRectF(kit::Window::screenSize().width() / 2.0 + 15, 5, 8, 8));
-    dot->setBackgroundColor(kit::rgbF(1.0, 138.0 / 255.0, 0.0, 1.0));
+    dot->setBackgroundColor(AppStyle::Colour::orange);
     dot->setClipsToBounds(true);
     dot->setCornerRadius(4);
     dot->setTag(kDotTag);

@@ -1,5 +1,6 @@
 #include "QVSwitch.h"
 
+#include "AppStyle.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
@@ -67,18 +68,18 @@ void QVSwitch::setup()
 {
     on_ = false;
     isRounded_ = true;
-    inactiveColor_ = QColor(0, 0, 0, 0);
-    activeColor_ = kit::rgbF(0.89, 0.89, 0.89);
-    onColor_ = kit::rgbF(0.30, 0.85, 0.39);
-    borderColor_ = kit::rgbF(0.89, 0.89, 0.91);
-    knobColor_ = QColor(255, 255, 255);
-    shadowColor_ = kit::rgbF(0.5, 0.5, 0.5);
+    inactiveColor_ = AppStyle::Colour::clear;
+    activeColor_ = AppStyle::Colour::switchTrack();
+    onColor_ = AppStyle::Colour::switchOn();
+    borderColor_ = AppStyle::Colour::switchBorder();
+    knobColor_ = AppStyle::Colour::white;
+    shadowColor_ = AppStyle::Colour::switchShadow();
 
     const double w = bounds().width();
     const double h = bounds().height();
 
     background_ = new kit::View(QRectF(0, 0, w, h));
-    background_->setBackgroundColor(QColor(0, 0, 0, 0));
+    background_->setBackgroundColor(AppStyle::Colour::clear);
     background_->setCornerRadius(h / 2);
     background_->setBorder(1, borderColor_);
     background_->setUserInteractionEnabled(false);
@@ -96,13 +97,13 @@ void QVSwitch::setup()
 
     onLab_ = new kit::Label(QRectF(0, 0, w - h, h));
     onLab_->setFont(kit::Font::boldSystem(15));
-    onLab_->setTextColor(QColor(255, 255, 255));
+    onLab_->setTextColor(AppStyle::Colour::white);
     onLab_->setTextAlignment(Qt::AlignCenter);
     addSubview(onLab_);
 
     offLab_ = new kit::Label(QRectF(h, 0, w - h, h));
     offLab_->setFont(kit::Font::boldSystem(15));
-    offLab_->setTextColor(kit::rgbF(1.0 / 3, 1.0 / 3, 1.0 / 3));
+    offLab_->setTextColor(AppStyle::Colour::switchOffText());
     offLab_->setTextAlignment(Qt::AlignCenter);
     addSubview(offLab_);
 

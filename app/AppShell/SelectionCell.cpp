@@ -1,5 +1,6 @@
 #include "SelectionCell.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 
@@ -13,7 +14,7 @@ SelectionCell* SelectionCell::loadFromNib()
     cell->setFrame(QRectF(0, 0, 320, 44));
     auto* label = new kit::Label(QRectF(15, 0, 290, 44));
     label->setFont(kit::Font::system(15));
-    label->setTextColor(kit::rgb(51, 51, 51));
+    label->setTextColor(AppStyle::Colour::body);
     label->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     cell->contentView()->addSubview(label);
     cell->setLb(label);

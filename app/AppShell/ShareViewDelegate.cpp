@@ -1,5 +1,6 @@
 #include "ShareViewDelegate.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
@@ -56,7 +57,7 @@ void ShareViewDelegate::viewOnWillDisplay(kit::ViewController* viewController, i
 
     // On a tablet the title is larger and regular; on a phone bold 18.
     auto* title = new kit::Label();
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
+    title->setBackgroundColor(AppStyle::Colour::clear);
     title->setTextColor(kWhite);
     title->setFont(isPad() ? kit::Font::system(22) : kit::Font::boldSystem(18));
     title->setText(viewController->title());

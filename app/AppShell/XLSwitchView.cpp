@@ -1,5 +1,6 @@
 #include "XLSwitchView.h"
 
+#include "AppStyle.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -18,7 +19,7 @@ XLSwitchView::XLSwitchView(const QRectF& frame) : kit::View(frame)
     topScrollView_->showsHorizontalScrollIndicator = false;
     topScrollView_->showsVerticalScrollIndicator = false;
     topScrollView_->pagingEnabled = false;
-    topScrollView_->setBackgroundColor(QColor(0, 0, 0, 0));
+    topScrollView_->setBackgroundColor(AppStyle::Colour::clear);
     topScrollView_->setAutoresizingMask(FlexibleWidth);
     topScrollView_->setDelegate(this);
     addSubview(topScrollView_);
@@ -28,7 +29,7 @@ XLSwitchView::XLSwitchView(const QRectF& frame) : kit::View(frame)
     contentScrollView_->showsHorizontalScrollIndicator = false;
     contentScrollView_->showsVerticalScrollIndicator = false;
     contentScrollView_->pagingEnabled = true;
-    contentScrollView_->setBackgroundColor(QColor(0, 0, 0, 0));
+    contentScrollView_->setBackgroundColor(AppStyle::Colour::clear);
     contentScrollView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight | FlexibleBottomMargin);
     contentScrollView_->setDelegate(this);
     addSubview(contentScrollView_);
@@ -73,9 +74,9 @@ void XLSwitchView::buildTitles()
         button->setTag(kFirstTag + static_cast<int>(i));
         button->setTitle(title, kit::Control::Normal);
         button->titleLabel()->setFont(font);
-        button->setBackgroundColor(QColor(0, 0, 0, 0));
-        button->setTitleColor(QColor(0, 0, 0), kit::Control::Normal);
-        button->setTitleColor(QColor(0, 0, 0), kit::Control::Selected);
+        button->setBackgroundColor(AppStyle::Colour::clear);
+        button->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
+        button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
         QPointer<XLSwitchView> self(this);
         button->addTarget(
             [self](kit::Control& control) {

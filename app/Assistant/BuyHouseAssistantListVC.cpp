@@ -1,9 +1,11 @@
 #include "BuyHouseAssistantListVC.h"
 
+#include "AppShell/AppStyle.h"
+
 BuyHouseAssistantListVC::BuyHouseAssistantListVC() = default;
 
 void BuyHouseAssistantListVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("购房助手"));
+    AppStyle::dressShell(this, QStringLiteral("购房助手"));
 }

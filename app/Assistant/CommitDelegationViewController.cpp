@@ -1,9 +1,11 @@
 #include "CommitDelegationViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 CommitDelegationViewController::CommitDelegationViewController() = default;
 
 void CommitDelegationViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("委托找房"));
+    AppStyle::dressShell(this, QStringLiteral("委托找房"));
 }

@@ -1,9 +1,11 @@
 #include "ConsultListVC.h"
 
+#include "AppShell/AppStyle.h"
+
 ConsultListVC::ConsultListVC() = default;
 
 void ConsultListVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("问趣小梵"));
+    AppStyle::dressShell(this, QStringLiteral("问趣小梵"));
 }

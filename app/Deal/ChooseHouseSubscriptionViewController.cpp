@@ -1,9 +1,11 @@
 #include "ChooseHouseSubscriptionViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 ChooseHouseSubscriptionViewController::ChooseHouseSubscriptionViewController() = default;
 
 void ChooseHouseSubscriptionViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("选房认购"));
+    AppStyle::dressShell(this, QStringLiteral("选房认购"));
 }

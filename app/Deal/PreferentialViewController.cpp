@@ -1,9 +1,11 @@
 #include "PreferentialViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 PreferentialViewController::PreferentialViewController() = default;
 
 void PreferentialViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("淘优惠"));
+    AppStyle::dressShell(this, QStringLiteral("淘优惠"));
 }

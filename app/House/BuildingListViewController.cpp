@@ -1,9 +1,11 @@
 #include "BuildingListViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 BuildingListViewController::BuildingListViewController() = default;
 
 void BuildingListViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("对比列表"));
+    AppStyle::dressShell(this, QStringLiteral("对比列表"));
 }

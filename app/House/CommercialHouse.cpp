@@ -1,9 +1,11 @@
 #include "CommercialHouse.h"
 
+#include "FilterTabBar.h"
 #include "HouseCell.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
 #include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
@@ -67,9 +69,9 @@ void CommercialHouse::viewDidLoad()
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
         auto* header = new kit::Label(QRectF(0, 0, view()->frame().width(), 42));
-        header->setBackgroundColor(kit::rgb(245, 245, 245));
+        header->setBackgroundColor(AppStyle::Colour::page);
         header->setText(QStringLiteral("热门商业地产"));
-        header->setTextColor(QColor(85, 85, 85));
+        header->setTextColor(AppStyle::Colour::secondary);
         header->setFont(kit::Font::system(15));
         header->setTextAlignment(Qt::AlignCenter);
         mainTable->setTableHeaderView(header);
@@ -112,14 +114,13 @@ void CommercialHouse::buildNavigationBar()
         this, &field);
     searchField_ = field;
     QPointer<CommercialHouse> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),
-        [guard](kit::Button& button) {
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [guard](kit::Button& button) {
             if (guard)
                 guard->leftBarBtnAction(&button);
         }));
     if (kit::NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
         if (navigation->topViewController() == this)
             navigation->navigationBar()->showItem(&navigationItem(), nullptr);
     }
@@ -163,8 +164,8 @@ void CommercialHouse::switchTab(const QString& htypes, int featureType, double i
 
 void CommercialHouse::showTabSelected()
 {
-    const QColor selected = kit::rgb(242, 82, 61);
-    const QColor plain = kit::rgb(60, 60, 60);
+    const QColor selected = AppStyle::Colour::accent;
+    const QColor plain = AppStyle::Colour::listText;
     if (officebuildingsBtn)
         officebuildingsBtn->setTitleColor(htypes_ == QStringLiteral("3") ? selected : plain);
     if (shopsBtn)
@@ -339,16 +340,14 @@ void CommercialHouse::selectorressChooseAction(const kit::Value& object)
     if (choice == FilterColumnTable::kAnyText) {
         const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
         areakey_ = district.isNothing() ? QString() : CellText::changeString(district);
-        if (regionlabel)
-            regionlabel->setText(choice);
+        // "不限" among a district's streets still filters by that district: the tab names it.
+        setFilterTabTitle(regionlabel, qvPickerViewCtrl_ ? qvPickerViewCtrl_->areaTitle() : choice);
     } else {
         const QStringList parts = choice.split(QLatin1Char('-'));
         areakey_ = parts.value(0);
         if (regionlabel) {
-            regionlabel->setText(parts.value(1));
-            const QRectF frame = regionlabel->frame();
-            regionlabel->setFrame(QRectF(0, frame.y(), 90, frame.height()));
             regionlabel->setNumberOfLines(0);
+            setFilterTabTitle(regionlabel, parts.value(1));
         }
     }
     RegionBtn(regionBtn);
@@ -363,8 +362,8 @@ void CommercialHouse::selectorpriceChooseAction(const kit::Value& object)
     if (const auto key = QVPickerViewController::priceKeyForBand(choice))
         pricekey_ = *key;
     if (pricelanel) {
-        pricelanel->setText(choice);
         pricelanel->setNumberOfLines(0);
+        setFilterTabTitle(pricelanel, choice);
     }
     priceBtn_(priceBtn);
     finishFilterChoice();
@@ -377,8 +376,8 @@ void CommercialHouse::selectorfeatureChooseAction(const kit::Value& object)
     const QString choice = CellText::changeString(object);
     featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
     if (featureslabel) {
-        featureslabel->setText(choice);
         featureslabel->setNumberOfLines(0);
+        setFilterTabTitle(featureslabel, choice);
     }
     featuresBtn_(featuresBtn);
     finishFilterChoice();
@@ -414,7 +413,7 @@ kit::TableViewCell* CommercialHouse::cellForRowAtIndexPath(kit::TableView& table
     if (!cell) {
         cell = HouseCell::loadFromNib();
         auto* selected = new kit::View(cell->bounds());
-        selected->setBackgroundColor(kit::rgb(229, 229, 229));
+        selected->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(selected);
     }
     cell->loadDatas(pager_.rows().at(indexPath.row), ProjectKindShop);

@@ -1,6 +1,7 @@
 #include "CommercialHouse.h"
 
 #include "FilterTabBar.h"
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
@@ -10,7 +11,7 @@ kit::Button* kindTab(kit::View* bar, double x, double width, const QString& titl
 {
     auto* button = new kit::Button(QRectF(x, 0, width, 40), kit::Button::Type::Custom);
     button->setTitle(title);
-    button->setTitleColor(kit::rgb(60, 60, 60));
+    button->setTitleColor(AppStyle::Colour::listText);
     button->titleLabel()->setFont(kit::Font::system(15));
     bar->addSubview(button);
     return button;
@@ -22,26 +23,26 @@ void buildCommercialHouse(CommercialHouse* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setBackgroundColor(AppStyle::Colour::page);
 
     // Offices on the left half, shops on the right, the indicator under the shown one.
     auto* business = new kit::View(QRectF(0, 64, screen.width(), 41));
-    business->setBackgroundColor(QColor(255, 255, 255));
+    business->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(business);
     controller->businessView = business;
     controller->officebuildingsBtn = kindTab(business, 0, screen.width() / 2, QStringLiteral("写字楼"));
     controller->shopsBtn = kindTab(business, screen.width() / 2, screen.width() / 2, QStringLiteral("商铺"));
     auto* indicator = new kit::Label(QRectF(0, 40, screen.width() / 2, 1));
-    indicator->setBackgroundColor(kit::rgb(242, 82, 61));
+    indicator->setBackgroundColor(AppStyle::Colour::accent);
     business->addSubview(indicator);
     controller->line = indicator;
 
     // The filter buttons; the panel opens under them, at 155.
     auto* filters = new kit::View(QRectF(0, 105.5, screen.width(), 49));
-    filters->setBackgroundColor(QColor(255, 255, 255));
+    filters->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(filters);
     auto* hairline = new kit::View(QRectF(0, 154.5, screen.width(), 0.5));
-    hairline->setBackgroundColor(kit::rgb(219, 219, 219));
+    hairline->setBackgroundColor(AppStyle::Colour::hairline);
     root->addSubview(hairline);
     kit::Label* label = nullptr;
     kit::ImageView* arrow = nullptr;
@@ -70,7 +71,7 @@ void buildCommercialHouse(CommercialHouse* controller)
     bind(controller->featuresBtn, &CommercialHouse::featuresBtn_);
 
     auto* table = new kit::TableView(QRectF(0, 155, screen.width(), screen.height() - 155), kit::TableView::Style::Plain);
-    table->setBackgroundColor(kit::rgb(245, 245, 245));
+    table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);
     root->bringSubviewToFront(filters);

@@ -1,5 +1,6 @@
 #include "DynamicInfoViewController.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
@@ -30,7 +31,7 @@ void DynamicInfoViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(255, 255, 255));
+    root->setBackgroundColor(AppStyle::Colour::white);
     root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     auto* web = new kit::WebView(QRectF(0, 64, screen.width(), screen.height() - 64));
     web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
@@ -46,18 +47,12 @@ void DynamicInfoViewController::viewDidLoad()
         mainWebView->setDelegate(this);
         mainWebView->loadRequest(pageAddress());
     }
-    auto* title = new kit::Label(QRectF(0, 0, 120, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(20));
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setTextAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("动态详情页"));
+    auto* title = AppStyle::titleLabel(QStringLiteral("动态详情页"));
     navigationItem().titleView = title;
     if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),
-        [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
 }
 
 void DynamicInfoViewController::leftBarBtnAction(kit::Control*)

@@ -1,9 +1,11 @@
 #include "FloorChooseHouseVC.h"
 
+#include "AppShell/AppStyle.h"
+
 FloorChooseHouseVC::FloorChooseHouseVC() = default;
 
 void FloorChooseHouseVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("在线选房"));
+    AppStyle::dressShell(this, QStringLiteral("在线选房"));
 }

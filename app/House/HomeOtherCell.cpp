@@ -1,5 +1,6 @@
 #include "HomeOtherCell.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
@@ -8,7 +9,7 @@ HomeOtherCell::HomeOtherCell(const QString& reuseIdentifier)
 {
     const double width = kit::Window::screenSize().width();
     setFrame(QRectF(0, 0, width, 44));
-    setBackgroundColor(kit::rgb(255, 255, 255));
+    setBackgroundColor(AppStyle::Colour::white);
 
     auto* badge = new kit::ImageView(QRectF(12, 13, 34, 18));
     contentView()->addSubview(badge);

@@ -1,6 +1,7 @@
 #include "HomeViewController.h"
 
 #include "AppShell/AppDelegate.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomTool.h"
 #include "AppShell/UserDefaults.h"
 #include "AppShell/WebsiteDao.h"
@@ -61,9 +62,9 @@ HomeViewController::HomeViewController()
 {
     // The shared look of the tab titles.
     kit::TabBar::Appearance& look = kit::TabBar::appearance();
-    look.titleFont = kit::Font::system(11);
-    look.titleColor = kit::rgb(85, 85, 85);
-    look.selectedTitleColor = kit::rgb(255, 0, 0);
+    look.titleFont = AppStyle::Font::tabItem();
+    look.titleColor = AppStyle::Colour::secondary;
+    look.selectedTitleColor = AppStyle::Colour::red;
 
     kit::TabBarItem item;
     item.title = QStringLiteral("Quvan");
@@ -130,7 +131,7 @@ void HomeViewController::viewDidLoad()
             app->IMxmppConnect();
     }
     if (mainScrollView)
-        mainScrollView->setBackgroundColor(kit::rgb(245, 245, 245));
+        mainScrollView->setBackgroundColor(AppStyle::Colour::page);
     adjustGrid();
     layoutNewsTable();
 
@@ -163,7 +164,7 @@ void HomeViewController::initCustomNavgationBar()
     auto* cityButton = new kit::Button(QRectF(0, 0, city.size() < 3 ? 30 : 45, 30));
     cityButton->titleLabel()->setFont(kit::Font::system(14));
     cityButton->setTitle(city, kit::Control::Normal);
-    cityButton->setTitleColor(kit::rgb(0, 0, 0), kit::Control::Normal);
+    cityButton->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
     cityButton->addTarget([this](kit::Control& sender) { leftBarBtnAction(&sender); }, kit::Control::TouchUpInside);
     title->addSubview(cityButton);
     cityButton_ = cityButton;
@@ -173,10 +174,10 @@ void HomeViewController::initCustomNavgationBar()
     title->addSubview(arrow);
 
     auto* search = new kit::TextField(QRectF(60, 0, width - 130, 30));
-    search->setBackgroundColor(kit::rgb(255, 255, 255));
+    search->setBackgroundColor(AppStyle::Colour::white);
     search->setPlaceholder(QStringLiteral(" 请输入楼盘名称"));
     search->setFont(kit::Font::boldSystem(13));
-    search->setBorder(0.5, kit::rgb(225, 225, 225));
+    search->setBorder(0.5, AppStyle::Colour::border);
     search->setCornerRadius(4);
     search->setDelegate(this);
     auto* left = new kit::View(QRectF(0, 0, 20, 20));
@@ -194,7 +195,7 @@ void HomeViewController::initCustomNavgationBar()
 
     navigationItem().titleView = title;
     if (kit::NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg")));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
         if (navigation->topViewController() == this)
             navigation->navigationBar()->showItem(&navigationItem(), nullptr);
     }
@@ -553,7 +554,7 @@ kit::TableViewCell* HomeViewController::cellForRowAtIndexPath(kit::TableView& ta
     if (!cell) {
         cell = new HomeOtherCell(QStringLiteral("CellIdentifier"));
         auto* selected = new kit::View();
-        selected->setBackgroundColor(kit::rgb(229, 229, 229));
+        selected->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(selected);
     }
     const kit::Value row = newsArr_.at(indexPath.row);
@@ -562,10 +563,10 @@ kit::TableViewCell* HomeViewController::cellForRowAtIndexPath(kit::TableView& ta
     cell->label_type->setClipsToBounds(true);
     cell->label_title->setText(row[QStringLiteral("title")].isString() ? row[QStringLiteral("title")].toString()
                                                                        : QString());
-    cell->label_title->setTextColor(kit::rgb(20, 20, 20));
+    cell->label_title->setTextColor(AppStyle::Colour::title);
     const QRectF line = cell->img_line->frame();
     cell->img_line->setFrame(QRectF(line.x(), line.y(), line.width(), 0.5));
-    cell->img_line->setBackgroundColor(kit::rgb(219, 219, 219));
+    cell->img_line->setBackgroundColor(AppStyle::Colour::hairline);
     cell->img_line->setHidden(indexPath.row + 1 == numberOfRowsInSection(tableView, indexPath.section));
     return cell;
 }

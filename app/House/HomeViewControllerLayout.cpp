@@ -1,5 +1,6 @@
 #include "HomeViewController.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -30,7 +31,7 @@ kit::View* panel(const QString& image, const QString& caption, int tag, kit::Con
     auto* label = new kit::Label(QRectF(-6, 56, kPanelWidth + 12, 20));
     label->setText(caption);
     label->setFont(kit::Font::system(13));
-    label->setTextColor(kit::rgb(51, 51, 51));
+    label->setTextColor(AppStyle::Colour::body);
     label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     view->addSubview(label);
     auto* button = new kit::Button(QRectF(0, 0, kPanelWidth, kPanelHeight));
@@ -45,20 +46,20 @@ kit::Button* gridButton(const QRectF& frame, const QString& image, const QString
                         kit::Control::Action action)
 {
     auto* button = new kit::Button(frame);
-    button->setBackgroundColor(kit::rgb(255, 255, 255));
+    button->setBackgroundColor(AppStyle::Colour::white);
     auto* icon = new kit::ImageView(QRectF((frame.width() - 30) / 2, 9, 30, 30));
     icon->setImage(kit::Image::named(image));
     button->addSubview(icon);
     auto* label = new kit::Label(QRectF(0, 41, frame.width(), 16));
     label->setText(title);
     label->setFont(kit::Font::system(13));
-    label->setTextColor(kit::rgb(51, 51, 51));
+    label->setTextColor(AppStyle::Colour::body);
     label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     button->addSubview(label);
     auto* sub = new kit::Label(QRectF(0, 56, frame.width(), 13));
     sub->setText(detail);
     sub->setFont(kit::Font::system(10));
-    sub->setTextColor(kit::rgb(150, 150, 150));
+    sub->setTextColor(AppStyle::Colour::subtitle);
     sub->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     button->addSubview(sub);
     button->addTarget(std::move(action), kit::Control::TouchUpInside);
@@ -68,7 +69,7 @@ kit::Button* gridButton(const QRectF& frame, const QString& image, const QString
 kit::ImageView* hairline(const QRectF& frame)
 {
     auto* line = new kit::ImageView(frame);
-    line->setBackgroundColor(kit::rgb(225, 225, 225));
+    line->setBackgroundColor(AppStyle::Colour::border);
     return line;
 }
 
@@ -79,7 +80,7 @@ void buildHomeViewController(HomeViewController* c)
     const QSizeF screen = kit::Window::screenSize();
     const double w = screen.width();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setBackgroundColor(AppStyle::Colour::page);
     root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
 
     auto* scroll = new kit::ScrollView(QRectF(0, kBarBottom, w, screen.height() - kBarBottom - kTabBarHeight));
@@ -90,7 +91,7 @@ void buildHomeViewController(HomeViewController* c)
 
     // The panels: residential (tag 1), remaining units (tag 2), commercial (tag 3) and offers.
     auto* panels = new kit::View(QRectF(0, 0, w, kPanelTop * 2 + kPanelHeight));
-    panels->setBackgroundColor(kit::rgb(255, 255, 255));
+    panels->setBackgroundColor(AppStyle::Colour::white);
     scroll->addSubview(panels);
     c->view_new_house = panel(QStringLiteral("home_new_house"), QStringLiteral("新房"), 1,
                               [c](kit::Control& s) { c->searchNewHouse(&s); });
@@ -143,19 +144,19 @@ void buildHomeViewController(HomeViewController* c)
 
     // The adviser banner.
     auto* adviser = new kit::Button(QRectF(0, kAdviserTop, w, kAdviserHeight));
-    adviser->setBackgroundColor(kit::rgb(255, 255, 255));
+    adviser->setBackgroundColor(AppStyle::Colour::white);
     auto* face = new kit::ImageView(QRectF(14, 10, 34, 34));
     face->setImage(kit::Image::named(QStringLiteral("home_adviser")));
     adviser->addSubview(face);
     auto* adviserTitle = new kit::Label(QRectF(58, 9, w - 100, 20));
     adviserTitle->setText(QStringLiteral("我的置业顾问"));
     adviserTitle->setFont(kit::Font::boldSystem(15));
-    adviserTitle->setTextColor(kit::rgb(20, 20, 20));
+    adviserTitle->setTextColor(AppStyle::Colour::title);
     adviser->addSubview(adviserTitle);
     auto* adviserDetail = new kit::Label(QRectF(58, 29, w - 100, 16));
     adviserDetail->setText(QStringLiteral("专业顾问一对一，买房问题随时问"));
     adviserDetail->setFont(kit::Font::system(12));
-    adviserDetail->setTextColor(kit::rgb(138, 138, 138));
+    adviserDetail->setTextColor(AppStyle::Colour::summary);
     adviser->addSubview(adviserDetail);
     auto* chevron = new kit::ImageView(QRectF(w - 26, 19, 9, 16));
     chevron->setImage(kit::Image::named(QStringLiteral("home_more_arrow")));
@@ -166,19 +167,19 @@ void buildHomeViewController(HomeViewController* c)
 
     // The news: a heading, then the rows (sized to them once they are known).
     auto* heading = new kit::View(QRectF(0, kNewsHeaderTop, w, kNewsHeaderHeight));
-    heading->setBackgroundColor(kit::rgb(255, 255, 255));
+    heading->setBackgroundColor(AppStyle::Colour::white);
     auto* mark = new kit::View(QRectF(12, 11, 3, 16));
-    mark->setBackgroundColor(kit::rgb(242, 82, 61));
+    mark->setBackgroundColor(AppStyle::Colour::accent);
     heading->addSubview(mark);
     auto* headingLabel = new kit::Label(QRectF(22, 0, 200, kNewsHeaderHeight));
     headingLabel->setText(QStringLiteral("楼市资讯"));
     headingLabel->setFont(kit::Font::boldSystem(15));
-    headingLabel->setTextColor(kit::rgb(20, 20, 20));
+    headingLabel->setTextColor(AppStyle::Colour::title);
     heading->addSubview(headingLabel);
     auto* more = new kit::Button(QRectF(w - 84, 0, 72, kNewsHeaderHeight));
     more->titleLabel()->setFont(kit::Font::system(13));
     more->setTitle(QStringLiteral("更多 >"), kit::Control::Normal);
-    more->setTitleColor(kit::rgb(138, 138, 138), kit::Control::Normal);
+    more->setTitleColor(AppStyle::Colour::summary, kit::Control::Normal);
     more->addTarget([c](kit::Control& s) { c->houseNews(&s); }, kit::Control::TouchUpInside);
     heading->addSubview(more);
     auto* headingLine = hairline(QRectF(0, kNewsHeaderHeight - 0.5, w, 0.5));
@@ -186,7 +187,7 @@ void buildHomeViewController(HomeViewController* c)
     scroll->addSubview(heading);
 
     auto* table = new kit::TableView(QRectF(0, kNewsHeaderTop + kNewsHeaderHeight, w, 0));
-    table->setBackgroundColor(kit::rgb(255, 255, 255));
+    table->setBackgroundColor(AppStyle::Colour::white);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     table->setScrollEnabled(false);
     table->setDataSource(c);

@@ -1,5 +1,6 @@
 #include "HouseCell.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
@@ -97,9 +98,9 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
         const char* flag;
         QColor colour;
     };
-    const Tag tags[] = {{label_test, "ce", kit::rgb(110, 180, 234)},
-                        {label_favour, "hui", kit::rgb(255, 80, 80)},
-                        {label_rob, "qiang", kit::rgb(255, 190, 77)}};
+    const Tag tags[] = {{label_test, "ce", AppStyle::Colour::tagTest},
+                        {label_favour, "hui", AppStyle::Colour::tagOffer},
+                        {label_rob, "qiang", AppStyle::Colour::tagRush}};
     const double nameWidth =
         std::min(kit::TextMeasurer::boundingSize(name, kit::Font::system(kNameFontSize), 300).width(),
                  kNameWidthCap);
@@ -122,13 +123,13 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
     }
 
     if (nameLab)
-        nameLab->setTextColor(kit::rgb(20, 20, 20));
+        nameLab->setTextColor(AppStyle::Colour::title);
     if (addressLab)
-        addressLab->setTextColor(kit::rgb(100, 100, 100));
+        addressLab->setTextColor(AppStyle::Colour::detail);
     if (timeLab)
-        timeLab->setTextColor(kit::rgb(100, 100, 100));
+        timeLab->setTextColor(AppStyle::Colour::detail);
     if (featuresLab)
-        featuresLab->setTextColor(kit::rgb(255, 138, 0));
+        featuresLab->setTextColor(AppStyle::Colour::orange);
     if (priceLab)
-        priceLab->setTextColor(kit::rgb(237, 36, 44));
+        priceLab->setTextColor(AppStyle::Colour::price);
 }

@@ -1,5 +1,6 @@
 #include "HouseCell.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 
 namespace {
@@ -8,7 +9,7 @@ kit::Label* label(kit::View* parent, const QRectF& frame, const QFont& font)
 {
     auto* view = new kit::Label(frame);
     view->setFont(font);
-    view->setBackgroundColor(QColor(0, 0, 0, 0));
+    view->setBackgroundColor(AppStyle::Colour::clear);
     parent->addSubview(view);
     return view;
 }
@@ -28,7 +29,7 @@ kit::ImageView* tag(kit::View* parent, const QString& image)
 void buildHouseCell(HouseCell* cell)
 {
     cell->setFrame(QRectF(0, 0, 320, HouseCell::kRowHeight));
-    cell->setBackgroundColor(QColor(255, 255, 255));
+    cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
     cell->picImage = new kit::ImageView(QRectF(10, 14, 100, 85));
@@ -46,7 +47,7 @@ void buildHouseCell(HouseCell* cell)
     cell->priceLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->unitLabel = label(content, QRectF(282, 59, 34, 16), kit::Font::system(10));
     cell->unitLabel->setText(QStringLiteral("元/㎡"));
-    cell->unitLabel->setTextColor(kit::rgb(100, 100, 100));
+    cell->unitLabel->setTextColor(AppStyle::Colour::detail);
 
     cell->label_test = tag(content, QStringLiteral("house_tag_ce"));
     cell->label_favour = tag(content, QStringLiteral("house_tag_hui"));

@@ -1,9 +1,11 @@
 #include "HouseDetailViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 HouseDetailViewController::HouseDetailViewController() = default;
 
 void HouseDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("楼盘详情"));
+    AppStyle::dressShell(this, QStringLiteral("楼盘详情"));
 }

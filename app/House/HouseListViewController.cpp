@@ -5,6 +5,7 @@
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
 #include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/CustomTool.h"
 #include "AppShell/GlobalMethods.h"
@@ -62,7 +63,7 @@ void HouseListViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     newsArray_ = kit::Value::array();
-    const QColor hairline = CustomTool::colorWithHexString(QStringLiteral("DBDBDB"));
+    const QColor hairline = AppStyle::Colour::hairline;
     for (kit::Label* lineView : {lin_x.data(), lin_x2.data()}) {
         if (lineView) {
             lineView->setFrame(QRectF(lineView->frame().topLeft(), QSizeF(0.5, lineView->frame().height())));
@@ -74,7 +75,7 @@ void HouseListViewController::viewDidLoad()
         lin_y->setBackgroundColor(hairline);
     }
     if (mainTable) {
-        mainTable->setBackgroundColor(kit::rgb(245, 245, 245));
+        mainTable->setBackgroundColor(AppStyle::Colour::page);
         // Room for the menu bar.
         const QRectF frame = mainTable->frame();
         mainTable->setFrame(QRectF(frame.x(), frame.y() + 60, frame.width(), frame.height() - 60));
@@ -90,13 +91,13 @@ void HouseListViewController::viewDidLoad()
         this, &field);
     searchField_ = field;
     QPointer<HouseListViewController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30), [guard](kit::Button&) {
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [guard](kit::Button&) {
             if (guard)
                 guard->leftBarBtnAction();
         }));
     if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
 
     loadDataFromHttp();
     ensureClient();
@@ -294,7 +295,7 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
             badge->setImage(kit::Image::named(QStringLiteral("news_type.png")));
             auto* badgeText = new kit::Label(QRectF(0, 0, 46, 13));
             badgeText->setTag(kBadgeTag);
-            badgeText->setTextColor(QColor(255, 255, 255));
+            badgeText->setTextColor(AppStyle::Colour::white);
             badgeText->setFont(kit::Font::system(10));
             badgeText->setTextAlignment(Qt::AlignCenter);
             badge->addSubview(badgeText);
@@ -353,7 +354,7 @@ kit::View* HouseListViewController::viewForHeaderInSection(kit::TableView&, int 
     auto* header = new kit::View(QRectF(0, 0, width, 30));
     auto* label = new kit::Label(QRectF(0, 5, width, 20));
     label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(QColor(85, 85, 85));
+    label->setTextColor(AppStyle::Colour::secondary);
     label->setFont(kit::Font::system(12));
     label->setText(QStringLiteral("热门楼盘"));
     header->addSubview(label);

@@ -1,5 +1,6 @@
 #include "HouseListViewController.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
@@ -18,7 +19,7 @@ kit::Button* menuEntry(kit::View* menu, int index, const QString& title, const Q
     auto* label = new kit::Label(QRectF(0, 36, width, 18));
     label->setText(title);
     label->setFont(kit::Font::system(12));
-    label->setTextColor(kit::rgb(80, 80, 80));
+    label->setTextColor(AppStyle::Colour::termText);
     label->setTextAlignment(Qt::AlignCenter);
     button->addSubview(label);
     menu->addSubview(button);
@@ -31,14 +32,14 @@ void buildHouseListViewController(HouseListViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setBackgroundColor(AppStyle::Colour::page);
 
     // viewDidLoad moves the table 60 points down, under the menu bar.
     auto* table = new kit::TableView(QRectF(0, 64, screen.width(), screen.height() - 64), kit::TableView::Style::Plain);
     root->addSubview(table);
 
     auto* menu = new kit::View(QRectF(0, 64, screen.width(), 60));
-    menu->setBackgroundColor(QColor(255, 255, 255));
+    menu->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(menu);
     controller->screenHousesBtn = menuEntry(menu, 0, QStringLiteral("条件找房"), QStringLiteral("house_list_menu_screen"));
     controller->radarFindHousesBtn = menuEntry(menu, 1, QStringLiteral("雷达找房"), QStringLiteral("house_list_menu_radar"));

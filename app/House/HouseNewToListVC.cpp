@@ -1,5 +1,6 @@
 #include "HouseNewToListVC.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/HouseNewsViewController.h"
@@ -28,20 +29,14 @@ void HouseNewToListVC::viewDidLoad()
     kit::ViewController::viewDidLoad();
     const QSizeF screen = kit::Window::screenSize();
     const double w = screen.width();
-    view()->setBackgroundColor(kit::rgb(255, 255, 255));
+    view()->setBackgroundColor(AppStyle::Colour::white);
 
-    auto* title = new kit::Label(QRectF(0, 0, 200, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(20));
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setTextAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("楼市资讯"));
+    auto* title = AppStyle::titleLabel(QStringLiteral("楼市资讯"));
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(13, 23),
-        [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
     if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg")));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
 
     // As tall as what is left under the bar: the pages are the screen less 108 points high.
     auto* switcher = new XLSwitchView(QRectF(0, 64, w, screen.height() - 64));
@@ -52,24 +47,24 @@ void HouseNewToListVC::viewDidLoad()
         button->setTag(tag);
         button->titleLabel()->setFont(kit::Font::system(16));
         button->setTitle(kTabTitles[tag - 1], kit::Control::Normal);
-        button->setTitleColor(kit::rgb(144, 144, 144), kit::Control::Normal);
-        button->setTitleColor(kit::rgb(237, 36, 44), kit::Control::Selected);
-        button->setBackgroundColor(kit::rgb(255, 255, 255));
+        button->setTitleColor(AppStyle::Colour::faint, kit::Control::Normal);
+        button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
+        button->setBackgroundColor(AppStyle::Colour::white);
         button->addTarget([this](kit::Control& sender) { selectedWithBtn(static_cast<kit::Button*>(&sender)); },
                           kit::Control::TouchUpInside);
         switcher->addSubview(button);
     }
-    switcher->setBackgroundColor(QColor(0, 0, 0, 0));
+    switcher->setBackgroundColor(AppStyle::Colour::clear);
     switcher->setDelegate(std::static_pointer_cast<HouseNewToListVC>(shared_from_this()));
     kit::NotificationCenter::defaultCenter().addObserver(
         this, HouseNewsNotification::todetails, [this](const kit::Notification& note) { todetail(note.userInfo); });
 
     auto* separator = new kit::Label(QRectF(0, 44, w, 2));
-    separator->setBackgroundColor(kit::rgb(219, 219, 219));
+    separator->setBackgroundColor(AppStyle::Colour::hairline);
     switcher->addSubview(separator);
 
     auto* indicator = new kit::Label(QRectF());
-    indicator->setBackgroundColor(kit::rgb(255, 0, 0));
+    indicator->setBackgroundColor(AppStyle::Colour::red);
     if (informationType_ >= 1 && informationType_ <= 4)
         indicator->setFrame(QRectF(w / 4 * (informationType_ - 1), 44, w / 4, 2));
     switcher->addSubview(indicator);

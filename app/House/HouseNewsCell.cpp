@@ -1,5 +1,6 @@
 #include "HouseNewsCell.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Window.h"
@@ -9,7 +10,7 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
 {
     const double width = kit::Window::screenSize().width();
     setFrame(QRectF(0, 0, width, 104));
-    setBackgroundColor(kit::rgb(255, 255, 255));
+    setBackgroundColor(AppStyle::Colour::white);
 
     // Text on the left, the picture on the right; the badge sits before the title on the
     // daily tab, where the title starts after it.
@@ -21,7 +22,7 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
     const double textWidth = width - pictureWidth - 12 - 18 - 10;
     auto* title = new kit::Label(QRectF(kTitleX + 40, 10, textWidth - 40, 44));
     title->setFont(kit::Font::boldSystem(15));
-    title->setTextColor(kit::rgb(20, 20, 20));
+    title->setTextColor(AppStyle::Colour::title);
     title->setNumberOfLines(2);
     title->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     contentView()->addSubview(title);
@@ -29,7 +30,7 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
 
     auto* summary = new kit::Label(QRectF(kTitleX, 58, textWidth, 36));
     summary->setFont(kit::Font::system(12));
-    summary->setTextColor(kit::rgb(138, 138, 138));
+    summary->setTextColor(AppStyle::Colour::summary);
     summary->setNumberOfLines(2);
     summary->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary->setLineSpacing(2);
@@ -44,7 +45,7 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
     newsImage = picture;
 
     auto* line = new kit::View(QRectF(12, 103.5, width - 12, 0.5));
-    line->setBackgroundColor(kit::rgb(225, 225, 225));
+    line->setBackgroundColor(AppStyle::Colour::border);
     line->setAutoresizingMask(kit::View::FlexibleWidth);
     contentView()->addSubview(line);
 }

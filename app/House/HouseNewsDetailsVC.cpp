@@ -1,5 +1,6 @@
 #include "HouseNewsDetailsVC.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
@@ -51,11 +52,11 @@ void HouseNewsDetailsVC::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(255, 255, 255));
+    root->setBackgroundColor(AppStyle::Colour::white);
     root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     auto* web = new kit::WebView(QRectF(0, 64, screen.width(), screen.height() - 64));
     web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    web->setBackgroundColor(kit::rgb(255, 255, 255));
+    web->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(web);
     auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
     spinner->setFrame(QRectF((screen.width() - 20) / 2, (screen.height() - 20) / 2, 20, 20));
@@ -70,16 +71,11 @@ void HouseNewsDetailsVC::loadView()
 void HouseNewsDetailsVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    auto* title = new kit::Label(QRectF(0, 0, 100, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(18));
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setTextAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("详情"));
+    auto* title =
+        AppStyle::titleLabel(QStringLiteral("详情"), AppStyle::Metric::titleWidth, AppStyle::Font::articleTitle());
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(13, 23),
-        [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
     auto share = CustomBarButtonItem::initBarButtonWithTarget(
         this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 22),
         [this](kit::Button& sender) { sharedbtnAction(&sender); });

@@ -1,6 +1,7 @@
 #include "HouseNewsViewController.h"
 
 #include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "AppShell/GlobalMethods.h"
@@ -58,11 +59,11 @@ void HouseNewsViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(0, 0, screen.width(), screen.height() - 108));
-    root->setBackgroundColor(kit::rgb(255, 255, 255));
+    root->setBackgroundColor(AppStyle::Colour::white);
     auto* table = new kit::TableView(root->bounds());
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(kit::rgb(255, 255, 255));
+    table->setBackgroundColor(AppStyle::Colour::white);
     table->setDataSource(this);
     table->setDelegate(this);
     root->addSubview(table);
@@ -106,15 +107,10 @@ void HouseNewsViewController::viewDidLoad()
     pager_.reload();
 
     QPointer<HouseNewsViewController> self(this);
-    auto* title = new kit::Label(QRectF(0, 0, 200, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(20));
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setTextAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("咨讯"));
+    auto* title = AppStyle::titleLabel(QStringLiteral("咨讯"));
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(13, 23), [self](kit::Button&) {
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [self](kit::Button&) {
             if (self && self->navigationController())
                 self->navigationController()->popViewControllerAnimated(true);
         }));
@@ -241,9 +237,9 @@ kit::View* HouseNewsViewController::viewForHeaderInSection(kit::TableView& table
         return nullptr;
     auto* label = new kit::Label(QRectF(0, 0, tableView.frame().width(), 44));
     label->setText(CellText::changeString(rows().at(section)[QStringLiteral("timespan")]));
-    label->setBackgroundColor(kit::rgb(250, 250, 250));
+    label->setBackgroundColor(AppStyle::Colour::footer);
     label->setFont(kit::Font::system(14));
-    label->setTextColor(kit::rgb(144, 144, 144));
+    label->setTextColor(AppStyle::Colour::faint);
     label->setTextAlignment(Qt::AlignCenter);
     return label;
 }

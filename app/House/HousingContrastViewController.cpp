@@ -1,9 +1,11 @@
 #include "HousingContrastViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 HousingContrastViewController::HousingContrastViewController() = default;
 
 void HousingContrastViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("楼盘对比"));
+    AppStyle::dressShell(this, QStringLiteral("楼盘对比"));
 }

@@ -1,5 +1,6 @@
 #include "QVPickerColumnTables.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
@@ -28,7 +29,7 @@ void FilterColumnTable::loadView()
 {
     auto* table = new kit::TableView(QRectF(0, 0, 320, kRowHeight), kit::TableView::Style::Plain);
     table->bounces = false;
-    table->setBackgroundColor(QColor(0, 0, 0, 0));
+    table->setBackgroundColor(AppStyle::Colour::clear);
     table->setRowHeight(kRowHeight);
     table->setDataSource(this);
     table->setDelegate(this);
@@ -50,11 +51,11 @@ kit::TableViewCell* FilterColumnTable::cellForRowAtIndexPath(kit::TableView& tab
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(reuseIdentifier_);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, reuseIdentifier_);
-        cell->setBackgroundColor(QColor(255, 255, 255));
+        cell->setBackgroundColor(AppStyle::Colour::white);
         styleNewCell(cell);
     }
     cell->textLabel()->setFont(kit::Font::system(fontSize_));
-    cell->textLabel()->setTextColor(kit::rgb(60, 60, 60));
+    cell->textLabel()->setTextColor(AppStyle::Colour::listText);
     cell->textLabel()->setText(titleForRow(indexPath.row));
     return cell;
 }
@@ -99,10 +100,10 @@ QString DistrictsTable::entryTitle(int index) const
 void DistrictsTable::styleNewCell(kit::TableViewCell* cell)
 {
     auto* background = new kit::View(QRectF(0, 0, 120, kRowHeight));
-    background->setBackgroundColor(QColor(255, 255, 255));
+    background->setBackgroundColor(AppStyle::Colour::white);
     cell->setBackgroundView(background);
     auto* selected = new kit::View(QRectF(0, 0, 120, kRowHeight));
-    selected->setBackgroundColor(kit::rgb(229, 229, 229));
+    selected->setBackgroundColor(AppStyle::Colour::selectedRow);
     cell->setSelectedBackgroundView(selected);
 }
 
@@ -129,7 +130,7 @@ StreetsTable::StreetsTable() : FilterColumnTable(QStringLiteral("streetCellIdent
 void StreetsTable::loadView()
 {
     FilterColumnTable::loadView();
-    tableView()->setBackgroundColor(kit::rgb(245, 245, 245));
+    tableView()->setBackgroundColor(AppStyle::Colour::page);
     tableView()->setSectionFooterHeight(1);
 }
 

@@ -109,12 +109,6 @@ double QVPickerViewController::screenHeight()
     return kit::Window::screenSize().height();
 }
 
-double QVPickerViewController::listHeight(qsizetype entries, bool capped)
-{
-    const double height = FilterColumnTable::kRowHeight * static_cast<double>(entries + 1);
-    return capped ? std::min(height, kMaxListHeight) : height;
-}
-
 void QVPickerViewController::removeListViews(std::initializer_list<FilterColumnTable*> lists)
 {
     for (FilterColumnTable* list : lists) {
@@ -149,10 +143,25 @@ void QVPickerViewController::moveIndicator(double x, double width)
     });
 }
 
-void QVPickerViewController::sizeMainView(double heightLess)
+void QVPickerViewController::coverToBottom()
 {
-    if (mainView)
-        mainView->setFrame(QRectF(mainView->frame().topLeft(), QSizeF(screenWidth(), screenHeight() - heightLess)));
+    kit::View* root = view();
+    const kit::View* ground = root->superview();
+    const double bottom = ground ? ground->bounds().height() : screenHeight();
+    const QRectF frame = root->frame();
+    if (bottom > frame.y())
+        root->setFrame(QRectF(frame.x(), frame.y(), frame.width(), bottom - frame.y()));
+    if (mainView) {
+        const QRectF veil = mainView->frame();
+        mainView->setFrame(QRectF(veil.x(), veil.y(), screenWidth(), std::max(0.0, root->frame().height() - veil.y())));
+    }
+}
+
+double QVPickerViewController::columnHeight(qsizetype entries, double cap) const
+{
+    const double rows = FilterColumnTable::kRowHeight * static_cast<double>(entries + 1);
+    const double room = mainView ? mainView->frame().height() : rows;
+    return std::min({rows, cap, room});
 }
 
 void QVPickerViewController::initAddressData()
@@ -171,9 +180,10 @@ void QVPickerViewController::createAddressPicker()
     view();
     const double width = screenWidth();
     removeListViews({districtsTable.get(), priceTable.get(), featureTable.get()});
+    coverToBottom();
     if (districtsTable) {
-        districtsTable->view()->setFrame(QRectF(districtsTable->view()->frame().topLeft(),
-                                                QSizeF(width, listHeight(districtsTable->entryCount()))));
+        const double height = columnHeight(districtsTable->entryCount(), kMaxListHeight);
+        districtsTable->view()->setFrame(QRectF(districtsTable->view()->frame().topLeft(), QSizeF(width, height)));
         clearMainView();
         showInMainView(districtsTable.get());
         moveIndicator(0, width / 3);
@@ -183,10 +193,9 @@ void QVPickerViewController::createAddressPicker()
         selectImage->setFrame(QRectF(0, 0, width / 3, 1));
     initAddressData();
     districtsTable = std::make_shared<DistrictsTable>();
-    districtsTable->view()->setFrame(QRectF(0, 0, width, listHeight(addressArr.count())));
+    districtsTable->view()->setFrame(QRectF(0, 0, width, columnHeight(addressArr.count(), kMaxListHeight)));
     districtsTable->delegate = this;
     districtsTable->setUpDistrictsArr(addressArr);
-    sizeMainView(109);
     showInMainView(districtsTable.get());
 }
 
@@ -194,6 +203,7 @@ void QVPickerViewController::createPricePicker()
 {
     view();
     const double width = screenWidth();
+    coverToBottom();
     if (priceTable) {
         clearMainView();
         showInMainView(priceTable.get());
@@ -205,10 +215,9 @@ void QVPickerViewController::createPricePicker()
     removeListViews({districtsTable.get(), streetsTable.get(), featureTable.get()});
     priceArr = priceBandLabels();
     priceTable = std::make_shared<PriceTable>();
-    priceTable->view()->setFrame(QRectF(0, 0, width, listHeight(priceArr.size(), false)));
+    priceTable->view()->setFrame(QRectF(0, 0, width, columnHeight(priceArr.size(), kUncapped)));
     priceTable->setPricesArr(priceArr);
     priceTable->delegate = this;
-    sizeMainView(115);
     showInMainView(priceTable.get());
 }
 
@@ -216,6 +225,7 @@ void QVPickerViewController::createFeaturePicker()
 {
     view();
     const double width = screenWidth();
+    coverToBottom();
     if (featureTable) {
         clearMainView();
         showInMainView(featureTable.get());
@@ -227,12 +237,10 @@ void QVPickerViewController::createFeaturePicker()
     removeListViews({districtsTable.get(), streetsTable.get(), priceTable.get()});
     featureArr = featureTags(featureType);
     featureTable = std::make_shared<FeatureTable>();
-    // Taller than the panel (the residential tags on a short screen), the list scrolls.
-    const double room = view()->frame().height() - (mainView ? mainView->frame().y() : 0);
-    featureTable->view()->setFrame(QRectF(0, 0, width, std::min(listHeight(featureArr.size(), false), room)));
+    // Taller than the room (the residential tags on a short screen), the list scrolls.
+    featureTable->view()->setFrame(QRectF(0, 0, width, columnHeight(featureArr.size(), kUncapped)));
     featureTable->setFeaturesArr(featureArr);
     featureTable->delegate = this;
-    sizeMainView(109);
     showInMainView(featureTable.get());
 }
 
@@ -241,6 +249,7 @@ void QVPickerViewController::createAddPublicRegion(const QRectF&)
     view();
     const double width = screenWidth();
     removeListViews({featureTable.get()});
+    coverToBottom();
     if (districtsTable) {
         clearMainView();
         showInMainView(districtsTable.get());
@@ -252,11 +261,10 @@ void QVPickerViewController::createAddPublicRegion(const QRectF&)
         selectImage->setFrame(QRectF(0, 0, width / 2, 1));
     initAddressData();
     districtsTable = std::make_shared<DistrictsTable>();
-    districtsTable->view()->setFrame(QRectF(0, 0, width, listHeight(addressArr.count())));
+    districtsTable->view()->setFrame(QRectF(0, 0, width, columnHeight(addressArr.count(), kMaxListHeight)));
     districtsTable->delegate = this;
     districtsTable->tabletype = 1;
     districtsTable->setUpDistrictsArr(addressArr);
-    sizeMainView(109);
     showInMainView(districtsTable.get());
 }
 
@@ -265,6 +273,7 @@ void QVPickerViewController::createAddPublicType(const QRectF&, const QStringLis
     view();
     const double width = screenWidth();
     removeListViews({districtsTable.get()});
+    coverToBottom();
     if (featureTable) {
         clearMainView();
         showInMainView(featureTable.get());
@@ -274,8 +283,7 @@ void QVPickerViewController::createAddPublicType(const QRectF&, const QStringLis
     if (selectImage)
         selectImage->setFrame(QRectF(width / 2, 0, width / 2, 1));
     featureTable = std::make_shared<FeatureTable>();
-    sizeMainView(109);
-    featureTable->view()->setFrame(QRectF(0, 0, width, listHeight(data.size())));
+    featureTable->view()->setFrame(QRectF(0, 0, width, columnHeight(data.size(), kMaxListHeight)));
     featureTable->setFeaturesArr(data);
     featureTable->delegate = this;
     showInMainView(featureTable.get());
@@ -288,6 +296,8 @@ void QVPickerViewController::didDistrictsTableSelected(const QString& text)
         return;
     }
     if (text == FilterColumnTable::kAnyText) {
+        chosenDistrict_.clear();
+        areaTitle_ = text;
         post(kAreaChoiceNotification, text);
         if (streetsTable) {
             removeListViews({streetsTable.get()});
@@ -296,20 +306,28 @@ void QVPickerViewController::didDistrictsTableSelected(const QString& text)
         return;
     }
     const kit::Value district = addressArr.at(text.toInt());
+    chosenDistrict_ = district["district_name"].toString();
     const kit::Value circles = district["street_dict"].isArray() ? district["street_dict"] : kit::Value::array();
     if (!streetsTable) {
         streetsTable = std::make_shared<StreetsTable>();
         streetsTable->delegate = this;
     }
-    // The district names stay visible in the column on the left.
-    streetsTable->view()->setFrame(
-        QRectF(kStreetListX, 0, screenWidth() - kStreetListX, listHeight(circles.count())));
+    // The district names stay visible in the column on the left; on the right the streets cover
+    // the district column all the way down (a short street list shows its blank ground below its
+    // rows), so the chosen district's highlight shows only in its own column.
+    const double districtsHeight = districtsTable ? districtsTable->view()->frame().height() : 0;
+    streetsTable->view()->setFrame(QRectF(kStreetListX, 0, screenWidth() - kStreetListX,
+                                          std::max(columnHeight(circles.count(), kMaxListHeight), districtsHeight)));
     streetsTable->setUpStreetsArr(circles);
     showInMainView(streetsTable.get());
 }
 
 void QVPickerViewController::didStreetsTableSelected(const QString& text)
 {
+    if (text == FilterColumnTable::kAnyText)
+        areaTitle_ = chosenDistrict_.isEmpty() ? text : chosenDistrict_;
+    else
+        areaTitle_ = text.section(QLatin1Char('-'), 1);
     post(chooseType == 1 ? kAreaChoiceNotification : kRegionNotification, text);
 }
 
@@ -322,6 +340,16 @@ void QVPickerViewController::didPriceTableSelected(const QString& text)
 void QVPickerViewController::didFeatureTableSelected(const QString& text)
 {
     post(chooseType == 1 ? kFeatureChoiceNotification : kTypeNotification, text);
+}
+
+void QVPickerViewController::panelTouched(const QPointF& inPanel)
+{
+    if (streetsTable && streetsTable->isViewLoaded()) {
+        kit::View* streets = streetsTable->view();
+        if (streets->superview() && streets->convertRectToView(streets->bounds(), view()).contains(inPanel))
+            return;
+    }
+    touchedOutsideLists();
 }
 
 void QVPickerViewController::touchedOutsideLists()

@@ -42,6 +42,7 @@ public:
 
     enum PickerType : unsigned { AreaPicker = 1, PricePicker = 2, FeaturePicker = 3 };
     static constexpr double kMaxListHeight = 300;
+    static constexpr double kUncapped = 1e9;
     static constexpr double kStreetListX = 120;
 
     // The eight band labels in column order, and the key a list sends for a label (nothing for
@@ -86,6 +87,13 @@ public:
 
     // A touch on the panel outside its lists.
     void touchedOutsideLists();
+    // A touch the panel's own views got, at a point of the panel: the blank ground under a short
+    // street column belongs to that column and is ignored; anywhere else asks to close.
+    void panelTouched(const QPointF& inPanel);
+
+    // What the area tab should read after the panel's last area choice: the street's name, the
+    // district's name for "不限" in that district's street column, or "不限" for the whole city.
+    QString areaTitle() const { return areaTitle_; }
 
     // Outlets of the layout.
     QPointer<kit::View> mainView;
@@ -102,12 +110,19 @@ public:
 private:
     static double screenWidth();
     static double screenHeight();
-    static double listHeight(qsizetype entries, bool capped = true);
     void removeListViews(std::initializer_list<FilterColumnTable*> lists);
     void clearMainView();
     void showInMainView(FilterColumnTable* list);
     void moveIndicator(double x, double width);
-    void sizeMainView(double heightLess);
+    // The veil reaches the bottom of the screen the panel lies on, whatever height its owner gave
+    // it, so no part of the list below stays bright and touchable while the panel is open.
+    void coverToBottom();
+    // A column's height: its rows, at most `cap`, and never more than the room under the tabs,
+    // so that a long column scrolls instead of losing its last rows below the screen.
+    double columnHeight(qsizetype entries, double cap) const;
+
+    QString chosenDistrict_;
+    QString areaTitle_;
 };
 
 // The layout "QVPickerViewController": a clear view with the indicator line and `mainView`.

@@ -1,5 +1,6 @@
 #include "QVPickerViewController.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"
 
@@ -9,23 +10,24 @@ void buildQVPickerViewController(QVPickerViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(0, 0, screen.width(), 366));
-    root->setBackgroundColor(QColor(0, 0, 0, 0));
+    root->setBackgroundColor(AppStyle::Colour::clear);
     root->setClipsToBounds(true);
 
-    // Dims the list beneath the column; a touch here (not on a row) asks to close the panel.
-    auto* main = new kit::View(QRectF(0, 1, screen.width(), screen.height() - 109));
-    main->setBackgroundColor(QColor(0, 0, 0, 90));
+    // Dims the list beneath the column; a touch here (not on a row) asks to close the panel. The
+    // builders stretch panel and veil to the bottom of the screen the owner puts them on.
+    auto* main = new kit::View(QRectF(0, 1, screen.width(), root->frame().height() - 1));
+    main->setBackgroundColor(AppStyle::Colour::dim);
     root->addSubview(main);
 
     auto* indicator = new kit::Label(QRectF(0, 0, screen.width() / 3, 1));
-    indicator->setBackgroundColor(QColor(242, 82, 61));
+    indicator->setBackgroundColor(AppStyle::Colour::accent);
     root->addSubview(indicator);
 
     QPointer<QObject> guard(controller);
     for (kit::View* view : {root, main}) {
         view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([controller, guard](kit::GestureRecognizer& g) {
             if (guard && g.state() == kit::GestureRecognizer::State::Ended)
-                controller->touchedOutsideLists();
+                controller->panelTouched(g.locationInView(controller->view()));
         }));
     }
 

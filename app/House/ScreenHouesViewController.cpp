@@ -1,9 +1,11 @@
 #include "ScreenHouesViewController.h"
 
+#include "FilterTabBar.h"
 #include "HouseCell.h"
 #include "SearchBoxTitleView.h"
 #include "SearchVC.h"
 #include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/CustomTool.h"
@@ -85,8 +87,8 @@ void ScreenHouesViewController::buildNavigationBar()
     searchField_ = field;
 
     QPointer<ScreenHouesViewController> self(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(20, 30), [self](kit::Button&) {
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [self](kit::Button&) {
             if (self && self->navigationController())
                 self->navigationController()->popViewControllerAnimated(true);
         }));
@@ -99,7 +101,7 @@ void ScreenHouesViewController::buildNavigationBar()
                 if (self)
                     self->mapAction();
             },
-            kit::rgb(255, 0, 0), kit::Font::system(15));
+            AppStyle::Colour::red, AppStyle::Font::barButton());
         navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-10), mapItem_};
     }
     if (kit::NavigationController* navigation = navigationController()) {
@@ -272,16 +274,12 @@ void ScreenHouesViewController::selectorressChooseAction(const kit::Value& objec
     if (choice == FilterColumnTable::kAnyText) {
         const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
         areakey_ = district.isNothing() ? QStringLiteral("0") : CellText::changeString(district);
-        if (regionlabel)
-            regionlabel->setText(choice);
+        // "不限" among a district's streets still filters by that district: the tab names it.
+        setFilterTabTitle(regionlabel, qvPickerViewCtrl_ ? qvPickerViewCtrl_->areaTitle() : choice);
     } else {
         const QStringList parts = choice.split(QLatin1Char('-'));
         areakey_ = parts.value(0);
-        if (regionlabel) {
-            regionlabel->setText(parts.value(1));
-            const QRectF frame = regionlabel->frame();
-            regionlabel->setFrame(QRectF(0, frame.y(), 80, frame.height()));
-        }
+        setFilterTabTitle(regionlabel, parts.value(1));
     }
     addressChooseAction(regionBtn);
     pager_.reload();
@@ -295,8 +293,7 @@ void ScreenHouesViewController::selectorpriceChooseAction(const kit::Value& obje
     const QString choice = CellText::changeString(object);
     if (const auto key = QVPickerViewController::priceKeyForBand(choice))
         pricekey_ = *key;
-    if (pricelanel)
-        pricelanel->setText(choice);
+    setFilterTabTitle(pricelanel, choice);
     priceChooseAction(priceBtn);
     pager_.reload();
 }
@@ -309,8 +306,8 @@ void ScreenHouesViewController::selectorfeatureChooseAction(const kit::Value& ob
     const QString choice = CellText::changeString(object);
     featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
     if (featureslabel) {
-        featureslabel->setText(choice);
         featureslabel->setNumberOfLines(0);
+        setFilterTabTitle(featureslabel, choice);
     }
     featureChooseAction(featuresBtn);
     pager_.reload();
@@ -351,7 +348,7 @@ kit::TableViewCell* ScreenHouesViewController::cellForRowAtIndexPath(kit::TableV
     if (!cell) {
         cell = HouseCell::loadFromNib();
         auto* selected = new kit::View(cell->bounds());
-        selected->setBackgroundColor(kit::rgb(229, 229, 229));
+        selected->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(selected);
     }
     cell->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});

@@ -1,6 +1,7 @@
 #include "ScreenHouesViewController.h"
 
 #include "FilterTabBar.h"
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
@@ -9,14 +10,14 @@ void buildScreenHouesViewController(ScreenHouesViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setBackgroundColor(AppStyle::Colour::page);
 
     // The three tabs sit under the bar; the panel opens right below them, at 112.
     auto* bar = new kit::View(QRectF(0, 64, screen.width(), 47.5));
-    bar->setBackgroundColor(QColor(255, 255, 255));
+    bar->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(bar);
     auto* line = new kit::View(QRectF(0, 111.5, screen.width(), 0.5));
-    line->setBackgroundColor(kit::rgb(219, 219, 219));
+    line->setBackgroundColor(AppStyle::Colour::hairline);
     root->addSubview(line);
 
     kit::Label* label = nullptr;
@@ -47,7 +48,7 @@ void buildScreenHouesViewController(ScreenHouesViewController* controller)
     }, kit::Control::TouchUpInside);
 
     auto* table = new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);
-    table->setBackgroundColor(kit::rgb(245, 245, 245));
+    table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);
     // Over the table, so that the panel opening under the tabs does not cover them.

@@ -1,5 +1,6 @@
 #include "SearchBoxTitleView.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 
@@ -11,10 +12,10 @@ kit::View* makeSearchBoxTitleView(const SearchBoxLook& look, kit::TextFieldDeleg
     holder->setCornerRadius(5);
 
     auto* box = new kit::TextField(look.fieldFrame);
-    box->setBackgroundColor(QColor(255, 255, 255));
+    box->setBackgroundColor(AppStyle::Colour::white);
     box->setPlaceholder(look.placeholder);
-    box->setFont(kit::Font::boldSystem(13));
-    box->setBorder(0.5, kit::rgb(225, 225, 225));
+    box->setFont(AppStyle::Font::searchBox());
+    box->setBorder(0.5, AppStyle::Colour::border);
     box->setCornerRadius(4);
     box->setDelegate(delegate);
 

@@ -3,6 +3,7 @@
 #include "FloorChooseHouseVC.h"
 #include "HouseCell.h"
 #include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/HouseListSQ.h"
@@ -48,16 +49,11 @@ void SearchResultsVC::viewDidLoad()
     usercode_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod);
     pwd_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password);
 
-    auto* title = new kit::Label(QRectF(0, 0, 120, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(20));
-    title->setTextAlignment(Qt::AlignCenter);
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setText(QStringLiteral("查询结果"));
+    auto* title = AppStyle::titleLabel(QStringLiteral("查询结果"));
     navigationItem().titleView = title;
     QPointer<SearchResultsVC> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back"), QStringLiteral("back"), QSizeF(13, 23), [guard](kit::Button&) {
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [guard](kit::Button&) {
             if (guard && guard->navigationController())
                 guard->navigationController()->popViewControllerAnimated(true);
         }));
@@ -163,9 +159,9 @@ kit::View* SearchResultsVC::viewForHeaderInSection(kit::TableView& tableView, in
 {
     auto* label = new kit::Label(QRectF(0, 0, tableView.frame().width(), 30));
     label->setText(headStr_.value_or(QString()));
-    label->setBackgroundColor(kit::rgb(250, 250, 250));
+    label->setBackgroundColor(AppStyle::Colour::footer);
     label->setFont(kit::Font::system(14));
-    label->setTextColor(kit::rgb(128, 128, 128));
+    label->setTextColor(AppStyle::Colour::muted);
     return label;
 }
 
@@ -206,9 +202,9 @@ void buildSearchResultsVC(SearchResultsVC* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setBackgroundColor(AppStyle::Colour::page);
     auto* table = new kit::TableView(QRectF(0, 64, screen.width(), screen.height() - 64), kit::TableView::Style::Plain);
-    table->setBackgroundColor(kit::rgb(245, 245, 245));
+    table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);
     controller->setView(root);

@@ -3,6 +3,7 @@
 #include "SearchBoxTitleView.h"
 #include "SearchResultsVC.h"
 #include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/UserDefaults.h"
@@ -41,7 +42,7 @@ std::shared_ptr<SearchVC> SearchVC::self()
 void SearchVC::loadView()
 {
     auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
-    root->setBackgroundColor(kit::rgb(245, 245, 245));
+    root->setBackgroundColor(AppStyle::Colour::page);
     setView(root);
 }
 
@@ -80,7 +81,7 @@ void SearchVC::initview()
 {
     data_ = readRecord();
     const QSizeF screen = kit::Window::screenSize();
-    view()->setBackgroundColor(kit::rgb(245, 245, 245));
+    view()->setBackgroundColor(AppStyle::Colour::page);
 
     // A new build replaces the views of the one before; the history block appears only when
     // there is a history.
@@ -99,16 +100,16 @@ void SearchVC::initview()
     auto* hotTitle = new kit::Label(QRectF(10, 68, 70, 30));
     hotTitle->setText(QStringLiteral("热门搜索"));
     hotTitle->setFont(kit::Font::system(14));
-    hotTitle->setTextColor(kit::rgb(163, 163, 163));
+    hotTitle->setTextColor(AppStyle::Colour::caption);
     body->addSubview(hotTitle);
 
     const double width = (screen.width() - 68) / 3;
     for (int i = 0; i < 3; ++i) {
         auto* button = new kit::Button(QRectF(20 + i * (width + 14), 110, width, 35), kit::Button::Type::Custom);
-        button->setBackgroundColor(QColor(255, 255, 255));
+        button->setBackgroundColor(AppStyle::Colour::white);
         button->setTitle(QString());
         button->titleLabel()->setFont(kit::Font::boldSystem(16));
-        button->setTitleColor(kit::rgb(80, 80, 80));
+        button->setTitleColor(AppStyle::Colour::termText);
         button->setCornerRadius(3);
         QPointer<SearchVC> guard(this);
         button->addTarget([guard](kit::Control& c) {
@@ -123,7 +124,7 @@ void SearchVC::initview()
         auto* historyTitle = new kit::Label(QRectF(10, 150, 70, 30));
         historyTitle->setText(QStringLiteral("搜索记录"));
         historyTitle->setFont(kit::Font::boldSystem(14));
-        historyTitle->setTextColor(kit::rgb(163, 163, 163));
+        historyTitle->setTextColor(AppStyle::Colour::caption);
         body->addSubview(historyTitle);
         auto* table = new kit::TableView(QRectF(0, 180, screen.width(), screen.height() - 230), kit::TableView::Style::Plain);
         table->setDelegate(this);
@@ -154,9 +155,8 @@ void SearchVC::buildNavigationBar()
         navigationItem().setLeftBarButtonItem(nullptr);
     } else if (!navigationItem().leftBarButtonItem()) {
         QPointer<SearchVC> guard(this);
-        navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-            this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),
-            [guard](kit::Button&) {
+        navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+            this, [guard](kit::Button&) {
                 if (guard)
                     guard->leftBarBtnAction();
             }));
@@ -282,10 +282,10 @@ kit::TableViewCell* SearchVC::cellForRowAtIndexPath(kit::TableView& tableView, c
     if (last) {
         label->setText(kClearHistoryText);
         label->setTextAlignment(Qt::AlignCenter);
-        label->setTextColor(kit::rgb(128, 128, 128));
+        label->setTextColor(AppStyle::Colour::muted);
     } else {
         label->setText(CellText::changeString(data_.at(indexPath.row)["name"]));
-        label->setTextColor(kit::rgb(60, 60, 60));
+        label->setTextColor(AppStyle::Colour::listText);
     }
     cell->contentView()->addSubview(label);
     return cell;

@@ -2,6 +2,7 @@
 
 #include "AppShell/CellText.h"
 #include "AppShell/ChosenCity.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "AppShell/WebsitemanagementDao.h"
@@ -70,17 +71,17 @@ void WebCityViewController::viewDidLoad()
     // The located row reads "locating" from its first drawing on.
     positioning_ = kLocating;
     const double width = kit::Window::screenSize().width();
-    view()->setBackgroundColor(kit::rgb(245, 245, 245));
+    view()->setBackgroundColor(AppStyle::Colour::page);
     if (mainTable)
-        mainTable->setBackgroundColor(kit::rgb(245, 245, 245));
+        mainTable->setBackgroundColor(AppStyle::Colour::page);
 
     auto* box = new kit::View(QRectF(10, 74, width - 20, 40));
-    box->setBackgroundColor(kit::rgb(255, 255, 255));
+    box->setBackgroundColor(AppStyle::Colour::white);
     box->setCornerRadius(5);
     auto* search = new kit::TextField(QRectF(0, 0, width - 20, 40));
     search->setPlaceholder(QStringLiteral(" 请输入搜索关键字"));
     search->setFont(kit::Font::boldSystem(13));
-    search->setBorder(0.5, kit::rgb(225, 225, 225));
+    search->setBorder(0.5, AppStyle::Colour::border);
     search->setCornerRadius(2);
     search->setDelegate(this);
     auto* left = new kit::View(QRectF(0, 0, 20, 20));
@@ -93,18 +94,12 @@ void WebCityViewController::viewDidLoad()
     view()->addSubview(box);
     searchField_ = search;
 
-    auto* title = new kit::Label(QRectF(0, 0, 200, 44));
-    title->setBackgroundColor(QColor(0, 0, 0, 0));
-    title->setFont(kit::Font::boldSystem(20));
-    title->setTextColor(kit::rgb(20, 20, 20));
-    title->setTextAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("选择城市"));
+    auto* title = AppStyle::titleLabel(QStringLiteral("选择城市"));
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QString(), QStringLiteral("back.png"), QStringLiteral("back.png"), QSizeF(20, 30),
-        [this](kit::Button&) { close(); }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
+        this, [this](kit::Button&) { close(); }));
     if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(kit::Image::named(QStringLiteral("top_bg.png")));
+        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
 
     loadDataFromDB();
     if (mainTable)
@@ -314,7 +309,7 @@ bool WebCityViewController::textFieldShouldReturn(kit::TextField& textField)
 {
     const QSizeF screen = kit::Window::screenSize();
     auto* results = new kit::ScrollView(QRectF(0, 114, screen.width(), screen.height() - 216));
-    results->setBackgroundColor(kit::rgb(245, 245, 245));
+    results->setBackgroundColor(AppStyle::Colour::page);
     view()->addSubview(results);
     qryView_ = results;
 
@@ -330,12 +325,12 @@ bool WebCityViewController::textFieldShouldReturn(kit::TextField& textField)
                 button->contentEdgeInsets = kit::EdgeInsets{0, 25, 0, 0};
                 button->titleLabel()->setFont(kit::Font::system(15));
                 button->setTitle(city.cityname, kit::Control::Normal);
-                button->setTitleColor(kit::rgb(128, 128, 128), kit::Control::Normal);
+                button->setTitleColor(AppStyle::Colour::muted, kit::Control::Normal);
                 button->addTarget([this](kit::Control& sender) { selectedQryView(static_cast<kit::Button*>(&sender)); },
                                   kit::Control::TouchUpInside);
                 results->addSubview(button);
                 auto* line = new kit::View(QRectF(10, 30.0 * k + 30, screen.width() - 20, 0.5));
-                line->setBackgroundColor(kit::rgb(128, 128, 128));
+                line->setBackgroundColor(AppStyle::Colour::muted);
                 results->addSubview(line);
                 ++k;
             }
@@ -372,12 +367,12 @@ kit::TableViewCell* WebCityViewController::cellForRowAtIndexPath(kit::TableView&
         // The located-city row is made anew at each reload: its text and button follow the state.
         auto* cell = new kit::TableViewCell(kit::TableViewCell::Style::Default);
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Gray);
-        cell->setBackgroundColor(QColor(0, 0, 0, 0));
+        cell->setBackgroundColor(AppStyle::Colour::clear);
         auto* label = new kit::Label(QRectF(10, 5, 200, 30));
         label->setTag(kLocatedRowTag);
         label->setText(locatedRowText());
         label->setFont(locationFailed_ ? kit::Font::system(14) : kit::Font::system(16));
-        label->setTextColor(kit::rgb(20, 20, 20));
+        label->setTextColor(AppStyle::Colour::title);
         cell->contentView()->addSubview(label);
         if (hotcityArr_.empty()) {
             auto* locate = new kit::Button(QRectF(width - 60, 5, 25, 25));
@@ -402,18 +397,18 @@ kit::TableViewCell* WebCityViewController::cellForRowAtIndexPath(kit::TableView&
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, QStringLiteral("cellIdentifier"));
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Gray);
-        cell->setBackgroundColor(QColor(0, 0, 0, 0));
+        cell->setBackgroundColor(AppStyle::Colour::clear);
         cell->textLabel()->setFont(kit::Font::system(16));
-        cell->textLabel()->setTextColor(kit::rgb(51, 51, 51));
+        cell->textLabel()->setTextColor(AppStyle::Colour::body);
     }
     cell->setAccessoryType(kit::TableViewCell::AccessoryType::None);
     if (indexPath.section == 1) {
         cell->textLabel()->setText(hotcityArr_[static_cast<size_t>(indexPath.row)].cityname);
-        cell->textLabel()->setBackgroundColor(QColor(0, 0, 0, 0));
+        cell->textLabel()->setBackgroundColor(AppStyle::Colour::clear);
     } else {
         const auto& cities = citysDict_[letterArr_[indexPath.section - 2]];
         cell->textLabel()->setText(cities[static_cast<size_t>(indexPath.row)].cityname);
-        cell->textLabel()->setBackgroundColor(hotcityArr_.empty() ? kit::rgb(255, 0, 0) : QColor(0, 0, 0, 0));
+        cell->textLabel()->setBackgroundColor(hotcityArr_.empty() ? AppStyle::Colour::red : AppStyle::Colour::clear);
     }
     return cell;
 }
@@ -447,19 +442,19 @@ double WebCityViewController::heightForFooterInSection(kit::TableView&, int)
 kit::View* WebCityViewController::viewForHeaderInSection(kit::TableView& tableView, int section)
 {
     auto* header = new kit::View(QRectF(0, 0, tableView.frame().width(), heightForHeaderInSection(tableView, section)));
-    header->setBackgroundColor(kit::rgb(245, 245, 245));
+    header->setBackgroundColor(AppStyle::Colour::page);
     const auto label = [&](const QRectF& frame, const QString& caption) {
         auto* l = new kit::Label(frame);
         l->setText(caption);
         l->setFont(kit::Font::boldSystem(15));
-        l->setTextColor(kit::rgb(92, 92, 92));
+        l->setTextColor(AppStyle::Colour::sectionText);
         header->addSubview(l);
     };
     const auto letterButton = [&](const QRectF& frame, const QString& letter) {
         auto* b = new kit::Button(frame);
-        b->setBackgroundColor(kit::rgb(255, 255, 255));
+        b->setBackgroundColor(AppStyle::Colour::white);
         b->setTitle(letter, kit::Control::Normal);
-        b->setTitleColor(kit::rgb(89, 89, 89), kit::Control::Normal);
+        b->setTitleColor(AppStyle::Colour::indexText, kit::Control::Normal);
         header->addSubview(b);
     };
     if (section == 0) {

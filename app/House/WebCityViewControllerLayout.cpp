@@ -1,5 +1,6 @@
 #include "WebCityViewController.h"
 
+#include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
@@ -12,8 +13,8 @@ void buildWebCityViewController(WebCityViewController* controller)
     // Under the bar and the search box.
     auto* table = new kit::TableView(QRectF(0, 120, screen.width(), screen.height() - 120));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    table->setSeparatorColor(kit::rgb(225, 225, 225));
-    table->sectionIndexColor = kit::rgb(89, 89, 89);
+    table->setSeparatorColor(AppStyle::Colour::border);
+    table->sectionIndexColor = AppStyle::Colour::indexText;
     table->setDataSource(controller);
     table->setDelegate(controller);
     root->addSubview(table);

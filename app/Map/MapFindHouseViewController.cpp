@@ -1,9 +1,11 @@
 #include "MapFindHouseViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 MapFindHouseViewController::MapFindHouseViewController() = default;
 
 void MapFindHouseViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("地图找房"));
+    AppStyle::dressShell(this, QStringLiteral("地图找房"));
 }

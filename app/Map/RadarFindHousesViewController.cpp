@@ -1,9 +1,11 @@
 #include "RadarFindHousesViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 RadarFindHousesViewController::RadarFindHousesViewController() = default;
 
 void RadarFindHousesViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("雷达找房"));
+    AppStyle::dressShell(this, QStringLiteral("雷达找房"));
 }

@@ -1,9 +1,11 @@
 #include "SurroundViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 SurroundViewController::SurroundViewController() = default;
 
 void SurroundViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("周边配套"));
+    AppStyle::dressShell(this, QStringLiteral("周边配套"));
 }

@@ -1,9 +1,11 @@
 #include "FangDaiViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 FangDaiViewController::FangDaiViewController() = default;
 
 void FangDaiViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("房贷计算器"));
+    AppStyle::dressShell(this, QStringLiteral("房贷计算器"));
 }

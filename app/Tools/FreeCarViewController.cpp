@@ -1,9 +1,11 @@
 #include "FreeCarViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 FreeCarViewController::FreeCarViewController() = default;
 
 void FreeCarViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("免费看房车"));
+    AppStyle::dressShell(this, QStringLiteral("免费看房车"));
 }

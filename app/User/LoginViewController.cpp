@@ -1,9 +1,11 @@
 #include "LoginViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 LoginViewController::LoginViewController() = default;
 
 void LoginViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("登录"));
+    AppStyle::dressShell(this, QStringLiteral("登录"));
 }

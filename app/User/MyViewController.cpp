@@ -1,5 +1,7 @@
 #include "MyViewController.h"
 
+#include "AppShell/AppStyle.h"
+
 MyViewController::MyViewController()
 {
     kit::TabBarItem item;
@@ -8,4 +10,10 @@ MyViewController::MyViewController()
     item.selectedImage = kit::Image::named(QStringLiteral("my_press"));
     item.tag = 3;
     setTabBarItem(item);
+}
+
+void MyViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressTabRoot(this, QStringLiteral("我的"));
 }

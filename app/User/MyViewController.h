@@ -8,4 +8,5 @@ class MyViewController : public kit::ViewController {
 
 public:
     MyViewController();
+    void viewDidLoad() override;
 };

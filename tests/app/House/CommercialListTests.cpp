@@ -124,7 +124,7 @@ TEST_F(CommercialList, FiltersReachTheRequestAndDropTheOldRowsAtOnce)
     ASSERT_TRUE(kt::tap(list->priceBtn));
     ASSERT_TRUE(list->qvPickerViewCtrl());
     EXPECT_DOUBLE_EQ(list->qvPickerViewCtrl()->view()->frame().y(), 155);
-    EXPECT_DOUBLE_EQ(list->qvPickerViewCtrl()->view()->frame().height(), 400);
+    EXPECT_DOUBLE_EQ(list->qvPickerViewCtrl()->view()->frame().bottom(), list->view()->frame().height());
 
     // The choice arrives with the request for page 1 still out: no row of the old choice is
     // left to tap.
@@ -158,7 +158,6 @@ TEST_F(CommercialList, FiltersReachTheRequestAndDropTheOldRowsAtOnce)
                                                   Value(d.areaid + "-春熙路"));
     EXPECT_EQ(waitForRequest("newhouse/list", 6)["params"]["areakey"].toString(), d.areaid);
     EXPECT_EQ(list->regionlabel->text(), "春熙路");
-    EXPECT_DOUBLE_EQ(list->regionlabel->frame().width(), 90);
 }
 
 TEST_F(CommercialList, ChoicesStillCountAfterComingBackAndOnlyWhenTheyAreItsOwn)

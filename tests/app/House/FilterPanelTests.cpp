@@ -1,11 +1,17 @@
-// The filter drop-down panel: its columns from the city database, the choices it posts, and the
-// residential list turning those choices into its request keys.
+// The filter drop-down panel: its columns from the city database, the choices it posts, the
+// residential list turning those choices into its request keys, and where panel, columns and tab
+// titles lie on the screen of both lists.
 #include "ProjectRowTestSupport.h"
+#include "House/CommercialHouse.h"
+#include "House/FilterTabBar.h"
 #include "House/QVPickerViewController.h"
 #include "House/ScreenHouesViewController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <QObject>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +76,20 @@ protected:
         return cell && kt::tapAt(cell, QPointF(40, 22));
     }
 
+    std::shared_ptr<CommercialHouse> openCommercial()
+    {
+        auto list = std::make_shared<CommercialHouse>();
+        list->setHtype(2);
+        list->hidesBottomBarWhenPushed = true;
+        push(list);
+        EXPECT_TRUE(rowsAtLeast(list->mainTable, 1));
+        EXPECT_TRUE(busyOverlayGone());
+        return list;
+    }
+
+    // Where a view lies in the window.
+    static QRectF inWindow(kit::View* view) { return view->convertRectToView(view->bounds(), nullptr); }
+
     std::shared_ptr<ScreenHouesViewController> openList()
     {
         auto list = std::make_shared<ScreenHouesViewController>();
@@ -131,7 +151,8 @@ TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
     ASSERT_TRUE(p->streetsTable);
     EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().x(), 120);
     EXPECT_EQ(p->streetsTable->tableView()->numberOfRowsInSection(0), district.circles.size() + 1);
-    EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().height(), std::min(44.0 * (district.circles.size() + 1), 300.0));
+    EXPECT_DOUBLE_EQ(p->streetsTable->view()->frame().height(),
+                     std::max(std::min(44.0 * (district.circles.size() + 1), 300.0), list->view()->frame().height()));
 
     // A street posts its own id (not its district's) and its name.
     ASSERT_TRUE(tapListRow(p->streetsTable.get(), 1));
@@ -237,6 +258,7 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 0));
     EXPECT_EQ(waitForRequest("newhouse/list", 4)["params"]["areakey"].toString(), all[index].areaid);
+    EXPECT_EQ(list->regionlabel->text(), all[index].name) << "the tab names the district it still filters by";
     ASSERT_TRUE(kt::tap(list->regionBtn));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), 0));
     EXPECT_EQ(waitForRequest("newhouse/list", 5)["params"]["areakey"].toString(), "0");
@@ -263,7 +285,7 @@ TEST_F(FilterPanel, TabsOpenSwitchAndCloseThePanel)
     ASSERT_TRUE(open);
     EXPECT_EQ(open->chooseType, 1);
     EXPECT_DOUBLE_EQ(open->view()->frame().y(), 112);
-    EXPECT_DOUBLE_EQ(open->view()->frame().height(), 366);
+    EXPECT_DOUBLE_EQ(open->view()->frame().bottom(), list->view()->frame().height());
 
     // Another tab switches the open panel's column without closing it.
     ASSERT_TRUE(kt::tap(list->featuresBtn));
@@ -309,4 +331,195 @@ TEST_F(FilterPanel, AreaScreenshot)
         ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     }
     kt::screenshot(window.get(), "filter_panel_area");
+}
+
+namespace {
+
+// Title and arrow sit as one group in the middle of their tab, the title whole.
+void expectCentred(kit::Label* title)
+{
+    SCOPED_TRACE(title->text().toStdString());
+    kit::View* tab = title->superview();
+    ASSERT_TRUE(tab);
+    kit::ImageView* arrow = nullptr;
+    for (kit::View* view : tab->subviews()) {
+        if (view->objectName() == "filterTabArrow")
+            arrow = qobject_cast<kit::ImageView*>(view);
+    }
+    ASSERT_TRUE(arrow);
+    EXPECT_GE(title->frame().x(), 0);
+    EXPECT_LE(arrow->frame().right(), tab->frame().width());
+    EXPECT_NEAR((title->frame().left() + arrow->frame().right()) / 2, tab->frame().width() / 2, 0.5);
+    EXPECT_DOUBLE_EQ(arrow->frame().center().y(), tab->frame().height() / 2);
+    const double oneLine = kit::TextMeasurer::width(title->text(), title->font());
+    if (oneLine <= title->frame().width())
+        return;
+    // Too long for one line: it wraps inside the tab instead of being cut.
+    EXPECT_EQ(title->numberOfLines(), 0);
+    EXPECT_LE(kit::TextMeasurer::boundingSize(title->text(), title->font(), title->frame().width()).height(),
+              title->frame().height());
+}
+
+}  // namespace
+
+TEST_F(FilterPanel, VeilCoversEverythingBelowTheTabs)
+{
+    // Whatever height the list gives the panel, the veil reaches the bottom of the screen, and a
+    // touch on it closes the panel rather than opening the project under it.
+    auto residential = openList();
+    struct Case {
+        kit::Button* tab;
+        std::function<QVPickerViewController*()> panel;
+        double top;
+    };
+    const auto check = [&](const Case& c) {
+        ASSERT_TRUE(kt::tap(c.tab));
+        QVPickerViewController* p = c.panel();
+        ASSERT_TRUE(p);
+        const QRectF veil = inWindow(p->mainView);
+        EXPECT_DOUBLE_EQ(veil.top(), c.top + 1);
+        EXPECT_DOUBLE_EQ(veil.bottom(), window->frame().height());
+        const auto opened = navigation->viewControllers().size();
+        ASSERT_TRUE(kt::tapAt(p->mainView, QPointF(160, p->mainView->frame().height() - 4)));
+        EXPECT_FALSE(c.panel()) << "the touch closed the panel";
+        EXPECT_EQ(navigation->viewControllers().size(), opened) << "and opened no project";
+    };
+    for (kit::Button* tab : {residential->regionBtn.data(), residential->priceBtn.data()})
+        check({tab, [&] { return residential->qvPickerViewCtrl(); }, 112});
+
+    navigation->popViewControllerAnimated(false);
+    auto commercial = openCommercial();
+    for (kit::Button* tab : {commercial->regionBtn.data(), commercial->priceBtn.data()})
+        check({tab, [&] { return commercial->qvPickerViewCtrl(); }, 155});
+}
+
+TEST_F(FilterPanel, StreetColumnCoversTheDistrictColumnBesideTheNames)
+{
+    auto p = panel(1);
+    const auto& all = districts();
+    ASSERT_GE(all.size(), 2);
+    // The district with the fewest streets: its street column has fewer rows than the districts.
+    const auto fewest = std::min_element(all.begin(), all.end(), [](const District& a, const District& b) {
+        return a.circles.size() < b.circles.size();
+    });
+    const int index = static_cast<int>(fewest - all.begin());
+    ASSERT_LT(fewest->circles.size(), all.size());
+    DistrictsTable* districtList = p->districtsTable.get();
+    ASSERT_TRUE(tapListRow(districtList, index + 1));
+    ASSERT_TRUE(p->streetsTable);
+
+    const QRectF districtsFrame = districtList->view()->frame();
+    const QRectF streetsFrame = p->streetsTable->view()->frame();
+    EXPECT_EQ(streetsFrame, QRectF(120, 0, 200, districtsFrame.height()));
+    EXPECT_DOUBLE_EQ(districtsFrame.x(), 0);
+
+    // Below the last street, beside the district names, is the street column's blank ground: a
+    // touch there is ignored and does not pick the district row beneath.
+    const double y = districtsFrame.height() - 10;
+    ASSERT_GT(y, 44.0 * (fewest->circles.size() + 1));
+    ASSERT_TRUE(kt::tapAt(p->mainView, QPointF(200, y)));
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid).toString(), fewest->areaid);
+    EXPECT_TRUE(posts.seen.isEmpty());
+    EXPECT_EQ(closer.touches, 0);
+    kt::screenshot(p->view(), "filter_panel_short_street_column");
+
+    // "不限" among those streets keeps the district and names it.
+    ASSERT_TRUE(tapListRow(p->streetsTable.get(), 0));
+    EXPECT_EQ(posts.seen, (QList<QPair<QString, QString>>{{"selectorressChooseAction", "不限"}}));
+    EXPECT_EQ(p->areaTitle(), fewest->name);
+}
+
+TEST_F(FilterPanel, TabTitlesSitInTheMiddleOfTheirTabs)
+{
+    auto list = openList();
+    for (kit::Label* title : {list->regionlabel.data(), list->pricelanel.data(), list->featureslabel.data()})
+        expectCentred(title);
+
+    // Every title a choice can bring, from the shortest to one that needs two lines.
+    const QString titles[] = {"不限", "高新区", "1.1万-1.5万", "酒店式公寓", "知名商户入驻", "国际会展中心南片区"};
+    for (const QString& text : titles) {
+        list->featureslabel->setNumberOfLines(0);
+        setFilterTabTitle(list->featureslabel, text);
+        EXPECT_EQ(list->featureslabel->text(), text);
+        expectCentred(list->featureslabel);
+    }
+
+    // A real choice goes through the same.
+    ASSERT_TRUE(kt::tap(list->priceBtn));
+    ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->priceTable.get(), 7));
+    EXPECT_EQ(list->pricelanel->text(), "1.1万-1.5万");
+    expectCentred(list->pricelanel);
+    kt::screenshot(window.get(), "filter_tabs_after_choices");
+}
+
+TEST_F(FilterPanel, TopPriceBandIsReachableByATap)
+{
+    // The panel opens on the area column and turns into the price column (the height its owner
+    // gave the area column), on both lists.
+    using PanelOf = std::function<QVPickerViewController*()>;
+    const auto reach = [&](kit::Button* area, kit::Button* price, const PanelOf& panelOf,
+                           const std::function<QString()>& priceTitle, const char* shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(kt::tap(area));
+        ASSERT_TRUE(kt::tap(price));
+        QVPickerViewController* p = panelOf();
+        ASSERT_TRUE(p && p->priceTable);
+        kit::TableView* table = p->priceTable->tableView();
+        // Where the column is taller than the room, a finger pushes it up as far as it goes.
+        const double h = table->frame().height();
+        if (table->maximumContentOffset().y() > 0) {
+            ASSERT_TRUE(kt::drag(table, QPointF(160, h - 10), QPointF(160, 10), 16));
+            ASSERT_TRUE(kt::pumpUntil([&] { return !table->isDragging() && !table->isDecelerating(); }));
+        }
+        table->layoutIfNeeded();
+        kit::TableViewCell* last = table->cellForRowAtIndexPath(kit::IndexPath::forRow(8, 0));
+        ASSERT_TRUE(last) << "the last row is on screen";
+        EXPECT_EQ(last->textLabel()->text(), "1.5万以上");
+        const QRectF where = inWindow(last);
+        EXPECT_LE(where.bottom(), inWindow(p->view()).bottom());
+        EXPECT_LE(where.bottom(), window->frame().height());
+        kt::screenshot(window.get(), shot);
+        ASSERT_TRUE(kt::tap(last));
+        EXPECT_EQ(priceTitle(), "1.5万以上");
+        EXPECT_FALSE(panelOf());
+    };
+
+    auto commercial = openCommercial();
+    const int sent = requestCount("newhouse/list");
+    reach(commercial->regionBtn, commercial->priceBtn, [&] { return commercial->qvPickerViewCtrl(); },
+          [&] { return commercial->pricelanel->text(); }, "filter_panel_commercial_prices");
+    EXPECT_EQ(waitForRequest("newhouse/list", sent + 1)["params"]["pricekey"].toString(), "15000-999999999");
+
+    navigation->popViewControllerAnimated(false);
+    auto residential = openList();
+    reach(residential->regionBtn, residential->priceBtn, [&] { return residential->qvPickerViewCtrl(); },
+          [&] { return residential->pricelanel->text(); }, "filter_panel_residential_prices");
+}
+
+TEST_F(FilterPanel, ColumnTallerThanTheRoomScrollsToItsLastRow)
+{
+    // A short screen: 308 points under the tabs for the 396-point price column.
+    auto* host = new kit::View(QRectF(0, 0, 320, 420));
+    navigation->topViewController()->view()->addSubview(host);
+    auto p = std::make_shared<QVPickerViewController>();
+    p->setDelegate(&closer);
+    p->setQvPickerType(2);
+    p->view()->setFrame(QRectF(0, 112, 320, 400));
+    host->addSubview(p->view());
+    p->createPricePicker();
+    p->setChooseType(1);
+
+    kit::TableView* table = p->priceTable->tableView();
+    EXPECT_DOUBLE_EQ(p->view()->frame().bottom(), 420);
+    EXPECT_DOUBLE_EQ(table->frame().height(), 420 - 112 - 1);
+    ASSERT_GT(table->maximumContentOffset().y(), 0) << "the column scrolls";
+    ASSERT_TRUE(kt::drag(table, QPointF(160, table->frame().height() - 10), QPointF(160, 10), 16));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !table->isDragging() && !table->isDecelerating(); }));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+    table->layoutIfNeeded();
+    kit::TableViewCell* last = table->cellForRowAtIndexPath(kit::IndexPath::forRow(8, 0));
+    ASSERT_TRUE(last);
+    EXPECT_LE(inWindow(last).bottom(), inWindow(host).bottom());
+    ASSERT_TRUE(kt::tap(last));
+    EXPECT_EQ(posts.seen, (QList<QPair<QString, QString>>{{"selectorpriceChooseAction", "1.5万以上"}}));
 }

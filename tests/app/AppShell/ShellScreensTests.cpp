@@ -1,0 +1,118 @@
+// The screens whose content is still to come wear the bar every pushed screen wears: the title
+// label, the back button that pops them, the bar picture and the grey page ground.
+#include "AppShell/AppStyle.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/QVNavigationController.h"
+#include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/CommitDelegationViewController.h"
+#include "Assistant/ConsultListVC.h"
+#include "Deal/ChooseHouseSubscriptionViewController.h"
+#include "Deal/PreferentialViewController.h"
+#include "House/BuildingListViewController.h"
+#include "House/FloorChooseHouseVC.h"
+#include "House/HouseDetailViewController.h"
+#include "House/HousingContrastViewController.h"
+#include "Map/MapFindHouseViewController.h"
+#include "Map/RadarFindHousesViewController.h"
+#include "Map/SurroundViewController.h"
+#include "Tools/FangDaiViewController.h"
+#include "Tools/FreeCarViewController.h"
+#include "User/LoginViewController.h"
+#include "User/MyViewController.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kt = kit::testing;
+
+namespace {
+
+struct Shell {
+    const char* name;
+    QString title;
+    std::function<kit::Ref<kit::ViewController>()> make;
+};
+
+template <class Screen>
+std::function<kit::Ref<kit::ViewController>()> maker()
+{
+    return [] { return std::make_shared<Screen>(); };
+}
+
+kit::Label* titleOf(kit::ViewController* screen)
+{
+    return qobject_cast<kit::Label*>(screen->navigationItem().titleView.data());
+}
+
+}  // namespace
+
+TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
+{
+    const Shell shells[] = {
+        {"preferential", "淘优惠", maker<PreferentialViewController>()},
+        {"subscription", "选房认购", maker<ChooseHouseSubscriptionViewController>()},
+        {"map_find", "地图找房", maker<MapFindHouseViewController>()},
+        {"radar_find", "雷达找房", maker<RadarFindHousesViewController>()},
+        {"surround", "周边配套", maker<SurroundViewController>()},
+        {"mortgage", "房贷计算器", maker<FangDaiViewController>()},
+        {"free_car", "免费看房车", maker<FreeCarViewController>()},
+        {"login", "登录", maker<LoginViewController>()},
+        {"house_detail", "楼盘详情", maker<HouseDetailViewController>()},
+        {"contrast", "楼盘对比", maker<HousingContrastViewController>()},
+        {"building_list", "对比列表", maker<BuildingListViewController>()},
+        {"floor_choose", "在线选房", maker<FloorChooseHouseVC>()},
+        {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
+        {"delegation", "委托找房", maker<CommitDelegationViewController>()},
+        {"consult", "问趣小梵", maker<ConsultListVC>()},
+    };
+    kt::VirtualClock clock;
+    kit::Window window;
+    auto home = std::make_shared<kit::ViewController>();
+    auto navigation = std::make_shared<QVNavigationController>(home);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+
+    for (const Shell& shell : shells) {
+        SCOPED_TRACE(shell.name);
+        kit::Ref<kit::ViewController> screen = shell.make();
+        navigation->pushViewController(screen, false);
+
+        kit::Label* title = titleOf(screen.get());
+        ASSERT_TRUE(title);
+        ASSERT_TRUE(kt::pumpUntil([&] { return title->isVisible(); })) << "the bar shows the title";
+        EXPECT_EQ(title->text(), shell.title);
+        EXPECT_EQ(title->font(), kit::Font::boldSystem(20));
+        EXPECT_EQ(title->textColor(), QColor(20, 20, 20));
+        EXPECT_EQ(screen->view()->backgroundColor(), QColor(245, 245, 245));
+        EXPECT_EQ(navigation->navigationBar()->backgroundImage().name(), kit::Image::named("top_bg.png").name());
+        kt::screenshot(&window, QStringLiteral("shell_%1").arg(shell.name));
+
+        auto back = std::dynamic_pointer_cast<CustomBarButtonItem>(screen->navigationItem().leftBarButtonItem());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->buttonView()->frame().size(), QSizeF(20, 30));
+        EXPECT_EQ(back->buttonView()->imageForState(kit::Control::Normal).name(), kit::Image::named("back").name());
+        ASSERT_TRUE(kt::tap(back->buttonView()));
+        clock.advance(1);
+        EXPECT_EQ(navigation->topViewController(), home.get());
+    }
+}
+
+TEST(ShellScreens, TheMyTabHasItsTitleAndNoBackButton)
+{
+    kit::Window window;
+    auto my = std::make_shared<MyViewController>();
+    auto navigation = std::make_shared<QVNavigationController>(my);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(kt::pumpUntil([&] { return titleOf(my.get()) && titleOf(my.get())->isVisible(); }));
+    EXPECT_EQ(titleOf(my.get())->text(), "我的");
+    EXPECT_FALSE(my->navigationItem().leftBarButtonItem());
+    EXPECT_EQ(my->view()->backgroundColor(), QColor(245, 245, 245));
+    kt::screenshot(&window, "shell_my");
+}
