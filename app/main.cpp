@@ -1,5 +1,7 @@
 #include "AppShell/AppDelegate.h"
+#include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
 
@@ -14,5 +16,18 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUVAN_VERSION));
     if (kit::Paths::resources().isEmpty())
         kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
-    return kit::Application::shared().run(std::make_shared<AppDelegate>());
+    const int code = kit::Application::shared().run(std::make_shared<AppDelegate>());
+
+    // The loop has ended (the window closed, or SIGTERM or SIGINT). Sign the chat off and give
+    // its last bytes a few turns of the loop to leave; then close its stores, let go of the
+    // screens (and what they hold open) while Qt still runs, and put the settings on disk.
+    if (QVXMPPManager::hasSharedInstance()) {
+        QVXMPPManager::sharedInstance().logout();
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QVXMPPManager::teardownSharedInstance();
+    }
+    kit::Application::shared().releaseDelegate();
+    kit::UserDefaults::synchronizeStandard();
+    return code;
 }

@@ -165,8 +165,9 @@ void AppDelegate::getNewMessage(QVXMPPManager&, const kit::xmpp::Element& messag
         return;
     const QString now = kit::dates::format(kit::Date::now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const IMmessage record = QVXMPPManager::incomingRecord(message, now);
-    if (!IMmessageDao().insertIMmessageWithDboName(record.msg_to, record))
-        return;
+    // A message the history cannot keep still reaches the open chat: dropping it too would lose
+    // it for good. The store says once what it could not keep.
+    IMmessageDao().storeIncoming(record);
     if (auto screen = imMessageDelegate.lock())
         screen->reciveIMmessage(record);
 }

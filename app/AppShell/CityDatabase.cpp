@@ -44,9 +44,30 @@ bool copyTemplate(const QString& from, const QString& to, QString* error)
 
 }  // namespace
 
+const std::vector<kit::SqliteTable>& schema()
+{
+    auto columns = [](const char* names) { return QString::fromLatin1(names).split(u','); };
+    static const std::vector<kit::SqliteTable> tables = {
+        {QStringLiteral("b2c_websitemanagement"), columns("areaid,pid,cityname,citysort"), {}, false},
+        {QStringLiteral("b2c_website"), columns("wid,name,areaid,websitecode,ishot"), {}, false},
+        {QStringLiteral("b2c_websitevestin"), columns("aid,wid"), {}, false},
+        {QStringLiteral("b2c_business"), columns("areaid,name"), {}, false},
+        {QStringLiteral("user"),
+            columns("user_id,nickname,realname,sex,birthday,sign,driveryear,money,score,head_photo,"
+                    "offline_msg_count,member_level,member_date,out_member_date,isSeller,user1,user2,user3,user4,"
+                    "user5"),
+            {}, false},
+        // Made by their first write, not by the template.
+        {QStringLiteral("b2c_area"), columns("ID,areaid,cityid,aname"), {}, true},
+        {QStringLiteral("b2c_BusinessCircle"), columns("ID,areaid,sid,aname"), {}, true},
+    };
+    return tables;
+}
+
 std::unique_ptr<kit::Sqlite> open()
 {
     kit::Sqlite::Options options;
+    options.schema = schema();
     options.openFailure = kit::SqliteReport::Quiet;
     options.createMissing = [](const QString& target) {
         QString error;

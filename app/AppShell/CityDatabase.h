@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // The steps every data-access class of the city database shares: where the file lives, the
 // template it starts from, opening it, and reporting a failed write.
@@ -17,6 +18,10 @@ inline const QString fileName = QStringLiteral("quvan_b2c_city.db");
 QString path();
 // The template shipped with the app, in the resource folder.
 QString templatePath();
+
+// The tables and columns the data-access classes use: a file without them (an empty one, one of
+// another layout) is set aside at opening and the template copied in its place.
+const std::vector<kit::SqliteTable>& schema();
 
 // Opens the Documents copy, copying the template first when there is none (also after a damaged
 // file was set aside). Nothing, with "Could not open db." on the console, when it cannot.

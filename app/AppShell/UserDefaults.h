@@ -7,7 +7,8 @@
 
 // The app's settings store: each value is archived before it is stored under its key in the
 // standard user defaults and unarchived when read. A write of nothing (or under no key) never
-// removes an entry, and a written value is on disk when the write returns.
+// removes an entry. A written value is read back at once; the settings' writer thread puts it on
+// disk soon after (and before the app quits), so screens may write on the main thread freely.
 class UserDefaults {
 public:
     // The stored value, or nothing for a key never written (or a null key).

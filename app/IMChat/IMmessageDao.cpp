@@ -4,6 +4,9 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
+#include <QHash>
+#include <QMutex>
+
 namespace {
 
 const QString kCreateTable = QStringLiteral(
@@ -70,19 +73,47 @@ QString IMmessageDao::databasePath(const QString& dboName)
 
 std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName) const
 {
+    return openDatabase(dboName, false);
+}
+
+std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName, bool quiet) const
+{
     const QString path = databasePath(dboName);
     kit::log(path);
     if (path.isEmpty()) {
-        kit::log(QStringLiteral("Could not open db."));
+        if (!quiet)
+            kit::log(QStringLiteral("Could not open db."));
         return nullptr;
     }
     kit::Paths::ensureDirectory(kit::Paths::documents());
     kit::Sqlite::Options options;
     options.openFailure = kit::SqliteReport::Quiet;
+    // A history table of another layout would refuse every message: the opening check sets such
+    // a file aside and starts a new one (the table itself comes with the first insert).
+    options.schema = {{QStringLiteral("im_msg_his"),
+        QStringLiteral("_id,content,nickname,headimg,msg_from,msg_to,msg_time,msg_type,content_type,status,other1,"
+                       "other2,other3,other4,other5")
+            .split(u','),
+        QString(), true}};
     std::unique_ptr<kit::Sqlite> db = kit::Sqlite::open(path, options);
-    if (!db)
+    if (!db && !quiet)
         kit::log(QStringLiteral("Could not open db."));
     return db;
+}
+
+bool IMmessageDao::ensureTable(kit::Sqlite& db, const QString& tableName, bool quiet) const
+{
+    const kit::ValueArray rows =
+        db.query(QStringLiteral("select count(*) as 'count' from sqlite_master where type ='table' and name = ?"),
+            {text(tableName)}, quiet ? kit::SqliteReport::Quiet : kit::SqliteReport::Log);
+    if (!rows.empty() && rows.front()["count"].intValue() != 0)
+        return true;
+    if (!db.exec(kCreateTable, kit::SqliteReport::Quiet)) {
+        if (!quiet)
+            kit::log(QStringLiteral("Err %1: %2").arg(db.lastErrorCode()).arg(db.lastErrorMessage()));
+        return false;
+    }
+    return true;
 }
 
 bool IMmessageDao::isTableOK(const QString& tableName, const QString& dboName) const
@@ -90,15 +121,7 @@ bool IMmessageDao::isTableOK(const QString& tableName, const QString& dboName) c
     std::unique_ptr<kit::Sqlite> db = openDatabase(dboName);
     if (!db)
         return true;
-    const kit::ValueArray rows = db->query(
-        QStringLiteral("select count(*) as 'count' from sqlite_master where type ='table' and name = ?"), {text(tableName)});
-    if (!rows.empty() && rows.front()["count"].intValue() != 0)
-        return true;
-    if (!db->exec(kCreateTable, kit::SqliteReport::Quiet)) {
-        kit::log(QStringLiteral("Err %1: %2").arg(db->lastErrorCode()).arg(db->lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return ensureTable(*db, tableName, false);
 }
 
 bool IMmessageDao::write(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const
@@ -134,21 +157,85 @@ std::vector<IMmessage> IMmessageDao::select(const QString& dboName, const QStrin
 
 bool IMmessageDao::insertIMmessageWithDboName(const QString& dboName, const IMmessage& m) const
 {
-    if (!isTableOK(QStringLiteral("im_msg_his"), dboName))
-        return false;
-    std::unique_ptr<kit::Sqlite> db = openDatabase(dboName);
-    if (!db)
-        return false;
-    const bool ok = db->update(
-        QStringLiteral("insert into im_msg_his (content,nickname,headimg,msg_from,msg_to,msg_time,msg_type,content_type,"
-                       "status,other1,other2,other3,other4,other5) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {text(m.content), text(m.nickname), text(m.headimg), text(m.msg_from), text(m.msg_to), text(m.msg_time),
-         kit::Value(m.msg_type), kit::Value(m.content_type), kit::Value(m.status), text(m.other1), text(m.other2),
-         text(m.other3), text(m.other4), text(m.other5)},
-        kit::SqliteReport::Quiet);
-    if (!ok)
-        kit::log(QStringLiteral("Err %1: %2").arg(db->lastErrorCode()).arg(db->lastErrorMessage()));
-    return ok;
+    QString failure;
+    return insert(dboName, m, false, &failure);
+}
+
+bool IMmessageDao::insert(const QString& dboName, const IMmessage& m, bool quiet, QString* failure) const
+{
+    // A file whose table refuses the row in a way the opening check cannot see is set aside
+    // once and the message stored in a new one; a file that cannot be written now is left alone.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<kit::Sqlite> db = openDatabase(dboName, quiet);
+        if (!db) {
+            *failure = dboName.isEmpty() ? QStringLiteral("no user name") : QStringLiteral("the file cannot be opened");
+            return false;
+        }
+        const bool ok = ensureTable(*db, QStringLiteral("im_msg_his"), quiet)
+            && db->update(QStringLiteral("insert into im_msg_his (content,nickname,headimg,msg_from,msg_to,msg_time,"
+                                         "msg_type,content_type,status,other1,other2,other3,other4,other5) values "
+                                         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {text(m.content), text(m.nickname), text(m.headimg), text(m.msg_from), text(m.msg_to),
+                    text(m.msg_time), kit::Value(m.msg_type), kit::Value(m.content_type), kit::Value(m.status),
+                    text(m.other1), text(m.other2), text(m.other3), text(m.other4), text(m.other5)},
+                kit::SqliteReport::Quiet);
+        if (ok)
+            return true;
+        const int code = db->lastErrorCode();
+        *failure = db->lastErrorMessage();
+        if (!quiet && code != 0)
+            kit::log(QStringLiteral("Err %1: %2").arg(code).arg(*failure));
+        db.reset();
+        if (attempt > 0 || !kit::sqliteLayoutFailure(code)
+            || !kit::Sqlite::setAside(databasePath(dboName), QStringLiteral("it refuses messages: ") + *failure))
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+// The histories that refuse incoming messages, by file: what went wrong and how many messages
+// were shown without being kept since.
+struct Refusals {
+    QMutex mutex;
+    QHash<QString, std::pair<QString, qint64>> byPath;
+};
+
+Refusals& refusals()
+{
+    static Refusals r;
+    return r;
+}
+
+}  // namespace
+
+bool IMmessageDao::storeIncoming(const IMmessage& m) const
+{
+    QString failure;
+    const bool stored = insert(m.msg_to, m, true, &failure);
+    const QString path = databasePath(m.msg_to);
+    Refusals& r = refusals();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.byPath.find(path);
+    if (stored) {
+        if (it != r.byPath.end()) {
+            kit::log(QStringLiteral("IMmessageDao: %1 takes messages again; %2 received meanwhile were not kept")
+                         .arg(path)
+                         .arg(it->second));
+            r.byPath.erase(it);
+        }
+        return true;
+    }
+    if (it == r.byPath.end()) {
+        kit::log(QStringLiteral("IMmessageDao: cannot keep messages to \"%1\" in %2 (%3); the message from \"%4\" "
+                                "at %5 is not kept, nor are the next ones until it can")
+                     .arg(m.msg_to, path, failure, m.msg_from, m.msg_time));
+        r.byPath.insert(path, {failure, 1});
+    } else {
+        ++it->second;
+    }
+    return false;
 }
 
 std::vector<IMmessage> IMmessageDao::selectMsgsWithDboName(const QString& dboName, const QString& fromUser,

@@ -26,6 +26,10 @@ public:
     bool isTableOK(const QString& tableName, const QString& dboName) const;
 
     bool insertIMmessageWithDboName(const QString& dboName, const IMmessage& message) const;
+    // Stores an incoming message in the history of its recipient (`msg_to`). A history that
+    // cannot take it is not reported per message: the first refusal is logged with the message
+    // not kept, the later ones are counted and summed up once the history takes messages again.
+    bool storeIncoming(const IMmessage& message) const;
     // Both directions between A and B, oldest first.
     std::vector<IMmessage> selectMsgsWithDboName(const QString& dboName, const QString& fromUser,
                                                  const QString& toUser) const;
@@ -44,6 +48,9 @@ public:
     bool deleteIMmessageAllWithDboName(const QString& dboName) const;
 
 private:
+    std::unique_ptr<kit::Sqlite> openDatabase(const QString& dboName, bool quiet) const;
+    bool ensureTable(kit::Sqlite& db, const QString& tableName, bool quiet) const;
+    bool insert(const QString& dboName, const IMmessage& message, bool quiet, QString* failure) const;
     std::vector<IMmessage> select(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const;
     bool write(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const;
 };

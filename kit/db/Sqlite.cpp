@@ -213,9 +213,15 @@ QString schemaProblem(
                 problems << QStringLiteral("no table %1").arg(table.name);
             continue;
         }
+        QStringList missing;
         for (const QString& column : table.columns) {
             if (!found->contains(column.toLower()))
-                problems << QStringLiteral("table %1 has no column %2").arg(table.name, column);
+                missing << column;
+        }
+        if (!missing.isEmpty()) {
+            problems << QStringLiteral("table %1 has no column%2 %3")
+                            .arg(table.name, missing.size() > 1 ? QStringLiteral("s") : QString(),
+                                missing.join(QStringLiteral(", ")));
         }
     }
     return problems.join(QStringLiteral("; "));

@@ -58,7 +58,9 @@ public:
     ApplicationDelegate* delegate() const { return delegate_.get(); }
     // Launches with `delegate`: didFinishLaunching, then didBecomeActive.
     void launch(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
-    // Launches and runs the event loop until the last window closes; returns the exit code.
+    // Launches and runs the event loop until the last window closes, or SIGTERM or SIGINT asks
+    // the app to quit (the same way: willTerminate, then the loop ends; a second signal while
+    // quitting ends the process at once); then puts the settings on disk. Returns the exit code.
     int run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
     // Lets go of the delegate (and what it owns: the window, the screens) while Qt still runs.
     void releaseDelegate() { delegate_.reset(); }

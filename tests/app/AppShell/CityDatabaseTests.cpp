@@ -307,6 +307,41 @@ TEST_F(CityDatabaseTest, ADamagedFileIsSetAsideAndRebuiltFromTheTemplate)
     }
 }
 
+TEST_F(CityDatabaseTest, AFileOfAnotherLayoutIsReplacedByTheTemplate)
+{
+    struct Case {
+        const char* name;
+        const char* sql;  // run on a copy of the template; nullptr: a zero-length file instead
+        int keptAside;
+    };
+    const Case cases[] = {
+        {"zero-length", nullptr, 0},
+        {"sites without their id", "DROP TABLE b2c_website; CREATE TABLE b2c_website (name TEXT, areaid TEXT)", 1},
+        {"districts of another layout", "CREATE TABLE b2c_area (id INTEGER, title TEXT)", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDatabase(CityDatabase::path());
+        if (c.sql) {
+            ASSERT_TRUE(QFile::copy(CityDatabase::templatePath(), CityDatabase::path()));
+            ASSERT_TRUE(kit::Sqlite::open(CityDatabase::path())->exec(c.sql));
+        } else {
+            QFile f(CityDatabase::path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        LogCapture log;
+        // The home page's first-run sync: replace the sites, then list the cities that have one.
+        ASSERT_TRUE(sites.deleteWebsiteAll());
+        ASSERT_TRUE(sites.insertWebsite(Website::initWebsiteWithAreaid("510100", "成都站", "cd", "1", 1)));
+        EXPECT_EQ(areaidsOf(cities.selectSitysWithSite()), QStringList{"510100"});
+        EXPECT_EQ(areaidsOf(cities.selectHotSitysWithSite()), QStringList{"510100"});
+        EXPECT_EQ(log.count("is damaged"), 1);
+        EXPECT_FALSE(log.contains("no such table"));
+        EXPECT_FALSE(log.contains("has no column named"));  // SQLite's refusal of an insert
+        EXPECT_EQ(setAsideCopies(CityDatabase::path()).size(), c.keptAside);
+    }
+}
+
 TEST_F(CityDatabaseTest, AWriterKilledMidBatchLeavesTheOldOrTheNewRows)
 {
     for (const int afterMs : {0, 35, 80, 150}) {
@@ -399,7 +434,10 @@ TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
             defaults->setArchivedObject(
                 Value::dictionary({{"g", generation}, {"pad", QString(4000, 'x')}}), "loginData");
             defaults->setObject(Value::array({generation, QString(4000, 'y')}), "record");
-            announce();
+            // The writer thread saves on its own; the first values must be on disk before the
+            // killer starts counting.
+            if (!announced && defaults->synchronize())
+                announce();
         }
     } else if (mode == "objectstore") {
         kit::ObjectStore store(folder + "/QuVan_C.sqlite", {{"ComUrlDicModel", {"dicstr", "userid", "url"}, {}}});

@@ -12,7 +12,15 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/Application.h"
 
+#include "../AppShell/StoreTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
@@ -38,6 +46,44 @@ struct Tap : QVChatMesDelegate {
     }
     std::shared_ptr<AppDelegate> app;
     std::vector<Element> stanzas;
+};
+
+// Makes a file unwritable for the scope: the immutable flag (which binds root too) where the
+// file system has one, else its permissions.
+class Unwritable {
+public:
+    explicit Unwritable(const QString& path) : path_(QFile::encodeName(path))
+    {
+        fd_ = ::open(path_.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (!immutable_ && ::geteuid() != 0)
+            chmodded_ = ::chmod(path_.constData(), 0444) == 0;
+    }
+    ~Unwritable()
+    {
+        int flags = 0;
+        if (immutable_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (chmodded_)
+            ::chmod(path_.constData(), 0644);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool ok() const { return immutable_ || chmodded_; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool immutable_ = false;
+    bool chmodded_ = false;
 };
 
 QStringList contents(const std::vector<IMmessage>& list)
@@ -337,4 +383,36 @@ TEST_F(ChatEngine, ReadingAChatLeavesTheHousekeeperCountersOnTheBadge)
     EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 3);
     kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
     kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+}
+
+TEST_F(ChatEngine, AHistoryThatCannotBeWrittenStillPassesMessagesOnAndSaysSoOnce)
+{
+    const QString buyer = signedInBuyer();
+    const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto consultant = this->consultant(wang);
+    auto say = [&](const QString& text) {
+        consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, text, QStringLiteral("2026-03-01 10:00:00")));
+    };
+    say(QStringLiteral("kept"));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
+    {
+        Unwritable locked(IMmessageDao::databasePath(buyer));
+        if (!locked.ok())
+            GTEST_SKIP() << "cannot make a file unwritable here";
+        LogCapture log;
+        for (const char* text : {"one", "two", "three"})
+            say(QString::fromUtf8(text));
+        ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 4; }));
+        EXPECT_EQ(contents(chat->received), (QStringList{"kept", "one", "two", "three"}));
+        const QStringList said = log.lines().filter(QStringLiteral("cannot keep messages"));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.front().contains(QStringLiteral("readonly"))) << said.front().toStdString();
+        EXPECT_TRUE(said.front().contains(wang));
+        EXPECT_FALSE(log.contains(QStringLiteral("Err ")));
+    }
+    LogCapture log;
+    say(QStringLiteral("again"));
+    ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 5; }));
+    EXPECT_EQ(log.count(QStringLiteral("takes messages again; 3 received meanwhile were not kept")), 1);
+    EXPECT_EQ(contents(history(buyer, wang)), (QStringList{"kept", "again"}));
 }

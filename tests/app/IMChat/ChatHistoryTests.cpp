@@ -174,3 +174,37 @@ TEST_F(ChatHistory, NamesNeverReachOutsideTheDocumentsFolder)
     // No name, no file: nothing is stored for nobody.
     EXPECT_FALSE(dao.insertIMmessageWithDboName(QString(), message(QStringLiteral("wang"), QString(), QString(), QStringLiteral("x"))));
 }
+
+TEST_F(ChatHistory, AHistoryThatRefusesMessagesIsSetAsideAndTheMessageKept)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        // Another program's table under the same name: caught by the check at opening.
+        {"another layout", "CREATE TABLE im_msg_his (_id INTEGER PRIMARY KEY, body TEXT); INSERT INTO im_msg_his (body) VALUES ('old')"},
+        // The right columns, but the table refuses every row: caught by the insert itself.
+        {"a table that refuses rows",
+            "CREATE TABLE im_msg_his (_id INTEGER PRIMARY KEY, content, nickname, headimg, msg_from, msg_to, msg_time, "
+            "msg_type, content_type, status, other1, other2, other3, other4, other5);"
+            "INSERT INTO im_msg_his (content) VALUES ('old');"
+            "CREATE TRIGGER refuse BEFORE INSERT ON im_msg_his BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const QString path = IMmessageDao::databasePath(db);
+        ASSERT_TRUE(kit::Sqlite::open(path)->exec(c.sql));
+        const IMmessage incoming = message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("到了吗"));
+        ASSERT_TRUE(dao.storeIncoming(incoming));
+        EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, db, QStringLiteral("wang"))), QStringList{QStringLiteral("到了吗")});
+        const QFileInfo info(path);
+        const QStringList aside = info.absoluteDir().entryList({info.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        auto old = kit::Sqlite::open(info.absoluteDir().filePath(aside.front()));
+        EXPECT_EQ(old->query(QStringLiteral("select * from im_msg_his")).size(), 1u);  // what it held, kept
+        ASSERT_TRUE(dao.insertIMmessageWithDboName(db, incoming));
+        EXPECT_EQ(dao.selectMsgsWithDboName(db, db, QStringLiteral("wang")).size(), 2u);
+    }
+}
