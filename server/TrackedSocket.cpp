@@ -5,6 +5,10 @@
 
 #include "kit/foundation/Log.h"
 
+#include <QMetaMethod>
+
+#include <algorithm>
+
 namespace quvan::server {
 
 TrackedSocket::TrackedSocket(const Limits& limits, QObject* parent) : QTcpSocket(parent), limits_(limits)
@@ -21,8 +25,22 @@ TrackedSocket::TrackedSocket(const Limits& limits, QObject* parent) : QTcpSocket
     });
     // Connected before the HTTP layer connects its own reader, so this runs first on every
     // arrival and sees the new bytes before they are consumed.
+    connectingOwn_ = true;
     connect(this, &QTcpSocket::readyRead, this, &TrackedSocket::inspectIncoming);
+    connectingOwn_ = false;
     idle_.start(kIdleMs);
+}
+
+void TrackedSocket::connectNotify(const QMetaMethod& signal)
+{
+    QTcpSocket::connectNotify(signal);
+    if (connectingOwn_ || watchingLayer_ || signal != QMetaMethod::fromSignal(&QIODevice::readyRead))
+        return;
+    // The layer has connected its reader: this one goes after it, to see what it left.
+    watchingLayer_ = true;
+    connectingOwn_ = true;
+    connect(this, &QTcpSocket::readyRead, this, &TrackedSocket::afterLayerRead);
+    connectingOwn_ = false;
 }
 
 void TrackedSocket::replyDone()
@@ -39,6 +57,7 @@ void TrackedSocket::upgraded()
     bodyDeadline_.stop();
     inspecting_ = false;
     disconnect(this, &QTcpSocket::readyRead, this, &TrackedSocket::inspectIncoming);
+    disconnect(this, &QTcpSocket::readyRead, this, &TrackedSocket::afterLayerRead);
 }
 
 void TrackedSocket::turnAway()
@@ -55,8 +74,10 @@ void TrackedSocket::inspectIncoming()
     if (!inspecting_)
         return;
     idle_.start(kIdleMs);
-    // The layer reads all there is on each arrival, so what is available now is what is new.
-    const QByteArray incoming = peek(bytesAvailable());
+    // What is available now is what the layer left last time (seen already) and what is new.
+    const QByteArray available = peek(bytesAvailable());
+    const QByteArrayView incoming = QByteArrayView(available).sliced(std::min<qint64>(unread_, available.size()));
+    unread_ = available.size();
     received_ += incoming.size();
     if (received_ > kMaxRequestBytes) {
         hangUp(413, QStringLiteral("请求内容过大"), QStringLiteral("request over %1 bytes").arg(kMaxRequestBytes));

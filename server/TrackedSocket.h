@@ -41,8 +41,12 @@ public:
     // A connection over the limit of its address: answered 503 and closed, never served.
     void turnAway();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void inspectIncoming();
+    void afterLayerRead() { unread_ = bytesAvailable(); }
     void hangUp(int status, const QString& message, const QString& why);
     void checkIdle();
 
@@ -51,6 +55,11 @@ private:
     qint64 received_ = 0;
     int pendingReplies_ = 0;
     bool inspecting_ = true;
+    // Bytes already inspected that the layer left unread (it takes one request at a time and
+    // signals itself again for the rest).
+    qint64 unread_ = 0;
+    bool connectingOwn_ = false;
+    bool watchingLayer_ = false;
     QTimer idle_;
     QTimer headDeadline_;
     QTimer bodyDeadline_;

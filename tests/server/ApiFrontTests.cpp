@@ -301,6 +301,29 @@ TEST(ApiFront, RequestFramingFollowsEachRequestAndRefusesAmbiguousOnes)
     }
 }
 
+TEST(ApiFront, PipelinedRequestsSplitAnywhereAreEachServedOnce)
+{
+    // The framing must follow the bytes the way the HTTP layer reads them, also when one write
+    // ends in the middle of the next request's head or body.
+    const QByteArray one = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
+    const QByteArray two = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\np=22222222";
+    const QByteArray three = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=3";
+    const QByteArray stream = one + two + three;
+    for (const qsizetype cut : {one.size() + 20, one.size() + two.size() - 4, one.size() + two.size() + 1}) {
+        Connection connection(SampleServer::shared().port());
+        ASSERT_TRUE(connection.connected());
+        connection.socket.write(stream.left(cut));
+        ASSERT_TRUE(pumpUntil([&] { return !connection.received.isEmpty(); }));
+        connection.socket.write(stream.mid(cut));
+        ASSERT_TRUE(pumpUntil([&] { return splitAnswers(connection.received).size() >= 3; }, 5000)) << cut;
+        const QList<RawAnswer> answers = splitAnswers(connection.received);
+        ASSERT_EQ(answers.size(), 3);
+        EXPECT_EQ(Value::fromJson(answers[0].body)["data"]["p"].toString(), u"1");
+        EXPECT_EQ(Value::fromJson(answers[1].body)["data"]["p"].toString(), u"22222222");
+        EXPECT_EQ(Value::fromJson(answers[2].body)["data"]["p"].toString(), u"3");
+    }
+}
+
 TEST(ApiFront, AmbiguousFramingIsAnswered400AndNothingBehindItRuns)
 {
     SampleServer& server = SampleServer::shared();

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!ok) {
             check(reader.failureCloseCode() == 1002 || reader.failureCloseCode() == 1009, "an odd close code");
-            check(!reader.feed("\x81\x00", &messages) && messages.empty(), "a failed reader read on");
+            std::vector<pw::Message> after;
+            check(!reader.feed("\x81\x00", &after) && after.empty(), "a failed reader read on");
             break;
         }
     }
