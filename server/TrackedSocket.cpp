@@ -66,7 +66,7 @@ void TrackedSocket::turnAway()
     idle_.stop();
     disconnect(this, &QTcpSocket::readyRead, this, &TrackedSocket::inspectIncoming);
     connect(this, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
-    hangUp(503, QStringLiteral("连接过多，请稍后再试"), QStringLiteral("too many connections from this address"));
+    hangUp(503, QStringLiteral("连接过多，请稍后再试"), QStringLiteral("too many connections"));
 }
 
 void TrackedSocket::inspectIncoming()
