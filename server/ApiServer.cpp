@@ -136,7 +136,7 @@ ApiServer::~ApiServer()
 
 quint16 ApiServer::start(const QHostAddress& address, quint16 port, QString* error)
 {
-    auto* tcp = new TrackedTcpServer(this);
+    auto* tcp = new TrackedTcpServer(options_.connections, this);
     if (!tcp->listen(address, port)) {
         if (error)
             *error = tcp->errorString();

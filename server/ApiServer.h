@@ -3,6 +3,7 @@
 #include "HttpAnswer.h"
 #include "Router.h"
 #include "SessionStore.h"
+#include "TrackedSocket.h"
 #include "routes/HtmlRoutes.h"
 #include "routes/PictureRoutes.h"
 
@@ -24,7 +25,6 @@ class ApiRequest;
 class PushRoutes;
 class ServerDatabase;
 class TestHooks;
-class TrackedSocket;
 
 // The HTTP front of the sample server: POST "app/v1/<endpoint>" with a form body, answered with
 // the reply envelope, the web pages under "app/html/", the pictures under "upload/", the map
@@ -39,6 +39,7 @@ public:
     struct Options {
         bool testHooks = false;
         qsizetype bodyLimit = 1024 * 1024;
+        TrackedSocket::Limits connections;
     };
 
     ApiServer(ServerDatabase& database, Options options, QObject* parent = nullptr);

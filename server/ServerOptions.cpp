@@ -20,6 +20,22 @@ bool takeValue(const QStringList& arguments, qsizetype* index, const QString& na
     return true;
 }
 
+bool takeSeconds(const QStringList& arguments, qsizetype* index, const QString& name, double* seconds, QString* error)
+{
+    QString value;
+    if (!takeValue(arguments, index, name, &value, error))
+        return false;
+    bool ok = false;
+    const double parsed = value.toDouble(&ok);
+    // A timer takes whole milliseconds as an int: a day is plenty.
+    if (!ok || !(parsed > 0.0) || parsed > 86400.0) {
+        *error = QStringLiteral("%1: not a number of seconds (0..86400): %2").arg(name, value);
+        return false;
+    }
+    *seconds = parsed;
+    return true;
+}
+
 bool is(const QString& argument, const QString& name)
 {
     return argument == name || argument.startsWith(name + u'=');
@@ -36,7 +52,11 @@ QString ServerOptions::usage()
                           "  --seed N        seed of the sample data made on first start\n"
                           "  --test-hooks    serve the __test__/ control paths (fault injection, request log)\n"
                           "  --chat HOST:PORT  keep the users' accounts on this XMPP server; consultants answer\n"
-                          "  --chat-ca FILE  CA certificate of the XMPP server (beside the system's)\n");
+                          "  --chat-ca FILE  CA certificate of the XMPP server (beside the system's)\n"
+                          "  --head-timeout S  seconds a request's head may take to arrive (default 10)\n"
+                          "  --body-timeout S  seconds a request's body may take after its head (default 30)\n"
+                          "  --max-connections-per-address N  open connections one address may hold "
+                          "(default 128; 0: no limit)\n");
 }
 
 bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
@@ -64,6 +84,22 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             if (!takeValue(arguments, &i, QStringLiteral("--chat-ca"), &value, error))
                 return false;
             options->chatCaFile = value;
+        } else if (is(argument, QStringLiteral("--head-timeout"))) {
+            if (!takeSeconds(arguments, &i, QStringLiteral("--head-timeout"), &options->headTimeoutSeconds, error))
+                return false;
+        } else if (is(argument, QStringLiteral("--body-timeout"))) {
+            if (!takeSeconds(arguments, &i, QStringLiteral("--body-timeout"), &options->bodyTimeoutSeconds, error))
+                return false;
+        } else if (is(argument, QStringLiteral("--max-connections-per-address"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--max-connections-per-address"), &value, error))
+                return false;
+            bool ok = false;
+            const int count = value.toInt(&ok);
+            if (!ok || count < 0) {
+                *error = QStringLiteral("--max-connections-per-address: not a count: %1").arg(value);
+                return false;
+            }
+            options->maxConnectionsPerAddress = count;
         } else if (is(argument, QStringLiteral("--port"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--port"), &value, error))
                 return false;

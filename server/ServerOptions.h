@@ -21,6 +21,11 @@ struct ServerOptions {
     QString chatHost;
     quint16 chatPort = 5222;
     QString chatCaFile;
+    // --head-timeout S, --body-timeout S: how long a request's head, then its body, may take to
+    // arrive; --max-connections-per-address N (0: no limit).
+    double headTimeoutSeconds = 10.0;
+    double bodyTimeoutSeconds = 30.0;
+    int maxConnectionsPerAddress = 128;
     bool helpRequested = false;
 
     // False with a message for the user in `error`.

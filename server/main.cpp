@@ -57,6 +57,9 @@ int main(int argc, char** argv)
 
     ApiServer::Options serverOptions;
     serverOptions.testHooks = options.testHooks;
+    serverOptions.connections.headTimeoutMs = static_cast<int>(options.headTimeoutSeconds * 1000.0);
+    serverOptions.connections.bodyTimeoutMs = static_cast<int>(options.bodyTimeoutSeconds * 1000.0);
+    serverOptions.connections.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     ApiServer server(*database, serverOptions);
     const quint16 port = server.start(options.host, options.port, &error);
     if (port == 0) {

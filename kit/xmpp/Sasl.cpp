@@ -31,8 +31,11 @@ Sasl::~Sasl()
 
 QString Sasl::choose(const QStringList& offered, bool encrypted)
 {
-    if (offered.contains(QLatin1String("SCRAM-SHA-1")))
-        return QStringLiteral("SCRAM-SHA-1");
+    // The stronger hash first; each only when this GNU SASL can speak it.
+    for (const char* scram : {"SCRAM-SHA-256", "SCRAM-SHA-1"}) {
+        if (offered.contains(QLatin1String(scram)) && library() && gsasl_client_support_p(library(), scram))
+            return QString::fromLatin1(scram);
+    }
     // A plain password goes out only inside TLS.
     if (encrypted && offered.contains(QLatin1String("PLAIN")))
         return QStringLiteral("PLAIN");

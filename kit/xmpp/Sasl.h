@@ -6,8 +6,9 @@
 
 namespace kit::xmpp {
 
-// One client-side SASL exchange through GNU SASL. Picks SCRAM-SHA-1 when the server offers it
-// and PLAIN only over an encrypted stream; steps take and give base64 text as the stream does.
+// One client-side SASL exchange through GNU SASL. Picks SCRAM-SHA-256, else SCRAM-SHA-1, of what
+// the server offers, and PLAIN only over an encrypted stream; a SCRAM exchange ends well only when
+// the server's signature verifies. Steps take and give base64 text as the stream does.
 class Sasl {
 public:
     Sasl();

@@ -215,6 +215,55 @@ private:
     std::vector<std::unique_ptr<QWebSocket>> clients_;
 };
 
+// A server that takes the upgrade request and answers it badly, on every connection alike.
+class HostilePushServer {
+public:
+    enum class Manner { Silent, EndlessBody, EndlessHead };
+
+    explicit HostilePushServer(Manner manner) : manner_(manner)
+    {
+        listening_ = server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections_;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (manner_ == Manner::Silent || socket->property("answering").toBool())
+                        return;
+                    socket->setProperty("answering", true);
+                    socket->write(manner_ == Manner::EndlessBody
+                                      ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                      : "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n");
+                    feed(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                    if (socket->property("answering").toBool())
+                        feed(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool isListening() const { return listening_; }
+    QString root() const { return rootAt(server_.serverPort()); }
+    int connections() const { return connections_; }
+
+private:
+    // Keeps some bytes in flight for as long as the client reads.
+    void feed(QTcpSocket* socket)
+    {
+        static const QByteArray chunk = "4000\r\n" + QByteArray(0x4000, 'x') + "\r\n";
+        static const QByteArray header = "X-Padding: " + QByteArray(1000, 'y') + "\r\n";
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 64 * 1024)
+            socket->write(manner_ == Manner::EndlessBody ? chunk : header);
+    }
+
+    Manner manner_;
+    QTcpServer server_;
+    bool listening_ = false;
+    int connections_ = 0;
+};
+
 const Value kDelegationPush = Value::dictionary(
     {{"aps", Value::dictionary({{"alert", "您委托的找房有新进展"}, {"badge", 5}, {"sound", "default"}})},
      {"MessageType", 2}});
@@ -647,6 +696,135 @@ TEST_F(PushTest, MalformedMessagesAreDroppedAndTheChannelStaysUp)
     EXPECT_EQ(events.count(Push::kNetworkDidReceiveMessage), 0);
     EXPECT_EQ(events.count(Push::kNetworkDidClose), 0);
     EXPECT_EQ(log.count(QStringLiteral("dropped")), 8);
+}
+
+TEST(PushChannel, AHandshakeThatNeverEndsOrNeverComesFailsAndIsTriedAgain)
+{
+    struct Case {
+        HostilePushServer::Manner manner;
+        const char* error;
+    };
+    for (const Case& c : {Case{HostilePushServer::Manner::Silent, "no answer to the handshake"},
+                          Case{HostilePushServer::Manner::EndlessBody, "answered HTTP/1.1 200 OK"},
+                          Case{HostilePushServer::Manner::EndlessHead, "over 16384 bytes"}}) {
+        SCOPED_TRACE(c.error);
+        HostilePushServer server(c.manner);
+        ASSERT_TRUE(server.isListening());
+        PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("hostile")));
+        channel.setHandshakeTimeoutSeconds(0.5);
+        std::vector<QString> errors;
+        bool opened = false;
+        channel.onError = [&](const QString& error) { errors.push_back(error); };
+        channel.onOpen = [&] { opened = true; };
+        channel.open();
+        ASSERT_TRUE(pumpUntil([&] { return errors.size() >= 2; }));
+        EXPECT_FALSE(opened);
+        EXPECT_GE(server.connections(), 2);  // the back-off brought a second attempt
+        EXPECT_TRUE(errors[0].contains(QLatin1String(c.error))) << errors[0].toStdString();
+        EXPECT_LE(channel.peakHeldBytes(), pushwire::kMaxHandshakeBytes + 1);
+        channel.close();
+    }
+}
+
+TEST(PushChannel, AMessageOverTheLimitDropsTheConnectionAndItComesBack)
+{
+    RawPushServer server;
+    ASSERT_TRUE(server.isListening());
+    PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("big")));
+    int opens = 0;
+    QString closedFor;
+    std::vector<Value> received;
+    channel.onOpen = [&] { ++opens; };
+    channel.onClose = [&](const QString& reason) { closedFor = reason; };
+    channel.onMessage = [&](const Value& payload) { received.push_back(payload); };
+    channel.open();
+    ASSERT_TRUE(pumpUntil([&] { return opens == 1; }));
+    const QString big = QStringLiteral("{\"a\": \"%1\"}").arg(QString(PushChannel::kMaxMessageBytes, u'x'));
+    server.client().sendTextMessage(big);
+    ASSERT_TRUE(pumpUntil([&] { return opens == 2; }));
+    EXPECT_TRUE(closedFor.contains(QLatin1String("over 65536 bytes"))) << closedFor.toStdString();
+    EXPECT_TRUE(received.empty());
+    EXPECT_LE(channel.peakHeldBytes(), PushChannel::kMaxMessageBytes + 14);
+    // The new connection works.
+    server.client().sendTextMessage(QStringLiteral("{\"n\": 1}"));
+    ASSERT_TRUE(pumpUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], Value::dictionary({{"n", 1}}));
+    channel.close();
+}
+
+TEST(PushChannelWire, FramesSplitAnywhereReadTheSame)
+{
+    namespace pw = kit::pushwire;
+    const auto frame = [](quint8 first, const QByteArray& payload) {
+        QByteArray bytes(1, char(first));
+        if (payload.size() < 126) {
+            bytes += char(payload.size());
+        } else {
+            bytes += char(126);
+            bytes += char(payload.size() >> 8);
+            bytes += char(payload.size() & 0xff);
+        }
+        return bytes + payload;
+    };
+    // A text message in three fragments with a ping between them, a 300-byte binary message, a close.
+    const QByteArray stream = frame(0x01, "{\"a\":") + frame(0x89, "p") + frame(0x00, "1") + frame(0x80, "}") +
+        frame(0x82, QByteArray(300, 'b')) + frame(0x88, QByteArray("\x03\xe8", 2) + "bye") + frame(0x81, "after");
+    for (const qsizetype step : {qsizetype(1), qsizetype(3), qsizetype(7), stream.size()}) {
+        SCOPED_TRACE(step);
+        pw::FrameReader reader(1024);
+        std::vector<pw::Message> messages;
+        for (qsizetype i = 0; i < stream.size(); i += step)
+            ASSERT_TRUE(reader.feed(QByteArrayView(stream).sliced(i, std::min(step, stream.size() - i)), &messages));
+        ASSERT_EQ(messages.size(), 4u);
+        EXPECT_EQ(messages[0].kind, pw::Opcode::Ping);
+        EXPECT_EQ(messages[1].payload, "{\"a\":1}");
+        EXPECT_EQ(messages[2].payload.size(), 300);
+        EXPECT_EQ(messages[3].kind, pw::Opcode::Close);
+        EXPECT_EQ(messages[3].closeCode, 1000);
+        EXPECT_EQ(messages[3].payload, "bye");
+    }
+    struct Bad {
+        QByteArray bytes;
+        quint16 code;
+    };
+    for (const Bad& bad : {Bad{frame(0x81, "x").replace(1, 1, "\x81"), 1002},  // masked
+                           Bad{frame(0xc1, "x"), 1002},  // a reserved bit
+                           Bad{frame(0x83, "x"), 1002},  // an unknown kind
+                           Bad{frame(0x09, "x"), 1002},  // a fragmented ping
+                           Bad{frame(0x80, "x"), 1002},  // a continuation of nothing
+                           Bad{frame(0x01, "x") + frame(0x81, "y"), 1002},  // a new message inside one
+                           Bad{frame(0x88, "\x03"), 1002},  // a close of one byte
+                           Bad{frame(0x82, QByteArray(1025, 'b')), 1009},
+                           Bad{QByteArray("\x82\x7f\x00\x00\x00\x01\x00\x00\x00\x00", 10), 1009}}) {
+        SCOPED_TRACE(bad.bytes.toHex().left(40).toStdString());
+        pw::FrameReader reader(1024);
+        std::vector<pw::Message> messages;
+        EXPECT_FALSE(reader.feed(bad.bytes, &messages));
+        EXPECT_EQ(reader.failureCloseCode(), bad.code);
+        EXPECT_EQ(reader.heldBytes(), 0);
+    }
+}
+
+TEST(PushChannelWire, OnlyAnUpgradeWithTheRightAcceptOpens)
+{
+    namespace pw = kit::pushwire;
+    const QByteArray key = "dGhlIHNhbXBsZSBub25jZQ==";
+    EXPECT_EQ(pw::acceptFor(key), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
+    const QByteArray good = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                            "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n";
+    const pw::HandshakeReply accepted = pw::readHandshakeReply(good + "\x81", key);
+    EXPECT_EQ(accepted.state, pw::HandshakeReply::State::Accepted);
+    EXPECT_EQ(accepted.headBytes, good.size());
+    EXPECT_EQ(pw::readHandshakeReply(good.chopped(2), key).state, pw::HandshakeReply::State::Incomplete);
+    for (const QByteArray& bad :
+         {QByteArray(good).replace("101", "200"), QByteArray(good).replace("s3pP", "AAAA"),
+          QByteArray(good).replace("websocket", "h2c"),
+          QByteArray(good).replace("\r\n\r\n", "\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n"),
+          QByteArray(good).replace("Upgrade: websocket", "Upgrade websocket"),
+          QByteArray("HTTP/1.1 101 OK\r\n") + QByteArray(pw::kMaxHandshakeBytes, 'h')}) {
+        SCOPED_TRACE(bad.left(60).toStdString());
+        EXPECT_EQ(pw::readHandshakeReply(bad, key).state, pw::HandshakeReply::State::Refused);
+    }
 }
 
 TEST_F(PushTest, TheBadgeIsToldToTheServer)

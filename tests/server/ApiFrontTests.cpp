@@ -2,12 +2,21 @@
 // crash the server with.
 #include "ServerTestSupport.h"
 
+#include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
+#include "server/RequestFraming.h"
+
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using kit::Value;
+using kit::testing::pumpUntil;
 using kit::testing::SampleServer;
+using quvan::server::RequestFraming;
 using namespace servertest;
 
 namespace {
@@ -17,6 +26,24 @@ bool serverStillAnswers()
     return api(QStringLiteral("test"), Value::dictionary({{QStringLiteral("p"), QStringLiteral("alive")}}))["data"]["p"]
                .toString() == u"alive";
 }
+
+// A connection of the test's own, written to at the test's pace.
+struct Connection {
+    QTcpSocket socket;
+    QByteArray received;
+    explicit Connection(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    bool connected() { return pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000); }
+    bool closedWithin(int ms) { return pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms); }
+    int status() const
+    {
+        const QList<RawAnswer> answers = splitAnswers(received);
+        return answers.isEmpty() ? 0 : answers.first().status;
+    }
+};
 
 }  // namespace
 
@@ -205,4 +232,185 @@ TEST(ApiFront, KeepAliveUnlessTheClientAsksToClose)
     EXPECT_TRUE(closed.closedByServer);
     ASSERT_EQ(splitAnswers(closed.received).size(), 1);
     EXPECT_EQ(splitAnswers(closed.received)[0].status, 200);
+}
+
+TEST(ApiFront, RequestFramingFollowsEachRequestAndRefusesAmbiguousOnes)
+{
+    using Phase = RequestFraming::Phase;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Phase phase;
+        int completed;
+    };
+    const Case fine[] = {
+        {"a GET", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", Phase::Idle, 1},
+        {"one empty line before it", "\r\nGET / HTTP/1.1\r\n\r\n", Phase::Idle, 1},
+        {"a body by length, then another request",
+         "POST /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nhelloGET / HTTP/1.0\r\n\r\n", Phase::Idle, 2},
+        {"the same length twice", "POST /a HTTP/1.1\r\nContent-Length: 5, 5\r\ncontent-length: 5\r\n\r\nhello",
+         Phase::Idle, 1},
+        {"chunks with an extension and a trailer, then another request",
+         "POST /a HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n5;x=1\r\nhello\r\nA\r\n0123456789\r\n0\r\n"
+         "X-Sum: 1\r\n\r\nGET / HTTP/1.1\r\n\r\n",
+         Phase::Idle, 2},
+        {"half a head", "GET / HTTP/1.1\r\nHost: x\r\n", Phase::Head, 0},
+        {"a body still to come", "POST /a HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", Phase::Body, 0},
+        {"a WebSocket upgrade", "GET /push HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n\r\n\x81",
+         Phase::Upgraded, 1},
+    };
+    const QByteArray post = "POST /a HTTP/1.1\r\n";
+    const Case refused[] = {
+        {"two different lengths", post + "Content-Length: 3\r\nContent-Length: 30\r\n\r\n", Phase::Refused, 0},
+        {"a list of different lengths", post + "Content-Length: 3, 30\r\n\r\n", Phase::Refused, 0},
+        {"length and chunked", post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", Phase::Refused, 0},
+        {"chunked and length", post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n", Phase::Refused, 0},
+        {"a negative length", post + "Content-Length: -5\r\n\r\n", Phase::Refused, 0},
+        {"an overflowing length", post + "Content-Length: 18446744073709551617\r\n\r\n", Phase::Refused, 0},
+        {"a length not a number", post + "Content-Length: 5x\r\n\r\n", Phase::Refused, 0},
+        {"an empty length", post + "Content-Length:\r\n\r\n", Phase::Refused, 0},
+        {"an encoding other than chunked", post + "Transfer-Encoding: gzip, chunked\r\n\r\n", Phase::Refused, 0},
+        {"chunked twice", post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n", Phase::Refused, 0},
+        {"chunked in HTTP/1.0", "POST /a HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n", Phase::Refused, 0},
+        {"whitespace before the colon", post + "Content-Length : 5\r\n\r\n", Phase::Refused, 0},
+        {"a folded header", post + "X-A: 1\r\n Content-Length: 5\r\n\r\n", Phase::Refused, 0},
+        {"a bare LF", "POST /a HTTP/1.1\nContent-Length: 5\n\n", Phase::Refused, 0},
+        {"a bare CR", post + "X-A: 1\rContent-Length: 5\r\n\r\n", Phase::Refused, 0},
+        {"two empty lines", "\r\n\r\n", Phase::Refused, 0},
+        {"a malformed request line", "GARBAGE\r\n\r\n", Phase::Refused, 0},
+        {"a malformed chunk size", post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", Phase::Refused, 0},
+        {"a chunk longer than its size", post + "Transfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n", Phase::Refused, 0},
+        {"a head without end", post + "X-Flood: " + QByteArray(RequestFraming::kMaxHeadBytes, 'h'), Phase::Refused, 0},
+        {"another upgrade", "GET / HTTP/1.1\r\nUpgrade: h2c\r\nConnection: Upgrade\r\n\r\n", Phase::Refused, 0},
+    };
+    std::vector<Case> cases(std::begin(fine), std::end(fine));
+    cases.insert(cases.end(), std::begin(refused), std::end(refused));
+    for (const Case& c : cases) {
+        // The same whether the bytes come at once or one at a time.
+        for (const bool bytewise : {false, true}) {
+            RequestFraming framing;
+            if (bytewise) {
+                for (const char byte : c.bytes)
+                    framing.feed(QByteArrayView(&byte, 1));
+            } else {
+                framing.feed(c.bytes);
+            }
+            EXPECT_EQ(framing.phase(), c.phase) << c.name << (bytewise ? " (bytewise)" : "");
+            EXPECT_EQ(framing.completedRequests(), c.completed) << c.name;
+        }
+    }
+}
+
+TEST(ApiFront, PipelinedRequestsSplitAnywhereAreEachServedOnce)
+{
+    // The framing must follow the bytes the way the HTTP layer reads them, also when one write
+    // ends in the middle of the next request's head or body.
+    const QByteArray one = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
+    const QByteArray two = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\np=22222222";
+    const QByteArray three = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=3";
+    const QByteArray stream = one + two + three;
+    for (const qsizetype cut : {one.size() + 20, one.size() + two.size() - 4, one.size() + two.size() + 1}) {
+        Connection connection(SampleServer::shared().port());
+        ASSERT_TRUE(connection.connected());
+        connection.socket.write(stream.left(cut));
+        ASSERT_TRUE(pumpUntil([&] { return !connection.received.isEmpty(); }));
+        connection.socket.write(stream.mid(cut));
+        ASSERT_TRUE(pumpUntil([&] { return splitAnswers(connection.received).size() >= 3; }, 5000)) << cut;
+        const QList<RawAnswer> answers = splitAnswers(connection.received);
+        ASSERT_EQ(answers.size(), 3);
+        EXPECT_EQ(Value::fromJson(answers[0].body)["data"]["p"].toString(), u"1");
+        EXPECT_EQ(Value::fromJson(answers[1].body)["data"]["p"].toString(), u"22222222");
+        EXPECT_EQ(Value::fromJson(answers[2].body)["data"]["p"].toString(), u"3");
+    }
+}
+
+TEST(ApiFront, AmbiguousFramingIsAnswered400AndNothingBehindItRuns)
+{
+    SampleServer& server = SampleServer::shared();
+    server.reset();
+    const QByteArray hidden = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\np=smuggle";
+    const QByteArray post = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\n";
+    const QByteArray inputs[] = {
+        post + "Content-Length: 3\r\nContent-Length: 60\r\n\r\np=1" + hidden,
+        post + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden,
+        post + "Content-Length: -3\r\n\r\n" + hidden,
+        post + "Content-Length: 99999999999999999999\r\n\r\n" + hidden,
+        post + "Content-Length: 3a\r\n\r\np=1" + hidden,
+        // Behind a good request in the same write: nothing of that write runs.
+        post + "Content-Length: 3\r\n\r\np=1" + post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n" + hidden,
+    };
+    for (const QByteArray& input : inputs) {
+        const RawExchange exchange = raw(input, 3000);
+        const QList<RawAnswer> answers = splitAnswers(exchange.received);
+        EXPECT_TRUE(exchange.closedByServer) << input.constData();
+        ASSERT_FALSE(answers.isEmpty()) << input.constData();
+        EXPECT_EQ(answers.last().status, 400) << input.constData();
+        EXPECT_FALSE(Value::fromJson(answers.last().body)["result"].boolValue());
+    }
+    const Value requests = server.requests();
+    for (qsizetype i = 0; i < requests.count(); ++i)
+        EXPECT_NE(requests.at(i)["params"]["p"].toString(), u"smuggle");
+    EXPECT_TRUE(serverStillAnswers());
+}
+
+TEST(ApiFront, SlowRequestsEndAtTheirDeadlinesAndAnAddressHoldsSoManyConnections)
+{
+    QTemporaryDir data;
+    ServerProcess server(data.path(), {QStringLiteral("--head-timeout"), QStringLiteral("0.5"),
+                                       QStringLiteral("--body-timeout"), QStringLiteral("0.5"),
+                                       QStringLiteral("--max-connections-per-address"), QStringLiteral("4")});
+    ASSERT_TRUE(server.isRunning());
+    const quint16 port = static_cast<quint16>(QUrl(server.root()).port());
+
+    struct Case {
+        const char* name;
+        QByteArray start;
+        QByteArray drip;  // written every 50 ms until the server hangs up
+        int status;
+    };
+    const QByteArray post = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\n";
+    const Case cases[] = {
+        {"a head dripped line by line", post, "X-Drip: 1\r\n", 408},
+        {"a body dripped byte by byte", post + "Content-Length: 40\r\n\r\n", "p", 408},
+        {"a body shorter than its length", post + "Content-Length: 100\r\n\r\np=", "", 408},
+        {"an empty line and nothing after it", "\r\n", "", 408},
+        {"an empty request line", "\r\n\r\n", "", 400},
+    };
+    for (const Case& c : cases) {
+        Connection connection(port);
+        ASSERT_TRUE(connection.connected()) << c.name;
+        connection.socket.write(c.start);
+        QTimer drip;
+        QObject::connect(&drip, &QTimer::timeout, [&] { connection.socket.write(c.drip); });
+        if (!c.drip.isEmpty())
+            drip.start(50);
+        // Far below the idle time that every byte used to renew.
+        EXPECT_TRUE(connection.closedWithin(3000)) << c.name;
+        EXPECT_EQ(connection.status(), c.status) << c.name;
+    }
+
+    // Four open connections from this address are all it may hold; the fifth is turned away.
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<Connection>(port));
+        ASSERT_TRUE(held.back()->connected());
+    }
+    Connection fifth(port);
+    EXPECT_TRUE(fifth.closedWithin(3000));
+    EXPECT_EQ(fifth.status(), 503);
+    // Once one goes, another is served.
+    held.front()->socket.abort();
+    held.erase(held.begin());
+    const QByteArray request = post + "Content-Length: 3\r\n\r\np=1";
+    // (The server hears of the close a moment later: until then a new one may still be turned away.)
+    int status = 0;
+    for (int attempt = 0; attempt < 20 && status != 200; ++attempt) {
+        Connection next(port);
+        if (!next.connected())
+            continue;
+        next.socket.write(request);
+        pumpUntil([&] { return next.status() != 0 || next.socket.state() != QAbstractSocket::ConnectedState; }, 3000);
+        status = next.status();
+    }
+    EXPECT_EQ(status, 200);
 }

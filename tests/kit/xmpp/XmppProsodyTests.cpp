@@ -5,6 +5,7 @@
 #include "kit/xmpp/Client.h"
 #include "kit/xmpp/Reconnect.h"
 #include "kit/xmpp/Roster.h"
+#include "kit/xmpp/Sasl.h"
 #include "kit/xmpp/VCard.h"
 
 #include <QTemporaryDir>
@@ -99,6 +100,59 @@ TEST(XmppProsody, WrongPasswordIsNotAuthenticatedAndStaysConnected)
     EXPECT_EQ(condition, QStringLiteral("not-authorized"));
     EXPECT_FALSE(client.isAuthenticated());
     EXPECT_FALSE(client.isDisconnected());
+}
+
+TEST(XmppProsody, ScramSha256IsPreferredAndSignsInWhereItIsAllThatIsOffered)
+{
+    // What the client picks of a server's offer, this GNU SASL permitting.
+    struct Offer {
+        QStringList mechanisms;
+        bool encrypted;
+        const char* chosen;
+    };
+    for (const Offer& o : {Offer{{"SCRAM-SHA-1", "SCRAM-SHA-256", "PLAIN"}, true, "SCRAM-SHA-256"},
+                           Offer{{"SCRAM-SHA-512", "SCRAM-SHA-256"}, true, "SCRAM-SHA-256"},
+                           Offer{{"PLAIN", "SCRAM-SHA-1"}, true, "SCRAM-SHA-1"},
+                           Offer{{"SCRAM-SHA-256-PLUS", "PLAIN"}, true, "PLAIN"},
+                           Offer{{"PLAIN"}, false, ""},
+                           Offer{{"SCRAM-SHA-512", "DIGEST-MD5"}, true, ""}})
+        EXPECT_EQ(Sasl::choose(o.mechanisms, o.encrypted), QLatin1String(o.chosen)) << o.mechanisms.join(u' ').toStdString();
+
+    // A domain of our prosody that keeps its passwords for SCRAM-SHA-256 and offers nothing else.
+    ProsodyTestServer& server = ProsodyTestServer::shared();
+    ASSERT_TRUE(server.isRunning());
+    const QString user = ProsodyTestServer::uniqueUser(QStringLiteral("sha256"));
+    const auto configFor = [&](const QString& password) {
+        ClientConfig c = server.config(user, password);
+        c.jid = Jid(user, QStringLiteral("scram256.test"), QStringLiteral("test"));
+        return c;
+    };
+    {
+        Client client;
+        ClientConfig c = configFor(QStringLiteral("pw-256"));
+        c.registerAccount = true;
+        client.setConfig(c);
+        QByteArray read, written;
+        client.trafficObserver = [&](bool incoming, const QByteArray& data) { (incoming ? read : written) += data; };
+        ASSERT_TRUE(client.connectToServer());
+        ASSERT_TRUE(pumpUntil([&] { return client.isOnline() || client.isDisconnected(); }));
+        EXPECT_TRUE(client.isOnline());
+        EXPECT_TRUE(read.contains("<mechanism>SCRAM-SHA-256</mechanism>"));
+        EXPECT_FALSE(read.contains("<mechanism>SCRAM-SHA-1</mechanism>"));
+        EXPECT_FALSE(read.contains("<mechanism>PLAIN</mechanism>"));
+        EXPECT_TRUE(written.contains("mechanism='SCRAM-SHA-256'"));
+        client.disconnectFromServer();
+    }
+    {
+        Client client;
+        client.setConfig(configFor(QStringLiteral("wrong")));
+        QString condition;
+        QObject::connect(&client, &Client::notAuthenticated, [&](const QString& c) { condition = c; });
+        ASSERT_TRUE(client.connectToServer());
+        ASSERT_TRUE(pumpUntil([&] { return !condition.isEmpty() || client.isDisconnected(); }));
+        EXPECT_EQ(condition, QStringLiteral("not-authorized"));
+        EXPECT_FALSE(client.isAuthenticated());
+    }
 }
 
 TEST(XmppProsody, UntrustedCertificateIsRefusedBeforeAnyCredential)
