@@ -1,4 +1,5 @@
 #include "AppShell/AppDelegate.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // Qt's own messages keep the console's level too ($QUVAN_LOG).
+    kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();
     kit::WebView::registerSchemes();
     QApplication qt(argc, argv);

@@ -146,10 +146,10 @@ std::unique_ptr<Sqlite> Sqlite::open(const QString& rawPath, const Options& opti
                 files.sound.remove(path);
                 QString aside;
                 if (!setAside(path, &aside)) {
-                    log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
+                    logError(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
                     return nullptr;
                 }
-                log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
+                logWarning(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
             }
         }
         if (!QFileInfo::exists(path)) {
@@ -167,7 +167,7 @@ std::unique_ptr<Sqlite> Sqlite::open(const QString& rawPath, const Options& opti
         return std::unique_ptr<Sqlite>(new Sqlite(path, std::move(db)));
     } catch (const std::exception& e) {
         if (logFailure)
-            log(QStringLiteral("Sqlite: cannot open %1: %2").arg(path, QString::fromUtf8(e.what())));
+            logError(QStringLiteral("Sqlite: cannot open %1: %2").arg(path, QString::fromUtf8(e.what())));
         return nullptr;
     }
 }
@@ -204,7 +204,7 @@ void Sqlite::failed(int code, const QString& message, const QString& what, Sqlit
         files.sound.remove(path_);
     }
     if (report == SqliteReport::Log)
-        log(QStringLiteral("Sqlite: %1 failed in %2: %3 (%4)").arg(what, path_, message).arg(lastErrorCode_));
+        logWarning(QStringLiteral("Sqlite: %1 failed in %2: %3 (%4)").arg(what, path_, message).arg(lastErrorCode_));
 }
 
 bool Sqlite::exec(const QString& sql, SqliteReport report)

@@ -114,7 +114,7 @@ void PushChannel::connectNow()
     });
     connect(socket, &QWebSocket::textMessageReceived, this, &PushChannel::received);
     connect(socket, &QWebSocket::binaryMessageReceived, this, [](const QByteArray& bytes) {
-        log(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(bytes.size()));
+        logWarning(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(bytes.size()));
     });
     connect(socket, &QWebSocket::pong, this, [this] { awaitingPong_ = false; });
     // Qt 6.4 names the signal after the getter.
@@ -155,14 +155,14 @@ void PushChannel::socketDown()
         QString reason = socket->closeReason();
         if (reason.isEmpty())
             reason = lastError_.isEmpty() ? QStringLiteral("connection closed") : lastError_;
-        log(QStringLiteral("PushChannel: %1 dropped (%2); again in %3 s")
+        logWarning(QStringLiteral("PushChannel: %1 dropped (%2); again in %3 s")
                 .arg(url_.toString(), reason)
                 .arg(delay, 0, 'f', 1));
         if (onClose)
             onClose(reason);
     } else {
         const QString error = lastError_.isEmpty() ? QStringLiteral("the channel could not be opened") : lastError_;
-        log(QStringLiteral("PushChannel: cannot open %1 (%2); again in %3 s")
+        logWarning(QStringLiteral("PushChannel: cannot open %1 (%2); again in %3 s")
                 .arg(url_.toString(), error)
                 .arg(delay, 0, 'f', 1));
         if (onError)
@@ -174,7 +174,7 @@ void PushChannel::received(const QString& text)
 {
     const Value payload = Value::fromJson(text.toUtf8());
     if (!payload.isDictionary()) {
-        log(QStringLiteral("PushChannel: dropped a message that is not a JSON object: %1").arg(text.left(80)));
+        logWarning(QStringLiteral("PushChannel: dropped a message that is not a JSON object: %1").arg(text.left(80)));
         return;
     }
     if (onMessage)
