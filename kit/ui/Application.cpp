@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "kit/foundation/Log.h"
+
 #include "Font.h"
 #include "Window.h"
 #include "kit/foundation/Clock.h"
@@ -22,8 +24,13 @@ void Application::prepareEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "vnc:size=640x1136");
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // Not Qt's VNC server: it listens on every interface without a password. scripts/run gives
+        // a machine without a display a virtual one, served on loopback only.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        logWarning(QStringLiteral("no display ($DISPLAY, $WAYLAND_DISPLAY): nothing will show; "
+                                  "scripts/run serves the app over VNC on 127.0.0.1"));
+    }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QApplication::setApplicationName(QStringLiteral("Quvan"));
