@@ -1,5 +1,6 @@
 #include "AppShell/AppDelegate.h"
 #include "IMChat/QVXMPPManager.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Application.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // Qt's own messages keep the console's level too ($QUVAN_LOG).
+    kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();
     kit::WebView::registerSchemes();
     QApplication qt(argc, argv);

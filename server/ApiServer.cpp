@@ -301,7 +301,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
         *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);
         return fault->apply(envelope, normal);
     } catch (const std::exception& e) {
-        kit::log(QStringLiteral("error in %1: %2").arg(endpoint, QString::fromUtf8(e.what())));
+        kit::logError(QStringLiteral("error in %1: %2").arg(endpoint, QString::fromUtf8(e.what())));
         return refusal(500, QStringLiteral("服务器内部错误"));
     }
 }

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     try {
         SessionStore(database->sql()).pruneAnonymous(30.0 * 24 * 3600);
     } catch (const std::exception& e) {
-        kit::log(QStringLiteral("cannot prune old sessions: %1").arg(QString::fromUtf8(e.what())));
+        kit::logError(QStringLiteral("cannot prune old sessions: %1").arg(QString::fromUtf8(e.what())));
     }
 
     ApiServer::Options serverOptions;

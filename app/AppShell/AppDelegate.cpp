@@ -39,6 +39,16 @@ AppDelegate*& current()
     return delegate;
 }
 
+// The centre of 成都, the operator's home city and the sample server's default one.
+kit::Location homeCityCentre()
+{
+    kit::Location centre;
+    centre.latitude = 30.6570;
+    centre.longitude = 104.0660;
+    centre.horizontalAccuracy = 1000;
+    return centre;
+}
+
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -91,7 +101,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
     // 6. Map.
     kit::MapManager::shared().start(AppConfig::kMapKey, [this](int code) { onGetNetworkState(code); });
 
-    // 7. Location: updates start before the delegate is set; the first fix waits for it.
+    // 7. Location: updates start before the delegate is set; the first fix waits for it. A machine
+    // without a position source is taken to be in the middle of the operator's home city.
+    if (!kit::LocationManager::defaultLocation())
+        kit::LocationManager::setDefaultLocation(homeCityCentre());
     locationManager_ = kit::LocationManager::make();
     locationManager_->startUpdatingLocation();
     locationManager_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(shared_from_this()));
@@ -359,11 +372,26 @@ void AppDelegate::locationManagerDidUpdateToLocation(kit::LocationManager&, cons
             }
             UserDefaults::writeUserDefaultObjectValue(placemarks.front().addressDictionary,
                                                       UserDefaultKey::CURR_ADDRESSDIC);
+            self->showLocatedCity();
             kit::dispatch::main([weak] {
                 if (auto again = weak.lock())
                     again->loadWebsitemanagementBaseData();
             });
         });
+}
+
+void AppDelegate::showLocatedCity()
+{
+    // The home tab drew its bar before the first fix; on a first start it would say "城市" until the
+    // next launch.
+    if (!qvRootViewCtrl_ || qvRootViewCtrl_->viewControllers().empty())
+        return;
+    auto* nav = dynamic_cast<kit::NavigationController*>(qvRootViewCtrl_->viewControllers().front().get());
+    auto* home = nav && !nav->viewControllers().empty()
+                     ? dynamic_cast<HomeViewController*>(nav->viewControllers().front().get())
+                     : nullptr;
+    if (home && home->isViewLoaded())
+        home->initCustomNavgationBar();
 }
 
 void AppDelegate::stopUpdateLocation()

@@ -52,6 +52,8 @@ public:
     void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
     void stopUpdateLocation();
+    // Redraws the home tab's bar with the city just located.
+    void showLocatedCity();
     void loadWebsitemanagementBaseData();
     void getCityListWithStatus(bool status, const kit::Value& result) override;
     void saveCityToSqlite(const kit::Value& rows);

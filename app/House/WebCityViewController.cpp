@@ -3,6 +3,8 @@
 #include "AppShell/CellText.h"
 #include "AppShell/ChosenCity.h"
 #include "AppShell/AppStyle.h"
+#include "kit/ui/GestureRecognizer.h"
+
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
 #include "AppShell/WebsitemanagementDao.h"
@@ -100,6 +102,13 @@ void WebCityViewController::viewDidLoad()
         this, [this](kit::Button&) { close(); }));
     if (kit::NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
+
+    // A tap on the page ends the search box's editing, and the keyboard goes.
+    auto endSearch = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& tap) {
+        if (tap.state() == kit::GestureRecognizer::State::Ended && searchField_)
+            searchField_->endEditing(true);
+    });
+    view()->addGestureRecognizer(endSearch);
 
     loadDataFromDB();
     if (mainTable)
@@ -337,6 +346,8 @@ bool WebCityViewController::textFieldShouldReturn(kit::TextField& textField)
         }
     }
     results->setContentSize(QSizeF(screen.width(), 30.0 * k + 1));
+    // The search is done: the keyboard goes, so the results are not hidden under it.
+    textField.endEditing(true);
     return true;
 }
 

@@ -82,7 +82,7 @@ std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName, 
     kit::log(path);
     if (path.isEmpty()) {
         if (!quiet)
-            kit::log(QStringLiteral("Could not open db."));
+            kit::logWarning(QStringLiteral("Could not open db."));
         return nullptr;
     }
     kit::Paths::ensureDirectory(kit::Paths::documents());
@@ -97,7 +97,7 @@ std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName, 
         QString(), true}};
     std::unique_ptr<kit::Sqlite> db = kit::Sqlite::open(path, options);
     if (!db && !quiet)
-        kit::log(QStringLiteral("Could not open db."));
+        kit::logWarning(QStringLiteral("Could not open db."));
     return db;
 }
 
@@ -110,7 +110,7 @@ bool IMmessageDao::ensureTable(kit::Sqlite& db, const QString& tableName, bool q
         return true;
     if (!db.exec(kCreateTable, kit::SqliteReport::Quiet)) {
         if (!quiet)
-            kit::log(QStringLiteral("Err %1: %2").arg(db.lastErrorCode()).arg(db.lastErrorMessage()));
+            kit::logWarning(QStringLiteral("Err %1: %2").arg(db.lastErrorCode()).arg(db.lastErrorMessage()));
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ bool IMmessageDao::write(const QString& dboName, const QString& sql, const std::
     for (const QString& a : arguments)
         bound.push_back(text(a));
     if (!db->update(sql, bound, kit::SqliteReport::Quiet)) {
-        kit::log(QStringLiteral("Err %1: %2").arg(db->lastErrorCode()).arg(db->lastErrorMessage()));
+        kit::logWarning(QStringLiteral("Err %1: %2").arg(db->lastErrorCode()).arg(db->lastErrorMessage()));
         return false;
     }
     return true;
@@ -184,7 +184,7 @@ bool IMmessageDao::insert(const QString& dboName, const IMmessage& m, bool quiet
         const int code = db->lastErrorCode();
         *failure = db->lastErrorMessage();
         if (!quiet && code != 0)
-            kit::log(QStringLiteral("Err %1: %2").arg(code).arg(*failure));
+            kit::logWarning(QStringLiteral("Err %1: %2").arg(code).arg(*failure));
         db.reset();
         if (attempt > 0 || !kit::sqliteLayoutFailure(code)
             || !kit::Sqlite::setAside(databasePath(dboName), QStringLiteral("it refuses messages: ") + *failure))
@@ -220,7 +220,7 @@ bool IMmessageDao::storeIncoming(const IMmessage& m) const
     const auto it = r.byPath.find(path);
     if (stored) {
         if (it != r.byPath.end()) {
-            kit::log(QStringLiteral("IMmessageDao: %1 takes messages again; %2 received meanwhile were not kept")
+            kit::logWarning(QStringLiteral("IMmessageDao: %1 takes messages again; %2 received meanwhile were not kept")
                          .arg(path)
                          .arg(it->second));
             r.byPath.erase(it);
@@ -228,7 +228,7 @@ bool IMmessageDao::storeIncoming(const IMmessage& m) const
         return true;
     }
     if (it == r.byPath.end()) {
-        kit::log(QStringLiteral("IMmessageDao: cannot keep messages to \"%1\" in %2 (%3); the message from \"%4\" "
+        kit::logWarning(QStringLiteral("IMmessageDao: cannot keep messages to \"%1\" in %2 (%3); the message from \"%4\" "
                                 "at %5 is not kept, nor are the next ones until it can")
                      .arg(m.msg_to, path, failure, m.msg_from, m.msg_time));
         r.byPath.insert(path, {failure, 1});

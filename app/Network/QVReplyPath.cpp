@@ -18,7 +18,7 @@ void logFailure(const QString& url, const QString& reason)
 {
     const QString base = ApiBaseUrl();
     const QString endpoint = url.startsWith(base) ? url.mid(base.size()) : url;
-    kit::log(QStringLiteral("warning: %1 failed: %2").arg(endpoint, reason));
+    kit::logWarning(QStringLiteral("%1 failed: %2").arg(endpoint, reason));
 }
 
 QString transportReason(int code, const QString& description)

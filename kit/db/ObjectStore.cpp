@@ -48,7 +48,7 @@ ObjectStore::ObjectStore(QString filePath, std::vector<Entity> model)
             ok = ok && entity.attributes.contains(attribute);
         if (!ok) {
             modelValid_ = false;
-            log(QStringLiteral("ObjectStore: entity \"%1\" of %2 has names that cannot be stored; "
+            logWarning(QStringLiteral("ObjectStore: entity \"%1\" of %2 has names that cannot be stored; "
                                "the store keeps its objects in memory only")
                     .arg(entity.name, path_));
         }
@@ -117,7 +117,7 @@ std::unique_ptr<Sqlite> ObjectStore::openStore()
                     : Error{14, QStringLiteral("unable to open database file")};
     if (!unavailableLogged_) {
         unavailableLogged_ = true;
-        log(QStringLiteral("ObjectStore: cannot use %1 (%2); changes stay in memory until it can")
+        logWarning(QStringLiteral("ObjectStore: cannot use %1 (%2); changes stay in memory until it can")
                 .arg(path_, lastError_.message));
     }
     return nullptr;
@@ -149,7 +149,7 @@ std::vector<ObjectStore::Object> ObjectStore::fetch(const QString& entityName, c
         return found;
     for (const auto& [name, value] : equalTo) {
         if (!entity->attributes.contains(name)) {
-            log(QStringLiteral("ObjectStore: %1 has no attribute \"%2\"").arg(entityName, name));
+            logWarning(QStringLiteral("ObjectStore: %1 has no attribute \"%2\"").arg(entityName, name));
             return found;
         }
     }

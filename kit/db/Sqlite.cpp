@@ -147,10 +147,10 @@ bool prepareFile(const QString& path, const Sqlite::Options& options, CheckedFil
             files.sound.remove(path);
             QString aside;
             if (!moveAside(path, &aside)) {
-                log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
+                logError(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
                 return false;
             }
-            log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
+            logWarning(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
         }
     }
     if (!QFileInfo::exists(path)) {
@@ -170,7 +170,7 @@ std::unique_ptr<SQLite::Database> connect(const QString& path, const Sqlite::Opt
         return std::make_unique<SQLite::Database>(path.toStdString(), flags, options.busyTimeoutMs);
     } catch (const std::exception& e) {
         if (options.openFailure == SqliteReport::Log)
-            log(QStringLiteral("Sqlite: cannot open %1: %2").arg(path, QString::fromUtf8(e.what())));
+            logError(QStringLiteral("Sqlite: cannot open %1: %2").arg(path, QString::fromUtf8(e.what())));
         return nullptr;
     }
 }
@@ -267,9 +267,9 @@ std::unique_ptr<SQLite::Database> rebuild(
         removeWithJournals(path);
         moved = !QFileInfo::exists(path);
         if (moved)
-            log(QStringLiteral("Sqlite: %1 is damaged (%2); rebuilt").arg(path, problem));
+            logWarning(QStringLiteral("Sqlite: %1 is damaged (%2); rebuilt").arg(path, problem));
     } else if ((moved = moveAside(path, &aside))) {
-        log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, problem, aside));
+        logWarning(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, problem, aside));
     }
     if (moved) {
         if (options.createMissing)
@@ -277,7 +277,7 @@ std::unique_ptr<SQLite::Database> rebuild(
         files.sound.insert(path);
     } else {
         files.unfixable.insert(path);
-        log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, problem));
+        logError(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, problem));
     }
     db = connect(path, options);
     if (!db)
@@ -285,7 +285,7 @@ std::unique_ptr<SQLite::Database> rebuild(
     const QString still = schemaProblem(*db, options.schema, &hasTables, create);
     if (moved && !still.isEmpty()) {
         files.unfixable.insert(path);
-        log(QStringLiteral("Sqlite: %1 made anew still fails its check (%2); left as it is").arg(path, still));
+        logError(QStringLiteral("Sqlite: %1 made anew still fails its check (%2); left as it is").arg(path, still));
     }
     return db;
 }
@@ -324,7 +324,7 @@ std::unique_ptr<Sqlite> Sqlite::open(const QString& rawPath, const Options& opti
             db->exec(statement.toStdString());
         } catch (const std::exception& e) {
             if (options.openFailure == SqliteReport::Log)
-                log(QStringLiteral("Sqlite: %1 failed in %2: %3")
+                logWarning(QStringLiteral("Sqlite: %1 failed in %2: %3")
                         .arg(shortened(statement), path, QString::fromUtf8(e.what())));
         }
     }
@@ -340,10 +340,10 @@ bool Sqlite::setAside(const QString& rawPath, const QString& reason)
     files.unfixable.remove(path);
     QString aside;
     if (!moveAside(path, &aside)) {
-        log(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, reason));
+        logError(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, reason));
         return false;
     }
-    log(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3").arg(path, reason, aside));
+    logWarning(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3").arg(path, reason, aside));
     return true;
 }
 
@@ -380,7 +380,7 @@ void Sqlite::failed(int code, const QString& message, const QString& what, Sqlit
         files.sound.remove(path_);
     }
     if (report == SqliteReport::Log)
-        log(QStringLiteral("Sqlite: %1 failed in %2: %3 (%4)").arg(what, path_, message).arg(lastErrorCode_));
+        logWarning(QStringLiteral("Sqlite: %1 failed in %2: %3 (%4)").arg(what, path_, message).arg(lastErrorCode_));
 }
 
 bool Sqlite::exec(const QString& sql, SqliteReport report)

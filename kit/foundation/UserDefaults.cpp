@@ -96,7 +96,7 @@ void UserDefaults::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        log(QStringLiteral("UserDefaults: cannot read %1").arg(path_));
+        logWarning(QStringLiteral("UserDefaults: cannot read %1").arg(path_));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -106,10 +106,10 @@ void UserDefaults::load()
     entries_.clear();
     const QString aside = path_ + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     if (QFile::rename(path_, aside))
-        log(QStringLiteral("UserDefaults: %1 cannot be read as settings; set aside as %2 and starting empty")
+        logWarning(QStringLiteral("UserDefaults: %1 cannot be read as settings; set aside as %2 and starting empty")
                 .arg(path_, aside));
     else
-        log(QStringLiteral("UserDefaults: %1 cannot be read as settings nor set aside; starting empty").arg(path_));
+        logWarning(QStringLiteral("UserDefaults: %1 cannot be read as settings nor set aside; starting empty").arg(path_));
 }
 
 // The file as this class writes it: {"version": 1, "plain": {...}, "archived": {key: archive
@@ -241,12 +241,12 @@ void UserDefaults::writerLoop()
         if (ok) {
             writtenGeneration_ = generation;
             if (writeFailing_)
-                log(QStringLiteral("UserDefaults: %1 written again").arg(path_));
+                logInfo(QStringLiteral("UserDefaults: %1 written again").arg(path_));
             writeFailing_ = false;
         } else if (!writeFailing_) {
             // Once per spell: a folder that cannot be written would otherwise log every change.
             writeFailing_ = true;
-            log(QStringLiteral("UserDefaults: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
+            logError(QStringLiteral("UserDefaults: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
         }
         saved_.wakeAll();
     }

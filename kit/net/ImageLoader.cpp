@@ -407,7 +407,7 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download, const QImag
     const QString path = diskCachePath(download->url);
     d_->onDisk([path, bytes, now] {
         if (!writeFile(path, bytes, now))
-            log(QStringLiteral("ImageLoader: cannot write %1").arg(path));
+            logWarning(QStringLiteral("ImageLoader: cannot write %1").arg(path));
     });
     const std::vector<OperationRef> operations = std::move(download->operations);
     for (const OperationRef& operation : operations)

@@ -1,7 +1,6 @@
 #include "Analytics.h"
 
 #include "kit/foundation/Clock.h"
-#include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
 #include <QFile>
@@ -25,6 +24,13 @@ AnalyticsState& analyticsState()
     return s;
 }
 
+void append(const QString& name, const QByteArray& line)
+{
+    QFile file(Paths::caches() + name);
+    if (file.open(QIODevice::Append))
+        file.write(line + '\n');
+}
+
 void add(Analytics::Record record)
 {
     record.time = Clock::now();
@@ -42,11 +48,10 @@ void add(Analytics::Record record)
         log = s.logEnabled;
     }
     // Appending a short line; analytics is a diagnostic and may lose a line on a crash.
-    QFile file(Paths::caches() + QStringLiteral("/analytics.jsonl"));
-    if (file.open(QIODevice::Append))
-        file.write(line + '\n');
+    append(QStringLiteral("/analytics.jsonl"), line);
+    // The component's own log has a file of its own: a line per page view would drown the console.
     if (log)
-        kit::log(QStringLiteral("Analytics: ") + QString::fromUtf8(line));
+        append(QStringLiteral("/analytics.log"), QByteArrayLiteral("Analytics: ") + line);
 }
 
 }  // namespace

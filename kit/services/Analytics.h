@@ -10,7 +10,8 @@ namespace kit {
 
 // The analytics component: started with an application key, a report policy and a channel;
 // takes page views (begin / end by page name) and events (an id with attributes). Each record
-// is appended as a JSON line to Caches/analytics.jsonl and kept in memory for tests.
+// is appended as a JSON line to Caches/analytics.jsonl and kept in memory for tests. With its log
+// enabled the component also writes its trace to Caches/analytics.log, never to the console.
 class Analytics {
 public:
     struct Record {

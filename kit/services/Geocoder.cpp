@@ -142,7 +142,7 @@ void Geocoder::finish(QNetworkReply* reply)
     const std::shared_ptr<Geocoder> keepAlive = shared_from_this();
 
     auto fail = [&](const Error& error) {
-        log(QStringLiteral("Geocoder: %1 failed: %2").arg(reply->url().path(), error.localizedDescription));
+        logWarning(QStringLiteral("Geocoder: %1 failed: %2").arg(reply->url().path(), error.localizedDescription));
         if (completion)
             completion({}, error);
     };

@@ -3,8 +3,11 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Timer.h"
+#include "kit/foundation/Format.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QFileInfo>
 #include <QGeoPositionInfo>
 #include <QGeoPositionInfoSource>
@@ -51,10 +54,25 @@ Location locationFrom(const QGeoPositionInfo& info)
 }
 
 // The platform's error texts: 1 is a refusal, 0 "location unknown" (which it keeps trying after).
+QString errorText(int code)
+{
+    return QStringLiteral("The operation couldn’t be completed. (kCLErrorDomain error %1.)").arg(code);
+}
+
 QString errorText(QGeoPositionInfoSource::Error error)
 {
-    const int code = error == QGeoPositionInfoSource::AccessError ? 1 : 0;
-    return QStringLiteral("The operation couldn’t be completed. (kCLErrorDomain error %1.)").arg(code);
+    return errorText(error == QGeoPositionInfoSource::AccessError ? 1 : 0);
+}
+
+struct DefaultLocation {
+    QMutex mutex;
+    std::optional<Location> location;
+};
+
+DefaultLocation& defaultLocationStore()
+{
+    static DefaultLocation store;
+    return store;
 }
 
 }  // namespace
@@ -75,6 +93,18 @@ Location Location::fromValue(const Value& value)
     l.horizontalAccuracy = value["horizontalAccuracy"].doubleValue();
     l.timestamp = value["timestamp"].doubleValue();
     return l;
+}
+
+void LocationManager::setDefaultLocation(const std::optional<Location>& location)
+{
+    QMutexLocker lock(&defaultLocationStore().mutex);
+    defaultLocationStore().location = location;
+}
+
+std::optional<Location> LocationManager::defaultLocation()
+{
+    QMutexLocker lock(&defaultLocationStore().mutex);
+    return defaultLocationStore().location;
 }
 
 std::shared_ptr<LocationManager> LocationManager::make()
@@ -102,6 +132,7 @@ void LocationManager::startUpdatingLocation()
         return;
     updating_ = true;
     ++session_;
+    gotFix_ = false;
     const QString setting = qEnvironmentVariable("QUVAN_LOCATION").trimmed();
     if (const std::optional<Location> fix = fixedFix(setting)) {
         // After the current event, as a system fix would come: the caller sets its delegate first.
@@ -115,42 +146,47 @@ void LocationManager::startUpdatingLocation()
     startSource(setting);
 }
 
-void LocationManager::sayNoSource(const QString& why)
+void LocationManager::sayNoSource(const QString& why, LogLevel level)
 {
     // Once: a screen that starts and stops updates again and again need not say it each time.
     if (std::exchange(saidNoSource_, true))
         return;
-    log(QStringLiteral("LocationManager: %1; no location fixes will arrive").arg(why));
+    logAt(level, QStringLiteral("LocationManager: %1; no location fixes will arrive").arg(why));
 }
 
 void LocationManager::startSource(const QString& setting)
 {
     if (setting.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0) {
-        sayNoSource(QStringLiteral("QUVAN_LOCATION is \"none\""));
+        sayNoSource(QStringLiteral("QUVAN_LOCATION is \"none\""), LogLevel::Debug);
         return;
     }
-    if (!setting.isEmpty()) {
-        if (!QFileInfo(setting).isFile()) {
-            sayNoSource(QStringLiteral("QUVAN_LOCATION \"%1\" is neither \"lat,lng\" nor a file").arg(setting));
-            return;
-        }
-        auto* nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
-        auto* file = new QFile(setting, nmea);
-        if (!file->open(QIODevice::ReadOnly)) {
-            sayNoSource(QStringLiteral("cannot read the NMEA log %1: %2").arg(setting, file->errorString()));
-            delete nmea;
-            return;
-        }
-        nmea->setDevice(file);
-        nmea->setUserEquivalentRangeError(kUserEquivalentRangeError);
-        source_ = nmea;
-    } else {
-        source_ = QGeoPositionInfoSource::createDefaultSource(nullptr);
-        if (!source_) {
-            sayNoSource(QStringLiteral("the system offers no position source"));
-            return;
-        }
+    if (setting.compare(QStringLiteral("off"), Qt::CaseInsensitive) == 0) {
+        sayNoSource(QStringLiteral("QUVAN_LOCATION is \"off\" (location switched off)"), LogLevel::Debug);
+        failLater(errorText(1));
+        return;
     }
+    if (setting.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0) {
+        standIn(QStringLiteral("QUVAN_LOCATION is \"default\""), errorText(0));
+        return;
+    }
+    if (setting.isEmpty()) {
+        startSystemSource();
+        return;
+    }
+    if (!QFileInfo(setting).isFile()) {
+        sayNoSource(QStringLiteral("QUVAN_LOCATION \"%1\" is neither \"lat,lng\" nor a file").arg(setting));
+        return;
+    }
+    auto* nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
+    auto* file = new QFile(setting, nmea);
+    if (!file->open(QIODevice::ReadOnly)) {
+        sayNoSource(QStringLiteral("cannot read the NMEA log %1: %2").arg(setting, file->errorString()));
+        delete nmea;
+        return;
+    }
+    nmea->setDevice(file);
+    nmea->setUserEquivalentRangeError(kUserEquivalentRangeError);
+    source_ = nmea;
     // The source is on the main thread, so its signals arrive there.
     const std::weak_ptr<LocationManager> weak = weak_from_this();
     QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_,
@@ -166,6 +202,82 @@ void LocationManager::startSource(const QString& setting)
     source_->startUpdates();
 }
 
+void LocationManager::startSystemSource()
+{
+    source_ = QGeoPositionInfoSource::createDefaultSource(nullptr);
+    if (!source_) {
+        standIn(QStringLiteral("the system offers no position source"), errorText(0));
+        return;
+    }
+    const std::weak_ptr<LocationManager> weak = weak_from_this();
+    const quint64 session = session_;
+    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_,
+                     [weak](const QGeoPositionInfo& info) {
+                         if (auto self = weak.lock(); self && info.isValid())
+                             self->deliver(locationFrom(info));
+                     });
+    QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
+                     [weak, session](QGeoPositionInfoSource::Error error) {
+                         auto self = weak.lock();
+                         if (!self || error == QGeoPositionInfoSource::NoError || self->session_ != session)
+                             return;
+                         // A desktop's service that is missing or refuses us is no fix at all; before the
+                         // first fix the default stands in, after it the failure is the delegate's news.
+                         if (!self->gotFix_)
+                             self->standIn(QStringLiteral("the system's position source failed (%1)")
+                                               .arg(static_cast<int>(error)),
+                                           errorText(error));
+                         else
+                             self->fail(errorText(error));
+                     });
+    // A service that exists but never answers (no network, no GPS) would leave the app locating forever.
+    patience_ = Timer::scheduled(kSystemSourcePatience, false, [weak, session](Timer&) {
+        auto self = weak.lock();
+        if (self && self->session_ == session && self->updating_ && !self->gotFix_)
+            self->standIn(QStringLiteral("no fix from the system's position source in %1 seconds")
+                              .arg(kSystemSourcePatience),
+                          errorText(0));
+    });
+    source_->startUpdates();
+}
+
+void LocationManager::standIn(const QString& why, const QString& error)
+{
+    if (source_) {
+        source_->stopUpdates();
+        QObject::disconnect(source_, nullptr, nullptr, nullptr);
+        source_->deleteLater();
+        source_ = nullptr;
+    }
+    if (patience_) {
+        patience_->invalidate();
+        patience_.reset();
+    }
+    const std::optional<Location> fallback = defaultLocation();
+    if (!fallback) {
+        sayNoSource(why);
+        failLater(error);
+        return;
+    }
+    logDebug(stringWithFormat(QStringLiteral("LocationManager: %@; using the default location %f,%f"),
+                              {why, fallback->latitude, fallback->longitude}));
+    dispatch::main([weak = weak_from_this(), session = session_, fix = *fallback] {
+        auto self = weak.lock();
+        if (self && self->session_ == session)
+            self->deliver(fix);
+    });
+}
+
+void LocationManager::failLater(const QString& error)
+{
+    // As the system reports it: after the start that caused it, once the caller has set its delegate.
+    dispatch::main([weak = weak_from_this(), session = session_, error] {
+        auto self = weak.lock();
+        if (self && self->session_ == session)
+            self->fail(error);
+    });
+}
+
 void LocationManager::stopUpdatingLocation()
 {
     if (!dispatch::isMainThread()) {
@@ -179,6 +291,10 @@ void LocationManager::stopUpdatingLocation()
     }
     updating_ = false;
     ++session_;
+    if (patience_) {
+        patience_->invalidate();
+        patience_.reset();
+    }
     if (source_) {
         source_->stopUpdates();
         QObject::disconnect(source_, nullptr, nullptr, nullptr);
@@ -203,6 +319,11 @@ void LocationManager::deliver(const Location& location)
         fix.timestamp = Clock::now();
     const Location previous = last_;
     last_ = fix;
+    gotFix_ = true;
+    if (patience_) {
+        patience_->invalidate();
+        patience_.reset();
+    }
     if (auto d = delegate_.lock())
         d->locationManagerDidUpdateToLocation(*this, fix, previous);
 }
@@ -211,7 +332,7 @@ void LocationManager::fail(const QString& error)
 {
     if (!updating_)
         return;
-    log(QStringLiteral("LocationManager: %1").arg(error));
+    logWarning(QStringLiteral("LocationManager: %1").arg(error));
     if (auto d = delegate_.lock())
         d->locationManagerDidFailWithError(*this, error);
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QGeoPositionInfoSource;
 
 namespace kit {
+
+class Timer;
 
 // A location fix: latitude and longitude in degrees, accuracy in metres, a time.
 struct Location {
@@ -34,15 +38,25 @@ public:
 // The device's location source, chosen by $QUVAN_LOCATION when updates start:
 //   "lat,lng"       one fix at that place;
 //   a file's path   an NMEA log, replayed at the pace of its own timestamps;
-//   "none"          no source;
-//   unset or empty  the system's position source (geoclue2 on a desktop), when there is one.
-// With no source nothing arrives, and the log says so (once per manager). Fixes and errors reach the delegate
-// on the main thread, each fix with the one before it (zero before the first); none arrives
-// after stopUpdatingLocation(). Tests hand fixes over themselves with deliver().
+//   "default"       the default location (setDefaultLocation), as one fix;
+//   "off"           location switched off: each start fails as a refusal (kCLErrorDomain error 1);
+//   "none"          no source: nothing arrives and nothing fails (tests hand fixes over with deliver());
+//   unset or empty  the system's position source (geoclue2 on a desktop). When the machine has none, or it
+//                   fails or stays silent for kSystemSourcePatience seconds before its first fix, the default
+//                   location stands in for it; without a default that is a failure (error 0).
+// A setting that is none of these gives nothing. The log says why nothing arrives (once per manager).
+// Fixes and errors reach the delegate on the main thread, after the start that caused them, each fix with
+// the one before it (zero before the first); none arrives after stopUpdatingLocation().
 class LocationManager : public std::enable_shared_from_this<LocationManager> {
 public:
     static std::shared_ptr<LocationManager> make();
     ~LocationManager();
+
+    // Where a machine without a position source is taken to be, for every manager of the process
+    // (nothing by default). Set before updates start.
+    static void setDefaultLocation(const std::optional<Location>& location);
+    static std::optional<Location> defaultLocation();
+    static constexpr double kSystemSourcePatience = 10;
 
     void setDelegate(const std::weak_ptr<LocationManagerDelegate>& delegate) { delegate_ = delegate; }
     void setDelegate(std::nullptr_t) { delegate_.reset(); }
@@ -57,8 +71,12 @@ public:
 
 private:
     void startSource(const QString& setting);
-    void sayNoSource(const QString& why);
+    void startSystemSource();
+    // The system source failed or has nothing: the default location when there is one, else `error`.
+    void standIn(const QString& why, const QString& error);
+    void sayNoSource(const QString& why, LogLevel level = LogLevel::Warning);
     void fail(const QString& error);
+    void failLater(const QString& error);
 
     std::weak_ptr<LocationManagerDelegate> delegate_;
     std::atomic<bool> updating_{false};  // dropped at once by a stop from any thread
@@ -66,6 +84,8 @@ private:
     Location last_;
     QGeoPositionInfoSource* source_ = nullptr;
     bool saidNoSource_ = false;
+    bool gotFix_ = false;        // in this session
+    std::shared_ptr<Timer> patience_;
 };
 
 }  // namespace kit

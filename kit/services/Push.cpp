@@ -51,7 +51,7 @@ void arrived(const Value& payload)
         return;
     }
     if (!aps.isDictionary()) {
-        log(QStringLiteral("Push: dropped a notification whose \"aps\" is not a dictionary: %1")
+        logWarning(QStringLiteral("Push: dropped a notification whose \"aps\" is not a dictionary: %1")
                 .arg(QString::fromUtf8(payload.toJson()).left(120)));
         return;
     }
@@ -62,7 +62,7 @@ void arrived(const Value& payload)
     if (ApplicationDelegate* delegate = app.delegate())
         delegate->applicationDidReceiveRemoteNotification(app, payload);
     else
-        log(QStringLiteral("Push: a notification arrived with no application delegate to take it"));
+        logWarning(QStringLiteral("Push: a notification arrived with no application delegate to take it"));
 }
 
 void openChannel()
@@ -99,7 +99,7 @@ void tellServerBadge(int badge)
         Value::dictionary({{QStringLiteral("rid"), Push::registrationID()}, {QStringLiteral("badge"), badge}}),
         [](const HttpResponse&) {},
         [badge](const Error& error) {
-            log(QStringLiteral("Push: the server did not take the badge %1: %2")
+            logWarning(QStringLiteral("Push: the server did not take the badge %1: %2")
                     .arg(badge)
                     .arg(error.localizedDescription));
         });

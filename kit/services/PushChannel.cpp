@@ -236,7 +236,7 @@ void PushChannel::readFrames(QByteArrayView bytes)
             received(message.payload);
             break;
         case pushwire::Opcode::Binary:
-            log(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(message.payload.size()));
+            logWarning(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(message.payload.size()));
             break;
         case pushwire::Opcode::Ping:
             writeFrame(socket, pushwire::Opcode::Pong, message.payload);
@@ -258,7 +258,7 @@ void PushChannel::readFrames(QByteArrayView bytes)
         }
     }
     if (!ok && socket == socket_) {
-        log(QStringLiteral("PushChannel: %1 from %2").arg(frames_->error(), url_.toString()));
+        logWarning(QStringLiteral("PushChannel: %1 from %2").arg(frames_->error(), url_.toString()));
         closeReason_ = frames_->error();
         writeFrame(socket, pushwire::Opcode::Close, closePayload(frames_->failureCloseCode()));
         socket->flush();
@@ -304,14 +304,14 @@ void PushChannel::socketDown()
         QString reason = closeReason_;
         if (reason.isEmpty())
             reason = lastError_.isEmpty() ? QStringLiteral("connection closed") : lastError_;
-        log(QStringLiteral("PushChannel: %1 dropped (%2); again in %3 s")
+        logWarning(QStringLiteral("PushChannel: %1 dropped (%2); again in %3 s")
                 .arg(url_.toString(), reason)
                 .arg(delay, 0, 'f', 1));
         if (onClose)
             onClose(reason);
     } else {
         const QString error = lastError_.isEmpty() ? QStringLiteral("the channel could not be opened") : lastError_;
-        log(QStringLiteral("PushChannel: cannot open %1 (%2); again in %3 s")
+        logWarning(QStringLiteral("PushChannel: cannot open %1 (%2); again in %3 s")
                 .arg(url_.toString(), error)
                 .arg(delay, 0, 'f', 1));
         if (onError)
@@ -323,7 +323,7 @@ void PushChannel::received(const QByteArray& text)
 {
     const Value payload = Value::fromJson(text);
     if (!payload.isDictionary()) {
-        log(QStringLiteral("PushChannel: dropped a message that is not a JSON object: %1")
+        logWarning(QStringLiteral("PushChannel: dropped a message that is not a JSON object: %1")
                 .arg(QString::fromUtf8(text.left(80))));
         return;
     }
@@ -336,7 +336,7 @@ void PushChannel::ping()
     if (!socket_ || !opened_)
         return;
     if (awaitingPong_) {
-        log(QStringLiteral("PushChannel: no answer to the last ping; reconnecting"));
+        logWarning(QStringLiteral("PushChannel: no answer to the last ping; reconnecting"));
         socket_->abort();
         return;
     }

@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     if (qEnvironmentVariableIsEmpty("QUVAN_SCREEN"))
         qputenv("QUVAN_SCREEN", "320x568");
+    // Fixes come from the tests, never from the machine's own location service.
+    qputenv("QUVAN_LOCATION", "none");
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
 
     QTemporaryDir home;

@@ -175,7 +175,7 @@ void ActionSheet::showInView(View* view)
         setHidden(false);
         layoutIfNeeded();
     } else {
-        log(QStringLiteral("ActionSheet: no window to show \"%1\" in").arg(title_));
+        logWarning(QStringLiteral("ActionSheet: no window to show \"%1\" in").arg(title_));
     }
 }
 

@@ -252,7 +252,7 @@ void Alert::show()
         raise();
         setHidden(false);
     } else {
-        log(QStringLiteral("Alert: no window to show \"%1\" in").arg(title_));
+        logWarning(QStringLiteral("Alert: no window to show \"%1\" in").arg(title_));
     }
     restack();
     layoutIfNeeded();

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "kit/foundation/Log.h"
+
 #include "Font.h"
 #include "Window.h"
 #include "kit/foundation/Clock.h"
@@ -53,7 +55,7 @@ void quitOnSignals()
     if (!app || signalPipe[0] >= 0)
         return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        log(QStringLiteral("Application: cannot watch for SIGTERM and SIGINT: %1")
+        logWarning(QStringLiteral("Application: cannot watch for SIGTERM and SIGINT: %1")
                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
@@ -64,7 +66,7 @@ void quitOnSignals()
             return;
         // A second signal while quitting (a shutdown stuck on something) ends the process.
         setQuitHandler(SIG_DFL);
-        log(QStringLiteral("Application: %1 received; quitting")
+        logInfo(QStringLiteral("Application: %1 received; quitting")
                 .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
         QCoreApplication::quit();
     });
@@ -84,8 +86,13 @@ void Application::prepareEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "vnc:size=640x1136");
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // Not Qt's VNC server: it listens on every interface without a password. scripts/run gives
+        // a machine without a display a virtual one, served on loopback only.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        logWarning(QStringLiteral("no display ($DISPLAY, $WAYLAND_DISPLAY): nothing will show; "
+                                  "scripts/run serves the app over VNC on 127.0.0.1"));
+    }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QApplication::setApplicationName(QStringLiteral("Quvan"));

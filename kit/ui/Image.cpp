@@ -76,7 +76,7 @@ Image Image::named(const QString& rawName)
     if (image.isNull()) {
         if (!c.reportedMissing.contains(name)) {
             c.reportedMissing.insert(name);
-            log(QStringLiteral("Image: no picture named \"%1\" in %2").arg(name, dir));
+            logWarning(QStringLiteral("Image: no picture named \"%1\" in %2").arg(name, dir));
         }
         image = placeholder(name);
     }

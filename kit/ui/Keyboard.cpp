@@ -5,16 +5,22 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Timer.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <utility>
 
 namespace kit {
 
 namespace {
 
-// The simulated keyboard: a drawing of the phone's keys in the look the first responder asks for,
-// or the host of its inputView. It swallows touches, as the real keyboard would.
+// The simulated keyboard: the phone's keys in the look the first responder asks for, or the host
+// of its inputView. A tap on a key types into the first responder as the key would (letters,
+// digits, punctuation, space, delete, return); it takes every other touch, as the real keyboard
+// would. Text in other scripts comes through the desktop's input method, as from a phone's own.
 class KeyboardPanel final : public View {
 public:
     explicit KeyboardPanel(const QRectF& frame) : View(frame) { setBackgroundColor(QColor(209, 213, 219)); }
@@ -22,14 +28,13 @@ public:
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
 private:
-    void drawLetters(QPainter& painter, const QRectF& rect, TextInput* input);
-    void drawNumbers(QPainter& painter, const QRectF& rect, KeyboardType type);
+    int pressed_ = -1;  // the key under the press, in keys() order
 };
 
 struct KeyboardState {
@@ -42,6 +47,9 @@ struct KeyboardState {
     bool handingOver = false;
     Ref<Timer> pendingDid;
     std::function<void()> postDid;
+    // The letter keys' state: shift for the next letter, or the digits-and-punctuation page.
+    bool shifted = false;
+    bool symbols = false;
 };
 
 KeyboardState& keyboardState()
@@ -68,6 +76,79 @@ QString returnKeyTitle(ReturnKeyType type)
     return QString();
 }
 
+bool isPad(KeyboardType type)
+{
+    return type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad;
+}
+
+// The keys of the keyboard the first responder asks for, laid out in `rect` (panel coordinates).
+std::vector<KeyboardKey> layoutKeys(const QRectF& rect, TextInput* input)
+{
+    const KeyboardState& st = keyboardState();
+    const KeyboardType type = input ? input->keyboardType() : KeyboardType::Default;
+    std::vector<KeyboardKey> keys;
+    if (isPad(type)) {
+        const double rowH = rect.height() / 4, colW = rect.width() / 3;
+        const QString extra = type == KeyboardType::DecimalPad ? QStringLiteral(".")
+                              : type == KeyboardType::PhonePad ? QStringLiteral("+")
+                                                               : QString();
+        for (int i = 0; i < 12; ++i) {
+            const QRectF frame(rect.left() + (i % 3) * colW, rect.top() + (i / 3) * rowH, colW, rowH);
+            if (i == 9) {
+                if (!extra.isEmpty())
+                    keys.push_back({frame, extra, KeyboardKey::Kind::Character, extra});
+            } else if (i == 11) {
+                keys.push_back({frame, QStringLiteral("⌫"), KeyboardKey::Kind::Backspace, {}});
+            } else {
+                const QString digit = QString::number(i == 10 ? 0 : i + 1);
+                keys.push_back({frame, digit, KeyboardKey::Kind::Character, digit});
+            }
+        }
+        return keys;
+    }
+
+    const double scale = rect.width() / 320.0;
+    const double keyW = 26 * scale, gap = 6 * scale, keyH = 39, rowGap = 15, top = 12;
+    const auto row = [&](const QStringList& labels, int r, double inset) {
+        const double rowWidth = labels.size() * keyW + (labels.size() - 1) * gap;
+        double x = rect.left() + (rect.width() - rowWidth) / 2 + inset;
+        const double y = rect.top() + top + r * (keyH + rowGap);
+        for (const QString& label : labels) {
+            const bool letter = label.size() == 1 && label[0].isLetter();
+            const QString text = letter && !st.shifted ? label.toLower() : label;
+            keys.push_back({QRectF(x, y, keyW, keyH), text, KeyboardKey::Kind::Character, text});
+            x += keyW + gap;
+        }
+    };
+    if (st.symbols) {
+        row(QString::fromUtf8("1 2 3 4 5 6 7 8 9 0").split(u' '), 0, 0);
+        row(QString::fromUtf8("- / : ; ( ) ¥ @ \" &").split(u' '), 1, 0);
+        row(QString::fromUtf8(". , ? ! ' #").split(u' '), 2, 0);
+    } else {
+        row(QString::fromUtf8("Q W E R T Y U I O P").split(u' '), 0, 0);
+        row(QString::fromUtf8("A S D F G H J K L").split(u' '), 1, 0);
+        row(QString::fromUtf8("Z X C V B N M").split(u' '), 2, 0);
+    }
+    const double y3 = rect.top() + top + 2 * (keyH + rowGap);
+    if (!st.symbols)
+        keys.push_back({QRectF(rect.left() + 3 * scale, y3, 36 * scale, keyH), QStringLiteral("⇧"),
+                        KeyboardKey::Kind::Shift, {}});
+    keys.push_back({QRectF(rect.right() - 39 * scale, y3, 36 * scale, keyH), QStringLiteral("⌫"),
+                    KeyboardKey::Kind::Backspace, {}});
+
+    const double y4 = rect.top() + top + 3 * (keyH + rowGap);
+    const double returnW = 74 * scale;
+    keys.push_back({QRectF(rect.left() + 3 * scale, y4, 44 * scale, keyH),
+                    st.symbols ? QStringLiteral("ABC") : QStringLiteral("123"), KeyboardKey::Kind::Symbols, {}});
+    const double spaceLeft = rect.left() + 53 * scale;
+    keys.push_back({QRectF(spaceLeft, y4, rect.right() - 3 * scale - returnW - 6 * scale - spaceLeft, keyH),
+                    QStringLiteral("空格"), KeyboardKey::Kind::Character, QStringLiteral(" ")});
+    const ReturnKeyType returnType = input ? input->returnKeyType() : ReturnKeyType::Default;
+    keys.push_back({QRectF(rect.right() - 3 * scale - returnW, y4, returnW, keyH), returnKeyTitle(returnType),
+                    KeyboardKey::Kind::Return, {}});
+    return keys;
+}
+
 void drawKey(QPainter& painter, const QRectF& key, const QString& label, const QColor& fill, const QColor& text,
              double fontSize)
 {
@@ -88,68 +169,85 @@ void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
         return;  // the inputView draws itself
     painter.setRenderHint(QPainter::Antialiasing);
     TextInput* input = keyboardState().responder;
-    const KeyboardType type = input ? input->keyboardType() : KeyboardType::Default;
-    if (type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad)
-        drawNumbers(painter, rect, type);
-    else
-        drawLetters(painter, rect, input);
-}
-
-void KeyboardPanel::drawLetters(QPainter& painter, const QRectF& rect, TextInput* input)
-{
-    const QColor white(255, 255, 255), dark(172, 179, 188), ink(0, 0, 0);
-    const double scale = rect.width() / 320.0;
-    const double keyW = 26 * scale, gap = 6 * scale, keyH = 39, rowGap = 15, top = 12;
-    const QStringList rows = {QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"), QStringLiteral("ZXCVBNM")};
-    for (int r = 0; r < 3; ++r) {
-        const QString& row = rows[r];
-        const double rowWidth = row.size() * keyW + (row.size() - 1) * gap;
-        double x = rect.left() + (rect.width() - rowWidth) / 2;
-        const double y = rect.top() + top + r * (keyH + rowGap);
-        for (QChar c : row) {
-            drawKey(painter, QRectF(x, y, keyW, keyH), QString(c), white, ink, 20);
-            x += keyW + gap;
+    Q_UNUSED(rect);  // the keys are laid out in the whole panel, whatever part is redrawn
+    const std::vector<KeyboardKey> keys = layoutKeys(bounds(), input);
+    if (input && isPad(input->keyboardType())) {
+        painter.setFont(Font::system(24));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const KeyboardKey& key = keys[i];
+            const bool side = key.kind != KeyboardKey::Kind::Character || key.text == u"." || key.text == u"+";
+            const bool down = static_cast<int>(i) == pressed_;
+            painter.fillRect(key.frame, down ? QColor(188, 192, 198) : side ? QColor(209, 213, 219) : QColor(252, 252, 254));
+            painter.setPen(QColor(0, 0, 0));
+            painter.drawText(key.frame, Qt::AlignCenter, key.label);
+        }
+        const QRectF all = bounds();
+        const double rowH = all.height() / 4, colW = all.width() / 3;
+        painter.setPen(QPen(QColor(160, 164, 170), 0.5));
+        for (int r = 0; r < 4; ++r)
+            painter.drawLine(QPointF(all.left(), all.top() + r * rowH), QPointF(all.right(), all.top() + r * rowH));
+        for (int c = 1; c < 3; ++c)
+            painter.drawLine(QPointF(all.left() + c * colW, all.top()), QPointF(all.left() + c * colW, all.bottom()));
+        return;
+    }
+    const QColor white(255, 255, 255), dark(172, 179, 188), ink(0, 0, 0), pressedFill(188, 192, 198);
+    const bool live = !input || !input->enablesReturnKeyAutomatically() || input->hasText();
+    const ReturnKeyType returnType = input ? input->returnKeyType() : ReturnKeyType::Default;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyboardKey& key = keys[i];
+        const bool down = static_cast<int>(i) == pressed_;
+        switch (key.kind) {
+        case KeyboardKey::Kind::Character:
+            drawKey(painter, key.frame, key.label, down ? pressedFill : white, ink, key.text == u" " ? 15 : 20);
+            break;
+        case KeyboardKey::Kind::Shift:
+            drawKey(painter, key.frame, key.label, keyboardState().shifted ? white : dark, ink, 18);
+            break;
+        case KeyboardKey::Kind::Backspace:
+            drawKey(painter, key.frame, key.label, down ? white : dark, ink, 18);
+            break;
+        case KeyboardKey::Kind::Symbols:
+            drawKey(painter, key.frame, key.label, dark, ink, 15);
+            break;
+        case KeyboardKey::Kind::Return: {
+            const bool blue = returnType != ReturnKeyType::Default && live;
+            drawKey(painter, key.frame, key.label, blue ? QColor(0, 122, 255) : dark,
+                    blue ? white : (live ? ink : QColor(120, 120, 120)), 15);
+            break;
+        }
         }
     }
-    const double y3 = rect.top() + top + 2 * (keyH + rowGap);
-    drawKey(painter, QRectF(rect.left() + 3 * scale, y3, 36 * scale, keyH), QStringLiteral("⇧"), dark, ink, 18);
-    drawKey(painter, QRectF(rect.right() - 39 * scale, y3, 36 * scale, keyH), QStringLiteral("⌫"), dark, ink, 18);
-
-    const double y4 = rect.top() + top + 3 * (keyH + rowGap);
-    const double returnW = 74 * scale;
-    drawKey(painter, QRectF(rect.left() + 3 * scale, y4, 36 * scale, keyH), QStringLiteral("123"), dark, ink, 15);
-    drawKey(painter, QRectF(rect.left() + 45 * scale, y4, 36 * scale, keyH), QStringLiteral("中"), dark, ink, 15);
-    const QRectF space(rect.left() + 87 * scale, y4, rect.width() - 87 * scale - returnW - 9 * scale, keyH);
-    drawKey(painter, space, QStringLiteral("空格"), white, ink, 15);
-    const ReturnKeyType returnType = input ? input->returnKeyType() : ReturnKeyType::Default;
-    const bool live = !input || !input->enablesReturnKeyAutomatically() || input->hasText();
-    const bool blue = returnType != ReturnKeyType::Default && live;
-    drawKey(painter, QRectF(rect.right() - 3 * scale - returnW, y4, returnW, keyH), returnKeyTitle(returnType),
-            blue ? QColor(0, 122, 255) : dark, blue ? white : (live ? ink : QColor(120, 120, 120)), 15);
 }
 
-void KeyboardPanel::drawNumbers(QPainter& painter, const QRectF& rect, KeyboardType type)
+int keyAt(const std::vector<KeyboardKey>& keys, const QPointF& point)
 {
-    const double rowH = rect.height() / 4, colW = rect.width() / 3;
-    const QString extra = type == KeyboardType::DecimalPad ? QStringLiteral(".")
-                          : type == KeyboardType::PhonePad ? QStringLiteral("+*#")
-                                                           : QString();
-    const QStringList labels = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                QStringLiteral("9"), extra, QStringLiteral("0"), QStringLiteral("⌫")};
-    painter.setFont(Font::system(24));
-    for (int i = 0; i < 12; ++i) {
-        const QRectF key(rect.left() + (i % 3) * colW, rect.top() + (i / 3) * rowH, colW, rowH);
-        const bool side = i == 9 || i == 11;
-        painter.fillRect(key, side ? QColor(209, 213, 219) : QColor(252, 252, 254));
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(key, Qt::AlignCenter, labels[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].frame.contains(point))
+            return static_cast<int>(i);
     }
-    painter.setPen(QPen(QColor(160, 164, 170), 0.5));
-    for (int r = 0; r < 4; ++r)
-        painter.drawLine(QPointF(rect.left(), rect.top() + r * rowH), QPointF(rect.right(), rect.top() + r * rowH));
-    for (int c = 1; c < 3; ++c)
-        painter.drawLine(QPointF(rect.left() + c * colW, rect.top()), QPointF(rect.left() + c * colW, rect.bottom()));
+    return -1;
+}
+
+void KeyboardPanel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (keyboardState().hosted || event->button() != Qt::LeftButton)
+        return;
+    pressed_ = keyAt(layoutKeys(bounds(), keyboardState().responder), event->position());
+    update();
+}
+
+void KeyboardPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const int pressed = std::exchange(pressed_, -1);
+    update();
+    if (keyboardState().hosted || event->button() != Qt::LeftButton || pressed < 0)
+        return;
+    const std::vector<KeyboardKey> keys = layoutKeys(bounds(), keyboardState().responder);
+    // A key types when the finger lifts on the key it went down on.
+    if (keyAt(keys, event->position()) == pressed)
+        Keyboard::pressKey(keys[static_cast<std::size_t>(pressed)]);
 }
 
 QSizeF screenOf(TextInput* input)
@@ -406,6 +504,75 @@ View* Keyboard::panel()
     return keyboardState().visible ? keyboardState().panel.data() : nullptr;
 }
 
+std::vector<KeyboardKey> Keyboard::keys()
+{
+    const KeyboardState& s = keyboardState();
+    if (!s.visible || !s.panel || s.hosted)
+        return {};
+    return layoutKeys(s.panel->bounds(), s.responder);
+}
+
+std::optional<KeyboardKey> Keyboard::key(const QString& label)
+{
+    for (const KeyboardKey& k : keys()) {
+        if (k.label == label)
+            return k;
+    }
+    return std::nullopt;
+}
+
+void Keyboard::pressKey(const KeyboardKey& key)
+{
+    KeyboardState& s = keyboardState();
+    TextInput* input = s.responder;
+    View* target = input ? input->inputAsView() : nullptr;
+    if (!target)
+        return;
+    const auto redraw = [&s] {
+        if (s.panel)
+            s.panel->update();
+    };
+    int code = Qt::Key_unknown;
+    QString text;
+    switch (key.kind) {
+    case KeyboardKey::Kind::Shift:
+        s.shifted = !s.shifted;
+        redraw();
+        return;
+    case KeyboardKey::Kind::Symbols:
+        s.symbols = !s.symbols;
+        s.shifted = false;
+        redraw();
+        return;
+    case KeyboardKey::Kind::Backspace:
+        code = Qt::Key_Backspace;
+        break;
+    case KeyboardKey::Kind::Return:
+        code = Qt::Key_Return;
+        text = QStringLiteral("\r");
+        break;
+    case KeyboardKey::Kind::Character:
+        if (key.text.isEmpty())
+            return;
+        text = key.text;
+        code = key.text.size() == 1 ? static_cast<int>(key.text[0].toUpper().unicode()) : Qt::Key_unknown;
+        if (s.shifted && key.text[0].isLetter()) {
+            s.shifted = false;  // one capital, as on the phone
+            redraw();
+        }
+        break;
+    }
+    // The input hears the key as it hears the desktop's: the same delegate questions and events.
+    // It may go away on the press (a return that closes its screen): the release is then not sent.
+    const QPointer<View> alive(target);
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (!alive)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
 Value Keyboard::valueWithRect(const QRectF& rect)
 {
     return Value::dictionary(
@@ -443,7 +610,11 @@ bool Keyboard::becoming(TextInput* input)
 
 void Keyboard::became(TextInput* input)
 {
-    keyboardState().responder = input;
+    KeyboardState& s = keyboardState();
+    // Each input starts on lower-case letters.
+    s.shifted = false;
+    s.symbols = false;
+    s.responder = input;
     show(input);
 }
 

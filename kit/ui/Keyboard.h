@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace kit {
 
 enum class KeyboardType {
@@ -72,12 +75,24 @@ private:
     QPointer<View> inputView_;
 };
 
+// A key of the on-screen keyboard: where it is in the panel, what it shows, and what it does.
+struct KeyboardKey {
+    enum class Kind { Character, Shift, Symbols, Backspace, Return };
+    QRectF frame;
+    QString label;
+    Kind kind = Kind::Character;
+    QString text;  // what a Character key types
+};
+
 // The on-screen keyboard. A desktop has none, so this simulates what a phone's keyboard tells the
 // app: when a text input becomes first responder a 216-point keyboard (or the input's inputView)
 // slides up at the bottom of the window, and the platform's notifications are posted on the
 // default NotificationCenter with the begin and end frames in window coordinates. The "will"
 // notifications are posted at once, the "did" ones when the 0.25-second slide is over on the
-// process clock. A keyboard panel is drawn over the bottom of the window while shown.
+// process clock. A keyboard panel is drawn over the bottom of the window while shown, and its keys
+// type into the first responder as the desktop's keyboard does: letters (shift for one capital),
+// digits and punctuation (the "123" page), space, delete and return. A number pad has digits and
+// its one extra key. Chinese comes through the desktop's input method.
 class Keyboard {
 public:
     inline static const QString WillShowNotification = QStringLiteral("UIKeyboardWillShowNotification");
@@ -105,6 +120,12 @@ public:
     static TextInput* firstResponder();
     // The panel drawn at the bottom of the window while the keyboard is shown.
     static View* panel();
+    // The keys the panel shows now, in the panel's coordinates (none while an inputView stands in).
+    static std::vector<KeyboardKey> keys();
+    // The first key showing `label` ("q", "空格", "⌫", the return key's title ...); null if none.
+    static std::optional<KeyboardKey> key(const QString& label);
+    // What tapping `key` does: types into the first responder or changes the keys shown.
+    static void pressKey(const KeyboardKey& key);
 
     static Value valueWithRect(const QRectF& rect);
     static QRectF rectFromValue(const Value& value);

@@ -39,7 +39,7 @@ bool writeToOutbox(ShareSheet::Service service, const ShareSheet::Content& c)
     QDir().mkpath(folder);
     QFile file(folder + QStringLiteral("/share-outbox.jsonl"));
     if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) {
-        log(QStringLiteral("ShareSheet: cannot write the outbox: %1").arg(file.errorString()));
+        logWarning(QStringLiteral("ShareSheet: cannot write the outbox: %1").arg(file.errorString()));
         return false;
     }
     const Value line = Value::dictionary({{QStringLiteral("service"), static_cast<int>(service)},

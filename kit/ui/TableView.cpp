@@ -571,7 +571,7 @@ TableViewCell* TableView::obtainCell(const IndexPath& path)
     if (!self)
         return nullptr;
     if (!cell) {
-        log(QStringLiteral("TableView: no cell for row %1; showing an empty one").arg(path.description()));
+        logWarning(QStringLiteral("TableView: no cell for row %1; showing an empty one").arg(path.description()));
         cell = new TableViewCell();
     }
     // The cell may show already for another row, or wait in the pool or among the retired.
@@ -889,7 +889,7 @@ void TableView::applyUpdates()
             return;
     }
     auto fail = [&](const QString& why) {
-        log(QStringLiteral("TableView: invalid update (%1); reloading every row").arg(why));
+        logWarning(QStringLiteral("TableView: invalid update (%1); reloading every row").arg(why));
         reloadData();
     };
 
@@ -1226,7 +1226,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
 {
     const QRectF r = rectForRowAtIndexPath(indexPath);
     if (r.isNull()) {
-        log(QStringLiteral("TableView: cannot scroll to row %1, which the table does not have").arg(indexPath.description()));
+        logWarning(QStringLiteral("TableView: cannot scroll to row %1, which the table does not have").arg(indexPath.description()));
         return;
     }
     const EdgeInsets in = contentInset();

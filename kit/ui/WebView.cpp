@@ -3,7 +3,9 @@
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -67,7 +69,7 @@ QWebEngineProfile* sharedProfile()
     if (!installed) {
         installed = true;
         if (schemeList().isEmpty())
-            log(QStringLiteral("WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
+            logWarning(QStringLiteral("WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
         auto* handler = new UnsupportedSchemeHandler(QCoreApplication::instance());
         for (const QString& scheme : schemeList())
             profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
@@ -288,7 +290,7 @@ private:
 void WebView::registerSchemes(const QStringList& more)
 {
     if (QCoreApplication::instance()) {
-        log(QStringLiteral("WebView::registerSchemes: called after the application was created; ignored"));
+        logWarning(QStringLiteral("WebView::registerSchemes: called after the application was created; ignored"));
         return;
     }
     // The engine's widgets share one GL context with the application; it must be said first.
@@ -299,7 +301,7 @@ void WebView::registerSchemes(const QStringList& more)
     for (const QString& given : wanted) {
         const QString name = given.trimmed().toLower();
         if (!isValidSchemeName(name)) {
-            log(QStringLiteral("WebView::registerSchemes: \"%1\" is not a scheme that can be registered").arg(given));
+            logWarning(QStringLiteral("WebView::registerSchemes: \"%1\" is not a scheme that can be registered").arg(given));
             continue;
         }
         if (schemeList().contains(name))
@@ -351,6 +353,10 @@ WebView::WebView(const QRectF& frame) : View(frame)
     });
 
     engine_ = new QWebEngineView(this);
+    // Before the page: the engine adds the widget that takes the mouse when the page is set.
+    engine_->installEventFilter(this);
+    for (QWidget* child : engine_->findChildren<QWidget*>())
+        child->installEventFilter(this);
     engine_->setPage(page_);
     engine_->setContextMenuPolicy(Qt::NoContextMenu);
     engine_->setGeometry(rect());
@@ -364,8 +370,7 @@ WebView::~WebView()
 {
     // The view first, so that it lets go of the page; the page may be in the middle of a call
     // that led here, and then goes when that call is over.
-    delete engine_;
-    engine_ = nullptr;
+    delete std::exchange(engine_, nullptr);  // its children go unwatched
     page_->detach();
     page_ = nullptr;
 }
@@ -377,6 +382,96 @@ void WebView::resizeEvent(QResizeEvent* event)
         engine_->setGeometry(rect());
     if (scalesPageToFit_)
         fitPageWidth();
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == engine_) {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+        }
+        return View::eventFilter(watched, event);
+    }
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target && engine_ && engine_->isAncestorOf(target)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return handleEngineMouse(target, static_cast<QMouseEvent*>(event));
+        default:
+            break;
+        }
+    }
+    return View::eventFilter(watched, event);
+}
+
+bool WebView::handleEngineMouse(QWidget* target, QMouseEvent* event)
+{
+    if (replaying_)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton)
+            return false;
+        // Held back: only its release tells a click from a drag.
+        heldPress_.reset(static_cast<QMouseEvent*>(event->clone()));
+        lastDragPoint_ = event->position();
+        dragging_ = false;
+        return true;
+    case QEvent::MouseMove: {
+        if (!heldPress_ || !(event->buttons() & Qt::LeftButton))
+            return false;
+        if (!dragging_) {
+            const QPointF moved = event->position() - heldPress_->position();
+            if (std::hypot(moved.x(), moved.y()) < kDragDistance)
+                return true;
+            dragging_ = true;
+            lastDragPoint_ = heldPress_->position();
+        }
+        // The content follows the pointer: dragging up shows what is further down.
+        scrollPageBy(event->position(), lastDragPoint_ - event->position());
+        lastDragPoint_ = event->position();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (event->button() != Qt::LeftButton || !heldPress_)
+            return false;
+        std::unique_ptr<QMouseEvent> press = std::move(heldPress_);
+        if (std::exchange(dragging_, false))
+            return true;
+        // A click: the page gets its press now, then this release.
+        replaying_ = true;
+        const QPointer<QWidget> alive(target);
+        QCoreApplication::sendEvent(target, press.get());
+        replaying_ = false;
+        return !alive;
+    }
+    default:
+        return false;
+    }
+}
+
+void WebView::scrollPageBy(const QPointF& at, const QPointF& delta)
+{
+    if (!page_ || delta.isNull())
+        return;
+    const double zoom = page_->zoomFactor() > 0 ? page_->zoomFactor() : 1.0;
+    // The innermost element under the pointer that can scroll that way moves, else the document, as
+    // a finger's pan would.
+    static const QString script = QStringLiteral(R"JS((function (x, y, dx, dy) {
+  for (var el = document.elementFromPoint(x, y); el && el !== document.body && el !== document.documentElement;
+       el = el.parentElement) {
+    var style = getComputedStyle(el);
+    var scrollsY = /(auto|scroll)/.test(style.overflowY) && el.scrollHeight > el.clientHeight;
+    var scrollsX = /(auto|scroll)/.test(style.overflowX) && el.scrollWidth > el.clientWidth;
+    if ((dy && scrollsY) || (dx && scrollsX)) { el.scrollBy({left: dx, top: dy, behavior: 'instant'}); return; }
+  }
+  window.scrollBy({left: dx, top: dy, behavior: 'instant'});
+})(%1, %2, %3, %4))JS");
+    page_->runJavaScript(script.arg(at.x() / zoom).arg(at.y() / zoom).arg(delta.x() / zoom).arg(delta.y() / zoom),
+                         QWebEngineScript::ApplicationWorld);
 }
 
 void WebView::loadRequest(const QString& url, CachePolicy cachePolicy, double timeoutSeconds)
@@ -606,7 +701,7 @@ void WebView::handleLoading(const QWebEngineLoadingInfo& info)
 
 void WebView::handleRendererGone()
 {
-    log(QStringLiteral("WebView: the page's renderer went away (%1)").arg(requestURL()));
+    logWarning(QStringLiteral("WebView: the page's renderer went away (%1)").arg(requestURL()));
     if (loading_) {
         const Error error = makeError(Unknown, QStringLiteral("The page stopped working."), loadingURL_);
         endLoad(&error);

@@ -10,8 +10,10 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QMouseEvent;
 class QTimer;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
@@ -120,11 +122,20 @@ public:
     // The engine's own view, for tests and for what this class does not offer.
     QWebEngineView* engineView() const { return engine_; }
 
+    // A press that moves this far (in points) before its release is a drag, which scrolls the page
+    // as a finger would; a shorter one is a click.
+    static constexpr double kDragDistance = 6;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class WebViewPage;
+
+    // Mouse drags on the engine's widgets scroll the page (a desktop's mouse would select text).
+    bool handleEngineMouse(QWidget* target, QMouseEvent* event);
+    void scrollPageBy(const QPointF& at, const QPointF& delta);
 
     // From the page.
     bool decideNavigation(const QUrl& url, int engineType, bool isMainFrame);
@@ -158,6 +169,11 @@ private:
     std::vector<QUrl> refused_;
     // A navigation the delegate already allowed, which the engine is about to ask about again.
     QUrl allowedOnce_;
+    // The press held back until it is known to be a click or a drag.
+    std::unique_ptr<QMouseEvent> heldPress_;
+    QPointF lastDragPoint_;
+    bool dragging_ = false;
+    bool replaying_ = false;
 };
 
 }  // namespace kit

@@ -41,7 +41,7 @@ bool Client::connectToServer()
     if (!config_.caFile.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(config_.caFile, QSsl::Pem);
         if (extra.isEmpty())
-            kit::log(QStringLiteral("xmpp: no certificate in CA file %1").arg(config_.caFile));
+            kit::logWarning(QStringLiteral("xmpp: no certificate in CA file %1").arg(config_.caFile));
         authorities += extra;
     }
     tls.setCaCertificates(authorities);
@@ -67,7 +67,7 @@ bool Client::connectToServer()
             reasons << e.errorString();
         trustRefused_ = true;
         const QString reason = reasons.join(QLatin1String("; "));
-        kit::log(QStringLiteral("xmpp: server certificate refused: %1").arg(reason));
+        kit::logWarning(QStringLiteral("xmpp: server certificate refused: %1").arg(reason));
         Q_EMIT trustRefused(reason);
     });
     connect(socket_, &QSslSocket::disconnected, this, [this] { finish(closing_ ? QString() : QStringLiteral("connection closed")); });
@@ -136,7 +136,7 @@ void Client::finish(const QString& error)
         if (done)
             done(Element());
     if (!error.isEmpty())
-        kit::log(QStringLiteral("xmpp: stream ended: %1").arg(error));
+        kit::logWarning(QStringLiteral("xmpp: stream ended: %1").arg(error));
     Q_EMIT disconnected(error);
 }
 

@@ -5,6 +5,8 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/Geocoder.h"
+#include "kit/foundation/Paths.h"
+#include "kit/services/Analytics.h"
 #include "kit/services/LocationManager.h"
 #include "kit/services/Push.h"
 #include "kit/services/PushChannel.h"
@@ -415,6 +417,73 @@ TEST(LocationManager, WithoutASourceNothingArrivesAndTheLogSaysSoOnce)
         EXPECT_TRUE(recorder->updates.empty()) << value.constData();
         EXPECT_EQ(log.count(QStringLiteral("no location fixes will arrive")), 1) << value.constData();
     }
+}
+
+TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
+{
+    const Location chengdu{30.657, 104.066, 1000, 0};
+    const struct {
+        const char* setting;
+        std::optional<Location> defaultLocation;
+        bool fix;
+        const char* error;
+    } rows[] = {
+        {"default", chengdu, true, nullptr},
+        {"default", std::nullopt, false, "kCLErrorDomain error 0.)"},  // nothing to stand in
+        {"off", chengdu, false, "kCLErrorDomain error 1.)"},           // a refusal, whatever the default
+    };
+    for (const auto& row : rows) {
+        LocationSetting setting(row.setting);
+        LocationManager::setDefaultLocation(row.defaultLocation);
+        auto manager = LocationManager::make();
+        auto recorder = std::make_shared<LocationRecorder>();
+        manager->startUpdatingLocation();
+        manager->setDelegate(recorder);  // as at launch: the answer waits for it
+        ASSERT_TRUE(pumpUntil([&] { return !recorder->updates.empty() || !recorder->errors.isEmpty(); }))
+            << row.setting;
+        pumpFor(20);
+        if (row.fix) {
+            ASSERT_EQ(recorder->updates.size(), 1u);
+            EXPECT_DOUBLE_EQ(recorder->updates[0].fix.latitude, chengdu.latitude);
+            EXPECT_DOUBLE_EQ(recorder->updates[0].fix.longitude, chengdu.longitude);
+            EXPECT_TRUE(recorder->errors.isEmpty());
+        } else {
+            EXPECT_TRUE(recorder->updates.empty()) << row.setting;
+            ASSERT_EQ(recorder->errors.size(), 1) << row.setting;
+            EXPECT_TRUE(recorder->errors[0].endsWith(QString::fromLatin1(row.error))) << qPrintable(recorder->errors[0]);
+        }
+        // Stopped before its answer: nothing comes.
+        auto stopped = LocationManager::make();
+        auto quiet = std::make_shared<LocationRecorder>();
+        stopped->setDelegate(quiet);
+        stopped->startUpdatingLocation();
+        stopped->stopUpdatingLocation();
+        pumpFor(20);
+        EXPECT_TRUE(quiet->updates.empty() && quiet->errors.isEmpty()) << row.setting;
+    }
+    LocationManager::setDefaultLocation(std::nullopt);
+}
+
+// ===== Analytics
+
+TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)
+{
+    setConsoleLogLevel(LogLevel::Debug);
+    QStringList console;
+    const ConsoleWriter previous = setConsoleWriter([&](const QByteArray& line) { console << QString::fromUtf8(line); });
+    Analytics::setLogEnabled(true);
+    Analytics::beginLogPageView(QStringLiteral("HomeViewController"));
+    Analytics::event(QStringLiteral("quvanapp_map"));
+    Analytics::setLogEnabled(false);
+    setConsoleWriter(previous);
+    setConsoleLogLevel(std::nullopt);
+
+    EXPECT_TRUE(console.filter(QStringLiteral("Analytics")).isEmpty()) << qPrintable(console.join(u'\n'));
+    QFile file(Paths::caches() + QStringLiteral("/analytics.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("HomeViewController")));
+    EXPECT_TRUE(written.contains(QStringLiteral("quvanapp_map")));
 }
 
 // ===== Geocoder

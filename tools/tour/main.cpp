@@ -1,5 +1,6 @@
 // The tour: renders the root tabs and the shared controls to PNG files for people to look at.
-// quvan-tour <output folder>. Runs offscreen, against its own sample server.
+// quvan-tour <output folder> (scripts/tour builds and runs it). Runs offscreen, against its own
+// sample server, as the build it belongs to, in the sample server's home city.
 #include "AppShell/AppDelegate.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/QVRootViewController.h"
@@ -12,6 +13,7 @@
 #include "House/SearchVC.h"
 #include "House/WebCityViewController.h"
 #include "Network/ApiConfig.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -94,11 +96,17 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=").append(configFile.toUtf8()));
     qputenv("TZ", "Asia/Shanghai");
+    // The app's own default place (the middle of 成都), so the home tab names its city at once.
+    if (qEnvironmentVariableIsEmpty("QUVAN_LOCATION"))
+        qputenv("QUVAN_LOCATION", "default");
+    kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
     kit::WebView::registerSchemes();
     QApplication qt(argc, argv);
+    // The version the sample server offers: no update alert over the tabs.
+    QApplication::setApplicationVersion(QStringLiteral(QUVAN_VERSION));
     if (kit::Paths::resources().isEmpty())
         kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/tour");
@@ -110,6 +118,8 @@ int main(int argc, char** argv)
     // The root and its three tabs.
     auto app = std::make_shared<AppDelegate>();
     kit::Application::shared().launch(app);
+    // The located city reaches the home tab's bar once the city chain has its address.
+    kt::pumpUntil([&] { return app->isLoadFinish; }, 20000);
     kt::pumpFor(500);
     auto root = app->qvRootViewCtrl();
     const char* tabs[] = {"root_home", "root_housekeeper", "root_my"};
@@ -165,6 +175,8 @@ int main(int argc, char** argv)
         kit::StatusHUD::showSuccessWithStatus(QStringLiteral("收藏成功"));
         shoot(&window, QStringLiteral("status_hud"));
         kit::StatusHUD::dismiss();
+        // Gone before the next overlay comes, or its text would show through the busy one.
+        kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 5000);
         BlackHUDHelper::shareInstance().showHUDAtView(v, QStringLiteral("加载中..."));
         shoot(&window, QStringLiteral("busy_overlay"));
         BlackHUDHelper::shareInstance().hideHUD();

@@ -4,6 +4,7 @@
 #include "AppShell/QVNavigationController.h"
 #include "AppShell/QVNotifications.h"
 #include "AppShell/QVRootViewController.h"
+#include "House/HomeViewController.h"
 #include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/Analytics.h"
@@ -92,6 +93,32 @@ TEST_F(Launch, BuildsTheThreeTabRootOnTheHomeTab)
     EXPECT_TRUE(app->locationManager()->isUpdating());
     EXPECT_TRUE(app->locationManager()->delegate());
     kt::screenshot(app->window(), "app_launch_root");
+}
+
+TEST_F(Launch, TheLocatedCityReachesTheHomeTabOnTheFirstStart)
+{
+    // The setting's fix, and the default place a machine without a location service is given.
+    const struct {
+        const char* setting;
+        QString city;
+    } rows[] = {{"39.904,116.407", QStringLiteral("北京")}, {"default", QStringLiteral("成都")}};
+    for (const auto& row : rows) {
+        SettingsTest::SetUp();
+        qputenv("QUVAN_LOCATION", row.setting);
+        launch();
+        auto* nav = dynamic_cast<QVNavigationController*>(app->qvRootViewCtrl()->viewControllers()[0].get());
+        auto* home = dynamic_cast<HomeViewController*>(nav->viewControllers().front().get());
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000)) << row.setting;
+        EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), row.city);
+        EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
+                  row.city + QStringLiteral("市"));
+        if (row.city == QStringLiteral("成都"))
+            kt::screenshot(app->window(), "app_launch_located_city");
+        kit::Application::shared().releaseDelegate();
+        app.reset();
+    }
+    qputenv("QUVAN_LOCATION", "none");
 }
 
 TEST_F(Launch, OnlyAStoredUserNameMakesUsTheChatDelegate)

@@ -8,6 +8,7 @@
 #include "House/WebCityViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -84,7 +85,7 @@ protected:
         navigation.reset();
         page.reset();
         home.reset();
-        qunsetenv("QUVAN_LOCATION");
+        qputenv("QUVAN_LOCATION", "none");  // as the test main leaves it
         QCoreApplication::setApplicationVersion(previousVersion);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -258,6 +259,39 @@ TEST_F(CityChoice, AnEmptySearchCoversTheListWithNothing)
     EXPECT_TRUE(page->qryView()->subviews().empty() ||
                 std::none_of(page->qryView()->subviews().begin(), page->qryView()->subviews().end(),
                              [](kit::View* v) { return dynamic_cast<kit::Button*>(v) != nullptr; }));
+}
+
+TEST_F(CityChoice, TheOnScreenKeysSearchAndTheKeyboardGoesAfterwards)
+{
+    kit::TextField* field = page->searchField();
+    ASSERT_TRUE(kt::tap(field));
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    const auto tapKey = [](const QString& label) {
+        const std::optional<kit::KeyboardKey> key = kit::Keyboard::key(label);
+        return key && kt::tapAt(kit::Keyboard::panel(), key->frame.center());
+    };
+    // A blank is refused, letters and delete work, Chinese comes through the input method.
+    for (const QString& label : {QStringLiteral("空格"), QStringLiteral("x"), QStringLiteral("⌫")})
+        ASSERT_TRUE(tapKey(label)) << label.toStdString();
+    EXPECT_EQ(field->text(), QString());
+    commitText(field, QStringLiteral("海"));
+    EXPECT_EQ(field->text(), QStringLiteral("海"));
+    kt::screenshot(window.get(), "city_search_keyboard");
+
+    ASSERT_TRUE(tapKey(QStringLiteral("换行")));
+    ASSERT_TRUE(page->qryView());
+    const auto results = page->qryView()->subviews();
+    EXPECT_TRUE(std::any_of(results.begin(), results.end(),
+                            [](kit::View* v) { return dynamic_cast<kit::Button*>(v) != nullptr; }));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+
+    // Editing again, a tap on the page ends it.
+    ASSERT_TRUE(kt::tap(field));
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    ASSERT_TRUE(kt::tapAt(page->view(), QPointF(4, 94)));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::isVisible());
 }
 
 TEST_F(CityChoice, LocationOffLeavesTheRowInert)

@@ -251,12 +251,12 @@ TEST_F(HomeTab, EachFailedStartUpRequestLogsOneWarningWithItsEndpoint)
         kit::UserDefaults::standard().setBool(!c.firstStart, UserDefaultKey::FIRSTRUN);
         server().injectFault(QString::fromLatin1(c.path), c.fault, 1, c.seconds);
         LogCapture log;
-        const QString prefix = QStringLiteral("warning: %1 failed: ").arg(QLatin1String(c.path));
+        const QString prefix = QStringLiteral("%1 failed: ").arg(QLatin1String(c.path));
         openAndSettle();
         ASSERT_TRUE(kt::pumpUntil([&] { return log.contains(prefix); }, 15000));
         EXPECT_EQ(log.count(prefix), 1);
         EXPECT_TRUE(log.contains(prefix + QString::fromUtf8(c.reason)) || !*c.reason) << log.lines().join('\n').toStdString();
-        EXPECT_EQ(log.count(QStringLiteral("warning: ")), 1) << "the other requests went through";
+        EXPECT_EQ(log.count(QStringLiteral(" failed: ")), 1) << "the other requests went through";
         closeScreens();
     }
 }

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -346,6 +348,77 @@ TEST(TextField, ReturnAndClearButton)
     EXPECT_EQ(changes, 1);
     field->layoutIfNeeded();
     EXPECT_TRUE(field->clearButton()->isHidden());
+}
+
+namespace {
+
+// Taps the on-screen key showing `label` with real mouse events.
+bool tapKey(const QString& label)
+{
+    const std::optional<KeyboardKey> key = Keyboard::key(label);
+    return key && kt::tapAt(Keyboard::panel(), key->frame.center());
+}
+
+}  // namespace
+
+TEST(Keyboard, ItsKeysTypeIntoTheFirstResponderThroughItsDelegate)
+{
+    LimitDelegate delegate(12);
+    Stage s;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    field->setDelegate(&delegate);
+    field->setReturnKeyType(ReturnKeyType::Search);
+    int returned = 0;
+    field->addTarget([&](Control&) { ++returned; }, Control::EditingDidEndOnExit);
+    ASSERT_TRUE(kt::tap(field));
+    ASSERT_TRUE(Keyboard::isVisible());
+
+    // Lower case, shift for one capital (its keys show capitals), space, the digits page and back, delete.
+    for (const char* label : {"c", "d", "⇧", "C", "空格", "123", "2", "0", "ABC", "x", "⌫"})
+        ASSERT_TRUE(tapKey(QString::fromUtf8(label))) << label;
+    EXPECT_EQ(field->text(), QStringLiteral("cdC 20"));
+    EXPECT_EQ(delegate.asked.front(), (Change{{0, 0}, "c"}));
+    EXPECT_EQ(delegate.asked.back(), (Change{{6, 1}, ""}));
+
+    // The delegate's limit holds for the keys as for the desktop's keyboard.
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(tapKey(QStringLiteral("q")));
+    EXPECT_EQ(field->text(), QStringLiteral("cdC 20qqqqqq"));
+
+    // A finger that slides off its key types nothing; a press between the keys is the keyboard's.
+    const KeyboardKey q = *Keyboard::key(QStringLiteral("q"));
+    ASSERT_TRUE(kt::drag(Keyboard::panel(), q.frame.center(), q.frame.center() + QPointF(0, 60), 3));
+    ASSERT_TRUE(kt::tapAt(Keyboard::panel(), QPointF(1, 1)));
+    EXPECT_EQ(field->text(), QStringLiteral("cdC 20qqqqqq"));
+    EXPECT_TRUE(field->isFirstResponder());
+
+    // Return asks the delegate, then reports the end of the edit.
+    ASSERT_TRUE(tapKey(QStringLiteral("搜索")));
+    EXPECT_EQ(delegate.calls.back(), "shouldReturn");
+    EXPECT_EQ(returned, 1);
+    kt::screenshot(s.window.get(), "keyboard_letters");
+}
+
+TEST(Keyboard, ANumberPadTypesDigitsAndTheTextViewTakesKeysToo)
+{
+    Stage s;
+    TextField* phone = s.field(QRectF(20, 60, 280, 36));
+    phone->setKeyboardType(KeyboardType::PhonePad);
+    ASSERT_TRUE(kt::tap(phone));
+    EXPECT_FALSE(Keyboard::key(QStringLiteral("q")));
+    for (const char* label : {"+", "8", "6", "1", "⌫", "3"})
+        ASSERT_TRUE(tapKey(QString::fromUtf8(label))) << label;
+    EXPECT_EQ(phone->text(), QStringLiteral("+863"));
+    kt::screenshot(s.window.get(), "keyboard_phone_pad");
+
+    auto* text = new TextView(QRectF(20, 120, 280, 80));
+    s.window->addSubview(text);
+    ASSERT_TRUE(kt::tap(text));
+    ASSERT_EQ(Keyboard::firstResponder(), static_cast<TextInput*>(text));
+    ASSERT_TRUE(Keyboard::key(QStringLiteral("q")));  // a fresh input starts on the letters
+    for (const char* label : {"h", "i", "换行", "o"})
+        ASSERT_TRUE(tapKey(QString::fromUtf8(label))) << label;
+    EXPECT_EQ(text->text(), QStringLiteral("hi\no"));
 }
 
 TEST(TextField, InputViewReplacesTheKeyboard)

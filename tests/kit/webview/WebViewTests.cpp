@@ -397,6 +397,40 @@ TEST_F(WebViewTest, HtmlStringsResolveAgainstTheirBase)
     EXPECT_EQ(evaluate(QStringLiteral("document.title")), Value(u"下一页"));
 }
 
+TEST_F(WebViewTest, AMouseDragScrollsThePageAsAFingerWouldAndATapStillClicks)
+{
+    // A long page with a scrolling box in it and a link at its top.
+    const qsizetype before = recorder.events.size();
+    web->loadHTMLString(QStringLiteral(
+        "<html><body style=\"margin:0\"><a id=\"link\" href=\"testapp:1\" style=\"display:block;height:60px\">楼盘</a>"
+        "<div id=\"box\" style=\"height:150px;overflow-y:scroll\"><div style=\"height:900px\">box</div></div>"
+        "<div style=\"height:3000px\">long</div></body></html>"));
+    ASSERT_TRUE(waitForEnd(before));
+    ASSERT_TRUE(waitUntilPainted());
+    const auto scrollOf = [&](const QString& expression) { return evaluate(expression).doubleValue(); };
+
+    // Dragged up by 200 points below the box: the page follows the pointer.
+    ASSERT_TRUE(kt::drag(web, QPointF(160, 450), QPointF(160, 250), 10));
+    EXPECT_TRUE(kt::pumpUntil([&] { return scrollOf(QStringLiteral("window.scrollY")) >= 190; }, 10000))
+        << scrollOf(QStringLiteral("window.scrollY"));
+    EXPECT_LE(scrollOf(QStringLiteral("window.scrollY")), 200);
+    // And back down: it returns to the top, and a drag never clicked the link it started on.
+    ASSERT_TRUE(kt::drag(web, QPointF(160, 100), QPointF(160, 500), 10));
+    EXPECT_TRUE(kt::pumpUntil([&] { return scrollOf(QStringLiteral("window.scrollY")) == 0; }, 10000));
+    EXPECT_EQ(recorder.asked.size(), 1u);
+
+    // A drag inside the box scrolls the box, not the page.
+    ASSERT_TRUE(kt::drag(web, QPointF(160, 180), QPointF(160, 100), 8));
+    EXPECT_TRUE(kt::pumpUntil(
+        [&] { return scrollOf(QStringLiteral("document.getElementById('box').scrollTop")) >= 70; }, 10000));
+    EXPECT_EQ(scrollOf(QStringLiteral("window.scrollY")), 0);
+
+    // A tap (press and release in place) is still a click.
+    recorder.allow = [](const QString& url) { return !isAppLink(url); };
+    tapElement(QStringLiteral("link"));
+    EXPECT_EQ(recorder.asked.back().url, u"testapp:1");
+}
+
 TEST_F(WebViewTest, ScalesWidePagesToFitWhenAsked)
 {
     web->setScalesPageToFit(true);
