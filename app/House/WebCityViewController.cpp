@@ -272,7 +272,7 @@ void WebCityViewController::getGetRegion(bool status, const kit::Value& result)
                 text(row[QStringLiteral("areaid")]), text(row[QStringLiteral("cityid")]),
                 text(row[QStringLiteral("aname")]), QString()));
         }
-        WebsitemanagementDao().replaceRegion(districts);
+        storeInBackground(false, std::move(districts));
     } else {
         kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
     }
@@ -292,11 +292,27 @@ void WebCityViewController::getBusinessListWithStatus(bool status, const kit::Va
                 text(row[QStringLiteral("areaid")]), text(row[QStringLiteral("id")]), text(row[QStringLiteral("name")]),
                 QString()));
         }
-        WebsitemanagementDao().replaceBusinessCircle(circles);
+        storeInBackground(true, std::move(circles));
         kit::StatusHUD::dismiss();
     } else {
         kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
     }
+}
+
+void WebCityViewController::storeInBackground(bool circles, std::vector<Websitemanagement> rows)
+{
+    // The database's worker keeps the order: the circles are written after the districts, and
+    // whoever reads the city database afterwards waits for both.
+    ++pendingWrites_;
+    std::weak_ptr<WebCityViewController> weak = self();
+    auto done = [weak](bool) {
+        if (auto page = weak.lock())
+            --page->pendingWrites_;
+    };
+    if (circles)
+        WebsitemanagementDao::replaceBusinessCircleInBackground(std::move(rows), std::move(done));
+    else
+        WebsitemanagementDao::replaceRegionInBackground(std::move(rows), std::move(done));
 }
 
 void WebCityViewController::close()
