@@ -107,8 +107,11 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
     for (const Tag& tag : tags) {
         if (!tag.view)
             continue;
-        tag.view->setCornerRadius(2);
-        tag.view->setClipsToBounds(true);
+        // Each of these reshapes the view's mask: set once, not for every project shown.
+        if (tag.view->layer().cornerRadius != 2)
+            tag.view->setCornerRadius(2);
+        if (!tag.view->clipsToBounds())
+            tag.view->setClipsToBounds(true);
         tag.view->setBackgroundColor(tag.colour);
         if (dictionary[tag.flag].boolValue()) {
             QRectF frame = tag.view->frame();

@@ -16,7 +16,8 @@ namespace kit {
 using ImageViewCompletion = std::function<void(const Image& image, const std::optional<Error>& error,
                                                ImageCacheType cacheType, const QUrl& url)>;
 
-// Loads the picture at `url` into the view through the shared ImageLoader. The placeholder is
+// Loads the picture at `url` into the view through the shared ImageLoader, decoded for the
+// view's size when the view scales its picture to its bounds. The placeholder is
 // shown at once (a null placeholder empties the view); the picture replaces it when it
 // arrives, and a failure leaves the placeholder. A picture the loader holds in memory is shown
 // before this returns. A new load into the same view cancels the one before, whose completion
