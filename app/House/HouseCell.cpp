@@ -17,6 +17,8 @@ HouseCell* HouseCell::loadFromNib(const QString& reuseIdentifier)
 {
     auto* cell = new HouseCell(reuseIdentifier);
     buildHouseCell(cell);
+    // The row shows its picture at one size only: decoding more pixels would only slow the list.
+    kit::setDecodesForShownSize(cell->picImage, true);
     return cell;
 }
 

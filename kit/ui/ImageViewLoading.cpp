@@ -25,6 +25,7 @@ public:
 
     ImageLoader::OperationRef operation;
     QUrl url;
+    bool decodesForShownSize = false;
 };
 
 ImageViewLoad* loadOf(const ImageView* view, bool create)
@@ -42,6 +43,9 @@ ImageViewLoad* loadOf(const ImageView* view, bool create)
 // out yet (nothing).
 QSize shownPixels(const ImageView* view)
 {
+    const ImageViewLoad* load = loadOf(view, false);
+    if (!load || !load->decodesForShownSize)
+        return QSize();
     using Mode = View::ContentMode;
     const Mode mode = view->contentMode();
     if (mode != Mode::ScaleToFill && mode != Mode::ScaleAspectFit && mode != Mode::ScaleAspectFill)
@@ -90,6 +94,12 @@ void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
     // A picture from memory has been shown already; only a load still running is kept.
     if (!operation->isFinished())
         load->operation = operation;
+}
+
+void setDecodesForShownSize(ImageView* view, bool on)
+{
+    if (view)
+        loadOf(view, true)->decodesForShownSize = on;
 }
 
 void cancelCurrentImageLoad(ImageView* view)

@@ -447,6 +447,7 @@ std::unique_ptr<ImageView> rowPicture()
 {
     auto view = std::make_unique<ImageView>(QRectF(0, 0, 100, 85));
     view->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    kit::setDecodesForShownSize(view.get(), true);
     return view;
 }
 
@@ -473,15 +474,16 @@ TEST_F(ImageLoaderTest, AViewThatFitsItsPictureGetsItDecodedForItsSize)
     EXPECT_NEAR(first->image().size().width(), 800, 1);
     EXPECT_NEAR(first->image().size().height(), 600, 1);
 
-    // Another view of that size gets it from memory; a view showing the whole picture is not
-    // handed the small one, it is decoded again from the disk.
+    // Another row gets it from memory; a view of the same size not told to decode for it (one
+    // that zooms) is not handed the small one, it is decoded again from the disk.
     auto second = rowPicture();
     Outcome again;
     kit::setImageWithURL(second.get(), url(path), placeholder(), 0, nullptr, record(again));
     EXPECT_EQ(again.calls, 1);
     EXPECT_EQ(again.cacheType, ImageCacheType::Memory);
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(loader().diskCachePath(url(path))); }));
-    ImageView whole;
+    ImageView whole(QRectF(0, 0, 100, 85));
+    whole.setContentMode(kit::View::ContentMode::ScaleAspectFill);
     Outcome full;
     kit::setImageWithURL(&whole, url(path), placeholder(), 0, nullptr, record(full));
     ASSERT_TRUE(pumpUntil([&] { return full.done(); }));

@@ -229,6 +229,7 @@ TEST_F(PictureTest, ARowShowsItsSavedPictureReadOffTheMainThreadOrLoadsAndSavesI
     auto rowPicture = [] {
         auto view = std::make_unique<kit::ImageView>(QRectF(10, 14, 100, 85));
         view->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        kit::setDecodesForShownSize(view.get(), true);
         return view;
     };
     const ImageSaveManager manager;
