@@ -47,8 +47,8 @@ void ImageSaveManager::saveImageWithUrlPath(const QString& urlPath, const ImageC
     });
 }
 
-void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlPath, const ImageCacheModule& module,
-                                       const kit::Image& placeholder) const
+void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlPath,
+                                       const ImageCacheModule& module, const kit::Image& placeholder) const
 {
     if (!view)
         return;

@@ -163,15 +163,16 @@ kit::Value WebsitemanagementDao::selectRegionsWithBusinessCircles()
         return districts;
     // Rowid order is the order the per-district query gives its circles in.
     QHash<QString, Value> circlesOf;
-    for (const Value& row : db->query(QStringLiteral("select areaid, aname from b2c_BusinessCircle order by rowid"))) {
+    const QString circlesInOrder = QStringLiteral("select areaid, aname from b2c_BusinessCircle order by rowid");
+    for (const Value& row : db->query(circlesInOrder)) {
         if (row["areaid"].isNull())
             continue;  // "areaid = ?" never matches NULL
         const QString areaid = CityDatabase::text(row["areaid"]);
         Value& circles = circlesOf[areaid];
         if (!circles.isArray())
             circles = Value::array();
-        circles.append(Value::dictionary(
-            {{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))}, {QStringLiteral("areaid"), Value(areaid)}}));
+        circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
+            {QStringLiteral("areaid"), Value(areaid)}}));
     }
     for (const Value& row : db->query(QStringLiteral("select * from b2c_area order by areaid"))) {
         const QString areaid = CityDatabase::text(row["areaid"]);
@@ -277,7 +278,8 @@ void WebsitemanagementDao::replaceRegionInBackground(std::vector<Websitemanageme
     std::function<void(bool ok)> done)
 {
     writes().async(
-        [districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); }, std::move(done));
+        [districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); },
+        std::move(done));
 }
 
 void WebsitemanagementDao::replaceBusinessCircleInBackground(std::vector<Websitemanagement> circles,

@@ -199,7 +199,8 @@ TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
     for (qsizetype n = 0; n < lists.count(); ++n) {
         EXPECT_EQ(lists.at(n)["areaid"].toString(), region[static_cast<size_t>(n)].areaid);
         EXPECT_EQ(lists.at(n)["district_name"].toString(), region[static_cast<size_t>(n)].cityname);
-        EXPECT_EQ(lists.at(n)["street_dict"], cities.selectBusinessCircle(Value(region[static_cast<size_t>(n)].areaid)));
+        EXPECT_EQ(lists.at(n)["street_dict"],
+            cities.selectBusinessCircle(Value(region[static_cast<size_t>(n)].areaid)));
     }
 
     const Value chengdu = cities.selectAreaWithPid(Value("510100"));
@@ -375,7 +376,9 @@ TEST_F(CityDatabaseTest, BackgroundReplacementsKeepTheirOrderAndReadersWaitForTh
     });
     std::vector<QString> finished;
     auto note = [&finished](const QString& what) {
-        return [&finished, what](bool ok) { finished.push_back(ok ? what : QString(what + QStringLiteral(" failed"))); };
+        return [&finished, what](bool ok) {
+            finished.push_back(ok ? what : QString(what + QStringLiteral(" failed")));
+        };
     };
     WebsitemanagementDao::replaceRegionInBackground({district("1", "9", QString::fromUtf8("旧区"))}, note("old"));
     WebsitemanagementDao::replaceBusinessCircleInBackground(
