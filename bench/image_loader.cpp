@@ -1,10 +1,12 @@
 // 300 pictures from the sample server through kit::ImageLoader (two downloads at a time, each
 // decoded and written to the disk cache), with a cold cache, then warm from disk, and the small
-// sizes (which all fit in the memory cache) warm from memory; beside curl fetching the same
-// addresses two at a time in one process
-// (--parallel --parallel-max 2, connections kept alive, each body written to a file). One curl
-// process for all of them is the fair peer: the loader, too, keeps its connections, and a curl
-// process per picture would mostly measure process start-up. Prints both and the ratio.
+// sizes (which all fit in the memory cache) warm from memory. The loads ask for the size a
+// project row shows its picture at (100 x 85 points at 2x), as the lists do; the cold run is
+// also timed for whole pictures, as a view showing them at their own size gets them. Beside
+// curl fetching the same addresses two at a time in one process (--parallel --parallel-max 2,
+// connections kept alive, each body written to a file). One curl process for all of them is the
+// fair peer: the loader, too, keeps its connections, and a curl process per picture would
+// mostly measure process start-up. Prints both and the ratio.
 #include "kit/foundation/Paths.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/testing/Pump.h"
@@ -12,11 +14,13 @@
 #include "server/data/PictureSeed.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -25,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -55,14 +60,17 @@ QList<QUrl> addresses(const QString& root)
 
 // Loads every address and runs the event loop until all have been reported, as the app's loop
 // would: the timing is the loader's own, not a polling loop's.
-double runLoader(const QList<QUrl>& urls, bool* allLoaded)
+// The pixels of a project row's picture.
+const QSize kRowPicture(200, 170);
+
+double runLoader(const QList<QUrl>& urls, bool* allLoaded, const QSize& shown = kRowPicture)
 {
     int done = 0, failed = 0;
     QEventLoop loop;
     QElapsedTimer timer;
     timer.start();
     for (const QUrl& url : urls) {
-        ImageLoader::shared().load(url, 0, nullptr,
+        ImageLoader::shared().load(url, shown, 0, nullptr,
                                    [&](const QImage& image, const std::optional<kit::Error>&, kit::ImageCacheType,
                                        const QUrl&) {
                                        failed += image.isNull();
@@ -107,7 +115,7 @@ double runBare(const QList<QUrl>& urls)
 }
 
 // Decoding the 300 pictures once, one after another: the work the loader does that curl does not.
-double runDecode(const QList<QUrl>& urls)
+double runDecode(const QList<QUrl>& urls, const QSize& shown = QSize())
 {
     QList<QByteArray> files;
     for (const QUrl& url : urls) {
@@ -116,19 +124,30 @@ double runDecode(const QList<QUrl>& urls)
     }
     QElapsedTimer timer;
     timer.start();
-    for (const QByteArray& bytes : files)
-        QImage::fromData(bytes);
+    for (QByteArray& bytes : files) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (!shown.isEmpty()) {
+            const QSize full = reader.size();
+            const double scale = std::min(1.0, std::max(static_cast<double>(shown.width()) / full.width(),
+                                                        static_cast<double>(shown.height()) / full.height()));
+            reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
+                                       std::max(1, static_cast<int>(std::ceil(full.height() * scale)))));
+        }
+        reader.read();
+    }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double runCold(const QList<QUrl>& urls, bool* allLoaded)
+double runCold(const QList<QUrl>& urls, bool* allLoaded, const QSize& shown = kRowPicture)
 {
     ImageLoader& loader = ImageLoader::shared();
     loader.clearMemory();
     bool cleared = false;
     loader.clearDisk([&] { cleared = true; });
     kit::testing::pumpUntil([&] { return cleared; }, 60000);
-    const double ms = runLoader(urls, allLoaded);
+    const double ms = runLoader(urls, allLoaded, shown);
     // The disk writes follow the completions; the warm runs need them done.
     kit::testing::pumpUntil(
         [&] {
@@ -192,7 +211,8 @@ int main(int argc, char** argv)
     runCold(urls, &ok);
     runCurl(curl, urls, &ok);
 
-    double cold = 1e300, disk = 1e300, memory = 1e300, peer = 1e300, smallPeer = 1e300, bare = 1e300, decoding = 1e300;
+    double cold = 1e300, coldWhole = 1e300, disk = 1e300, memory = 1e300, peer = 1e300, smallPeer = 1e300,
+           bare = 1e300, decoding = 1e300, decodingShown = 1e300;
     bool loaded = true, fetched = true;
     qint64 bytes = 0;
     for (const QUrl& url : urls)
@@ -202,6 +222,8 @@ int main(int argc, char** argv)
         bool good = true;
         cold = std::min(cold, runCold(urls, &good));
         loaded = loaded && good;
+        coldWhole = std::min(coldWhole, runCold(urls, &good, QSize()));
+        loaded = loaded && good;
         ImageLoader::shared().clearMemory();
         disk = std::min(disk, runLoader(urls, &good));
         loaded = loaded && good;
@@ -209,6 +231,7 @@ int main(int argc, char** argv)
         fetched = fetched && good;
         bare = std::min(bare, runBare(urls));
         decoding = std::min(decoding, runDecode(urls));
+        decodingShown = std::min(decodingShown, runDecode(urls, kRowPicture));
 
         ImageLoader::shared().clearMemory();
         runLoader(small, &good);
@@ -226,9 +249,11 @@ int main(int argc, char** argv)
                 static_cast<long long>(urls.size()), static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("%-34s %12s %12s %8s\n", "mode", "ImageLoader", "curl", "ratio");
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "cold: download, decode, store", cold, peer, cold / peer);
+    std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "(cold, whole pictures)", coldWhole, peer, coldWhole / peer);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "warm disk cache", disk, peer, disk / peer);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "(bare QNetworkAccessManager GETs)", bare, peer, bare / peer);
     std::printf("%-34s %9.1f ms\n", "(decoding them, one thread)", decoding);
+    std::printf("%-34s %9.1f ms\n", "(the same at the row's size)", decodingShown);
     const QString memoryRow = QStringLiteral("warm memory cache (%1 small sizes)").arg(small.size());
     std::printf("%-34s %9.1f ms %9.1f ms %7.3fx\n", qPrintable(memoryRow), memory, smallPeer, memory / smallPeer);
     kit::testing::SampleServer::shutdownShared();

@@ -1,67 +1,18 @@
 #include "ImageSaveManager.h"
 
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
-#include <QBuffer>
+#include "kit/net/ImageLoader.h"
+#include "kit/ui/ImageViewLoading.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
-
-namespace {
-
-constexpr int kTimeoutMilliseconds = 15'000;
-constexpr qint64 kMaximumBytes = 32 * 1024 * 1024;
-
-bool isPicture(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return !QImageReader(&buffer).read().isNull();
-}
-
-// Runs on a worker thread, which gets a network manager and an event loop of its own for the
-// one request: the answer's bytes, or nothing for a failure or anything but a picture.
-QByteArray fetchPicture(const QUrl& url)
-{
-    if (!url.isValid() || url.isRelative())
-        return QByteArray();
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMilliseconds);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaximumBytes || total > kMaximumBytes)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QByteArray bytes;
-    if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status <= 299)))
-        bytes = reply->readAll();
-    delete reply;
-    return isPicture(bytes) ? bytes : QByteArray();
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-}  // namespace
 
 QString ImageSaveManager::cacheFolder()
 {
@@ -91,11 +42,38 @@ void ImageSaveManager::saveImageWithUrlPath(const QString& urlPath, const ImageC
     kit::dispatch::background([urlPath, path, folder, handle = std::move(handle)] {
         if (!kit::Paths::ensureDirectory(folder) || QFileInfo::exists(path))
             return;
-        const QByteArray bytes = fetchPicture(QUrl(urlPath));
-        const bool written = !bytes.isEmpty() && writeAtomically(path, bytes);
-        if (handle)
-            handle(written);
+        // Only a picture is kept: the loader refuses anything else.
+        kit::ImageLoader::shared().saveOriginal(QUrl(urlPath), path, handle);
     });
+}
+
+void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlPath,
+                                       const ImageCacheModule& module, const kit::Image& placeholder) const
+{
+    if (!view)
+        return;
+    const QString saved = filePath(urlPath, module);
+    QPointer<kit::ImageView> guard(view);
+    auto fromServer = [guard, urlPath, module, placeholder] {
+        if (!guard)
+            return;
+        kit::setImageWithURL(guard, QUrl(urlPath), placeholder);
+        ImageSaveManager().saveImageWithUrlPath(urlPath, module, [](bool success) {
+            kit::log(success ? QStringLiteral("=====保存图片成功！！") : QStringLiteral("=====保存图片失败！！"));
+        });
+    };
+    if (saved.isEmpty()) {
+        fromServer();
+        return;
+    }
+    // The file is read and decoded by the loader's workers; a reused view cancels this load,
+    // and with it the fallback below.
+    kit::setImageWithURL(view, QUrl::fromLocalFile(saved), placeholder, 0, nullptr,
+                         [fromServer](const kit::Image& image, const std::optional<kit::Error>&, kit::ImageCacheType,
+                                      const QUrl&) {
+                             if (image.isNull())
+                                 fromServer();
+                         });
 }
 
 void ImageSaveManager::saveImageWithImage(const kit::Image& image, const QString& imageName,

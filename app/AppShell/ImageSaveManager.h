@@ -2,6 +2,10 @@
 
 #include "kit/ui/Image.h"
 
+namespace kit {
+class ImageView;
+}
+
 #include <QString>
 
 #include <functional>
@@ -18,9 +22,10 @@ inline const ImageCacheModule SAVE_IMAGE_MODULE_CASTING = QStringLiteral("SAVE_I
 // "/" part of the picture's address, so that screens showing pictures only on Wi-Fi can show
 // one they had before. Stateless: make one wherever it is needed.
 //
-// Downloads and writes run on worker threads and call their completion there. Only a picture
-// is ever kept: an error page or any body that is not a picture fails the save, or its file
-// would stand in for the picture for good.
+// Downloads go through kit::ImageLoader (its queue, time-out and size limit); the writes run on
+// worker threads and call their completion there. Only a picture is ever kept: an error page or
+// any body that is not a picture fails the save, or its file would stand in for the picture for
+// good.
 class ImageSaveManager {
 public:
     using Handle = std::function<void(bool success)>;
@@ -34,6 +39,11 @@ public:
     // missing; the module folder must exist already (false otherwise).
     void saveImageWithImage(const kit::Image& image, const QString& imageName, const ImageCacheModule& module,
                             Handle handle) const;
+    // Shows the picture saved for the address in the view, read and decoded off the main thread
+    // at the view's size, with the placeholder until then. Without a saved picture the view
+    // loads the address instead and the picture is saved for next time.
+    void showWithUrlPath(kit::ImageView* view, const QString& urlPath, const ImageCacheModule& module,
+                         const kit::Image& placeholder) const;
     // The picture saved for the address, or a null image. Reads the disk on the calling
     // thread: screens use the form below.
     kit::Image readWithUrlPath(const QString& urlPath, const ImageCacheModule& module) const;

@@ -2,7 +2,10 @@
 
 #include "CityDatabase.h"
 
+#include "kit/db/WriteQueue.h"
 #include "kit/foundation/Log.h"
+
+#include <QHash>
 
 using kit::Value;
 
@@ -68,10 +71,16 @@ bool replaceCreatedTable(kit::Sqlite& db, const QString& create, const QString& 
     return transaction.commit();
 }
 
+kit::WriteQueue& writes()
+{
+    return kit::WriteQueue::named(CityDatabase::fileName);
+}
+
 }  // namespace
 
 std::unique_ptr<kit::Sqlite> WebsitemanagementDao::openDatabase()
 {
+    writes().waitForWrites();
     return CityDatabase::open();
 }
 
@@ -145,6 +154,35 @@ kit::Value WebsitemanagementDao::selectBusinessCircle(const kit::Value& areaid)
                 {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
     }
     return circles;
+}
+
+kit::Value WebsitemanagementDao::selectRegionsWithBusinessCircles()
+{
+    Value districts = Value::array();
+    auto db = openDatabase();
+    if (!db)
+        return districts;
+    // Rowid order is the order the per-district query gives its circles in.
+    QHash<QString, Value> circlesOf;
+    const QString circlesInOrder = QStringLiteral("select areaid, aname from b2c_BusinessCircle order by rowid");
+    for (const Value& row : db->query(circlesInOrder)) {
+        if (row["areaid"].isNull())
+            continue;  // "areaid = ?" never matches NULL
+        const QString areaid = CityDatabase::text(row["areaid"]);
+        Value& circles = circlesOf[areaid];
+        if (!circles.isArray())
+            circles = Value::array();
+        circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
+            {QStringLiteral("areaid"), Value(areaid)}}));
+    }
+    for (const Value& row : db->query(QStringLiteral("select * from b2c_area order by areaid"))) {
+        const QString areaid = CityDatabase::text(row["areaid"]);
+        const Value circles = row["areaid"].isNull() ? Value() : circlesOf.value(areaid);
+        districts.append(Value::dictionary({{QStringLiteral("areaid"), Value(areaid)},
+            {QStringLiteral("district_name"), Value(CityDatabase::text(row["aname"]))},
+            {QStringLiteral("street_dict"), circles.isArray() ? circles.copy() : Value::array()}}));
+    }
+    return districts;
 }
 
 kit::Value WebsitemanagementDao::selectAreaWithPid(const kit::Value& pid)
@@ -235,4 +273,25 @@ bool WebsitemanagementDao::replaceBusinessCircle(const std::vector<Websitemanage
     return db
         && replaceCreatedTable(
             *db, kCreateBusinessCircle, QStringLiteral("b2c_BusinessCircle"), kInsertBusinessCircle, circles);
+}
+
+void WebsitemanagementDao::replaceRegionInBackground(std::vector<Websitemanagement> districts,
+    std::function<void(bool ok)> done)
+{
+    writes().async(
+        [districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); },
+        std::move(done));
+}
+
+void WebsitemanagementDao::replaceBusinessCircleInBackground(std::vector<Websitemanagement> circles,
+    std::function<void(bool ok)> done)
+{
+    writes().async(
+        [circles = std::move(circles)] { return WebsitemanagementDao().replaceBusinessCircle(circles); },
+        std::move(done));
+}
+
+bool WebsitemanagementDao::isWritingInBackground()
+{
+    return writes().isBusy();
 }

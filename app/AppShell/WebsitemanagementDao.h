@@ -4,13 +4,16 @@
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The city list, the districts (b2c_area) and the business circles (b2c_BusinessCircle) of the
 // city database. Every operation opens the file, runs its statements and closes it again; the
-// two created tables come into being with their first write.
+// two created tables come into being with their first write. Every opening first waits for the
+// writes queued on the database's worker before it (see the background replacements below), so
+// nothing reads or writes past a write that was asked for earlier.
 class WebsitemanagementDao {
 public:
     std::unique_ptr<kit::Sqlite> openDatabase();
@@ -28,6 +31,9 @@ public:
     // The circles of a district: dictionaries {name, areaid (the district's), sid (the circle's own
     // id)}, all texts.
     kit::Value selectBusinessCircle(const kit::Value& areaid);
+    // The districts ordered by id, each with its circles, read on one connection: dictionaries
+    // {areaid, district_name, street_dict}, street_dict holding what selectBusinessCircle gives.
+    kit::Value selectRegionsWithBusinessCircles();
     // The districts of a city: dictionaries {aname (text), areaid (number)}.
     kit::Value selectAreaWithPid(const kit::Value& pid);
     std::vector<Websitemanagement> selectSitysWithSite();
@@ -45,4 +51,14 @@ public:
     bool replaceWebsitemanagementAll(const std::vector<Websitemanagement>& cities);
     bool replaceRegion(const std::vector<Websitemanagement>& districts);
     bool replaceBusinessCircle(const std::vector<Websitemanagement>& circles);
+
+    // The same replacements off the main thread: queued on the city database's worker and run
+    // there in the order asked for, each on a connection of its own. `done` runs on the main
+    // thread with the outcome.
+    static void replaceRegionInBackground(std::vector<Websitemanagement> districts,
+                                          std::function<void(bool ok)> done = {});
+    static void replaceBusinessCircleInBackground(std::vector<Websitemanagement> circles,
+                                                  std::function<void(bool ok)> done = {});
+    // True while such a write is queued or running.
+    static bool isWritingInBackground();
 };

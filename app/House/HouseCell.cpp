@@ -18,6 +18,8 @@ HouseCell* HouseCell::loadFromNib(const QString& reuseIdentifier)
 {
     auto* cell = new HouseCell(reuseIdentifier);
     buildHouseCell(cell);
+    // The row shows its picture at one size only: decoding more pixels would only slow the list.
+    kit::setDecodesForShownSize(cell->picImage, true);
     return cell;
 }
 
@@ -108,8 +110,11 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
     for (const Tag& tag : tags) {
         if (!tag.view)
             continue;
-        tag.view->setCornerRadius(2);
-        tag.view->setClipsToBounds(true);
+        // Each of these reshapes the view's mask: set once, not for every project shown.
+        if (tag.view->layer().cornerRadius != 2)
+            tag.view->setCornerRadius(2);
+        if (!tag.view->clipsToBounds())
+            tag.view->setClipsToBounds(true);
         tag.view->setBackgroundColor(tag.colour);
         if (dictionary[tag.flag].boolValue()) {
             QRectF frame = tag.view->frame();

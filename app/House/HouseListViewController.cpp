@@ -270,16 +270,7 @@ void HouseListViewController::applyPicturePolicy(HouseCell* cell, const ProjectS
         kit::setImageWithURL(cell->picImage, QUrl(), placeholder);
         return;
     }
-    const ImageSaveManager pictures;
-    const kit::Image saved = pictures.readWithUrlPath(address, SAVE_IMAGE_MODULE_NEW_HOUSE_LIST);
-    if (!saved.isNull()) {
-        kit::setImageWithURL(cell->picImage, QUrl(), saved);
-        return;
-    }
-    kit::setImageWithURL(cell->picImage, QUrl(address), placeholder);
-    pictures.saveImageWithUrlPath(address, SAVE_IMAGE_MODULE_NEW_HOUSE_LIST, [](bool success) {
-        kit::log(success ? QStringLiteral("=====保存图片成功！！") : QStringLiteral("=====保存图片失败！！"));
-    });
+    ImageSaveManager().showWithUrlPath(cell->picImage, address, SAVE_IMAGE_MODULE_NEW_HOUSE_LIST, placeholder);
 }
 
 kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableView& tableView,

@@ -166,13 +166,7 @@ double QVPickerViewController::columnHeight(qsizetype entries, double cap) const
 
 void QVPickerViewController::initAddressData()
 {
-    addressArr = kit::Value::array();
-    for (const Websitemanagement& district : WebsitemanagementDao().selectRegion()) {
-        addressArr.append(kit::Value::dictionary(
-            {{QStringLiteral("areaid"), kit::Value(district.areaid)},
-             {QStringLiteral("district_name"), kit::Value(district.cityname)},
-             {QStringLiteral("street_dict"), WebsitemanagementDao().selectBusinessCircle(kit::Value(district.areaid))}}));
-    }
+    addressArr = WebsitemanagementDao().selectRegionsWithBusinessCircles();
 }
 
 void QVPickerViewController::createAddressPicker()

@@ -273,7 +273,7 @@ void WebCityViewController::getGetRegion(bool, const kit::Value& result)
                 CellText::changeString(row[QStringLiteral("areaid")]), CellText::changeString(row[QStringLiteral("cityid")]),
                 CellText::changeString(row[QStringLiteral("aname")]), QString()));
         }
-        WebsitemanagementDao().replaceRegion(districts);
+        storeInBackground(false, std::move(districts));
     } else {
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
@@ -291,11 +291,27 @@ void WebCityViewController::getBusinessListWithStatus(bool, const kit::Value& re
                 CellText::changeString(row[QStringLiteral("areaid")]), CellText::changeString(row[QStringLiteral("id")]), CellText::changeString(row[QStringLiteral("name")]),
                 QString()));
         }
-        WebsitemanagementDao().replaceBusinessCircle(circles);
+        storeInBackground(true, std::move(circles));
         kit::StatusHUD::dismiss();
     } else {
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
+}
+
+void WebCityViewController::storeInBackground(bool circles, std::vector<Websitemanagement> rows)
+{
+    // The database's worker keeps the order: the circles are written after the districts, and
+    // whoever reads the city database afterwards waits for both.
+    ++pendingWrites_;
+    std::weak_ptr<WebCityViewController> weak = self();
+    auto done = [weak](bool) {
+        if (auto page = weak.lock())
+            --page->pendingWrites_;
+    };
+    if (circles)
+        WebsitemanagementDao::replaceBusinessCircleInBackground(std::move(rows), std::move(done));
+    else
+        WebsitemanagementDao::replaceRegionInBackground(std::move(rows), std::move(done));
 }
 
 void WebCityViewController::close()

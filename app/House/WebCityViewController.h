@@ -66,8 +66,9 @@ public:
     kit::TextField* searchField() const { return searchField_; }
     kit::Button* locateButton() const { return locateButton_; }
     std::shared_ptr<kit::LocationManager> locationService() const { return locService_; }
-    // True while the district or business-circle request of a choice is under way.
-    bool isBinding() const { return pendingBinding_ > 0; }
+    // True while the district or business-circle request of a choice, or the writing of its
+    // reply, is under way.
+    bool isBinding() const { return pendingBinding_ > 0 || pendingWrites_ > 0; }
 
     // kit::LocationManagerDelegate
     void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
@@ -107,6 +108,8 @@ private:
     void bindRegionID();
     void initReionData();
     void initBusinessCircleData();
+    // Replaces the districts (or the circles) with a reply's rows on the city database's worker.
+    void storeInBackground(bool circles, std::vector<Websitemanagement> rows);
     void close();
     std::shared_ptr<WebCityViewController> self();
 
@@ -124,6 +127,7 @@ private:
     std::shared_ptr<kit::Geocoder> geocoder_;
     std::weak_ptr<chooseWebCityDelegate> delegate_;
     int pendingBinding_ = 0;
+    int pendingWrites_ = 0;
 };
 
 // The layout "WebCityViewController": the search box over the city table; fills the outlet.

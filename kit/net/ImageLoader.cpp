@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -53,21 +54,48 @@ double secondsOf(const QDateTime& time)
 }
 
 // A picture ready to draw: opaque and premultiplied pictures as they are, anything else
-// converted once here rather than at every paint.
-QImage decode(const QByteArray& bytes)
+// converted once here rather than at every paint. Shown at `shown` pixels, it is decoded just
+// large enough to cover them (JPEG scales while it decodes, at a fraction of the cost), with
+// the reduction as its device pixel ratio.
+QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    double ratio = 1.0;
+    const QSize full = reader.size();
+    if (!shown.isEmpty() && !full.isEmpty()) {
+        // The reader scales the picture as stored, before turning it upright.
+        QSize box = shown;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            box.transpose();
+        const double scale = std::max(static_cast<double>(box.width()) / full.width(),
+                                      static_cast<double>(box.height()) / full.height());
+        if (scale < 1.0) {
+            const QSize scaled(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
+                               std::max(1, static_cast<int>(std::ceil(full.height() * scale))));
+            reader.setScaledSize(scaled);
+            ratio = static_cast<double>(scaled.width()) / full.width();
+        }
+    }
     QImage image = reader.read();
-    if (image.isNull() || image.format() == QImage::Format_RGB32 ||
-        image.format() == QImage::Format_ARGB32_Premultiplied)
-        return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
+    if (!image.isNull() && image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+    if (!image.isNull())
+        image.setDevicePixelRatio(ratio);
+    return image;
 }
+
+// The memory cache's key of a picture at a shown size.
+QString sizedKey(const QString& key, const QSize& pixelSize)
+{
+    return pixelSize.isEmpty() ? key : key + QStringLiteral("#%1x%2").arg(pixelSize.width()).arg(pixelSize.height());
+}
+
 
 bool writeFile(const QString& path, const QByteArray& bytes, double storedAt)
 {
@@ -172,9 +200,16 @@ QString ImageLoader::diskCachePath(const QUrl& url) const
 
 ImageLoader::OperationRef ImageLoader::load(const QUrl& url, Options options, Progress progress, Completion completion)
 {
+    return load(url, QSize(), options, std::move(progress), std::move(completion));
+}
+
+ImageLoader::OperationRef ImageLoader::load(const QUrl& url, const QSize& pixelSize, Options options,
+                                            Progress progress, Completion completion)
+{
     auto operation = std::make_shared<Operation>();
     operation->url_ = url;
     operation->key_ = cacheKey(url);
+    operation->pixelSize_ = pixelSize.isEmpty() ? QSize() : pixelSize;
     operation->options_ = options;
     operation->progress_ = std::move(progress);
     operation->completion_ = std::move(completion);
@@ -210,12 +245,60 @@ void ImageLoader::begin(const OperationRef& operation)
                ImageCacheType::None);
         return;
     }
-    const QImage cached = imageFromMemoryCache(url);
+    const QImage cached = fromMemory(operation);
     if (!cached.isNull()) {
         finish(operation, cached, std::nullopt, ImageCacheType::Memory);
         return;
     }
-    lookOnDisk(operation);
+    if (scheme == u"file")
+        readLocalFile(operation);
+    else
+        lookOnDisk(operation);
+}
+
+QImage ImageLoader::fromMemory(const OperationRef& operation) const
+{
+    // The picture at its shown size, else the whole picture, which serves any size.
+    if (!operation->pixelSize_.isEmpty()) {
+        const QString key = sizedKey(operation->key_, operation->pixelSize_);
+        if (const ImageLoaderMemoryEntry* entry = d_->memory.object(key)) {
+            if (Clock::now() - entry->storedAt <= kMaxCacheAgeSeconds)
+                return entry->image;
+            d_->memory.remove(key);
+        }
+    }
+    return imageFromMemoryCache(operation->url_);
+}
+
+void ImageLoader::readLocalFile(const OperationRef& operation)
+{
+    const QString path = operation->url_.toLocalFile();
+    const QSize shown = operation->pixelSize_;
+    auto arrived = [this, operation](const QImage& image, bool read) {
+        if (operation->cancelled_)
+            return;
+        if (image.isNull()) {
+            finish(operation, QImage(),
+                   read ? makeError(CannotDecodeContentData, QStringLiteral("The file is not a picture."))
+                        : makeError(FileDoesNotExist, QStringLiteral("The file could not be read.")),
+                   ImageCacheType::None);
+            return;
+        }
+        remember(sizedKey(operation->key_, operation->pixelSize_), image, Clock::now());
+        finish(operation, image, std::nullopt, ImageCacheType::None);
+    };
+    d_->onDisk([path, shown, arrived] {
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMaximumBodyBytes + 1) : QByteArray();
+        if (bytes.isEmpty() || bytes.size() > kMaximumBodyBytes) {
+            dispatch::main([arrived, read = !bytes.isEmpty()] { arrived(QImage(), read); });
+            return;
+        }
+        dispatch::background([arrived, bytes, shown] {
+            const QImage image = decode(bytes, shown);
+            dispatch::main([arrived, image] { arrived(image, true); });
+        });
+    });
 }
 
 QImage ImageLoader::imageFromMemoryCache(const QUrl& url) const
@@ -241,23 +324,24 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
 {
     const QString path = diskCachePath(operation->url_);
     const double now = Clock::now();
+    const QSize shown = operation->pixelSize_;
     auto arrived = [this, operation](const QImage& image, double storedAt) {
         if (operation->cancelled_)
             return;
         if (!image.isNull()) {
-            remember(operation->key_, image, storedAt);
+            remember(sizedKey(operation->key_, operation->pixelSize_), image, storedAt);
             finish(operation, image, std::nullopt, ImageCacheType::Disk);
             return;
         }
         // Another caller may have brought the picture in meanwhile.
-        const QImage cached = imageFromMemoryCache(operation->url_);
+        const QImage cached = fromMemory(operation);
         if (!cached.isNull()) {
             finish(operation, cached, std::nullopt, ImageCacheType::Memory);
             return;
         }
         enqueue(operation);
     };
-    d_->onDisk([path, now, arrived] {
+    d_->onDisk([path, now, shown, arrived] {
         QByteArray bytes;
         double storedAt = 0;
         const QFileInfo info(path);
@@ -274,11 +358,37 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
             return;
         }
         // Decoding takes longer than reading: it runs beside the disk worker, not on it.
-        dispatch::background([arrived, bytes, storedAt] {
-            const QImage image = decode(bytes);
+        dispatch::background([arrived, bytes, storedAt, shown] {
+            const QImage image = decode(bytes, shown);
             dispatch::main([arrived, image, storedAt] { arrived(image, storedAt); });
         });
     });
+}
+
+void ImageLoader::saveOriginal(const QUrl& url, const QString& path, std::function<void(bool ok)> done)
+{
+    auto report = [done = std::move(done)](bool ok) {
+        if (done)
+            done(ok);
+    };
+    load(url, RetryFailed, nullptr,
+         [this, path, report](const QImage& image, const std::optional<Error>&, ImageCacheType, const QUrl& loaded) {
+             if (image.isNull()) {
+                 dispatch::background([report] { report(false); });
+                 return;
+             }
+             // Queued behind the disk cache's write of a fresh download, so the bytes are there.
+             const QString source = loaded.isLocalFile() ? loaded.toLocalFile() : diskCachePath(loaded);
+             const double now = Clock::now();
+             d_->onDisk([source, path, now, report] {
+                 QFile file(source);
+                 const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                 const bool written = !bytes.isEmpty() && writeFile(path, bytes, now);
+                 if (!written)
+                     log(QStringLiteral("ImageLoader: cannot save %1").arg(path));
+                 report(written);
+             });
+         });
 }
 
 void ImageLoader::enqueue(const OperationRef& operation)
@@ -385,17 +495,31 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download)
     } else {
         download->phase = Download::Phase::Decoding;
         const QByteArray bytes = reply->readAll();
-        dispatch::background([this, download, bytes] {
-            const QImage image = decode(bytes);
-            dispatch::main([this, download, image, bytes] { decoded(download, image, bytes); });
+        // Each size the callers show it at (usually one); a prefetch wants the whole picture.
+        std::vector<QSize> sizes;
+        for (const OperationRef& operation : download->operations) {
+            if (std::find(sizes.begin(), sizes.end(), operation->pixelSize_) == sizes.end())
+                sizes.push_back(operation->pixelSize_);
+        }
+        if (sizes.empty())
+            sizes.push_back(QSize());
+        dispatch::background([this, download, bytes, sizes] {
+            std::vector<std::pair<QSize, QImage>> images;
+            for (const QSize& size : sizes) {
+                images.emplace_back(size, decode(bytes, size));
+                if (images.back().second.isNull())
+                    break;  // not a picture at any size
+            }
+            dispatch::main([this, download, images = std::move(images), bytes] { decoded(download, images, bytes); });
         });
     }
     startWaiting();
 }
 
-void ImageLoader::decoded(const std::shared_ptr<Download>& download, const QImage& image, const QByteArray& bytes)
+void ImageLoader::decoded(const std::shared_ptr<Download>& download,
+                          const std::vector<std::pair<QSize, QImage>>& images, const QByteArray& bytes)
 {
-    if (image.isNull()) {
+    if (images.empty() || images.back().second.isNull()) {
         fail(download, makeError(CannotDecodeContentData, QStringLiteral("The downloaded data is not a picture.")),
              true);
         return;
@@ -403,15 +527,24 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download, const QImag
     d_->downloads.remove(download->key);
     d_->failed.remove(download->key);
     const double now = Clock::now();
-    remember(download->key, image, now);
+    for (const auto& [size, image] : images)
+        remember(sizedKey(download->key, size), image, now);
+    // A caller that joined while the picture was being decoded, at a size nobody asked for
+    // before, gets the largest one decoded: the download is not decoded again on the main thread.
+    const auto largest = std::max_element(images.begin(), images.end(), [](const auto& a, const auto& b) {
+        return a.second.width() < b.second.width();
+    });
     const QString path = diskCachePath(download->url);
     d_->onDisk([path, bytes, now] {
         if (!writeFile(path, bytes, now))
             logWarning(QStringLiteral("ImageLoader: cannot write %1").arg(path));
     });
     const std::vector<OperationRef> operations = std::move(download->operations);
-    for (const OperationRef& operation : operations)
-        finish(operation, image, std::nullopt, ImageCacheType::None);
+    for (const OperationRef& operation : operations) {
+        const auto match = std::find_if(images.begin(), images.end(),
+                                        [&](const auto& decoded) { return decoded.first == operation->pixelSize_; });
+        finish(operation, (match != images.end() ? match : largest)->second, std::nullopt, ImageCacheType::None);
+    }
 }
 
 void ImageLoader::fail(const std::shared_ptr<Download>& download, const Error& error, bool rememberFailure)

@@ -4,12 +4,15 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -24,9 +27,15 @@ enum class ImageCacheType { None, Disk, Memory };
 //
 // Everything is called and reported on the main thread. A picture already in memory is
 // reported before load() returns, so a caller can tell it had the picture at hand; anything
-// else is reported later. Disk reads, decoding and disk writes run on worker threads. Bodies
-// that are not pictures, cut or oversized replies and bad addresses are reported as errors in
-// the "NSURLErrorDomain"; only pictures are ever cached.
+// else is reported later. Disk reads and writes run on one worker thread in order, decoding on
+// the shared pool, never on the main thread. A load may name the size in pixels the picture is
+// shown at: it is then decoded no larger than it takes to cover that size (aspect kept), and
+// its device pixel ratio says how much it was reduced, so its size in device-independent pixels
+// stays the picture's own. Local files ("file:" addresses) are read and decoded the same way,
+// kept in memory only, never downloaded nor copied to the disk cache; a file that cannot be
+// read is not remembered as failed (it may be written later). Bodies that are not pictures, cut
+// or oversized replies and bad addresses are reported as errors in the "NSURLErrorDomain"; only
+// pictures are ever cached.
 class ImageLoader {
 public:
     enum Option : unsigned {
@@ -68,6 +77,7 @@ public:
         friend class ImageLoader;
         QUrl url_;
         QString key_;
+        QSize pixelSize_;
         Options options_ = 0;
         Progress progress_;
         Completion completion_;
@@ -86,8 +96,17 @@ public:
     static ImageLoader& shared();
 
     OperationRef load(const QUrl& url, Options options, Progress progress, Completion completion);
+    // The same for a picture shown at `pixelSize` (an empty size: the full picture).
+    OperationRef load(const QUrl& url, const QSize& pixelSize, Options options, Progress progress,
+                      Completion completion);
     // Fetches the address into the caches with RetryFailed and LowPriority, reporting nothing.
     void downloadWithURL(const QUrl& url);
+
+    // Loads the address (retrying one that failed before) and writes the picture's bytes, as they
+    // were downloaded, to the file at `path` atomically, making its folder when missing. `done`
+    // runs on a worker thread with the outcome: false when no picture arrived or the file could
+    // not be written.
+    void saveOriginal(const QUrl& url, const QString& path, std::function<void(bool ok)> done);
 
     // The picture in memory for the address, or a null image; touches no file.
     QImage imageFromMemoryCache(const QUrl& url) const;
@@ -119,11 +138,14 @@ private:
 
     void begin(const OperationRef& operation);
     void lookOnDisk(const OperationRef& operation);
+    void readLocalFile(const OperationRef& operation);
+    QImage fromMemory(const OperationRef& operation) const;
     void enqueue(const OperationRef& operation);
     void startWaiting();
     void start(const std::shared_ptr<Download>& download);
     void downloadFinished(const std::shared_ptr<Download>& download);
-    void decoded(const std::shared_ptr<Download>& download, const QImage& image, const QByteArray& bytes);
+    void decoded(const std::shared_ptr<Download>& download, const std::vector<std::pair<QSize, QImage>>& images,
+                 const QByteArray& bytes);
     void fail(const std::shared_ptr<Download>& download, const Error& error, bool remember);
     void detach(Operation* operation);
     void finish(const OperationRef& operation, const QImage& image, const std::optional<Error>& error,

@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kit {
 
 namespace {
@@ -22,6 +25,7 @@ public:
 
     ImageLoader::OperationRef operation;
     QUrl url;
+    bool decodesForShownSize = false;
 };
 
 ImageViewLoad* loadOf(const ImageView* view, bool create)
@@ -32,6 +36,26 @@ ImageViewLoad* loadOf(const ImageView* view, bool create)
             return load;
     }
     return create ? new ImageViewLoad(const_cast<ImageView*>(view)) : nullptr;
+}
+
+// The pixels a picture fills in the view: its bounds at the screen's scale, for the modes that
+// fit the picture to the view. Other modes show it at its own size, as does a view not laid
+// out yet (nothing).
+QSize shownPixels(const ImageView* view)
+{
+    const ImageViewLoad* load = loadOf(view, false);
+    if (!load || !load->decodesForShownSize)
+        return QSize();
+    using Mode = View::ContentMode;
+    const Mode mode = view->contentMode();
+    if (mode != Mode::ScaleToFill && mode != Mode::ScaleAspectFit && mode != Mode::ScaleAspectFill)
+        return QSize();
+    const QSizeF points = view->bounds().size();
+    if (points.isEmpty())
+        return QSize();
+    const double ratio = std::max(1.0, view->devicePixelRatioF());
+    return QSize(static_cast<int>(std::ceil(points.width() * ratio)),
+                 static_cast<int>(std::ceil(points.height() * ratio)));
 }
 
 }  // namespace
@@ -49,13 +73,15 @@ void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
     QPointer<ImageView> guard(view);
     QPointer<ImageViewLoad> owner(load);
     const ImageLoader::OperationRef operation = ImageLoader::shared().load(
-        url, options, std::move(progress),
+        url, shownPixels(view), options, std::move(progress),
         [guard, owner, completed = std::move(completed)](const QImage& pixels, const std::optional<Error>& error,
                                                         ImageCacheType cacheType, const QUrl& loaded) {
             // A cancelled load never gets here; the guard covers a view that went meanwhile.
             if (!guard)
                 return;
-            const Image image = pixels.isNull() ? Image() : Image(pixels, 1.0);
+            // A picture decoded smaller than its own size keeps that size in points: its device
+            // pixel ratio is the reduction.
+            const Image image = pixels.isNull() ? Image() : Image(pixels, pixels.devicePixelRatio());
             if (!image.isNull()) {
                 guard->setImage(image);
                 guard->setNeedsLayout();
@@ -68,6 +94,12 @@ void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
     // A picture from memory has been shown already; only a load still running is kept.
     if (!operation->isFinished())
         load->operation = operation;
+}
+
+void setDecodesForShownSize(ImageView* view, bool on)
+{
+    if (view)
+        loadOf(view, true)->decodesForShownSize = on;
 }
 
 void cancelCurrentImageLoad(ImageView* view)

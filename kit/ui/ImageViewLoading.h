@@ -16,7 +16,8 @@ namespace kit {
 using ImageViewCompletion = std::function<void(const Image& image, const std::optional<Error>& error,
                                                ImageCacheType cacheType, const QUrl& url)>;
 
-// Loads the picture at `url` into the view through the shared ImageLoader. The placeholder is
+// Loads the picture at `url` into the view through the shared ImageLoader (decoded for the view's
+// size when the view was told so, below). The placeholder is
 // shown at once (a null placeholder empties the view); the picture replaces it when it
 // arrives, and a failure leaves the placeholder. A picture the loader holds in memory is shown
 // before this returns. A new load into the same view cancels the one before, whose completion
@@ -24,6 +25,11 @@ using ImageViewCompletion = std::function<void(const Image& image, const std::op
 void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder = Image(),
                      ImageLoader::Options options = 0, ImageLoader::Progress progress = nullptr,
                      ImageViewCompletion completed = nullptr);
+
+// Loads into the view decode the picture just large enough to cover the view's bounds (for the
+// content modes that fit the picture to them), keeping its size in points. For views that only
+// ever show it at that size, such as list rows; a view that zooms needs the whole picture.
+void setDecodesForShownSize(ImageView* view, bool on);
 
 // Stops the view's load, if any, without touching what it shows; its completion is never called.
 void cancelCurrentImageLoad(ImageView* view);

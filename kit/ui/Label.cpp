@@ -16,18 +16,27 @@ Label::Label(const QRectF& frame) : View(frame), font_(Font::system(17))
     setUserInteractionEnabled(false);
 }
 
+Label::~Label() = default;
+
+void Label::textChanged()
+{
+    lines_.clear();
+    linesSize_ = QSizeF(-1, -1);
+    update();
+}
+
 void Label::setText(const QString& text)
 {
     if (text_ == text)
         return;
     text_ = text;
-    update();
+    textChanged();
 }
 
 void Label::setFont(const QFont& font)
 {
     font_ = font;
-    update();
+    textChanged();
 }
 
 void Label::setTextColor(const QColor& color)
@@ -51,32 +60,32 @@ void Label::setHighlighted(bool highlighted)
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
-    update();
+    textChanged();
 }
 
 void Label::setNumberOfLines(int lines)
 {
     numberOfLines_ = std::max(0, lines);
-    update();
+    textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     lineBreakMode_ = mode;
-    update();
+    textChanged();
 }
 
 void Label::setLineSpacing(double spacing)
 {
     lineSpacing_ = spacing;
-    update();
+    textChanged();
 }
 
 void Label::setStrikeThrough(bool on)
 {
     strikeThrough_ = on;
     font_.setStrikeOut(on);
-    update();
+    textChanged();
 }
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
@@ -87,13 +96,13 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     return TextMeasurer::boundingSize(text_, font_, width, lineSpacing_, numberOfLines_);
 }
 
-void Label::drawRect(QPainter& painter, const QRectF& rect)
+const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
 {
-    if (text_.isEmpty())
-        return;
-    painter.setFont(font_);
-    const QColor colour = highlighted_ && highlightedTextColor_.isValid() ? highlightedTextColor_ : textColor_;
-    painter.setPen(colour);
+    if (size == linesSize_)
+        return lines_;
+    linesSize_ = size;
+    lines_.clear();
+    const QRectF rect(QPointF(0, 0), size);
     const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
 
     QString body = text_;
@@ -139,9 +148,51 @@ void Label::drawRect(QPainter& painter, const QRectF& rect)
                                                                                              : Qt::ElideRight;
             text = fm.elidedText(body.mid(line.textStart()).replace(QChar::LineSeparator, u' '), mode, rect.width());
         }
-        const QRectF lineRect(rect.left(), y, rect.width(), line.height());
-        painter.drawText(lineRect, static_cast<int>(horizontal | Qt::AlignVCenter), text);
+        Line out;
+        out.text = text;
+        out.shaped.setText(text);
+        out.shaped.setTextFormat(Qt::PlainText);
+        out.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+        out.shaped.prepare(QTransform(), font_);
+        // Placed as a line of that width would be by alignment.
+        const double width = fm.horizontalAdvance(text);
+        double x = rect.left();
+        if (horizontal & Qt::AlignRight)
+            x = rect.right() - width;
+        else if (horizontal & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - width) / 2.0;
+        out.rect = QRectF(x, y, width, line.height());
+        out.overflows = width > rect.width() + 0.5;
+        lines_.push_back(std::move(out));
         y += line.height() + lineSpacing_;
+    }
+    return lines_;
+}
+
+void Label::drawRect(QPainter& painter, const QRectF& rect)
+{
+    if (text_.isEmpty())
+        return;
+    painter.setFont(font_);
+    const QColor colour = highlighted_ && highlightedTextColor_.isValid() ? highlightedTextColor_ : textColor_;
+    painter.setPen(colour);
+    const QRectF bounds(QPointF(0, 0), rect.size());
+    for (const Line& line : linesFor(rect.size())) {
+        const QRectF place = line.rect.translated(rect.topLeft());
+        // Lines drawn through text items keep the font's decorations (the strike-through).
+        if (font_.strikeOut() || font_.underline() || font_.overline()) {
+            painter.drawText(QRectF(rect.left(), place.top(), rect.width(), place.height()),
+                             static_cast<int>((alignment_ & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), line.text);
+            continue;
+        }
+        if (line.overflows) {
+            painter.save();
+            painter.setClipRect(bounds.translated(rect.topLeft()), Qt::IntersectClip);
+            painter.drawStaticText(place.topLeft(), line.shaped);
+            painter.restore();
+        } else {
+            painter.drawStaticText(place.topLeft(), line.shaped);
+        }
     }
 }
 

@@ -3,11 +3,17 @@
 #include "View.h"
 
 #include <QFont>
+#include <QStaticText>
+#include <QTransform>
+
+#include <vector>
 
 namespace kit {
 
 // Text in a rectangle: one line cut with "..." by default, or wrapped into numberOfLines lines
 // (0: as many as it takes), centred vertically like the platform's labels. Not interactive.
+// The text is broken into lines, cut and shaped once for its size and settings, not at every
+// paint: a row scrolled by is only drawn again.
 class Label : public View {
     Q_OBJECT
 
@@ -15,6 +21,7 @@ public:
     enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
 
     explicit Label(const QRectF& frame = QRectF());
+    ~Label() override;
 
     QString text() const { return text_; }
     void setText(const QString& text);
@@ -42,6 +49,19 @@ public:
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
 private:
+    // The lines as laid out for one size: each line's text (cut where it must be), its place
+    // inside the label and its shaped form.
+    struct Line {
+        QString text;
+        QRectF rect;
+        QStaticText shaped;
+        bool overflows = false;
+    };
+    const std::vector<Line>& linesFor(const QSizeF& size);
+    void textChanged();
+
+    std::vector<Line> lines_;
+    QSizeF linesSize_{-1, -1};
     QString text_;
     QFont font_;
     QColor textColor_ = QColor(0, 0, 0);

@@ -1,6 +1,7 @@
 #include "TextMeasurer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 
 #include <cmath>
@@ -22,6 +23,12 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
 {
     if (text.isEmpty())
         return QSizeF(0, 0);
+    // Rows measure the same texts again each time they are shown; a text is laid out once.
+    thread_local QHash<QString, QSizeF> measured;
+    const QString index = font.key() + QChar(0) + QString::number(maxWidth) + QChar(0) + QString::number(lineSpacing) +
+                          QChar(0) + QString::number(maxLines) + QChar(0) + text;
+    if (const auto found = measured.constFind(index); found != measured.cend())
+        return *found;
     const double width = maxWidth > 0 ? maxWidth : 1e6;
     QString body = text;
     body.replace(u'\n', QChar::LineSeparator);
@@ -47,7 +54,11 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
             break;
     }
     layout.endLayout();
-    return QSizeF(std::ceil(std::min(widest, width)), std::ceil(height));
+    const QSizeF size(std::ceil(std::min(widest, width)), std::ceil(height));
+    if (measured.size() >= 2048)
+        measured.clear();
+    measured.insert(index, size);
+    return size;
 }
 
 }  // namespace kit

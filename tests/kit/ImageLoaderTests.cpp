@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -437,4 +438,140 @@ TEST_F(ImageLoaderTest, AddressesThatCannotBeLoadedAreRefusedAtOnce)
         EXPECT_EQ(view.image().size(), QSizeF(10, 10));
     }
     EXPECT_TRUE(gets().isEmpty());
+}
+
+namespace {
+
+// A row picture: 100 x 85 points, filled by the picture.
+std::unique_ptr<ImageView> rowPicture()
+{
+    auto view = std::make_unique<ImageView>(QRectF(0, 0, 100, 85));
+    view->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    kit::setDecodesForShownSize(view.get(), true);
+    return view;
+}
+
+}  // namespace
+
+TEST_F(ImageLoaderTest, AViewThatFitsItsPictureGetsItDecodedForItsSize)
+{
+    const QString path = QStringLiteral("upload/housetype/3_large.jpg");  // 800 x 600
+    auto first = rowPicture();
+    const double ratio = std::max(1.0, first->devicePixelRatioF());
+    Outcome out;
+    int progressCalls = 0;
+    kit::setImageWithURL(first.get(), url(path), placeholder(), 0, [&](qint64, qint64) { ++progressCalls; },
+                         record(out));
+    EXPECT_EQ(first->image().size(), QSizeF(10, 10));
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_FALSE(out.error.has_value());
+    EXPECT_GT(progressCalls, 0);
+    // Enough pixels to cover the view, far fewer than the picture's; its size in points is its own.
+    const QImage& pixels = first->image().pixels();
+    EXPECT_GE(pixels.width(), 100 * ratio);
+    EXPECT_GE(pixels.height(), 85 * ratio);
+    EXPECT_LT(pixels.width(), 800);
+    EXPECT_NEAR(first->image().size().width(), 800, 1);
+    EXPECT_NEAR(first->image().size().height(), 600, 1);
+
+    // Another row gets it from memory; a view of the same size not told to decode for it (one
+    // that zooms) is not handed the small one, it is decoded again from the disk.
+    auto second = rowPicture();
+    Outcome again;
+    kit::setImageWithURL(second.get(), url(path), placeholder(), 0, nullptr, record(again));
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_EQ(again.cacheType, ImageCacheType::Memory);
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(loader().diskCachePath(url(path))); }));
+    ImageView whole(QRectF(0, 0, 100, 85));
+    whole.setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    Outcome full;
+    kit::setImageWithURL(&whole, url(path), placeholder(), 0, nullptr, record(full));
+    ASSERT_TRUE(pumpUntil([&] { return full.done(); }));
+    EXPECT_EQ(full.cacheType, ImageCacheType::Disk);
+    EXPECT_EQ(whole.image().pixels().size(), QSize(800, 600));
+    EXPECT_EQ(getsOf(path), 1);
+}
+
+TEST_F(ImageLoaderTest, ASizedLoadCancelledOrLeftByItsViewIsNeverReported)
+{
+    // The download is held up, so each load is stopped while it runs; the decoding that follows
+    // a download nobody wants any more must not reach a view either.
+    const QString path = QStringLiteral("upload/avatar/2_large.jpg");
+    for (const bool deleteView : {false, true}) {
+        SCOPED_TRACE(deleteView ? "view deleted" : "load cancelled");
+        server().reset();
+        loader().clearMemory();
+        bool cleared = false;
+        loader().clearDisk([&] { cleared = true; });
+        ASSERT_TRUE(pumpUntil([&] { return cleared; }));
+        server().injectFault(path, SampleServer::Fault::Delay, 1, 0.5);
+        auto view = rowPicture();
+        auto keeper = rowPicture();
+        Outcome out, other;
+        kit::setImageWithURL(view.get(), url(path), placeholder(), 0, nullptr, record(out));
+        // A second caller keeps the download going to its end, through the decoding.
+        kit::setImageWithURL(keeper.get(), url(path), placeholder(), 0, nullptr, record(other));
+        ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
+        if (deleteView)
+            view.reset();
+        else
+            kit::cancelCurrentImageLoad(view.get());
+        ASSERT_TRUE(pumpUntil([&] { return other.done(); }));
+        pumpFor(100);
+        EXPECT_EQ(out.calls, 0);
+        if (view) {
+            EXPECT_EQ(view->image().size(), QSizeF(10, 10));
+        }
+        EXPECT_FALSE(other.error.has_value());
+        EXPECT_EQ(getsOf(path), 1);
+    }
+}
+
+TEST_F(ImageLoaderTest, LocalFilesAreReadAndDecodedOffTheMainThread)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QUrl saved = QUrl::fromLocalFile(folder.filePath(QStringLiteral("saved.jpg")));
+    const QUrl text = QUrl::fromLocalFile(folder.filePath(QStringLiteral("note.jpg")));
+    QFile note(text.toLocalFile());
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not a picture");
+    note.close();
+
+    struct Case {
+        const char* name;
+        QUrl url;
+        int code;
+    };
+    for (const Case& c : {Case{"missing", saved, ImageLoader::FileDoesNotExist},
+                          Case{"not a picture", text, ImageLoader::CannotDecodeContentData}}) {
+        SCOPED_TRACE(c.name);
+        auto view = rowPicture();
+        Outcome out;
+        kit::setImageWithURL(view.get(), c.url, placeholder(), 0, nullptr, record(out));
+        EXPECT_EQ(out.calls, 0);
+        ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+        ASSERT_TRUE(out.error.has_value());
+        EXPECT_EQ(out.error->code, c.code);
+        EXPECT_EQ(view->image().size(), QSizeF(10, 10));
+    }
+
+    // Written afterwards, the file loads: a failed local read is not remembered. The call
+    // returns before the file is read.
+    QFile file(saved.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(served(QStringLiteral("upload/house/1_small.jpg")));
+    file.close();
+    auto view = rowPicture();
+    Outcome out;
+    kit::setImageWithURL(view.get(), saved, placeholder(), 0, nullptr, record(out));
+    EXPECT_EQ(out.calls, 0);
+    EXPECT_EQ(view->image().size(), QSizeF(10, 10));
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_FALSE(out.error.has_value());
+    EXPECT_NEAR(view->image().size().width(), 320, 1);
+    // Nothing was downloaded, and the disk cache holds no copy of a local file.
+    pumpFor(100);
+    EXPECT_TRUE(gets().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(saved)));
 }

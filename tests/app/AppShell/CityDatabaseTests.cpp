@@ -8,12 +8,17 @@
 #include "StoreTestSupport.h"
 #include "kit/db/ObjectStore.h"
 #include "kit/db/Sqlite.h"
+#include "kit/db/WriteQueue.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -187,6 +192,16 @@ TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
     EXPECT_EQ(cities.selectBusinessCircle(Value(510104)), expected);
     EXPECT_TRUE(cities.selectBusinessCircle(Value(510104)).at(0)["areaid"].isString());
     EXPECT_EQ(cities.selectBusinessCircle(Value("510107")), Value::array());
+
+    // The filter panel's one read: every district with the circles the per-district read gives.
+    const Value lists = cities.selectRegionsWithBusinessCircles();
+    ASSERT_EQ(lists.count(), 3);
+    for (qsizetype n = 0; n < lists.count(); ++n) {
+        EXPECT_EQ(lists.at(n)["areaid"].toString(), region[static_cast<size_t>(n)].areaid);
+        EXPECT_EQ(lists.at(n)["district_name"].toString(), region[static_cast<size_t>(n)].cityname);
+        EXPECT_EQ(lists.at(n)["street_dict"],
+            cities.selectBusinessCircle(Value(region[static_cast<size_t>(n)].areaid)));
+    }
 
     const Value chengdu = cities.selectAreaWithPid(Value("510100"));
     ASSERT_EQ(chengdu.count(), 2);
@@ -381,6 +396,43 @@ TEST_F(CityDatabaseTest, WritersOnTwoThreadsWaitForEachOther)
     other.join();
     EXPECT_EQ(cities.selectRegion().size(), 50u);
     EXPECT_FALSE(log.contains("Err "));
+}
+
+TEST_F(CityDatabaseTest, BackgroundReplacementsKeepTheirOrderAndReadersWaitForThem)
+{
+    // A job of the test's own holds the worker, so the replacements queue up behind it.
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::atomic<bool> jobOnMain{true};
+    kit::WriteQueue::named(CityDatabase::fileName).async([gate, &jobOnMain] {
+        jobOnMain = kit::dispatch::isMainThread();
+        gate.wait();
+        return true;
+    });
+    std::vector<QString> finished;
+    auto note = [&finished](const QString& what) {
+        return [&finished, what](bool ok) {
+            finished.push_back(ok ? what : QString(what + QStringLiteral(" failed")));
+        };
+    };
+    WebsitemanagementDao::replaceRegionInBackground({district("1", "9", QString::fromUtf8("旧区"))}, note("old"));
+    WebsitemanagementDao::replaceBusinessCircleInBackground(
+        {Websitemanagement::initWebsitemanagementWithAreaid("2", "21", QString::fromUtf8("春熙路"), QString())},
+        note("circles"));
+    WebsitemanagementDao::replaceRegionInBackground({district("2", "9", QString::fromUtf8("锦江区"))}, note("new"));
+    EXPECT_TRUE(WebsitemanagementDao::isWritingInBackground());
+    EXPECT_TRUE(finished.empty());
+    open.set_value();
+
+    // A read asked for after the writes sees all of them.
+    const Value lists = cities.selectRegionsWithBusinessCircles();
+    ASSERT_EQ(lists.count(), 1);
+    EXPECT_EQ(lists.at(0)["district_name"].toString(), QString::fromUtf8("锦江区"));
+    EXPECT_EQ(lists.at(0)["street_dict"].count(), 1);
+    EXPECT_FALSE(jobOnMain);
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return finished.size() == 3; }));
+    EXPECT_EQ(finished, (std::vector<QString>{"old", "circles", "new"}));
+    EXPECT_FALSE(WebsitemanagementDao::isWritingInBackground());
 }
 
 TEST(StoreCrash, SettingsKilledMidWriteOpenWithWholeValues)

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
 
 using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
@@ -212,6 +213,44 @@ TEST_F(PictureTest, SavingDownloadsOnlyAMissingPictureOffTheMainThread)
     });
     ASSERT_TRUE(pumpUntil([&] { return readDone; }));
     EXPECT_EQ(read.size(), QSizeF(480, 255));
+}
+
+TEST_F(PictureTest, ARowShowsItsSavedPictureReadOffTheMainThreadOrLoadsAndSavesIt)
+{
+    const QString kept = QStringLiteral("upload/house/5_small.jpg");
+    const QString fresh = QStringLiteral("upload/house/6_small.jpg");
+    const ImageCacheModule module = SAVE_IMAGE_MODULE_NEW_HOUSE_LIST;
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_166x136"));
+    ASSERT_TRUE(QDir().mkpath(ImageSaveManager::moduleFolder(module)));
+    QFile file(ImageSaveManager::filePath(address(kept), module));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(served(kept));
+    file.close();
+    auto rowPicture = [] {
+        auto view = std::make_unique<kit::ImageView>(QRectF(10, 14, 100, 85));
+        view->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        kit::setDecodesForShownSize(view.get(), true);
+        return view;
+    };
+    const ImageSaveManager manager;
+
+    // The call returns with the placeholder up: the file is read and decoded by workers.
+    auto row = rowPicture();
+    manager.showWithUrlPath(row.get(), address(kept), module, placeholder);
+    EXPECT_EQ(row->image().size(), placeholder.size());
+    ASSERT_TRUE(pumpUntil([&] { return row->image().size() != placeholder.size(); }));
+    EXPECT_NEAR(row->image().size().width(), 320, 1);
+    EXPECT_EQ(getsOf(kept), 0);
+
+    // Nothing saved: the row loads the address, and the picture is saved as it was served.
+    auto other = rowPicture();
+    manager.showWithUrlPath(other.get(), address(fresh), module, placeholder);
+    const QString path = ImageSaveManager::filePath(address(fresh), module);
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(path) && other->image().size() != placeholder.size(); }));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), served(fresh));
+    EXPECT_EQ(getsOf(fresh), 1);
 }
 
 TEST_F(PictureTest, OnlyPicturesAreSaved)

@@ -210,6 +210,13 @@ TEST_F(CityChoice, ChoosingAHotCityBindsItToo)
     const auto names = districtNames();
     EXPECT_TRUE(contains(names, QStringLiteral("朝阳区")));
     EXPECT_FALSE(contains(names, QStringLiteral("锦江区")));
+    // Written on the database's worker, which a read waits for; the filter panel's read finds the
+    // districts with their circles.
+    const Value lists = WebsitemanagementDao().selectRegionsWithBusinessCircles();
+    EXPECT_FALSE(WebsitemanagementDao::isWritingInBackground());
+    ASSERT_EQ(static_cast<size_t>(lists.count()), names.size());
+    EXPECT_TRUE(std::any_of(lists.elements().begin(), lists.elements().end(),
+                            [](const Value& d) { return d["street_dict"].count() > 0; }));
     EXPECT_EQ(server().lastRequest(QStringLiteral("app/business/list"))["params"]["websitecode"].toString(),
               QStringLiteral("110100"));
 }
