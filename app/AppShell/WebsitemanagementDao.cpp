@@ -164,7 +164,7 @@ kit::Value WebsitemanagementDao::selectRegionsWithBusinessCircles()
         return districts;
     // Rowid order is the order the per-district query gives its circles in.
     QHash<QString, Value> circlesOf;
-    const QString circlesInOrder = QStringLiteral("select areaid, aname from b2c_BusinessCircle order by rowid");
+    const QString circlesInOrder = QStringLiteral("select areaid, sid, aname from b2c_BusinessCircle order by rowid");
     for (const Value& row : db->query(circlesInOrder)) {
         if (row["areaid"].isNull())
             continue;  // "areaid = ?" never matches NULL
@@ -173,7 +173,7 @@ kit::Value WebsitemanagementDao::selectRegionsWithBusinessCircles()
         if (!circles.isArray())
             circles = Value::array();
         circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
-            {QStringLiteral("areaid"), Value(areaid)}}));
+            {QStringLiteral("areaid"), Value(areaid)}, {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
     }
     for (const Value& row : db->query(QStringLiteral("select * from b2c_area order by areaid"))) {
         const QString areaid = CityDatabase::text(row["areaid"]);
