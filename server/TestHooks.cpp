@@ -73,9 +73,10 @@ HttpAnswer TestHooks::advanceClock(const ApiRequest& request)
 {
     bool ok = false;
     const double seconds = request.text(QStringLiteral("advance")).toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > kMaxAdvanceSeconds)
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxAdvanceSeconds)
         return reply(400, false, QStringLiteral("advance 不正确"));
-    ServerTime::advance(seconds);
+    if (seconds > 0)
+        ServerTime::advance(seconds);  // zero only reads the clock
     return reply(200, true, QString(), Value::dictionary({{QStringLiteral("now"), ServerTime::nowPrecise()}}));
 }
 

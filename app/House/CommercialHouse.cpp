@@ -201,11 +201,12 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
     std::weak_ptr<CommercialHouse> weak = self();
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
                                            [weak, ticket](bool status, const kit::Value& result) {
                                                if (auto screen = weak.lock())
                                                    screen->getGetBuildingScreening(ticket, status, result);
-                                           }));
+                                           });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingScreening(keyValue(areakey_), keyValue(pricekey_), keyValue(featurekey_), request.page,
                                      request.pageSize, kit::Value(htypes_), kit::Value(kListMarker),
                                      kit::Value(QStringLiteral("0")));

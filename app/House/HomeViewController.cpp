@@ -317,11 +317,13 @@ void HomeViewController::setRequest(const QString& path, std::function<void(kit:
     using Callback = QVHttpClientDlegate::Callback;
     const bool news = path == QStringLiteral("index/new");
     auto client = QVHttpClientWith<QVHttpClientAppEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(news ? Callback::getRecomNewsWithStatus : Callback::getWebsiteListWithStatus,
-                                           [done = std::move(done)](bool status, const kit::Value& reply) {
-                                               // A failure leaves the reply empty: its `result` reads false.
-                                               done(status && reply.isDictionary() ? reply : kit::Value::dictionary());
-                                           }));
+    // The client holds its delegate weakly: this one lives here until the request has taken it.
+    const auto delegate = QVReplyBlock::make(news ? Callback::getRecomNewsWithStatus : Callback::getWebsiteListWithStatus,
+                                             [done = std::move(done)](bool status, const kit::Value& reply) {
+                                                 // A failure leaves the reply empty: its `result` reads false.
+                                                 done(status && reply.isDictionary() ? reply : kit::Value::dictionary());
+                                             });
+    client->setDelegate(delegate);
     if (news)
         client->postHomeNews();
     else

@@ -127,11 +127,12 @@ void HouseListViewController::loadDataFromHttp()
     std::weak_ptr<HouseListViewController> weak = self();
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
                                            [weak, ticket](bool status, const kit::Value& result) {
                                                if (auto screen = weak.lock())
                                                    screen->getGetBuildingScreening(ticket, status, result);
-                                           }));
+                                           });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), request.page, request.pageSize,
                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
                                      kit::Value(htype_ == 2 ? QStringLiteral("1") : QStringLiteral("0")));

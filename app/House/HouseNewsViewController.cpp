@@ -168,10 +168,11 @@ void HouseNewsViewController::initData(const PagedList::Request& request)
         std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(callback, [weak, ticket, forType](bool status, const kit::Value& result) {
+    const auto delegate = QVReplyBlock::make(callback, [weak, ticket, forType](bool status, const kit::Value& result) {
         if (auto self = weak.lock())
             self->reply(ticket, forType, status, result);
-    }));
+    });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     switch (forType) {
     case 2: client->postevaluation(request.pageSize, request.page); break;
     case 1: client->postReadTheDaily(request.pageSize, request.page); break;

@@ -89,11 +89,12 @@ void SearchResultsVC::load(const PagedList::Request& request)
     std::weak_ptr<SearchResultsVC> weak = self();
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearch,
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearch,
                                            [weak, ticket](bool status, const kit::Value& result) {
                                                if (auto page = weak.lock())
                                                    page->getSearch(ticket, status, result);
-                                           }));
+                                           });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     if (request.page == 1)
         BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
     client->postSearch(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username), pwd_, request.page,

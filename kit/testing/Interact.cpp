@@ -114,8 +114,9 @@ bool picturesLoaded(QWidget* view)
     if (!v || v->isHidden())
         return true;
     if (auto* imageView = qobject_cast<ImageView*>(v)) {
-        const QUrl url = imageURL(imageView);
-        if (!url.isEmpty() && ImageLoader::shared().imageFromMemoryCache(url).isNull())
+        // Settled: the picture arrived (or failed and left its placeholder); rows may decode it at
+        // the size they show, so the view's own load is asked, not the cache.
+        if (!imageURL(imageView).isEmpty() && isLoadingImage(imageView))
             return false;
     }
     for (View* child : v->subviews()) {

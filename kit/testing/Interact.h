@@ -23,7 +23,8 @@ bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps = 8);
 void typeText(QWidget* view, const QString& text);
 
 // Whether every image view under `view` (itself included, hidden ones left out) that was given a
-// picture address shows that picture: the loader holds it. Tests wait on it before a screenshot.
+// picture address has its load settled: the picture shown, or the placeholder after a failure.
+// Tests wait on it before a screenshot.
 bool picturesLoaded(QWidget* view);
 
 // Saves the view as a PNG under the artifacts folder (at the screen's scale) and answers the

@@ -118,4 +118,10 @@ QUrl imageURL(const ImageView* view)
     return load ? load->url : QUrl();
 }
 
+bool isLoadingImage(const ImageView* view)
+{
+    const ImageViewLoad* load = view ? loadOf(view, false) : nullptr;
+    return load && load->operation;
+}
+
 }  // namespace kit

@@ -37,4 +37,7 @@ void cancelCurrentImageLoad(ImageView* view);
 // The address last given to setImageWithURL for the view (empty before the first).
 QUrl imageURL(const ImageView* view);
 
+// Whether a load into the view is still under way (its picture or failure yet to come).
+bool isLoadingImage(const ImageView* view);
+
 }  // namespace kit

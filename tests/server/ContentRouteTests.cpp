@@ -59,7 +59,7 @@ QString sharedDatabase()
 
 TEST(ContentRoutes, SeededNewsHoldTogether)
 {
-    const qint64 now = ServerTime::now();
+    const qint64 now = sharedServerNow();
     QList<Value> rows;
     for (qint64 number = 1; number < 20; ++number) {
         const Value days = page(QStringLiteral("new/list"), number, 10, true)["data"];

@@ -167,7 +167,7 @@ TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
 
 TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
 {
-    const qint64 now = ServerTime::now();
+    const qint64 now = sharedServerNow();
     const Value sales = api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QSet<int> phases;
     for (const Value& row : sales["data"]["list"].elements()) {

@@ -46,7 +46,7 @@ QString freshCoupon(const QString& code)
         const Value detail = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), row["fid"]}}), code);
         const auto start = ServerTime::parse(detail["data"]["starttime"].toString());
         if (row["maxnumber"].integerValue() > 0 && !detail["data"]["isenroll"].boolValue() && start &&
-            *start <= ServerTime::now())
+            *start <= sharedServerNow())
             return row["fid"].toString();
     }
     return QString();
@@ -153,7 +153,7 @@ TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
     const Value list = api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QString open;
     QString hid;
-    const qint64 now = ServerTime::now();
+    const qint64 now = sharedServerNow();
     for (const Value& row : list["data"]["list"].elements()) {
         if (ServerTime::parse(row["starttime"].toString()).value_or(now + 1) <= now &&
             ServerTime::parse(row["signtime"].toString()).value_or(now) > now) {

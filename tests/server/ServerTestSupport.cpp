@@ -70,6 +70,11 @@ HttpResult post(const QString& endpoint, const Value& params, const QString& ses
     return request("POST", QStringLiteral("app/v1/") + endpoint, kit::formEncode(params), headers, root);
 }
 
+qint64 sharedServerNow()
+{
+    return static_cast<qint64>(SampleServer::shared().advanceClock(0));
+}
+
 Value api(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
 {
     return post(endpoint, params, sessionCode, root).json();

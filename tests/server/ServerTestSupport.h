@@ -41,6 +41,8 @@ struct HttpResult {
 
 // The shared sample server's root ("http://127.0.0.1:PORT/").
 QString sharedRoot();
+// The shared sample server's clock, in whole seconds: tests may have moved it ahead of this process's.
+qint64 sharedServerNow();
 
 // One HTTP exchange on a fresh connection.
 HttpResult request(const QByteArray& method, const QString& path, const QByteArray& body = QByteArray(),

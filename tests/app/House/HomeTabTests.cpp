@@ -255,7 +255,8 @@ TEST_F(HomeTab, EachFailedStartUpRequestLogsOneWarningWithItsEndpoint)
         openAndSettle();
         ASSERT_TRUE(kt::pumpUntil([&] { return log.contains(prefix); }, 15000));
         EXPECT_EQ(log.count(prefix), 1);
-        EXPECT_TRUE(log.contains(prefix + QString::fromUtf8(c.reason)) || !*c.reason) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines().filter(prefix).join('\n').contains(QString::fromUtf8(c.reason)))
+            << log.lines().join('\n').toStdString();
         EXPECT_EQ(log.count(QStringLiteral(" failed: ")), 1) << "the other requests went through";
         closeScreens();
     }
