@@ -25,8 +25,8 @@ namespace {
 constexpr int kMessages = 2000;
 
 struct Figures {
-    double throughput = 0;   // messages per second
-    double medianRtt = 0;    // milliseconds
+    double throughput = 0;  // messages per second
+    double medianRtt = 0;  // milliseconds
     bool complete = false;
 };
 
@@ -276,18 +276,21 @@ int main(int argc, char** argv)
         if (reference[round].throughput > 0)
             ratios.push_back(mine[round].throughput / reference[round].throughput);
     const bool done = complete(mine) && complete(reference);
-    std::printf("chat_roundtrip: %d messages between two accounts through prosody (TLS, loopback), median of %d rounds\n",
-                kMessages, kRounds);
-    std::printf("  kit::xmpp   %s throughput %8.0f msg/s   median round trip %6.3f ms\n", complete(mine) ? "" : "(incomplete)",
-                medianOf(mine, &Figures::throughput), medianOf(mine, &Figures::medianRtt));
+    std::printf(
+        "chat_roundtrip: %d messages between two accounts through prosody (TLS, loopback), median of %d rounds\n",
+        kMessages, kRounds);
+    std::printf("  kit::xmpp   %s throughput %8.0f msg/s   median round trip %6.3f ms\n",
+                complete(mine) ? "" : "(incomplete)", medianOf(mine, &Figures::throughput),
+                medianOf(mine, &Figures::medianRtt));
     std::printf("  libstrophe  %s throughput %8.0f msg/s   median round trip %6.3f ms\n",
                 complete(reference) ? "" : "(incomplete)", medianOf(reference, &Figures::throughput),
                 medianOf(reference, &Figures::medianRtt));
     if (done) {
-        std::printf("  ratio (ours / libstrophe): throughput %.2f (rounds %.2f to %.2f), round trip %.2f (lower is better)\n",
-                    medianOf(mine, &Figures::throughput) / medianOf(reference, &Figures::throughput),
-                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-                    medianOf(mine, &Figures::medianRtt) / medianOf(reference, &Figures::medianRtt));
+        std::printf(
+            "  ratio (ours / libstrophe): throughput %.2f (rounds %.2f to %.2f), round trip %.2f (lower is better)\n",
+            medianOf(mine, &Figures::throughput) / medianOf(reference, &Figures::throughput),
+            *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+            medianOf(mine, &Figures::medianRtt) / medianOf(reference, &Figures::medianRtt));
     }
     return done ? 0 : 1;
 }

@@ -33,16 +33,17 @@ Rows makeRows()
 {
     Rows rows;
     for (int c = 0; c < kCities; ++c)
-        rows.cities.push_back(Websitemanagement::initWebsitemanagementWithAreaid(QString::number(100000 + c * 100),
-            QString::number(100000 + (c / 20) * 10000), QStringLiteral("城市%1").arg(c),
-            QString(QChar(u'A' + c % 26))));
+        rows.cities.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+            QString::number(100000 + c * 100), QString::number(100000 + (c / 20) * 10000),
+            QStringLiteral("城市%1").arg(c), QString(QChar(u'A' + c % 26))));
     for (int d = 0; d < kDistricts; ++d)
-        rows.districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(QString::number(1000000 + d),
-            QString::number(100000 + (d % kCities) * 100), QStringLiteral("区%1").arg(d), QString()));
+        rows.districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+            QString::number(1000000 + d), QString::number(100000 + (d % kCities) * 100), QStringLiteral("区%1").arg(d),
+            QString()));
     for (int b = 0; b < kCircles; ++b)
-        rows.circles.push_back(
-            Websitemanagement::initWebsitemanagementWithAreaid(QString::number(1000000 + b % kDistricts),
-                QString::number(50000000 + b), QStringLiteral("商圈%1").arg(b), QString()));
+        rows.circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+            QString::number(1000000 + b % kDistricts), QString::number(50000000 + b), QStringLiteral("商圈%1").arg(b),
+            QString()));
     return rows;
 }
 
@@ -71,8 +72,8 @@ double ourBatch(const Rows& rows)
     dao.openDatabase();  // the template copy of the first launch is not part of a sync
     QElapsedTimer timer;
     timer.start();
-    const bool ok = dao.replaceWebsitemanagementAll(rows.cities) && dao.replaceRegion(rows.districts)
-        && dao.replaceBusinessCircle(rows.circles);
+    const bool ok = dao.replaceWebsitemanagementAll(rows.cities) && dao.replaceRegion(rows.districts) &&
+        dao.replaceBusinessCircle(rows.circles);
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!ok)
         std::fprintf(stderr, "city_sync: the data-access classes failed\n");
@@ -95,10 +96,10 @@ double sqliteImport(const QString& folder)
     QElapsedTimer timer;
     timer.start();
     sqlite3.start(QStringLiteral("sqlite3"),
-        {QStringLiteral("-bail"), db, QStringLiteral(".mode csv"),
-            QStringLiteral(".import %1/cities.csv b2c_websitemanagement").arg(folder),
-            QStringLiteral(".import %1/districts.csv b2c_area").arg(folder),
-            QStringLiteral(".import %1/circles.csv b2c_BusinessCircle").arg(folder)});
+                  {QStringLiteral("-bail"), db, QStringLiteral(".mode csv"),
+                   QStringLiteral(".import %1/cities.csv b2c_websitemanagement").arg(folder),
+                   QStringLiteral(".import %1/districts.csv b2c_area").arg(folder),
+                   QStringLiteral(".import %1/circles.csv b2c_BusinessCircle").arg(folder)});
     sqlite3.waitForFinished(600000);
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (sqlite3.exitCode() != 0)
@@ -158,9 +159,9 @@ int main(int argc, char** argv)
     id = 0;
     for (const auto& b : rows.circles)
         circleLines.push_back({QString::number(++id), b.areaid, b.pid, b.cityname});
-    if (!writeCsv(folder + QStringLiteral("/cities.csv"), cityLines)
-        || !writeCsv(folder + QStringLiteral("/districts.csv"), districtLines)
-        || !writeCsv(folder + QStringLiteral("/circles.csv"), circleLines)) {
+    if (!writeCsv(folder + QStringLiteral("/cities.csv"), cityLines) ||
+        !writeCsv(folder + QStringLiteral("/districts.csv"), districtLines) ||
+        !writeCsv(folder + QStringLiteral("/circles.csv"), circleLines)) {
         std::fprintf(stderr, "city_sync: cannot write the CSV files\n");
         return 1;
     }
@@ -180,17 +181,17 @@ int main(int argc, char** argv)
         const qint64 mine = countRows(CityDatabase::path(), table), theirs = countRows(referenceDb, table);
         if (mine != theirs)
             std::fprintf(stderr, "city_sync: %s holds %lld rows here and %lld in the reference\n", table,
-                static_cast<long long>(mine), static_cast<long long>(theirs));
+                         static_cast<long long>(mine), static_cast<long long>(theirs));
     }
     const double perRow = perCallMsPerRow(rows);
 
     std::printf("city_sync: %d cities, %d districts, %d business circles into quvan_b2c_city.db\n", kCities, kDistricts,
-        kCircles);
+                kCircles);
     std::printf("%-34s %12s %16s %8s\n", "mode", "Quvan", "sqlite3 .import", "ratio");
-    std::printf(
-        "%-34s %9.1f ms %13.1f ms %7.2fx\n", "whole-list replacements (3 txns)", ours, reference, ours / reference);
+    std::printf("%-34s %9.1f ms %13.1f ms %7.2fx\n", "whole-list replacements (3 txns)", ours, reference,
+                ours / reference);
     std::printf("  (of the reference, starting sqlite3 and opening the file alone: %.1f ms)\n", start);
     std::printf("one-row operations (open+commit per row): %.2f ms a row on %d rows, about %.0f s for the sync\n",
-        perRow, kPerCallSample, perRow * (kCities + kDistricts + kCircles) / 1000.0);
+                perRow, kPerCallSample, perRow * (kCities + kDistricts + kCircles) / 1000.0);
     return 0;
 }

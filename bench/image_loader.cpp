@@ -70,13 +70,13 @@ double runLoader(const QList<QUrl>& urls, bool* allLoaded, const QSize& shown = 
     QElapsedTimer timer;
     timer.start();
     for (const QUrl& url : urls) {
-        ImageLoader::shared().load(url, shown, 0, nullptr,
-                                   [&](const QImage& image, const std::optional<kit::Error>&, kit::ImageCacheType,
-                                       const QUrl&) {
-                                       failed += image.isNull();
-                                       if (++done == urls.size())
-                                           loop.quit();
-                                   });
+        ImageLoader::shared().load(
+            url, shown, 0, nullptr,
+            [&](const QImage& image, const std::optional<kit::Error>&, kit::ImageCacheType, const QUrl&) {
+                failed += image.isNull();
+                if (++done == urls.size())
+                    loop.quit();
+            });
     }
     if (done < urls.size()) {
         QTimer::singleShot(600000, &loop, &QEventLoop::quit);
@@ -130,8 +130,9 @@ double runDecode(const QList<QUrl>& urls, const QSize& shown = QSize())
         QImageReader reader(&buffer);
         if (!shown.isEmpty()) {
             const QSize full = reader.size();
-            const double scale = std::min(1.0, std::max(static_cast<double>(shown.width()) / full.width(),
-                                                        static_cast<double>(shown.height()) / full.height()));
+            const double scale = std::min(1.0,
+                                          std::max(static_cast<double>(shown.width()) / full.width(),
+                                                   static_cast<double>(shown.height()) / full.height()));
             reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
                                        std::max(1, static_cast<int>(std::ceil(full.height() * scale)))));
         }
@@ -173,8 +174,9 @@ double runCurl(const QString& curl, const QList<QUrl>& urls, bool* allFetched)
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(curl, {QStringLiteral("--silent"), QStringLiteral("--parallel"), QStringLiteral("--parallel-max"),
-                         QStringLiteral("2"), QStringLiteral("--config"), configFile});
+    process.start(curl,
+                  {QStringLiteral("--silent"), QStringLiteral("--parallel"), QStringLiteral("--parallel-max"),
+                   QStringLiteral("2"), QStringLiteral("--config"), configFile});
     process.waitForFinished(600000);
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     int fetched = 0;
@@ -211,8 +213,8 @@ int main(int argc, char** argv)
     runCold(urls, &ok);
     runCurl(curl, urls, &ok);
 
-    double cold = 1e300, coldWhole = 1e300, disk = 1e300, memory = 1e300, peer = 1e300, smallPeer = 1e300,
-           bare = 1e300, decoding = 1e300, decodingShown = 1e300;
+    double cold = 1e300, coldWhole = 1e300, disk = 1e300, memory = 1e300, peer = 1e300, smallPeer = 1e300, bare = 1e300,
+           decoding = 1e300, decodingShown = 1e300;
     bool loaded = true, fetched = true;
     qint64 bytes = 0;
     for (const QUrl& url : urls)

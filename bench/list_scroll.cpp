@@ -57,8 +57,12 @@ qint64 listed()
 {
     return kit::testing::SampleServer::shared()
         .call(QStringLiteral("app/v1/newhouse/list"),
-              kit::Value::dictionary({{"htype", "1"}, {"ispoop", "0"}, {"currentpage", 1}, {"pagesize", 1},
-                                      {"i", 123456}, {"k", ClientKey()}}))["data"]["count"]
+              kit::Value::dictionary({{"htype", "1"},
+                                      {"ispoop", "0"},
+                                      {"currentpage", 1},
+                                      {"pagesize", 1},
+                                      {"i", 123456},
+                                      {"k", ClientKey()}}))["data"]["count"]
         .integerValue();
 }
 
@@ -81,9 +85,10 @@ bool padProjects(const QString& database)
             selected << column;
     }
     for (qint64 copy = 1; listed() < kProjects; ++copy) {
-        if (copy > 100 || !db->update(QStringLiteral("INSERT INTO projects (%1) SELECT %2 FROM projects WHERE %3")
-                                          .arg(columns.join(u','), selected.join(u','), where),
-                                      {kit::Value(copy)}))
+        if (copy > 100 ||
+            !db->update(QStringLiteral("INSERT INTO projects (%1) SELECT %2 FROM projects WHERE %3")
+                            .arg(columns.join(u','), selected.join(u','), where),
+                        {kit::Value(copy)}))
             return false;
     }
     return true;
@@ -203,8 +208,8 @@ int main(int argc, char** argv)
                 projects, (projects + 9) / 10, loadMs, listMs.size(), kStep, kWidth, kHeight);
     std::printf("  residential list (layout + paint)  median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
     std::printf("  kit table reference                median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
-    std::printf("  ratio                              median %.2fx  p99 %.2fx\n", r.median > 0 ? l.median / r.median : 0.0,
-                r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+    std::printf("  ratio                              median %.2fx  p99 %.2fx\n",
+                r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);
     std::fflush(stdout);
     referenceTable.setDataSource(nullptr);
     referenceTable.setDelegate(nullptr);

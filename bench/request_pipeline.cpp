@@ -85,8 +85,8 @@ double runBare(int inFlight)
         request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
         request.setRawHeader("Cookie", "ASP.NET_SessionId=bench-session");
         request.setTransferTimeout(10000);
-        const QByteArray body = kit::formEncode(kit::Value::dictionary(
-            {{"i", 123456}, {"k", ClientKey()}, {"p", QStringLiteral("payload")}}));
+        const QByteArray body = kit::formEncode(
+            kit::Value::dictionary({{"i", 123456}, {"k", ClientKey()}, {"p", QStringLiteral("payload")}}));
         QNetworkReply* reply = nam.post(request, body);
         QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
             reply->readAll();
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
             client = std::min(client, runClient(inFlight));
             bare = std::min(bare, runBare(inFlight));
         }
-        std::printf("%-14s %11.1f ms %11.1f ms %7.2fx\n", inFlight == 1 ? "one at a time" : "16 in flight",
-                    client, bare, client / bare);
+        std::printf("%-14s %11.1f ms %11.1f ms %7.2fx\n", inFlight == 1 ? "one at a time" : "16 in flight", client,
+                    bare, client / bare);
     }
     kit::testing::SampleServer::shutdownShared();
     return 0;

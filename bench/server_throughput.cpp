@@ -106,8 +106,9 @@ struct WrkResult {
 WrkResult runWrk(const QString& script, const QString& url, int seconds)
 {
     QProcess wrk;
-    wrk.start(QStringLiteral("wrk"), {QStringLiteral("-t2"), QStringLiteral("-c64"), QStringLiteral("-d%1s").arg(seconds),
-                                      QStringLiteral("-s"), script, url});
+    wrk.start(QStringLiteral("wrk"),
+              {QStringLiteral("-t2"), QStringLiteral("-c64"), QStringLiteral("-d%1s").arg(seconds),
+               QStringLiteral("-s"), script, url});
     if (!wrk.waitForFinished((seconds + 30) * 1000) || wrk.exitCode() != 0)
         fail(QStringLiteral("wrk failed: %1").arg(QString::fromUtf8(wrk.readAllStandardError())));
     const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
@@ -116,11 +117,13 @@ WrkResult runWrk(const QString& script, const QString& url, int seconds)
     if (!rate.hasMatch())
         fail(QStringLiteral("wrk said: %1").arg(out));
     result.requestsPerSecond = rate.captured(1).toDouble();
-    const QRegularExpressionMatch non2xx = QRegularExpression(QStringLiteral("Non-2xx or 3xx responses: (\\d+)")).match(out);
+    const QRegularExpressionMatch non2xx =
+        QRegularExpression(QStringLiteral("Non-2xx or 3xx responses: (\\d+)")).match(out);
     if (non2xx.hasMatch())
         result.errors += non2xx.captured(1).toLongLong();
     const QRegularExpressionMatch socket =
-        QRegularExpression(QStringLiteral("Socket errors: connect (\\d+), read (\\d+), write (\\d+), timeout (\\d+)")).match(out);
+        QRegularExpression(QStringLiteral("Socket errors: connect (\\d+), read (\\d+), write (\\d+), timeout (\\d+)"))
+            .match(out);
     if (socket.hasMatch()) {
         for (int i = 1; i <= 4; ++i)
             result.errors += socket.captured(i).toLongLong();
@@ -138,15 +141,29 @@ QByteArray nginxConfig(const QString& prefix, quint16 port)
         "/nginx.pid;\nerror_log " + prefix.toUtf8() +
         "/error.log warn;\nevents { worker_connections 1024; }\nhttp {\n"
         "  access_log off;\n"
-        "  client_body_temp_path " + prefix.toUtf8() + "/body;\n"
-        "  proxy_temp_path " + prefix.toUtf8() + "/proxy;\n"
-        "  fastcgi_temp_path " + prefix.toUtf8() + "/fastcgi;\n"
-        "  uwsgi_temp_path " + prefix.toUtf8() + "/uwsgi;\n"
-        "  scgi_temp_path " + prefix.toUtf8() + "/scgi;\n"
+        "  client_body_temp_path " +
+        prefix.toUtf8() +
+        "/body;\n"
+        "  proxy_temp_path " +
+        prefix.toUtf8() +
+        "/proxy;\n"
+        "  fastcgi_temp_path " +
+        prefix.toUtf8() +
+        "/fastcgi;\n"
+        "  uwsgi_temp_path " +
+        prefix.toUtf8() +
+        "/uwsgi;\n"
+        "  scgi_temp_path " +
+        prefix.toUtf8() +
+        "/scgi;\n"
         "  keepalive_requests 1000000;\n"
         "  server {\n"
-        "    listen 127.0.0.1:" + QByteArray::number(port) + ";\n"
-        "    root " + prefix.toUtf8() + "/html;\n"
+        "    listen 127.0.0.1:" +
+        QByteArray::number(port) +
+        ";\n"
+        "    root " +
+        prefix.toUtf8() +
+        "/html;\n"
         "    default_type \"application/json; charset=utf-8\";\n"
         // Static files refuse POST; the same body goes out with 200 instead.
         "    error_page 405 =200 $uri;\n"
@@ -159,7 +176,8 @@ QByteArray nginxConfig(const QString& prefix, quint16 port)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int seconds = qEnvironmentVariableIsSet("QUVAN_BENCH_SECONDS") ? qEnvironmentVariableIntValue("QUVAN_BENCH_SECONDS") : 10;
+    const int seconds =
+        qEnvironmentVariableIsSet("QUVAN_BENCH_SECONDS") ? qEnvironmentVariableIntValue("QUVAN_BENCH_SECONDS") : 10;
     for (const char* tool : {"wrk", "nginx"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty() &&
             QStandardPaths::findExecutable(QString::fromLatin1(tool), {QStringLiteral("/usr/sbin")}).isEmpty())
@@ -191,7 +209,8 @@ int main(int argc, char** argv)
     // nginx with the server's own reply bodies as files.
     const QString prefix = work.filePath(QStringLiteral("nginx"));
     for (const Endpoint& endpoint : kEndpoints) {
-        const std::optional<QByteArray> body = post(network, serverRoot + QString::fromLatin1(endpoint.path), endpoint.form);
+        const std::optional<QByteArray> body =
+            post(network, serverRoot + QString::fromLatin1(endpoint.path), endpoint.form);
         if (!body || !body->contains("\"result\":true"))
             fail(QStringLiteral("%1 did not answer").arg(QString::fromLatin1(endpoint.path)));
         if (!writeFile(prefix + QStringLiteral("/html/") + QString::fromLatin1(endpoint.path), *body))

@@ -31,10 +31,15 @@ void signIn()
     write(Value("buyer0427"), QStringLiteral("username"));
     write(Value("0f2b6a5e8c1d4e7fa9b3c2d1e0f9a8b7"), QStringLiteral("password"));
     write(Value(true), QStringLiteral("islogin"));
-    write(Value::dictionary({{"userid", "100427"}, {"nickname", QString::fromUtf8("王先生")}, {"mobile", "13800000000"},
-              {"headimg", "images/thumbnail/upload/head/100427.jpg"}, {"realname", QString::fromUtf8("王")},
-              {"sex", 1}, {"idcard", ""}, {"email", ""}}),
-        QStringLiteral("loginData"));
+    write(Value::dictionary({{"userid", "100427"},
+                             {"nickname", QString::fromUtf8("王先生")},
+                             {"mobile", "13800000000"},
+                             {"headimg", "images/thumbnail/upload/head/100427.jpg"},
+                             {"realname", QString::fromUtf8("王")},
+                             {"sex", 1},
+                             {"idcard", ""},
+                             {"email", ""}}),
+          QStringLiteral("loginData"));
     write(Value("510100"), QStringLiteral("region_id"));
     write(Value(QString::fromUtf8("成都")), QStringLiteral("region"));
 }
@@ -77,8 +82,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    if (kit::UserDefaults::standard().archivedObjectForKey(QStringLiteral("usercod")).toString() != code(kWrites - 1)
-        || !bytes.contains(code(kWrites - 1).toUtf8())) {
+    if (kit::UserDefaults::standard().archivedObjectForKey(QStringLiteral("usercod")).toString() != code(kWrites - 1) ||
+        !bytes.contains(code(kWrites - 1).toUtf8())) {
         std::fprintf(stderr, "settings_write: the last code is not on disk\n");
         return 1;
     }
@@ -98,9 +103,9 @@ int main(int argc, char** argv)
     const double ours = mainNs / 1000.0 / kWrites;
     const double peer = peerNs / 1000.0 / kWrites;
     std::printf("settings_write: %d archived writes of the session code (file of %lld bytes)\n", kWrites,
-        static_cast<long long>(bytes.size()));
+                static_cast<long long>(bytes.size()));
     std::printf("  UserDefaults, main thread:  %9.2f us per write (then %.2f ms until all on disk)\n", ours,
-        flushNs / 1e6);
+                flushNs / 1e6);
     std::printf("  QSaveFile of the same bytes: %9.2f us per write\n", peer);
     std::printf("  ratio: %.6fx (goal: at most 0.1x)\n", ours / peer);
     return 0;

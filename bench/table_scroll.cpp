@@ -49,7 +49,8 @@ const std::vector<QImage>& pictures()
 {
     static const std::vector<QImage> images = [] {
         std::vector<QImage> out;
-        for (const QColor& c : {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)}) {
+        for (const QColor& c :
+             {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)}) {
             QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter p(&image);
@@ -225,7 +226,8 @@ int main(int argc, char** argv)
     }
 
     Side kitSide{QStringLiteral("kit"), table, [&](double y) { table->setContentOffset(QPointF(0, y)); }, {}};
-    Side qtSide{QStringLiteral("qt"), &list, [&](double y) { list.verticalScrollBar()->setValue(static_cast<int>(y)); }, {}};
+    Side qtSide{
+        QStringLiteral("qt"), &list, [&](double y) { list.verticalScrollBar()->setValue(static_cast<int>(y)); }, {}};
     std::vector<Side*> sides{&kitSide, &qtSide};
     // `--only kit` or `--only qt` runs one side (for a profiler).
     const qsizetype only = args.indexOf(QStringLiteral("--only"));

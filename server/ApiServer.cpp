@@ -90,12 +90,8 @@ bool isApiPath(QStringView path)
 }  // namespace
 
 ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
-    : QAbstractHttpServer(parent),
-      database_(database),
-      options_(options),
-      pages_({HtmlRoutes::builtInFolder()}),
-      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())),
-      sessions_(database.sql())
+    : QAbstractHttpServer(parent), database_(database), options_(options), pages_({HtmlRoutes::builtInFolder()}),
+      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())), sessions_(database.sql())
 {
     pages_.useData(database_.sql(), pictures_);
     if (options_.testHooks)
@@ -217,8 +213,8 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
         const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
         HttpAnswer normal;
         if (!fault || fault->runsHandler()) {
-            normal = MapRoutes::handles(request.path) ? MapRoutes::answer(request, database_.sql())
-                                                      : push_->answer(request);
+            normal =
+                MapRoutes::handles(request.path) ? MapRoutes::answer(request, database_.sql()) : push_->answer(request);
         }
         if (!fault)
             return normal;

@@ -25,9 +25,8 @@ bool isToken(QByteArrayView text)
 bool hasToken(const QByteArray& list, QByteArrayView token)
 {
     const QList<QByteArray> items = list.split(',');
-    return std::any_of(items.begin(), items.end(), [&](const QByteArray& item) {
-        return item.trimmed().compare(token, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const QByteArray& item) { return item.trimmed().compare(token, Qt::CaseInsensitive) == 0; });
 }
 
 // Eighteen decimal digits always fit in a qint64; nobody sends a body that long.
@@ -71,8 +70,7 @@ RequestFraming::Phase RequestFraming::feed(QByteArrayView bytes)
     while (!bytes.isEmpty()) {
         switch (phase_) {
         case Phase::Refused:
-        case Phase::Upgraded:
-            return phase_;
+        case Phase::Upgraded: return phase_;
         case Phase::Idle:
             phase_ = Phase::Head;
             head_ = Head();

@@ -18,8 +18,9 @@ Session SessionStore::resolve(const QStringList& offeredCodes)
     Session session;
     qint64 newestCode = -1;
     const auto find = ServerDatabase::prepared(
-        db_, "SELECT c.id, s.id, s.userid FROM session_codes c JOIN sessions s ON s.id = c.session_id "
-             "WHERE c.code = ?");
+        db_,
+        "SELECT c.id, s.id, s.userid FROM session_codes c JOIN sessions s ON s.id = c.session_id "
+        "WHERE c.code = ?");
     for (const QString& code : offeredCodes) {
         // Codes are short; anything long is not one of ours and need not reach the index.
         if (code.size() > 64)
@@ -68,8 +69,9 @@ QString SessionStore::issueCode(qint64 sessionId)
             break;
     }
     const auto prune = ServerDatabase::prepared(
-        db_, "DELETE FROM session_codes WHERE session_id = ?1 AND id <= (SELECT id FROM session_codes "
-             "WHERE session_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+        db_,
+        "DELETE FROM session_codes WHERE session_id = ?1 AND id <= (SELECT id FROM session_codes "
+        "WHERE session_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
     prune->bind(1, static_cast<int64_t>(sessionId));
     prune->bind(2, kCodesKept);
     prune->exec();

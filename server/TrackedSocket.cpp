@@ -16,13 +16,11 @@ TrackedSocket::TrackedSocket(const Limits& limits, QObject* parent) : QTcpSocket
     idle_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, &TrackedSocket::checkIdle);
     headDeadline_.setSingleShot(true);
-    connect(&headDeadline_, &QTimer::timeout, this, [this] {
-        hangUp(408, QStringLiteral("请求超时"), QStringLiteral("request head not complete in time"));
-    });
+    connect(&headDeadline_, &QTimer::timeout, this,
+            [this] { hangUp(408, QStringLiteral("请求超时"), QStringLiteral("request head not complete in time")); });
     bodyDeadline_.setSingleShot(true);
-    connect(&bodyDeadline_, &QTimer::timeout, this, [this] {
-        hangUp(408, QStringLiteral("请求超时"), QStringLiteral("request body not complete in time"));
-    });
+    connect(&bodyDeadline_, &QTimer::timeout, this,
+            [this] { hangUp(408, QStringLiteral("请求超时"), QStringLiteral("request body not complete in time")); });
     // Connected before the HTTP layer connects its own reader, so this runs first on every
     // arrival and sees the new bytes before they are consumed.
     connectingOwn_ = true;

@@ -285,8 +285,8 @@ QString AppDelegate::pushAlertText(const kit::Value& payload)
     // The alert is a text, or (the push service allows it) a dictionary with a body.
     const kit::Value alert = payload[QStringLiteral("aps")][QStringLiteral("alert")];
     QString text = alert.isString() ? alert.toString()
-                   : alert.isDictionary() ? alert[QStringLiteral("body")].toString()
-                                          : QString();
+        : alert.isDictionary()      ? alert[QStringLiteral("body")].toString()
+                                    : QString();
     if (text.size() > 30)
         text = kit::stringWithFormat(QStringLiteral("%@..."), {text.left(30)});
     return text;
@@ -302,8 +302,8 @@ void AppDelegate::applicationDidReceiveRemoteNotification(kit::Application& appl
         postKeeperNotice(QVNotification::FromPushOpened, userInfo);
         return;
     }
-    auto* alert = new kit::Alert(QString(), pushAlertText(userInfo), this, QStringLiteral("忽略"),
-                                 {QStringLiteral("查看")});
+    auto* alert =
+        new kit::Alert(QString(), pushAlertText(userInfo), this, QStringLiteral("忽略"), {QStringLiteral("查看")});
     alert->userInfo = userInfo;
     alert->show();
 }
@@ -335,7 +335,7 @@ void AppDelegate::applicationDidReceiveLocalNotification(kit::Application&, cons
 }
 
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(kit::Application&,
-                                                                               const QByteArray& deviceToken)
+                                                                              const QByteArray& deviceToken)
 {
     kit::Push::registerDeviceToken(deviceToken);
 }
@@ -388,8 +388,8 @@ void AppDelegate::showLocatedCity()
         return;
     auto* nav = dynamic_cast<kit::NavigationController*>(qvRootViewCtrl_->viewControllers().front().get());
     auto* home = nav && !nav->viewControllers().empty()
-                     ? dynamic_cast<HomeViewController*>(nav->viewControllers().front().get())
-                     : nullptr;
+        ? dynamic_cast<HomeViewController*>(nav->viewControllers().front().get())
+        : nullptr;
     if (home && home->isViewLoaded())
         home->initCustomNavgationBar();
 }
@@ -441,8 +441,9 @@ void AppDelegate::saveCityToSqlite(const kit::Value& rows)
 
 void AppDelegate::bindRegionID()
 {
-    QString city = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)[QStringLiteral("City")]
-                       .toString();
+    QString city =
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)[QStringLiteral("City")]
+            .toString();
     city.remove(QStringLiteral("市"));
     city.remove(QStringLiteral("自治区"));
     city.remove(QStringLiteral("区"));

@@ -31,72 +31,120 @@ inline constexpr QColor white{255, 255, 255};
 inline constexpr QColor black{0, 0, 0};
 
 // Text, from darkest to lightest.
-inline constexpr QColor title{20, 20, 20};        // bar titles, headings, project names
-inline constexpr QColor body{51, 51, 51};         // plain rows and entry captions
-inline constexpr QColor listText{60, 60, 60};     // filter tabs, their columns, history rows
-inline constexpr QColor termText{80, 80, 80};     // hot search terms, the menu bar's captions
-inline constexpr QColor secondary{85, 85, 85};    // tab item titles, list headers
-inline constexpr QColor indexText{89, 89, 89};    // the city index and hot-city buttons
+inline constexpr QColor title{20, 20, 20};  // bar titles, headings, project names
+inline constexpr QColor body{51, 51, 51};  // plain rows and entry captions
+inline constexpr QColor listText{60, 60, 60};  // filter tabs, their columns, history rows
+inline constexpr QColor termText{80, 80, 80};  // hot search terms, the menu bar's captions
+inline constexpr QColor secondary{85, 85, 85};  // tab item titles, list headers
+inline constexpr QColor indexText{89, 89, 89};  // the city index and hot-city buttons
 inline constexpr QColor sectionText{92, 92, 92};  // city list section headers
-inline constexpr QColor detail{100, 100, 100};    // a project row's address, dates and unit
-inline constexpr QColor muted{128, 128, 128};     // notes, empty-result texts, the busy title
-inline constexpr QColor summary{138, 138, 138};   // news summaries, "more" links
-inline constexpr QColor faint{144, 144, 144};     // unselected news tabs, end-of-list notes
+inline constexpr QColor detail{100, 100, 100};  // a project row's address, dates and unit
+inline constexpr QColor muted{128, 128, 128};  // notes, empty-result texts, the busy title
+inline constexpr QColor summary{138, 138, 138};  // news summaries, "more" links
+inline constexpr QColor faint{144, 144, 144};  // unselected news tabs, end-of-list notes
 inline constexpr QColor subtitle{150, 150, 150};  // the home panels' second lines
-inline constexpr QColor caption{163, 163, 163};   // search page section captions
+inline constexpr QColor caption{163, 163, 163};  // search page section captions
 
 // Grounds and lines.
-inline constexpr QColor page{245, 245, 245};         // the grey ground under lists
-inline constexpr QColor footer{250, 250, 250};       // list footers
+inline constexpr QColor page{245, 245, 245};  // the grey ground under lists
+inline constexpr QColor footer{250, 250, 250};  // list footers
 inline constexpr QColor selectedRow{229, 229, 229};  // a pressed row
-inline constexpr QColor border{225, 225, 225};       // search boxes, separators, tab dividers
-inline constexpr QColor hairline{219, 219, 219};     // lines under bars and tabs
-inline constexpr QColor cellBorder{211, 211, 211};   // the framed rows
-inline constexpr QColor toolbar{235, 235, 235};      // the message bar's ground
+inline constexpr QColor border{225, 225, 225};  // search boxes, separators, tab dividers
+inline constexpr QColor hairline{219, 219, 219};  // lines under bars and tabs
+inline constexpr QColor cellBorder{211, 211, 211};  // the framed rows
+inline constexpr QColor toolbar{235, 235, 235};  // the message bar's ground
 inline constexpr QColor toolbarLine{192, 192, 192};  // the line over the message bar
-inline constexpr QColor dim{0, 0, 0, 90};            // the veil under the filter panel
+inline constexpr QColor dim{0, 0, 0, 90};  // the veil under the filter panel
 
 // Accents.
-inline constexpr QColor red{255, 0, 0};             // selected tab items, the map button, buttons rows
-inline constexpr QColor price{237, 36, 44};         // prices, the selected news tab, the photo toolbar
-inline constexpr QColor accent{242, 82, 61};        // indicator lines and heading marks
-inline constexpr QColor orange{255, 138, 0};        // features text and the unread dot
-inline constexpr QColor barButton{239, 101, 26};    // titled bar buttons
+inline constexpr QColor red{255, 0, 0};  // selected tab items, the map button, buttons rows
+inline constexpr QColor price{237, 36, 44};  // prices, the selected news tab, the photo toolbar
+inline constexpr QColor accent{242, 82, 61};  // indicator lines and heading marks
+inline constexpr QColor orange{255, 138, 0};  // features text and the unread dot
+inline constexpr QColor barButton{239, 101, 26};  // titled bar buttons
 inline constexpr QColor barButtonPressed{211, 98, 41};
-inline constexpr QColor send{215, 92, 94};          // the message bar's send button
-inline constexpr QColor tagTest{110, 180, 234};     // project tags: "测"
-inline constexpr QColor tagOffer{255, 80, 80};      // "惠"
-inline constexpr QColor tagRush{255, 190, 77};      // "抢"
-inline constexpr QColor sandLine{255, 231, 174};    // the dashed frame of decorative views
+inline constexpr QColor send{215, 92, 94};  // the message bar's send button
+inline constexpr QColor tagTest{110, 180, 234};  // project tags: "测"
+inline constexpr QColor tagOffer{255, 80, 80};  // "惠"
+inline constexpr QColor tagRush{255, 190, 77};  // "抢"
+inline constexpr QColor sandLine{255, 231, 174};  // the dashed frame of decorative views
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).
-inline QColor popupVeil() { return kit::rgbF(0.2, 0.2, 0.2, 0.3); }   // behind the pop-up choice list
-inline QColor popupLine() { return kit::rgbF(0.9, 0.9, 0.9); }        // the pop-up list's lines
-inline QColor inputBorder() { return kit::rgbF(0.8, 0.8, 0.8); }      // the message bar's text box
-inline QColor progressTrack() { return kit::rgbF(0, 0, 0, 0.7); }     // the photo browser's loading ring
-inline QColor switchTrack() { return kit::rgbF(0.89, 0.89, 0.89); }   // the animated switch
-inline QColor switchOn() { return kit::rgbF(0.30, 0.85, 0.39); }
-inline QColor switchBorder() { return kit::rgbF(0.89, 0.89, 0.91); }
-inline QColor switchShadow() { return kit::rgbF(0.5, 0.5, 0.5); }
-inline QColor switchOffText() { return kit::rgbF(1.0 / 3, 1.0 / 3, 1.0 / 3); }
+inline QColor popupVeil()
+{
+    return kit::rgbF(0.2, 0.2, 0.2, 0.3);
+}  // behind the pop-up choice list
+inline QColor popupLine()
+{
+    return kit::rgbF(0.9, 0.9, 0.9);
+}  // the pop-up list's lines
+inline QColor inputBorder()
+{
+    return kit::rgbF(0.8, 0.8, 0.8);
+}  // the message bar's text box
+inline QColor progressTrack()
+{
+    return kit::rgbF(0, 0, 0, 0.7);
+}  // the photo browser's loading ring
+inline QColor switchTrack()
+{
+    return kit::rgbF(0.89, 0.89, 0.89);
+}  // the animated switch
+inline QColor switchOn()
+{
+    return kit::rgbF(0.30, 0.85, 0.39);
+}
+inline QColor switchBorder()
+{
+    return kit::rgbF(0.89, 0.89, 0.91);
+}
+inline QColor switchShadow()
+{
+    return kit::rgbF(0.5, 0.5, 0.5);
+}
+inline QColor switchOffText()
+{
+    return kit::rgbF(1.0 / 3, 1.0 / 3, 1.0 / 3);
+}
 }  // namespace Colour
 
 // Fonts.
 namespace Font {
-inline QFont navigationTitle() { return kit::Font::boldSystem(20); }
-inline QFont articleTitle() { return kit::Font::boldSystem(18); }  // the article page's shorter bar title
-inline QFont searchBox() { return kit::Font::boldSystem(13); }
-inline QFont filterTab() { return kit::Font::system(14); }
-inline QFont tabItem() { return kit::Font::system(11); }
-inline QFont barButton() { return kit::Font::system(15); }
-inline QFont heading() { return kit::Font::boldSystem(15); }
+inline QFont navigationTitle()
+{
+    return kit::Font::boldSystem(20);
+}
+inline QFont articleTitle()
+{
+    return kit::Font::boldSystem(18);
+}  // the article page's shorter bar title
+inline QFont searchBox()
+{
+    return kit::Font::boldSystem(13);
+}
+inline QFont filterTab()
+{
+    return kit::Font::system(14);
+}
+inline QFont tabItem()
+{
+    return kit::Font::system(11);
+}
+inline QFont barButton()
+{
+    return kit::Font::system(15);
+}
+inline QFont heading()
+{
+    return kit::Font::boldSystem(15);
+}
 }  // namespace Font
 
 // Metrics, in points.
 namespace Metric {
 inline constexpr double navigationBarBottom = 64;  // status bar and navigation bar
-inline constexpr double titleWidth = 200;          // a bar title label
+inline constexpr double titleWidth = 200;  // a bar title label
 inline constexpr double titleHeight = 44;
 inline constexpr double rowHeight = 44;
 inline constexpr double hairline = 0.5;

@@ -19,7 +19,12 @@ class ImageView;
 // override publicly, so that what is implemented is known without bookkeeping.
 class BlackMessageToolBarDelegate {
 public:
-    enum class Callback { didChangeFrameToHeight, inputTextViewWillBeginEditing, inputTextViewDidBeginEditing, didSendText };
+    enum class Callback {
+        didChangeFrameToHeight,
+        inputTextViewWillBeginEditing,
+        inputTextViewDidBeginEditing,
+        didSendText
+    };
 
     virtual ~BlackMessageToolBarDelegate() = default;
     // "Responds to".
@@ -38,8 +43,7 @@ public:
     {
         using Base = BlackMessageToolBarDelegate;
         switch (callback) {
-        case Callback::didChangeFrameToHeight:
-            return true;
+        case Callback::didChangeFrameToHeight: return true;
         case Callback::inputTextViewWillBeginEditing:
             return !std::is_same_v<decltype(&Derived::inputTextViewWillBeginEditing),
                                    decltype(&Base::inputTextViewWillBeginEditing)>;
@@ -103,7 +107,8 @@ public:
     bool textViewShouldBeginEditing(kit::TextView& textView) override;
     void textViewDidBeginEditing(kit::TextView& textView) override;
     void textViewDidEndEditing(kit::TextView& textView) override;
-    bool shouldChangeTextInRange(kit::TextView& textView, kit::TextRange range, const QString& replacementText) override;
+    bool shouldChangeTextInRange(kit::TextView& textView, kit::TextRange range,
+                                 const QString& replacementText) override;
     void textViewDidChange(kit::TextView& textView) override;
 
 protected:

@@ -18,9 +18,9 @@ bool BusinessDao::deleteBusinessAll()
 bool BusinessDao::insertBusiness(const Business& business)
 {
     auto db = openDatabase();
-    return db
-        && CityDatabase::write(*db, QStringLiteral("insert into b2c_business (areaid,name) values (?,?)"),
-            {CityDatabase::bound(business.areaid), CityDatabase::bound(business.name)});
+    return db &&
+        CityDatabase::write(*db, QStringLiteral("insert into b2c_business (areaid,name) values (?,?)"),
+                            {CityDatabase::bound(business.areaid), CityDatabase::bound(business.name)});
 }
 
 std::vector<Business> BusinessDao::selectBusinessAll()

@@ -26,11 +26,12 @@ ButtonsView::ButtonsView(const QRectF& frame, const QStringList& buttonNames)
     const double w = bounds().width();
     const double h = bounds().height();
     for (qsizetype i = 0; i < n; ++i) {
-        auto* button = new kit::Button(QRectF(static_cast<double>(i) * w / static_cast<double>(n), 1,
-                                              w / static_cast<double>(n), h - 2),
-                                       kit::Button::Type::Custom);
+        auto* button = new kit::Button(
+            QRectF(static_cast<double>(i) * w / static_cast<double>(n), 1, w / static_cast<double>(n), h - 2),
+            kit::Button::Type::Custom);
         button->setTag(kFirstTag + static_cast<int>(i));
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("houseDetail_title_btn _ n")), kit::Control::Normal);
+        button->setBackgroundImage(kit::Image::named(QStringLiteral("houseDetail_title_btn _ n")),
+                                   kit::Control::Normal);
         button->setBackgroundImage(kit::Image::named(QStringLiteral("houseDetail_title_btn _ p")),
                                    kit::Control::Selected);
         button->setTitle(_buttonNames[i], kit::Control::Normal);

@@ -17,7 +17,7 @@ bool isEmpty(const kit::Value& value, EmptyRule rule)
         return true;
     const QString text = textOf(value);
     return text.isEmpty() || text == QLatin1String("<null>") ||
-           (rule == EmptyRule::AlsoNullWord && text == QLatin1String("(null)"));
+        (rule == EmptyRule::AlsoNullWord && text == QLatin1String("(null)"));
 }
 
 QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2, EmptyRule rule)

@@ -53,10 +53,11 @@ const std::vector<kit::SqliteTable>& schema()
         {QStringLiteral("b2c_websitevestin"), columns("aid,wid"), {}, false},
         {QStringLiteral("b2c_business"), columns("areaid,name"), {}, false},
         {QStringLiteral("user"),
-            columns("user_id,nickname,realname,sex,birthday,sign,driveryear,money,score,head_photo,"
-                    "offline_msg_count,member_level,member_date,out_member_date,isSeller,user1,user2,user3,user4,"
-                    "user5"),
-            {}, false},
+         columns("user_id,nickname,realname,sex,birthday,sign,driveryear,money,score,head_photo,"
+                 "offline_msg_count,member_level,member_date,out_member_date,isSeller,user1,user2,user3,user4,"
+                 "user5"),
+         {},
+         false},
         // Made by their first write, not by the template.
         {QStringLiteral("b2c_area"), columns("ID,areaid,cityid,aname"), {}, true},
         {QStringLiteral("b2c_BusinessCircle"), columns("ID,areaid,sid,aname"), {}, true},

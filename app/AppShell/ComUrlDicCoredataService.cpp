@@ -9,8 +9,8 @@ const QString kEntity = QString::fromLatin1(ComUrlDicCoredataService::entityName
 
 }  // namespace
 
-std::optional<kit::ObjectStore::Object> ComUrlDicCoredataService::queryByUserId(
-    const kit::Value& userId, const QString& andUrlStr)
+std::optional<kit::ObjectStore::Object> ComUrlDicCoredataService::queryByUserId(const kit::Value& userId,
+                                                                                const QString& andUrlStr)
 {
     return ReplyCacheEntity::query(kEntity, userId, andUrlStr);
 }

@@ -43,8 +43,7 @@ bool CustomTool::isValidateIdentityCard(const QString& text)
 bool CustomTool::isValidtePhone(const QString& text)
 {
     // Digits are ASCII digits: a number typed with full-width digits is not a phone number.
-    static const QRegularExpression pattern(
-        QStringLiteral("^((13[0-9])|(147)|(15[^4,\\D])|(18[0,5-9]))\\d{8}$"));
+    static const QRegularExpression pattern(QStringLiteral("^((13[0-9])|(147)|(15[^4,\\D])|(18[0,5-9]))\\d{8}$"));
     return pattern.match(text).hasMatch();
 }
 

@@ -78,18 +78,10 @@ void DetailTextView::drawRect(QPainter& painter, const QRectF& rect)
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     switch (textAlignment1_) {
-    case AlignmentRight:
-        option.setAlignment(Qt::AlignRight);
-        break;
-    case AlignmentCenter:
-        option.setAlignment(Qt::AlignHCenter);
-        break;
-    case AlignmentJustified:
-        option.setAlignment(Qt::AlignJustify);
-        break;
-    default:
-        option.setAlignment(Qt::AlignLeft);
-        break;
+    case AlignmentRight: option.setAlignment(Qt::AlignRight); break;
+    case AlignmentCenter: option.setAlignment(Qt::AlignHCenter); break;
+    case AlignmentJustified: option.setAlignment(Qt::AlignJustify); break;
+    default: option.setAlignment(Qt::AlignLeft); break;
     }
     layout.setTextOption(option);
     layout.beginLayout();

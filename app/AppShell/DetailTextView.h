@@ -28,8 +28,13 @@ public:
         std::vector<Run> runs;
     };
     // Paragraph alignments of the text-layout engine.
-    enum : std::uint8_t { AlignmentLeft = 0, AlignmentRight = 1, AlignmentCenter = 2, AlignmentJustified = 3,
-                          AlignmentNatural = 4 };
+    enum : std::uint8_t {
+        AlignmentLeft = 0,
+        AlignmentRight = 1,
+        AlignmentCenter = 2,
+        AlignmentJustified = 3,
+        AlignmentNatural = 4
+    };
 
     explicit DetailTextView(const QRectF& frame = QRectF());
 

@@ -8,8 +8,8 @@ const QString kEntity = QString::fromLatin1(FundHouseDeleCoredataService::entity
 
 }  // namespace
 
-std::optional<kit::ObjectStore::Object> FundHouseDeleCoredataService::queryByUserId(
-    const kit::Value& userId, const QString& andUrlStr)
+std::optional<kit::ObjectStore::Object> FundHouseDeleCoredataService::queryByUserId(const kit::Value& userId,
+                                                                                    const QString& andUrlStr)
 {
     return ReplyCacheEntity::query(kEntity, userId, andUrlStr);
 }

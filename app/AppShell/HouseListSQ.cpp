@@ -26,26 +26,13 @@ struct Column {
     bool fromHtypes;  // read from the summary's nested "htypes" dictionary
 };
 constexpr Column kColumns[] = {
-    {"name", false, false},
-    {"address", false, false},
-    {"openingtime", false, false},
-    {"features", false, false},
-    {"averageprice", true, false},
-    {"imgurl", false, false},
-    {"yesmarket", true, false},
-    {"tagtype", true, false},
-    {"dcrc", true, false},
-    {"video", true, false},
-    {"htype", true, false},
-    {"hasdwell", true, true},
-    {"hasoffice", true, true},
-    {"hasshop", true, true},
-    {"state", true, false},
-    {"coord", false, false},
-    {"areaname", false, false},
-    {"addtime", false, false},
-    {"business", false, false},
-    {"submittedtime", false, false},
+    {"name", false, false},     {"address", false, false},       {"openingtime", false, false},
+    {"features", false, false}, {"averageprice", true, false},   {"imgurl", false, false},
+    {"yesmarket", true, false}, {"tagtype", true, false},        {"dcrc", true, false},
+    {"video", true, false},     {"htype", true, false},          {"hasdwell", true, true},
+    {"hasoffice", true, true},  {"hasshop", true, true},         {"state", true, false},
+    {"coord", false, false},    {"areaname", false, false},      {"addtime", false, false},
+    {"business", false, false}, {"submittedtime", false, false},
 };
 
 // The null-safe text rule of the store: the value's text, or the empty text.
@@ -76,8 +63,8 @@ QString HouseListSQ::changeString(const Value& value, const QString& AddString1,
     return CellText::changeString(value, AddString1, AddString2);
 }
 
-QString HouseListSQ::changeString_AddPrdfix_AddSuffix(
-    const Value& value, const QString& AddPrdfix, const QString& AddSuffix)
+QString HouseListSQ::changeString_AddPrdfix_AddSuffix(const Value& value, const QString& AddPrdfix,
+                                                      const QString& AddSuffix)
 {
     return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, AddSuffix);
 }
@@ -106,8 +93,8 @@ void HouseListSQ::saveHouseList(const Value& house, int Contrast)
         kit::log(QStringLiteral("创建数据库成功"));
 
     // The row of this project in this list; the other list's row of it is not touched.
-    const ValueArray existing = db->query(
-        QStringLiteral("SELECT name FROM HouseList WHERE hid = ? AND isContrast = ?"), {Value(hid), Value(Contrast)});
+    const ValueArray existing = db->query(QStringLiteral("SELECT name FROM HouseList WHERE hid = ? AND isContrast = ?"),
+                                          {Value(hid), Value(Contrast)});
     if (db->hadError())
         return;
     QStringList names;
@@ -119,18 +106,18 @@ void HouseListSQ::saveHouseList(const Value& house, int Contrast)
         arguments.insert(arguments.end(), values.begin(), values.end());
         arguments.push_back(Value(hid));
         arguments.push_back(Value(Contrast));
-        if (db->update(QStringLiteral("UPDATE HouseList SET isContrast = ?, ") + names.join(QStringLiteral(" = ?, "))
-                    + QStringLiteral(" = ? WHERE hid = ? AND isContrast = ?"),
-                arguments))
+        if (db->update(QStringLiteral("UPDATE HouseList SET isContrast = ?, ") + names.join(QStringLiteral(" = ?, ")) +
+                           QStringLiteral(" = ? WHERE hid = ? AND isContrast = ?"),
+                       arguments))
             kit::log(QStringLiteral("更新成功"));
         return;
     }
     ValueArray arguments{Value(Contrast), values[0], Value(hid)};
     arguments.insert(arguments.end(), values.begin() + 1, values.end());
-    if (db->update(QStringLiteral("INSERT INTO HouseList (isContrast, name, hid, ")
-                + names.mid(1).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?")
-                + QStringLiteral(", ?").repeated(names.size() + 1) + QStringLiteral(")"),
-            arguments))
+    if (db->update(QStringLiteral("INSERT INTO HouseList (isContrast, name, hid, ") +
+                       names.mid(1).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                       QStringLiteral(", ?").repeated(names.size() + 1) + QStringLiteral(")"),
+                   arguments))
         kit::log(QStringLiteral("插入成功"));
 }
 

@@ -33,8 +33,8 @@ public:
     // (nothing, null, "<null>" or empty).
     static QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2);
     // The value's text followed by the suffix, or the fallback alone when the value is unusable.
-    static QString changeString_AddPrdfix_AddSuffix(
-        const kit::Value& value, const QString& AddPrdfix, const QString& AddSuffix);
+    static QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
+                                                    const QString& AddSuffix);
 
 private:
     std::unique_ptr<kit::Sqlite> openDatabase() const;

@@ -32,8 +32,7 @@ QString ImageSaveManager::filePath(const QString& urlPath, const ImageCacheModul
     return moduleFolder(module) + u'/' + name;
 }
 
-void ImageSaveManager::saveImageWithUrlPath(const QString& urlPath, const ImageCacheModule& module,
-                                            Handle handle) const
+void ImageSaveManager::saveImageWithUrlPath(const QString& urlPath, const ImageCacheModule& module, Handle handle) const
 {
     const QString path = filePath(urlPath, module);
     if (path.isEmpty())
@@ -47,8 +46,8 @@ void ImageSaveManager::saveImageWithUrlPath(const QString& urlPath, const ImageC
     });
 }
 
-void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlPath,
-                                       const ImageCacheModule& module, const kit::Image& placeholder) const
+void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlPath, const ImageCacheModule& module,
+                                       const kit::Image& placeholder) const
 {
     if (!view)
         return;
@@ -68,12 +67,12 @@ void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlP
     }
     // The file is read and decoded by the loader's workers; a reused view cancels this load,
     // and with it the fallback below.
-    kit::setImageWithURL(view, QUrl::fromLocalFile(saved), placeholder, 0, nullptr,
-                         [fromServer](const kit::Image& image, const std::optional<kit::Error>&, kit::ImageCacheType,
-                                      const QUrl&) {
-                             if (image.isNull())
-                                 fromServer();
-                         });
+    kit::setImageWithURL(
+        view, QUrl::fromLocalFile(saved), placeholder, 0, nullptr,
+        [fromServer](const kit::Image& image, const std::optional<kit::Error>&, kit::ImageCacheType, const QUrl&) {
+            if (image.isNull())
+                fromServer();
+        });
 }
 
 void ImageSaveManager::saveImageWithImage(const kit::Image& image, const QString& imageName,

@@ -92,8 +92,7 @@ void PBPhotoBrowser::layoutPager()
     if (!photoScrollView_)
         return;
     const double w = photoScrollView_->frame().width();
-    photoScrollView_->setContentSize(
-        QSizeF(PBPhotoBrowserModel::contentWidth(w, static_cast<int>(photos_.size())), 0));
+    photoScrollView_->setContentSize(QSizeF(PBPhotoBrowserModel::contentWidth(w, static_cast<int>(photos_.size())), 0));
 }
 
 void PBPhotoBrowser::loadView()
@@ -107,8 +106,8 @@ void PBPhotoBrowser::loadView()
     root->setBackgroundColor(AppStyle::Colour::black);
     setView(root);
 
-    const QRectF frame = root->bounds().adjusted(-PBPhotoBrowserModel::kPagePadding, 0,
-                                                 PBPhotoBrowserModel::kPagePadding, 0);
+    const QRectF frame =
+        root->bounds().adjusted(-PBPhotoBrowserModel::kPagePadding, 0, PBPhotoBrowserModel::kPagePadding, 0);
     photoScrollView_ = new kit::ScrollView(frame);
     photoScrollView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     photoScrollView_->pagingEnabled = true;
@@ -271,7 +270,8 @@ void PBPhotoBrowser::updateTollbarState()
 {
     if (!photoScrollView_)
         return;
-    int index = PBPhotoBrowserModel::currentIndex(photoScrollView_->contentOffset().x(), photoScrollView_->frame().width());
+    int index =
+        PBPhotoBrowserModel::currentIndex(photoScrollView_->contentOffset().x(), photoScrollView_->frame().width());
     if (!photos_.empty())
         index = std::min(index, static_cast<int>(photos_.size()) - 1);
     currentPhotoIndex_ = static_cast<unsigned>(index);

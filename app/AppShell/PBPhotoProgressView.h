@@ -26,8 +26,7 @@ public:
 
     // The ring for `progress` in a rectangle, on a transparent ground: a disc in the track colour,
     // a sector in the progress colour from the top clockwise, the end discs, and the middle cut out.
-    static QImage drawRing(const QSizeF& size, double scale, float progress, const QColor& track,
-                           const QColor& fill);
+    static QImage drawRing(const QSizeF& size, double scale, float progress, const QColor& track, const QColor& fill);
 
     void drawRect(QPainter& painter, const QRectF& rect) override;
 

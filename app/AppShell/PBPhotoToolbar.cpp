@@ -139,9 +139,9 @@ void PBPhotoToolbar::setCurrentPhotoIndex(unsigned index)
     if (indexLabel_)
         indexLabel_->setText(PBPhotoBrowserModel::indexText(position, count));
     if (saveImageBtn_) {
-        const bool savable =
-            position < count && photos_[static_cast<size_t>(position)] &&
-            !photos_[static_cast<size_t>(position)]->image().isNull() && !photos_[static_cast<size_t>(position)]->save();
+        const bool savable = position < count && photos_[static_cast<size_t>(position)] &&
+            !photos_[static_cast<size_t>(position)]->image().isNull() &&
+            !photos_[static_cast<size_t>(position)]->save();
         saveImageBtn_->setEnabled(savable);
     }
     std::vector<int> sizes;

@@ -46,7 +46,8 @@ PBPhotoView::PBPhotoView(const QRectF& frame) : kit::ScrollView(frame)
     // The single tap does not wait for the double tap: it schedules the close, and a double tap
     // within the delay keeps the browser open. Added first, so that on the second tap of a double
     // tap it clears the flag before the double tap sets it.
-    auto single = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) { handleSingleTap(g); });
+    auto single =
+        std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) { handleSingleTap(g); });
     auto twice = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) { handleDoubleTap(g); });
     twice->numberOfTapsRequired = 2;
     addGestureRecognizer(single);
@@ -82,8 +83,8 @@ void PBPhotoView::loadInto(const kit::Image& placeholder, bool withProgress)
             // Until the server has said how much is coming there is no fraction to show.
             if (!self || !self->photoLoadingView_ || received <= 0 || expected <= 0)
                 return;
-            self->photoLoadingView_->setProgress(static_cast<float>(static_cast<double>(received) /
-                                                                    static_cast<double>(expected)));
+            self->photoLoadingView_->setProgress(
+                static_cast<float>(static_cast<double>(received) / static_cast<double>(expected)));
         };
     }
     const std::shared_ptr<PBPhoto> photo = photo_;
@@ -172,7 +173,8 @@ void PBPhotoView::adjustFrame()
         const std::shared_ptr<PBPhoto> photo = photo_;
         const QRectF fitted = fit->imageFrame;
         kit::animate(
-            kHandOverDuration, [self, fitted] {
+            kHandOverDuration,
+            [self, fitted] {
                 if (self)
                     self->imageView_->setFrame(fitted);
             },

@@ -21,9 +21,9 @@
 class PagedList {
 public:
     enum class Load {
-        First,    // the screen's first load (under its busy overlay)
+        First,  // the screen's first load (under its busy overlay)
         Refresh,  // pull-down, or a reload from code (a filter, a tab)
-        More,     // pull-up
+        More,  // pull-up
     };
 
     // How an endpoint spells its page keys.
@@ -43,7 +43,7 @@ public:
 
     enum class Outcome {
         Applied,  // the page is in the rows
-        Kept,     // the load failed; rows and counter are as they were
+        Kept,  // the load failed; rows and counter are as they were
         Dropped,  // the reply of a load that a later one replaced, or of no load at all
     };
 

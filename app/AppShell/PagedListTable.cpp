@@ -99,11 +99,8 @@ void PagedListTable::clear()
 void PagedListTable::end(PagedList::Load load)
 {
     switch (load) {
-    case PagedList::Load::First:
-        break;
-    case PagedList::Load::Refresh:
-        endHeader();
-        break;
+    case PagedList::Load::First: break;
+    case PagedList::Load::Refresh: endHeader(); break;
     case PagedList::Load::More:
         if (kit::RefreshFooter* footer = table_ ? kit::RefreshFooter::of(table_) : nullptr)
             footer->endRefreshing();

@@ -37,7 +37,8 @@ kit::Image makePicture(const QString& string, double size, const std::function<v
 QRectF moduleRect(float edge, int row, int column)
 {
     return QRectF(static_cast<double>(edge * static_cast<float>(column + 3)),
-        static_cast<double>(edge * static_cast<float>(row + 3)), static_cast<double>(edge), static_cast<double>(edge));
+                  static_cast<double>(edge * static_cast<float>(row + 3)), static_cast<double>(edge),
+                  static_cast<double>(edge));
 }
 
 float moduleEdge(const QRcode* code, double size)
@@ -67,11 +68,11 @@ bool usable(const QRcode* code)
 kit::Image QRCodeGenerator::qrImageForString(const QString& string, double imageSize)
 {
     return makePicture(string, imageSize,
-        [imageSize](const QRcode* code, QPainter& painter) { drawQRCode(code, painter, imageSize); });
+                       [imageSize](const QRcode* code, QPainter& painter) { drawQRCode(code, painter, imageSize); });
 }
 
-kit::Image QRCodeGenerator::qrImageForString(
-    const QString& string, double imageSize, int withPointType, int withPositionType, const QColor& withColor)
+kit::Image QRCodeGenerator::qrImageForString(const QString& string, double imageSize, int withPointType,
+                                             int withPositionType, const QColor& withColor)
 {
     return makePicture(string, imageSize, [&](const QRcode* code, QPainter& painter) {
         drawQRCode(code, painter, imageSize, withPointType, withPositionType, withColor);
@@ -96,7 +97,7 @@ void QRCodeGenerator::drawQRCode(const QRcode* code, QPainter& context, double s
 }
 
 void QRCodeGenerator::drawQRCode(const QRcode* code, QPainter& context, double size, int withPointType,
-    int withPositionType, const QColor& withColor)
+                                 int withPositionType, const QColor& withColor)
 {
     if (!usable(code))
         return;
@@ -112,14 +113,14 @@ void QRCodeGenerator::drawQRCode(const QRcode* code, QPainter& context, double s
     const float edge = moduleEdge(code, size);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    const bool knownTypes = (withPointType == Square || withPointType == Circle)
-        && (withPositionType == Normal || withPositionType == SquarePositionMarks);
+    const bool knownTypes = (withPointType == Square || withPointType == Circle) &&
+        (withPositionType == Normal || withPositionType == SquarePositionMarks);
     for (int row = 0; knownTypes && row < code->width; ++row) {
         for (int column = 0; column < code->width; ++column) {
             if (!isDark(code, row, column))
                 continue;
-            const bool round = withPointType == Circle
-                && !(withPositionType == SquarePositionMarks && inPositionMark(row, column, code->width));
+            const bool round = withPointType == Circle &&
+                !(withPositionType == SquarePositionMarks && inPositionMark(row, column, code->width));
             if (round)
                 path.addEllipse(moduleRect(edge, row, column));
             else

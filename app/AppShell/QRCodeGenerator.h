@@ -24,12 +24,12 @@ public:
     // above maxImageSize.
     static kit::Image qrImageForString(const QString& string, double imageSize);
     // The styled picture; an invalid colour means black, and the colour's own alpha is ignored.
-    static kit::Image qrImageForString(
-        const QString& string, double imageSize, int withPointType, int withPositionType, const QColor& withColor);
+    static kit::Image qrImageForString(const QString& string, double imageSize, int withPointType, int withPositionType,
+                                       const QColor& withColor);
 
     static void drawQRCode(const QRcode* code, QPainter& context, double size);
     static void drawQRCode(const QRcode* code, QPainter& context, double size, int withPointType, int withPositionType,
-        const QColor& withColor);
+                           const QColor& withColor);
 
     static constexpr int maxImageSize = 8192;
 };

@@ -15,12 +15,12 @@ void QVNavigationController::viewDidLoad()
 }
 
 void QVNavigationController::navigationControllerWillShowViewController(kit::NavigationController*,
-                                                                         kit::ViewController*, bool)
+                                                                        kit::ViewController*, bool)
 {
 }
 
-void QVNavigationController::navigationControllerDidShowViewController(kit::NavigationController*,
-                                                                        kit::ViewController*, bool)
+void QVNavigationController::navigationControllerDidShowViewController(kit::NavigationController*, kit::ViewController*,
+                                                                       bool)
 {
     if (kit::Window* key = kit::Window::keyWindow())
         key->setUserInteractionEnabled(true);

@@ -20,8 +20,8 @@ void QVRootViewController::viewDidLoad()
     dot->setTag(kDotTag);
     dot->setHidden(true);
     tabBar()->addSubview(dot);
-    kit::NotificationCenter::defaultCenter().addObserver(
-        this, QVNotification::BOTTOM_DOTIMAGE_NOTIFICATION, [this](const kit::Notification&) { updateDotImage(); });
+    kit::NotificationCenter::defaultCenter().addObserver(this, QVNotification::BOTTOM_DOTIMAGE_NOTIFICATION,
+                                                         [this](const kit::Notification&) { updateDotImage(); });
 }
 
 void QVRootViewController::tabBarDidSelectItem(kit::TabBar*, kit::TabBarItem& item)
@@ -45,9 +45,9 @@ void QVRootViewController::tabBarDidSelectItem(kit::TabBar*, kit::TabBarItem& it
 
 void QVRootViewController::updateDotImage()
 {
-    const qint64 sum = UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY)
-                       + UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY)
-                       + UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+    const qint64 sum = UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY) +
+        UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY) +
+        UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
     kit::Application& app = kit::Application::shared();
     app.setApplicationIconBadgeNumber(static_cast<int>(std::clamp<qint64>(sum, 0, 1'000'000)));
     if (kit::View* dot = tabBar()->viewWithTag(kDotTag))

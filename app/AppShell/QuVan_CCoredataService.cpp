@@ -8,11 +8,12 @@ namespace {
 const std::vector<kit::ObjectStore::Entity>& model()
 {
     static const std::vector<kit::ObjectStore::Entity> entities = {
-        {QStringLiteral("ComUrlDicModel"), {QStringLiteral("dicstr"), QStringLiteral("userid"), QStringLiteral("url")},
-            {QStringLiteral("userid"), QStringLiteral("url")}},
+        {QStringLiteral("ComUrlDicModel"),
+         {QStringLiteral("dicstr"), QStringLiteral("userid"), QStringLiteral("url")},
+         {QStringLiteral("userid"), QStringLiteral("url")}},
         {QStringLiteral("FundHouseDeleModel"),
-            {QStringLiteral("userid"), QStringLiteral("dicstr"), QStringLiteral("url")},
-            {QStringLiteral("userid"), QStringLiteral("url")}},
+         {QStringLiteral("userid"), QStringLiteral("dicstr"), QStringLiteral("url")},
+         {QStringLiteral("userid"), QStringLiteral("url")}},
     };
     return entities;
 }
@@ -27,7 +28,7 @@ QuVan_CCoredataService& QuVan_CCoredataService::defaultService()
 
 QuVan_CCoredataService::QuVan_CCoredataService()
     : context_(
-        std::make_unique<kit::ObjectStore>(applicationCachesDirectory() + QStringLiteral("/QuVan_C.sqlite"), model()))
+          std::make_unique<kit::ObjectStore>(applicationCachesDirectory() + QStringLiteral("/QuVan_C.sqlite"), model()))
 {
 }
 
@@ -52,7 +53,7 @@ void QuVan_CCoredataService::saveContext()
         return;
     const kit::ObjectStore::Error error = context_->lastError();
     kit::logf(QStringLiteral("Unresolved error %@, %@"),
-        {error.message,
-            kit::Value::dictionary(
-                {{QStringLiteral("code"), error.code}, {QStringLiteral("path"), context_->filePath()}})});
+              {error.message,
+               kit::Value::dictionary(
+                   {{QStringLiteral("code"), error.code}, {QStringLiteral("path"), context_->filePath()}})});
 }

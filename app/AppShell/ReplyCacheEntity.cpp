@@ -66,8 +66,9 @@ void insert(const QString& entity, const QString& url, const QString& text)
 {
     kit::ObjectStore& context = QuVan_CCoredataService::defaultService().managedObjectContext();
     context.insert(entity,
-        {{QStringLiteral("userid"), currentUserId()}, {QStringLiteral("url"), url},
-            {QStringLiteral("dicstr"), attribute(text)}});
+                   {{QStringLiteral("userid"), currentUserId()},
+                    {QStringLiteral("url"), url},
+                    {QStringLiteral("dicstr"), attribute(text)}});
     context.save();
 }
 

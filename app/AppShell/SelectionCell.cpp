@@ -6,7 +6,9 @@
 
 const QString SelectionCell::kReuseIdentifier = QStringLiteral("SelectionCell");
 
-SelectionCell::SelectionCell(Style style, const QString& reuseIdentifier) : kit::TableViewCell(style, reuseIdentifier) {}
+SelectionCell::SelectionCell(Style style, const QString& reuseIdentifier) : kit::TableViewCell(style, reuseIdentifier)
+{
+}
 
 SelectionCell* SelectionCell::loadFromNib()
 {

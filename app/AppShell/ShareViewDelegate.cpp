@@ -85,7 +85,8 @@ void ShareViewDelegate::setBarPicture(kit::ViewController* viewController, Inter
     const bool landscape = isLandscape(orientation);
     QString picture;
     if (isPad())
-        picture = landscape ? QStringLiteral("iPadLandscapeNavigationBarBG.png") : QStringLiteral("iPadNavigationBarBG.png");
+        picture =
+            landscape ? QStringLiteral("iPadLandscapeNavigationBarBG.png") : QStringLiteral("iPadNavigationBarBG.png");
     else if (landscape)
         picture = isPhone4Inch() ? QStringLiteral("iPhoneLandscapeNavigationBarBG-568h.png")
                                  : QStringLiteral("iPhoneLandscapeNavigationBarBG.png");

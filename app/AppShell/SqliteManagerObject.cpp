@@ -11,7 +11,7 @@ using kit::Value;
 namespace {
 
 const QStringList kTables = {QStringLiteral("b2c_floor"), QStringLiteral("b2c_housedong"),
-    QStringLiteral("b2c_housetype"), QStringLiteral("b2c_room"), QStringLiteral("b2c_unit")};
+                             QStringLiteral("b2c_housetype"), QStringLiteral("b2c_room"), QStringLiteral("b2c_unit")};
 
 bool copyResource(const QString& from, const QString& to)
 {
@@ -104,28 +104,28 @@ bool SqliteManagerObject::insertSqliteData(const Value& reply)
     bool ok = true;
     for (const Value& type : reply["data"].elements()) {
         ok = logged("b2c_housetype",
-                 db_->update(QStringLiteral("INSERT INTO b2c_housetype (Summary, ApartmentId) VALUES (?, ?)"),
-                     {type["Summary"], type["ApartmentId"]}))
-            && ok;
+                    db_->update(QStringLiteral("INSERT INTO b2c_housetype (Summary, ApartmentId) VALUES (?, ?)"),
+                                {type["Summary"], type["ApartmentId"]})) &&
+            ok;
         for (const Value& building : type["BuildingsList"].elements()) {
             ok = logged("b2c_housedong",
-                     db_->update(
-                         QStringLiteral("INSERT INTO b2c_housedong (Pid, BuildingName, BuildingsId) VALUES (?, ?, ?)"),
-                         {type["ApartmentId"], building["BuildingName"], building["BuildingsId"]}))
-                && ok;
+                        db_->update(QStringLiteral(
+                                        "INSERT INTO b2c_housedong (Pid, BuildingName, BuildingsId) VALUES (?, ?, ?)"),
+                                    {type["ApartmentId"], building["BuildingName"], building["BuildingsId"]})) &&
+                ok;
             for (const Value& unit : building["UnitsList"].elements()) {
                 ok = logged("b2c_unit",
-                         db_->update(QStringLiteral("INSERT INTO b2c_unit (Pid, UnitName, UnitId) VALUES (?, ?, ?)"),
-                             {building["BuildingsId"], unit["UnitName"], unit["UnitId"]}))
-                    && ok;
+                            db_->update(QStringLiteral("INSERT INTO b2c_unit (Pid, UnitName, UnitId) VALUES (?, ?, ?)"),
+                                        {building["BuildingsId"], unit["UnitName"], unit["UnitId"]})) &&
+                    ok;
             }
         }
     }
     return transaction.commit() && ok;
 }
 
-Value SqliteManagerObject::selectLocked(
-    const QString& sql, const QString& table, const Value& condition, kit::ValueArray arguments, const QString& tail)
+Value SqliteManagerObject::selectLocked(const QString& sql, const QString& table, const Value& condition,
+                                        kit::ValueArray arguments, const QString& tail)
 {
     Value rows = Value::array();
     if (!openLocked())
@@ -148,8 +148,8 @@ Value SqliteManagerObject::selectLocked(
     }
     QString statement = sql;
     if (!terms.isEmpty())
-        statement += (sql.contains(QLatin1String(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where "))
-            + terms.join(QStringLiteral(" and "));
+        statement += (sql.contains(QLatin1String(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ")) +
+            terms.join(QStringLiteral(" and "));
     for (const Value& row : db_->query(statement + tail, arguments))
         rows.append(row);
     return rows;
@@ -171,21 +171,21 @@ Value SqliteManagerObject::getAllHouseDongWithWhereCondition(const Value& condit
 {
     QMutexLocker lock(&mutex_);
     return selectLocked(QStringLiteral("select distinct BuildingsId, BuildingName, id, pid from b2c_housedong"),
-        QStringLiteral("b2c_housedong"), condition, {});
+                        QStringLiteral("b2c_housedong"), condition, {});
 }
 
 Value SqliteManagerObject::getAllHouseUnitWithWhereCondition(const Value& condition)
 {
     QMutexLocker lock(&mutex_);
     return selectLocked(QStringLiteral("select distinct UnitId, UnitName, id, pid from b2c_unit"),
-        QStringLiteral("b2c_unit"), condition, {});
+                        QStringLiteral("b2c_unit"), condition, {});
 }
 
-Value SqliteManagerObject::getAllHouseFloor(
-    const Value& condition, const Value& houseBuildingsID, const Value& houseUnitId)
+Value SqliteManagerObject::getAllHouseFloor(const Value& condition, const Value& houseBuildingsID,
+                                            const Value& houseUnitId)
 {
     QMutexLocker lock(&mutex_);
     return selectLocked(QStringLiteral("select distinct floorname, floorid from b2c_floor where pid = ? and pid in "
                                        "(select UnitId from b2c_unit where Pid = ?)"),
-        QStringLiteral("b2c_floor"), condition, {houseUnitId, houseBuildingsID});
+                        QStringLiteral("b2c_floor"), condition, {houseUnitId, houseBuildingsID});
 }

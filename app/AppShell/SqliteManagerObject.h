@@ -32,15 +32,15 @@ public:
     kit::Value getAllHouseDongWithWhereCondition(const kit::Value& condition);
     kit::Value getAllHouseUnitWithWhereCondition(const kit::Value& condition);
     // The floors of the unit, when the unit belongs to the building, also matching `condition`.
-    kit::Value getAllHouseFloor(
-        const kit::Value& condition, const kit::Value& houseBuildingsID, const kit::Value& houseUnitId);
+    kit::Value getAllHouseFloor(const kit::Value& condition, const kit::Value& houseBuildingsID,
+                                const kit::Value& houseUnitId);
 
 private:
     SqliteManagerObject() = default;
     bool openLocked();
     bool deleteLocked();
     kit::Value selectLocked(const QString& sql, const QString& table, const kit::Value& condition,
-        kit::ValueArray arguments, const QString& tail = QString());
+                            kit::ValueArray arguments, const QString& tail = QString());
 
     mutable QMutex mutex_;
     std::unique_ptr<kit::Sqlite> db_;

@@ -26,13 +26,33 @@ struct UserInfo {
     QString user5;
 
     static UserInfo initUserInfoWhitUserId(const QString& userId, const QString& nickname, const QString& realname,
-        const QString& sex, const QString& birthday, const QString& sign, const QString& driveryear,
-        const QString& money, const QString& score, const QString& head_photo, const QString& offline_msg_count,
-        const QString& member_level, const QString& member_date, const QString& out_member_date,
-        const QString& isSeller, const QString& user1, const QString& user2, const QString& user3, const QString& user4,
-        const QString& user5)
+                                           const QString& sex, const QString& birthday, const QString& sign,
+                                           const QString& driveryear, const QString& money, const QString& score,
+                                           const QString& head_photo, const QString& offline_msg_count,
+                                           const QString& member_level, const QString& member_date,
+                                           const QString& out_member_date, const QString& isSeller,
+                                           const QString& user1, const QString& user2, const QString& user3,
+                                           const QString& user4, const QString& user5)
     {
-        return UserInfo{userId, nickname, realname, sex, birthday, sign, driveryear, money, score, head_photo,
-            offline_msg_count, member_level, member_date, out_member_date, isSeller, user1, user2, user3, user4, user5};
+        return UserInfo{userId,
+                        nickname,
+                        realname,
+                        sex,
+                        birthday,
+                        sign,
+                        driveryear,
+                        money,
+                        score,
+                        head_photo,
+                        offline_msg_count,
+                        member_level,
+                        member_date,
+                        out_member_date,
+                        isSeller,
+                        user1,
+                        user2,
+                        user3,
+                        user4,
+                        user5};
     }
 };

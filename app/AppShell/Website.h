@@ -10,8 +10,8 @@ struct Website {
     QString wid;
     int ishot = 0;
 
-    static Website initWebsiteWithAreaid(
-        const QString& areaid, const QString& name, const QString& websitecode, const QString& wid, int ishot)
+    static Website initWebsiteWithAreaid(const QString& areaid, const QString& name, const QString& websitecode,
+                                         const QString& wid, int ishot)
     {
         return Website{areaid, name, websitecode, wid, ishot};
     }

@@ -14,8 +14,8 @@ struct Websitemanagement {
     QString cityname;
     QString citysort;
 
-    static Websitemanagement initWebsitemanagementWithAreaid(
-        const QString& areaid, const QString& pid, const QString& cityname, const QString& citysort)
+    static Websitemanagement initWebsitemanagementWithAreaid(const QString& areaid, const QString& pid,
+                                                             const QString& cityname, const QString& citysort)
     {
         return Websitemanagement{areaid, pid, cityname, citysort};
     }

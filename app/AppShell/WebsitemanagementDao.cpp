@@ -28,8 +28,9 @@ const QString kInsertBusinessCircle =
 
 Websitemanagement cityOf(const Value& row)
 {
-    return Websitemanagement::initWebsitemanagementWithAreaid(CityDatabase::text(row["areaid"]),
-        CityDatabase::text(row["pid"]), CityDatabase::text(row["cityname"]), CityDatabase::text(row["citysort"]));
+    return Websitemanagement::initWebsitemanagementWithAreaid(
+        CityDatabase::text(row["areaid"]), CityDatabase::text(row["pid"]), CityDatabase::text(row["cityname"]),
+        CityDatabase::text(row["citysort"]));
 }
 
 std::vector<Websitemanagement> citiesOf(kit::Sqlite* db, const QString& sql, const kit::ValueArray& arguments = {})
@@ -60,7 +61,7 @@ bool insertEach(kit::Sqlite& db, const QString& sql, const std::vector<Websitema
 }
 
 bool replaceCreatedTable(kit::Sqlite& db, const QString& create, const QString& table, const QString& insert,
-    const std::vector<Websitemanagement>& records)
+                         const std::vector<Websitemanagement>& records)
 {
     kit::SqliteTransaction transaction(db);
     if (!transaction.isActive())
@@ -100,9 +101,10 @@ bool WebsitemanagementDao::insertWebsitemanagement(const Websitemanagement& webs
     if (!existing.empty())
         return true;
     return db->update(kInsertCity,
-        {CityDatabase::bound(websitemanagement.areaid), CityDatabase::bound(websitemanagement.pid),
-            CityDatabase::bound(websitemanagement.cityname), CityDatabase::bound(websitemanagement.citysort)},
-        kit::SqliteReport::Quiet);
+                      {CityDatabase::bound(websitemanagement.areaid), CityDatabase::bound(websitemanagement.pid),
+                       CityDatabase::bound(websitemanagement.cityname),
+                       CityDatabase::bound(websitemanagement.citysort)},
+                      kit::SqliteReport::Quiet);
 }
 
 void WebsitemanagementDao::initRegion(const Websitemanagement& websitemanagement)
@@ -138,8 +140,9 @@ std::vector<Websitemanagement> WebsitemanagementDao::selectRegion()
     std::vector<Websitemanagement> districts;
     if (auto db = openDatabase()) {
         for (const Value& row : db->query(QStringLiteral("select * from b2c_area order by areaid")))
-            districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(CityDatabase::text(row["areaid"]),
-                CityDatabase::text(row["cityid"]), CityDatabase::text(row["aname"]), QStringLiteral("")));
+            districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
+                CityDatabase::text(row["areaid"]), CityDatabase::text(row["cityid"]), CityDatabase::text(row["aname"]),
+                QStringLiteral("")));
     }
     return districts;
 }
@@ -150,8 +153,8 @@ kit::Value WebsitemanagementDao::selectBusinessCircle(const kit::Value& areaid)
     if (auto db = openDatabase()) {
         for (const Value& row : db->query(QStringLiteral("select * from b2c_BusinessCircle where areaid =?"), {areaid}))
             circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
-                {QStringLiteral("areaid"), Value(CityDatabase::text(row["areaid"]))},
-                {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
+                                              {QStringLiteral("areaid"), Value(CityDatabase::text(row["areaid"]))},
+                                              {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
     }
     return circles;
 }
@@ -173,14 +176,16 @@ kit::Value WebsitemanagementDao::selectRegionsWithBusinessCircles()
         if (!circles.isArray())
             circles = Value::array();
         circles.append(Value::dictionary({{QStringLiteral("name"), Value(CityDatabase::text(row["aname"]))},
-            {QStringLiteral("areaid"), Value(areaid)}, {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
+                                          {QStringLiteral("areaid"), Value(areaid)},
+                                          {QStringLiteral("sid"), Value(CityDatabase::text(row["sid"]))}}));
     }
     for (const Value& row : db->query(QStringLiteral("select * from b2c_area order by areaid"))) {
         const QString areaid = CityDatabase::text(row["areaid"]);
         const Value circles = row["areaid"].isNull() ? Value() : circlesOf.value(areaid);
-        districts.append(Value::dictionary({{QStringLiteral("areaid"), Value(areaid)},
-            {QStringLiteral("district_name"), Value(CityDatabase::text(row["aname"]))},
-            {QStringLiteral("street_dict"), circles.isArray() ? circles.copy() : Value::array()}}));
+        districts.append(
+            Value::dictionary({{QStringLiteral("areaid"), Value(areaid)},
+                               {QStringLiteral("district_name"), Value(CityDatabase::text(row["aname"]))},
+                               {QStringLiteral("street_dict"), circles.isArray() ? circles.copy() : Value::array()}}));
     }
     return districts;
 }
@@ -199,16 +204,16 @@ std::vector<Websitemanagement> WebsitemanagementDao::selectSitysWithSite()
 {
     auto db = openDatabase();
     return citiesOf(db.get(),
-        QStringLiteral("select * from b2c_websitemanagement where areaid "
-                       "in(select areaid from b2c_website)"));
+                    QStringLiteral("select * from b2c_websitemanagement where areaid "
+                                   "in(select areaid from b2c_website)"));
 }
 
 std::vector<Websitemanagement> WebsitemanagementDao::selectHotSitysWithSite()
 {
     auto db = openDatabase();
     return citiesOf(db.get(),
-        QStringLiteral("select * from b2c_websitemanagement where areaid "
-                       "in(select areaid from b2c_website where ishot=1)"));
+                    QStringLiteral("select * from b2c_websitemanagement where areaid "
+                                   "in(select areaid from b2c_website where ishot=1)"));
 }
 
 std::vector<Websitemanagement> WebsitemanagementDao::selectWebsitemanagementAll()
@@ -227,7 +232,7 @@ std::optional<Websitemanagement> WebsitemanagementDao::selectWebsitemanagementWi
 {
     auto db = openDatabase();
     const auto cities = citiesOf(db.get(), QStringLiteral("select * from b2c_websitemanagement where cityname=?"),
-        {CityDatabase::bound(cityname)});
+                                 {CityDatabase::bound(cityname)});
     if (cities.empty())
         return std::nullopt;
     return cities.back();
@@ -251,8 +256,8 @@ bool WebsitemanagementDao::replaceWebsitemanagementAll(const std::vector<Website
         ok = ok && !find->failed();
         if (ok && !stored)
             ok = insert->bind({CityDatabase::bound(city.areaid), CityDatabase::bound(city.pid),
-                     CityDatabase::bound(city.cityname), CityDatabase::bound(city.citysort)})
-                && insert->execute();
+                               CityDatabase::bound(city.cityname), CityDatabase::bound(city.citysort)}) &&
+                insert->execute();
     }
     if (!ok) {
         kit::logf(QStringLiteral("Err %d: %@"), {db->lastErrorCode(), db->lastErrorMessage()});
@@ -270,25 +275,23 @@ bool WebsitemanagementDao::replaceRegion(const std::vector<Websitemanagement>& d
 bool WebsitemanagementDao::replaceBusinessCircle(const std::vector<Websitemanagement>& circles)
 {
     auto db = openDatabase();
-    return db
-        && replaceCreatedTable(
-            *db, kCreateBusinessCircle, QStringLiteral("b2c_BusinessCircle"), kInsertBusinessCircle, circles);
+    return db &&
+        replaceCreatedTable(*db, kCreateBusinessCircle, QStringLiteral("b2c_BusinessCircle"), kInsertBusinessCircle,
+                            circles);
 }
 
 void WebsitemanagementDao::replaceRegionInBackground(std::vector<Websitemanagement> districts,
-    std::function<void(bool ok)> done)
+                                                     std::function<void(bool ok)> done)
 {
-    writes().async(
-        [districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); },
-        std::move(done));
+    writes().async([districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); },
+                   std::move(done));
 }
 
 void WebsitemanagementDao::replaceBusinessCircleInBackground(std::vector<Websitemanagement> circles,
-    std::function<void(bool ok)> done)
+                                                             std::function<void(bool ok)> done)
 {
-    writes().async(
-        [circles = std::move(circles)] { return WebsitemanagementDao().replaceBusinessCircle(circles); },
-        std::move(done));
+    writes().async([circles = std::move(circles)] { return WebsitemanagementDao().replaceBusinessCircle(circles); },
+                   std::move(done));
 }
 
 bool WebsitemanagementDao::isWritingInBackground()

@@ -18,9 +18,9 @@ bool WebsitevestinDao::deleteWebsitevestinAll()
 bool WebsitevestinDao::insertWebsitevestin(const Websitevestin& websitevestin)
 {
     auto db = openDatabase();
-    return db
-        && CityDatabase::write(*db, QStringLiteral("insert into b2c_websitevestin (aid,wid) values (?,?)"),
-            {CityDatabase::bound(websitevestin.aid), CityDatabase::bound(websitevestin.wid)});
+    return db &&
+        CityDatabase::write(*db, QStringLiteral("insert into b2c_websitevestin (aid,wid) values (?,?)"),
+                            {CityDatabase::bound(websitevestin.aid), CityDatabase::bound(websitevestin.wid)});
 }
 
 std::vector<Websitevestin> WebsitevestinDao::selectWebsitevestinAll()
@@ -28,8 +28,8 @@ std::vector<Websitevestin> WebsitevestinDao::selectWebsitevestinAll()
     std::vector<Websitevestin> links;
     if (auto db = openDatabase()) {
         for (const Value& row : db->query(QStringLiteral("select * from b2c_websitevestin")))
-            links.push_back(Websitevestin::initWebsitevestinWithAid(
-                CityDatabase::text(row["aid"]), CityDatabase::text(row["wid"])));
+            links.push_back(Websitevestin::initWebsitevestinWithAid(CityDatabase::text(row["aid"]),
+                                                                    CityDatabase::text(row["wid"])));
     }
     return links;
 }

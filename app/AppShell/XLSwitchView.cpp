@@ -24,8 +24,8 @@ XLSwitchView::XLSwitchView(const QRectF& frame) : kit::View(frame)
     topScrollView_->setDelegate(this);
     addSubview(topScrollView_);
 
-    contentScrollView_ = new kit::ScrollView(
-        QRectF(0, kStripHeight, screenWidth, std::max(0.0, bounds().height() - kStripHeight)));
+    contentScrollView_ =
+        new kit::ScrollView(QRectF(0, kStripHeight, screenWidth, std::max(0.0, bounds().height() - kStripHeight)));
     contentScrollView_->showsHorizontalScrollIndicator = false;
     contentScrollView_->showsVerticalScrollIndicator = false;
     contentScrollView_->pagingEnabled = true;
@@ -140,7 +140,8 @@ void XLSwitchView::chooseTitle(kit::Button* button, bool afterSwipe)
         kIndicatorDuration,
         [self, target] {
             if (self && self->shadowView_)
-                self->shadowView_->setFrame(QRectF(target.x(), 40, target.width(), self->shadowView_->frame().height()));
+                self->shadowView_->setFrame(
+                    QRectF(target.x(), 40, target.width(), self->shadowView_->frame().height()));
         },
         [self, page, afterSwipe, settledAt = contentScrollView_->contentOffset()](bool) {
             if (!self)

@@ -49,8 +49,8 @@ void BuyHouseKeeperVC::updateNoticationMessage(const kit::Notification& notifica
 void BuyHouseKeeperVC::redrawCounts()
 {
     kit::NotificationCenter::defaultCenter().post(QVNotification::BOTTOM_DOTIMAGE_NOTIFICATION);
-    const qint64 sum = UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY)
-                       + UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY)
-                       + UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+    const qint64 sum = UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY) +
+        UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY) +
+        UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
     kit::Push::setBadge(static_cast<int>(std::clamp<qint64>(sum, 0, 1'000'000)));
 }

@@ -11,5 +11,4 @@ class BuildingListViewController : public kit::ViewController {
 public:
     BuildingListViewController();
     void viewDidLoad() override;
-
 };

@@ -114,11 +114,10 @@ void CommercialHouse::buildNavigationBar()
         this, &field);
     searchField_ = field;
     QPointer<CommercialHouse> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [guard](kit::Button& button) {
-            if (guard)
-                guard->leftBarBtnAction(&button);
-        }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button& button) {
+        if (guard)
+            guard->leftBarBtnAction(&button);
+    }));
     if (kit::NavigationController* navigation = navigationController()) {
         navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
         if (navigation->topViewController() == this)
@@ -202,10 +201,10 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
-                                           [weak, ticket](bool status, const kit::Value& result) {
-                                               if (auto screen = weak.lock())
-                                                   screen->getGetBuildingScreening(ticket, status, result);
-                                           });
+                                             [weak, ticket](bool status, const kit::Value& result) {
+                                                 if (auto screen = weak.lock())
+                                                     screen->getGetBuildingScreening(ticket, status, result);
+                                             });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingScreening(keyValue(areakey_), keyValue(pricekey_), keyValue(featurekey_), request.page,
                                      request.pageSize, kit::Value(htypes_), kit::Value(kListMarker),
@@ -236,24 +235,17 @@ void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const
 kit::ImageView* CommercialHouse::arrowFor(unsigned type) const
 {
     switch (type) {
-    case QVPickerViewController::AreaPicker:
-        return addressSelectImg;
-    case QVPickerViewController::PricePicker:
-        return priceSelectImg;
-    default:
-        return featureSelectImg;
+    case QVPickerViewController::AreaPicker: return addressSelectImg;
+    case QVPickerViewController::PricePicker: return priceSelectImg;
+    default: return featureSelectImg;
     }
 }
 
 void CommercialHouse::buildColumn(unsigned type)
 {
     switch (type) {
-    case QVPickerViewController::AreaPicker:
-        qvPickerViewCtrl_->createAddressPicker();
-        break;
-    case QVPickerViewController::PricePicker:
-        qvPickerViewCtrl_->createPricePicker();
-        break;
+    case QVPickerViewController::AreaPicker: qvPickerViewCtrl_->createAddressPicker(); break;
+    case QVPickerViewController::PricePicker: qvPickerViewCtrl_->createPricePicker(); break;
     default:
         qvPickerViewCtrl_->setFeatureType(featureType_);
         qvPickerViewCtrl_->createFeaturePicker();
@@ -269,8 +261,8 @@ void CommercialHouse::filterButtonTouched(unsigned type)
         qvPickerViewCtrl_ = std::make_shared<QVPickerViewController>();
         qvPickerViewCtrl_->setDelegate(this);
         qvPickerViewCtrl_->setQvPickerType(type);
-        qvPickerViewCtrl_->view()->setFrame(QRectF(0, 155, kit::Window::screenSize().width(),
-                                                   type == QVPickerViewController::PricePicker ? 400 : 366));
+        qvPickerViewCtrl_->view()->setFrame(
+            QRectF(0, 155, kit::Window::screenSize().width(), type == QVPickerViewController::PricePicker ? 400 : 366));
         view()->addSubview(qvPickerViewCtrl_->view());
         buildColumn(type);
     } else if (qvPickerViewCtrl_->qvPickerType == type) {

@@ -29,7 +29,7 @@ class CommercialHouse : public kit::ViewController,
 
 public:
     static const QString kLoadingTitle;  // "努力加载中..."
-    static const QString kFailureText;   // "请求超时"
+    static const QString kFailureText;  // "请求超时"
     static constexpr int kPageSize = 10;
 
     CommercialHouse();

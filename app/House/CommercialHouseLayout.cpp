@@ -59,10 +59,12 @@ void buildCommercialHouse(CommercialHouse* controller)
 
     QPointer<CommercialHouse> self(controller);
     const auto bind = [self](kit::Button* button, void (CommercialHouse::*action)(kit::Button*)) {
-        button->addTarget([self, action](kit::Control& c) {
-            if (self)
-                (self.data()->*action)(static_cast<kit::Button*>(&c));
-        }, kit::Control::TouchUpInside);
+        button->addTarget(
+            [self, action](kit::Control& c) {
+                if (self)
+                    (self.data()->*action)(static_cast<kit::Button*>(&c));
+            },
+            kit::Control::TouchUpInside);
     };
     bind(controller->officebuildingsBtn, &CommercialHouse::officebuildingsBtnTouch);
     bind(controller->shopsBtn, &CommercialHouse::shopsBtnTouch);
@@ -70,7 +72,8 @@ void buildCommercialHouse(CommercialHouse* controller)
     bind(controller->priceBtn, &CommercialHouse::priceBtn_);
     bind(controller->featuresBtn, &CommercialHouse::featuresBtn_);
 
-    auto* table = new kit::TableView(QRectF(0, 155, screen.width(), screen.height() - 155), kit::TableView::Style::Plain);
+    auto* table =
+        new kit::TableView(QRectF(0, 155, screen.width(), screen.height() - 155), kit::TableView::Style::Plain);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);

@@ -23,8 +23,9 @@ DynamicInfoViewController::~DynamicInfoViewController()
 
 QString DynamicInfoViewController::pageAddress() const
 {
-    return ApiServerRoot() + kit::stringWithFormat(QStringLiteral("app/html/news.html?id=%@"),
-                                                   {QString::fromUtf8(QUrl::toPercentEncoding(hid_))});
+    return ApiServerRoot() +
+        kit::stringWithFormat(QStringLiteral("app/html/news.html?id=%@"),
+                              {QString::fromUtf8(QUrl::toPercentEncoding(hid_))});
 }
 
 void DynamicInfoViewController::loadView()
@@ -51,8 +52,8 @@ void DynamicInfoViewController::viewDidLoad()
     navigationItem().titleView = title;
     if (kit::NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    navigationItem().setLeftBarButtonItem(
+        CustomBarButtonItem::backButton(this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
 }
 
 void DynamicInfoViewController::leftBarBtnAction(kit::Control*)

@@ -9,9 +9,9 @@
 namespace {
 
 constexpr QSizeF kArrowSize{10, 6};
-constexpr double kArrowGap = 3;     // between the title and its arrow
-constexpr double kSideMargin = 4;   // the least room left at either side of the tab
-constexpr double kTitleInset = 2;   // above and below the title (two lines fit)
+constexpr double kArrowGap = 3;  // between the title and its arrow
+constexpr double kSideMargin = 4;  // the least room left at either side of the tab
+constexpr double kTitleInset = 2;  // above and below the title (two lines fit)
 
 // Title and arrow as one group in the middle of the tab; a title too long for one line wraps
 // inside the room the tab has.
@@ -23,8 +23,8 @@ void centreTitleAndArrow(kit::View* tab, kit::Label* label, kit::ImageView* arro
     const double textWidth = std::min(std::ceil(kit::TextMeasurer::width(label->text(), label->font())), room);
     const double x = (width - (textWidth + kArrowGap + kArrowSize.width())) / 2;
     label->setFrame(QRectF(x, kTitleInset, textWidth, height - 2 * kTitleInset));
-    arrow->setFrame(QRectF(x + textWidth + kArrowGap, (height - kArrowSize.height()) / 2, kArrowSize.width(),
-                           kArrowSize.height()));
+    arrow->setFrame(
+        QRectF(x + textWidth + kArrowGap, (height - kArrowSize.height()) / 2, kArrowSize.width(), kArrowSize.height()));
 }
 
 // The button has an image view of its own; the arrow goes by its name.

@@ -124,8 +124,8 @@ void HomeViewController::viewDidLoad()
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_xinfang"));
     initCustomNavgationBar();
     requestDataWithGCD();
-    kit::NotificationCenter::defaultCenter().addObserver(this, kRefreshRegionName,
-                                                         [this](const kit::Notification&) { initCustomNavgationBar(); });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, kRefreshRegionName, [this](const kit::Notification&) { initCustomNavgationBar(); });
     if (!UserDefaults::readText(UserDefaultKey::username).isEmpty()) {
         if (AppDelegate* app = AppDelegate::shareAppDelegate())
             app->IMxmppConnect();
@@ -318,11 +318,12 @@ void HomeViewController::setRequest(const QString& path, std::function<void(kit:
     const bool news = path == QStringLiteral("index/new");
     auto client = QVHttpClientWith<QVHttpClientAppEndpoints>::make();
     // The client holds its delegate weakly: this one lives here until the request has taken it.
-    const auto delegate = QVReplyBlock::make(news ? Callback::getRecomNewsWithStatus : Callback::getWebsiteListWithStatus,
-                                             [done = std::move(done)](bool status, const kit::Value& reply) {
-                                                 // A failure leaves the reply empty: its `result` reads false.
-                                                 done(status && reply.isDictionary() ? reply : kit::Value::dictionary());
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(news ? Callback::getRecomNewsWithStatus : Callback::getWebsiteListWithStatus,
+                           [done = std::move(done)](bool status, const kit::Value& reply) {
+                               // A failure leaves the reply empty: its `result` reads false.
+                               done(status && reply.isDictionary() ? reply : kit::Value::dictionary());
+                           });
     client->setDelegate(delegate);
     if (news)
         client->postHomeNews();
@@ -462,8 +463,8 @@ void HomeViewController::adjustGrid()
 
     const double gap = (kit::Window::screenSize().width() - 228) / 5;
     double x = gap;
-    for (kit::View* panel : {view_new_house.data(), view_last_house.data(), view_busniness.data(),
-                             view_preferential.data()}) {
+    for (kit::View* panel :
+         {view_new_house.data(), view_last_house.data(), view_busniness.data(), view_preferential.data()}) {
         if (!panel)
             continue;
         const QRectF f = panel->frame();
@@ -518,8 +519,8 @@ void HomeViewController::clickedButtonAtIndex(kit::Alert& alert, int buttonIndex
 
 QString HomeViewController::installAddress(const QString& systemVersion)
 {
-    const QString manifest = systemVersion.startsWith(u'7') ? QStringLiteral("Quvan_ios7.plist")
-                                                            : QStringLiteral("Quvan.plist");
+    const QString manifest =
+        systemVersion.startsWith(u'7') ? QStringLiteral("Quvan_ios7.plist") : QStringLiteral("Quvan.plist");
     return QStringLiteral("itms-services://?action=download-manifest&url=") + kDownloadHost + manifest;
 }
 
@@ -552,7 +553,8 @@ double HomeViewController::heightForHeaderInSection(kit::TableView&, int)
 kit::TableViewCell* HomeViewController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath)
 {
-    auto* cell = static_cast<HomeOtherCell*>(tableView.dequeueReusableCellWithIdentifier(QStringLiteral("CellIdentifier")));
+    auto* cell =
+        static_cast<HomeOtherCell*>(tableView.dequeueReusableCellWithIdentifier(QStringLiteral("CellIdentifier")));
     if (!cell) {
         cell = new HomeOtherCell(QStringLiteral("CellIdentifier"));
         auto* selected = new kit::View();

@@ -101,8 +101,8 @@ void buildHomeViewController(HomeViewController* c)
                               [c](kit::Control& s) { c->CommercialHouse(&s); });
     c->view_preferential = panel(QStringLiteral("home_preferential"), QStringLiteral("淘优惠"), 4,
                                  [c](kit::Control& s) { c->findPreferential(&s); });
-    for (kit::View* p : {c->view_new_house.data(), c->view_last_house.data(), c->view_busniness.data(),
-                         c->view_preferential.data()})
+    for (kit::View* p :
+         {c->view_new_house.data(), c->view_last_house.data(), c->view_busniness.data(), c->view_preferential.data()})
         panels->addSubview(p);
 
     // The grid: two rows of three.
@@ -113,22 +113,21 @@ void buildHomeViewController(HomeViewController* c)
         const double width = column == 2 ? w - 2 * cellWidth : cellWidth;
         return QRectF(cellWidth * column, kGridTop + kGridRowHeight * (index / 3), width, kGridRowHeight);
     };
-    c->btn_choose_house_buy = gridButton(cell(0), QStringLiteral("home_grid_subscribe"), QStringLiteral("选房认购"),
-                                         QStringLiteral("在线选房先人一步"),
-                                         [c](kit::Control& s) { c->SelectRoomSubscribePressed(&s); });
-    c->btn_house_contrast = gridButton(cell(1), QStringLiteral("home_grid_delegation"), QStringLiteral("委托找房"),
-                                       QStringLiteral("说出需求顾问帮找"),
-                                       [c](kit::Control& s) { c->housingContrastAction(&s); });
+    c->btn_choose_house_buy =
+        gridButton(cell(0), QStringLiteral("home_grid_subscribe"), QStringLiteral("选房认购"),
+                   QStringLiteral("在线选房先人一步"), [c](kit::Control& s) { c->SelectRoomSubscribePressed(&s); });
+    c->btn_house_contrast =
+        gridButton(cell(1), QStringLiteral("home_grid_delegation"), QStringLiteral("委托找房"),
+                   QStringLiteral("说出需求顾问帮找"), [c](kit::Control& s) { c->housingContrastAction(&s); });
     c->btn_free_car = gridButton(cell(2), QStringLiteral("home_grid_bus"), QStringLiteral("看房车"),
                                  QStringLiteral("免费专车接送"), [c](kit::Control& s) { c->casting(&s); });
-    c->btn_house_calculate = gridButton(cell(3), QStringLiteral("home_grid_calculator"), QStringLiteral("房贷计算"),
-                                        QStringLiteral("月供税费一算便知"),
-                                        [c](kit::Control& s) { c->MortgageCalculator(&s); });
+    c->btn_house_calculate =
+        gridButton(cell(3), QStringLiteral("home_grid_calculator"), QStringLiteral("房贷计算"),
+                   QStringLiteral("月供税费一算便知"), [c](kit::Control& s) { c->MortgageCalculator(&s); });
     c->btn_house_market_info = gridButton(cell(4), QStringLiteral("home_grid_news"), QStringLiteral("楼市资讯"),
                                           QStringLiteral("每日楼市看点"), [c](kit::Control& s) { c->houseNews(&s); });
     c->btn_map_house = gridButton(cell(5), QStringLiteral("home_grid_map"), QStringLiteral("地图找房"),
-                                  QStringLiteral("按位置找楼盘"),
-                                  [c](kit::Control& s) { c->mapFindHousesAction(&s); });
+                                  QStringLiteral("按位置找楼盘"), [c](kit::Control& s) { c->mapFindHousesAction(&s); });
     for (kit::Button* b : {c->btn_choose_house_buy.data(), c->btn_house_contrast.data(), c->btn_free_car.data(),
                            c->btn_house_calculate.data(), c->btn_house_market_info.data(), c->btn_map_house.data()})
         scroll->addSubview(b);

@@ -104,8 +104,7 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
                         {label_favour, "hui", AppStyle::Colour::tagOffer},
                         {label_rob, "qiang", AppStyle::Colour::tagRush}};
     const double nameWidth =
-        std::min(kit::TextMeasurer::boundingSize(name, kit::Font::system(kNameFontSize), 300).width(),
-                 kNameWidthCap);
+        std::min(kit::TextMeasurer::boundingSize(name, kit::Font::system(kNameFontSize), 300).width(), kNameWidthCap);
     double x = (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
     for (const Tag& tag : tags) {
         if (!tag.view)

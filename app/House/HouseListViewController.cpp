@@ -91,21 +91,20 @@ void HouseListViewController::viewDidLoad()
         this, &field);
     searchField_ = field;
     QPointer<HouseListViewController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [guard](kit::Button&) {
-            if (guard)
-                guard->leftBarBtnAction();
-        }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
+        if (guard)
+            guard->leftBarBtnAction();
+    }));
     if (kit::NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
 
     loadDataFromHttp();
     ensureClient();
-    client_->postNewHouseRecommendsWithUserName(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
-                                                UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
-                                                kit::Value(QStringLiteral("")),
-                                                // Before any reply has given a session code, an empty one.
-                                                kit::Value(UserDefaults::readText(UserDefaultKey::usercod)));
+    client_->postNewHouseRecommendsWithUserName(
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password), kit::Value(QStringLiteral("")),
+        // Before any reply has given a session code, an empty one.
+        kit::Value(UserDefaults::readText(UserDefaultKey::usercod)));
 }
 
 void HouseListViewController::ensureClient()
@@ -128,10 +127,10 @@ void HouseListViewController::loadDataFromHttp()
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
-                                           [weak, ticket](bool status, const kit::Value& result) {
-                                               if (auto screen = weak.lock())
-                                                   screen->getGetBuildingScreening(ticket, status, result);
-                                           });
+                                             [weak, ticket](bool status, const kit::Value& result) {
+                                                 if (auto screen = weak.lock())
+                                                     screen->getGetBuildingScreening(ticket, status, result);
+                                             });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), request.page, request.pageSize,
                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
@@ -265,7 +264,8 @@ void HouseListViewController::applyPicturePolicy(HouseCell* cell, const ProjectS
 {
     if (!cell->picImage)
         return;
-    const QString address = QStringLiteral("%1%2").arg(ApiServerRoot(), CellText::changeString(GlobalMethods::changgeStr(row["imgurl"])));
+    const QString address =
+        QStringLiteral("%1%2").arg(ApiServerRoot(), CellText::changeString(GlobalMethods::changgeStr(row["imgurl"])));
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_166x136"));
     if (!CustomTool::shouldLoadPictures()) {
         kit::setImageWithURL(cell->picImage, QUrl(), placeholder);
@@ -299,7 +299,8 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
         }
         const kit::Value project = newsArray_.at(indexPath.row);
         if (auto* badgeText = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kBadgeTag)))
-            badgeText->setText(project["type"].intValue() == 1 ? QStringLiteral("最新开盘") : QStringLiteral("本期团购"));
+            badgeText->setText(project["type"].intValue() == 1 ? QStringLiteral("最新开盘")
+                                                               : QStringLiteral("本期团购"));
         if (auto* title = static_cast<kit::Label*>(cell->contentView()->viewWithTag(kTitleTag)))
             title->setText(isBlankString(project["title"]) ? QString() : CellText::changeString(project["title"]));
         return cell;

@@ -41,9 +41,12 @@ void buildHouseListViewController(HouseListViewController* controller)
     auto* menu = new kit::View(QRectF(0, 64, screen.width(), 60));
     menu->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(menu);
-    controller->screenHousesBtn = menuEntry(menu, 0, QStringLiteral("条件找房"), QStringLiteral("house_list_menu_screen"));
-    controller->radarFindHousesBtn = menuEntry(menu, 1, QStringLiteral("雷达找房"), QStringLiteral("house_list_menu_radar"));
-    controller->mapFindHousesBtn = menuEntry(menu, 2, QStringLiteral("地图找房"), QStringLiteral("house_list_menu_map"));
+    controller->screenHousesBtn =
+        menuEntry(menu, 0, QStringLiteral("条件找房"), QStringLiteral("house_list_menu_screen"));
+    controller->radarFindHousesBtn =
+        menuEntry(menu, 1, QStringLiteral("雷达找房"), QStringLiteral("house_list_menu_radar"));
+    controller->mapFindHousesBtn =
+        menuEntry(menu, 2, QStringLiteral("地图找房"), QStringLiteral("house_list_menu_map"));
     auto* linX = new kit::Label(QRectF(std::round(screen.width() / 3), 12, 1, 36));
     auto* linX2 = new kit::Label(QRectF(std::round(screen.width() * 2 / 3), 12, 1, 36));
     auto* linY = new kit::Label(QRectF(0, 59.5, screen.width(), 1));
@@ -52,10 +55,12 @@ void buildHouseListViewController(HouseListViewController* controller)
 
     QPointer<HouseListViewController> self(controller);
     const auto bind = [self](kit::Button* button, void (HouseListViewController::*action)(kit::Button*)) {
-        button->addTarget([self, action](kit::Control& c) {
-            if (self)
-                (self.data()->*action)(static_cast<kit::Button*>(&c));
-        }, kit::Control::TouchUpInside);
+        button->addTarget(
+            [self, action](kit::Control& c) {
+                if (self)
+                    (self.data()->*action)(static_cast<kit::Button*>(&c));
+            },
+            kit::Control::TouchUpInside);
     };
     bind(controller->screenHousesBtn, &HouseListViewController::screenHousesAction);
     bind(controller->radarFindHousesBtn, &HouseListViewController::radarFindHousesAction);

@@ -33,8 +33,8 @@ void HouseNewToListVC::viewDidLoad()
 
     auto* title = AppStyle::titleLabel(QStringLiteral("楼市资讯"));
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    navigationItem().setLeftBarButtonItem(
+        CustomBarButtonItem::backButton(this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
     if (kit::NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
 

@@ -74,8 +74,8 @@ void HouseNewsDetailsVC::viewDidLoad()
     auto* title =
         AppStyle::titleLabel(QStringLiteral("详情"), AppStyle::Metric::titleWidth, AppStyle::Font::articleTitle());
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    navigationItem().setLeftBarButtonItem(
+        CustomBarButtonItem::backButton(this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
     auto share = CustomBarButtonItem::initBarButtonWithTarget(
         this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 22),
         [this](kit::Button& sender) { sharedbtnAction(&sender); });
@@ -198,16 +198,17 @@ void HouseNewsDetailsVC::shareAllButtonClickHandler(kit::Button*)
     options.statusBarTips = true;
 
     using S = kit::ShareSheet::Service;
-    kit::ShareSheet::show(view(), content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline},
-                          options, [](S, kit::ShareSheet::State state, int code, const QString& description) {
-                              if (state == kit::ShareSheet::State::Success) {
-                                  kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
-                              } else if (state == kit::ShareSheet::State::Fail) {
-                                  auto* alert = new kit::Alert(
-                                      QString(),
-                                      kit::stringWithFormat(QStringLiteral("分享失败,错误码:%d,错误描述:%@"), {code, description}),
-                                      nullptr, QStringLiteral("确定"));
-                                  alert->show();
-                              }
-                          });
+    kit::ShareSheet::show(
+        view(), content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline}, options,
+        [](S, kit::ShareSheet::State state, int code, const QString& description) {
+            if (state == kit::ShareSheet::State::Success) {
+                kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
+            } else if (state == kit::ShareSheet::State::Fail) {
+                auto* alert = new kit::Alert(
+                    QString(),
+                    kit::stringWithFormat(QStringLiteral("分享失败,错误码:%d,错误描述:%@"), {code, description}),
+                    nullptr, QStringLiteral("确定"));
+                alert->show();
+            }
+        });
 }

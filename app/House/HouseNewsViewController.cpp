@@ -76,8 +76,7 @@ void HouseNewsViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     type_ = informationType_;
 
-    std::weak_ptr<HouseNewsViewController> weak =
-        std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
+    std::weak_ptr<HouseNewsViewController> weak = std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
     // Day groups: a day cut across two pages continues in the group it began in.
     pager_.list().setMerge([weak](kit::Value& rows, const kit::Value& page) {
         auto self = weak.lock();
@@ -109,17 +108,16 @@ void HouseNewsViewController::viewDidLoad()
     QPointer<HouseNewsViewController> self(this);
     auto* title = AppStyle::titleLabel(QStringLiteral("咨讯"));
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [self](kit::Button&) {
-            if (self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
-        }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [self](kit::Button&) {
+        if (self && self->navigationController())
+            self->navigationController()->popViewControllerAnimated(true);
+    }));
 
-    kit::NotificationCenter::defaultCenter().addObserver(
-        this, HouseNewsNotification::forType(type_), [self](const kit::Notification& note) {
-            if (self)
-                self->loadTab(note.object);
-        });
+    kit::NotificationCenter::defaultCenter().addObserver(this, HouseNewsNotification::forType(type_),
+                                                         [self](const kit::Notification& note) {
+                                                             if (self)
+                                                                 self->loadTab(note.object);
+                                                         });
 }
 
 void HouseNewsViewController::viewDidDisappear(bool animated)
@@ -160,12 +158,11 @@ void HouseNewsViewController::initData(const PagedList::Request& request)
     // load it answers.
     using Callback = QVHttpClientDlegate::Callback;
     const int forType = type_;
-    const Callback callback = forType == 1   ? Callback::getReadTheDaily
-                              : forType == 2 ? Callback::getEvaluation
-                              : forType == 3 ? Callback::getShoppers
-                                             : Callback::getInformation;
-    std::weak_ptr<HouseNewsViewController> weak =
-        std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
+    const Callback callback = forType == 1 ? Callback::getReadTheDaily
+        : forType == 2                     ? Callback::getEvaluation
+        : forType == 3                     ? Callback::getShoppers
+                                           : Callback::getInformation;
+    std::weak_ptr<HouseNewsViewController> weak = std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
     const auto delegate = QVReplyBlock::make(callback, [weak, ticket, forType](bool status, const kit::Value& result) {
@@ -248,7 +245,8 @@ kit::View* HouseNewsViewController::viewForHeaderInSection(kit::TableView& table
 kit::TableViewCell* HouseNewsViewController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                    const kit::IndexPath& indexPath)
 {
-    auto* cell = static_cast<HouseNewsCell*>(tableView.dequeueReusableCellWithIdentifier(QStringLiteral("HouseNewsCell")));
+    auto* cell =
+        static_cast<HouseNewsCell*>(tableView.dequeueReusableCellWithIdentifier(QStringLiteral("HouseNewsCell")));
     if (!cell)
         cell = new HouseNewsCell(QStringLiteral("HouseNewsCell"));
     const kit::Value row = rowAt(indexPath);
@@ -268,8 +266,8 @@ kit::TableViewCell* HouseNewsViewController::cellForRowAtIndexPath(kit::TableVie
     } else {
         cell->typeLab->setHidden(true);
         const QRectF f = cell->titleLab->frame();
-        cell->titleLab->setFrame(QRectF(HouseNewsCell::kTitleX, f.y(), f.width() + f.x() - HouseNewsCell::kTitleX,
-                                        f.height()));
+        cell->titleLab->setFrame(
+            QRectF(HouseNewsCell::kTitleX, f.y(), f.width() + f.x() - HouseNewsCell::kTitleX, f.height()));
     }
     return cell;
 }

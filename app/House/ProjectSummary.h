@@ -8,8 +8,8 @@
 // number or a text, read by its integer value.
 enum ProjectKind : int {
     ProjectKindResidential = 1,  // 住宅
-    ProjectKindShop = 2,         // 商铺
-    ProjectKindOffice = 3,       // 写字楼
+    ProjectKindShop = 2,  // 商铺
+    ProjectKindOffice = 3,  // 写字楼
 };
 
 // One project of a list reply (`data.list`): a dictionary whose keys may be missing or null and

@@ -32,9 +32,7 @@ public:
 
 // One column of the filter panel: a plain table that does not bounce, rows 44 points high, the
 // row "不限" first and then one row per entry.
-class FilterColumnTable : public kit::ViewController,
-                          public kit::TableViewDataSource,
-                          public kit::TableViewDelegate {
+class FilterColumnTable : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
     Q_OBJECT
 
 public:

@@ -21,8 +21,8 @@ struct Band {
     const char* key;
 };
 constexpr Band kBands[] = {
-    {u"5千以下", "0-5000"},         {u"5千-6千", "5000-6000"},         {u"6千-7千", "6000-7000"},
-    {u"7千-8千", "7000-8000"},      {u"8千-9千", "8000-9000"},         {u"9千-1.1万", "9000-11000"},
+    {u"5千以下", "0-5000"},          {u"5千-6千", "5000-6000"},         {u"6千-7千", "6000-7000"},
+    {u"7千-8千", "7000-8000"},       {u"8千-9千", "8000-9000"},         {u"9千-1.1万", "9000-11000"},
     {u"1.1万-1.5万", "11000-15000"}, {u"1.5万以上", "15000-999999999"},
 };
 
@@ -56,18 +56,18 @@ QStringList QVPickerViewController::featureTags(int featureType)
 {
     switch (featureType) {
     case 1:
-        return {QStringLiteral("品牌开发商"), QStringLiteral("小户型"), QStringLiteral("LOFT"),
-                QStringLiteral("旅游地产"), QStringLiteral("低首付"), QStringLiteral("刚需房"),
-                QStringLiteral("学区房"), QStringLiteral("拎包入住"), QStringLiteral("地铁房"),
-                QStringLiteral("花园洋房"), QStringLiteral("酒店式公寓"), QStringLiteral("宜居生态")};
+        return {QStringLiteral("品牌开发商"), QStringLiteral("小户型"),     QStringLiteral("LOFT"),
+                QStringLiteral("旅游地产"),   QStringLiteral("低首付"),     QStringLiteral("刚需房"),
+                QStringLiteral("学区房"),     QStringLiteral("拎包入住"),   QStringLiteral("地铁房"),
+                QStringLiteral("花园洋房"),   QStringLiteral("酒店式公寓"), QStringLiteral("宜居生态")};
     case 2:
-        return {QStringLiteral("高回报率"), QStringLiteral("底层沿街"), QStringLiteral("近地铁口"),
+        return {QStringLiteral("高回报率"),     QStringLiteral("底层沿街"), QStringLiteral("近地铁口"),
                 QStringLiteral("知名商户入驻"), QStringLiteral("繁华地带"), QStringLiteral("独栋"),
-                QStringLiteral("可分割两层"), QStringLiteral("地下商铺")};
+                QStringLiteral("可分割两层"),   QStringLiteral("地下商铺")};
     default:
         return {QStringLiteral("中心商务区"), QStringLiteral("繁华商圈"), QStringLiteral("创业首选"),
-                QStringLiteral("名企入驻"), QStringLiteral("高回报率"), QStringLiteral("交通便利"),
-                QStringLiteral("地标建筑"), QStringLiteral("总部独栋")};
+                QStringLiteral("名企入驻"),   QStringLiteral("高回报率"), QStringLiteral("交通便利"),
+                QStringLiteral("地标建筑"),   QStringLiteral("总部独栋")};
     }
 }
 
@@ -76,8 +76,8 @@ QVPickerViewController::QVPickerViewController() = default;
 QVPickerViewController::~QVPickerViewController()
 {
     // The lists' views sit in this panel's view; they go with it, and their delegates with them.
-    for (FilterColumnTable* list : std::initializer_list<FilterColumnTable*>{
-             districtsTable.get(), streetsTable.get(), priceTable.get(), featureTable.get()}) {
+    for (FilterColumnTable* list : std::initializer_list<FilterColumnTable*>{districtsTable.get(), streetsTable.get(),
+                                                                             priceTable.get(), featureTable.get()}) {
         if (list && list->isViewLoaded())
             list->view()->removeFromSuperview();
     }

@@ -33,12 +33,12 @@ class QVPickerViewController : public kit::ViewController,
 
 public:
     // Posted in choice mode 1, to the project lists.
-    static const QString kAreaChoiceNotification;     // "selectorressChooseAction"
-    static const QString kPriceChoiceNotification;    // "selectorpriceChooseAction"
+    static const QString kAreaChoiceNotification;  // "selectorressChooseAction"
+    static const QString kPriceChoiceNotification;  // "selectorpriceChooseAction"
     static const QString kFeatureChoiceNotification;  // "selectorfeatureChooseAction"
     // Posted in the other choice modes, to the referral list.
     static const QString kRegionNotification;  // "selectRegion"
-    static const QString kTypeNotification;    // "selectType"
+    static const QString kTypeNotification;  // "selectType"
 
     enum PickerType : unsigned { AreaPicker = 1, PricePicker = 2, FeaturePicker = 3 };
     static constexpr double kMaxListHeight = 300;

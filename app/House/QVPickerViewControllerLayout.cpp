@@ -25,10 +25,11 @@ void buildQVPickerViewController(QVPickerViewController* controller)
 
     QPointer<QObject> guard(controller);
     for (kit::View* view : {root, main}) {
-        view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([controller, guard](kit::GestureRecognizer& g) {
-            if (guard && g.state() == kit::GestureRecognizer::State::Ended)
-                controller->panelTouched(g.locationInView(controller->view()));
-        }));
+        view->addGestureRecognizer(
+            std::make_shared<kit::TapGestureRecognizer>([controller, guard](kit::GestureRecognizer& g) {
+                if (guard && g.state() == kit::GestureRecognizer::State::Ended)
+                    controller->panelTouched(g.locationInView(controller->view()));
+            }));
     }
 
     controller->setView(root);

@@ -80,18 +80,17 @@ void ScreenHouesViewController::buildNavigationBar()
     const double width = kit::Window::screenSize().width();
     const bool withMap = ispoop_ == 1 || ispoop_ == 2;
     kit::TextField* field = nullptr;
-    navigationItem().titleView = makeSearchBoxTitleView(
-        {QRectF(20, 0, width, 30), QRectF(5, 0, width - (withMap ? 115 : 50), 30), QStringLiteral(" 请输入楼盘名称"),
-         QStringLiteral("search_icon")},
-        this, &field);
+    navigationItem().titleView =
+        makeSearchBoxTitleView({QRectF(20, 0, width, 30), QRectF(5, 0, width - (withMap ? 115 : 50), 30),
+                                QStringLiteral(" 请输入楼盘名称"), QStringLiteral("search_icon")},
+                               this, &field);
     searchField_ = field;
 
     QPointer<ScreenHouesViewController> self(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [self](kit::Button&) {
-            if (self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
-        }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [self](kit::Button&) {
+        if (self && self->navigationController())
+            self->navigationController()->popViewControllerAnimated(true);
+    }));
 
     navigationItem().rightBarButtonItems.clear();
     if (withMap) {
@@ -149,10 +148,9 @@ void ScreenHouesViewController::initTestData(const PagedList::Request& request)
         std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
     const quint64 ticket = request.ticket;
     BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
-        areakey_ ? kit::Value(*areakey_) : kit::Value(QStringLiteral("0")),
-        kit::Value(pricekey_.value_or(QString())), kit::Value(featurekey_.value_or(QString())), request.page,
-        request.pageSize, kit::Value(QStringLiteral("1")), kit::Value(kListMarker),
-        kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
+        areakey_ ? kit::Value(*areakey_) : kit::Value(QStringLiteral("0")), kit::Value(pricekey_.value_or(QString())),
+        kit::Value(featurekey_.value_or(QString())), request.page, request.pageSize, kit::Value(QStringLiteral("1")),
+        kit::Value(kListMarker), kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
         [weak, ticket](const kit::Value& reply, const std::optional<kit::Error>& error) {
             if (auto self = weak.lock())
                 self->requestFinished(ticket, reply, error);
@@ -174,27 +172,18 @@ void ScreenHouesViewController::requestFinished(quint64 ticket, const kit::Value
 kit::ImageView* ScreenHouesViewController::arrowFor(unsigned type) const
 {
     switch (type) {
-    case QVPickerViewController::AreaPicker:
-        return addressSelectImg;
-    case QVPickerViewController::PricePicker:
-        return priceSelectImg;
-    default:
-        return featureSelectImg;
+    case QVPickerViewController::AreaPicker: return addressSelectImg;
+    case QVPickerViewController::PricePicker: return priceSelectImg;
+    default: return featureSelectImg;
     }
 }
 
 void ScreenHouesViewController::buildColumn(unsigned type)
 {
     switch (type) {
-    case QVPickerViewController::AreaPicker:
-        qvPickerViewCtrl_->createAddressPicker();
-        break;
-    case QVPickerViewController::PricePicker:
-        qvPickerViewCtrl_->createPricePicker();
-        break;
-    default:
-        qvPickerViewCtrl_->createFeaturePicker();
-        break;
+    case QVPickerViewController::AreaPicker: qvPickerViewCtrl_->createAddressPicker(); break;
+    case QVPickerViewController::PricePicker: qvPickerViewCtrl_->createPricePicker(); break;
+    default: qvPickerViewCtrl_->createFeaturePicker(); break;
     }
 }
 
@@ -262,7 +251,8 @@ void ScreenHouesViewController::touchRemoveQVCityPicker()
 
 bool ScreenHouesViewController::actsOnFilterChoices() const
 {
-    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString() == kListMarker;
+    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString() ==
+        kListMarker;
 }
 
 void ScreenHouesViewController::selectorressChooseAction(const kit::Value& object)

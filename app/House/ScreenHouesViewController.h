@@ -72,7 +72,10 @@ public:
     std::optional<QString> pricekey() const { return pricekey_; }
     std::optional<QString> featurekey() const { return featurekey_; }
     // A reload of page 1 (pull-down or filter) is under way.
-    bool loadHead() const { return pager_.list().pending() && pager_.list().pending()->load == PagedList::Load::Refresh; }
+    bool loadHead() const
+    {
+        return pager_.list().pending() && pager_.list().pending()->load == PagedList::Load::Refresh;
+    }
     QVPickerViewController* qvPickerViewCtrl() const { return qvPickerViewCtrl_.get(); }
     kit::TextField* searchField() const { return searchField_; }
     kit::Button* mapButton() const;

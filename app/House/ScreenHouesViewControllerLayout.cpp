@@ -5,7 +5,6 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
-
 void buildScreenHouesViewController(ScreenHouesViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
@@ -34,20 +33,27 @@ void buildScreenHouesViewController(ScreenHouesViewController* controller)
     addFilterTabDividers(bar);
 
     QPointer<ScreenHouesViewController> self(controller);
-    controller->regionBtn->addTarget([self](kit::Control& c) {
-        if (self)
-            self->addressChooseAction(static_cast<kit::Button*>(&c));
-    }, kit::Control::TouchUpInside);
-    controller->priceBtn->addTarget([self](kit::Control& c) {
-        if (self)
-            self->priceChooseAction(static_cast<kit::Button*>(&c));
-    }, kit::Control::TouchUpInside);
-    controller->featuresBtn->addTarget([self](kit::Control& c) {
-        if (self)
-            self->featureChooseAction(static_cast<kit::Button*>(&c));
-    }, kit::Control::TouchUpInside);
+    controller->regionBtn->addTarget(
+        [self](kit::Control& c) {
+            if (self)
+                self->addressChooseAction(static_cast<kit::Button*>(&c));
+        },
+        kit::Control::TouchUpInside);
+    controller->priceBtn->addTarget(
+        [self](kit::Control& c) {
+            if (self)
+                self->priceChooseAction(static_cast<kit::Button*>(&c));
+        },
+        kit::Control::TouchUpInside);
+    controller->featuresBtn->addTarget(
+        [self](kit::Control& c) {
+            if (self)
+                self->featureChooseAction(static_cast<kit::Button*>(&c));
+        },
+        kit::Control::TouchUpInside);
 
-    auto* table = new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);
+    auto* table =
+        new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);

@@ -8,7 +8,8 @@ kit::View* makeSearchBoxTitleView(const SearchBoxLook& look, kit::TextFieldDeleg
 {
     // The bar centres a title view at its own size, between the bar's items only when it is no
     // wider than the field it holds.
-    auto* holder = new kit::View(QRectF(look.holderFrame.topLeft(), QSizeF(look.fieldFrame.right(), look.holderFrame.height())));
+    auto* holder =
+        new kit::View(QRectF(look.holderFrame.topLeft(), QSizeF(look.fieldFrame.right(), look.holderFrame.height())));
     holder->setCornerRadius(5);
 
     auto* box = new kit::TextField(look.fieldFrame);

@@ -8,10 +8,10 @@
 // The search box the project lists and the search page put in their navigation bar: a white
 // field with a thin grey border and an icon on its left, in a rounded holder view.
 struct SearchBoxLook {
-    QRectF holderFrame;         // the title view
-    QRectF fieldFrame;          // the field, in the holder
+    QRectF holderFrame;  // the title view
+    QRectF fieldFrame;  // the field, in the holder
     QString placeholder;
-    QString icon;               // image name
+    QString icon;  // image name
     QSizeF leftViewSize{20, 20};
     QRectF iconFrame{5, 3, 13, 13};
 };

@@ -52,11 +52,10 @@ void SearchResultsVC::viewDidLoad()
     auto* title = AppStyle::titleLabel(QStringLiteral("查询结果"));
     navigationItem().titleView = title;
     QPointer<SearchResultsVC> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [guard](kit::Button&) {
-            if (guard && guard->navigationController())
-                guard->navigationController()->popViewControllerAnimated(true);
-        }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
+        if (guard && guard->navigationController())
+            guard->navigationController()->popViewControllerAnimated(true);
+    }));
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
@@ -90,10 +89,10 @@ void SearchResultsVC::load(const PagedList::Request& request)
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearch,
-                                           [weak, ticket](bool status, const kit::Value& result) {
-                                               if (auto page = weak.lock())
-                                                   page->getSearch(ticket, status, result);
-                                           });
+                                             [weak, ticket](bool status, const kit::Value& result) {
+                                                 if (auto page = weak.lock())
+                                                     page->getSearch(ticket, status, result);
+                                             });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     if (request.page == 1)
         BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
@@ -109,7 +108,8 @@ void SearchResultsVC::getSearch(quint64 ticket, bool status, const kit::Value& r
     BlackHUDHelper::hideBlackHUD();
     if (!status || !result.isDictionary()) {
         pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(result.isDictionary() ? CellText::changeString(result["message"]) : kNoReplyText);
+        kit::StatusHUD::showErrorWithStatus(result.isDictionary() ? CellText::changeString(result["message"])
+                                                                  : kNoReplyText);
         return;
     }
     if (!result["result"].boolValue()) {

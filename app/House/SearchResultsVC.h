@@ -15,14 +15,12 @@
 // The results of a keyword search, 5 projects a page under a heading with the count. What a
 // tapped row does depends on the source flag the opener set: 1 adds the project to the compare
 // list and returns to it, 2 opens the room choice, anything else the project page.
-class SearchResultsVC : public kit::ViewController,
-                        public kit::TableViewDataSource,
-                        public kit::TableViewDelegate {
+class SearchResultsVC : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
     Q_OBJECT
 
 public:
     static const QString kUpdateDataSourceNotification;  // "UPDATE_DATASOURCE_NOTIFICATION"
-    static const QString kNoReplyText;                   // "网络错误"
+    static const QString kNoReplyText;  // "网络错误"
     static constexpr int kPageSize = 5;
 
     SearchResultsVC();

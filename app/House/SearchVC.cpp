@@ -112,10 +112,12 @@ void SearchVC::initview()
         button->setTitleColor(AppStyle::Colour::termText);
         button->setCornerRadius(3);
         QPointer<SearchVC> guard(this);
-        button->addTarget([guard](kit::Control& c) {
-            if (guard)
-                guard->hotTouchBtn(static_cast<kit::Button*>(&c));
-        }, kit::Control::TouchUpInside);
+        button->addTarget(
+            [guard](kit::Control& c) {
+                if (guard)
+                    guard->hotTouchBtn(static_cast<kit::Button*>(&c));
+            },
+            kit::Control::TouchUpInside);
         body->addSubview(button);
         hotButtons_.at(static_cast<size_t>(i)) = button;
     }
@@ -126,7 +128,8 @@ void SearchVC::initview()
         historyTitle->setFont(kit::Font::boldSystem(14));
         historyTitle->setTextColor(AppStyle::Colour::caption);
         body->addSubview(historyTitle);
-        auto* table = new kit::TableView(QRectF(0, 180, screen.width(), screen.height() - 230), kit::TableView::Style::Plain);
+        auto* table =
+            new kit::TableView(QRectF(0, 180, screen.width(), screen.height() - 230), kit::TableView::Style::Plain);
         table->setDelegate(this);
         table->setDataSource(this);
         // No separators below the last entry.
@@ -144,8 +147,11 @@ void SearchVC::buildNavigationBar()
     // The box of the first build stays (a rebuild keeps what was typed in it).
     if (!searchField_) {
         kit::TextField* field = nullptr;
-        SearchBoxLook look{QRectF(10, 0, width, 30), QRectF(0, 0, alone ? width - 20 : width - kSearchBoxInset, 30),
-                           QStringLiteral("请输入搜索关键字"), QStringLiteral("home_tab2_n"), QSizeF(25, 20),
+        SearchBoxLook look{QRectF(10, 0, width, 30),
+                           QRectF(0, 0, alone ? width - 20 : width - kSearchBoxInset, 30),
+                           QStringLiteral("请输入搜索关键字"),
+                           QStringLiteral("home_tab2_n"),
+                           QSizeF(25, 20),
                            QRectF(5, 3, 15, 15)};
         navigationItem().titleView = makeSearchBoxTitleView(look, this, &field);
         searchField_ = field;
@@ -155,11 +161,10 @@ void SearchVC::buildNavigationBar()
         navigationItem().setLeftBarButtonItem(nullptr);
     } else if (!navigationItem().leftBarButtonItem()) {
         QPointer<SearchVC> guard(this);
-        navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-            this, [guard](kit::Button&) {
-                if (guard)
-                    guard->leftBarBtnAction();
-            }));
+        navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
+            if (guard)
+                guard->leftBarBtnAction();
+        }));
     }
     if (navigation && navigation->topViewController() == this)
         navigation->navigationBar()->showItem(&navigationItem(), nullptr);

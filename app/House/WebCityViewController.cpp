@@ -98,8 +98,7 @@ void WebCityViewController::viewDidLoad()
 
     auto* title = AppStyle::titleLabel(QStringLiteral("选择城市"));
     navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this, [this](kit::Button&) { close(); }));
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [this](kit::Button&) { close(); }));
     if (kit::NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
 
@@ -173,8 +172,9 @@ void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationMana
     kit::log(kit::stringWithFormat(QStringLiteral("didUpdateUserLocation lat %f,long %f"),
                                    {newLocation.latitude, newLocation.longitude}));
     UserDefaults::writeUserDefaultObjectValue(
-        kit::Value::dictionary({{QStringLiteral("lat"), kit::stringWithFormat(QStringLiteral("%f"), {newLocation.latitude})},
-                                {QStringLiteral("long"), kit::stringWithFormat(QStringLiteral("%f"), {newLocation.longitude})}}),
+        kit::Value::dictionary(
+            {{QStringLiteral("lat"), kit::stringWithFormat(QStringLiteral("%f"), {newLocation.latitude})},
+             {QStringLiteral("long"), kit::stringWithFormat(QStringLiteral("%f"), {newLocation.longitude})}}),
         UserDefaultKey::location);
     if (!geocoder_)
         geocoder_ = kit::Geocoder::make(ApiServerRoot());
@@ -188,7 +188,8 @@ void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationMana
                 page->positioning_ = kGeocodeFailed;
             } else {
                 const kit::Value address = places.front().addressDictionary;
-                kit::log(QStringLiteral("定位成功-地址:%1").arg(CellText::changeString(address[QStringLiteral("City")])));
+                kit::log(
+                    QStringLiteral("定位成功-地址:%1").arg(CellText::changeString(address[QStringLiteral("City")])));
                 page->positioning_ = CellText::changeString(address[QStringLiteral("City")]);
                 UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::Positioning);
                 UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::CURR_ADDRESSDIC);
@@ -258,9 +259,8 @@ void WebCityViewController::initBusinessCircleData()
     if (!client_)
         client_ = QVHttpClient::make();
     client_->setDelegate(self());
-    client_->postBusinessListWithUsername(QString(), QString(),
-                                          UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id),
-                                          QString());
+    client_->postBusinessListWithUsername(
+        QString(), QString(), UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id), QString());
 }
 
 void WebCityViewController::getGetRegion(bool, const kit::Value& result)
@@ -270,7 +270,8 @@ void WebCityViewController::getGetRegion(bool, const kit::Value& result)
         std::vector<Websitemanagement> districts;
         for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
             districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
-                CellText::changeString(row[QStringLiteral("areaid")]), CellText::changeString(row[QStringLiteral("cityid")]),
+                CellText::changeString(row[QStringLiteral("areaid")]),
+                CellText::changeString(row[QStringLiteral("cityid")]),
                 CellText::changeString(row[QStringLiteral("aname")]), QString()));
         }
         storeInBackground(false, std::move(districts));
@@ -288,7 +289,8 @@ void WebCityViewController::getBusinessListWithStatus(bool, const kit::Value& re
         std::vector<Websitemanagement> circles;
         for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
             circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
-                CellText::changeString(row[QStringLiteral("areaid")]), CellText::changeString(row[QStringLiteral("id")]), CellText::changeString(row[QStringLiteral("name")]),
+                CellText::changeString(row[QStringLiteral("areaid")]),
+                CellText::changeString(row[QStringLiteral("id")]), CellText::changeString(row[QStringLiteral("name")]),
                 QString()));
         }
         storeInBackground(true, std::move(circles));

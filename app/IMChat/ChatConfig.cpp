@@ -17,8 +17,14 @@ quint16 chatPort()
     return ok && port > 0 && port < 65536 ? static_cast<quint16>(port) : quint16(5222);
 }
 
-QString chatCaFile() { return qEnvironmentVariable("QUVAN_CHAT_CA"); }
+QString chatCaFile()
+{
+    return qEnvironmentVariable("QUVAN_CHAT_CA");
+}
 
-QString messagePropertiesNamespace() { return QStringLiteral("urn:quvan:xmpp:message-properties"); }
+QString messagePropertiesNamespace()
+{
+    return QStringLiteral("urn:quvan:xmpp:message-properties");
+}
 
 }  // namespace ChatConfig

@@ -20,7 +20,10 @@ const QString kCreateTable = QStringLiteral(
 // then by arrival for messages of the same second.
 const QString kNewest = QStringLiteral("max(msg_time || '#' || printf('%020d', _id)) as newest_key");
 
-kit::Value text(const QString& s) { return s.isNull() ? kit::Value::null() : kit::Value(s); }
+kit::Value text(const QString& s)
+{
+    return s.isNull() ? kit::Value::null() : kit::Value(s);
+}
 
 IMmessage recordOfRow(const kit::Value& row)
 {
@@ -90,11 +93,12 @@ std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName, 
     options.openFailure = kit::SqliteReport::Quiet;
     // A history table of another layout would refuse every message: the opening check sets such
     // a file aside and starts a new one (the table itself comes with the first insert).
-    options.schema = {{QStringLiteral("im_msg_his"),
-        QStringLiteral("_id,content,nickname,headimg,msg_from,msg_to,msg_time,msg_type,content_type,status,other1,"
-                       "other2,other3,other4,other5")
-            .split(u','),
-        QString(), true}};
+    options.schema = {
+        {QStringLiteral("im_msg_his"),
+         QStringLiteral("_id,content,nickname,headimg,msg_from,msg_to,msg_time,msg_type,content_type,status,other1,"
+                        "other2,other3,other4,other5")
+             .split(u','),
+         QString(), true}};
     std::unique_ptr<kit::Sqlite> db = kit::Sqlite::open(path, options);
     if (!db && !quiet)
         kit::logWarning(QStringLiteral("Could not open db."));
@@ -105,7 +109,7 @@ bool IMmessageDao::ensureTable(kit::Sqlite& db, const QString& tableName, bool q
 {
     const kit::ValueArray rows =
         db.query(QStringLiteral("select count(*) as 'count' from sqlite_master where type ='table' and name = ?"),
-            {text(tableName)}, quiet ? kit::SqliteReport::Quiet : kit::SqliteReport::Log);
+                 {text(tableName)}, quiet ? kit::SqliteReport::Quiet : kit::SqliteReport::Log);
     if (!rows.empty() && rows.front()["count"].intValue() != 0)
         return true;
     if (!db.exec(kCreateTable, kit::SqliteReport::Quiet)) {
@@ -171,14 +175,14 @@ bool IMmessageDao::insert(const QString& dboName, const IMmessage& m, bool quiet
             *failure = dboName.isEmpty() ? QStringLiteral("no user name") : QStringLiteral("the file cannot be opened");
             return false;
         }
-        const bool ok = ensureTable(*db, QStringLiteral("im_msg_his"), quiet)
-            && db->update(QStringLiteral("insert into im_msg_his (content,nickname,headimg,msg_from,msg_to,msg_time,"
-                                         "msg_type,content_type,status,other1,other2,other3,other4,other5) values "
-                                         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {text(m.content), text(m.nickname), text(m.headimg), text(m.msg_from), text(m.msg_to),
-                    text(m.msg_time), kit::Value(m.msg_type), kit::Value(m.content_type), kit::Value(m.status),
-                    text(m.other1), text(m.other2), text(m.other3), text(m.other4), text(m.other5)},
-                kit::SqliteReport::Quiet);
+        const bool ok = ensureTable(*db, QStringLiteral("im_msg_his"), quiet) &&
+            db->update(QStringLiteral("insert into im_msg_his (content,nickname,headimg,msg_from,msg_to,msg_time,"
+                                      "msg_type,content_type,status,other1,other2,other3,other4,other5) values "
+                                      "(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       {text(m.content), text(m.nickname), text(m.headimg), text(m.msg_from), text(m.msg_to),
+                        text(m.msg_time), kit::Value(m.msg_type), kit::Value(m.content_type), kit::Value(m.status),
+                        text(m.other1), text(m.other2), text(m.other3), text(m.other4), text(m.other5)},
+                       kit::SqliteReport::Quiet);
         if (ok)
             return true;
         const int code = db->lastErrorCode();
@@ -186,8 +190,8 @@ bool IMmessageDao::insert(const QString& dboName, const IMmessage& m, bool quiet
         if (!quiet && code != 0)
             kit::logWarning(QStringLiteral("Err %1: %2").arg(code).arg(*failure));
         db.reset();
-        if (attempt > 0 || !kit::sqliteLayoutFailure(code)
-            || !kit::Sqlite::setAside(databasePath(dboName), QStringLiteral("it refuses messages: ") + *failure))
+        if (attempt > 0 || !kit::sqliteLayoutFailure(code) ||
+            !kit::Sqlite::setAside(databasePath(dboName), QStringLiteral("it refuses messages: ") + *failure))
             return false;
     }
     return false;
@@ -221,16 +225,17 @@ bool IMmessageDao::storeIncoming(const IMmessage& m) const
     if (stored) {
         if (it != r.byPath.end()) {
             kit::logWarning(QStringLiteral("IMmessageDao: %1 takes messages again; %2 received meanwhile were not kept")
-                         .arg(path)
-                         .arg(it->second));
+                                .arg(path)
+                                .arg(it->second));
             r.byPath.erase(it);
         }
         return true;
     }
     if (it == r.byPath.end()) {
-        kit::logWarning(QStringLiteral("IMmessageDao: cannot keep messages to \"%1\" in %2 (%3); the message from \"%4\" "
-                                "at %5 is not kept, nor are the next ones until it can")
-                     .arg(m.msg_to, path, failure, m.msg_from, m.msg_time));
+        kit::logWarning(
+            QStringLiteral("IMmessageDao: cannot keep messages to \"%1\" in %2 (%3); the message from \"%4\" "
+                           "at %5 is not kept, nor are the next ones until it can")
+                .arg(m.msg_to, path, failure, m.msg_from, m.msg_time));
         r.byPath.insert(path, {failure, 1});
     } else {
         ++it->second;
@@ -250,14 +255,17 @@ std::vector<IMmessage> IMmessageDao::selectMsgsWithDboName(const QString& dboNam
 std::vector<IMmessage> IMmessageDao::selectNewGroupMsgsWithDboName(const QString& dboName, const QString& toUser,
                                                                    const QString& time) const
 {
-    return select(dboName,
-                  QStringLiteral("select *, %1 from im_msg_his where msg_to=? and msg_time>? group by msg_from").arg(kNewest),
-                  {toUser, time});
+    return select(
+        dboName,
+        QStringLiteral("select *, %1 from im_msg_his where msg_to=? and msg_time>? group by msg_from").arg(kNewest),
+        {toUser, time});
 }
 
-std::vector<IMmessage> IMmessageDao::selectHistoryGroupMsgsWithDboName(const QString& dboName, const QString& toUser) const
+std::vector<IMmessage> IMmessageDao::selectHistoryGroupMsgsWithDboName(const QString& dboName,
+                                                                       const QString& toUser) const
 {
-    return select(dboName, QStringLiteral("select *, %1 from im_msg_his where msg_to=? group by msg_from ").arg(kNewest),
+    return select(dboName,
+                  QStringLiteral("select *, %1 from im_msg_his where msg_to=? group by msg_from ").arg(kNewest),
                   {toUser});
 }
 
@@ -266,7 +274,8 @@ std::vector<IMmessage> IMmessageDao::selectMsgsLikedWithDboName(const QString& d
 {
     const QString pattern = QStringLiteral("%") + fromUser + QStringLiteral("%");
     return select(dboName,
-                  QStringLiteral("select *, %1 from im_msg_his where msg_from like ? and msg_to=? group by msg_from ").arg(kNewest),
+                  QStringLiteral("select *, %1 from im_msg_his where msg_from like ? and msg_to=? group by msg_from ")
+                      .arg(kNewest),
                   {pattern, toUser});
 }
 
@@ -279,14 +288,16 @@ qint32 IMmessageDao::selectNoReadedMsgsWithDboName(const QString& dboName, const
 bool IMmessageDao::updateMsgsReadedWithWithDboName(const QString& dboName, const QString& fromUser,
                                                    const QString& toUser) const
 {
-    return write(dboName, QStringLiteral("update im_msg_his set status=0 where msg_from = ? and msg_to=?"), {fromUser, toUser});
+    return write(dboName, QStringLiteral("update im_msg_his set status=0 where msg_from = ? and msg_to=?"),
+                 {fromUser, toUser});
 }
 
 bool IMmessageDao::deleteMsgsWithDboName(const QString& dboName, const QString& fromUser, const QString& toUser) const
 {
-    return write(dboName,
-                 QStringLiteral("delete from im_msg_his where (msg_from = ? and msg_to=?) or (msg_from = ? and msg_to=?)"),
-                 {fromUser, toUser, toUser, fromUser});
+    return write(
+        dboName,
+        QStringLiteral("delete from im_msg_his where (msg_from = ? and msg_to=?) or (msg_from = ? and msg_to=?)"),
+        {fromUser, toUser, toUser, fromUser});
 }
 
 bool IMmessageDao::deleteIMmessageAllWithDboName(const QString& dboName) const

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<kit::Sqlite> openDatabase(const QString& dboName, bool quiet) const;
     bool ensureTable(kit::Sqlite& db, const QString& tableName, bool quiet) const;
     bool insert(const QString& dboName, const IMmessage& message, bool quiet, QString* failure) const;
-    std::vector<IMmessage> select(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const;
+    std::vector<IMmessage> select(const QString& dboName, const QString& sql,
+                                  const std::vector<QString>& arguments) const;
     bool write(const QString& dboName, const QString& sql, const std::vector<QString>& arguments) const;
 };

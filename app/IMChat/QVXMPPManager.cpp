@@ -37,7 +37,10 @@ QVXMPPManager& QVXMPPManager::sharedInstance()
     return *instance;
 }
 
-bool QVXMPPManager::hasSharedInstance() { return instanceSlot() != nullptr; }
+bool QVXMPPManager::hasSharedInstance()
+{
+    return instanceSlot() != nullptr;
+}
 
 void QVXMPPManager::teardownSharedInstance()
 {
@@ -71,13 +74,15 @@ void QVXMPPManager::setupStream()
     xmppvCardTempModule_ = std::make_unique<kit::xmpp::VCardTemp>(*xmppStream_, *vCardStorage_);
     xmppvCardAvatarModule_ = std::make_unique<kit::xmpp::VCardAvatar>(*xmppvCardTempModule_);
 
-    xmppCapabilitiesStorage_ = std::make_unique<kit::xmpp::CapabilitiesStore>(folder + QStringLiteral("/capabilities.sqlite"));
+    xmppCapabilitiesStorage_ =
+        std::make_unique<kit::xmpp::CapabilitiesStore>(folder + QStringLiteral("/capabilities.sqlite"));
     xmppCapabilities_ = std::make_unique<kit::xmpp::Capabilities>(*xmppStream_, *xmppCapabilitiesStorage_);
     xmppCapabilities_->autoFetchHashedCapabilities = true;
     xmppCapabilities_->autoFetchNonHashedCapabilities = false;
 
     using kit::xmpp::Client;
-    QObject::connect(xmppStream_.get(), &Client::socketConnected, this, [] { kit::log(QStringLiteral("xmpp: socket connected")); });
+    QObject::connect(xmppStream_.get(), &Client::socketConnected, this,
+                     [] { kit::log(QStringLiteral("xmpp: socket connected")); });
     QObject::connect(xmppStream_.get(), &Client::connected, this, [this] { isXmppConnected_ = true; });
     QObject::connect(xmppStream_.get(), &Client::authenticated, this, [this] { didAuthenticate(); });
     QObject::connect(xmppStream_.get(), &Client::notAuthenticated, this,
@@ -99,7 +104,8 @@ void QVXMPPManager::setupStream()
 
     customCertEvaluation_ = true;
     if (!connect()) {
-        kit::dispatch::main([] { showAlert(QStringLiteral("服务器连接失败"), QStringLiteral("ps:服务"), QStringLiteral("确定")); });
+        kit::dispatch::main(
+            [] { showAlert(QStringLiteral("服务器连接失败"), QStringLiteral("ps:服务"), QStringLiteral("确定")); });
     }
 }
 
@@ -135,7 +141,8 @@ void QVXMPPManager::login()
     if (user.isEmpty() || password.isEmpty() || !xmppStream_)
         return;
     const kit::xmpp::ClientConfig& current = xmppStream_->config();
-    const bool sameAccount = current.jid == Jid(user, ChatConfig::chatHost(), kResource) && current.password == password;
+    const bool sameAccount =
+        current.jid == Jid(user, ChatConfig::chatHost(), kResource) && current.password == password;
     if (!xmppStream_->isDisconnected() && sameAccount)
         return;
     if (!xmppStream_->isDisconnected())
@@ -159,7 +166,10 @@ void QVXMPPManager::disconnect()
     xmppStream_->disconnectFromServer();
 }
 
-void QVXMPPManager::goOnline() { xmppStream_->send(Element(QStringLiteral("presence"), kit::xmpp::ns::client)); }
+void QVXMPPManager::goOnline()
+{
+    xmppStream_->send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));
+}
 
 void QVXMPPManager::goOffline()
 {
@@ -198,7 +208,8 @@ void QVXMPPManager::didDisconnect(const QString& error)
 
 bool QVXMPPManager::isDroppedMessage(const Element& message)
 {
-    return message.findChild(QStringLiteral("delay")) && message.attribute(QStringLiteral("type")) == QLatin1String("groupchat");
+    return message.findChild(QStringLiteral("delay")) &&
+        message.attribute(QStringLiteral("type")) == QLatin1String("groupchat");
 }
 
 QString QVXMPPManager::userOfAddress(const QString& address)
@@ -221,7 +232,8 @@ void QVXMPPManager::didReceiveMessage(const Element& message)
         notification.applicationIconBadgeNumber = ++newMessageCount_;
         notification.soundName = QStringLiteral("default");
         notification.alertAction = QStringLiteral("收到新消息");
-        notification.alertBody = QStringLiteral("来自Quvan消息: %1\n\n%2").arg(sender, body ? body->text() : QStringLiteral("(null)"));
+        notification.alertBody =
+            QStringLiteral("来自Quvan消息: %1\n\n%2").arg(sender, body ? body->text() : QStringLiteral("(null)"));
         application.presentLocalNotificationNow(notification);
     }
     if (auto delegate = chatDelegate())
@@ -249,8 +261,8 @@ void QVXMPPManager::didReceiveRosterPush(const Element& iq)
 void QVXMPPManager::didReceiveSubscriptionRequest(const Element& presence)
 {
     // Approved only when the user agrees, and for the address that asked.
-    showAlert(Jid(presence.attribute(QStringLiteral("from"))).full(), QStringLiteral("想加你为好友"), QStringLiteral("取消"),
-              {QStringLiteral("同意并添加对方为好友")}, this, kSubscriptionAlertTag);
+    showAlert(Jid(presence.attribute(QStringLiteral("from"))).full(), QStringLiteral("想加你为好友"),
+              QStringLiteral("取消"), {QStringLiteral("同意并添加对方为好友")}, this, kSubscriptionAlertTag);
 }
 
 void QVXMPPManager::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
@@ -286,7 +298,10 @@ void QVXMPPManager::addFriendSubscribe(const QString& name)
     kit::log(QStringLiteral("你想要添加%1为好友!").arg(name));
 }
 
-void QVXMPPManager::removeBuddy(const QString& name) { xmppRoster_->removeUser(Jid(name, ChatConfig::chatHost())); }
+void QVXMPPManager::removeBuddy(const QString& name)
+{
+    xmppRoster_->removeUser(Jid(name, ChatConfig::chatHost()));
+}
 
 Element QVXMPPManager::chatMessageStanza(const QString& fromUser, const QString& toUser, const QString& text,
                                          const QString& time)
@@ -317,8 +332,9 @@ IMmessage QVXMPPManager::incomingRecord(const Element& message, const QString& t
 {
     const Element* body = message.findChild(QStringLiteral("body"));
     const QString empty = QStringLiteral("");
-    return IMmessage(body ? body->text() : QString(), empty, empty, userOfAddress(message.attribute(QStringLiteral("from"))),
-                     userOfAddress(message.attribute(QStringLiteral("to"))), time, 3, 1, 1, empty, empty, empty, empty, empty);
+    return IMmessage(
+        body ? body->text() : QString(), empty, empty, userOfAddress(message.attribute(QStringLiteral("from"))),
+        userOfAddress(message.attribute(QStringLiteral("to"))), time, 3, 1, 1, empty, empty, empty, empty, empty);
 }
 
 int QVXMPPManager::housekeeperBadge()

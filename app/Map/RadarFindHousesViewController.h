@@ -11,5 +11,4 @@ class RadarFindHousesViewController : public kit::ViewController {
 public:
     RadarFindHousesViewController();
     void viewDidLoad() override;
-
 };

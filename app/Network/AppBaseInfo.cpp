@@ -38,11 +38,10 @@ QString AppBaseInfo::localizedModel()
 
 QString AppBaseInfo::bundleValue(const QString& key)
 {
-    const QString name = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Quvan")
-                                                                       : QCoreApplication::applicationName();
-    const QString version = QCoreApplication::applicationVersion().isEmpty()
-                                ? QStringLiteral("1.0")
-                                : QCoreApplication::applicationVersion();
+    const QString name =
+        QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Quvan") : QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral("1.0")
+                                                                             : QCoreApplication::applicationVersion();
     const kit::Value info = kit::Value::dictionary({
         {QStringLiteral("CFBundleDisplayName"), name},
         {QStringLiteral("CFBundleName"), name},

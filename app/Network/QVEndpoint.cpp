@@ -9,8 +9,7 @@ namespace QVSource {
 QVEndpoint::Source arg(int index)
 {
     return [index](const QVEndpoint::Args& args) {
-        return index >= 0 && static_cast<size_t>(index) < args.size() ? args[static_cast<size_t>(index)]
-                                                                        : kit::Value();
+        return index >= 0 && static_cast<size_t>(index) < args.size() ? args[static_cast<size_t>(index)] : kit::Value();
     };
 }
 

@@ -11,4 +11,3 @@ public:
 protected:
     virtual void sendRow(const QVEndpoint& row, const QVEndpoint::Args& args) = 0;
 };
-

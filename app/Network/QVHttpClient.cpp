@@ -152,11 +152,10 @@ void QVHttpClientCore::reportBuildFailure(Callback callback, unsigned variants, 
 
 void QVHttpClientCore::send(const QVEndpoint& endpoint, const QVEndpoint::Args& args)
 {
-    const qint64 type = endpoint.callbackTypeArgument
-                            ? QVSource::arg(*endpoint.callbackTypeArgument)(args).longLongValue()
-                            : 0;
-    kit::Value params = (endpoint.variants & QVEndpoint::CommonParameters) ? generatePublicParameters()
-                                                                           : kit::Value::dictionary();
+    const qint64 type =
+        endpoint.callbackTypeArgument ? QVSource::arg(*endpoint.callbackTypeArgument)(args).longLongValue() : 0;
+    kit::Value params =
+        (endpoint.variants & QVEndpoint::CommonParameters) ? generatePublicParameters() : kit::Value::dictionary();
     for (const QVEndpoint::Key& key : endpoint.keys) {
         if (key.when && !key.when())
             continue;
@@ -250,17 +249,14 @@ void QVHttpClientCore::perform(const Outgoing& request)
 }
 
 void QVHttpClientCore::cacheReply(QVEndpoint::Cache cache, Callback callback, qint64 page, const QString& url,
-                              const QByteArray& body) const
+                                  const QByteArray& body) const
 {
     const auto d = delegate();
     const bool implemented = d && d->implements(callback);
     const QString text = QString::fromUtf8(body);
     switch (cache) {
-    case QVEndpoint::Cache::None:
-        return;
-    case QVEndpoint::Cache::Always:
-        ComUrlDicCoredataService::updateWithUrlStr(url, text);
-        return;
+    case QVEndpoint::Cache::None: return;
+    case QVEndpoint::Cache::Always: ComUrlDicCoredataService::updateWithUrlStr(url, text); return;
     case QVEndpoint::Cache::WhenImplemented:
         if (implemented)
             ComUrlDicCoredataService::updateWithUrlStr(url, text);

@@ -18,19 +18,13 @@
 // The delegate-style client with every family of endpoint operations (see QVHttpClientCore.h).
 // A screen that uses one family includes only that family's header and owns a
 // QVHttpClientWith<ThatFamily>; this one is for the screens and tests that use many.
-class QVHttpClient : public QVHttpClientWith<QVHttpClientAppEndpoints,
-                                             QVHttpClientAccountEndpoints,
-                                             QVHttpClientProjectEndpoints,
-                                             QVHttpClientRoomAndCommentEndpoints,
-                                             QVHttpClientOfferEndpoints,
-                                             QVHttpClientRecordsEndpoints,
-                                             QVHttpClientOrderEndpoints,
-                                             QVHttpClientContentEndpoints,
-                                             QVHttpClientReferralEndpoints,
-                                             QVHttpClientDetailEndpoints,
-                                             QVHttpClientScreeningEndpoints,
-                                             QVHttpClientHousekeeperEndpoints,
-                                             QVHttpClientBookingEndpoints> {
+class QVHttpClient
+    : public QVHttpClientWith<QVHttpClientAppEndpoints, QVHttpClientAccountEndpoints, QVHttpClientProjectEndpoints,
+                              QVHttpClientRoomAndCommentEndpoints, QVHttpClientOfferEndpoints,
+                              QVHttpClientRecordsEndpoints, QVHttpClientOrderEndpoints, QVHttpClientContentEndpoints,
+                              QVHttpClientReferralEndpoints, QVHttpClientDetailEndpoints,
+                              QVHttpClientScreeningEndpoints, QVHttpClientHousekeeperEndpoints,
+                              QVHttpClientBookingEndpoints> {
 public:
     static std::shared_ptr<QVHttpClient> make();
 };

@@ -457,4 +457,3 @@ void QVHttpClientAccountEndpoints::postAdvertListWithUserName(const kit::Value& 
 {
     sendRow(advertListRow(), {userName, password, adverttype, webSiteCode, usercode});
 }
-

@@ -39,8 +39,9 @@ const QVEndpoint& sysVersionRow()
 
 const QVEndpoint& websiteListRow()
 {
-    static const QVEndpoint row = listRow("postWebsiteListWithUsername:Password:Websitecode:Usercode:",
-                                          "app/website/list", Callback::getWebsiteListWithStatus);
+    static const QVEndpoint row =
+        listRow("postWebsiteListWithUsername:Password:Websitecode:Usercode:", "app/website/list",
+                Callback::getWebsiteListWithStatus);
     return row;
 }
 
@@ -48,8 +49,12 @@ const QVEndpoint& websiteListRow()
 // session code as cookie. Every answer reaches the callback; one that is not JSON as nothing.
 QVEndpoint bareRow(const char* operation, const char* path, Callback callback)
 {
-    return QVEndpoint{QString::fromLatin1(operation), QString::fromLatin1(path), callback,
-                      S::storedCode(), QVEndpoint::NoRandomCode | QVEndpoint::ReportEveryReply, {}};
+    return QVEndpoint{QString::fromLatin1(operation),
+                      QString::fromLatin1(path),
+                      callback,
+                      S::storedCode(),
+                      QVEndpoint::NoRandomCode | QVEndpoint::ReportEveryReply,
+                      {}};
 }
 
 const QVEndpoint& homeNewsRow()
@@ -60,7 +65,8 @@ const QVEndpoint& homeNewsRow()
 
 const QVEndpoint& homeWebsiteListRow()
 {
-    static const QVEndpoint row = bareRow("postHomeWebsiteList", "app/website/list", Callback::getWebsiteListWithStatus);
+    static const QVEndpoint row =
+        bareRow("postHomeWebsiteList", "app/website/list", Callback::getWebsiteListWithStatus);
     return row;
 }
 
@@ -96,8 +102,9 @@ const QVEndpoint& businessListRow()
 
 const QVEndpoint& websitevestinListRow()
 {
-    static const QVEndpoint row = listRow("postWebsitevestinListWithUsername:Password:Websitecode:Usercode:",
-                                          "app/websitevestin/list", Callback::getWebsitevestinListWithStatus);
+    static const QVEndpoint row =
+        listRow("postWebsitevestinListWithUsername:Password:Websitecode:Usercode:", "app/websitevestin/list",
+                Callback::getWebsitevestinListWithStatus);
     return row;
 }
 
@@ -105,18 +112,17 @@ const QVEndpoint& getRegionRow()
 {
     // The district list of the located (or chosen) city: the server answers the districts of the
     // city whose area id comes as `cityid`; without one it answers its default city's.
-    static const QVEndpoint row{
-        QStringLiteral("postGetRegion:"),
-        QStringLiteral("app/cityarea/list"),
-        Callback::getGetRegion,
-        S::storedOrEmpty(UserDefaultKey::usercod),
-        QVEndpoint::MessageOnException,
-        {{QStringLiteral("apptype"), S::literal(QStringLiteral("2"))},
-         {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
-         {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-         {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
-         {QStringLiteral("websitecode"), S::literal(QStringLiteral("cd"))},
-         {QStringLiteral("cityid"), S::arg(0), [] { return true; }}}};
+    static const QVEndpoint row{QStringLiteral("postGetRegion:"),
+                                QStringLiteral("app/cityarea/list"),
+                                Callback::getGetRegion,
+                                S::storedOrEmpty(UserDefaultKey::usercod),
+                                QVEndpoint::MessageOnException,
+                                {{QStringLiteral("apptype"), S::literal(QStringLiteral("2"))},
+                                 {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
+                                 {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+                                 {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
+                                 {QStringLiteral("websitecode"), S::literal(QStringLiteral("cd"))},
+                                 {QStringLiteral("cityid"), S::arg(0), [] { return true; }}}};
     return row;
 }
 
@@ -124,22 +130,22 @@ const QVEndpoint& getRegionRow()
 // failure, as for the housekeeper's other operations, so no counter moves on a stranger's reply.
 const QVEndpoint& firstOpenAppRow()
 {
-    static const QVEndpoint row{QStringLiteral("postMyFirstOpenApp"),
-                                QStringLiteral("user/statistics"),
-                                Callback::getMyFirstOpenAppResult,
-                                S::storedOrEmpty(UserDefaultKey::usercod),
-                                QVEndpoint::Usual,
-                                {{QStringLiteral("userid"), S::loginUserIdOrEmpty()},
-                                 {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                 {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                 {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                 {QStringLiteral("websitecode"), S::literal(QStringLiteral(""))},
-                                 {QStringLiteral("deviceid"), [](const QVEndpoint::Args&) {
-                                      return kit::Value(kit::Device::identifierForVendor());
-                                  }}},
-                                {},
-                                {},
-                                QVEndpoint::Cache::Always};
+    static const QVEndpoint row{
+        QStringLiteral("postMyFirstOpenApp"),
+        QStringLiteral("user/statistics"),
+        Callback::getMyFirstOpenAppResult,
+        S::storedOrEmpty(UserDefaultKey::usercod),
+        QVEndpoint::Usual,
+        {{QStringLiteral("userid"), S::loginUserIdOrEmpty()},
+         {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
+         {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+         {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
+         {QStringLiteral("websitecode"), S::literal(QStringLiteral(""))},
+         {QStringLiteral("deviceid"),
+          [](const QVEndpoint::Args&) { return kit::Value(kit::Device::identifierForVendor()); }}},
+        {},
+        {},
+        QVEndpoint::Cache::Always};
     return row;
 }
 
@@ -165,14 +171,14 @@ const QVEndpoint& unreadMessageRow()
 }  // namespace
 
 void QVHttpClientAppEndpoints::postSysVersionWithUsername(const kit::Value& username, const kit::Value& password,
-                                              const kit::Value& apptype, const kit::Value& websitecode,
-                                              const kit::Value& usercode)
+                                                          const kit::Value& apptype, const kit::Value& websitecode,
+                                                          const kit::Value& usercode)
 {
     sendRow(sysVersionRow(), {username, password, apptype, websitecode, usercode});
 }
 
 void QVHttpClientAppEndpoints::postWebsiteListWithUsername(const kit::Value& username, const kit::Value& password,
-                                               const kit::Value& websitecode, const kit::Value& usercode)
+                                                           const kit::Value& websitecode, const kit::Value& usercode)
 {
     sendRow(websiteListRow(), {username, password, websitecode, usercode});
 }
@@ -188,25 +194,26 @@ void QVHttpClientAppEndpoints::postHomeWebsiteList()
 }
 
 void QVHttpClientAppEndpoints::postCityListWithUsername(const kit::Value& username, const kit::Value& password,
-                                            const kit::Value& websitecode, const kit::Value& usercode)
+                                                        const kit::Value& websitecode, const kit::Value& usercode)
 {
     sendRow(cityListRow(), {username, password, websitecode, usercode});
 }
 
 void QVHttpClientAppEndpoints::postUserLoginpWithUsername(const kit::Value& username, const kit::Value& password,
-                                              const kit::Value& websitecode, const kit::Value& usercode)
+                                                          const kit::Value& websitecode, const kit::Value& usercode)
 {
     sendRow(userLoginpRow(), {username, password, websitecode, usercode});
 }
 
 void QVHttpClientAppEndpoints::postBusinessListWithUsername(const kit::Value& username, const kit::Value& password,
-                                                const kit::Value& websitecode, const kit::Value& usercode)
+                                                            const kit::Value& websitecode, const kit::Value& usercode)
 {
     sendRow(businessListRow(), {username, password, websitecode, usercode});
 }
 
 void QVHttpClientAppEndpoints::postWebsitevestinListWithUsername(const kit::Value& username, const kit::Value& password,
-                                                     const kit::Value& websitecode, const kit::Value& usercode)
+                                                                 const kit::Value& websitecode,
+                                                                 const kit::Value& usercode)
 {
     sendRow(websitevestinListRow(), {username, password, websitecode, usercode});
     // The client keeps no cookies of its own: requests carry only the session cookie they set.
@@ -235,4 +242,3 @@ void QVHttpClientAppEndpoints::postMyUnreadMessageWithBeginTime(const kit::Value
 {
     sendRow(unreadMessageRow(), {beginTime});
 }
-

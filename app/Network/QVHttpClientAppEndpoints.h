@@ -17,8 +17,8 @@ public:
     // without `i` or `k`; every answer is reported with a true status (not JSON: nothing).
     void postHomeNews();
     void postHomeWebsiteList();
-    void postCityListWithUsername(const kit::Value& username, const kit::Value& password,
-                                  const kit::Value& websitecode, const kit::Value& usercode);
+    void postCityListWithUsername(const kit::Value& username, const kit::Value& password, const kit::Value& websitecode,
+                                  const kit::Value& usercode);
     void postUserLoginpWithUsername(const kit::Value& username, const kit::Value& password,
                                     const kit::Value& websitecode, const kit::Value& usercode);
     void postBusinessListWithUsername(const kit::Value& username, const kit::Value& password,

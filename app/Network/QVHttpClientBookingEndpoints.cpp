@@ -8,8 +8,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
 
-void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, BookingSuccess success,
-                                                  BookingFailure failure)
+void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure)
 {
     auto http = kit::HttpClient::make();
     http->setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
@@ -35,8 +34,8 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, Booking
                 return;
             }
             // A page from a proxy or an answer to another request says nothing about this booking.
-            QVReplyPath::logFailure(url, reply.isDictionary() ? QVReplyPath::echoReason(reply, code)
-                                                              : QVReplyPath::notJsonReason());
+            QVReplyPath::logFailure(
+                url, reply.isDictionary() ? QVReplyPath::echoReason(reply, code) : QVReplyPath::notJsonReason());
             if (failure)
                 failure(kit::Error{kBookingErrorDomain, kUnreadableReply, QStringLiteral("数据异常"), reply});
         },
@@ -46,4 +45,3 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, Booking
                 failure(error);
         });
 }
-

@@ -192,4 +192,3 @@ void QVHttpClientContentEndpoints::postFavorablelistMarkWithUserName(const kit::
 {
     sendRow(favorablelistMarkRow(), {userName, password, userid, fid, webSiteCode, usercode});
 }
-

@@ -185,4 +185,3 @@ void QVHttpClientDetailEndpoints::postAddSearchTerm(const kit::Value& keyword)
     const QString ip = client ? client->localIPAddress() : QStringLiteral("error");
     sendRow(addSearchTermRow(), {keyword, ip, AppBaseInfo::model()});
 }
-

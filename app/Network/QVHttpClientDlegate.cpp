@@ -1,5 +1,7 @@
 #include "QVHttpClientDlegate.h"
 
+// The case labels come from the callback table through macros, which the formatter would break.
+// clang-format off
 QString QVHttpClientDlegate::nameOf(Callback callback)
 {
     switch (callback) {
@@ -40,26 +42,27 @@ QVHttpClientDlegate::Shape QVHttpClientDlegate::shapeOf(Callback callback)
     return Shape::StatusResult;
 }
 
+// clang-format on
+
 void QVHttpClientDlegate::dispatch(Callback callback, bool status, const kit::Value& result, qint64 type)
 {
     switch (callback) {
-#define QV_STATUS_RESULT(name)                                                                     \
-    case Callback::name:                                                                           \
-        name(status, result);                                                                      \
+#define QV_STATUS_RESULT(name)                                                                                         \
+    case Callback::name:                                                                                               \
+        name(status, result);                                                                                          \
         return;
-#define QV_RESULT_ONLY(name)                                                                       \
-    case Callback::name:                                                                           \
-        name(result);                                                                              \
+#define QV_RESULT_ONLY(name)                                                                                           \
+    case Callback::name:                                                                                               \
+        name(result);                                                                                                  \
         return;
-#define QV_STATUS_RESULT_TYPE(name)                                                                \
-    case Callback::name:                                                                           \
-        name(status, result, type);                                                                \
+#define QV_STATUS_RESULT_TYPE(name)                                                                                    \
+    case Callback::name:                                                                                               \
+        name(status, result, type);                                                                                    \
         return;
 #include "QVHttpClientDlegateTable.def"
 #undef QV_STATUS_RESULT
 #undef QV_RESULT_ONLY
 #undef QV_STATUS_RESULT_TYPE
-    case Callback::Count:
-        break;
+    case Callback::Count: break;
     }
 }

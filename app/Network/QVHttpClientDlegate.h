@@ -37,12 +37,21 @@ public:
     // Calls the named callback. `type` is used by the one callback that takes it.
     void dispatch(Callback callback, bool status, const kit::Value& result, qint64 type = 0);
 
-#define QV_STATUS_RESULT(name)                                                                     \
-    virtual void name(bool status, const kit::Value& result) { unhandled(Callback::name, status, result, 0); }
-#define QV_RESULT_ONLY(name)                                                                       \
-    virtual void name(const kit::Value& result) { unhandled(Callback::name, !result.isAbsent(), result, 0); }
-#define QV_STATUS_RESULT_TYPE(name)                                                                \
-    virtual void name(bool status, const kit::Value& result, qint64 type) { unhandled(Callback::name, status, result, type); }
+#define QV_STATUS_RESULT(name)                                                                                         \
+    virtual void name(bool status, const kit::Value& result)                                                           \
+    {                                                                                                                  \
+        unhandled(Callback::name, status, result, 0);                                                                  \
+    }
+#define QV_RESULT_ONLY(name)                                                                                           \
+    virtual void name(const kit::Value& result)                                                                        \
+    {                                                                                                                  \
+        unhandled(Callback::name, !result.isAbsent(), result, 0);                                                      \
+    }
+#define QV_STATUS_RESULT_TYPE(name)                                                                                    \
+    virtual void name(bool status, const kit::Value& result, qint64 type)                                              \
+    {                                                                                                                  \
+        unhandled(Callback::name, status, result, type);                                                               \
+    }
 #include "QVHttpClientDlegateTable.def"
 #undef QV_STATUS_RESULT
 #undef QV_RESULT_ONLY
@@ -68,8 +77,8 @@ private:
     {
         static const std::array<bool, kCallbackCount> table = [] {
             std::array<bool, kCallbackCount> t{};
-#define QV_OVERRIDDEN(name)                                                                        \
-    t[static_cast<size_t>(Callback::name)] =                                                       \
+#define QV_OVERRIDDEN(name)                                                                                            \
+    t[static_cast<size_t>(Callback::name)] =                                                                           \
         !std::is_same_v<decltype(&Derived::name), decltype(&QVHttpClientDlegate::name)>;
 #define QV_STATUS_RESULT(name) QV_OVERRIDDEN(name)
 #define QV_RESULT_ONLY(name) QV_OVERRIDDEN(name)

@@ -36,9 +36,9 @@ QVEndpoint row(const char* operation, const char* path, Callback callback, unsig
 
 const QVEndpoint& delegationTagsRow()
 {
-    static const QVEndpoint r = row("postSearchHouseDelegationTags", "findhouse/gettags",
-                                    Callback::getSearchHouseDelegationTags, QVEndpoint::ReplyOnMismatch,
-                                    {{key("apptype"), S::literal(QStringLiteral("2"))}}, Cache::WhenImplemented);
+    static const QVEndpoint r =
+        row("postSearchHouseDelegationTags", "findhouse/gettags", Callback::getSearchHouseDelegationTags,
+            QVEndpoint::ReplyOnMismatch, {{key("apptype"), S::literal(QStringLiteral("2"))}}, Cache::WhenImplemented);
     return r;
 }
 
@@ -55,21 +55,20 @@ const QVEndpoint& submitDelegationRow()
 
 const QVEndpoint& adviserRow()
 {
-    static const QVEndpoint r = row("getMyHuntHouseAdviser", "buyingassistant/myassistant_info",
-                                    Callback::getMyHuntHouseAdviserResult, QVEndpoint::CommonParameters, {},
-                                    Cache::WhenImplemented);
+    static const QVEndpoint r =
+        row("getMyHuntHouseAdviser", "buyingassistant/myassistant_info", Callback::getMyHuntHouseAdviserResult,
+            QVEndpoint::CommonParameters, {}, Cache::WhenImplemented);
     return r;
 }
 
 const QVEndpoint& delegateListRow()
 {
     static const QVEndpoint r = [] {
-        QVEndpoint list = row("getHuntHouseDelegateListPageIndex:pageSize:", "housekeeper/findhouse_details",
-                              Callback::getHuntHouseDelegateListResult, QVEndpoint::CommonParameters,
-                              {{key("currentPage"), S::arg(0)},
-                               {key("pageSize"), S::arg(1)},
-                               {key("userid"), S::loginUserId()}},
-                              Cache::FirstPageWhenImplemented);
+        QVEndpoint list =
+            row("getHuntHouseDelegateListPageIndex:pageSize:", "housekeeper/findhouse_details",
+                Callback::getHuntHouseDelegateListResult, QVEndpoint::CommonParameters,
+                {{key("currentPage"), S::arg(0)}, {key("pageSize"), S::arg(1)}, {key("userid"), S::loginUserId()}},
+                Cache::FirstPageWhenImplemented);
         list.pageArgument = 0;
         return list;
     }();
@@ -109,49 +108,46 @@ const QVEndpoint& attentionCancelRow()
 
 const QVEndpoint& attentionListRow()
 {
-    static const QVEndpoint r = row("postMyAttentionBuildHouseList", "attenion/myassistanthouselist",
-                                    Callback::getMyAttentionBuildHouseListResult, QVEndpoint::Usual,
-                                    forTheUser({}, true), Cache::Always);
+    static const QVEndpoint r =
+        row("postMyAttentionBuildHouseList", "attenion/myassistanthouselist",
+            Callback::getMyAttentionBuildHouseListResult, QVEndpoint::Usual, forTheUser({}, true), Cache::Always);
     return r;
 }
 
 const QVEndpoint& myRedPacketRow()
 {
-    static const QVEndpoint r = row("postMyRedPacket:", "redpackets/myredpackets", Callback::getMyRedPacketResult,
-                                    QVEndpoint::Usual,
-                                    forTheUser({{key("currentPage"),
-                                                 [](const QVEndpoint::Args& args) {
-                                                     return Value(QString::number(S::arg(0)(args).longLongValue()));
-                                                 }},
-                                                {key("pageSize"), S::literal(QStringLiteral("10"))}}),
-                                    Cache::Always);
+    static const QVEndpoint r =
+        row("postMyRedPacket:", "redpackets/myredpackets", Callback::getMyRedPacketResult, QVEndpoint::Usual,
+            forTheUser(
+                {{key("currentPage"),
+                  [](const QVEndpoint::Args& args) { return Value(QString::number(S::arg(0)(args).longLongValue())); }},
+                 {key("pageSize"), S::literal(QStringLiteral("10"))}}),
+            Cache::Always);
     return r;
 }
 
 const QVEndpoint& applyRedPacketRow()
 {
-    static const QVEndpoint r = row("postApplyMyRedPacket:redID:attentionid:position:", "redpackets/applying",
-                                    Callback::getApplyMyRedPacketResult, QVEndpoint::Usual,
-                                    forTheUser({{key("position"), S::arg(3)},
-                                                {key("id"), S::arg(1)},
-                                                {key("type"), S::arg(0)}}),
-                                    Cache::Always);
+    static const QVEndpoint r = row(
+        "postApplyMyRedPacket:redID:attentionid:position:", "redpackets/applying", Callback::getApplyMyRedPacketResult,
+        QVEndpoint::Usual, forTheUser({{key("position"), S::arg(3)}, {key("id"), S::arg(1)}, {key("type"), S::arg(0)}}),
+        Cache::Always);
     return r;
 }
 
 const QVEndpoint& exchangeRedPacketRow()
 {
-    static const QVEndpoint r = row("postExchangeMyRedPacketWithID:", "redpackets/exchange",
-                                    Callback::getExchangeMyRedPacketResult, QVEndpoint::Usual,
-                                    forTheUser({{key("id"), S::arg(0)}}), Cache::Always);
+    static const QVEndpoint r =
+        row("postExchangeMyRedPacketWithID:", "redpackets/exchange", Callback::getExchangeMyRedPacketResult,
+            QVEndpoint::Usual, forTheUser({{key("id"), S::arg(0)}}), Cache::Always);
     return r;
 }
 
 const QVEndpoint& shareRedPacketRow()
 {
-    static const QVEndpoint r = row("postMyRedPacketShareSuccessWithID:type:", "redpackets/share",
-                                    Callback::getMyRedPacketShareSuccessResult, QVEndpoint::Usual,
-                                    forTheUser({{key("id"), S::arg(0)}, {key("type"), S::arg(1)}}), Cache::Always);
+    static const QVEndpoint r =
+        row("postMyRedPacketShareSuccessWithID:type:", "redpackets/share", Callback::getMyRedPacketShareSuccessResult,
+            QVEndpoint::Usual, forTheUser({{key("id"), S::arg(0)}, {key("type"), S::arg(1)}}), Cache::Always);
     return r;
 }
 
@@ -219,4 +215,3 @@ void QVHttpClientHousekeeperEndpoints::postMyRedPacketShareSuccessWithID(int red
 {
     sendRow(shareRedPacketRow(), {redID, type});
 }
-

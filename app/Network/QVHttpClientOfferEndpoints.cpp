@@ -30,36 +30,38 @@ QVEndpoint listRow(const char* operation, const char* path, Callback callback, u
 
 const auto detailRow = QVRow::callerIdRow;
 
-const char* const kCouponList = "postCouponListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";
-const char* const kSeckillList = "postSeckillListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";
+const char* const kCouponList =
+    "postCouponListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";
+const char* const kSeckillList =
+    "postSeckillListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";
 const char* const kGrouppurchaseList =
     "postGrouppurchaseListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:hid:htype:";
 
 const QVEndpoint& couponListRow()
 {
-    static const QVEndpoint r = listRow(kCouponList, "coupon/list", Callback::getCouponListWithStatus,
-                                        QVEndpoint::MessageOnFailure);
+    static const QVEndpoint r =
+        listRow(kCouponList, "coupon/list", Callback::getCouponListWithStatus, QVEndpoint::MessageOnFailure);
     return r;
 }
 
 const QVEndpoint& projectCouponListRow()
 {
-    static const QVEndpoint r = listRow(kCouponList, "/newhouse/coupon/list",
-                                        Callback::getCouponListWithStatus, QVEndpoint::MessageOnFailure);
+    static const QVEndpoint r =
+        listRow(kCouponList, "/newhouse/coupon/list", Callback::getCouponListWithStatus, QVEndpoint::MessageOnFailure);
     return r;
 }
 
 const QVEndpoint& seckillListRow()
 {
-    static const QVEndpoint r = listRow(kSeckillList, "seckill/list",
-                                        Callback::getSeckillListWithStatus, QVEndpoint::MessageOnFailure);
+    static const QVEndpoint r =
+        listRow(kSeckillList, "seckill/list", Callback::getSeckillListWithStatus, QVEndpoint::MessageOnFailure);
     return r;
 }
 
 const QVEndpoint& projectSeckillListRow()
 {
-    static const QVEndpoint r = listRow(kSeckillList, "newhouse/seckill/list",
-                                        Callback::getSeckillListWithStatus, QVEndpoint::MessageOnFailure);
+    static const QVEndpoint r = listRow(kSeckillList, "newhouse/seckill/list", Callback::getSeckillListWithStatus,
+                                        QVEndpoint::MessageOnFailure);
     return r;
 }
 
@@ -79,55 +81,57 @@ const QVEndpoint& projectGrouppurchaseListRow()
 
 const QVEndpoint& couponDetailRow()
 {
-    static const QVEndpoint r = detailRow("postCouponDetailWithUserName:Password:CId:WebSiteCode:Usercode:",
-                                          "coupon/show", Callback::getCouponDetailWithStatus);
+    static const QVEndpoint r =
+        detailRow("postCouponDetailWithUserName:Password:CId:WebSiteCode:Usercode:", "coupon/show",
+                  Callback::getCouponDetailWithStatus);
     return r;
 }
 
 const QVEndpoint& seckillDetailRow()
 {
-    static const QVEndpoint r = detailRow("postSeckillDetailWithUserName:Password:SId:WebSiteCode:Usercode:",
-                                          "seckill/show", Callback::getSeckillDetailWithStatus);
+    static const QVEndpoint r =
+        detailRow("postSeckillDetailWithUserName:Password:SId:WebSiteCode:Usercode:", "seckill/show",
+                  Callback::getSeckillDetailWithStatus);
     return r;
 }
 
 const QVEndpoint& grouppurchaseDetailRow()
 {
-    static const QVEndpoint r = detailRow("postGrouppurchaseDetailWithUserName:Password:GId:WebSiteCode:Usercode:",
-                                          "grouppurchase/show", Callback::getGrouppurchaseDetailWithStatus);
+    static const QVEndpoint r =
+        detailRow("postGrouppurchaseDetailWithUserName:Password:GId:WebSiteCode:Usercode:", "grouppurchase/show",
+                  Callback::getGrouppurchaseDetailWithStatus);
     return r;
 }
 
 const QVEndpoint& shareSuccessRow()
 {
-    static const QVEndpoint r = row("postShareSuccessWithUserName:sid:userid:", "user/myshare/sharerecord",
-                                    Callback::getShareSuccessWithStatus, S::storedOrEmpty(UserDefaultKey::usercod),
-                                    QVEndpoint::MessageOnFailure,
-                                    {{key("usercode"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                     {key("sid"), S::arg(1)},
-                                     {key("userid"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postShareSuccessWithUserName:sid:userid:", "user/myshare/sharerecord", Callback::getShareSuccessWithStatus,
+            S::storedOrEmpty(UserDefaultKey::usercod), QVEndpoint::MessageOnFailure,
+            {{key("usercode"), S::storedOrEmpty(UserDefaultKey::usercod)},
+             {key("sid"), S::arg(1)},
+             {key("userid"), S::arg(2)}});
     return r;
 }
 
 const QVEndpoint& subhouseListRow()
 {
-    static const QVEndpoint r = row("postSubhouseListWithUserName:Password:Websitecode:Usercode:", "subhouse/list",
-                                    Callback::getSubhouseListWithStatus, S::arg(3), QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("websitecode"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postSubhouseListWithUserName:Password:Websitecode:Usercode:", "subhouse/list",
+            Callback::getSubhouseListWithStatus, S::arg(3), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)}, {key("password"), S::arg(1)}, {key("websitecode"), S::arg(2)}});
     return r;
 }
 
 const QVEndpoint& subhouseSearchRow()
 {
-    static const QVEndpoint r = row("postSubhouseSearchWithUserName:Password:Searchkey:Websitecode:Usercode:",
-                                    "subhouse/seach", Callback::getSubhouseSearchWithStatus, S::arg(4),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("searchkey"), S::arg(2)},
-                                     {key("websitecode"), S::arg(3)}});
+    static const QVEndpoint r =
+        row("postSubhouseSearchWithUserName:Password:Searchkey:Websitecode:Usercode:", "subhouse/seach",
+            Callback::getSubhouseSearchWithStatus, S::arg(4), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("searchkey"), S::arg(2)},
+             {key("websitecode"), S::arg(3)}});
     return r;
 }
 
@@ -199,4 +203,3 @@ void QVHttpClientOfferEndpoints::postSubhouseSearchWithUserName(const Value& use
 {
     sendRow(subhouseSearchRow(), {userName, password, searchkey, websitecode, usercode});
 }
-

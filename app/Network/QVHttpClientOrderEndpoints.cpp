@@ -20,71 +20,72 @@ using QVSource::storedCode;
 
 const QVEndpoint& couponBuyRow()
 {
-    static const QVEndpoint r = row(
-        "postCouponBuyWithUserName:Password:Userid:Name:Tel:Ctype:Certificate:Fid:Number:Price:Cprive:WebSiteCode:"
-        "Usercode:",
-        "user/coupon/add", Callback::getCouponBuyWithStatus, S::arg(12), QVEndpoint::Usual,
-        {{key("username"), S::arg(0)},
-         {key("password"), S::arg(1)},
-         {key("userid"), S::arg(2)},
-         {key("name"), S::arg(3)},
-         {key("tel"), S::arg(4)},
-         {key("ctype"), S::arg(5)},
-         {key("certificate"), S::arg(6)},
-         {key("fid"), S::arg(7)},
-         {key("number"), S::arg(8)},
-         {key("price"), S::arg(9)},
-         {key("cprive"), S::arg(10)},
-         {key("websitecode"), S::arg(11)}});
+    static const QVEndpoint r =
+        row("postCouponBuyWithUserName:Password:Userid:Name:Tel:Ctype:Certificate:Fid:Number:Price:Cprive:WebSiteCode:"
+            "Usercode:",
+            "user/coupon/add", Callback::getCouponBuyWithStatus, S::arg(12), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("userid"), S::arg(2)},
+             {key("name"), S::arg(3)},
+             {key("tel"), S::arg(4)},
+             {key("ctype"), S::arg(5)},
+             {key("certificate"), S::arg(6)},
+             {key("fid"), S::arg(7)},
+             {key("number"), S::arg(8)},
+             {key("price"), S::arg(9)},
+             {key("cprive"), S::arg(10)},
+             {key("websitecode"), S::arg(11)}});
     return r;
 }
 
 const QVEndpoint& housePayInfoRow()
 {
-    static const QVEndpoint r = row("postHousePayInfoWithUserName:Password:Userid:Rid:WebSiteCode:Usercode:",
-                                    "user/payhouse/payadd", Callback::getHousePayInfoWithStatus, S::arg(5),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("userid"), S::arg(2)},
-                                     {key("rid"), S::arg(3)},
-                                     {key("websitecode"), S::arg(4)}});
+    static const QVEndpoint r =
+        row("postHousePayInfoWithUserName:Password:Userid:Rid:WebSiteCode:Usercode:", "user/payhouse/payadd",
+            Callback::getHousePayInfoWithStatus, S::arg(5), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("userid"), S::arg(2)},
+             {key("rid"), S::arg(3)},
+             {key("websitecode"), S::arg(4)}});
     return r;
 }
 
 const QVEndpoint& housePayRow()
 {
-    static const QVEndpoint r = row(
-        "postHousePayWithUserName:Password:Userid:Username:Rid:Sex:Ctype:Certificate:Tel:Address:Subtype:Subratio:"
-        "Favorable:Paytype:Actives:Totalprice:WebSiteCode:Usercode:",
-        "user/payhouse/add", Callback::getHousePayWithStatus, S::arg(17), QVEndpoint::Usual,
-        {{key("username"), S::arg(3)},
-         {key("password"), S::arg(1)},
-         {key("userid"), S::arg(2)},
-         {key("rid"), S::arg(4)},
-         {key("sex"), S::arg(5)},
-         {key("ctype"), S::arg(6)},
-         {key("certificate"), S::arg(7)},
-         {key("tel"), S::arg(8)},
-         {key("address"), S::arg(9)},
-         {key("subtype"), S::arg(10)},
-         {key("subratio"), S::arg(11)},
-         {key("paytype"), S::arg(13)},
-         {key("actives"), S::arg(14)},
-         {key("totalprice"), S::arg(15)},
-         {key("websitecode"), S::arg(16)}});
+    static const QVEndpoint r =
+        row("postHousePayWithUserName:Password:Userid:Username:Rid:Sex:Ctype:Certificate:Tel:Address:Subtype:Subratio:"
+            "Favorable:Paytype:Actives:Totalprice:WebSiteCode:Usercode:",
+            "user/payhouse/add", Callback::getHousePayWithStatus, S::arg(17), QVEndpoint::Usual,
+            {{key("username"), S::arg(3)},
+             {key("password"), S::arg(1)},
+             {key("userid"), S::arg(2)},
+             {key("rid"), S::arg(4)},
+             {key("sex"), S::arg(5)},
+             {key("ctype"), S::arg(6)},
+             {key("certificate"), S::arg(7)},
+             {key("tel"), S::arg(8)},
+             {key("address"), S::arg(9)},
+             {key("subtype"), S::arg(10)},
+             {key("subratio"), S::arg(11)},
+             {key("paytype"), S::arg(13)},
+             {key("actives"), S::arg(14)},
+             {key("totalprice"), S::arg(15)},
+             {key("websitecode"), S::arg(16)}});
     return r;
 }
 
 const QVEndpoint& newsListRow()
 {
-    static const QVEndpoint r = row("postNewsListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:",
-                                    "new/list", Callback::getNewsListWithStatus, S::arg(5), QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("currentpage"), S::arg(2)},
-                                     {key("pagesize"), S::arg(3)},
-                                     {key("websitecode"), S::arg(4)}});
+    static const QVEndpoint r =
+        row("postNewsListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:", "new/list",
+            Callback::getNewsListWithStatus, S::arg(5), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("currentpage"), S::arg(2)},
+             {key("pagesize"), S::arg(3)},
+             {key("websitecode"), S::arg(4)}});
     return r;
 }
 
@@ -105,8 +106,8 @@ const QVEndpoint& radarRow()
 const QVEndpoint& bayNumRow()
 {
     static const QVEndpoint r = [] {
-        QVEndpoint merging = row("postBayNumOrderWithBayId:", "user/mycoupon/number", Callback::getBayNumOrderWithStatus,
-                                 storedCode(), QVEndpoint::ReplyOnMismatch,
+        QVEndpoint merging = row("postBayNumOrderWithBayId:", "user/mycoupon/number",
+                                 Callback::getBayNumOrderWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
                                  {{key("apptype"), S::literal(QStringLiteral("2"))},
                                   {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
                                   {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
@@ -119,51 +120,51 @@ const QVEndpoint& bayNumRow()
 
 const QVEndpoint& favoriteOrderRow()
 {
-    static const QVEndpoint r = row("postFavoriteOrderWithBayId:wid:name:tel:ctype:idnumber:sex:address:equipment:",
-                                    "user/mycoupon/favour", Callback::getFavoriteOrderWithStatus, storedCode(),
-                                    QVEndpoint::ReplyOnMismatch,
-                                    {{key("wid"), S::arg(1)},
-                                     {key("id"), S::arg(0)},
-                                     {key("name"), S::arg(2)},
-                                     {key("tel"), S::arg(3)},
-                                     {key("ctype"), S::arg(4)},
-                                     {key("idnumber"), S::arg(5)},
-                                     {key("sex"), S::literal(QStringLiteral(""))},
-                                     {key("address"), S::arg(7)},
-                                     {key("equipment"), S::arg(8)},
-                                     {key("username"), S::stored(UserDefaultKey::username)},
-                                     {key("password"), S::stored(UserDefaultKey::password)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))},
-                                     {key("userid"), S::loginUserId()}});
+    static const QVEndpoint r =
+        row("postFavoriteOrderWithBayId:wid:name:tel:ctype:idnumber:sex:address:equipment:", "user/mycoupon/favour",
+            Callback::getFavoriteOrderWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
+            {{key("wid"), S::arg(1)},
+             {key("id"), S::arg(0)},
+             {key("name"), S::arg(2)},
+             {key("tel"), S::arg(3)},
+             {key("ctype"), S::arg(4)},
+             {key("idnumber"), S::arg(5)},
+             {key("sex"), S::literal(QStringLiteral(""))},
+             {key("address"), S::arg(7)},
+             {key("equipment"), S::arg(8)},
+             {key("username"), S::stored(UserDefaultKey::username)},
+             {key("password"), S::stored(UserDefaultKey::password)},
+             {key("websitecode"), S::literal(QStringLiteral(""))},
+             {key("userid"), S::loginUserId()}});
     return r;
 }
 
 const QVEndpoint& secondKillOrderRow()
 {
-    static const QVEndpoint r = row(
-        "postSecondKillOrderWithBayId:wid:name:tel:ctype:idnumber:sex:address:equipment:paytype:", "user/mycoupon/skill",
-        Callback::getSecondKillOrderWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
-        {{key("wid"), S::arg(1)},
-         {key("id"), S::arg(0)},
-         {key("name"), S::arg(2)},
-         {key("tel"), S::arg(3)},
-         {key("ctype"), S::arg(4)},
-         {key("idnumber"), S::arg(5)},
-         {key("sex"), S::arg(6)},
-         {key("address"), S::arg(7)},
-         {key("equipment"), S::arg(8)},
-         {key("paytype"), S::arg(9)},
-         {key("username"), S::stored(UserDefaultKey::username)},
-         {key("password"), S::stored(UserDefaultKey::password)},
-         {key("userid"), S::loginUserId()}});
+    static const QVEndpoint r =
+        row("postSecondKillOrderWithBayId:wid:name:tel:ctype:idnumber:sex:address:equipment:paytype:",
+            "user/mycoupon/skill", Callback::getSecondKillOrderWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
+            {{key("wid"), S::arg(1)},
+             {key("id"), S::arg(0)},
+             {key("name"), S::arg(2)},
+             {key("tel"), S::arg(3)},
+             {key("ctype"), S::arg(4)},
+             {key("idnumber"), S::arg(5)},
+             {key("sex"), S::arg(6)},
+             {key("address"), S::arg(7)},
+             {key("equipment"), S::arg(8)},
+             {key("paytype"), S::arg(9)},
+             {key("username"), S::stored(UserDefaultKey::username)},
+             {key("password"), S::stored(UserDefaultKey::password)},
+             {key("userid"), S::loginUserId()}});
     return r;
 }
 
 const QVEndpoint& mapFindHouseRow()
 {
-    static const QVEndpoint r = row("postMapFindHouseInfoWithData:ispoop:", "newhouse/map",
-                                    Callback::getMapFindHouseInfoWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
-                                    {{key("htype"), S::arg(0)}, {key("ispoop"), S::arg(1)}});
+    static const QVEndpoint r =
+        row("postMapFindHouseInfoWithData:ispoop:", "newhouse/map", Callback::getMapFindHouseInfoWithStatus,
+            storedCode(), QVEndpoint::ReplyOnMismatch, {{key("htype"), S::arg(0)}, {key("ispoop"), S::arg(1)}});
     return r;
 }
 
@@ -190,11 +191,12 @@ const QVEndpoint& alipayOrderRow()
 void QVHttpClientOrderEndpoints::postCouponBuyWithUserName(const Value& userName, const Value& password,
                                                            const Value& userid, const Value& name, const Value& tel,
                                                            int ctype, const Value& certificate, const Value& fid,
-                                                           int number, int price, int cprive,
-                                                           const Value& webSiteCode, const Value& usercode)
+                                                           int number, int price, int cprive, const Value& webSiteCode,
+                                                           const Value& usercode)
 {
-    sendRow(couponBuyRow(), {userName, password, userid, name, tel, ctype, certificate, fid, number, price, cprive,
-                             webSiteCode, usercode});
+    sendRow(
+        couponBuyRow(),
+        {userName, password, userid, name, tel, ctype, certificate, fid, number, price, cprive, webSiteCode, usercode});
 }
 
 void QVHttpClientOrderEndpoints::postHousePayInfoWithUserName(const Value& userName, const Value& password,
@@ -204,26 +206,27 @@ void QVHttpClientOrderEndpoints::postHousePayInfoWithUserName(const Value& userN
     sendRow(housePayInfoRow(), {userName, password, userid, rid, webSiteCode, usercode});
 }
 
-void QVHttpClientOrderEndpoints::postHousePayWithUserName(
-    const Value& userName, const Value& password, const Value& userid, const Value& username, const Value& rid,
-    int sex, int ctype, const Value& certificate, const Value& tel, const Value& address, int subtype, int subratio,
-    const Value& favorable, int paytype, const Value& actives, int totalprice, const Value& webSiteCode,
-    const Value& usercode)
+void QVHttpClientOrderEndpoints::postHousePayWithUserName(const Value& userName, const Value& password,
+                                                          const Value& userid, const Value& username, const Value& rid,
+                                                          int sex, int ctype, const Value& certificate,
+                                                          const Value& tel, const Value& address, int subtype,
+                                                          int subratio, const Value& favorable, int paytype,
+                                                          const Value& actives, int totalprice,
+                                                          const Value& webSiteCode, const Value& usercode)
 {
-    sendRow(housePayRow(), {userName, password, userid, username, rid, sex, ctype, certificate, tel, address, subtype,
-                            subratio, favorable, paytype, actives, totalprice, webSiteCode, usercode});
+    sendRow(housePayRow(),
+            {userName, password, userid, username, rid, sex, ctype, certificate, tel, address, subtype, subratio,
+             favorable, paytype, actives, totalprice, webSiteCode, usercode});
 }
 
-void QVHttpClientOrderEndpoints::postNewsListWithUserName(const Value& userName, const Value& password,
-                                                          int currentpage, int pagesize, const Value& webSiteCode,
-                                                          const Value& usercode)
+void QVHttpClientOrderEndpoints::postNewsListWithUserName(const Value& userName, const Value& password, int currentpage,
+                                                          int pagesize, const Value& webSiteCode, const Value& usercode)
 {
     sendRow(newsListRow(), {userName, password, currentpage, pagesize, webSiteCode, usercode});
 }
 
 void QVHttpClientOrderEndpoints::postRadarFindHouseAddress(const Value& address, const Value& housetype,
-                                                           const Value& area, const Value& mappoint,
-                                                           const Value& price)
+                                                           const Value& area, const Value& mappoint, const Value& price)
 {
     sendRow(radarRow(), {address, housetype, area, mappoint, price});
 }
@@ -264,4 +267,3 @@ void QVHttpClientOrderEndpoints::postAlipayOrderWithData(const Value& orderid)
 {
     sendRow(alipayOrderRow(), {orderid});
 }
-

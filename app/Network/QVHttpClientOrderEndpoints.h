@@ -26,8 +26,8 @@ public:
                                   int subtype, int subratio, const kit::Value& favorable, int paytype,
                                   const kit::Value& actives, int totalprice, const kit::Value& webSiteCode,
                                   const kit::Value& usercode);
-    void postNewsListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage,
-                                  int pagesize, const kit::Value& webSiteCode, const kit::Value& usercode);
+    void postNewsListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage, int pagesize,
+                                  const kit::Value& webSiteCode, const kit::Value& usercode);
     // "radar/add": the house-hunting wish, with the stored user name and password.
     void postRadarFindHouseAddress(const kit::Value& address, const kit::Value& housetype, const kit::Value& area,
                                    const kit::Value& mappoint, const kit::Value& price);
@@ -38,8 +38,8 @@ public:
     // "user/mycoupon/favour": the coupon order. `sex` goes as the empty text (the coupon form
     // asks for none); `websitecode` too.
     void postFavoriteOrderWithBayId(const kit::Value& bayId, const kit::Value& wid, const kit::Value& name,
-                                    const kit::Value& tel, int ctype, const kit::Value& idnumber,
-                                    const kit::Value& sex, const kit::Value& address, const kit::Value& equipment);
+                                    const kit::Value& tel, int ctype, const kit::Value& idnumber, const kit::Value& sex,
+                                    const kit::Value& address, const kit::Value& equipment);
     // "user/mycoupon/skill": the flash-sale order.
     void postSecondKillOrderWithBayId(const kit::Value& bayId, const kit::Value& wid, const kit::Value& name,
                                       const kit::Value& tel, int ctype, const kit::Value& idnumber, int sex,

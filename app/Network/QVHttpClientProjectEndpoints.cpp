@@ -44,92 +44,93 @@ const auto offerDetailRow = QVRow::callerIdRow;
 
 const QVEndpoint& marksCountRow()
 {
-    static const QVEndpoint r = row("postMyMarksCountWithUserName:Password:Userid:WebSiteCode:Usercode:",
-                                    "user/favorable/count", Callback::getMyMarksCountWithStatus, S::arg(4),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("userid"), S::arg(2)},
-                                     {key("websitecode"), S::arg(3)}});
+    static const QVEndpoint r =
+        row("postMyMarksCountWithUserName:Password:Userid:WebSiteCode:Usercode:", "user/favorable/count",
+            Callback::getMyMarksCountWithStatus, S::arg(4), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("userid"), S::arg(2)},
+             {key("websitecode"), S::arg(3)}});
     return r;
 }
 
 const QVEndpoint& recomNewsRow()
 {
-    static const QVEndpoint r = row("postRecomNewsWithUserName:Password:WebSiteCode:Usercode:", "index/new",
-                                    Callback::getRecomNewsWithStatus, S::arg(3), QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("websitecode"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postRecomNewsWithUserName:Password:WebSiteCode:Usercode:", "index/new", Callback::getRecomNewsWithStatus,
+            S::arg(3), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)}, {key("password"), S::arg(1)}, {key("websitecode"), S::arg(2)}});
     return r;
 }
 
 const QVEndpoint& newHouseListRow()
 {
-    static const QVEndpoint r = row("postNewHouseListWithUserName:Password:PageIndex:PageSize:WebSiteCode:Usercode:htype:",
-                                    "newhouse/list", Callback::getNewHouseListWithStatus, S::arg(5), QVEndpoint::Usual,
-                                    {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                     {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                     {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                     {key("htype"), S::arg(6)},
-                                     {key("currentPage"), S::arg(2)},
-                                     {key("pageSize"), S::arg(3)},
-                                     {key("websitecode"), S::arg(4)}});
+    static const QVEndpoint r =
+        row("postNewHouseListWithUserName:Password:PageIndex:PageSize:WebSiteCode:Usercode:htype:", "newhouse/list",
+            Callback::getNewHouseListWithStatus, S::arg(5), QVEndpoint::Usual,
+            {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+             {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+             {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
+             {key("htype"), S::arg(6)},
+             {key("currentPage"), S::arg(2)},
+             {key("pageSize"), S::arg(3)},
+             {key("websitecode"), S::arg(4)}});
     return r;
 }
 
 const QVEndpoint& recommendsRow()
 {
-    static const QVEndpoint r = row("postNewHouseRecommendsWithUserName:Password:WebSiteCode:Usercode:",
-                                    "newhouse/recommend", Callback::getNewHouseRecommendsWithStatus, S::arg(3),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                     {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                     {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                     {key("htype"), S::literal(1)},
-                                     {key("usercode"), S::arg(3)},
-                                     {key("websitecode"), S::chosenSiteCode()}});
+    static const QVEndpoint r =
+        row("postNewHouseRecommendsWithUserName:Password:WebSiteCode:Usercode:", "newhouse/recommend",
+            Callback::getNewHouseRecommendsWithStatus, S::arg(3), QVEndpoint::Usual,
+            {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+             {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+             {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
+             {key("htype"), S::literal(1)},
+             {key("usercode"), S::arg(3)},
+             {key("websitecode"), S::chosenSiteCode()}});
     return r;
 }
 
 const QVEndpoint& houseDetailRow()
 {
-    static const QVEndpoint r = row("postHouseDetailWithUserName:Password:Hid:WebSiteCode:Usercode:Htype:",
-                                    "newhouse/show", Callback::getHouseDetailWithStatus, S::arg(4), QVEndpoint::Usual,
-                                    {{key("htype"), S::arg(5)},
-                                     {key("usercode"), S::arg(4)},
-                                     {key("username"), argOrEmpty(0)},
-                                     {key("password"), argOrEmpty(1)},
-                                     {key("hid"), S::arg(2)},
-                                     {key("websitecode"), S::arg(3)}});
+    static const QVEndpoint r =
+        row("postHouseDetailWithUserName:Password:Hid:WebSiteCode:Usercode:Htype:", "newhouse/show",
+            Callback::getHouseDetailWithStatus, S::arg(4), QVEndpoint::Usual,
+            {{key("htype"), S::arg(5)},
+             {key("usercode"), S::arg(4)},
+             {key("username"), argOrEmpty(0)},
+             {key("password"), argOrEmpty(1)},
+             {key("hid"), S::arg(2)},
+             {key("websitecode"), S::arg(3)}});
     return r;
 }
 
 const QVEndpoint& favoriteRow()
 {
-    static const QVEndpoint r = row("postFavoriteHouseWithHid:Htype:Type:", "collect/add",
-                                    Callback::getFavoriteHouseWithStatus, S::stored(UserDefaultKey::usercod),
-                                    QVEndpoint::CommonParameters,
-                                    {{key("userid"), S::loginUserIdOrEmpty()},
-                                     {key("id"), S::arg(0)},
-                                     {key("htype"), S::arg(1)},
-                                     {key("type"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postFavoriteHouseWithHid:Htype:Type:", "collect/add", Callback::getFavoriteHouseWithStatus,
+            S::stored(UserDefaultKey::usercod), QVEndpoint::CommonParameters,
+            {{key("userid"), S::loginUserIdOrEmpty()},
+             {key("id"), S::arg(0)},
+             {key("htype"), S::arg(1)},
+             {key("type"), S::arg(2)}});
     return r;
 }
 
 const QVEndpoint& cancelCollectRow()
 {
-    static const QVEndpoint r = row("posCancelCollectHouseTypeWithHid:Htype:Type:", "collect/cancel",
-                                    Callback::getCancelCollectHouseTypeWithStatus, S::stored(UserDefaultKey::usercod),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::stored(UserDefaultKey::username)},
-                                     {key("password"), S::stored(UserDefaultKey::password)},
-                                     {key("userid"), S::loginUserId()},
-                                     {key("id"), S::arg(0)},
-                                     {key("htype"), S::arg(1)},
-                                     {key("type"), S::arg(2)},
-                                     {key("usercode"), S::stored(UserDefaultKey::usercod)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("posCancelCollectHouseTypeWithHid:Htype:Type:", "collect/cancel",
+            Callback::getCancelCollectHouseTypeWithStatus, S::stored(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::stored(UserDefaultKey::username)},
+             {key("password"), S::stored(UserDefaultKey::password)},
+             {key("userid"), S::loginUserId()},
+             {key("id"), S::arg(0)},
+             {key("htype"), S::arg(1)},
+             {key("type"), S::arg(2)},
+             {key("usercode"), S::stored(UserDefaultKey::usercod)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
@@ -141,57 +142,57 @@ std::vector<Key> signedInKeys(std::vector<Key> own)
 
 const QVEndpoint& contrastRow()
 {
-    static const QVEndpoint r = row("postHouseContrastWithHid:Htype:", "/newhouse/contrast/show",
-                                    Callback::getHouseContrastWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    signedInKeys({{key("hid"), S::arg(0)},
-                                                  {key("htype"), S::arg(1)},
-                                                  {key("websitecode"), S::literal(QStringLiteral(""))}}));
+    static const QVEndpoint r =
+        row("postHouseContrastWithHid:Htype:", "/newhouse/contrast/show", Callback::getHouseContrastWithStatus,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            signedInKeys({{key("hid"), S::arg(0)},
+                          {key("htype"), S::arg(1)},
+                          {key("websitecode"), S::literal(QStringLiteral(""))}}));
     return r;
 }
 
 const QVEndpoint& dynamicListRow()
 {
-    static const QVEndpoint r = row("postDynamicListWithHid:CurrentPage:PageSize:Htype:", "newhouse/dynamic/list",
-                                    Callback::getDynamicListWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    signedInKeys({{key("hid"), S::arg(0)},
-                                                  {key("currentpage"), S::arg(1)},
-                                                  {key("pagesize"), S::arg(2)},
-                                                  {key("htype"), S::arg(3)},
-                                                  {key("websitecode"), S::literal(QStringLiteral(""))}}));
+    static const QVEndpoint r =
+        row("postDynamicListWithHid:CurrentPage:PageSize:Htype:", "newhouse/dynamic/list",
+            Callback::getDynamicListWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            signedInKeys({{key("hid"), S::arg(0)},
+                          {key("currentpage"), S::arg(1)},
+                          {key("pagesize"), S::arg(2)},
+                          {key("htype"), S::arg(3)},
+                          {key("websitecode"), S::literal(QStringLiteral(""))}}));
     return r;
 }
 
 const QVEndpoint& dynamicDetailRow()
 {
-    static const QVEndpoint r = row("postDynamicDetailWithDId:", "newhouse/dynamic/show",
-                                    Callback::getDynamicDetailWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("id"), S::arg(0)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postDynamicDetailWithDId:", "newhouse/dynamic/show", Callback::getDynamicDetailWithStatus,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("id"), S::arg(0)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
 const QVEndpoint& starRatingRow()
 {
-    static const QVEndpoint r = row("postStarRatingWithHid:Htype:Total:Housetype:Mating:Traffic:Environment:",
-                                    "newhouse/mark", Callback::getStarRatingWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("hid"), S::arg(0)},
-                                     {key("total"), S::arg(2)},
-                                     {key("planning"), S::arg(3)},
-                                     {key("mating"), S::arg(4)},
-                                     {key("traffic"), S::arg(5)},
-                                     {key("environment"), S::arg(6)},
-                                     {key("htype"), S::arg(1)},
-                                     {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
-                                     {key("userid"), signedInUserId},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postStarRatingWithHid:Htype:Total:Housetype:Mating:Traffic:Environment:", "newhouse/mark",
+            Callback::getStarRatingWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("hid"), S::arg(0)},
+             {key("total"), S::arg(2)},
+             {key("planning"), S::arg(3)},
+             {key("mating"), S::arg(4)},
+             {key("traffic"), S::arg(5)},
+             {key("environment"), S::arg(6)},
+             {key("htype"), S::arg(1)},
+             {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
+             {key("userid"), signedInUserId},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
@@ -205,8 +206,9 @@ const QVEndpoint& couponListRow()
 
 const QVEndpoint& couponDetailRow()
 {
-    static const QVEndpoint r = offerDetailRow("postHouseCouponDetailWithUserName:Password:CId:WebSiteCode:Usercode:",
-                                               "newhouse/coupon/show", Callback::getHouseCouponDetailWithStatus);
+    static const QVEndpoint r =
+        offerDetailRow("postHouseCouponDetailWithUserName:Password:CId:WebSiteCode:Usercode:", "newhouse/coupon/show",
+                       Callback::getHouseCouponDetailWithStatus);
     return r;
 }
 
@@ -220,8 +222,9 @@ const QVEndpoint& seckillListRow()
 
 const QVEndpoint& seckillDetailRow()
 {
-    static const QVEndpoint r = offerDetailRow("postHouseSeckillDetailWithUserName:Password:SId:WebSiteCode:Usercode:",
-                                               "newhouse/seckill/show", Callback::getHouseSeckillDetailWithStatus);
+    static const QVEndpoint r =
+        offerDetailRow("postHouseSeckillDetailWithUserName:Password:SId:WebSiteCode:Usercode:", "newhouse/seckill/show",
+                       Callback::getHouseSeckillDetailWithStatus);
     return r;
 }
 
@@ -235,9 +238,9 @@ const QVEndpoint& grouppurchaseListRow()
 
 const QVEndpoint& grouppurchaseDetailRow()
 {
-    static const QVEndpoint r =
-        offerDetailRow("postHouseGrouppurchaseDetailWithUserName:Password:GId:WebSiteCode:Usercode:",
-                       "newhouse/grouppurchase/show", Callback::getHouseGrouppurchaseDetailWithStatus);
+    static const QVEndpoint r = offerDetailRow(
+        "postHouseGrouppurchaseDetailWithUserName:Password:GId:WebSiteCode:Usercode:", "newhouse/grouppurchase/show",
+        Callback::getHouseGrouppurchaseDetailWithStatus);
     return r;
 }
 
@@ -351,4 +354,3 @@ void QVHttpClientProjectEndpoints::postHouseGrouppurchaseDetailWithUserName(cons
 {
     sendRow(grouppurchaseDetailRow(), {userName, password, gId, webSiteCode, usercode});
 }
-

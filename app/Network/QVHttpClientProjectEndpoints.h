@@ -46,9 +46,9 @@ public:
     void postHouseCouponDetailWithUserName(const kit::Value& userName, const kit::Value& password,
                                            const kit::Value& cId, const kit::Value& webSiteCode,
                                            const kit::Value& usercode);
-    void postHouseSeckillListWithUserName(const kit::Value& userName, const kit::Value& password,
-                                          const kit::Value& hid, int currentpage, int pagesize,
-                                          const kit::Value& webSiteCode, const kit::Value& usercode);
+    void postHouseSeckillListWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& hid,
+                                          int currentpage, int pagesize, const kit::Value& webSiteCode,
+                                          const kit::Value& usercode);
     void postHouseSeckillDetailWithUserName(const kit::Value& userName, const kit::Value& password,
                                             const kit::Value& sId, const kit::Value& webSiteCode,
                                             const kit::Value& usercode);

@@ -55,30 +55,31 @@ QVEndpoint callerCredentialsRow(const char* operation, const char* path, Callbac
 
 const QVEndpoint& markHouseRow()
 {
-    static const QVEndpoint r = row("postMyMarkHouseWithCurrentpage:Pagesize:WebSiteCode:", "user/mycollection/newhouse",
-                                    Callback::getMyMarkHouseWithStatus, S::stored(UserDefaultKey::usercod),
-                                    {{key("username"), S::stored(UserDefaultKey::username)},
-                                     {key("password"), S::stored(UserDefaultKey::password)},
-                                     {key("usercode"), S::stored(UserDefaultKey::usercod)},
-                                     {key("userid"), S::loginUserId()},
-                                     {key("currentpage"), S::arg(0)},
-                                     {key("pagesize"), S::arg(1)},
-                                     {key("websitecode"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postMyMarkHouseWithCurrentpage:Pagesize:WebSiteCode:", "user/mycollection/newhouse",
+            Callback::getMyMarkHouseWithStatus, S::stored(UserDefaultKey::usercod),
+            {{key("username"), S::stored(UserDefaultKey::username)},
+             {key("password"), S::stored(UserDefaultKey::password)},
+             {key("usercode"), S::stored(UserDefaultKey::usercod)},
+             {key("userid"), S::loginUserId()},
+             {key("currentpage"), S::arg(0)},
+             {key("pagesize"), S::arg(1)},
+             {key("websitecode"), S::arg(2)}});
     return r;
 }
 
 const QVEndpoint& markHousetypeRow()
 {
-    static const QVEndpoint r = row("postMyMarkHousetypeWithCurrentpage:Pagesize:WebSiteCode:",
-                                    "user/mycollection/typehouse", Callback::getMyMarkHousetypeWithStatus,
-                                    S::stored(UserDefaultKey::usercod),
-                                    {{key("usercode"), S::stored(UserDefaultKey::usercod)},
-                                     {key("username"), S::stored(UserDefaultKey::username)},
-                                     {key("password"), S::stored(UserDefaultKey::password)},
-                                     {key("userid"), S::loginUserId()},
-                                     {key("currentpage"), S::arg(0)},
-                                     {key("pagesize"), S::arg(1)},
-                                     {key("websitecode"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postMyMarkHousetypeWithCurrentpage:Pagesize:WebSiteCode:", "user/mycollection/typehouse",
+            Callback::getMyMarkHousetypeWithStatus, S::stored(UserDefaultKey::usercod),
+            {{key("usercode"), S::stored(UserDefaultKey::usercod)},
+             {key("username"), S::stored(UserDefaultKey::username)},
+             {key("password"), S::stored(UserDefaultKey::password)},
+             {key("userid"), S::loginUserId()},
+             {key("currentpage"), S::arg(0)},
+             {key("pagesize"), S::arg(1)},
+             {key("websitecode"), S::arg(2)}});
     return r;
 }
 
@@ -121,15 +122,17 @@ const QVEndpoint& markFavorableRow()
 
 const QVEndpoint& walletRow()
 {
-    static const QVEndpoint r = callerCredentialsRow("postMyWalletWithUserName:Password:Userid:WebSiteCode:Usercode:",
-                                                     "user/mywallet", Callback::getMyWalletWithStatus, false);
+    static const QVEndpoint r =
+        callerCredentialsRow("postMyWalletWithUserName:Password:Userid:WebSiteCode:Usercode:", "user/mywallet",
+                             Callback::getMyWalletWithStatus, false);
     return r;
 }
 
 const QVEndpoint& inandoutRow()
 {
-    static const QVEndpoint r = callerCredentialsRow("postMyInandoutWithUserName:Password:Userid:WebSiteCode:Usercode:",
-                                                     "user/inandout", Callback::getMyInandoutWithStatus, false);
+    static const QVEndpoint r =
+        callerCredentialsRow("postMyInandoutWithUserName:Password:Userid:WebSiteCode:Usercode:", "user/inandout",
+                             Callback::getMyInandoutWithStatus, false);
     return r;
 }
 
@@ -147,15 +150,16 @@ Value orderFilter(const QVEndpoint::Args& args)
 
 const QVEndpoint& ordersRow()
 {
-    static const QVEndpoint r = row("postMyOdersWithUserName:Password:Userid:Currentpage:Pagesize:WebSiteCode:Usercode:type:",
-                                    "user/order/list", Callback::getMyOdersWithStatus, S::arg(6),
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("userid"), S::loginUserId()},
-                                     {key("type"), orderFilter},
-                                     {key("currentpage"), S::arg(3)},
-                                     {key("pagesize"), S::arg(4)},
-                                     {key("websitecode"), S::arg(5)}});
+    static const QVEndpoint r = row(
+        "postMyOdersWithUserName:Password:Userid:Currentpage:Pagesize:WebSiteCode:Usercode:type:", "user/order/list",
+        Callback::getMyOdersWithStatus, S::arg(6),
+        {{key("username"), S::arg(0)},
+         {key("password"), S::arg(1)},
+         {key("userid"), S::loginUserId()},
+         {key("type"), orderFilter},
+         {key("currentpage"), S::arg(3)},
+         {key("pagesize"), S::arg(4)},
+         {key("websitecode"), S::arg(5)}});
     return r;
 }
 
@@ -192,35 +196,34 @@ const QVEndpoint& housebusShowRow()
 
 const QVEndpoint& comentsRow()
 {
-    static const QVEndpoint r = row("postMyComentsWithType:Currentpage:Pagesize:", "user/coment/list",
-                                    Callback::getMyComentsWithStatus, signedInCode,
-                                    signedInKeys({{key("type"), S::arg(0)},
-                                                  {key("currentpage"), S::arg(1)},
-                                                  {key("pagesize"), S::arg(2)}}));
+    static const QVEndpoint r =
+        row("postMyComentsWithType:Currentpage:Pagesize:", "user/coment/list", Callback::getMyComentsWithStatus,
+            signedInCode,
+            signedInKeys({{key("type"), S::arg(0)}, {key("currentpage"), S::arg(1)}, {key("pagesize"), S::arg(2)}}));
     return r;
 }
 
 const QVEndpoint& billListRow()
 {
-    static const QVEndpoint r = row("postMyBillListWithCurrentpage:Pagesize:", "user/bill/list",
-                                    Callback::getBillListWithStatus, signedInCode,
-                                    signedInKeys({{key("currentpage"), S::arg(0)}, {key("pagesize"), S::arg(1)}}));
+    static const QVEndpoint r =
+        row("postMyBillListWithCurrentpage:Pagesize:", "user/bill/list", Callback::getBillListWithStatus, signedInCode,
+            signedInKeys({{key("currentpage"), S::arg(0)}, {key("pagesize"), S::arg(1)}}));
     return r;
 }
 
 const QVEndpoint& billRecordRow()
 {
-    static const QVEndpoint r = row("postBillRecordWithCurrentpage:Pagesize:", "user/bill/record",
-                                    Callback::getBillRecordWithStatus, signedInCode,
-                                    signedInKeys({{key("currentpage"), S::arg(0)}, {key("pagesize"), S::arg(1)}}));
+    static const QVEndpoint r =
+        row("postBillRecordWithCurrentpage:Pagesize:", "user/bill/record", Callback::getBillRecordWithStatus,
+            signedInCode, signedInKeys({{key("currentpage"), S::arg(0)}, {key("pagesize"), S::arg(1)}}));
     return r;
 }
 
 QVEndpoint billApplyRowFor(bool cashOnly)
 {
-    QVEndpoint r = row("postBillApplyWithCurrentpage:Pagesize:carshType:", "user/bill/list",
-                       Callback::getBillApplyWithStatus, signedInCode,
-                       signedInKeys({{key("currentpage"), S::arg(0)}, {key("pagesize"), S::arg(1)}}));
+    QVEndpoint r =
+        row("postBillApplyWithCurrentpage:Pagesize:carshType:", "user/bill/list", Callback::getBillApplyWithStatus,
+            signedInCode, signedInKeys({{key("currentpage"), S::arg(0)}, {key("pagesize"), S::arg(1)}}));
     if (cashOnly)
         r.keys.push_back({key("cashtype"), S::literal(1)});
     return r;
@@ -334,4 +337,3 @@ void QVHttpClientRecordsEndpoints::postBillApplyWithCurrentpage(int currentpage,
 {
     sendRow(carshType != 0 ? billApplyRow() : billApplyAllRow(), {currentpage, pagesize});
 }
-

@@ -49,15 +49,16 @@ QVEndpoint shareListRow(const char* operation, const char* path, Callback callba
 
 const QVEndpoint& myshareRow()
 {
-    static const QVEndpoint r = shareListRow("postMyshare:Password:PageIndex:PageSize:WebSiteCode:Usercode:",
-                                             "user/myshare/list", Callback::getMyshare);
+    static const QVEndpoint r = shareListRow(
+        "postMyshare:Password:PageIndex:PageSize:WebSiteCode:Usercode:", "user/myshare/list", Callback::getMyshare);
     return r;
 }
 
 const QVEndpoint& prizeshareRow()
 {
-    static const QVEndpoint r = shareListRow("postprizeshare:Password:PageIndex:PageSize:WebSiteCode:Usercode:",
-                                             "user/websiteshare/list", Callback::getprizeshare);
+    static const QVEndpoint r =
+        shareListRow("postprizeshare:Password:PageIndex:PageSize:WebSiteCode:Usercode:", "user/websiteshare/list",
+                     Callback::getprizeshare);
     return r;
 }
 
@@ -103,9 +104,9 @@ const QVEndpoint& myrecommendedDetailRow()
 
 const QVEndpoint& subscriptionRow()
 {
-    static const QVEndpoint r = row("postSubscribereCommended:Password:WebSiteCode:Usercode:", "subhouse/list",
-               Callback::getSubscribereCommended, S::arg(3),
-        QVEndpoint::OtherFailureMessage | QVEndpoint::MessageOnException,
+    static const QVEndpoint r = row(
+        "postSubscribereCommended:Password:WebSiteCode:Usercode:", "subhouse/list", Callback::getSubscribereCommended,
+        S::arg(3), QVEndpoint::OtherFailureMessage | QVEndpoint::MessageOnException,
         joined(joined({{key("apptype"), S::literal(QStringLiteral("2"))}}, storedCredentials()),
                {{key("htype"), S::literal(QStringLiteral("1"))}, {key("websitecode"), S::arg(2)}}));
     return r;
@@ -165,4 +166,3 @@ void QVHttpClientReferralEndpoints::postSubscribereCommended(const Value& userNa
     }
     sendRow(subscriptionRow(), {userName, password, webSiteCode, usercode});
 }
-

@@ -37,6 +37,6 @@ public:
     // "subhouse/list": the residential projects open to room subscription; stored credentials. A
     // failure reports {message: "网络不佳"}; a request that cannot be built reports {message:
     // "请求超时"}, or {message: "请登录..."} while no user name is stored.
-    void postSubscribereCommended(const kit::Value& userName, const kit::Value& password,
-                                  const kit::Value& webSiteCode, const kit::Value& usercode);
+    void postSubscribereCommended(const kit::Value& userName, const kit::Value& password, const kit::Value& webSiteCode,
+                                  const kit::Value& usercode);
 };

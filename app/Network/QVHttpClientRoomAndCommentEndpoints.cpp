@@ -34,31 +34,38 @@ const QString kCommentListPath = QStringLiteral("newhouse/comment/list");
 QVEndpoint commentAddRowFor(const QString& path)
 {
     const QString idKey = path == kUnitTypeCommentPath ? key("id") : key("hid");
-    QVEndpoint r{QStringLiteral("postHouseCommentAddWithHid:Content:Htype:UrlString:"), path,
-                 Callback::getHouseCommentAddWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod),
-                 QVEndpoint::CommonParameters,
-                 {{idKey, [](const QVEndpoint::Args& args) { return S::arg(3)(args).isAbsent() ? Value() : S::arg(0)(args); }},
-                  {key("htype"), S::arg(2)},
-                  {key("content"), S::arg(1)},
-                  {key("userid"), signedInUserId},
-                  {key("equipment"), [](const QVEndpoint::Args&) { return Value(UIDeviceHardware().platformString()); }}}};
+    QVEndpoint r{
+        QStringLiteral("postHouseCommentAddWithHid:Content:Htype:UrlString:"),
+        path,
+        Callback::getHouseCommentAddWithStatus,
+        S::storedWhileLoggedIn(UserDefaultKey::usercod),
+        QVEndpoint::CommonParameters,
+        {{idKey, [](const QVEndpoint::Args& args) { return S::arg(3)(args).isAbsent() ? Value() : S::arg(0)(args); }},
+         {key("htype"), S::arg(2)},
+         {key("content"), S::arg(1)},
+         {key("userid"), signedInUserId},
+         {key("equipment"), [](const QVEndpoint::Args&) { return Value(UIDeviceHardware().platformString()); }}}};
     return r;
 }
 
 QVEndpoint commentListRowFor(const QString& path)
 {
     const QString idKey = path == kCommentListPath ? key("hid") : key("id");
-    QVEndpoint r{QStringLiteral("postHouseCommentListWithHid:Htype:Currentpage:Pagesize:UrlString:"), path,
-                 Callback::getHouseCommentListWithStatus, S::stored(UserDefaultKey::usercod), QVEndpoint::Usual,
-                 {{idKey, [](const QVEndpoint::Args& args) { return S::arg(4)(args).isAbsent() ? Value() : S::arg(0)(args); }},
-                  {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                  {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                  {key("userid"), S::loginUserIdOrEmpty()},
-                  {key("usercode"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                  {key("websitecode"), S::literal(QStringLiteral(""))},
-                  {key("currentpage"), S::arg(2)},
-                  {key("pagesize"), S::arg(3)},
-                  {key("htype"), S::arg(1)}}};
+    QVEndpoint r{
+        QStringLiteral("postHouseCommentListWithHid:Htype:Currentpage:Pagesize:UrlString:"),
+        path,
+        Callback::getHouseCommentListWithStatus,
+        S::stored(UserDefaultKey::usercod),
+        QVEndpoint::Usual,
+        {{idKey, [](const QVEndpoint::Args& args) { return S::arg(4)(args).isAbsent() ? Value() : S::arg(0)(args); }},
+         {key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+         {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
+         {key("userid"), S::loginUserIdOrEmpty()},
+         {key("usercode"), S::storedOrEmpty(UserDefaultKey::usercod)},
+         {key("websitecode"), S::literal(QStringLiteral(""))},
+         {key("currentpage"), S::arg(2)},
+         {key("pagesize"), S::arg(3)},
+         {key("htype"), S::arg(1)}}};
     return r;
 }
 
@@ -76,55 +83,55 @@ const QVEndpoint& commentListRow()
 
 const QVEndpoint& housetypeListRow()
 {
-    static const QVEndpoint r = row("postHousetypeListWithUserName:Password:Hid:WebSiteCode:Usercode:",
-                                    "newhouse/housetype/list", Callback::getHousetypeListWithStatus, S::arg(4),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("hid"), S::arg(2)},
-                                     {key("websitecode"), S::arg(3)}});
+    static const QVEndpoint r =
+        row("postHousetypeListWithUserName:Password:Hid:WebSiteCode:Usercode:", "newhouse/housetype/list",
+            Callback::getHousetypeListWithStatus, S::arg(4), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("hid"), S::arg(2)},
+             {key("websitecode"), S::arg(3)}});
     return r;
 }
 
 const QVEndpoint& basicInfoRow()
 {
-    static const QVEndpoint r = row("postHouseBasicInfoWithHid:Htype:", "newhouse/baseinfo",
-                                    Callback::getGetHouseBasicInfo, S::storedWhileLoggedIn(UserDefaultKey::usercod),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("hid"), S::arg(0)},
-                                     {key("htype"), S::arg(1)},
-                                     {key("userid"), signedInUserId},
-                                     {key("equipment"), [](const QVEndpoint::Args&) { return Value(kit::Device::model()); }},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postHouseBasicInfoWithHid:Htype:", "newhouse/baseinfo", Callback::getGetHouseBasicInfo,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("hid"), S::arg(0)},
+             {key("htype"), S::arg(1)},
+             {key("userid"), signedInUserId},
+             {key("equipment"), [](const QVEndpoint::Args&) { return Value(kit::Device::model()); }},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
 const QVEndpoint& housetypeDetailRow()
 {
-    static const QVEndpoint r = row("postHousetypeDetailWithHid:Htype:", "newhouse/housetype/show",
-                                    Callback::getHousetypeDetailWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("userid"), signedInUserId},
-                                     {key("id"), S::arg(0)},
-                                     {key("htype"), S::arg(1)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postHousetypeDetailWithHid:Htype:", "newhouse/housetype/show", Callback::getHousetypeDetailWithStatus,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("userid"), signedInUserId},
+             {key("id"), S::arg(0)},
+             {key("htype"), S::arg(1)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
 const QVEndpoint& distributeRow()
 {
-    static const QVEndpoint r = row("postHouseDistributeWithHid:", "newhouse/housetype/distribute",
-                                    Callback::getHouseDistributeWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("userid"), signedInUserId},
-                                     {key("id"), S::arg(0)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postHouseDistributeWithHid:", "newhouse/housetype/distribute", Callback::getHouseDistributeWithStatus,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("userid"), signedInUserId},
+             {key("id"), S::arg(0)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
@@ -145,72 +152,71 @@ const QVEndpoint& housetypeCommentAddRow()
 
 const QVEndpoint& roomDetailRow()
 {
-    static const QVEndpoint r = row("postRoomDetailWithUserName:Password:Rid:WebSiteCode:Usercode:",
-                                    "newhouse/room/show", Callback::getRoomDetailWithStatus,
-                                    S::storedOrEmpty(UserDefaultKey::usercod), QVEndpoint::NetworkErrorReply,
-                                    {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                     {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                     {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                     {key("id"), S::arg(2)},
-                                     {key("websitecode"), S::arg(3)}});
+    static const QVEndpoint r =
+        row("postRoomDetailWithUserName:Password:Rid:WebSiteCode:Usercode:", "newhouse/room/show",
+            Callback::getRoomDetailWithStatus, S::storedOrEmpty(UserDefaultKey::usercod), QVEndpoint::NetworkErrorReply,
+            {{key("username"), S::storedOrEmpty(UserDefaultKey::username)},
+             {key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+             {key("password"), S::storedOrEmpty(UserDefaultKey::password)},
+             {key("id"), S::arg(2)},
+             {key("websitecode"), S::arg(3)}});
     return r;
 }
 
 const QVEndpoint& roomCollectRow()
 {
-    static const QVEndpoint r = row("postRoomCollectWithUserName:Password:Rid:Userid:WebSiteCode:Usercode:",
-                                    "newhouse/room/collect", Callback::getRoomCollectWithStatus, S::arg(5),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("id"), S::arg(2)},
-                                     {key("userid"), S::arg(3)},
-                                     {key("websitecode"), S::arg(4)}});
+    static const QVEndpoint r =
+        row("postRoomCollectWithUserName:Password:Rid:Userid:WebSiteCode:Usercode:", "newhouse/room/collect",
+            Callback::getRoomCollectWithStatus, S::arg(5), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("id"), S::arg(2)},
+             {key("userid"), S::arg(3)},
+             {key("websitecode"), S::arg(4)}});
     return r;
 }
 
 const QVEndpoint& housebusListRow()
 {
-    static const QVEndpoint r = row("postHousebusListWithUserName:Password:Currentpage:Pagesize:Websitecode:Usercode:",
-                                    "newhouse/housebus/list", Callback::getHousebusListWithStatus, S::arg(5),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("currentpage"), S::arg(2)},
-                                     {key("pagesize"), S::arg(3)},
-                                     {key("websitecode"), S::arg(4)}});
+    static const QVEndpoint r = row(
+        "postHousebusListWithUserName:Password:Currentpage:Pagesize:Websitecode:Usercode:", "newhouse/housebus/list",
+        Callback::getHousebusListWithStatus, S::arg(5), QVEndpoint::Usual,
+        {{key("username"), S::arg(0)},
+         {key("password"), S::arg(1)},
+         {key("currentpage"), S::arg(2)},
+         {key("pagesize"), S::arg(3)},
+         {key("websitecode"), S::arg(4)}});
     return r;
 }
 
 const QVEndpoint& housebusApplyRow()
 {
-    static const QVEndpoint r = row("postHousebusApplyWithCastid:Name:Tel:Number:", "newhouse/housebus/apply",
-                                    Callback::getHousebusApplyWithStatus,
-                                    S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
-                                     {key("userid"), signedInUserId},
-                                     // Like the platform's intValue: leading blanks, a sign, digits; 0 otherwise.
-                                     {key("number"),
-                                      [](const QVEndpoint::Args& args) { return Value(S::arg(3)(args).intValue()); }},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("castid"), S::arg(0)},
-                                     {key("name"), S::arg(1)},
-                                     {key("tel"), S::arg(2)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postHousebusApplyWithCastid:Name:Tel:Number:", "newhouse/housebus/apply",
+            Callback::getHousebusApplyWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
+             {key("userid"), signedInUserId},
+             // Like the platform's intValue: leading blanks, a sign, digits; 0 otherwise.
+             {key("number"), [](const QVEndpoint::Args& args) { return Value(S::arg(3)(args).intValue()); }},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("castid"), S::arg(0)},
+             {key("name"), S::arg(1)},
+             {key("tel"), S::arg(2)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
 const QVEndpoint& housebusAddRow()
 {
-    static const QVEndpoint r = row("postHousebusAddWithUserName:Tel:", "newhouse/housebus/apply",
-                                    Callback::getHousebusAddWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod),
-                                    QVEndpoint::Usual,
-                                    {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
-                                     {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-                                     {key("name"), S::arg(0)},
-                                     {key("tel"), S::arg(1)},
-                                     {key("websitecode"), S::literal(QStringLiteral(""))}});
+    static const QVEndpoint r =
+        row("postHousebusAddWithUserName:Tel:", "newhouse/housebus/apply", Callback::getHousebusAddWithStatus,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("name"), S::arg(0)},
+             {key("tel"), S::arg(1)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
@@ -230,20 +236,20 @@ const QVEndpoint& searchListRow()
 
 const QVEndpoint& searchRow()
 {
-    static const QVEndpoint r = row(
-        "postSearchWithUserName:Password:Housetype:Currentpage:Pagesize:Searchkey:Areakey:Pricekey:Featurekey:"
-        "Websitecode:Usercode:",
-        "newhouse/seach", Callback::getSearchWithStatus, S::arg(10), QVEndpoint::Usual,
-        {{key("username"), S::arg(0)},
-         {key("password"), S::arg(1)},
-         {key("housetype"), S::arg(2)},
-         {key("currentpage"), S::arg(3)},
-         {key("pagesize"), S::arg(4)},
-         {key("searchkey"), S::arg(5)},
-         {key("areakey"), S::arg(6)},
-         {key("pricekey"), S::arg(7)},
-         {key("featurekey"), S::arg(8)},
-         {key("websitecode"), S::siteCodeOrChosen(9)}});
+    static const QVEndpoint r =
+        row("postSearchWithUserName:Password:Housetype:Currentpage:Pagesize:Searchkey:Areakey:Pricekey:Featurekey:"
+            "Websitecode:Usercode:",
+            "newhouse/seach", Callback::getSearchWithStatus, S::arg(10), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("housetype"), S::arg(2)},
+             {key("currentpage"), S::arg(3)},
+             {key("pagesize"), S::arg(4)},
+             {key("searchkey"), S::arg(5)},
+             {key("areakey"), S::arg(6)},
+             {key("pricekey"), S::arg(7)},
+             {key("featurekey"), S::arg(8)},
+             {key("websitecode"), S::siteCodeOrChosen(9)}});
     return r;
 }
 
@@ -266,23 +272,24 @@ const QVEndpoint& keywordSearchRow()
 
 const QVEndpoint& mapFinderRow()
 {
-    static const QVEndpoint r = row("postMapFinderWithUserName:Password:Housetype:IsNew:Websitecode:Usercode:",
-                                    "newhouse/map", Callback::getMapFinderWithStatus, S::arg(5),
-                                    QVEndpoint::CommonParameters,
-                                    {{key("htype"), S::arg(2)}, {key("ispoop"), S::arg(3)}});
+    static const QVEndpoint r =
+        row("postMapFinderWithUserName:Password:Housetype:IsNew:Websitecode:Usercode:", "newhouse/map",
+            Callback::getMapFinderWithStatus, S::arg(5), QVEndpoint::CommonParameters,
+            {{key("htype"), S::arg(2)}, {key("ispoop"), S::arg(3)}});
     return r;
 }
 
 const QVEndpoint& radarHouseRow()
 {
-    static const QVEndpoint r = row("postRadarHouseWithUserName:Password:address:housetype:price:Websitecode:Usercode:",
-                                    "radarhouse", Callback::getRadarHouseWithStatus, S::arg(6), QVEndpoint::Usual,
-                                    {{key("username"), S::arg(0)},
-                                     {key("password"), S::arg(1)},
-                                     {key("address"), S::arg(2)},
-                                     {key("housetype"), S::arg(3)},
-                                     {key("price"), S::arg(4)},
-                                     {key("websitecode"), S::arg(5)}});
+    static const QVEndpoint r =
+        row("postRadarHouseWithUserName:Password:address:housetype:price:Websitecode:Usercode:", "radarhouse",
+            Callback::getRadarHouseWithStatus, S::arg(6), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("address"), S::arg(2)},
+             {key("housetype"), S::arg(3)},
+             {key("price"), S::arg(4)},
+             {key("websitecode"), S::arg(5)}});
     return r;
 }
 
@@ -382,8 +389,9 @@ void QVHttpClientRoomAndCommentEndpoints::postSearchWithUserName(const Value& us
                                                                  const Value& pricekey, const Value& featurekey,
                                                                  const Value& websitecode, const Value& usercode)
 {
-    sendRow(searchRow(), {userName, password, housetype, currentpage, pagesize, searchkey, areakey, pricekey,
-                          featurekey, websitecode, usercode});
+    sendRow(searchRow(),
+            {userName, password, housetype, currentpage, pagesize, searchkey, areakey, pricekey, featurekey,
+             websitecode, usercode});
 }
 
 void QVHttpClientRoomAndCommentEndpoints::postSearch(const Value& userName, const Value& password, int pageIndex,
@@ -407,4 +415,3 @@ void QVHttpClientRoomAndCommentEndpoints::postRadarHouseWithUserName(const Value
 {
     sendRow(radarHouseRow(), {userName, password, address, housetype, price, websitecode, usercode});
 }
-

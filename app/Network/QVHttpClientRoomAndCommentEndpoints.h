@@ -28,9 +28,9 @@ public:
     void postHouseDistributeWithHid(const kit::Value& hid);
     // "newhouse/housetype/add" (no caller).
     void postHousetypeCommentAddWithUserName(const kit::Value& userName, const kit::Value& password,
-                                             const kit::Value& tid, const kit::Value& content,
-                                             const kit::Value& userid, const kit::Value& equipment,
-                                             const kit::Value& webSiteCode, const kit::Value& usercode);
+                                             const kit::Value& tid, const kit::Value& content, const kit::Value& userid,
+                                             const kit::Value& equipment, const kit::Value& webSiteCode,
+                                             const kit::Value& usercode);
     // "newhouse/room/show" with the stored credentials and code (the given ones are not used); a
     // failure or a reply to another request reports {message: "请求超时"}.
     void postRoomDetailWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& rid,
@@ -53,19 +53,18 @@ public:
                                     const kit::Value& usercode);
     void postSearchWithUserName(const kit::Value& userName, const kit::Value& password, int housetype, int currentpage,
                                 int pagesize, const kit::Value& searchkey, const kit::Value& areakey,
-                                const kit::Value& pricekey, const kit::Value& featurekey,
-                                const kit::Value& websitecode, const kit::Value& usercode);
+                                const kit::Value& pricekey, const kit::Value& featurekey, const kit::Value& websitecode,
+                                const kit::Value& usercode);
     // "/subhouse/seach", the keyword search of the results page: the given user name and password
     // are not sent (the stored ones go, or empty texts), the session code goes as the cookie.
     void postSearch(const kit::Value& userName, const kit::Value& password, int pageIndex, int pageSize,
-                    const kit::Value& webSiteCode, const kit::Value& usercode, const kit::Value& searchkey,
-                    int htype);
+                    const kit::Value& webSiteCode, const kit::Value& usercode, const kit::Value& searchkey, int htype);
     // "newhouse/map" with the common parameters; the given user name, password and site code
     // are not used.
     void postMapFinderWithUserName(const kit::Value& userName, const kit::Value& password, int housetype, int isNew,
                                    const kit::Value& websitecode, const kit::Value& usercode);
     // "radarhouse" (no caller).
     void postRadarHouseWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& address,
-                                    const kit::Value& housetype, const kit::Value& price,
-                                    const kit::Value& websitecode, const kit::Value& usercode);
+                                    const kit::Value& housetype, const kit::Value& price, const kit::Value& websitecode,
+                                    const kit::Value& usercode);
 };

@@ -42,7 +42,8 @@ QVEndpoint::Source argOr(int index, const QString& fallback)
 const QVEndpoint& screeningRow()
 {
     static const QVEndpoint r{
-        QStringLiteral("postGetBuildingScreening:Pricekey:Featurekey:PageIndex:PageSize:htype:BuildingDishScreening:ispoop:"),
+        QStringLiteral(
+            "postGetBuildingScreening:Pricekey:Featurekey:PageIndex:PageSize:htype:BuildingDishScreening:ispoop:"),
         QStringLiteral("newhouse/list"),
         Callback::getGetBuildingScreening,
         S::stored(UserDefaultKey::usercod),
@@ -64,36 +65,35 @@ const QVEndpoint& screeningRow()
 
 const QVEndpoint& housingDistributionRow()
 {
-    static const QVEndpoint r = row("postGetHousingDistribution:htype:", "/newhouse/room/distribute",
-                                    Callback::getHousingDistribution,
-                                    {{key("htype"), S::arg(1)}, {key("hid"), S::arg(0)}});
+    static const QVEndpoint r =
+        row("postGetHousingDistribution:htype:", "/newhouse/room/distribute", Callback::getHousingDistribution,
+            {{key("htype"), S::arg(1)}, {key("hid"), S::arg(0)}});
     return r;
 }
 
 const QVEndpoint& buildingDistributionRow()
 {
-    static const QVEndpoint r = row("postGetBuildingDistributionControl:",
-                                    "newhouse/dynamic/buildingdistributioncontrol",
-                                    Callback::getBuildingDistributionControl, {{key("hid"), S::arg(0)}});
+    static const QVEndpoint r =
+        row("postGetBuildingDistributionControl:", "newhouse/dynamic/buildingdistributioncontrol",
+            Callback::getBuildingDistributionControl, {{key("hid"), S::arg(0)}});
     return r;
 }
 
 const QVEndpoint& buildingRoomRow()
 {
     // The unit type comes last so that "all types" can leave it out.
-    static const QVEndpoint r = row("postGetBuildingRoomControl:floorbuildingsid:floorunitid:",
-                                    "newhouse/dynamic/housesforsource", Callback::getBuildingRoomControl,
-                                    {{key("floorbuildingsid"), S::arg(1)},
-                                     {key("floorunitid"), S::arg(2)},
-                                     {key("apartmentid"), S::arg(0)}});
+    static const QVEndpoint r =
+        row("postGetBuildingRoomControl:floorbuildingsid:floorunitid:", "newhouse/dynamic/housesforsource",
+            Callback::getBuildingRoomControl,
+            {{key("floorbuildingsid"), S::arg(1)}, {key("floorunitid"), S::arg(2)}, {key("apartmentid"), S::arg(0)}});
     return r;
 }
 
 const QVEndpoint& doorModelRow()
 {
-    static const QVEndpoint r = row("postBuildingDoorModel:htype:hid:", "/newhouse/housetype/bydong",
-                                    Callback::getBuildingDoorModel,
-                                    {{key("id"), S::arg(0)}, {key("htype"), S::arg(1)}, {key("hid"), S::arg(2)}});
+    static const QVEndpoint r =
+        row("postBuildingDoorModel:htype:hid:", "/newhouse/housetype/bydong", Callback::getBuildingDoorModel,
+            {{key("id"), S::arg(0)}, {key("htype"), S::arg(1)}, {key("hid"), S::arg(2)}});
     return r;
 }
 
@@ -156,12 +156,13 @@ const QVEndpoint& addRecommendationsRow()
 
 const QVEndpoint& updateOrderStateRow()
 {
-    static const QVEndpoint r{QStringLiteral("postUpdateOrderState:"),
-                              QStringLiteral("alipay/update"),
-                              Callback::getUpdateOrderState,
-                              S::stored(UserDefaultKey::usercod),
-                              QVEndpoint::MessageOnException,
-                              {{key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)}, {key("keyword"), S::arg(0)}}};
+    static const QVEndpoint r{
+        QStringLiteral("postUpdateOrderState:"),
+        QStringLiteral("alipay/update"),
+        Callback::getUpdateOrderState,
+        S::stored(UserDefaultKey::usercod),
+        QVEndpoint::MessageOnException,
+        {{key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)}, {key("keyword"), S::arg(0)}}};
     return r;
 }
 
@@ -244,4 +245,3 @@ void QVHttpClientScreeningEndpoints::postAddRecommendations(const Value& diction
 {
     sendRow(addRecommendationsRow(), {dictionary});
 }
-

@@ -33,7 +33,9 @@ QString notJsonReason()
 
 QString echoReason(const kit::Value& reply, qint64 code)
 {
-    return QStringLiteral("the answer echoes %1, not our code %2").arg(reply[QStringLiteral("i")].description()).arg(code);
+    return QStringLiteral("the answer echoes %1, not our code %2")
+        .arg(reply[QStringLiteral("i")].description())
+        .arg(code);
 }
 
 }  // namespace QVReplyPath

@@ -11,5 +11,4 @@ class FangDaiViewController : public kit::ViewController {
 public:
     FangDaiViewController();
     void viewDidLoad() override;
-
 };

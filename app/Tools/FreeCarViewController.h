@@ -11,5 +11,4 @@ class FreeCarViewController : public kit::ViewController {
 public:
     FreeCarViewController();
     void viewDidLoad() override;
-
 };

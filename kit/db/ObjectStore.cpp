@@ -49,8 +49,8 @@ ObjectStore::ObjectStore(QString filePath, std::vector<Entity> model)
         if (!ok) {
             modelValid_ = false;
             logWarning(QStringLiteral("ObjectStore: entity \"%1\" of %2 has names that cannot be stored; "
-                               "the store keeps its objects in memory only")
-                    .arg(entity.name, path_));
+                                      "the store keeps its objects in memory only")
+                           .arg(entity.name, path_));
         }
     }
 }
@@ -73,8 +73,8 @@ bool ObjectStore::prepareSchema(Sqlite& db)
         // attributes added since.
         const QStringList present = db.columnsOfTable(entity.name);
         for (const QString& attribute : entity.attributes) {
-            if (!present.contains(attribute, Qt::CaseInsensitive)
-                && !db.exec(
+            if (!present.contains(attribute, Qt::CaseInsensitive) &&
+                !db.exec(
                     QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(quoted(entity.name), quoted(attribute))))
                 return false;
         }
@@ -84,7 +84,7 @@ bool ObjectStore::prepareSchema(Sqlite& db)
                 keys << quoted(attribute);
             if (!db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                              .arg(quoted(entity.name + QStringLiteral("_lookup")), quoted(entity.name),
-                                 keys.join(QStringLiteral(", ")))))
+                                  keys.join(QStringLiteral(", ")))))
                 return false;
         }
     }
@@ -103,10 +103,11 @@ std::unique_ptr<Sqlite> ObjectStore::openStore()
         QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
         for (const QString& attribute : entity.attributes)
             columns << quoted(attribute) + QStringLiteral(" TEXT");
-        options.schema.push_back({entity.name, {QStringLiteral("id")},
-            QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                .arg(quoted(entity.name), columns.join(QStringLiteral(", "))),
-            false});
+        options.schema.push_back({entity.name,
+                                  {QStringLiteral("id")},
+                                  QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                                      .arg(quoted(entity.name), columns.join(QStringLiteral(", "))),
+                                  false});
     }
     auto db = Sqlite::open(path_, options);
     if (db && prepareSchema(*db)) {
@@ -118,7 +119,7 @@ std::unique_ptr<Sqlite> ObjectStore::openStore()
     if (!unavailableLogged_) {
         unavailableLogged_ = true;
         logWarning(QStringLiteral("ObjectStore: cannot use %1 (%2); changes stay in memory until it can")
-                .arg(path_, lastError_.message));
+                       .arg(path_, lastError_.message));
     }
     return nullptr;
 }
@@ -178,9 +179,9 @@ std::vector<ObjectStore::Object> ObjectStore::fetch(const QString& entityName, c
             conditions << quoted(name) + QStringLiteral(" IS ?");
             arguments.push_back(bound(value));
         }
-        const QString sql = select
-            + (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")))
-            + QStringLiteral(" ORDER BY id");
+        const QString sql = select +
+            (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))) +
+            QStringLiteral(" ORDER BY id");
         for (const Value& row : db->query(sql, arguments)) {
             Object object = objectOf(row);
             stored.emplace(object.objectId, std::move(object));
@@ -211,7 +212,7 @@ std::vector<ObjectStore::Object> ObjectStore::fetch(const QString& entityName, c
             inserted.push_back(&entry);
     }
     std::sort(inserted.begin(), inserted.end(),
-        [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
+              [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
     for (const auto* entry : inserted) {
         Object object{entity->name, entry->first, {}};
         for (const QString& attribute : entity->attributes)
@@ -276,8 +277,8 @@ bool ObjectStore::save()
     std::vector<std::pair<qint64, const Pending*>> ordered;
     for (const auto& [id, change] : pending_)
         ordered.emplace_back(id, &change);
-    std::sort(
-        ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
 
     std::map<qint64, qint64> newIds;
     bool ok = true;
@@ -301,7 +302,7 @@ bool ObjectStore::save()
                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(change->entity))
                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(quoted(change->entity), names.join(QStringLiteral(", ")),
-                              marks.join(QStringLiteral(", ")));
+                               marks.join(QStringLiteral(", ")));
                 ok = db->update(sql, arguments);
                 if (ok)
                     newIds[id] = db->lastInsertRowId();
@@ -309,7 +310,7 @@ bool ObjectStore::save()
                 arguments.push_back(Value(id));
                 ok = db->update(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
                                     .arg(quoted(change->entity), names.join(QStringLiteral(" = ?, "))),
-                    arguments);
+                                arguments);
             }
         }
         if (ok)

@@ -136,8 +136,8 @@ bool prepareFile(const QString& path, const Sqlite::Options& options, CheckedFil
             QFile file(path);
             if (QFileInfo(path).isDir())
                 damage = QStringLiteral("a folder stands in its place");
-            else if (file.open(QIODevice::ReadOnly) && file.size() > 0
-                && file.read(16) != QByteArray("SQLite format 3\0", 16))
+            else if (file.open(QIODevice::ReadOnly) && file.size() > 0 &&
+                     file.read(16) != QByteArray("SQLite format 3\0", 16))
                 damage = QStringLiteral("not a database");
         } else {
             damage = damageOf(path, options.busyTimeoutMs, &judged);
@@ -150,7 +150,8 @@ bool prepareFile(const QString& path, const Sqlite::Options& options, CheckedFil
                 logError(QStringLiteral("Sqlite: %1 is damaged (%2) and cannot be set aside").arg(path, damage));
                 return false;
             }
-            logWarning(QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
+            logWarning(
+                QStringLiteral("Sqlite: %1 is damaged (%2); set aside as %3 and rebuilt").arg(path, damage, aside));
         }
     }
     if (!QFileInfo::exists(path)) {
@@ -179,16 +180,16 @@ std::unique_ptr<SQLite::Database> connect(const QString& path, const Sqlite::Opt
 // `hasTables` tells whether it holds any table at all; `create` gets the statements of the
 // missing tables that the store makes itself. A file that cannot be read now (locked past the
 // time-out) passes: its own statements will say what is wrong.
-QString schemaProblem(
-    SQLite::Database& db, const std::vector<SqliteTable>& schema, bool* hasTables, QStringList* create)
+QString schemaProblem(SQLite::Database& db, const std::vector<SqliteTable>& schema, bool* hasTables,
+                      QStringList* create)
 {
     *hasTables = false;
     create->clear();
     QHash<QString, QSet<QString>> tables;  // lower-cased, as SQLite compares names
     try {
         SQLite::Statement query(db,
-            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-            "WHERE m.type = 'table'");
+                                "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                "WHERE m.type = 'table'");
         while (query.executeStep()) {
             tables[QString::fromUtf8(query.getColumn(0).getText()).toLower()].insert(
                 QString::fromUtf8(query.getColumn(1).getText()).toLower());
@@ -221,7 +222,7 @@ QString schemaProblem(
         if (!missing.isEmpty()) {
             problems << QStringLiteral("table %1 has no column%2 %3")
                             .arg(table.name, missing.size() > 1 ? QStringLiteral("s") : QString(),
-                                missing.join(QStringLiteral(", ")));
+                                 missing.join(QStringLiteral(", ")));
         }
     }
     return problems.join(QStringLiteral("; "));
@@ -248,8 +249,8 @@ namespace {
 // makes it anew. Runs under the checked files' lock, so that two threads that both found the
 // file wanting rebuild it once: the file is judged again here first. Answers the connection to
 // the file as it is afterwards, and in `create` the tables the opening still has to make.
-std::unique_ptr<SQLite::Database> rebuild(
-    const QString& path, const Sqlite::Options& options, CheckedFiles& files, QStringList* create)
+std::unique_ptr<SQLite::Database> rebuild(const QString& path, const Sqlite::Options& options, CheckedFiles& files,
+                                          QStringList* create)
 {
     std::unique_ptr<SQLite::Database> db = connect(path, options);
     if (!db)
@@ -325,7 +326,7 @@ std::unique_ptr<Sqlite> Sqlite::open(const QString& rawPath, const Options& opti
         } catch (const std::exception& e) {
             if (options.openFailure == SqliteReport::Log)
                 logWarning(QStringLiteral("Sqlite: %1 failed in %2: %3")
-                        .arg(shortened(statement), path, QString::fromUtf8(e.what())));
+                               .arg(shortened(statement), path, QString::fromUtf8(e.what())));
         }
     }
     return std::unique_ptr<Sqlite>(new Sqlite(path, std::move(db)));
@@ -355,7 +356,7 @@ void Sqlite::forgetCheckedFiles()
     files.unfixable.clear();
 }
 
-Sqlite::Sqlite(QString path, std::unique_ptr<SQLite::Database> db) : path_(std::move(path)), db_(std::move(db)) { }
+Sqlite::Sqlite(QString path, std::unique_ptr<SQLite::Database> db) : path_(std::move(path)), db_(std::move(db)) {}
 
 Sqlite::~Sqlite()
 {
@@ -485,25 +486,13 @@ void bindValue(SQLite::Statement& statement, int index, const Value& value)
 {
     switch (value.type()) {
     case Value::Type::Absent:
-    case Value::Type::Null:
-        statement.bind(index);
-        return;
-    case Value::Type::Bool:
-        statement.bind(index, static_cast<int32_t>(value.boolValue() ? 1 : 0));
-        return;
-    case Value::Type::Integer:
-        statement.bind(index, static_cast<int64_t>(value.integerValue()));
-        return;
-    case Value::Type::Double:
-        statement.bind(index, value.doubleValue());
-        return;
-    case Value::Type::String:
-        statement.bind(index, value.toString().toStdString());
-        return;
+    case Value::Type::Null: statement.bind(index); return;
+    case Value::Type::Bool: statement.bind(index, static_cast<int32_t>(value.boolValue() ? 1 : 0)); return;
+    case Value::Type::Integer: statement.bind(index, static_cast<int64_t>(value.integerValue())); return;
+    case Value::Type::Double: statement.bind(index, value.doubleValue()); return;
+    case Value::Type::String: statement.bind(index, value.toString().toStdString()); return;
     case Value::Type::Array:
-    case Value::Type::Dictionary:
-        statement.bind(index, value.toJson().toStdString());
-        return;
+    case Value::Type::Dictionary: statement.bind(index, value.toJson().toStdString()); return;
     }
 }
 
@@ -520,8 +509,8 @@ bool SqliteStatement::bind(const ValueArray& arguments)
         if (count != static_cast<int>(arguments.size())) {
             failed_ = true;
             db_.failed(SQLITE_RANGE,
-                QStringLiteral("%1 values given for %2 parameters").arg(arguments.size()).arg(count), described(),
-                report_);
+                       QStringLiteral("%1 values given for %2 parameters").arg(arguments.size()).arg(count),
+                       described(), report_);
             return false;
         }
         for (int i = 0; i < count; ++i)
@@ -564,7 +553,7 @@ bool SqliteStatement::step()
 
 bool SqliteStatement::execute()
 {
-    while (step()) { }
+    while (step()) {}
     return !failed_;
 }
 
@@ -603,12 +592,9 @@ Value SqliteStatement::column(int index) const
     try {
         const SQLite::Column c = statement_->getColumn(index);
         switch (c.getType()) {
-        case SQLITE_INTEGER:
-            return Value(static_cast<long long>(c.getInt64()));
-        case SQLITE_FLOAT:
-            return Value(c.getDouble());
-        case SQLITE_NULL:
-            return Value::null();
+        case SQLITE_INTEGER: return Value(static_cast<long long>(c.getInt64()));
+        case SQLITE_FLOAT: return Value(c.getDouble());
+        case SQLITE_NULL: return Value::null();
         default: {
             const char* text = c.getText();
             return Value(QString::fromUtf8(text, c.getBytes()));

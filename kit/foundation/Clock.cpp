@@ -150,8 +150,8 @@ Date Date::now()
 
 QString Date::description() const
 {
-    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(secondsSince1970 * 1000.0)),
-                                                        QTimeZone::utc());
+    const QDateTime dt =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(secondsSince1970 * 1000.0)), QTimeZone::utc());
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
 }
 

@@ -103,9 +103,7 @@ QString format(Date date, const QString& pattern, const QTimeZone& zone)
         switch (tok.letter.unicode()) {
         case u'y':
         case u'Y':
-        case u'u':
-            out += n == 2 ? zeroPad(d.year() % 100, 2) : zeroPad(d.year(), n);
-            break;
+        case u'u': out += n == 2 ? zeroPad(d.year() % 100, 2) : zeroPad(d.year(), n); break;
         case u'M':
         case u'L':
             if (n >= 4)
@@ -115,51 +113,30 @@ QString format(Date date, const QString& pattern, const QTimeZone& zone)
             else
                 out += zeroPad(d.month(), n);
             break;
-        case u'd':
-            out += zeroPad(d.day(), n);
-            break;
-        case u'D':
-            out += zeroPad(d.dayOfYear(), n);
-            break;
-        case u'E':
-            out += locale.dayName(d.dayOfWeek(), n >= 4 ? QLocale::LongFormat : QLocale::ShortFormat);
-            break;
-        case u'H':
-            out += zeroPad(t.hour(), n);
-            break;
-        case u'k':
-            out += zeroPad(t.hour() == 0 ? 24 : t.hour(), n);
-            break;
+        case u'd': out += zeroPad(d.day(), n); break;
+        case u'D': out += zeroPad(d.dayOfYear(), n); break;
+        case u'E': out += locale.dayName(d.dayOfWeek(), n >= 4 ? QLocale::LongFormat : QLocale::ShortFormat); break;
+        case u'H': out += zeroPad(t.hour(), n); break;
+        case u'k': out += zeroPad(t.hour() == 0 ? 24 : t.hour(), n); break;
         case u'h': {
             const int h = t.hour() % 12;
             out += zeroPad(h == 0 ? 12 : h, n);
             break;
         }
-        case u'K':
-            out += zeroPad(t.hour() % 12, n);
-            break;
-        case u'm':
-            out += zeroPad(t.minute(), n);
-            break;
-        case u's':
-            out += zeroPad(t.second(), n);
-            break;
+        case u'K': out += zeroPad(t.hour() % 12, n); break;
+        case u'm': out += zeroPad(t.minute(), n); break;
+        case u's': out += zeroPad(t.second(), n); break;
         case u'S': {
             // Fraction of a second, n digits.
             const QString millis = zeroPad(t.msec(), 3);
             out += n <= 3 ? millis.left(n) : millis + QString(n - 3, u'0');
             break;
         }
-        case u'a':
-            out += t.hour() < 12 ? locale.amText() : locale.pmText();
-            break;
+        case u'a': out += t.hour() < 12 ? locale.amText() : locale.pmText(); break;
         case u'Z':
         case u'x':
-        case u'X':
-            out += zoneText(dt.offsetFromUtc(), n, tok.letter);
-            break;
-        default:
-            out += QString(n, tok.letter);
+        case u'X': out += zoneText(dt.offsetFromUtc(), n, tok.letter); break;
+        default: out += QString(n, tok.letter);
         }
     }
     return out;
@@ -210,27 +187,17 @@ std::optional<Date> parse(const QString& text, const QString& pattern, const QTi
                 year += 2000;
             break;
         case u'M':
-        case u'L':
-            ok = c <= 2 && readNumber(1, c == 2 && nextIsField ? 2 : 2, month);
-            break;
-        case u'd':
-            ok = readNumber(1, std::min(maxWidth, 2), day);
-            break;
+        case u'L': ok = c <= 2 && readNumber(1, c == 2 && nextIsField ? 2 : 2, month); break;
+        case u'd': ok = readNumber(1, std::min(maxWidth, 2), day); break;
         case u'H':
-        case u'k':
-            ok = readNumber(1, std::min(maxWidth, 2), hour);
-            break;
+        case u'k': ok = readNumber(1, std::min(maxWidth, 2), hour); break;
         case u'h':
         case u'K':
             twelveHour = true;
             ok = readNumber(1, std::min(maxWidth, 2), hour);
             break;
-        case u'm':
-            ok = readNumber(1, std::min(maxWidth, 2), minute);
-            break;
-        case u's':
-            ok = readNumber(1, std::min(maxWidth, 2), second);
-            break;
+        case u'm': ok = readNumber(1, std::min(maxWidth, 2), minute); break;
+        case u's': ok = readNumber(1, std::min(maxWidth, 2), second); break;
         case u'S': {
             const qsizetype start = pos;
             int frac = 0;
@@ -286,8 +253,7 @@ std::optional<Date> parse(const QString& text, const QString& pattern, const QTi
                 offset = sign * (hh * 3600 + mm * 60);
             break;
         }
-        default:
-            ok = false;
+        default: ok = false;
         }
         if (!ok)
             return std::nullopt;
@@ -303,8 +269,7 @@ std::optional<Date> parse(const QString& text, const QString& pattern, const QTi
     const QTime time(hour, minute, second, millis);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    QDateTime dt = offset ? QDateTime(date, time, QTimeZone(*offset))
-                          : QDateTime(date, time, zone);
+    QDateTime dt = offset ? QDateTime(date, time, QTimeZone(*offset)) : QDateTime(date, time, zone);
     if (!dt.isValid())
         return std::nullopt;
     return Date{static_cast<double>(dt.toMSecsSinceEpoch()) / 1000.0};
@@ -312,8 +277,8 @@ std::optional<Date> parse(const QString& text, const QString& pattern, const QTi
 
 int year(Date date, const QTimeZone& zone)
 {
-    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(std::floor(date.secondsSince1970 * 1000.0)), zone);
+    const QDateTime dt =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(date.secondsSince1970 * 1000.0)), zone);
     return dt.date().year();
 }
 

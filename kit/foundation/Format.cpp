@@ -62,11 +62,10 @@ QString pad(const QString& text, const Spec& spec)
 QString convert(const Spec& spec, const FormatArg* arg)
 {
     const Value v = arg ? argValue(*arg) : Value();
-    const bool longLong = spec.length == "ll" || spec.length == "l" || spec.length == "q" || spec.length == "j"
-                          || spec.length == "z" || spec.length == "t";
+    const bool longLong = spec.length == "ll" || spec.length == "l" || spec.length == "q" || spec.length == "j" ||
+        spec.length == "z" || spec.length == "t";
     switch (spec.conversion) {
-    case '@':
-        return pad(v.description(), spec);
+    case '@': return pad(v.description(), spec);
     case 'd':
     case 'i':
         if (longLong)
@@ -90,16 +89,14 @@ QString convert(const Spec& spec, const FormatArg* arg)
     case 'g':
     case 'G':
     case 'a':
-    case 'A':
-        return printOne(cFormat(spec, "", spec.conversion), v.doubleValue());
+    case 'A': return printOne(cFormat(spec, "", spec.conversion), v.doubleValue());
     case 'c': {
         const qint64 code = v.isString() ? (v.toString().isEmpty() ? 0 : v.toString()[0].unicode()) : v.integerValue();
         return pad(code > 0 && code <= 0x10FFFF ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1)
                                                 : QString(),
                    spec);
     }
-    case 'C':
-        return pad(QString(QChar(char16_t(v.integerValue()))), spec);
+    case 'C': return pad(QString(QChar(char16_t(v.integerValue()))), spec);
     case 's':
     case 'S': {
         if (arg && arg->cString() == nullptr && arg->value() == nullptr)
@@ -110,11 +107,10 @@ QString convert(const Spec& spec, const FormatArg* arg)
         return pad(text, spec);
     }
     case 'p':
-        return printOne(cFormat(spec, "", 'p'), arg && arg->pointer() ? arg->pointer()
-                                                                        : reinterpret_cast<const void*>(
-                                                                              static_cast<quintptr>(v.integerValue())));
-    default:
-        return QString();
+        return printOne(cFormat(spec, "", 'p'),
+                        arg && arg->pointer() ? arg->pointer()
+                                              : reinterpret_cast<const void*>(static_cast<quintptr>(v.integerValue())));
+    default: return QString();
     }
 }
 

@@ -79,10 +79,8 @@ private:
         if (p_ >= end_)
             return setFailed("unexpected end");
         switch (*p_) {
-        case '{':
-            return parseObject(depth);
-        case '[':
-            return parseArray(depth);
+        case '{': return parseObject(depth);
+        case '[': return parseArray(depth);
         case '"': {
             QString s;
             if (!parseString(s))
@@ -101,8 +99,7 @@ private:
             if (literal("null"))
                 return Value::null();
             return setFailed("bad literal");
-        default:
-            return parseNumber();
+        default: return parseNumber();
         }
     }
 
@@ -293,16 +290,14 @@ private:
                     out += QChar(unit);
                     break;
                 }
-                default:
-                    setFailed("bad escape");
-                    return false;
+                default: setFailed("bad escape"); return false;
                 }
                 continue;
             }
             // Fast path for runs of plain ASCII.
             const char* run = p_;
-            while (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x20 && static_cast<unsigned char>(*p_) < 0x80
-                   && *p_ != '"' && *p_ != '\\')
+            while (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x20 && static_cast<unsigned char>(*p_) < 0x80 &&
+                   *p_ != '"' && *p_ != '\\')
                 ++p_;
             if (p_ != run) {
                 out += QLatin1StringView(run, p_ - run);
@@ -430,15 +425,9 @@ public:
         }
         switch (v.type()) {
         case Value::Type::Absent:
-        case Value::Type::Null:
-            out += "null";
-            return;
-        case Value::Type::Bool:
-            out += std::get<bool>(v.v_) ? "true" : "false";
-            return;
-        case Value::Type::Integer:
-            out += QByteArray::number(std::get<qint64>(v.v_));
-            return;
+        case Value::Type::Null: out += "null"; return;
+        case Value::Type::Bool: out += std::get<bool>(v.v_) ? "true" : "false"; return;
+        case Value::Type::Integer: out += QByteArray::number(std::get<qint64>(v.v_)); return;
         case Value::Type::Double: {
             const double d = std::get<double>(v.v_);
             if (!std::isfinite(d)) {
@@ -453,9 +442,7 @@ public:
                 out += ".0";
             return;
         }
-        case Value::Type::String:
-            writeString(std::get<QString>(v.v_), out);
-            return;
+        case Value::Type::String: writeString(std::get<QString>(v.v_), out); return;
         case Value::Type::Array: {
             out += '[';
             bool first = true;

@@ -148,8 +148,8 @@ QtMessageHandler installQtMessageHandler()
         case QtFatalMsg: level = LogLevel::Error; break;
         }
         const QString category = context.category && qstrcmp(context.category, "default") != 0
-                                     ? QString::fromLatin1(context.category) + QStringLiteral(": ")
-                                     : QString();
+            ? QString::fromLatin1(context.category) + QStringLiteral(": ")
+            : QString();
         logAt(level, category + message);
         if (type == QtFatalMsg)
             std::abort();

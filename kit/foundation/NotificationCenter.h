@@ -15,8 +15,8 @@ namespace kit {
 
 struct Notification {
     QString name;
-    Value object;                 // the value a notification carries as its object, if any
-    const void* sender = nullptr; // who posted it, for observers of one sender
+    Value object;  // the value a notification carries as its object, if any
+    const void* sender = nullptr;  // who posted it, for observers of one sender
     Value userInfo;
 };
 

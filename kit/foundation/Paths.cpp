@@ -49,11 +49,26 @@ void setHome(const QString& path)
     QDir().mkpath(path);
 }
 
-QString documents() { return under(QStringLiteral("Documents")); }
-QString library() { return under(QStringLiteral("Library")); }
-QString caches() { return under(QStringLiteral("Library/Caches")); }
-QString preferences() { return under(QStringLiteral("Library/Preferences")); }
-QString temporary() { return under(QStringLiteral("tmp")); }
+QString documents()
+{
+    return under(QStringLiteral("Documents"));
+}
+QString library()
+{
+    return under(QStringLiteral("Library"));
+}
+QString caches()
+{
+    return under(QStringLiteral("Library/Caches"));
+}
+QString preferences()
+{
+    return under(QStringLiteral("Library/Preferences"));
+}
+QString temporary()
+{
+    return under(QStringLiteral("tmp"));
+}
 
 QString resources()
 {

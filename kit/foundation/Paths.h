@@ -8,11 +8,11 @@ namespace kit::Paths {
 // preferences live under it, laid out as on the phone.
 QString home();
 void setHome(const QString& path);
-QString documents();    // home/Documents
-QString library();      // home/Library
-QString caches();       // home/Library/Caches
+QString documents();  // home/Documents
+QString library();  // home/Library
+QString caches();  // home/Library/Caches
 QString preferences();  // home/Library/Preferences
-QString temporary();    // home/tmp
+QString temporary();  // home/tmp
 
 // Read-only resources shipped with the app (images, pages, database templates):
 // $QUVAN_RESOURCES, else the folder set by the app at start.

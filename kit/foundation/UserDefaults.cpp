@@ -107,9 +107,10 @@ void UserDefaults::load()
     const QString aside = path_ + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     if (QFile::rename(path_, aside))
         logWarning(QStringLiteral("UserDefaults: %1 cannot be read as settings; set aside as %2 and starting empty")
-                .arg(path_, aside));
+                       .arg(path_, aside));
     else
-        logWarning(QStringLiteral("UserDefaults: %1 cannot be read as settings nor set aside; starting empty").arg(path_));
+        logWarning(
+            QStringLiteral("UserDefaults: %1 cannot be read as settings nor set aside; starting empty").arg(path_));
 }
 
 // The file as this class writes it: {"version": 1, "plain": {...}, "archived": {key: archive
@@ -119,8 +120,8 @@ void UserDefaults::load()
 bool UserDefaults::readEntries(const QByteArray& bytes)
 {
     const Value root = Value::fromJson(bytes);
-    if (!root.isDictionary() || !root[QStringLiteral("version")].isInteger()
-        || root[QStringLiteral("version")].integerValue() != 1)
+    if (!root.isDictionary() || !root[QStringLiteral("version")].isInteger() ||
+        root[QStringLiteral("version")].integerValue() != 1)
         return false;
     const Value plain = root[QStringLiteral("plain")];
     const Value archived = root[QStringLiteral("archived")];
@@ -246,7 +247,8 @@ void UserDefaults::writerLoop()
         } else if (!writeFailing_) {
             // Once per spell: a folder that cannot be written would otherwise log every change.
             writeFailing_ = true;
-            logError(QStringLiteral("UserDefaults: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
+            logError(
+                QStringLiteral("UserDefaults: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
         }
         saved_.wakeAll();
     }

@@ -61,8 +61,8 @@ private:
     enum class Kind { Plain, Archived };
     struct Entry {
         Kind kind;
-        Value value;       // plain value
-        QByteArray data;   // archive bytes
+        Value value;  // plain value
+        QByteArray data;  // archive bytes
     };
     void load();
     bool readEntries(const QByteArray& bytes);

@@ -198,52 +198,40 @@ Value Value::dictionary(ValueDictionary items)
 int Value::intValue() const
 {
     switch (type()) {
-    case Type::Bool:
-        return std::get<bool>(v_) ? 1 : 0;
+    case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
     case Type::Integer: {
         // NSNumber's intValue truncates to 32 bits.
         return static_cast<int>(static_cast<quint32>(static_cast<quint64>(std::get<qint64>(v_))));
     }
-    case Type::Double:
-        return static_cast<int>(clampDouble(std::get<double>(v_), INT_MIN, INT_MAX));
-    case Type::String:
-        return static_cast<int>(leadingInteger(std::get<QString>(v_), INT_MIN, INT_MAX));
-    default:
-        return 0;
+    case Type::Double: return static_cast<int>(clampDouble(std::get<double>(v_), INT_MIN, INT_MAX));
+    case Type::String: return static_cast<int>(leadingInteger(std::get<QString>(v_), INT_MIN, INT_MAX));
+    default: return 0;
     }
 }
 
 qint64 Value::integerValue() const
 {
     switch (type()) {
-    case Type::Bool:
-        return std::get<bool>(v_) ? 1 : 0;
-    case Type::Integer:
-        return std::get<qint64>(v_);
+    case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
+    case Type::Integer: return std::get<qint64>(v_);
     case Type::Double:
         return clampDouble(std::get<double>(v_), std::numeric_limits<qint64>::min(),
                            std::numeric_limits<qint64>::max());
     case Type::String:
         return leadingInteger(std::get<QString>(v_), std::numeric_limits<qint64>::min(),
                               std::numeric_limits<qint64>::max());
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 double Value::doubleValue() const
 {
     switch (type()) {
-    case Type::Bool:
-        return std::get<bool>(v_) ? 1.0 : 0.0;
-    case Type::Integer:
-        return static_cast<double>(std::get<qint64>(v_));
-    case Type::Double:
-        return std::get<double>(v_);
-    case Type::String:
-        return leadingDouble(std::get<QString>(v_));
-    default:
-        return 0.0;
+    case Type::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
+    case Type::Integer: return static_cast<double>(std::get<qint64>(v_));
+    case Type::Double: return std::get<double>(v_);
+    case Type::String: return leadingDouble(std::get<QString>(v_));
+    default: return 0.0;
     }
 }
 
@@ -258,12 +246,9 @@ float Value::floatValue() const
 bool Value::boolValue() const
 {
     switch (type()) {
-    case Type::Bool:
-        return std::get<bool>(v_);
-    case Type::Integer:
-        return std::get<qint64>(v_) != 0;
-    case Type::Double:
-        return std::get<double>(v_) != 0.0;
+    case Type::Bool: return std::get<bool>(v_);
+    case Type::Integer: return std::get<qint64>(v_) != 0;
+    case Type::Double: return std::get<double>(v_) != 0.0;
     case Type::String: {
         // NSString: skip white space, a sign and leading zeros; then Y, y, T, t or 1-9 is true.
         const QString& s = std::get<QString>(v_);
@@ -279,8 +264,7 @@ bool Value::boolValue() const
         const QChar c = s[i];
         return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -357,12 +341,8 @@ public:
             out += pad + u'}';
             return;
         }
-        case Value::Type::String:
-            out += nested ? quoteIfNeeded(v.toString()) : v.toString();
-            return;
-        default:
-            out += v.description();
-            return;
+        case Value::Type::String: out += nested ? quoteIfNeeded(v.toString()) : v.toString(); return;
+        default: out += v.description(); return;
         }
     }
 };
@@ -370,18 +350,12 @@ public:
 QString Value::description() const
 {
     switch (type()) {
-    case Type::Absent:
-        return QStringLiteral("(null)");
-    case Type::Null:
-        return QStringLiteral("<null>");
-    case Type::Bool:
-        return std::get<bool>(v_) ? QStringLiteral("1") : QStringLiteral("0");
-    case Type::Integer:
-        return QString::number(std::get<qint64>(v_));
-    case Type::Double:
-        return formatDouble(std::get<double>(v_));
-    case Type::String:
-        return std::get<QString>(v_);
+    case Type::Absent: return QStringLiteral("(null)");
+    case Type::Null: return QStringLiteral("<null>");
+    case Type::Bool: return std::get<bool>(v_) ? QStringLiteral("1") : QStringLiteral("0");
+    case Type::Integer: return QString::number(std::get<qint64>(v_));
+    case Type::Double: return formatDouble(std::get<double>(v_));
+    case Type::String: return std::get<QString>(v_);
     case Type::Array:
     case Type::Dictionary: {
         QString out;
@@ -560,10 +534,8 @@ bool Value::operator==(const Value& other) const
         return false;
     switch (type()) {
     case Type::Absent:
-    case Type::Null:
-        return true;
-    case Type::String:
-        return std::get<QString>(v_) == std::get<QString>(other.v_);
+    case Type::Null: return true;
+    case Type::String: return std::get<QString>(v_) == std::get<QString>(other.v_);
     case Type::Array: {
         if (sameContainer(other))
             return true;
@@ -574,8 +546,7 @@ bool Value::operator==(const Value& other) const
             return true;
         return entries() == other.entries();
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -17,8 +17,7 @@ bool leaveUnescaped(unsigned char c)
     case '.':
     case '~':
     case '[':
-    case ']':
-        return true;
+    case ']': return true;
     default:
         // Everything else is escaped: the reserved and sub-delimiter characters of the escape
         // set, and what is never legal in a URL (space, controls, quotes, %, <, >, \, ^, `,

@@ -27,8 +27,7 @@ Error errorFor(QNetworkReply* reply, int status, bool tooLarge)
         return e;
     }
     switch (reply->error()) {
-    case QNetworkReply::NoError:
-        break;
+    case QNetworkReply::NoError: break;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
         e.code = HttpClient::TimedOut;
@@ -93,11 +92,10 @@ QString HttpClient::acceptLanguage()
 
 QString HttpClient::userAgent()
 {
-    const QString app = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Quvan")
-                                                                      : QCoreApplication::applicationName();
-    const QString version = QCoreApplication::applicationVersion().isEmpty()
-                                ? QStringLiteral("1.0")
-                                : QCoreApplication::applicationVersion();
+    const QString app =
+        QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Quvan") : QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral("1.0")
+                                                                             : QCoreApplication::applicationVersion();
     return QStringLiteral("%1/%2 (Linux; %3; Scale/2.00)").arg(app, version, QSysInfo::prettyProductName());
 }
 
@@ -160,27 +158,26 @@ void HttpClient::start(const QString& address, const Value& parameters, Success 
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [self = shared_from_this(), reply, tooLarge, success = std::move(success),
-                      failure = std::move(failure)] {
-                         reply->deleteLater();
-                         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         const bool ok = !*tooLarge && reply->error() == QNetworkReply::NoError && status >= 200
-                                         && status <= 299;
-                         if (ok) {
-                             HttpResponse response;
-                             response.statusCode = status;
-                             response.url = reply->url();
-                             response.body = reply->readAll();
-                             response.headers = reply->rawHeaderPairs();
-                             if (success)
-                                 success(response);
-                             return;
-                         }
-                         const Error e = errorFor(reply, status, *tooLarge);
-                         if (failure)
-                             failure(e);
-                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [self = shared_from_this(), reply, tooLarge, success = std::move(success), failure = std::move(failure)] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const bool ok = !*tooLarge && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+            if (ok) {
+                HttpResponse response;
+                response.statusCode = status;
+                response.url = reply->url();
+                response.body = reply->readAll();
+                response.headers = reply->rawHeaderPairs();
+                if (success)
+                    success(response);
+                return;
+            }
+            const Error e = errorFor(reply, status, *tooLarge);
+            if (failure)
+                failure(e);
+        });
 }
 
 }  // namespace kit

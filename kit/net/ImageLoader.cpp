@@ -83,8 +83,8 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
     QImage image = reader.read();
     if (!image.isNull() && image.format() != QImage::Format_RGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                               : QImage::Format_RGB32);
+        image =
+            image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (!image.isNull())
         image.setDevicePixelRatio(ratio);
     return image;
@@ -95,7 +95,6 @@ QString sizedKey(const QString& key, const QSize& pixelSize)
 {
     return pixelSize.isEmpty() ? key : key + QStringLiteral("#%1x%2").arg(pixelSize.width()).arg(pixelSize.height());
 }
-
 
 bool writeFile(const QString& path, const QByteArray& bytes, double storedAt)
 {
@@ -203,8 +202,8 @@ ImageLoader::OperationRef ImageLoader::load(const QUrl& url, Options options, Pr
     return load(url, QSize(), options, std::move(progress), std::move(completion));
 }
 
-ImageLoader::OperationRef ImageLoader::load(const QUrl& url, const QSize& pixelSize, Options options,
-                                            Progress progress, Completion completion)
+ImageLoader::OperationRef ImageLoader::load(const QUrl& url, const QSize& pixelSize, Options options, Progress progress,
+                                            Completion completion)
 {
     auto operation = std::make_shared<Operation>();
     operation->url_ = url;
@@ -531,9 +530,8 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download,
         remember(sizedKey(download->key, size), image, now);
     // A caller that joined while the picture was being decoded, at a size nobody asked for
     // before, gets the largest one decoded: the download is not decoded again on the main thread.
-    const auto largest = std::max_element(images.begin(), images.end(), [](const auto& a, const auto& b) {
-        return a.second.width() < b.second.width();
-    });
+    const auto largest = std::max_element(
+        images.begin(), images.end(), [](const auto& a, const auto& b) { return a.second.width() < b.second.width(); });
     const QString path = diskCachePath(download->url);
     d_->onDisk([path, bytes, now] {
         if (!writeFile(path, bytes, now))
@@ -586,8 +584,7 @@ void ImageLoader::detach(Operation* operation)
         startWaiting();
         break;
     }
-    case Download::Phase::Decoding:
-        break;  // the picture still goes into the caches
+    case Download::Phase::Decoding: break;  // the picture still goes into the caches
     }
 }
 

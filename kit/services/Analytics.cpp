@@ -36,8 +36,8 @@ void add(Analytics::Record record)
     record.time = Clock::now();
     AnalyticsState& s = analyticsState();
     const QByteArray line =
-        Value::dictionary({{"kind", record.kind}, {"name", record.name}, {"attributes", record.attributes},
-                           {"time", record.time}})
+        Value::dictionary(
+            {{"kind", record.kind}, {"name", record.name}, {"attributes", record.attributes}, {"time", record.time}})
             .toJson();
     bool log = false;
     {
@@ -58,8 +58,8 @@ void add(Analytics::Record record)
 
 void Analytics::startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId)
 {
-    add({QStringLiteral("start"), appKey,
-         Value::dictionary({{"reportPolicy", reportPolicy}, {"channel", channelId}}), 0});
+    add({QStringLiteral("start"), appKey, Value::dictionary({{"reportPolicy", reportPolicy}, {"channel", channelId}}),
+         0});
 }
 
 void Analytics::updateOnlineConfig() {}

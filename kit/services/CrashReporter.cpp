@@ -77,8 +77,8 @@ void CrashReporter::installWithAppId(const QString& appId)
 {
     if (installed.exchange(true))
         return;
-    const QByteArray path = (reportsDirectory() + QStringLiteral("/crash-") + appId + u'-'
-                             + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".txt"))
+    const QByteArray path = (reportsDirectory() + QStringLiteral("/crash-") + appId + u'-' +
+                             QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".txt"))
                                 .toUtf8();
     std::strncpy(reportPath, path.constData(), sizeof reportPath - 1);
     for (const int sig : kSignals) {

@@ -189,11 +189,10 @@ void LocationManager::startSource(const QString& setting)
     source_ = nmea;
     // The source is on the main thread, so its signals arrive there.
     const std::weak_ptr<LocationManager> weak = weak_from_this();
-    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_,
-                     [weak](const QGeoPositionInfo& info) {
-                         if (auto self = weak.lock(); self && info.isValid())
-                             self->deliver(locationFrom(info));
-                     });
+    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_, [weak](const QGeoPositionInfo& info) {
+        if (auto self = weak.lock(); self && info.isValid())
+            self->deliver(locationFrom(info));
+    });
     QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
                      [weak](QGeoPositionInfoSource::Error error) {
                          if (auto self = weak.lock(); self && error != QGeoPositionInfoSource::NoError)
@@ -211,32 +210,30 @@ void LocationManager::startSystemSource()
     }
     const std::weak_ptr<LocationManager> weak = weak_from_this();
     const quint64 session = session_;
-    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_,
-                     [weak](const QGeoPositionInfo& info) {
-                         if (auto self = weak.lock(); self && info.isValid())
-                             self->deliver(locationFrom(info));
-                     });
-    QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
-                     [weak, session](QGeoPositionInfoSource::Error error) {
-                         auto self = weak.lock();
-                         if (!self || error == QGeoPositionInfoSource::NoError || self->session_ != session)
-                             return;
-                         // A desktop's service that is missing or refuses us is no fix at all; before the
-                         // first fix the default stands in, after it the failure is the delegate's news.
-                         if (!self->gotFix_)
-                             self->standIn(QStringLiteral("the system's position source failed (%1)")
-                                               .arg(static_cast<int>(error)),
-                                           errorText(error));
-                         else
-                             self->fail(errorText(error));
-                     });
+    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_, [weak](const QGeoPositionInfo& info) {
+        if (auto self = weak.lock(); self && info.isValid())
+            self->deliver(locationFrom(info));
+    });
+    QObject::connect(
+        source_, &QGeoPositionInfoSource::errorOccurred, source_, [weak, session](QGeoPositionInfoSource::Error error) {
+            auto self = weak.lock();
+            if (!self || error == QGeoPositionInfoSource::NoError || self->session_ != session)
+                return;
+            // A desktop's service that is missing or refuses us is no fix at all; before the
+            // first fix the default stands in, after it the failure is the delegate's news.
+            if (!self->gotFix_)
+                self->standIn(QStringLiteral("the system's position source failed (%1)").arg(static_cast<int>(error)),
+                              errorText(error));
+            else
+                self->fail(errorText(error));
+        });
     // A service that exists but never answers (no network, no GPS) would leave the app locating forever.
     patience_ = Timer::scheduled(kSystemSourcePatience, false, [weak, session](Timer&) {
         auto self = weak.lock();
         if (self && self->session_ == session && self->updating_ && !self->gotFix_)
-            self->standIn(QStringLiteral("no fix from the system's position source in %1 seconds")
-                              .arg(kSystemSourcePatience),
-                          errorText(0));
+            self->standIn(
+                QStringLiteral("no fix from the system's position source in %1 seconds").arg(kSystemSourcePatience),
+                errorText(0));
     });
     source_->startUpdates();
 }

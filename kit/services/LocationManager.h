@@ -31,7 +31,9 @@ class LocationManagerDelegate {
 public:
     virtual ~LocationManagerDelegate() = default;
     virtual void locationManagerDidUpdateToLocation(LocationManager&, const Location& /*newLocation*/,
-                                                    const Location& /*oldLocation*/) {}
+                                                    const Location& /*oldLocation*/)
+    {
+    }
     virtual void locationManagerDidFailWithError(LocationManager&, const QString&) {}
 };
 
@@ -84,7 +86,7 @@ private:
     Location last_;
     QGeoPositionInfoSource* source_ = nullptr;
     bool saidNoSource_ = false;
-    bool gotFix_ = false;        // in this session
+    bool gotFix_ = false;  // in this session
     std::shared_ptr<Timer> patience_;
 };
 

@@ -52,7 +52,7 @@ void arrived(const Value& payload)
     }
     if (!aps.isDictionary()) {
         logWarning(QStringLiteral("Push: dropped a notification whose \"aps\" is not a dictionary: %1")
-                .arg(QString::fromUtf8(payload.toJson()).left(120)));
+                       .arg(QString::fromUtf8(payload.toJson()).left(120)));
         return;
     }
     Application& app = Application::shared();
@@ -100,8 +100,8 @@ void tellServerBadge(int badge)
         [](const HttpResponse&) {},
         [badge](const Error& error) {
             logWarning(QStringLiteral("Push: the server did not take the badge %1: %2")
-                    .arg(badge)
-                    .arg(error.localizedDescription));
+                           .arg(badge)
+                           .arg(error.localizedDescription));
         });
 }
 

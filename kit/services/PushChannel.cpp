@@ -58,9 +58,8 @@ PushChannel::PushChannel(QUrl url, QObject* parent) : QObject(parent), url_(std:
     ping_.setInterval(milliseconds(kPingSeconds));
     connect(&ping_, &QTimer::timeout, this, &PushChannel::ping);
     handshakeTimer_.setSingleShot(true);
-    connect(&handshakeTimer_, &QTimer::timeout, this, [this] {
-        failAttempt(QStringLiteral("no answer to the handshake within %1 s").arg(handshakeSeconds_));
-    });
+    connect(&handshakeTimer_, &QTimer::timeout, this,
+            [this] { failAttempt(QStringLiteral("no answer to the handshake within %1 s").arg(handshakeSeconds_)); });
     clock_.start();
 }
 
@@ -232,20 +231,13 @@ void PushChannel::readFrames(QByteArrayView bytes)
         if (socket != socket_)
             return;  // a handler closed the channel
         switch (message.kind) {
-        case pushwire::Opcode::Text:
-            received(message.payload);
-            break;
+        case pushwire::Opcode::Text: received(message.payload); break;
         case pushwire::Opcode::Binary:
             logWarning(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(message.payload.size()));
             break;
-        case pushwire::Opcode::Ping:
-            writeFrame(socket, pushwire::Opcode::Pong, message.payload);
-            break;
-        case pushwire::Opcode::Pong:
-            awaitingPong_ = false;
-            break;
-        case pushwire::Opcode::Continuation:
-            break;  // the reader joins fragments; none comes out alone
+        case pushwire::Opcode::Ping: writeFrame(socket, pushwire::Opcode::Pong, message.payload); break;
+        case pushwire::Opcode::Pong: awaitingPong_ = false; break;
+        case pushwire::Opcode::Continuation: break;  // the reader joins fragments; none comes out alone
         case pushwire::Opcode::Close:
             closeReason_ = QString::fromUtf8(message.payload);
             if (closeReason_.isEmpty())
@@ -305,15 +297,15 @@ void PushChannel::socketDown()
         if (reason.isEmpty())
             reason = lastError_.isEmpty() ? QStringLiteral("connection closed") : lastError_;
         logWarning(QStringLiteral("PushChannel: %1 dropped (%2); again in %3 s")
-                .arg(url_.toString(), reason)
-                .arg(delay, 0, 'f', 1));
+                       .arg(url_.toString(), reason)
+                       .arg(delay, 0, 'f', 1));
         if (onClose)
             onClose(reason);
     } else {
         const QString error = lastError_.isEmpty() ? QStringLiteral("the channel could not be opened") : lastError_;
         logWarning(QStringLiteral("PushChannel: cannot open %1 (%2); again in %3 s")
-                .arg(url_.toString(), error)
-                .arg(delay, 0, 'f', 1));
+                       .arg(url_.toString(), error)
+                       .arg(delay, 0, 'f', 1));
         if (onError)
             onError(error);
     }
@@ -324,7 +316,7 @@ void PushChannel::received(const QByteArray& text)
     const Value payload = Value::fromJson(text);
     if (!payload.isDictionary()) {
         logWarning(QStringLiteral("PushChannel: dropped a message that is not a JSON object: %1")
-                .arg(QString::fromUtf8(text.left(80))));
+                       .arg(QString::fromUtf8(text.left(80))));
         return;
     }
     if (onMessage)

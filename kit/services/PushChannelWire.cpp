@@ -30,9 +30,8 @@ HandshakeReply refused(const QString& error)
 bool hasToken(const QByteArray& list, QByteArrayView token)
 {
     const QList<QByteArray> items = list.split(',');
-    return std::any_of(items.begin(), items.end(), [&](const QByteArray& item) {
-        return item.trimmed().compare(token, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const QByteArray& item) { return item.trimmed().compare(token, Qt::CaseInsensitive) == 0; });
 }
 
 bool isControl(Opcode opcode)
@@ -201,8 +200,8 @@ bool FrameReader::feed(QByteArrayView bytes, std::vector<Message>* out)
             if (payload.size() == 1)
                 return fail(1002, QStringLiteral("a close frame of one byte"));
             if (payload.size() >= 2) {
-                message.closeCode = static_cast<quint16>((static_cast<quint8>(payload[0]) << 8) |
-                                                         static_cast<quint8>(payload[1]));
+                message.closeCode =
+                    static_cast<quint16>((static_cast<quint8>(payload[0]) << 8) | static_cast<quint8>(payload[1]));
                 if (!isSendableCloseCode(message.closeCode))
                     return fail(1002, QStringLiteral("a close frame with code %1").arg(message.closeCode));
                 message.payload = payload.mid(2);
@@ -213,9 +212,7 @@ bool FrameReader::feed(QByteArrayView bytes, std::vector<Message>* out)
             break;
         }
         case Opcode::Ping:
-        case Opcode::Pong:
-            out->push_back(Message{frameOpcode_, std::move(payload), 0});
-            break;
+        case Opcode::Pong: out->push_back(Message{frameOpcode_, std::move(payload), 0}); break;
         case Opcode::Text:
         case Opcode::Binary:
         case Opcode::Continuation:

@@ -26,14 +26,14 @@ public:
     // Faults the server plays for the next `times` requests to an API path ("app/city/list";
     // 0 times: until reset()).
     enum class Fault {
-        Delay,         // answer only after `seconds` (past the client's time-out by default)
-        Status500,     // HTTP 500 with a JSON envelope as body
+        Delay,  // answer only after `seconds` (past the client's time-out by default)
+        Status500,  // HTTP 500 with a JSON envelope as body
         EchoMismatch,  // a normal reply whose `i` is another code
-        NotJson,       // HTTP 200 with an HTML body
-        JsonList,      // HTTP 200 with a JSON list as body
-        EmptyBody,     // HTTP 200 with nothing
-        ResultFalse,   // the envelope with `result` false and a message
-        CloseMidReply, // headers and half the body, then the connection is closed
+        NotJson,  // HTTP 200 with an HTML body
+        JsonList,  // HTTP 200 with a JSON list as body
+        EmptyBody,  // HTTP 200 with nothing
+        ResultFalse,  // the envelope with `result` false and a message
+        CloseMidReply,  // headers and half the body, then the connection is closed
     };
     void injectFault(const QString& path, Fault fault, int times = 1, double seconds = 12.0,
                      const QString& message = QString());

@@ -81,7 +81,7 @@ private:
     bool visible_ = false;
     bool dismissing_ = false;
     bool pressedOutside_ = false;
-    View* group_ = nullptr;        // the title and the choices
+    View* group_ = nullptr;  // the title and the choices
     View* cancelGroup_ = nullptr;  // the cancel button, apart
     std::vector<Button*> buttons_;
 };

@@ -340,8 +340,10 @@ void Alert::layoutSubviews()
     double available = area.height() - 20;
     if (Keyboard::isVisible())
         available = std::max(120.0, Keyboard::frame().top() - 20);
-    const double titleH = title_.isEmpty() ? 0 : TextMeasurer::boundingSize(title_, titleLabel_->font(), inner).height();
-    double messageH = message_.isEmpty() ? 0 : TextMeasurer::boundingSize(message_, messageLabel_->font(), inner).height();
+    const double titleH =
+        title_.isEmpty() ? 0 : TextMeasurer::boundingSize(title_, titleLabel_->font(), inner).height();
+    double messageH =
+        message_.isEmpty() ? 0 : TextMeasurer::boundingSize(message_, messageLabel_->font(), inner).height();
     const double fieldsH = fields_.empty() ? 0 : 16 + fields_.size() * 25.0;
     const int count = numberOfButtons();
     const bool sideBySide = count == 2;
@@ -393,7 +395,8 @@ void Alert::layoutSubviews()
             b->setFrame(QRectF(0, buttonsTop + n * kButtonHeight, kBoxWidth, kButtonHeight));
     }
     const double boxH = buttonsTop + buttonsH;
-    const double centreY = Keyboard::isVisible() ? std::min(area.height(), Keyboard::frame().top()) / 2 : area.height() / 2;
+    const double centreY =
+        Keyboard::isVisible() ? std::min(area.height(), Keyboard::frame().top()) / 2 : area.height() / 2;
     box_->setFrame(QRectF((area.width() - kBoxWidth) / 2, std::max(10.0, centreY - boxH / 2), kBoxWidth, boxH));
 
     auto& lines = static_cast<AlertBox*>(box_)->lines;

@@ -4,8 +4,7 @@
 
 namespace kit {
 
-void animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion,
-             double delay)
+void animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion, double delay)
 {
     auto run = [changes, completion = std::move(completion), duration]() mutable {
         if (changes)

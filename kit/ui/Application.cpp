@@ -56,7 +56,7 @@ void quitOnSignals()
         return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         logWarning(QStringLiteral("Application: cannot watch for SIGTERM and SIGINT: %1")
-                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
@@ -67,7 +67,7 @@ void quitOnSignals()
         // A second signal while quitting (a shutdown stuck on something) ends the process.
         setQuitHandler(SIG_DFL);
         logInfo(QStringLiteral("Application: %1 received; quitting")
-                .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+                    .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
         QCoreApplication::quit();
     });
     setQuitHandler(onQuitSignal);
@@ -85,8 +85,8 @@ void Application::prepareEnvironment()
 {
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // Not Qt's VNC server: it listens on every interface without a password. scripts/run gives
         // a machine without a display a virtual one, served on loopback only.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -35,9 +35,8 @@ void startMotion(Ref<Timer>& tick, Ref<Timer>& end, double duration, const std::
     if (end)
         end->invalidate();
     const double begin = Clock::now();
-    tick = Timer::scheduled(1.0 / 60, true, [step, begin, duration](Timer&) {
-        step(std::min(0.999, (Clock::now() - begin) / duration));
-    });
+    tick = Timer::scheduled(
+        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
     Ref<Timer> frames = tick;
     end = Timer::scheduled(duration, false, [frames, step](Timer&) {
         frames->invalidate();
@@ -306,8 +305,8 @@ void AttachedHUD::layoutSubviews()
 
     const double labelW = std::min(TextMeasurer::width(labelText_, labelFont_), maxWidth);
     const double labelH = labelText_.isEmpty() ? 0 : TextMeasurer::lineHeight(labelFont_);
-    const QSizeF detailsSize = detailsText_.isEmpty() ? QSizeF(0, 0)
-                                                      : TextMeasurer::boundingSize(detailsText_, detailsFont_, maxWidth);
+    const QSizeF detailsSize =
+        detailsText_.isEmpty() ? QSizeF(0, 0) : TextMeasurer::boundingSize(detailsText_, detailsFont_, maxWidth);
     double w = std::max({topSize.width(), labelW, detailsSize.width()}) + 2 * margin;
     double h = topSize.height() + 2 * margin;
     if (labelH > 0)
@@ -324,10 +323,8 @@ void AttachedHUD::layoutSubviews()
     box_ = QRectF((b.width() - w) / 2 + xOffset, (b.height() - h) / 2 + yOffset, w, h);
 
     const double contentH = h - 2 * margin;
-    const double used = topSize.height() + (labelH > 0 ? labelH + (topSize.height() > 0 ? kPadding : 0) : 0)
-                        + (detailsSize.height() > 0 ? detailsSize.height()
-                                                          + (topSize.height() > 0 || labelH > 0 ? kPadding : 0)
-                                                    : 0);
+    const double used = topSize.height() + (labelH > 0 ? labelH + (topSize.height() > 0 ? kPadding : 0) : 0) +
+        (detailsSize.height() > 0 ? detailsSize.height() + (topSize.height() > 0 || labelH > 0 ? kPadding : 0) : 0);
     double y = box_.top() + margin + std::max(0.0, (contentH - used) / 2);
     if (top) {
         top->setFrame(QRectF(box_.center().x() - topSize.width() / 2, y, topSize.width(), topSize.height()));

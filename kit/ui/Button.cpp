@@ -14,8 +14,8 @@ T Button::pick(const std::map<unsigned, T>& values, unsigned state, const T& fal
     auto it = values.find(state);
     if (it != values.end())
         return it->second;
-    for (const unsigned single : {static_cast<unsigned>(Disabled), static_cast<unsigned>(Highlighted),
-                                  static_cast<unsigned>(Selected)}) {
+    for (const unsigned single :
+         {static_cast<unsigned>(Disabled), static_cast<unsigned>(Highlighted), static_cast<unsigned>(Selected)}) {
         if (state & single) {
             it = values.find(single);
             if (it != values.end())
@@ -124,27 +124,23 @@ QSizeF Button::sizeThatFits(const QSizeF&) const
 
 void Button::layoutSubviews()
 {
-    const QRectF content = bounds().adjusted(contentEdgeInsets.left, contentEdgeInsets.top,
-                                             -contentEdgeInsets.right, -contentEdgeInsets.bottom);
+    const QRectF content = bounds().adjusted(contentEdgeInsets.left, contentEdgeInsets.top, -contentEdgeInsets.right,
+                                             -contentEdgeInsets.bottom);
     const Image image = currentImage();
     const QString title = currentTitle();
     QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : image.size();
     imageSize = QSizeF(std::min(imageSize.width(), content.width()), std::min(imageSize.height(), content.height()));
     const double textWidth = title.isEmpty() ? 0 : TextMeasurer::width(title, titleLabel_->font());
     const double titleWidth = std::max(0.0, std::min(textWidth, content.width() - imageSize.width()));
-    const double titleHeight = title.isEmpty() ? 0 : std::min(content.height(), TextMeasurer::lineHeight(titleLabel_->font()));
+    const double titleHeight =
+        title.isEmpty() ? 0 : std::min(content.height(), TextMeasurer::lineHeight(titleLabel_->font()));
     const double total = imageSize.width() + titleWidth;
     double x = content.left();
     switch (contentHorizontalAlignment) {
     case HorizontalAlignment::Center:
-    case HorizontalAlignment::Fill:
-        x = content.left() + (content.width() - total) / 2.0;
-        break;
-    case HorizontalAlignment::Left:
-        break;
-    case HorizontalAlignment::Right:
-        x = content.right() - total;
-        break;
+    case HorizontalAlignment::Fill: x = content.left() + (content.width() - total) / 2.0; break;
+    case HorizontalAlignment::Left: break;
+    case HorizontalAlignment::Right: x = content.right() - total; break;
     }
     QRectF imageRect(x, content.top() + (content.height() - imageSize.height()) / 2.0, imageSize.width(),
                      imageSize.height());

@@ -157,13 +157,10 @@ int DatePicker::numberOfComponentsInPickerView(PickerView&)
 int DatePicker::numberOfRowsInComponent(PickerView&, int component)
 {
     switch (mode_) {
-    case Mode::Date:
-        return component == 0 ? lastYear_ - firstYear_ + 1 : component == 1 ? 12 : 31;
-    case Mode::DateAndTime:
-        return component == 0 ? dayCount_ : component == 1 ? 24 : 60 / minuteInterval_;
+    case Mode::Date: return component == 0 ? lastYear_ - firstYear_ + 1 : component == 1 ? 12 : 31;
+    case Mode::DateAndTime: return component == 0 ? dayCount_ : component == 1 ? 24 : 60 / minuteInterval_;
     case Mode::Time:
-    case Mode::CountDownTimer:
-        return component == 0 ? 24 : 60 / minuteInterval_;
+    case Mode::CountDownTimer: return component == 0 ? 24 : 60 / minuteInterval_;
     }
     return 0;
 }
@@ -198,7 +195,8 @@ QString DatePicker::titleForRow(PickerView&, int row, int component)
     case Mode::Time:
         return QStringLiteral("%1").arg(component == 0 ? row : row * minuteInterval_, 2, 10, QLatin1Char('0'));
     case Mode::CountDownTimer:
-        return component == 0 ? QStringLiteral("%1 小时").arg(row) : QStringLiteral("%1 分钟").arg(row * minuteInterval_);
+        return component == 0 ? QStringLiteral("%1 小时").arg(row)
+                              : QStringLiteral("%1 分钟").arg(row * minuteInterval_);
     }
     return QString();
 }
@@ -247,11 +245,8 @@ kit::Date DatePicker::dateFromWheels() const
         day = firstDay_.addDays(row(0));
         time = QTime(row(1), row(2) * minuteInterval_, time.second(), time.msec());
         break;
-    case Mode::Time:
-        time = QTime(row(0), row(1) * minuteInterval_, time.second(), time.msec());
-        break;
-    case Mode::CountDownTimer:
-        return date_;
+    case Mode::Time: time = QTime(row(0), row(1) * minuteInterval_, time.second(), time.msec()); break;
+    case Mode::CountDownTimer: return date_;
     }
     return fromLocal(day, time);
 }
@@ -260,9 +255,9 @@ void DatePicker::didSelectRow(PickerView&, int, int)
 {
     if (mode_ == Mode::CountDownTimer) {
         const double before = countDown_;
-        countDown_ = (std::max(0, picker_->selectedRowInComponent(0)) * 60.0
-                      + std::max(0, picker_->selectedRowInComponent(1)) * minuteInterval_)
-                     * 60.0;
+        countDown_ = (std::max(0, picker_->selectedRowInComponent(0)) * 60.0 +
+                      std::max(0, picker_->selectedRowInComponent(1)) * minuteInterval_) *
+            60.0;
         if (countDown_ != before)
             sendActionsForControlEvents(ValueChanged);
         return;

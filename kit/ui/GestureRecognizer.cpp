@@ -109,16 +109,13 @@ bool GestureRecognizer::handleMouseEvent(QMouseEvent* event)
             return false;
         pressed(location_);
         return true;
-    case QEvent::MouseMove:
-        moved(location_);
-        return true;
+    case QEvent::MouseMove: moved(location_); return true;
     case QEvent::MouseButtonRelease:
         if (event->button() != Qt::LeftButton)
             return false;
         released(location_);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

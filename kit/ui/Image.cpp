@@ -64,8 +64,9 @@ Image Image::named(const QString& rawName)
     }
     const QString dir = Paths::resources() + QStringLiteral("/images/");
     Image image;
-    for (const auto& [suffix, scale] : {std::pair{QStringLiteral("@2x.png"), 2.0}, std::pair{QStringLiteral(".png"), 1.0},
-                                        std::pair{QStringLiteral("@2x.jpg"), 2.0}, std::pair{QStringLiteral(".jpg"), 1.0}}) {
+    for (const auto& [suffix, scale] :
+         {std::pair{QStringLiteral("@2x.png"), 2.0}, std::pair{QStringLiteral(".png"), 1.0},
+          std::pair{QStringLiteral("@2x.jpg"), 2.0}, std::pair{QStringLiteral(".jpg"), 1.0}}) {
         QImage pixels(dir + name + suffix);
         if (!pixels.isNull()) {
             image = Image(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied), scale);

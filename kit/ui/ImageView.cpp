@@ -92,8 +92,7 @@ QRectF ImageView::placement(const QSizeF& imageSize, const QRectF& bounds, Conte
     const double w = imageSize.width(), h = imageSize.height();
     switch (mode) {
     case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return bounds;
+    case ContentMode::Redraw: return bounds;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
         const double sx = bounds.width() / w, sy = bounds.height() / h;
@@ -102,8 +101,7 @@ QRectF ImageView::placement(const QSizeF& imageSize, const QRectF& bounds, Conte
         r.moveCenter(bounds.center());
         return r;
     }
-    default:
-        break;
+    default: break;
     }
     QRectF r(0, 0, w, h);
     r.moveCenter(bounds.center());

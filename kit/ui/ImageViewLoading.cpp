@@ -75,7 +75,7 @@ void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
     const ImageLoader::OperationRef operation = ImageLoader::shared().load(
         url, shownPixels(view), options, std::move(progress),
         [guard, owner, completed = std::move(completed)](const QImage& pixels, const std::optional<Error>& error,
-                                                        ImageCacheType cacheType, const QUrl& loaded) {
+                                                         ImageCacheType cacheType, const QUrl& loaded) {
             // A cancelled load never gets here; the guard covers a view that went meanwhile.
             if (!guard)
                 return;

@@ -40,7 +40,7 @@ private:
 struct KeyboardState {
     TextInput* responder = nullptr;
     QPointer<KeyboardPanel> panel;
-    QPointer<View> hosted;       // the inputView shown in the panel
+    QPointer<View> hosted;  // the inputView shown in the panel
     QPointer<View> hostedOwner;  // where it goes back to
     bool visible = false;
     QRectF frame;
@@ -90,7 +90,7 @@ std::vector<KeyboardKey> layoutKeys(const QRectF& rect, TextInput* input)
     if (isPad(type)) {
         const double rowH = rect.height() / 4, colW = rect.width() / 3;
         const QString extra = type == KeyboardType::DecimalPad ? QStringLiteral(".")
-                              : type == KeyboardType::PhonePad ? QStringLiteral("+")
+            : type == KeyboardType::PhonePad                   ? QStringLiteral("+")
                                                                : QString();
         for (int i = 0; i < 12; ++i) {
             const QRectF frame(rect.left() + (i % 3) * colW, rect.top() + (i / 3) * rowH, colW, rowH);
@@ -131,21 +131,27 @@ std::vector<KeyboardKey> layoutKeys(const QRectF& rect, TextInput* input)
     }
     const double y3 = rect.top() + top + 2 * (keyH + rowGap);
     if (!st.symbols)
-        keys.push_back({QRectF(rect.left() + 3 * scale, y3, 36 * scale, keyH), QStringLiteral("⇧"),
-                        KeyboardKey::Kind::Shift, {}});
-    keys.push_back({QRectF(rect.right() - 39 * scale, y3, 36 * scale, keyH), QStringLiteral("⌫"),
-                    KeyboardKey::Kind::Backspace, {}});
+        keys.push_back(
+            {QRectF(rect.left() + 3 * scale, y3, 36 * scale, keyH), QStringLiteral("⇧"), KeyboardKey::Kind::Shift, {}});
+    keys.push_back({QRectF(rect.right() - 39 * scale, y3, 36 * scale, keyH),
+                    QStringLiteral("⌫"),
+                    KeyboardKey::Kind::Backspace,
+                    {}});
 
     const double y4 = rect.top() + top + 3 * (keyH + rowGap);
     const double returnW = 74 * scale;
     keys.push_back({QRectF(rect.left() + 3 * scale, y4, 44 * scale, keyH),
-                    st.symbols ? QStringLiteral("ABC") : QStringLiteral("123"), KeyboardKey::Kind::Symbols, {}});
+                    st.symbols ? QStringLiteral("ABC") : QStringLiteral("123"),
+                    KeyboardKey::Kind::Symbols,
+                    {}});
     const double spaceLeft = rect.left() + 53 * scale;
     keys.push_back({QRectF(spaceLeft, y4, rect.right() - 3 * scale - returnW - 6 * scale - spaceLeft, keyH),
                     QStringLiteral("空格"), KeyboardKey::Kind::Character, QStringLiteral(" ")});
     const ReturnKeyType returnType = input ? input->returnKeyType() : ReturnKeyType::Default;
-    keys.push_back({QRectF(rect.right() - 3 * scale - returnW, y4, returnW, keyH), returnKeyTitle(returnType),
-                    KeyboardKey::Kind::Return, {}});
+    keys.push_back({QRectF(rect.right() - 3 * scale - returnW, y4, returnW, keyH),
+                    returnKeyTitle(returnType),
+                    KeyboardKey::Kind::Return,
+                    {}});
     return keys;
 }
 
@@ -177,7 +183,10 @@ void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
             const KeyboardKey& key = keys[i];
             const bool side = key.kind != KeyboardKey::Kind::Character || key.text == u"." || key.text == u"+";
             const bool down = static_cast<int>(i) == pressed_;
-            painter.fillRect(key.frame, down ? QColor(188, 192, 198) : side ? QColor(209, 213, 219) : QColor(252, 252, 254));
+            painter.fillRect(key.frame,
+                             down       ? QColor(188, 192, 198)
+                                 : side ? QColor(209, 213, 219)
+                                        : QColor(252, 252, 254));
             painter.setPen(QColor(0, 0, 0));
             painter.drawText(key.frame, Qt::AlignCenter, key.label);
         }
@@ -203,12 +212,8 @@ void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
         case KeyboardKey::Kind::Shift:
             drawKey(painter, key.frame, key.label, keyboardState().shifted ? white : dark, ink, 18);
             break;
-        case KeyboardKey::Kind::Backspace:
-            drawKey(painter, key.frame, key.label, down ? white : dark, ink, 18);
-            break;
-        case KeyboardKey::Kind::Symbols:
-            drawKey(painter, key.frame, key.label, dark, ink, 15);
-            break;
+        case KeyboardKey::Kind::Backspace: drawKey(painter, key.frame, key.label, down ? white : dark, ink, 18); break;
+        case KeyboardKey::Kind::Symbols: drawKey(painter, key.frame, key.label, dark, ink, 15); break;
         case KeyboardKey::Kind::Return: {
             const bool blue = returnType != ReturnKeyType::Default && live;
             drawKey(painter, key.frame, key.label, blue ? QColor(0, 122, 255) : dark,
@@ -544,9 +549,7 @@ void Keyboard::pressKey(const KeyboardKey& key)
         s.shifted = false;
         redraw();
         return;
-    case KeyboardKey::Kind::Backspace:
-        code = Qt::Key_Backspace;
-        break;
+    case KeyboardKey::Kind::Backspace: code = Qt::Key_Backspace; break;
     case KeyboardKey::Kind::Return:
         code = Qt::Key_Return;
         text = QStringLiteral("\r");
@@ -575,8 +578,7 @@ void Keyboard::pressKey(const KeyboardKey& key)
 
 Value Keyboard::valueWithRect(const QRectF& rect)
 {
-    return Value::dictionary(
-        {{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}});
+    return Value::dictionary({{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}});
 }
 
 QRectF Keyboard::rectFromValue(const Value& value)

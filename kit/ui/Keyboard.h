@@ -99,15 +99,13 @@ public:
     inline static const QString DidShowNotification = QStringLiteral("UIKeyboardDidShowNotification");
     inline static const QString WillHideNotification = QStringLiteral("UIKeyboardWillHideNotification");
     inline static const QString DidHideNotification = QStringLiteral("UIKeyboardDidHideNotification");
-    inline static const QString WillChangeFrameNotification =
-        QStringLiteral("UIKeyboardWillChangeFrameNotification");
+    inline static const QString WillChangeFrameNotification = QStringLiteral("UIKeyboardWillChangeFrameNotification");
     inline static const QString DidChangeFrameNotification = QStringLiteral("UIKeyboardDidChangeFrameNotification");
 
     // User info: frames as {x, y, width, height} dictionaries, the duration in seconds, the curve.
     inline static const QString FrameBeginUserInfoKey = QStringLiteral("UIKeyboardFrameBeginUserInfoKey");
     inline static const QString FrameEndUserInfoKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey");
-    inline static const QString AnimationDurationUserInfoKey =
-        QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
+    inline static const QString AnimationDurationUserInfoKey = QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
     inline static const QString AnimationCurveUserInfoKey = QStringLiteral("UIKeyboardAnimationCurveUserInfoKey");
 
     static constexpr double kHeight = 216;

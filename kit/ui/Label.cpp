@@ -130,8 +130,9 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
             break;
     }
     layout.endLayout();
-    const bool truncated = !lines.empty() && (lines.back().textStart() + lines.back().textLength() < body.size()
-                                              || lines.back().naturalTextWidth() > rect.width() + 0.5);
+    const bool truncated = !lines.empty() &&
+        (lines.back().textStart() + lines.back().textLength() < body.size() ||
+         lines.back().naturalTextWidth() > rect.width() + 0.5);
     double y = rect.top() + (rect.height() - height) / 2.0;
     const QFontMetricsF fm(font_);
     for (size_t n = 0; n < lines.size(); ++n) {
@@ -141,11 +142,11 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
         // A line broken by a line end keeps the separator; drawn, it would lift the line.
         while (text.endsWith(QChar::LineSeparator))
             text.chop(1);
-        if (last && truncated && lineBreakMode_ != LineBreakMode::Clip && lineBreakMode_ != LineBreakMode::WordWrap
-            && lineBreakMode_ != LineBreakMode::CharWrap) {
-            const Qt::TextElideMode mode = lineBreakMode_ == LineBreakMode::TruncateHead     ? Qt::ElideLeft
-                                           : lineBreakMode_ == LineBreakMode::TruncateMiddle ? Qt::ElideMiddle
-                                                                                             : Qt::ElideRight;
+        if (last && truncated && lineBreakMode_ != LineBreakMode::Clip && lineBreakMode_ != LineBreakMode::WordWrap &&
+            lineBreakMode_ != LineBreakMode::CharWrap) {
+            const Qt::TextElideMode mode = lineBreakMode_ == LineBreakMode::TruncateHead ? Qt::ElideLeft
+                : lineBreakMode_ == LineBreakMode::TruncateMiddle                        ? Qt::ElideMiddle
+                                                                                         : Qt::ElideRight;
             text = fm.elidedText(body.mid(line.textStart()).replace(QChar::LineSeparator, u' '), mode, rect.width());
         }
         Line out;

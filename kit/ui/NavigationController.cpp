@@ -77,11 +77,8 @@ NavigationBar::Appearance& NavigationBar::appearance()
 }
 
 NavigationBar::NavigationBar(const QRectF& frame)
-    : View(frame),
-      barTintColor_(appearance().barTintColor),
-      titleFont_(appearance().titleFont),
-      titleColor_(appearance().titleColor),
-      titleLabel_(new Label())
+    : View(frame), barTintColor_(appearance().barTintColor), titleFont_(appearance().titleFont),
+      titleColor_(appearance().titleColor), titleLabel_(new Label())
 {
     setProperty("barTint", barTintColor_);
     titleLabel_->setTextAlignment(Qt::AlignCenter);
@@ -254,12 +251,13 @@ void NavigationBar::layoutSubviews()
     const double rightEdge = r;
     if (titleView_) {
         const QSizeF s = titleView_->frame().size();
-        titleView_->setFrame(QRectF((bounds().width() - s.width()) / 2.0, (h - s.height()) / 2.0, s.width(), s.height()));
+        titleView_->setFrame(
+            QRectF((bounds().width() - s.width()) / 2.0, (h - s.height()) / 2.0, s.width(), s.height()));
     } else {
         // Centred on the bar, narrowed only as far as the items need.
         const double textWidth = TextMeasurer::width(titleLabel_->text(), titleFont_);
-        const double half = std::min(textWidth / 2.0, std::min(bounds().width() / 2.0 - leftEdge,
-                                                                rightEdge - bounds().width() / 2.0));
+        const double half =
+            std::min(textWidth / 2.0, std::min(bounds().width() / 2.0 - leftEdge, rightEdge - bounds().width() / 2.0));
         const double width = std::max(0.0, half * 2.0);
         titleLabel_->setFrame(QRectF((bounds().width() - width) / 2.0, 0, width, h));
     }
@@ -389,8 +387,7 @@ void NavigationController::updateBar()
                 self->popViewControllerAnimated(true);
         };
         const auto& custom = previous->navigationItem().backBarButtonItem;
-        back = BarButtonItem::withTitle(custom && !custom->title().isEmpty() ? custom->title()
-                                                                              : QStringLiteral("返回"),
+        back = BarButtonItem::withTitle(custom && !custom->title().isEmpty() ? custom->title() : QStringLiteral("返回"),
                                         pop);
     }
     bar_->showItem(top ? &top->navigationItem() : nullptr, back);

@@ -36,9 +36,8 @@ void startMotion(Ref<Timer>& tick, Ref<Timer>& end, double duration, const std::
     if (end)
         end->invalidate();
     const double begin = Clock::now();
-    tick = Timer::scheduled(1.0 / 60, true, [step, begin, duration](Timer&) {
-        step(std::min(0.999, (Clock::now() - begin) / duration));
-    });
+    tick = Timer::scheduled(
+        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
     Ref<Timer> frames = tick;
     end = Timer::scheduled(duration, false, [frames, step](Timer&) {
         frames->invalidate();

@@ -92,9 +92,9 @@ private:
         double width = 0;
         double offset = 0;  // 0: row 0 in the band; rowHeight: row 1; ...
         int selected = -1;
-        Ref<Timer> glide;     // the frames of a settle
+        Ref<Timer> glide;  // the frames of a settle
         Ref<Timer> glideEnd;  // and its end
-        View* column = nullptr;              // holds the row views, clipped to the component
+        View* column = nullptr;  // holds the row views, clipped to the component
         std::map<int, View*> rowViews;
         std::vector<View*> reusable;
         double wheelRemainder = 0;

@@ -41,12 +41,9 @@ RefreshFooter* RefreshFooter::of(const ScrollView* scrollView)
 QString RefreshFooter::textForState(State state)
 {
     switch (state) {
-    case State::Normal:
-        return QStringLiteral("上拉加载更多");
-    case State::Pulling:
-        return QStringLiteral("松开立即加载");
-    case State::Refreshing:
-        return QStringLiteral("正在加载...");
+    case State::Normal: return QStringLiteral("上拉加载更多");
+    case State::Pulling: return QStringLiteral("松开立即加载");
+    case State::Refreshing: return QStringLiteral("正在加载...");
     }
     return QString();
 }

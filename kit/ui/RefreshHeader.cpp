@@ -49,12 +49,9 @@ RefreshHeader* RefreshHeader::of(const ScrollView* scrollView)
 QString RefreshHeader::textForState(State state)
 {
     switch (state) {
-    case State::Normal:
-        return QStringLiteral("上拉刷新");
-    case State::Pulling:
-        return QStringLiteral("松开立即刷新");
-    case State::Refreshing:
-        return QStringLiteral("正在刷新...");
+    case State::Normal: return QStringLiteral("上拉刷新");
+    case State::Pulling: return QStringLiteral("松开立即刷新");
+    case State::Refreshing: return QStringLiteral("正在刷新...");
     }
     return QString();
 }

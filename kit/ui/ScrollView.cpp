@@ -111,8 +111,8 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
-            && type != QEvent::MouseButtonRelease)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
             return false;
         if (delivering_ || !receiver->isWidgetType())
             return false;
@@ -156,14 +156,12 @@ private:
             if (mouse->button() != Qt::LeftButton)
                 return false;
             return pressed(widget, mouse->globalPosition());
-        case QEvent::MouseMove:
-            return moved(mouse->globalPosition());
+        case QEvent::MouseMove: return moved(mouse->globalPosition());
         case QEvent::MouseButtonRelease:
             if (mouse->button() != Qt::LeftButton)
                 return false;
             return released(mouse->globalPosition());
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -451,14 +449,14 @@ QPointF ScrollView::rubberBanded(const QPointF& offset) const
 
 bool ScrollView::canScrollHorizontally() const
 {
-    return scrollEnabled_
-           && (alwaysBounceHorizontal || contentSize_.width() + inset_.left + inset_.right > frame().width() + 0.5);
+    return scrollEnabled_ &&
+        (alwaysBounceHorizontal || contentSize_.width() + inset_.left + inset_.right > frame().width() + 0.5);
 }
 
 bool ScrollView::canScrollVertically() const
 {
-    return scrollEnabled_
-           && (alwaysBounceVertical || contentSize_.height() + inset_.top + inset_.bottom > frame().height() + 0.5);
+    return scrollEnabled_ &&
+        (alwaysBounceVertical || contentSize_.height() + inset_.top + inset_.bottom > frame().height() + 0.5);
 }
 
 void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
@@ -569,10 +567,10 @@ void ScrollView::placeIndicators()
 
 void ScrollView::showIndicators()
 {
-    const bool vertical = showsVerticalScrollIndicator && canScrollVertically()
-                          && contentSize_.height() + inset_.top + inset_.bottom > frame().height() + 0.5;
-    const bool horizontal = showsHorizontalScrollIndicator && canScrollHorizontally()
-                            && contentSize_.width() + inset_.left + inset_.right > frame().width() + 0.5;
+    const bool vertical = showsVerticalScrollIndicator && canScrollVertically() &&
+        contentSize_.height() + inset_.top + inset_.bottom > frame().height() + 0.5;
+    const bool horizontal = showsHorizontalScrollIndicator && canScrollHorizontally() &&
+        contentSize_.width() + inset_.left + inset_.right > frame().width() + 0.5;
     if (verticalIndicator_->isHidden() == vertical)
         verticalIndicator_->setHidden(!vertical);
     if (horizontalIndicator_->isHidden() == horizontal)
@@ -836,17 +834,10 @@ void ScrollView::dragEnded(const QPointF&, const QPointF& velocity)
     if (!self)
         return;
     switch (next) {
-    case Next::Page:
-        startAnimation(page, kSettleDuration, true);
-        break;
-    case Next::Bounce:
-        startAnimation(clampedOffset(offset_), kSettleDuration, true);
-        break;
-    case Next::Decelerate:
-        startDeceleration(v);
-        break;
-    case Next::Rest:
-        break;
+    case Next::Page: startAnimation(page, kSettleDuration, true); break;
+    case Next::Bounce: startAnimation(clampedOffset(offset_), kSettleDuration, true); break;
+    case Next::Decelerate: startDeceleration(v); break;
+    case Next::Rest: break;
     }
 }
 
@@ -923,7 +914,8 @@ void ScrollView::wheelEvent(QWheelEvent* event)
             const double current = std::round(offset / size);
             return (current + (d > 0 ? -1 : 1)) * size;
         };
-        target = clampedOffset(QPointF(step(from.x(), delta.x(), page.width()), step(from.y(), delta.y(), page.height())));
+        target =
+            clampedOffset(QPointF(step(from.x(), delta.x(), page.width()), step(from.y(), delta.y(), page.height())));
     } else {
         target = clampedOffset(from - delta);
     }
@@ -1035,8 +1027,8 @@ void ScrollView::setZoomScale(double scale, bool animated)
 void ScrollView::zoomToRect(const QRectF& rect, bool animated)
 {
     View* view = zoomingView();
-    if (!view || !std::isfinite(rect.width()) || !std::isfinite(rect.height()) || !std::isfinite(rect.x())
-        || !std::isfinite(rect.y()))
+    if (!view || !std::isfinite(rect.width()) || !std::isfinite(rect.height()) || !std::isfinite(rect.x()) ||
+        !std::isfinite(rect.y()))
         return;
     const QRectF r(rect.topLeft(), QSizeF(std::max(rect.width(), 1e-3), std::max(rect.height(), 1e-3)));
     const double w = frame().width();
@@ -1046,7 +1038,8 @@ void ScrollView::zoomToRect(const QRectF& rect, bool animated)
     const double current = zoomScale_ > 0 ? zoomScale_ : 1.0;
     const QSizeF size = view->frame().size() / current * scale;
     const QPointF lo = minimumContentOffset();
-    const QPointF hi(std::max(lo.x(), size.width() + inset_.right - w), std::max(lo.y(), size.height() + inset_.bottom - h));
+    const QPointF hi(std::max(lo.x(), size.width() + inset_.right - w),
+                     std::max(lo.y(), size.height() + inset_.bottom - h));
     const QPointF wanted = r.center() * scale - QPointF(w / 2.0, h / 2.0);
     const QPointF target(std::clamp(wanted.x(), lo.x(), hi.x()), std::clamp(wanted.y(), lo.y(), hi.y()));
     if (animated) {

@@ -40,7 +40,8 @@ public:
         bool autoShowKeyboard = true;
         bool statusBarTips = false;
     };
-    using Completion = std::function<void(Service service, State state, int errorCode, const QString& errorDescription)>;
+    using Completion =
+        std::function<void(Service service, State state, int errorCode, const QString& errorDescription)>;
 
     // Shows the sheet over `container`'s window at once and returns.
     static ActionSheet* show(View* container, const Content& content, const std::vector<Service>& services,

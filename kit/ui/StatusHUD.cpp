@@ -69,20 +69,16 @@ void draw(StatusHUD::Kind kind, const QString& text)
     }
     AttachedHUD* hud = s.view;
     switch (kind) {
-    case StatusHUD::Kind::Busy:
-        hud->setMode(AttachedHUD::Mode::Indeterminate);
-        break;
+    case StatusHUD::Kind::Busy: hud->setMode(AttachedHUD::Mode::Indeterminate); break;
     case StatusHUD::Kind::Success:
     case StatusHUD::Kind::Error: {
         auto* icon = new ImageView(Image::named(kind == StatusHUD::Kind::Success ? QStringLiteral("success.png")
-                                                                                  : QStringLiteral("error.png")));
+                                                                                 : QStringLiteral("error.png")));
         hud->setCustomView(icon);
         hud->setMode(AttachedHUD::Mode::CustomView);
         break;
     }
-    default:
-        hud->setMode(AttachedHUD::Mode::Text);
-        break;
+    default: hud->setMode(AttachedHUD::Mode::Text); break;
     }
     // A text alone needs no square box.
     hud->minSize = kind == StatusHUD::Kind::Info ? QSizeF(0, 0) : QSizeF(100, 100);
@@ -108,8 +104,8 @@ void present(StatusHUD::Kind kind, const QString& text, bool autoHide)
     s.hideTimer.reset();
     draw(kind, text);
     if (autoHide) {
-        s.hideTimer = Timer::scheduled(StatusHUD::displayDurationForString(text), false,
-                                       [](Timer&) { StatusHUD::dismiss(); });
+        s.hideTimer =
+            Timer::scheduled(StatusHUD::displayDurationForString(text), false, [](Timer&) { StatusHUD::dismiss(); });
     }
 }
 

@@ -17,8 +17,9 @@ namespace {
 QColor mix(const QColor& a, const QColor& b, double t)
 {
     const auto lerp = [t](double x, double y) { return x + (y - x) * t; };
-    return QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF())), static_cast<float>(lerp(a.greenF(), b.greenF())),
-                            static_cast<float>(lerp(a.blueF(), b.blueF())), static_cast<float>(lerp(a.alphaF(), b.alphaF())));
+    return QColor::fromRgbF(
+        static_cast<float>(lerp(a.redF(), b.redF())), static_cast<float>(lerp(a.greenF(), b.greenF())),
+        static_cast<float>(lerp(a.blueF(), b.blueF())), static_cast<float>(lerp(a.alphaF(), b.alphaF())));
 }
 
 // Calls `step` with t running from 0 to 1 over `duration` on the process clock, about sixty
@@ -31,9 +32,8 @@ void startMotion(Ref<Timer>& tick, Ref<Timer>& end, double duration, const std::
     if (end)
         end->invalidate();
     const double begin = Clock::now();
-    tick = Timer::scheduled(1.0 / 60, true, [step, begin, duration](Timer&) {
-        step(std::min(0.999, (Clock::now() - begin) / duration));
-    });
+    tick = Timer::scheduled(
+        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
     Ref<Timer> frames = tick;
     end = Timer::scheduled(duration, false, [frames, step](Timer&) {
         frames->invalidate();
@@ -180,7 +180,8 @@ void Switch::drawRect(QPainter& target, const QRectF& rect)
         const double border = 1.5;
         const QRectF full = rect.adjusted(border, border, -border, -border);
         QRectF white(0, 0, full.width() * inner, full.height() * inner);
-        white.moveCenter(QPointF(full.center().x() + (full.width() / 2 - full.height() / 2) * (1 - inner), full.center().y()));
+        white.moveCenter(
+            QPointF(full.center().x() + (full.width() / 2 - full.height() / 2) * (1 - inner), full.center().y()));
         QPainterPath fill;
         fill.addRoundedRect(white, white.height() / 2, white.height() / 2);
         painter.fillPath(fill, QColor(255, 255, 255));

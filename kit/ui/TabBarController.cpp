@@ -173,8 +173,8 @@ void TabBarController::setViewControllers(const std::vector<Ref<ViewController>>
 ViewController* TabBarController::selectedViewController() const
 {
     return selected_ >= 0 && selected_ < static_cast<int>(controllers_.size())
-               ? controllers_[static_cast<size_t>(selected_)].get()
-               : nullptr;
+        ? controllers_[static_cast<size_t>(selected_)].get()
+        : nullptr;
 }
 
 void TabBarController::show(int index)

@@ -151,8 +151,8 @@ private:
             return;
         const double step = lineStep();
         const double top = (frame().height() - step * titles_.size()) / 2.0;
-        const int index = std::clamp(static_cast<int>(std::floor((y - top) / step)), 0,
-                                     static_cast<int>(titles_.size()) - 1);
+        const int index =
+            std::clamp(static_cast<int>(std::floor((y - top) / step)), 0, static_cast<int>(titles_.size()) - 1);
         if (index == last_)
             return;
         last_ = index;
@@ -166,9 +166,7 @@ private:
 };
 
 TableView::TableView(const QRectF& frame, Style style)
-    : ScrollView(frame),
-      style_(style),
-      sectionHeaderHeight_(style == Style::Plain ? 22 : 10),
+    : ScrollView(frame), style_(style), sectionHeaderHeight_(style == Style::Plain ? 22 : 10),
       sectionFooterHeight_(style == Style::Plain ? 22 : 10)
 {
     alwaysBounceVertical = true;
@@ -382,8 +380,8 @@ void TableView::measureSection(int section, Section& info)
     double y = 0;
     for (int r = 0; r < rows; ++r) {
         offsets[static_cast<size_t>(r)] = y;
-        double h = tableDelegate_ ? tableDelegate_->heightForRowAtIndexPath(*this, IndexPath{section, r})
-                                  : automaticDimension;
+        double h =
+            tableDelegate_ ? tableDelegate_->heightForRowAtIndexPath(*this, IndexPath{section, r}) : automaticDimension;
         if (!self)
             return;
         if (!(h >= 0))
@@ -417,8 +415,7 @@ double TableView::footerHeightFor(int section, const QString& title)
         if (title.isEmpty())
             return sectionFooterHeight_;
         const double width = std::max(0.0, frame().width() - 30);
-        return std::max(sectionFooterHeight_,
-                        TextMeasurer::boundingSize(title, Font::system(13), width).height() + 14);
+        return std::max(sectionFooterHeight_, TextMeasurer::boundingSize(title, Font::system(13), width).height() + 14);
     }
     if (!title.isEmpty())
         return sectionFooterHeight_;
@@ -427,8 +424,10 @@ double TableView::footerHeightFor(int section, const QString& title)
 
 void TableView::positionSections()
 {
-    tableHeaderHeight_ = tableHeaderView_ && !tableHeaderView_->isHidden() ? cleanHeight(tableHeaderView_->frame().height()) : 0;
-    tableFooterHeight_ = tableFooterView_ && !tableFooterView_->isHidden() ? cleanHeight(tableFooterView_->frame().height()) : 0;
+    tableHeaderHeight_ =
+        tableHeaderView_ && !tableHeaderView_->isHidden() ? cleanHeight(tableHeaderView_->frame().height()) : 0;
+    tableFooterHeight_ =
+        tableFooterView_ && !tableFooterView_->isHidden() ? cleanHeight(tableFooterView_->frame().height()) : 0;
     double y = tableHeaderHeight_;
     for (Section& s : sections_) {
         if (s.rowOffsets.empty())
@@ -474,8 +473,10 @@ void TableView::layoutSubviews()
         return;
     }
     sectionIndex_->setFrame(QRectF(frame().width() - kIndexWidth, 0, kIndexWidth, frame().height()));
-    const double headerHeight = tableHeaderView_ && !tableHeaderView_->isHidden() ? cleanHeight(tableHeaderView_->frame().height()) : 0;
-    const double footerHeight = tableFooterView_ && !tableFooterView_->isHidden() ? cleanHeight(tableFooterView_->frame().height()) : 0;
+    const double headerHeight =
+        tableHeaderView_ && !tableHeaderView_->isHidden() ? cleanHeight(tableHeaderView_->frame().height()) : 0;
+    const double footerHeight =
+        tableFooterView_ && !tableFooterView_->isHidden() ? cleanHeight(tableFooterView_->frame().height()) : 0;
     if (frame().width() != laidOutWidth_ || headerHeight != tableHeaderHeight_ || footerHeight != tableFooterHeight_) {
         laidOutWidth_ = frame().width();
         positionSections();
@@ -527,7 +528,9 @@ void TableView::layoutVisible()
         for (const IndexPath& path : wanted) {
             const auto& s = sections_[static_cast<size_t>(path.section)];
             const double top = s.rowsTop() + s.rowOffsets[static_cast<size_t>(path.row)];
-            const QRectF rect(0, top, width, s.rowOffsets[static_cast<size_t>(path.row) + 1] - s.rowOffsets[static_cast<size_t>(path.row)]);
+            const QRectF rect(0, top, width,
+                              s.rowOffsets[static_cast<size_t>(path.row) + 1] -
+                                  s.rowOffsets[static_cast<size_t>(path.row)]);
             auto found = visible_.find(path);
             if (found != visible_.end() && found->second) {
                 found->second->setFrame(rect);
@@ -776,8 +779,8 @@ void TableView::drawContentBackground(QPainter& painter, const QRectF& rect)
 {
     // A plain table without a footer view draws separators on under its last row, as far as it
     // shows; screens set an empty footer view to stop them.
-    if (style_ != Style::Plain || separatorStyle_ != SeparatorStyle::SingleLine || tableFooterView_
-        || rowHeight_ < 1 || needsReload_)
+    if (style_ != Style::Plain || separatorStyle_ != SeparatorStyle::SingleLine || tableFooterView_ || rowHeight_ < 1 ||
+        needsReload_)
         return;
     const double end = contentSize().height();
     const double left = std::max(0.0, separatorInset_.left);
@@ -949,9 +952,13 @@ void TableView::applyUpdates()
             continue;
         const std::set<int>& gone = deleted[s];
         const std::set<int>& added = inserted[ns];
-        const int expected = oldRows[static_cast<size_t>(s)] - static_cast<int>(gone.size()) + static_cast<int>(added.size());
+        const int expected =
+            oldRows[static_cast<size_t>(s)] - static_cast<int>(gone.size()) + static_cast<int>(added.size());
         if (newRows[static_cast<size_t>(ns)] != expected)
-            return fail(QStringLiteral("section %1 has %2 rows, %3 expected").arg(ns).arg(newRows[static_cast<size_t>(ns)]).arg(expected));
+            return fail(QStringLiteral("section %1 has %2 rows, %3 expected")
+                            .arg(ns)
+                            .arg(newRows[static_cast<size_t>(ns)])
+                            .arg(expected));
         std::vector<int>& map = rowMap[static_cast<size_t>(s)];
         map.assign(static_cast<size_t>(oldRows[static_cast<size_t>(s)]), -1);
         int next = 0;
@@ -1107,9 +1114,8 @@ IndexPath TableView::indexPathForRowAtPoint(const QPointF& point)
 {
     ensureLoaded();
     const double y = point.y();
-    const auto s = std::partition_point(sections_.begin(), sections_.end(), [y](const Section& info) {
-        return info.footerTop() <= y;
-    });
+    const auto s = std::partition_point(sections_.begin(), sections_.end(),
+                                        [y](const Section& info) { return info.footerTop() <= y; });
     if (s == sections_.end() || y < s->rowsTop())
         return IndexPath();
     const double rel = y - s->rowsTop();
@@ -1126,16 +1132,17 @@ std::vector<IndexPath> TableView::indexPathsForRowsInRect(const QRectF& rect)
         ensureLoaded();
     const double top = rect.top();
     const double bottom = rect.bottom();
-    auto s = std::partition_point(sections_.begin(), sections_.end(), [top](const Section& info) {
-        return info.footerTop() <= top;
-    });
+    auto s = std::partition_point(sections_.begin(), sections_.end(),
+                                  [top](const Section& info) { return info.footerTop() <= top; });
     for (; s != sections_.end() && s->rowsTop() < bottom; ++s) {
         const auto& offsets = s->rowOffsets;
         const double relTop = top - s->rowsTop();
         const double relBottom = bottom - s->rowsTop();
         const int rows = s->rows;
-        const int first = static_cast<int>(std::upper_bound(offsets.begin() + 1, offsets.end(), relTop) - (offsets.begin() + 1));
-        const int last = static_cast<int>(std::lower_bound(offsets.begin(), offsets.begin() + rows, relBottom) - offsets.begin());
+        const int first =
+            static_cast<int>(std::upper_bound(offsets.begin() + 1, offsets.end(), relTop) - (offsets.begin() + 1));
+        const int last =
+            static_cast<int>(std::lower_bound(offsets.begin(), offsets.begin() + rows, relBottom) - offsets.begin());
         const int section = static_cast<int>(s - sections_.begin());
         for (int r = first; r < last; ++r)
             out.push_back(IndexPath{section, r});
@@ -1226,7 +1233,8 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
 {
     const QRectF r = rectForRowAtIndexPath(indexPath);
     if (r.isNull()) {
-        logWarning(QStringLiteral("TableView: cannot scroll to row %1, which the table does not have").arg(indexPath.description()));
+        logWarning(QStringLiteral("TableView: cannot scroll to row %1, which the table does not have")
+                       .arg(indexPath.description()));
         return;
     }
     const EdgeInsets in = contentInset();
@@ -1235,15 +1243,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     const double pinned = style_ == Style::Plain ? sections_[static_cast<size_t>(indexPath.section)].headerHeight : 0;
     double y = contentOffset().y();
     switch (position) {
-    case ScrollPosition::Top:
-        y = r.top() - in.top - pinned;
-        break;
-    case ScrollPosition::Middle:
-        y = r.center().y() - in.top - (h - in.top - in.bottom) / 2.0;
-        break;
-    case ScrollPosition::Bottom:
-        y = r.bottom() - h + in.bottom;
-        break;
+    case ScrollPosition::Top: y = r.top() - in.top - pinned; break;
+    case ScrollPosition::Middle: y = r.center().y() - in.top - (h - in.top - in.bottom) / 2.0; break;
+    case ScrollPosition::Bottom: y = r.bottom() - h + in.bottom; break;
     case ScrollPosition::None: {
         const double top = y + in.top + pinned;
         const double bottom = y + h - in.bottom;

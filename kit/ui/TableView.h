@@ -219,8 +219,8 @@ private:
         std::set<IndexPath> deletedRows, insertedRows, reloadedRows;
         bool empty() const
         {
-            return deletedSections.empty() && insertedSections.empty() && reloadedSections.empty()
-                   && deletedRows.empty() && insertedRows.empty() && reloadedRows.empty();
+            return deletedSections.empty() && insertedSections.empty() && reloadedSections.empty() &&
+                deletedRows.empty() && insertedRows.empty() && reloadedRows.empty();
         }
     };
 

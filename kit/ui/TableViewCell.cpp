@@ -30,10 +30,7 @@ constexpr double kValue2Column = 67;
 // A hairline: half a point (one pixel of the 2x screen) at the bottom or top of its one-point view.
 class SeparatorLine final : public View {
 public:
-    explicit SeparatorLine(bool atTop) : atTop_(atTop)
-    {
-        setUserInteractionEnabled(false);
-    }
+    explicit SeparatorLine(bool atTop) : atTop_(atTop) { setUserInteractionEnabled(false); }
     void setColour(const QColor& colour)
     {
         if (colour_ != colour) {
@@ -163,9 +160,7 @@ TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier)
         contentView_->addSubview(detailTextLabel_);
     }
     switch (style_) {
-    case Style::Default:
-        textLabel_->setFont(Font::system(17));
-        break;
+    case Style::Default: textLabel_->setFont(Font::system(17)); break;
     case Style::Subtitle:
         textLabel_->setFont(Font::system(17));
         detailTextLabel_->setFont(Font::system(12));
@@ -232,12 +227,9 @@ void TableViewCell::setAccessoryType(AccessoryType type)
         accessoryGlyph_ = nullptr;
     }
     switch (type) {
-    case AccessoryType::None:
-        break;
+    case AccessoryType::None: break;
     case AccessoryType::DisclosureIndicator:
-    case AccessoryType::Checkmark:
-        accessoryGlyph_ = new AccessoryGlyph(type);
-        break;
+    case AccessoryType::Checkmark: accessoryGlyph_ = new AccessoryGlyph(type); break;
     case AccessoryType::DetailDisclosureButton:
     case AccessoryType::DetailButton: {
         auto* button = new DetailAccessory(type == AccessoryType::DetailDisclosureButton);
@@ -471,7 +463,8 @@ void TableViewCell::layoutSubviews()
     double contentWidth = w - indent - right;
     if (accessory) {
         const QSizeF a = accessory->frame().size();
-        accessory->setFrame(QRectF(w - right - kMargin - a.width() - swipe, (h - a.height()) / 2.0, a.width(), a.height()));
+        accessory->setFrame(
+            QRectF(w - right - kMargin - a.width() - swipe, (h - a.height()) / 2.0, a.width(), a.height()));
         contentWidth -= a.width() + kMargin + 10;
     }
     contentView_->setFrame(QRectF(indent - swipe, 0, std::max(0.0, contentWidth), h));
@@ -516,9 +509,7 @@ void TableViewCell::layoutStandardViews(const QSizeF& size)
     const double available = std::max(0.0, cw - x - rightPad);
     const QString detail = detailTextLabel_ ? detailTextLabel_->text() : QString();
     switch (style_) {
-    case Style::Default:
-        textLabel_->setFrame(QRectF(x, 0, available, h));
-        break;
+    case Style::Default: textLabel_->setFrame(QRectF(x, 0, available, h)); break;
     case Style::Subtitle: {
         if (detail.isEmpty()) {
             textLabel_->setFrame(QRectF(x, 0, available, h));
@@ -541,8 +532,7 @@ void TableViewCell::layoutStandardViews(const QSizeF& size)
     }
     case Style::Value2:
         textLabel_->setFrame(QRectF(x, 0, std::min(kValue2Column, available), h));
-        detailTextLabel_->setFrame(
-            QRectF(x + kValue2Column + 6, 0, std::max(0.0, available - kValue2Column - 6), h));
+        detailTextLabel_->setFrame(QRectF(x + kValue2Column + 6, 0, std::max(0.0, available - kValue2Column - 6), h));
         break;
     }
 }

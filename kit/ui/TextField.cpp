@@ -391,8 +391,7 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
         if (!editing_)
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -417,8 +416,7 @@ bool TextField::event(QEvent* event)
         }
         event->ignore();
         return true;
-    default:
-        break;
+    default: break;
     }
     return Control::event(event);
 }

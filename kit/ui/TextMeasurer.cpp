@@ -26,7 +26,7 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
     // Rows measure the same texts again each time they are shown; a text is laid out once.
     thread_local QHash<QString, QSizeF> measured;
     const QString index = font.key() + QChar(0) + QString::number(maxWidth) + QChar(0) + QString::number(lineSpacing) +
-                          QChar(0) + QString::number(maxLines) + QChar(0) + text;
+        QChar(0) + QString::number(maxLines) + QChar(0) + text;
     if (const auto found = measured.constFind(index); found != measured.cend())
         return *found;
     const double width = maxWidth > 0 ? maxWidth : 1e6;

@@ -11,8 +11,8 @@ namespace kit {
 // adds that many points between lines. Heights are rounded up to whole points.
 class TextMeasurer {
 public:
-    static QSizeF boundingSize(const QString& text, const QFont& font, double maxWidth,
-                               double lineSpacing = 0, int maxLines = 0);
+    static QSizeF boundingSize(const QString& text, const QFont& font, double maxWidth, double lineSpacing = 0,
+                               int maxLines = 0);
     static double lineHeight(const QFont& font);
     // The width of one line of text.
     static double width(const QString& text, const QFont& font);

@@ -377,8 +377,7 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
         if (!scrollEnabled_)
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -403,8 +402,7 @@ bool TextView::event(QEvent* event)
         }
         event->ignore();
         return true;
-    default:
-        break;
+    default: break;
     }
     return View::event(event);
 }

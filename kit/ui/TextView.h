@@ -113,8 +113,8 @@ private:
     EdgeInsets inset_{8, 0, 8, 0};
     bool editing_ = false;
     bool forwarding_ = false;
-    bool quiet_ = false;       // the text is being set from code
-    quint64 generation_ = 0;   // bumped by setText, so a delegate that rewrote the text is not undone
+    bool quiet_ = false;  // the text is being set from code
+    quint64 generation_ = 0;  // bumped by setText, so a delegate that rewrote the text is not undone
 
     friend class TextViewEditor;
 };

@@ -15,7 +15,6 @@
 
 namespace kit {
 
-
 class NavigationController;
 class TabBarController;
 class ViewController;

@@ -43,9 +43,9 @@ QStringList& schemeList()
 bool isValidSchemeName(const QString& name)
 {
     static const QStringList kBuiltIn = {
-        QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("data"),
-        QStringLiteral("about"), QStringLiteral("blob"), QStringLiteral("javascript"), QStringLiteral("qrc"),
-        QStringLiteral("ws"), QStringLiteral("wss"), QStringLiteral("ftp"), QStringLiteral("chrome"),
+        QStringLiteral("http"),  QStringLiteral("https"), QStringLiteral("file"),       QStringLiteral("data"),
+        QStringLiteral("about"), QStringLiteral("blob"),  QStringLiteral("javascript"), QStringLiteral("qrc"),
+        QStringLiteral("ws"),    QStringLiteral("wss"),   QStringLiteral("ftp"),        QStringLiteral("chrome"),
     };
     if (name.isEmpty() || !name[0].isLetter() || name[0].unicode() > 127 || kBuiltIn.contains(name))
         return false;
@@ -69,7 +69,8 @@ QWebEngineProfile* sharedProfile()
     if (!installed) {
         installed = true;
         if (schemeList().isEmpty())
-            logWarning(QStringLiteral("WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
+            logWarning(
+                QStringLiteral("WebView: no link schemes registered; call WebView::registerSchemes() first in main"));
         auto* handler = new UnsupportedSchemeHandler(QCoreApplication::instance());
         for (const QString& scheme : schemeList())
             profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
@@ -296,12 +297,13 @@ void WebView::registerSchemes(const QStringList& more)
     // The engine's widgets share one GL context with the application; it must be said first.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStringList wanted = {QStringLiteral("testapp"), QStringLiteral("objc"), QStringLiteral("parameters"),
-                           QStringLiteral("hid")};
+                          QStringLiteral("hid")};
     wanted += more;
     for (const QString& given : wanted) {
         const QString name = given.trimmed().toLower();
         if (!isValidSchemeName(name)) {
-            logWarning(QStringLiteral("WebView::registerSchemes: \"%1\" is not a scheme that can be registered").arg(given));
+            logWarning(
+                QStringLiteral("WebView::registerSchemes: \"%1\" is not a scheme that can be registered").arg(given));
             continue;
         }
         if (schemeList().contains(name))
@@ -398,10 +400,8 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            return handleEngineMouse(target, static_cast<QMouseEvent*>(event));
-        default:
-            break;
+        case QEvent::MouseButtonRelease: return handleEngineMouse(target, static_cast<QMouseEvent*>(event));
+        default: break;
         }
     }
     return View::eventFilter(watched, event);
@@ -448,8 +448,7 @@ bool WebView::handleEngineMouse(QWidget* target, QMouseEvent* event)
         replaying_ = false;
         return !alive;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -581,8 +580,7 @@ void WebView::fitPageWidth()
                              const double zoom = self->page_->zoomFactor();
                              if (documentWidth <= 0)
                                  return;
-                             const double wanted =
-                                 std::clamp(self->width() / (documentWidth * zoom) * zoom, 0.25, 1.0);
+                             const double wanted = std::clamp(self->width() / (documentWidth * zoom) * zoom, 0.25, 1.0);
                              if (std::abs(wanted - zoom) > 0.005)
                                  self->page_->setZoomFactor(wanted);
                          });
@@ -591,13 +589,12 @@ void WebView::fitPageWidth()
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const Value&)> done)
 {
     const QPointer<WebView> self(this);
-    page_->runJavaScript(script, QWebEngineScript::MainWorld,
-                         [self, done = std::move(done)](const QVariant& result) {
-                             if (!self || !done)
-                                 return;
-                             const WebViewPage::Busy busy(self->page_);
-                             done(valueOf(result));
-                         });
+    page_->runJavaScript(script, QWebEngineScript::MainWorld, [self, done = std::move(done)](const QVariant& result) {
+        if (!self || !done)
+            return;
+        const WebViewPage::Busy busy(self->page_);
+        done(valueOf(result));
+    });
 }
 
 bool WebView::askDelegate(const QString& url, WebViewNavigationType type)

@@ -78,8 +78,8 @@ public:
     static constexpr double kDefaultTimeoutSeconds = 60.0;
 
     // Call before the application object exists (in main, first thing): registers "testapp",
-    // "objc", "parameters", "hid" (the house red-packet page's project links) and `more` as schemes whose navigations reach the delegate, and
-    // prepares the web engine. Calling it again adds schemes; a call after the application
+    // "objc", "parameters", "hid" (the house red-packet page's project links) and `more` as schemes whose navigations
+    // reach the delegate, and prepares the web engine. Calling it again adds schemes; a call after the application
     // exists is ignored with a line in the log.
     static void registerSchemes(const QStringList& more = {});
     static QStringList registeredSchemes();

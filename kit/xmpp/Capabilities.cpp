@@ -46,8 +46,8 @@ QString Capabilities::verificationString(const Element& query)
     QStringList identities;
     for (const Element& i : query.childrenNamed(QStringLiteral("identity")))
         identities << i.attribute(QStringLiteral("category")) + QLatin1Char('/') + i.attribute(QStringLiteral("type")) +
-                          QLatin1Char('/') + i.attribute(QStringLiteral("xml:lang")) + QLatin1Char('/') +
-                          i.attribute(QStringLiteral("name"));
+                QLatin1Char('/') + i.attribute(QStringLiteral("xml:lang")) + QLatin1Char('/') +
+                i.attribute(QStringLiteral("name"));
     QStringList featureList;
     for (const Element& f : query.childrenNamed(QStringLiteral("feature")))
         featureList << f.attribute(QStringLiteral("var"));
@@ -102,7 +102,10 @@ Element Capabilities::ownInfo() const
     return query;
 }
 
-QString Capabilities::ownVer() const { return verificationString(ownInfo()); }
+QString Capabilities::ownVer() const
+{
+    return verificationString(ownInfo());
+}
 
 bool Capabilities::answerDisco(const Element& iq)
 {

@@ -9,7 +9,7 @@
 
 namespace kit::xmpp {
 
-Client::Client(QObject* parent) : QObject(parent) { }
+Client::Client(QObject* parent) : QObject(parent) {}
 
 Client::~Client()
 {
@@ -20,7 +20,10 @@ Client::~Client()
     }
 }
 
-QString Client::nextId() { return QStringLiteral("q%1").arg(++idCounter_); }
+QString Client::nextId()
+{
+    return QStringLiteral("q%1").arg(++idCounter_);
+}
 
 bool Client::connectToServer()
 {
@@ -70,7 +73,8 @@ bool Client::connectToServer()
         kit::logWarning(QStringLiteral("xmpp: server certificate refused: %1").arg(reason));
         Q_EMIT trustRefused(reason);
     });
-    connect(socket_, &QSslSocket::disconnected, this, [this] { finish(closing_ ? QString() : QStringLiteral("connection closed")); });
+    connect(socket_, &QSslSocket::disconnected, this,
+            [this] { finish(closing_ ? QString() : QStringLiteral("connection closed")); });
     connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (closing_ && socket_->error() == QAbstractSocket::RemoteHostClosedError)
             return finish(QString());
@@ -78,7 +82,7 @@ bool Client::connectToServer()
     });
 
     parser_ = std::make_unique<StreamParser>();
-    parser_->onStreamStart = [](const Element&) { };
+    parser_->onStreamStart = [](const Element&) {};
     parser_->onStanza = [this](const Element& stanza) { onStanza(stanza); };
     parser_->onStreamEnd = [this] {
         if (!closing_)
@@ -159,7 +163,6 @@ void Client::write(const QString& xml)
         trafficObserver(false, bytes);
     socket_->write(bytes);
 }
-
 
 void Client::writeStanza(const Element& stanza)
 {
@@ -279,8 +282,8 @@ void Client::onFeatures(const Element& features)
                 // An account that already exists is what we wanted.
                 if (type == QLatin1String("result") || error.findChild(QStringLiteral("conflict")))
                     return startAuthentication(features);
-                const QString condition = error.children().empty() ? QStringLiteral("no answer")
-                                                                   : error.children().front().name();
+                const QString condition =
+                    error.children().empty() ? QStringLiteral("no answer") : error.children().front().name();
                 Q_EMIT registrationFailed(condition);
                 startAuthentication(features);
             };
@@ -304,7 +307,8 @@ void Client::startAuthentication(const Element& features)
     if (state_ == State::Disconnected)
         return;
     QStringList offered;
-    for (const Element& m : features.child(QStringLiteral("mechanisms"), ns::sasl).childrenNamed(QStringLiteral("mechanism")))
+    for (const Element& m :
+         features.child(QStringLiteral("mechanisms"), ns::sasl).childrenNamed(QStringLiteral("mechanism")))
         offered << m.text().trimmed();
     const QString mechanism = Sasl::choose(offered, secure_);
     sasl_ = std::make_unique<Sasl>();
@@ -355,7 +359,8 @@ void Client::onSaslAnswer(const Element& answer)
     }
     if (answer.name() == QLatin1String("failure")) {
         sasl_.reset();
-        const QString condition = answer.children().empty() ? QStringLiteral("not-authorized") : answer.children().front().name();
+        const QString condition =
+            answer.children().empty() ? QStringLiteral("not-authorized") : answer.children().front().name();
         // The stream stays open and unauthenticated; what to do next is the owner's choice.
         Q_EMIT notAuthenticated(condition);
     }

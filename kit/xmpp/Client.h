@@ -35,11 +35,11 @@ inline const QString delay = QStringLiteral("urn:xmpp:delay");
 }  // namespace ns
 
 struct ClientConfig {
-    Jid jid;                  // node@domain/resource; the resource is asked for at binding
+    Jid jid;  // node@domain/resource; the resource is asked for at binding
     QString password;
-    QString host;             // where to connect; empty: the domain
+    QString host;  // where to connect; empty: the domain
     quint16 port = 5222;
-    QString caFile;           // PEM certificates trusted beside the system's store
+    QString caFile;  // PEM certificates trusted beside the system's store
     bool registerAccount = false;  // make the account in-band first (an existing one is fine)
 };
 

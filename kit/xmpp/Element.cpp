@@ -2,7 +2,7 @@
 
 namespace kit::xmpp {
 
-Element::Element(const QString& name, const QString& xmlns) : name_(name), xmlns_(xmlns) { }
+Element::Element(const QString& name, const QString& xmlns) : name_(name), xmlns_(xmlns) {}
 
 bool Element::hasAttribute(const QString& name) const
 {
@@ -83,7 +83,8 @@ Element& Element::addTextChild(const QString& name, const QString& text, const Q
 
 void Element::removeChildren(const QString& name, const QString& xmlns)
 {
-    std::erase_if(children_, [&](const Element& c) { return c.name_ == name && (xmlns.isEmpty() || c.xmlns_ == xmlns); });
+    std::erase_if(children_,
+                  [&](const Element& c) { return c.name_ == name && (xmlns.isEmpty() || c.xmlns_ == xmlns); });
 }
 
 QString Element::childText(const QString& name, const QString& xmlns) const

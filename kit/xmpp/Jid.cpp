@@ -32,9 +32,18 @@ QString prep(const QString& part, const Stringprep_profile* profile)
 
 }  // namespace
 
-QString Jid::nodeprep(const QString& part) { return prep(part, stringprep_xmpp_nodeprep); }
-QString Jid::nameprep(const QString& part) { return prep(part, stringprep_nameprep); }
-QString Jid::resourceprep(const QString& part) { return prep(part, stringprep_xmpp_resourceprep); }
+QString Jid::nodeprep(const QString& part)
+{
+    return prep(part, stringprep_xmpp_nodeprep);
+}
+QString Jid::nameprep(const QString& part)
+{
+    return prep(part, stringprep_nameprep);
+}
+QString Jid::resourceprep(const QString& part)
+{
+    return prep(part, stringprep_xmpp_resourceprep);
+}
 
 Jid::Jid(const QString& text)
 {
@@ -52,7 +61,10 @@ Jid::Jid(const QString& text)
     assign(node, at < 0 ? head : head.mid(at + 1), resource);
 }
 
-Jid::Jid(const QString& node, const QString& domain, const QString& resource) { assign(node, domain, resource); }
+Jid::Jid(const QString& node, const QString& domain, const QString& resource)
+{
+    assign(node, domain, resource);
+}
 
 void Jid::assign(const QString& node, const QString& domain, const QString& resource)
 {

@@ -20,7 +20,7 @@ public:
     bool isBare() const { return resource_.isEmpty(); }
 
     Jid bare() const;
-    QString full() const;        // "node@domain/resource" (parts that are empty left out)
+    QString full() const;  // "node@domain/resource" (parts that are empty left out)
     QString bareString() const;  // "node@domain"
 
     bool operator==(const Jid& other) const = default;

@@ -36,7 +36,8 @@ void Roster::fetchRoster()
             return;
         Q_EMIT populationBegan();
         std::vector<RosterItem> items;
-        for (const Element& e : answer.child(QStringLiteral("query"), ns::roster).childrenNamed(QStringLiteral("item"))) {
+        for (const Element& e :
+             answer.child(QStringLiteral("query"), ns::roster).childrenNamed(QStringLiteral("item"))) {
             RosterItem item = itemOf(e);
             if (!item.jid.isValid())
                 continue;
@@ -137,11 +138,18 @@ void Roster::removeUser(const Jid& jid)
     Element iq(QStringLiteral("iq"), ns::client);
     iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
     Element& item = iq.addChild(Element(QStringLiteral("query"), ns::roster)).addChild(Element(QStringLiteral("item")));
-    item.setAttribute(QStringLiteral("jid"), jid.bareString()).setAttribute(QStringLiteral("subscription"), QStringLiteral("remove"));
+    item.setAttribute(QStringLiteral("jid"), jid.bareString())
+        .setAttribute(QStringLiteral("subscription"), QStringLiteral("remove"));
     client_.sendIq(iq, nullptr);
 }
 
-std::vector<RosterItem> Roster::items() const { return store_.items(owner()); }
-std::optional<RosterItem> Roster::item(const Jid& jid) const { return store_.item(owner(), jid); }
+std::vector<RosterItem> Roster::items() const
+{
+    return store_.items(owner());
+}
+std::optional<RosterItem> Roster::item(const Jid& jid) const
+{
+    return store_.item(owner(), jid);
+}
 
 }  // namespace kit::xmpp

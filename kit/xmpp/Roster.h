@@ -15,7 +15,7 @@ class Roster : public QObject {
 public:
     Roster(Client& client, RosterStore& store, QObject* parent = nullptr);
 
-    bool autoFetchRoster = true;                              // once the session starts
+    bool autoFetchRoster = true;  // once the session starts
     bool autoAcceptKnownPresenceSubscriptionRequests = true;  // from contacts already listed
 
     void fetchRoster();

@@ -24,16 +24,20 @@ QStringList columns(const char* names)
     return QString::fromLatin1(names).split(u',');
 }
 
-Value text(const QString& s) { return Value(s.isNull() ? QStringLiteral("") : s); }
+Value text(const QString& s)
+{
+    return Value(s.isNull() ? QStringLiteral("") : s);
+}
 
 }  // namespace
 
 RosterStore::RosterStore(const QString& path)
-    : db_(openStore(path,
+    : db_(openStore(
+          path,
           {{QStringLiteral("roster"), columns("owner,jid,name,subscription,ask,groups"),
-              QStringLiteral("CREATE TABLE IF NOT EXISTS roster (owner TEXT NOT NULL, jid TEXT NOT NULL, name TEXT, "
-                             "subscription TEXT, ask TEXT, groups TEXT, PRIMARY KEY (owner, jid))"),
-              false}}))
+            QStringLiteral("CREATE TABLE IF NOT EXISTS roster (owner TEXT NOT NULL, jid TEXT NOT NULL, name TEXT, "
+                           "subscription TEXT, ask TEXT, groups TEXT, PRIMARY KEY (owner, jid))"),
+            false}}))
 {
 }
 RosterStore::~RosterStore() = default;
@@ -53,16 +57,18 @@ bool RosterStore::replaceAll(const Jid& owner, const std::vector<RosterItem>& it
 
 bool RosterStore::put(const Jid& owner, const RosterItem& item)
 {
-    return db_ && db_->update(QStringLiteral("INSERT OR REPLACE INTO roster (owner, jid, name, subscription, ask, groups) "
-                                             "VALUES (?, ?, ?, ?, ?, ?)"),
-                              {text(owner.bareString()), text(item.jid.bareString()), text(item.name),
-                               text(item.subscription), text(item.ask), text(item.groups.join(QLatin1Char('\n')))});
+    return db_ &&
+        db_->update(QStringLiteral("INSERT OR REPLACE INTO roster (owner, jid, name, subscription, ask, groups) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)"),
+                    {text(owner.bareString()), text(item.jid.bareString()), text(item.name), text(item.subscription),
+                     text(item.ask), text(item.groups.join(QLatin1Char('\n')))});
 }
 
 bool RosterStore::remove(const Jid& owner, const Jid& contact)
 {
-    return db_ && db_->update(QStringLiteral("DELETE FROM roster WHERE owner = ? AND jid = ?"),
-                              {text(owner.bareString()), text(contact.bareString())});
+    return db_ &&
+        db_->update(QStringLiteral("DELETE FROM roster WHERE owner = ? AND jid = ?"),
+                    {text(owner.bareString()), text(contact.bareString())});
 }
 
 static RosterItem itemOfRow(const Value& row)
@@ -83,8 +89,8 @@ std::vector<RosterItem> RosterStore::items(const Jid& owner) const
     std::vector<RosterItem> out;
     if (!db_)
         return out;
-    for (const Value& row : db_->query(QStringLiteral("SELECT * FROM roster WHERE owner = ? ORDER BY jid"),
-                                       {text(owner.bareString())}))
+    for (const Value& row :
+         db_->query(QStringLiteral("SELECT * FROM roster WHERE owner = ? ORDER BY jid"), {text(owner.bareString())}))
         out.push_back(itemOfRow(row));
     return out;
 }
@@ -102,10 +108,10 @@ std::optional<RosterItem> RosterStore::item(const Jid& owner, const Jid& contact
 
 VCardStore::VCardStore(const QString& path)
     : db_(openStore(path,
-          {{QStringLiteral("vcard"), columns("jid,xml,photo,photo_hash"),
-              QStringLiteral("CREATE TABLE IF NOT EXISTS vcard (jid TEXT PRIMARY KEY, xml TEXT, photo TEXT, "
-                             "photo_hash TEXT)"),
-              false}}))
+                    {{QStringLiteral("vcard"), columns("jid,xml,photo,photo_hash"),
+                      QStringLiteral("CREATE TABLE IF NOT EXISTS vcard (jid TEXT PRIMARY KEY, xml TEXT, photo TEXT, "
+                                     "photo_hash TEXT)"),
+                      false}}))
 {
 }
 VCardStore::~VCardStore() = default;
@@ -113,9 +119,10 @@ VCardStore::~VCardStore() = default;
 bool VCardStore::put(const Jid& jid, const QString& vcardXml, const QByteArray& photo, const QString& photoHash)
 {
     // Photos are kept as base64 text: the layer reads blobs back as text.
-    return db_ && db_->update(QStringLiteral("INSERT OR REPLACE INTO vcard (jid, xml, photo, photo_hash) VALUES (?, ?, ?, ?)"),
-                              {text(jid.bareString()), text(vcardXml), text(QString::fromLatin1(photo.toBase64())),
-                               text(photoHash)});
+    return db_ &&
+        db_->update(
+            QStringLiteral("INSERT OR REPLACE INTO vcard (jid, xml, photo, photo_hash) VALUES (?, ?, ?, ?)"),
+            {text(jid.bareString()), text(vcardXml), text(QString::fromLatin1(photo.toBase64())), text(photoHash)});
 }
 
 std::optional<QString> VCardStore::vcard(const Jid& jid) const
@@ -132,33 +139,37 @@ QByteArray VCardStore::photo(const Jid& jid) const
 {
     if (!db_)
         return QByteArray();
-    const ValueArray rows = db_->query(QStringLiteral("SELECT photo FROM vcard WHERE jid = ?"), {text(jid.bareString())});
-    return rows.empty() ? QByteArray() : QByteArray::fromBase64(rows.front()[QStringLiteral("photo")].toString().toLatin1());
+    const ValueArray rows =
+        db_->query(QStringLiteral("SELECT photo FROM vcard WHERE jid = ?"), {text(jid.bareString())});
+    return rows.empty() ? QByteArray()
+                        : QByteArray::fromBase64(rows.front()[QStringLiteral("photo")].toString().toLatin1());
 }
 
 QString VCardStore::photoHash(const Jid& jid) const
 {
     if (!db_)
         return QString();
-    const ValueArray rows = db_->query(QStringLiteral("SELECT photo_hash FROM vcard WHERE jid = ?"), {text(jid.bareString())});
+    const ValueArray rows =
+        db_->query(QStringLiteral("SELECT photo_hash FROM vcard WHERE jid = ?"), {text(jid.bareString())});
     return rows.empty() ? QString() : rows.front()[QStringLiteral("photo_hash")].toString();
 }
 
 CapabilitiesStore::CapabilitiesStore(const QString& path)
-    : db_(openStore(path,
+    : db_(openStore(
+          path,
           {{QStringLiteral("caps"), columns("ver,hash,xml"),
-               QStringLiteral("CREATE TABLE IF NOT EXISTS caps (ver TEXT PRIMARY KEY, hash TEXT, xml TEXT)"), false},
-              {QStringLiteral("caps_jid"), columns("jid,node,ver"),
-                  QStringLiteral("CREATE TABLE IF NOT EXISTS caps_jid (jid TEXT PRIMARY KEY, node TEXT, ver TEXT)"),
-                  false}}))
+            QStringLiteral("CREATE TABLE IF NOT EXISTS caps (ver TEXT PRIMARY KEY, hash TEXT, xml TEXT)"), false},
+           {QStringLiteral("caps_jid"), columns("jid,node,ver"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS caps_jid (jid TEXT PRIMARY KEY, node TEXT, ver TEXT)"), false}}))
 {
 }
 CapabilitiesStore::~CapabilitiesStore() = default;
 
 bool CapabilitiesStore::putCapabilities(const QString& ver, const QString& hash, const QString& queryXml)
 {
-    return db_ && db_->update(QStringLiteral("INSERT OR REPLACE INTO caps (ver, hash, xml) VALUES (?, ?, ?)"),
-                              {text(ver), text(hash), text(queryXml)});
+    return db_ &&
+        db_->update(QStringLiteral("INSERT OR REPLACE INTO caps (ver, hash, xml) VALUES (?, ?, ?)"),
+                    {text(ver), text(hash), text(queryXml)});
 }
 
 std::optional<QString> CapabilitiesStore::capabilities(const QString& ver) const
@@ -173,8 +184,9 @@ std::optional<QString> CapabilitiesStore::capabilities(const QString& ver) const
 
 bool CapabilitiesStore::putJid(const Jid& jid, const QString& node, const QString& ver)
 {
-    return db_ && db_->update(QStringLiteral("INSERT OR REPLACE INTO caps_jid (jid, node, ver) VALUES (?, ?, ?)"),
-                              {text(jid.full()), text(node), text(ver)});
+    return db_ &&
+        db_->update(QStringLiteral("INSERT OR REPLACE INTO caps_jid (jid, node, ver) VALUES (?, ?, ?)"),
+                    {text(jid.full()), text(node), text(ver)});
 }
 
 QString CapabilitiesStore::verOfJid(const Jid& jid) const

@@ -21,7 +21,7 @@ struct RosterItem {
     Jid jid;
     QString name;
     QString subscription;  // none, to, from, both
-    QString ask;           // "subscribe" while our request waits
+    QString ask;  // "subscribe" while our request waits
     QStringList groups;
 };
 

@@ -9,7 +9,10 @@ namespace kit::xmpp {
 
 namespace {
 
-QString utf8(const xmlChar* text) { return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString(); }
+QString utf8(const xmlChar* text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
 QString utf8(const xmlChar* text, int length)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(text), length);
@@ -18,8 +21,8 @@ QString utf8(const xmlChar* text, int length)
 }  // namespace
 
 struct StreamParser::Context {
-    static void startElement(void* user, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                             int, const xmlChar**, int attributeCount, int, const xmlChar** attributes)
+    static void startElement(void* user, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
+                             const xmlChar**, int attributeCount, int, const xmlChar** attributes)
     {
         auto* self = static_cast<StreamParser*>(user);
         if (self->failed_)
@@ -129,7 +132,8 @@ struct StreamParser::Context {
         auto* self = static_cast<StreamParser*>(user);
         if (!error || error->level < XML_ERR_ERROR)
             return;
-        self->fail(QStringLiteral("XML error %1: %2").arg(error->code).arg(QString::fromUtf8(error->message).trimmed()));
+        self->fail(
+            QStringLiteral("XML error %1: %2").arg(error->code).arg(QString::fromUtf8(error->message).trimmed()));
     }
 
     explicit Context(StreamParser* owner)
@@ -163,9 +167,12 @@ struct StreamParser::Context {
     xmlParserCtxtPtr parser = nullptr;
 };
 
-StreamParser::StreamParser() : StreamParser(Limits()) { }
+StreamParser::StreamParser() : StreamParser(Limits()) {}
 
-StreamParser::StreamParser(const Limits& limits) : limits_(limits) { reset(); }
+StreamParser::StreamParser(const Limits& limits) : limits_(limits)
+{
+    reset();
+}
 
 StreamParser::~StreamParser() = default;
 

@@ -20,10 +20,10 @@ namespace kit::xmpp {
 class StreamParser {
 public:
     struct Limits {
-        int maxDepth = 48;                        // elements inside a stanza
-        qsizetype maxStanzaChars = 1 << 20;       // text and attributes of one stanza
+        int maxDepth = 48;  // elements inside a stanza
+        qsizetype maxStanzaChars = 1 << 20;  // text and attributes of one stanza
         qsizetype maxAttributeChars = 64 * 1024;  // one attribute value
-        int maxAttributes = 64;                   // on one element
+        int maxAttributes = 64;  // on one element
     };
 
     StreamParser();

@@ -21,7 +21,8 @@ Element parseStored(const QString& xml)
 
 }  // namespace
 
-VCardTemp::VCardTemp(Client& client, VCardStore& store, QObject* parent) : QObject(parent), client_(client), store_(store)
+VCardTemp::VCardTemp(Client& client, VCardStore& store, QObject* parent)
+    : QObject(parent), client_(client), store_(store)
 {
     connect(&client_, &Client::disconnected, this, [this] { fetching_.clear(); });
 }
@@ -32,7 +33,8 @@ void VCardTemp::fetchvCard(const Jid& jid)
     if (!bare.isValid() || fetching_.count(bare.bareString()))
         return;
     Element iq(QStringLiteral("iq"), ns::client);
-    iq.setAttribute(QStringLiteral("type"), QStringLiteral("get")).setAttribute(QStringLiteral("to"), bare.bareString());
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"))
+        .setAttribute(QStringLiteral("to"), bare.bareString());
     iq.addChild(Element(QStringLiteral("vCard"), ns::vcard));
     fetching_.insert(bare.bareString());
     const bool sent = client_.sendIq(iq, [this, bare](const Element& answer) {
@@ -42,8 +44,9 @@ void VCardTemp::fetchvCard(const Jid& jid)
         const Element vcard = answer.child(QStringLiteral("vCard"), ns::vcard);
         const Element photo = vcard.child(QStringLiteral("PHOTO"));
         const QByteArray data = QByteArray::fromBase64(photo.childText(QStringLiteral("BINVAL")).toLatin1());
-        const QString hash = data.isEmpty() ? QString()
-                                            : QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+        const QString hash = data.isEmpty()
+            ? QString()
+            : QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
         store_.put(bare, vcard.toXml(QString()), data, hash);
         Q_EMIT vCardReceived(bare, vcard);
     });
@@ -97,9 +100,8 @@ VCardAvatar::VCardAvatar(VCardTemp& vcards, QObject* parent) : QObject(parent), 
         if (from.isValid() && hash != vcards_.store().photoHash(from))
             vcards_.fetchvCard(from);
     });
-    connect(&vcards_, &VCardTemp::vCardReceived, this, [this](const Jid& jid, const Element&) {
-        Q_EMIT avatarChanged(jid, vcards_.store().photo(jid));
-    });
+    connect(&vcards_, &VCardTemp::vCardReceived, this,
+            [this](const Jid& jid, const Element&) { Q_EMIT avatarChanged(jid, vcards_.store().photo(jid)); });
 }
 
 QByteArray VCardAvatar::photoDataForJID(const Jid& jid)

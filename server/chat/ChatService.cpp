@@ -96,8 +96,9 @@ kit::xmpp::ClientConfig ChatService::config(const QString& user, const QString& 
 void ChatService::start()
 {
     try {
-        SQLite::Statement users(db_, "SELECT username, password, ifnull(nickname, username), isadviser FROM users "
-                                     "WHERE password IS NOT NULL ORDER BY userid");
+        SQLite::Statement users(db_,
+                                "SELECT username, password, ifnull(nickname, username), isadviser FROM users "
+                                "WHERE password IS NOT NULL ORDER BY userid");
         while (users.executeStep()) {
             const QString username = QString::fromStdString(users.getColumn(0).getString());
             const QString password = QString::fromStdString(users.getColumn(1).getString());
@@ -202,7 +203,9 @@ void ChatService::startConsultant(const QString& username, const QString& passwo
         if (!properties.isNull())
             reply.addChild(Element(QStringLiteral("properties"), properties.xmlns()));
         reply.addTextChild(QStringLiteral("name"), QStringLiteral("immessage.time"));
-        reply.addTextChild(QStringLiteral("value"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        reply
+            .addTextChild(QStringLiteral("value"),
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
             .setAttribute(QStringLiteral("type"), QStringLiteral("string"));
         raw->client->send(reply);
     });

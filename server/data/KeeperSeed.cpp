@@ -86,8 +86,9 @@ void KeeperSeed::seed(SeedContext& context) const
         tag.reset();
     }
 
-    SQLite::Statement delegation(db, "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) "
-                                     "VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement delegation(db,
+                                 "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) "
+                                 "VALUES (?, ?, ?, ?, ?)");
     SQLite::Statement stage(db, "INSERT INTO hunt_messages (delegationid, type, pic, created_at) VALUES (?, ?, ?, ?)");
     SQLite::Statement project(db, "INSERT INTO hunt_report_projects (messageid, hid, sortorder) VALUES (?, ?, ?)");
     // Each buyer's delegations, oldest first; the demo user's reach each stage once.
@@ -101,7 +102,8 @@ void KeeperSeed::seed(SeedContext& context) const
         age -= context.random.between(1 * kDay, 5 * kDay);
         const qint64 made = context.epoch - age;
         delegation.bind(1, plan.userid);
-        Sql::bind(delegation, 2, context.random.sample(tags(), static_cast<int>(context.random.between(2, 4))).join(','));
+        Sql::bind(delegation, 2,
+                  context.random.sample(tags(), static_cast<int>(context.random.between(2, 4))).join(','));
         Sql::bind(delegation, 3, context.random.pick(needs()));
         delegation.bind(4, static_cast<int>(context.random.between(1, 3)));
         delegation.bind(5, static_cast<int64_t>(made));
@@ -139,8 +141,9 @@ void KeeperSeed::seed(SeedContext& context) const
     choice.exec();
 
     // The demo user's assistant thread, and one answered question.
-    SQLite::Statement note(db, "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, "
-                               "created_at) SELECT ?, ?, ?, ?, a.name, a.avatar, ? FROM advisers a WHERE a.id = ?");
+    SQLite::Statement note(db,
+                           "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, "
+                           "created_at) SELECT ?, ?, ?, ?, a.name, a.avatar, ? FROM advisers a WHERE a.id = ?");
     auto addNote = [&](int userid, int thread, int type, const QString& text, qint64 at, int adviser) {
         note.bind(1, userid);
         note.bind(2, thread);
@@ -156,9 +159,10 @@ void KeeperSeed::seed(SeedContext& context) const
         at += context.random.between(kHour, 2 * kDay);
         addNote(kDemoUser, 0, n.type, QString::fromUtf8(n.text), at, 1);
     }
-    SQLite::Statement question(db, "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, "
-                                   "created_at) SELECT userid, 1, 8, ?, ifnull(nickname, username), "
-                                   "ifnull(headimg, ''), ? FROM users WHERE userid = ?");
+    SQLite::Statement question(db,
+                               "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, "
+                               "created_at) SELECT userid, 1, 8, ?, ifnull(nickname, username), "
+                               "ifnull(headimg, ''), ? FROM users WHERE userid = ?");
     Sql::bind(question, 1, QStringLiteral("请问首付三成的话月供大概多少？"));
     question.bind(2, static_cast<int64_t>(context.epoch - 2 * kDay));
     question.bind(3, kDemoUser);

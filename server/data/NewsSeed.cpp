@@ -132,7 +132,7 @@ QString money(int yuan)
 
 class Writer {
 public:
-    Writer(SeedRandom& random, QDate month) : random_(random), month_(month) { }
+    Writer(SeedRandom& random, QDate month) : random_(random), month_(month) {}
 
     const Project& project() { return kProjects[random_.below(std::size(kProjects))]; }
     // A project's photo: every article about the project shows the same one.

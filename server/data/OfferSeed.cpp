@@ -44,8 +44,7 @@ std::pair<qint64, qint64> daySpan(Phase phase, qint64 epoch, int minDays, int ma
         const qint64 end = epoch + r.between(1, length / kDay - 1) * kDay + r.between(0, 23) * kHour;
         return {end - length, end};
     }
-    case Phase::Ended:
-        break;
+    case Phase::Ended: break;
     }
     const qint64 end = epoch - r.between(1, 30) * kDay - r.between(0, 23) * kHour;
     return {end - length, end};
@@ -64,8 +63,7 @@ std::pair<qint64, qint64> hourSpan(Phase phase, qint64 epoch, SeedRandom& r)
         const qint64 end = epoch + r.between(60, length - 60);
         return {end - length, end};
     }
-    case Phase::Ended:
-        break;
+    case Phase::Ended: break;
     }
     const qint64 end = epoch - r.between(1, 20 * 24) * kHour;
     return {end - length, end};
@@ -89,16 +87,19 @@ std::vector<Project> loadProjects(SQLite::Database& db)
 class Writer {
 public:
     Writer(SQLite::Database& db, qint64 epoch)
-        : db_(db),
-          epoch_(epoch),
-          coupon_(db, "INSERT INTO coupons (hid, title, price, valuetype, value, privilegeinfo, total, sold, starts_at, "
-                      "ends_at, content, imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          group_(db, "INSERT INTO group_purchases (hid, title, discount, starts_at, ends_at, signs_by, joined, content, "
-                     "imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          seckill_(db, "INSERT INTO seckills (hid, roomid, title, oldprice, newprice, starts_at, ends_at, content, "
-                       "imgurl, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-          queue_(db, "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        : db_(db), epoch_(epoch),
+          coupon_(db,
+                  "INSERT INTO coupons (hid, title, price, valuetype, value, privilegeinfo, total, sold, starts_at, "
+                  "ends_at, content, imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          group_(db,
+                 "INSERT INTO group_purchases (hid, title, discount, starts_at, ends_at, signs_by, joined, content, "
+                 "imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          seckill_(db,
+                   "INSERT INTO seckills (hid, roomid, title, oldprice, newprice, starts_at, ends_at, content, "
+                   "imgurl, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+          queue_(db,
+                 "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
     {
     }
 
@@ -119,16 +120,17 @@ private:
     {
         const auto [start, end] = daySpan(drawPhase(r), epoch_, 15, 60, r);
         const bool discount = r.chance(30);
-        const qint64 price = r.pick({QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000"),
-                                     QStringLiteral("10000")})
-                                 .toLongLong();
+        const qint64 price =
+            r.pick({QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000"), QStringLiteral("10000")})
+                .toLongLong();
         const double value = discount ? (r.chance(50) ? 9.8 : 9.5) : static_cast<double>(price * r.between(3, 10));
         const qint64 total = r.between(2, 20) * 10;
         const qint64 sold = start > epoch_ ? 0 : r.between(0, total - 1);
         const QString title = discount ? QStringLiteral("%1元享购房%2折").arg(price).arg(value, 0, 'f', 1)
                                        : QStringLiteral("%1元抵%2元").arg(price).arg(static_cast<qint64>(value));
-        const QString info = discount ? QStringLiteral("凭券购房总价享%1折，可与按揭优惠同享").arg(value, 0, 'f', 1)
-                                      : QStringLiteral("凭券购房直减%1元，签约时抵扣房款").arg(static_cast<qint64>(value));
+        const QString info = discount
+            ? QStringLiteral("凭券购房总价享%1折，可与按揭优惠同享").arg(value, 0, 'f', 1)
+            : QStringLiteral("凭券购房直减%1元，签约时抵扣房款").arg(static_cast<qint64>(value));
         int i = 1;
         coupon_.bind(i++, static_cast<int64_t>(p.hid));
         Sql::bind(coupon_, i++, QStringLiteral("%1 %2").arg(p.name, title));
@@ -140,8 +142,9 @@ private:
         coupon_.bind(i++, static_cast<int64_t>(sold));
         coupon_.bind(i++, static_cast<int64_t>(start));
         coupon_.bind(i++, static_cast<int64_t>(end));
-        Sql::bind(coupon_, i++, paragraph(info) + paragraph(QStringLiteral("每位购房者限购一张，优惠券不可转让，购房时出示。")) +
-                                    paragraph(QStringLiteral("未使用的优惠券可在活动结束后申请退款。")));
+        Sql::bind(coupon_, i++,
+                  paragraph(info) + paragraph(QStringLiteral("每位购房者限购一张，优惠券不可转让，购房时出示。")) +
+                      paragraph(QStringLiteral("未使用的优惠券可在活动结束后申请退款。")));
         Sql::bind(coupon_, i++, p.imgurl);
         coupon_.exec();
         coupon_.reset();
@@ -161,8 +164,9 @@ private:
         group_.bind(i++, static_cast<int64_t>(end));
         group_.bind(i++, static_cast<int64_t>(signsBy));
         group_.bind(i++, static_cast<int64_t>(start > epoch_ ? 0 : r.between(5, 300)));
-        Sql::bind(group_, i++, paragraph(QStringLiteral("报名参团即可享受%1。").arg(discount)) +
-                                   paragraph(QStringLiteral("报名后置业顾问将与您联系，安排统一看房时间。")));
+        Sql::bind(group_, i++,
+                  paragraph(QStringLiteral("报名参团即可享受%1。").arg(discount)) +
+                      paragraph(QStringLiteral("报名后置业顾问将与您联系，安排统一看房时间。")));
         Sql::bind(group_, i++, p.imgurl);
         group_.exec();
         group_.reset();
@@ -177,27 +181,31 @@ private:
         const qint64 free = rooms.getColumn(0).getInt64();
         if (free == 0)
             return;
-        SQLite::Statement room(db_, "SELECT r.id, r.totalprice, r.number, b.name FROM rooms r JOIN buildings b ON "
-                                    "b.id = r.buildingid WHERE r.hid = ? AND r.sold = 0 AND NOT EXISTS (SELECT 1 FROM "
-                                    "seckills k WHERE k.roomid = r.id) ORDER BY r.id LIMIT 1 OFFSET ?");
+        SQLite::Statement room(db_,
+                               "SELECT r.id, r.totalprice, r.number, b.name FROM rooms r JOIN buildings b ON "
+                               "b.id = r.buildingid WHERE r.hid = ? AND r.sold = 0 AND NOT EXISTS (SELECT 1 FROM "
+                               "seckills k WHERE k.roomid = r.id) ORDER BY r.id LIMIT 1 OFFSET ?");
         room.bind(1, static_cast<int64_t>(p.hid));
         room.bind(2, static_cast<int64_t>(r.below(static_cast<std::uint64_t>(free))));
         if (!room.executeStep())
             return;
         const qint64 oldprice = room.getColumn(1).getInt64();
-        const qint64 newprice = static_cast<qint64>(std::llround(oldprice * (100 - r.between(5, 15)) / 100.0 / 100.0)) * 100;
+        const qint64 newprice =
+            static_cast<qint64>(std::llround(oldprice * (100 - r.between(5, 15)) / 100.0 / 100.0)) * 100;
         const auto [start, end] = hourSpan(drawPhase(r), epoch_, r);
         int i = 1;
         seckill_.bind(i++, static_cast<int64_t>(p.hid));
         seckill_.bind(i++, room.getColumn(0).getInt64());
-        Sql::bind(seckill_, i++, QStringLiteral("%1 %2栋%3 特价秒杀").arg(p.name, Sql::text(room.getColumn(3)),
-                                                                         Sql::text(room.getColumn(2))));
+        Sql::bind(seckill_, i++,
+                  QStringLiteral("%1 %2栋%3 特价秒杀")
+                      .arg(p.name, Sql::text(room.getColumn(3)), Sql::text(room.getColumn(2))));
         seckill_.bind(i++, static_cast<double>(oldprice));
         seckill_.bind(i++, static_cast<double>(newprice));
         seckill_.bind(i++, static_cast<int64_t>(start));
         seckill_.bind(i++, static_cast<int64_t>(end));
-        Sql::bind(seckill_, i++, paragraph(QStringLiteral("限时特价一套，先到先得，下单后请在30分钟内完成支付。")) +
-                                     paragraph(QStringLiteral("秒杀房源不再参与其他优惠活动。")));
+        Sql::bind(seckill_, i++,
+                  paragraph(QStringLiteral("限时特价一套，先到先得，下单后请在30分钟内完成支付。")) +
+                      paragraph(QStringLiteral("秒杀房源不再参与其他优惠活动。")));
         Sql::bind(seckill_, i++, p.imgurl);
         seckill_.exec();
         seckill_.reset();
@@ -216,8 +224,9 @@ private:
         queue_.bind(i++, static_cast<int64_t>(start > epoch_ ? 0 : r.between(0, total / 2)));
         queue_.bind(i++, static_cast<int64_t>(start));
         queue_.bind(i++, static_cast<int64_t>(end));
-        Sql::bind(queue_, i++, paragraph(QStringLiteral("缴纳%1元诚意金即可参与开盘排号，开盘时按排号顺序选房。").arg(price)) +
-                                   paragraph(QStringLiteral("未选房的诚意金全额退还。")));
+        Sql::bind(queue_, i++,
+                  paragraph(QStringLiteral("缴纳%1元诚意金即可参与开盘排号，开盘时按排号顺序选房。").arg(price)) +
+                      paragraph(QStringLiteral("未选房的诚意金全额退还。")));
         queue_.exec();
         queue_.reset();
     }
@@ -234,22 +243,26 @@ private:
 
 void OfferSeed::createTables(SQLite::Database& db)
 {
-    db.exec("CREATE TABLE IF NOT EXISTS coupons (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
-            "title TEXT NOT NULL, price REAL NOT NULL, valuetype INTEGER NOT NULL, value REAL NOT NULL, privilegeinfo "
-            "TEXT NOT NULL, total INTEGER NOT NULL, sold INTEGER NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER "
-            "NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT NULL)");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS coupons (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
+        "title TEXT NOT NULL, price REAL NOT NULL, valuetype INTEGER NOT NULL, value REAL NOT NULL, privilegeinfo "
+        "TEXT NOT NULL, total INTEGER NOT NULL, sold INTEGER NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER "
+        "NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT NULL)");
     db.exec("CREATE INDEX IF NOT EXISTS coupons_project ON coupons(hid)");
-    db.exec("CREATE TABLE IF NOT EXISTS group_purchases (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
-            "projects(hid), title TEXT NOT NULL, discount TEXT NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER NOT "
-            "NULL, signs_by INTEGER NOT NULL, joined INTEGER NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT NULL)");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS group_purchases (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
+        "projects(hid), title TEXT NOT NULL, discount TEXT NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER NOT "
+        "NULL, signs_by INTEGER NOT NULL, joined INTEGER NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT NULL)");
     db.exec("CREATE INDEX IF NOT EXISTS group_purchases_project ON group_purchases(hid)");
-    db.exec("CREATE TABLE IF NOT EXISTS group_signups (groupid INTEGER NOT NULL REFERENCES group_purchases(id), userid "
-            "INTEGER NOT NULL REFERENCES users(userid), name TEXT NOT NULL, tel TEXT NOT NULL, created_at REAL NOT NULL, "
-            "PRIMARY KEY (groupid, userid))");
-    db.exec("CREATE TABLE IF NOT EXISTS seckills (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
-            "roomid INTEGER NOT NULL UNIQUE REFERENCES rooms(id), title TEXT NOT NULL, oldprice REAL NOT NULL, newprice "
-            "REAL NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT "
-            "NULL, sold INTEGER NOT NULL DEFAULT 0)");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS group_signups (groupid INTEGER NOT NULL REFERENCES group_purchases(id), userid "
+        "INTEGER NOT NULL REFERENCES users(userid), name TEXT NOT NULL, tel TEXT NOT NULL, created_at REAL NOT NULL, "
+        "PRIMARY KEY (groupid, userid))");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS seckills (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
+        "roomid INTEGER NOT NULL UNIQUE REFERENCES rooms(id), title TEXT NOT NULL, oldprice REAL NOT NULL, newprice "
+        "REAL NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT "
+        "NULL, sold INTEGER NOT NULL DEFAULT 0)");
     db.exec("CREATE INDEX IF NOT EXISTS seckills_project ON seckills(hid)");
     db.exec("CREATE TABLE IF NOT EXISTS queue_offers (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
             "projects(hid), title TEXT NOT NULL, price REAL NOT NULL, total INTEGER NOT NULL, sold INTEGER NOT NULL, "

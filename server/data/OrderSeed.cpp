@@ -28,8 +28,12 @@ std::optional<Buyer> buyer(SQLite::Database& db, qint64 userid)
     s.bind(1, static_cast<int64_t>(userid));
     if (!s.executeStep())
         return std::nullopt;
-    return Buyer{userid, Sql::text(s.getColumn(0)), Sql::text(s.getColumn(1)), Sql::text(s.getColumn(2)),
-                 s.getColumn(3).getInt(), Sql::text(s.getColumn(4))};
+    return Buyer{userid,
+                 Sql::text(s.getColumn(0)),
+                 Sql::text(s.getColumn(1)),
+                 Sql::text(s.getColumn(2)),
+                 s.getColumn(3).getInt(),
+                 Sql::text(s.getColumn(4))};
 }
 
 // The n-th offer (by id) of a table whose time window puts it in the asked phase at `epoch`.
@@ -73,10 +77,11 @@ class Writer {
 public:
     Writer(SQLite::Database& db, qint64 epoch)
         : epoch_(epoch),
-          insert_(db, "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, price, totalprice, "
-                      "paytype, state, buyer, tel, ctype, idnumber, sex, address, equipment, form, created_at, "
-                      "lock_until, paytime) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '{}', ?, ?, "
-                      "?)")
+          insert_(db,
+                  "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, price, totalprice, "
+                  "paytype, state, buyer, tel, ctype, idnumber, sex, address, equipment, form, created_at, "
+                  "lock_until, paytime) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '{}', ?, ?, "
+                  "?)")
     {
     }
 
@@ -154,9 +159,9 @@ void OrderSeed::seed(SeedContext& context) const
     };
     // The demo user's history, oldest first, then a few orders of another buyer.
     const Planned plans[] = {
-        {10001, 2, kEndedCoupon, 0, 1, 5, 40},  {10001, 4, kEndedSeckill, 0, 1, 6, 25},
-        {10001, 1, kFreeRoom, 3, 2, 2, 12},      {10001, 2, kRunningCoupon, 0, 1, 3, 6},
-        {10001, 3, kRunningQueue, 0, 2, 1, 1},   {10002, 2, kRunningCoupon, 1, 1, 3, 9},
+        {10001, 2, kEndedCoupon, 0, 1, 5, 40}, {10001, 4, kEndedSeckill, 0, 1, 6, 25},
+        {10001, 1, kFreeRoom, 3, 2, 2, 12},    {10001, 2, kRunningCoupon, 0, 1, 3, 6},
+        {10001, 3, kRunningQueue, 0, 2, 1, 1}, {10002, 2, kRunningCoupon, 1, 1, 3, 9},
         {10002, 2, kEndedCoupon, 1, 1, 4, 30},
     };
     for (const Planned& p : plans) {
@@ -166,8 +171,9 @@ void OrderSeed::seed(SeedContext& context) const
             writer.write(*b, p.type, *o, p.paytype, p.state, p.daysAgo, r);
     }
     // The queue booking waiting for its payment holds its place.
-    SQLite::Statement held(context.db, "UPDATE queue_offers SET sold = sold + 1 WHERE id IN (SELECT offerid FROM orders "
-                                       "WHERE type = 3 AND state = 1)");
+    SQLite::Statement held(context.db,
+                           "UPDATE queue_offers SET sold = sold + 1 WHERE id IN (SELECT offerid FROM orders "
+                           "WHERE type = 3 AND state = 1)");
     held.exec();
 }
 

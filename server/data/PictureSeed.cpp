@@ -107,8 +107,8 @@ QImage canvas(int w, int h, const QColor& background)
     void* data = std::aligned_alloc(64, std::max<size_t>(size, 64));
     if (!data)
         throw std::bad_alloc();
-    QImage image(static_cast<uchar*>(data), w, h, bytesPerLine, QImage::Format_RGB32, [](void* p) { std::free(p); },
-                 data);
+    QImage image(
+        static_cast<uchar*>(data), w, h, bytesPerLine, QImage::Format_RGB32, [](void* p) { std::free(p); }, data);
     image.fill(background);
     return image;
 }
@@ -158,7 +158,7 @@ void drawSkyline(QPainter& p, SeedRandom& random, double w, double base, double 
 void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& sky)
 {
     static const QColor kFacades[] = {
-        QColor(236, 226, 208), QColor(214, 216, 220), QColor(196, 128, 96), QColor(226, 210, 180),
+        QColor(236, 226, 208), QColor(214, 216, 220), QColor(196, 128, 96),  QColor(226, 210, 180),
         QColor(120, 150, 178), QColor(244, 242, 236), QColor(172, 160, 148), QColor(208, 180, 150),
     };
     const QColor facade = kFacades[random.below(std::size(kFacades))];
@@ -225,11 +225,11 @@ QImage drawBuilding(int number, int w, int h)
     p.setPen(Qt::NoPen);
 
     static const Sky kSkies[] = {
-        {QColor(62, 126, 204), QColor(186, 218, 242), false, false},   // clear day
+        {QColor(62, 126, 204), QColor(186, 218, 242), false, false},  // clear day
         {QColor(104, 150, 196), QColor(220, 228, 236), false, false},  // hazy day
-        {QColor(52, 110, 190), QColor(170, 206, 236), false, true},    // bright noon
-        {QColor(72, 82, 150), QColor(246, 172, 112), false, true},     // sunset
-        {QColor(26, 36, 84), QColor(196, 112, 128), true, false},      // dusk, lights on
+        {QColor(52, 110, 190), QColor(170, 206, 236), false, true},  // bright noon
+        {QColor(72, 82, 150), QColor(246, 172, 112), false, true},  // sunset
+        {QColor(26, 36, 84), QColor(196, 112, 128), true, false},  // dusk, lights on
     };
     const Sky& sky = kSkies[random.below(std::size(kSkies))];
     const double horizon = h * uniform(random, 0.74, 0.8);
@@ -306,7 +306,9 @@ struct Layout {
 const std::vector<Layout>& layouts()
 {
     static const std::vector<Layout> all = {
-        {u"3室2厅2卫", 96, 128,
+        {u"3室2厅2卫",
+         96,
+         128,
          {{QStringLiteral("阳台"), {0.36, 0.0, 0.40, 0.09}},
           {QStringLiteral("主卧"), {0.0, 0.09, 0.36, 0.36}},
           {QStringLiteral("卫生间"), {0.0, 0.45, 0.36, 0.17}},
@@ -316,14 +318,18 @@ const std::vector<Layout>& layouts()
           {QStringLiteral("餐厅"), {0.36, 0.56, 0.29, 0.44}},
           {QStringLiteral("厨房"), {0.65, 0.56, 0.19, 0.44}},
           {QStringLiteral("卫生间"), {0.84, 0.56, 0.16, 0.44}}}},
-        {u"2室1厅1卫", 72, 92,
+        {u"2室1厅1卫",
+         72,
+         92,
          {{QStringLiteral("阳台"), {0.0, 0.0, 0.55, 0.1}},
           {QStringLiteral("主卧"), {0.0, 0.1, 0.55, 0.44}},
           {QStringLiteral("次卧"), {0.55, 0.1, 0.45, 0.44}},
           {QStringLiteral("客厅"), {0.0, 0.54, 0.6, 0.46}},
           {QStringLiteral("厨房"), {0.6, 0.54, 0.4, 0.23}},
           {QStringLiteral("卫生间"), {0.6, 0.77, 0.4, 0.23}}}},
-        {u"4室2厅2卫", 136, 168,
+        {u"4室2厅2卫",
+         136,
+         168,
          {{QStringLiteral("阳台"), {0.3, 0.0, 0.45, 0.08}},
           {QStringLiteral("卧室"), {0.0, 0.08, 0.3, 0.42}},
           {QStringLiteral("客厅"), {0.3, 0.08, 0.45, 0.5}},
@@ -379,8 +385,8 @@ void drawFurniture(QPainter& p, const QString& name, const QRectF& r, double uni
         const QRectF counter(r.left() + unit, r.top() + unit, r.width() - 2 * unit, s * 0.22);
         p.drawRect(counter);
         for (int i = 0; i < 2; ++i)
-            p.drawEllipse(QPointF(counter.left() + counter.width() * (0.3 + 0.2 * i), counter.center().y()),
-                          s * 0.05, s * 0.05);
+            p.drawEllipse(QPointF(counter.left() + counter.width() * (0.3 + 0.2 * i), counter.center().y()), s * 0.05,
+                          s * 0.05);
     } else if (name == u"卫生间") {
         p.drawEllipse(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.12, s * 0.22, s * 0.3));
         p.drawRect(QRectF(r.right() - r.width() * 0.2 - s * 0.25, r.top() + r.height() * 0.1, s * 0.25, s * 0.18));
@@ -449,10 +455,10 @@ QImage drawFloorPlan(int number, int w, int h)
     for (const Room& room : layout.parts) {
         const QRectF r = place(room.unit);
         rects.push_back(r);
-        QColor floor = room.name == u"阳台" ? QColor(226, 236, 222)
-            : isWet(room.name)              ? QColor(222, 232, 238)
+        QColor floor = room.name == u"阳台"                     ? QColor(226, 236, 222)
+            : isWet(room.name)                                  ? QColor(222, 232, 238)
             : room.name.contains(u'卧') || room.name == u"书房" ? QColor(236, 218, 190)
-                                                                 : QColor(242, 230, 206);
+                                                                : QColor(242, 230, 206);
         p.fillRect(r, floor);
         if (isWet(room.name)) {  // tiles
             p.setPen(QPen(floor.darker(110), 1));
@@ -545,7 +551,7 @@ QImage drawFloorPlan(int number, int w, int h)
     p.drawLine(QPointF(plan.right(), dimY - u), QPointF(plan.right(), dimY + u));
     p.setFont(font(2.2 * u));
     drawText(p, QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
-               QString::number(static_cast<int>(std::lround(metres * 10)) * 100));
+             QString::number(static_cast<int>(std::lround(metres * 10)) * 100));
     p.end();
     return image;
 }
@@ -556,10 +562,11 @@ QImage drawAvatar(int number, int w, int h)
 {
     SeedRandom random = randomFor(PictureKind::Avatar, number);
     static const QColor kColours[] = {
-        QColor(231, 76, 60), QColor(52, 152, 219), QColor(46, 174, 113), QColor(155, 89, 182), QColor(243, 156, 18),
-        QColor(26, 188, 156), QColor(233, 99, 142), QColor(72, 101, 196), QColor(211, 84, 0), QColor(96, 125, 139),
+        QColor(231, 76, 60),  QColor(52, 152, 219), QColor(46, 174, 113), QColor(155, 89, 182), QColor(243, 156, 18),
+        QColor(26, 188, 156), QColor(233, 99, 142), QColor(72, 101, 196), QColor(211, 84, 0),   QColor(96, 125, 139),
     };
-    static const char16_t kSurnames[] = u"王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕";
+    static const char16_t kSurnames[] =
+        u"王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕";
     const QColor colour = kColours[(number - 1) % std::size(kColours)];
     const QString surname(QChar(kSurnames[random.below(std::size(kSurnames) - 1)]));
 
@@ -587,14 +594,14 @@ QImage drawBanner(int number, int w, int h)
         QColor from, to;
     };
     static const Theme kThemes[] = {
-        {QColor(229, 57, 53), QColor(255, 152, 0)},  {QColor(30, 136, 229), QColor(38, 198, 218)},
+        {QColor(229, 57, 53), QColor(255, 152, 0)},   {QColor(30, 136, 229), QColor(38, 198, 218)},
         {QColor(142, 36, 170), QColor(236, 64, 122)}, {QColor(67, 160, 71), QColor(0, 172, 193)},
         {QColor(245, 124, 0), QColor(253, 216, 53)},  {QColor(40, 53, 147), QColor(66, 165, 245)},
     };
     static const char16_t* const kSlogans[][2] = {
-        {u"新房团购节", u"精选楼盘 限时团购直降"},   {u"看房直通车", u"周末免费看房 一键预约"},
+        {u"新房团购节", u"精选楼盘 限时团购直降"},      {u"看房直通车", u"周末免费看房 一键预约"},
         {u"品质新房 安心之选", u"千套新房源 实时更新"}, {u"买房红包来袭", u"注册即领 购房红包"},
-        {u"新盘开售 抢先登记", u"热门楼盘 开盘提醒"}, {u"楼盘分析师在线", u"一对一 专业购房咨询"},
+        {u"新盘开售 抢先登记", u"热门楼盘 开盘提醒"},   {u"楼盘分析师在线", u"一对一 专业购房咨询"},
     };
     // Themes and slogans step at different rates, so later numbers pair them differently.
     const auto& slogan = kSlogans[(number - 1) % std::size(kSlogans)];
@@ -755,8 +762,10 @@ QImage drawArticle(int number, int w, int h)
 {
     SeedRandom random = randomFor(PictureKind::Article, number);
     static const QColor kBackgrounds[][2] = {
-        {QColor(232, 243, 252), QColor(204, 226, 246)}, {QColor(238, 247, 236), QColor(208, 234, 206)},
-        {QColor(252, 243, 230), QColor(246, 222, 194)}, {QColor(242, 236, 250), QColor(220, 208, 240)},
+        {QColor(232, 243, 252), QColor(204, 226, 246)},
+        {QColor(238, 247, 236), QColor(208, 234, 206)},
+        {QColor(252, 243, 230), QColor(246, 222, 194)},
+        {QColor(242, 236, 250), QColor(220, 208, 240)},
     };
     static const QColor kAccents[] = {QColor(30, 136, 229), QColor(67, 160, 71), QColor(245, 124, 0),
                                       QColor(126, 87, 194)};

@@ -13,12 +13,12 @@ namespace quvan::server {
 // What a served picture shows. Each kind has its own folder under "upload/" and its own
 // proportions, and is drawn in the four widths the app picks from by suffix.
 enum class PictureKind {
-    Building,   // a photo of a project's towers: 3:2, widths 160 320 480 800
+    Building,  // a photo of a project's towers: 3:2, widths 160 320 480 800
     FloorPlan,  // a unit type's plan with labelled rooms: 4:3, widths 160 320 480 800
-    Avatar,     // a coloured disc with a surname: square, widths 120 240 360 600
-    Banner,     // a promotion with a slogan: 320:170, widths 160 320 480 800
-    Article,    // a news article's subject, one motif and no text, made to be shown small (a
-                // list row's thumbnail crops it): 11:9, widths 160 320 480 800
+    Avatar,  // a coloured disc with a surname: square, widths 120 240 360 600
+    Banner,  // a promotion with a slogan: 320:170, widths 160 320 480 800
+    Article,  // a news article's subject, one motif and no text, made to be shown small (a
+              // list row's thumbnail crops it): 11:9, widths 160 320 480 800
 };
 
 // What an article is about, for its pictures (PictureSeed::articlePath).
@@ -41,9 +41,8 @@ public:
         QStringView suffix;  // "_tiny", "_small", "_medium", "_large"
         int width;
     };
-    static constexpr std::array<PictureKind, 5> kKinds = {PictureKind::Building, PictureKind::FloorPlan,
-                                                          PictureKind::Avatar, PictureKind::Banner,
-                                                          PictureKind::Article};
+    static constexpr std::array<PictureKind, 5> kKinds = {
+        PictureKind::Building, PictureKind::FloorPlan, PictureKind::Avatar, PictureKind::Banner, PictureKind::Article};
     // Article pictures per topic: numbers 1-4 buying, 5-8 market, 9-12 policy.
     static constexpr int kArticlesPerTopic = 4;
 

@@ -19,16 +19,16 @@
 namespace quvan::server {
 
 const ProjectSeed::PriceBand ProjectSeed::kPriceBands[8] = {
-    {0, 5000},     {5000, 6000},   {6000, 7000},   {7000, 8000},
-    {8000, 9000},  {9000, 11000},  {11000, 15000}, {15000, 999999999},
+    {0, 5000},    {5000, 6000},  {6000, 7000},   {7000, 8000},
+    {8000, 9000}, {9000, 11000}, {11000, 15000}, {15000, 999999999},
 };
 
 const QStringList& ProjectSeed::featureTags(int htype)
 {
     static const QStringList residential = {
-        QStringLiteral("品牌开发商"), QStringLiteral("小户型"),   QStringLiteral("LOFT"),
-        QStringLiteral("旅游地产"),   QStringLiteral("低首付"),   QStringLiteral("刚需房"),
-        QStringLiteral("学区房"),     QStringLiteral("拎包入住"), QStringLiteral("地铁房"),
+        QStringLiteral("品牌开发商"), QStringLiteral("小户型"),     QStringLiteral("LOFT"),
+        QStringLiteral("旅游地产"),   QStringLiteral("低首付"),     QStringLiteral("刚需房"),
+        QStringLiteral("学区房"),     QStringLiteral("拎包入住"),   QStringLiteral("地铁房"),
         QStringLiteral("花园洋房"),   QStringLiteral("酒店式公寓"), QStringLiteral("宜居生态"),
     };
     static const QStringList shop = {
@@ -142,11 +142,12 @@ void bindOptional(SQLite::Statement& statement, int index, const QString& text)
 std::vector<City> loadCities(SQLite::Database& db)
 {
     std::vector<City> cities;
-    SQLite::Statement cityRows(db, "SELECT areaid, cityname, websitecode FROM cities WHERE websitecode IS NOT NULL "
-                                   "ORDER BY sortorder");
+    SQLite::Statement cityRows(db,
+                               "SELECT areaid, cityname, websitecode FROM cities WHERE websitecode IS NOT NULL "
+                               "ORDER BY sortorder");
     while (cityRows.executeStep())
-        cities.push_back({cityRows.getColumn(0).getInt64(), Sql::text(cityRows.getColumn(1)),
-                          Sql::text(cityRows.getColumn(2)), {}});
+        cities.push_back(
+            {cityRows.getColumn(0).getInt64(), Sql::text(cityRows.getColumn(1)), Sql::text(cityRows.getColumn(2)), {}});
     SQLite::Statement districtRows(db,
                                    "SELECT d.areaid, d.aname, g.lat, g.lng, ifnull(g.street, '') FROM districts d "
                                    "JOIN geo_points g ON g.areaid = d.areaid WHERE d.cityid = ? ORDER BY d.sortorder");
@@ -154,9 +155,13 @@ std::vector<City> loadCities(SQLite::Database& db)
     for (City& city : cities) {
         districtRows.bind(1, static_cast<int64_t>(city.areaid));
         while (districtRows.executeStep()) {
-            District district{districtRows.getColumn(0).getInt64(), Sql::text(districtRows.getColumn(1)),
-                              districtRows.getColumn(2).getDouble(), districtRows.getColumn(3).getDouble(),
-                              Sql::text(districtRows.getColumn(4)), 3.0, {}};
+            District district{districtRows.getColumn(0).getInt64(),
+                              Sql::text(districtRows.getColumn(1)),
+                              districtRows.getColumn(2).getDouble(),
+                              districtRows.getColumn(3).getDouble(),
+                              Sql::text(districtRows.getColumn(4)),
+                              3.0,
+                              {}};
             circleRows.bind(1, static_cast<int64_t>(district.areaid));
             while (circleRows.executeStep())
                 district.circles.push_back({circleRows.getColumn(0).getInt64(), Sql::text(circleRows.getColumn(1))});
@@ -226,8 +231,8 @@ std::vector<ProjectPlan> plan(const std::vector<City>& cities, SeedRandom r)
     auto add = [&](const City& city, int htype, int count) {
         const std::vector<const District*> districts = spread(city, count, r);
         for (int n = 0; n < count && static_cast<size_t>(n) < districts.size(); ++n) {
-            ProjectPlan p{hid++, htype, &city, districts[static_cast<size_t>(n)], uniqueName(htype, r, names), 0,
-                          false, ++ranking};
+            ProjectPlan p{hid++, htype, &city,    districts[static_cast<size_t>(n)], uniqueName(htype, r, names),
+                          0,     false, ++ranking};
             if (htype == 1) {
                 // Cycling the bands gives every band of the filter panel several pages.
                 p.band = n % 8;
@@ -285,10 +290,11 @@ std::vector<UnitTypePlan> unitTypes(qint64 hid, int htype, int averageprice, See
             const int baths = n >= 4 ? 3 : (n >= 3 ? 2 : 1);
             UnitTypePlan t;
             t.id = hid * 10 + i + 1;
-            t.name = letters[i] + (r.chance(40) ? QString::number(r.between(1, 3)) : QString()) + QStringLiteral("户型");
+            t.name =
+                letters[i] + (r.chance(40) ? QString::number(r.between(1, 3)) : QString()) + QStringLiteral("户型");
             t.tname = chineseNumber(n) + QStringLiteral("居室");
-            t.apartmenttype = QStringLiteral("%1室%2厅%3卫").arg(chineseNumber(n), chineseNumber(halls),
-                                                                chineseNumber(baths));
+            t.apartmenttype =
+                QStringLiteral("%1室%2厅%3卫").arg(chineseNumber(n), chineseNumber(halls), chineseNumber(baths));
             t.rooms = n;
             t.area = area;
             t.giftarea = r.chance(60) ? static_cast<double>(r.between(20, 150)) / 10.0 : 0.0;
@@ -317,8 +323,9 @@ std::vector<UnitTypePlan> unitTypes(qint64 hid, int htype, int averageprice, See
             }
             t.giftarea = 0;
             t.roomsize = static_cast<double>(r.between(40, 90)) / 10.0;
-            t.description = QStringLiteral("%1，面积约%2平方米，%3。")
-                                .arg(t.apartmenttype, QString::number(t.area), r.pick(ProjectWords::commercialMerits()));
+            t.description =
+                QStringLiteral("%1，面积约%2平方米，%3。")
+                    .arg(t.apartmenttype, QString::number(t.area), r.pick(ProjectWords::commercialMerits()));
             types.push_back(std::move(t));
         }
     }
@@ -378,8 +385,7 @@ std::vector<BuildingPlan> buildings(qint64 hid, int htype, size_t typeCount, int
 class Writer {
 public:
     Writer(SQLite::Database& db, qint64 epoch)
-        : db_(db),
-          epoch_(epoch),
+        : db_(db), epoch_(epoch),
           today_(QDate::fromString(ServerTime::format(epoch).left(10), QStringLiteral("yyyy-MM-dd"))),
           project_(db,
                    "INSERT INTO projects (hid, htype, name, cityid, areaid, circleid, address, lat, lng, averageprice, "
@@ -404,7 +410,8 @@ public:
           room_(db,
                 "INSERT INTO rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, "
                 "totalprice, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          dynamic_(db, "INSERT INTO project_dynamics (id, hid, title, content, img, publishtime) VALUES (?, ?, ?, ?, ?, ?)"),
+          dynamic_(
+              db, "INSERT INTO project_dynamics (id, hid, title, content, img, publishtime) VALUES (?, ?, ?, ?, ?, ?)"),
           comment_(db,
                    "INSERT INTO project_comments (hid, unittypeid, userid, username, headimg, content, equipment, "
                    "publishtime) VALUES (?, ?, NULL, ?, ?, ?, ?, ?)"),
@@ -477,11 +484,10 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     const QString address = city.name + QStringLiteral("市") + district.name + street +
         QString::number(r.between(1, 1999)) + QStringLiteral("号");
     const QString phone = ProjectWords::salesPhone(city.code, r);
-    const QString developer = city.name + (brand.isEmpty() ? r.pick(ProjectWords::brands()) : brand) +
-        QStringLiteral("房地产开发有限公司");
-    const QString propertyCompany = !brand.isEmpty() && r.chance(60)
-        ? brand + QStringLiteral("物业服务有限公司")
-        : r.pick(ProjectWords::propertyCompanies());
+    const QString developer =
+        city.name + (brand.isEmpty() ? r.pick(ProjectWords::brands()) : brand) + QStringLiteral("房地产开发有限公司");
+    const QString propertyCompany = !brand.isEmpty() && r.chance(60) ? brand + QStringLiteral("物业服务有限公司")
+                                                                     : r.pick(ProjectWords::propertyCompanies());
     const QString circleName = circle ? circle->name : district.name;
     const qint64 line = r.between(1, 10);
     const qint64 walk = r.between(3, 18) * 100;
@@ -580,9 +586,11 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(facts_, i++, QStringLiteral("%1%").arg(r.between(25, 45)));
     facts_.bind(i++, static_cast<int>(households * r.between(100, 130) / 100));
     Sql::bind(facts_, i++, p.htype == 1 ? QStringLiteral("70年") : QStringLiteral("40年"));
-    bindOptional(facts_, i++, p.htype == 2 ? r.sample(ProjectWords::shopTrades(), 3).join(QStringLiteral("、")) : QString());
+    bindOptional(facts_, i++,
+                 p.htype == 2 ? r.sample(ProjectWords::shopTrades(), 3).join(QStringLiteral("、")) : QString());
     facts_.bind(i++, elevators);
-    Sql::bind(facts_, i++, r.sample(ProjectWords::amenities(), static_cast<int>(r.between(2, 4))).join(QStringLiteral("、")));
+    Sql::bind(facts_, i++,
+              r.sample(ProjectWords::amenities(), static_cast<int>(r.between(2, 4))).join(QStringLiteral("、")));
     bindOptional(facts_, i++, p.htype == 3 ? r.pick(ProjectWords::officeLevels()) : QString());
     facts_.bind(i++, p.htype == 3 && r.chance(50) ? 1 : 0);
     facts_.bind(i++, floors);
@@ -591,8 +599,8 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(facts_, i++, PictureSeed::pathFor(PictureKind::Banner, p.hid));
     Sql::bind(facts_, i++, dateText(opening.addMonths(-static_cast<int>(r.between(12, 24)))));
     Sql::bind(facts_, i++, dateText(delivery.addMonths(-static_cast<int>(r.between(1, 3)))));
-    bindOptional(facts_, i++, p.htype == 2 ? QString::number(static_cast<double>(r.between(40, 90)) / 10.0, 'f', 1)
-                                           : QString());
+    bindOptional(facts_, i++,
+                 p.htype == 2 ? QString::number(static_cast<double>(r.between(40, 90)) / 10.0, 'f', 1) : QString());
     bindOptional(facts_, i++, p.htype == 2 ? r.pick(ProjectWords::shopTypes()) : QString());
     bindOptional(facts_, i++, p.htype == 3 ? r.pick(ProjectWords::officeTypes()) : QString());
     const QString hospital = r.pick(hospitals);
@@ -602,8 +610,9 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(facts_, i++, QStringLiteral("地铁%1号线%2站").arg(r.between(1, 10)).arg(circleName));
     Sql::bind(facts_, i++, r.sample(ProjectWords::banks(), 2).join(QStringLiteral("、")));
     Sql::bind(facts_, i++, r.sample(ProjectWords::supermarkets(), 2).join(QStringLiteral("、")));
-    Sql::bind(facts_, i++, QStringLiteral("%1位于%2%3，由%4开发，%5。")
-                               .arg(p.name, district.name, circleName, developer, r.pick(ProjectWords::projectMerits())));
+    Sql::bind(facts_, i++,
+              QStringLiteral("%1位于%2%3，由%4开发，%5。")
+                  .arg(p.name, district.name, circleName, developer, r.pick(ProjectWords::projectMerits())));
     facts_.exec();
     facts_.reset();
 
@@ -669,8 +678,8 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
         unitType_.reset();
     }
 
-    const int soldPercent = !opened ? 0 : (p.remaining ? static_cast<int>(r.between(85, 96))
-                                                       : static_cast<int>(r.between(15, 60)));
+    const int soldPercent =
+        !opened ? 0 : (p.remaining ? static_cast<int>(r.between(85, 96)) : static_cast<int>(r.between(15, 60)));
     writeRooms(p, types, plans, averageprice, soldPercent, r.derive(QStringLiteral("rooms")));
     writeNews(p, p.name, r.derive(QStringLiteral("news")));
 }
@@ -710,7 +719,8 @@ void Writer::writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& t
                     room_.bind(7, position);
                     room_.bind(8, number);
                     room_.bind(9, t.area);
-                    room_.bind(10, static_cast<int64_t>(std::llround(t.area * averageprice * floorFactor / 100.0) * 100));
+                    room_.bind(10,
+                               static_cast<int64_t>(std::llround(t.area * averageprice * floorFactor / 100.0) * 100));
                     // Remaining units are what is left: such a project keeps rooms for sale.
                     const bool sold = static_cast<int>(r.below(100)) < soldPercent && !(p.remaining && floor == 1);
                     room_.bind(11, sold ? 1 : 0);
@@ -729,7 +739,8 @@ void Writer::writeNews(const ProjectPlan& p, const QString& name, SeedRandom r)
     qint64 when = epoch_ - r.between(1, 10) * kDay;
     std::vector<std::pair<qint64, int>> items;
     for (int n = 0; n < dynamics; ++n) {
-        items.emplace_back(when, static_cast<int>(r.below(static_cast<std::uint64_t>(ProjectWords::dynamicTitles().size()))));
+        items.emplace_back(when,
+                           static_cast<int>(r.below(static_cast<std::uint64_t>(ProjectWords::dynamicTitles().size()))));
         when -= r.between(5, 45) * kDay + r.between(0, 86399);
     }
     for (const auto& [time, kind] : items) {
@@ -814,8 +825,9 @@ void Writer::writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRandom r)
         const QDate day = today_.addDays(castid * 3 + r.between(0, 2));
         trip.bind(1, castid);
         trip.bind(2, static_cast<int64_t>(first->city->areaid));
-        Sql::bind(trip, 3, QStringLiteral("%1看房团·%2精品楼盘专线").arg(day.toString(QStringLiteral("M月d日")),
-                                                                      first->district->name));
+        Sql::bind(trip, 3,
+                  QStringLiteral("%1看房团·%2精品楼盘专线")
+                      .arg(day.toString(QStringLiteral("M月d日")), first->district->name));
         Sql::bind(trip, 4, dateText(day) + QStringLiteral(" 09:00:00"));
         trip.bind(5, static_cast<int>(r.between(30, 50)));
         Sql::bind(trip, 6, r.pick(ProjectWords::busFeatures()));
@@ -874,7 +886,8 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "CREATE TABLE IF NOT EXISTS project_tags (hid INTEGER NOT NULL REFERENCES projects(hid), tag TEXT NOT NULL, "
         "sortorder INTEGER NOT NULL, PRIMARY KEY (hid, tag)) WITHOUT ROWID",
         "CREATE INDEX IF NOT EXISTS project_tags_tag ON project_tags(tag, hid)",
-        "CREATE TABLE IF NOT EXISTS project_prices (hid INTEGER NOT NULL REFERENCES projects(hid), month TEXT NOT NULL, "
+        "CREATE TABLE IF NOT EXISTS project_prices (hid INTEGER NOT NULL REFERENCES projects(hid), month TEXT NOT "
+        "NULL, "
         "price INTEGER NOT NULL, PRIMARY KEY (hid, month)) WITHOUT ROWID",
         "CREATE TABLE IF NOT EXISTS project_pictures (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
         "projects(hid), groupname TEXT NOT NULL, path TEXT NOT NULL, sortorder INTEGER NOT NULL)",
@@ -909,7 +922,8 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "projects(hid), userid INTEGER REFERENCES users(userid), total INTEGER NOT NULL, planning INTEGER NOT NULL, "
         "mating INTEGER NOT NULL, traffic INTEGER NOT NULL, environment INTEGER NOT NULL, rated_at INTEGER NOT NULL, "
         "UNIQUE (hid, userid))",
-        "CREATE TABLE IF NOT EXISTS favourites (userid INTEGER NOT NULL REFERENCES users(userid), type INTEGER NOT NULL "
+        "CREATE TABLE IF NOT EXISTS favourites (userid INTEGER NOT NULL REFERENCES users(userid), type INTEGER NOT "
+        "NULL "
         "CHECK (type IN (1, 2, 3)), targetid INTEGER NOT NULL, hid INTEGER NOT NULL REFERENCES projects(hid), "
         "created_at REAL NOT NULL, PRIMARY KEY (userid, type, targetid))",
         "CREATE TABLE IF NOT EXISTS housebus_trips (castid INTEGER PRIMARY KEY, cityid INTEGER NOT NULL REFERENCES "

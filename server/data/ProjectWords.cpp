@@ -18,18 +18,20 @@ QStringList words(std::initializer_list<const char*> utf8)
 
 const QStringList& ProjectWords::brands()
 {
-    static const QStringList list = words({"锦川", "嘉禾", "泰和", "鼎元", "华宸", "天樾", "瑞景", "安澜", "恒景", "合悦",
-                                           "清岚", "德昇", "云栖", "和府", "西蜀", "蓉辉", "启航", "润庭", "青禾", "临江"});
+    static const QStringList list =
+        words({"锦川", "嘉禾", "泰和", "鼎元", "华宸", "天樾", "瑞景", "安澜", "恒景", "合悦",
+               "清岚", "德昇", "云栖", "和府", "西蜀", "蓉辉", "启航", "润庭", "青禾", "临江"});
     return list;
 }
 
 const QStringList& ProjectWords::residentialBodies()
 {
     static const QStringList list =
-        words({"城市花园", "翡翠城", "天府公馆", "锦绣里", "滨江国际", "未来城", "观澜府", "云境", "御府", "雅苑",
-               "悦府", "春风里", "东湖湾", "西岸", "南山境", "香颂", "玖珑湾", "瑞府", "星河湾", "阳光城",
-               "水岸名邸", "兰园", "公园大道", "九里晴川", "金沙府", "望江台", "云锦天章", "麓湖", "熙园", "紫宸",
-               "和鸣", "青城山居", "江山樾", "半岛", "映月湖", "听澜", "璟园", "锦城华府", "天鹅湖", "枫丹"});
+        words({"城市花园", "翡翠城", "天府公馆", "锦绣里", "滨江国际", "未来城",   "观澜府",   "云境",
+               "御府",     "雅苑",   "悦府",     "春风里", "东湖湾",   "西岸",     "南山境",   "香颂",
+               "玖珑湾",   "瑞府",   "星河湾",   "阳光城", "水岸名邸", "兰园",     "公园大道", "九里晴川",
+               "金沙府",   "望江台", "云锦天章", "麓湖",   "熙园",     "紫宸",     "和鸣",     "青城山居",
+               "江山樾",   "半岛",   "映月湖",   "听澜",   "璟园",     "锦城华府", "天鹅湖",   "枫丹"});
     return list;
 }
 
@@ -58,8 +60,9 @@ QString ProjectWords::brandOf(const QString& projectName)
 
 const QStringList& ProjectWords::streetStems()
 {
-    static const QStringList list = words({"人民", "建设", "天府", "锦华", "光华", "滨河", "科华", "创业", "迎宾", "长江",
-                                           "学府", "东风", "和平", "新华", "解放", "中山", "文化", "振兴", "青年", "望江"});
+    static const QStringList list =
+        words({"人民", "建设", "天府", "锦华", "光华", "滨河", "科华", "创业", "迎宾", "长江",
+               "学府", "东风", "和平", "新华", "解放", "中山", "文化", "振兴", "青年", "望江"});
     return list;
 }
 
@@ -72,11 +75,11 @@ const QStringList& ProjectWords::streetSuffixes()
 QString ProjectWords::salesPhone(const QString& siteCode, SeedRandom& random)
 {
     static const QHash<QString, QString> areaCodes = {
-        {QStringLiteral("cd"), QStringLiteral("028")}, {QStringLiteral("bj"), QStringLiteral("010")},
-        {QStringLiteral("sh"), QStringLiteral("021")}, {QStringLiteral("gz"), QStringLiteral("020")},
+        {QStringLiteral("cd"), QStringLiteral("028")},  {QStringLiteral("bj"), QStringLiteral("010")},
+        {QStringLiteral("sh"), QStringLiteral("021")},  {QStringLiteral("gz"), QStringLiteral("020")},
         {QStringLiteral("sz"), QStringLiteral("0755")}, {QStringLiteral("cq"), QStringLiteral("023")},
         {QStringLiteral("hz"), QStringLiteral("0571")}, {QStringLiteral("wh"), QStringLiteral("027")},
-        {QStringLiteral("xa"), QStringLiteral("029")}, {QStringLiteral("nj"), QStringLiteral("025")},
+        {QStringLiteral("xa"), QStringLiteral("029")},  {QStringLiteral("nj"), QStringLiteral("025")},
         {QStringLiteral("my"), QStringLiteral("0816")},
     };
     if (random.chance(30)) {
@@ -91,8 +94,9 @@ QString ProjectWords::salesPhone(const QString& siteCode, SeedRandom& random)
 
 const QStringList& ProjectWords::propertyCompanies()
 {
-    static const QStringList list = words({"嘉宝物业服务有限公司", "第一太平戴维斯物业管理有限公司", "长城物业集团有限公司",
-                                           "彩生活物业服务有限公司", "仲量联行物业管理有限公司", "中航物业管理有限公司"});
+    static const QStringList list =
+        words({"嘉宝物业服务有限公司", "第一太平戴维斯物业管理有限公司", "长城物业集团有限公司",
+               "彩生活物业服务有限公司", "仲量联行物业管理有限公司", "中航物业管理有限公司"});
     return list;
 }
 
@@ -105,8 +109,9 @@ const QStringList& ProjectWords::offers()
 
 const QStringList& ProjectWords::layoutMerits()
 {
-    static const QStringList list = words({"南北通透", "动静分区", "客厅连接景观阳台", "主卧带独立衣帽间", "双卫干湿分离",
-                                           "厨房U型操作台", "方正实用，得房率高", "全明设计，采光充足"});
+    static const QStringList list =
+        words({"南北通透", "动静分区", "客厅连接景观阳台", "主卧带独立衣帽间", "双卫干湿分离", "厨房U型操作台",
+               "方正实用，得房率高", "全明设计，采光充足"});
     return list;
 }
 
@@ -168,14 +173,15 @@ const QStringList& ProjectWords::officeLevels()
 
 const QStringList& ProjectWords::amenities()
 {
-    static const QStringList list = words({"幼儿园", "社区商业", "健身会所", "游泳池", "地下车库", "中央景观",
-                                           "儿童游乐区", "会议中心", "商务餐厅"});
+    static const QStringList list = words(
+        {"幼儿园", "社区商业", "健身会所", "游泳池", "地下车库", "中央景观", "儿童游乐区", "会议中心", "商务餐厅"});
     return list;
 }
 
 const QStringList& ProjectWords::hospitals()
 {
-    static const QStringList list = words({"市第一人民医院", "市中医院", "妇幼保健院", "社区卫生服务中心", "华西医院分院"});
+    static const QStringList list =
+        words({"市第一人民医院", "市中医院", "妇幼保健院", "社区卫生服务中心", "华西医院分院"});
     return list;
 }
 
@@ -200,8 +206,8 @@ const QStringList& ProjectWords::supermarkets()
 const QStringList& ProjectWords::dynamicTitles()
 {
     static const QStringList list =
-        words({"%1%2号楼主体封顶", "%1样板间正式开放", "%1取得预售许可证", "%1加推%2号楼房源",
-               "%1开盘当日热销", "%1园林景观示范区亮相", "%1工程进度播报", "%1周末暖场活动"});
+        words({"%1%2号楼主体封顶", "%1样板间正式开放", "%1取得预售许可证", "%1加推%2号楼房源", "%1开盘当日热销",
+               "%1园林景观示范区亮相", "%1工程进度播报", "%1周末暖场活动"});
     return list;
 }
 
@@ -223,9 +229,15 @@ const QStringList& ProjectWords::dynamicContents()
 const QStringList& ProjectWords::comments()
 {
     static const QStringList list = words({
-        "户型设计很合理，南北通透，采光很好。", "价格有点高，希望开盘有优惠。", "交通方便，离地铁站步行几分钟。",
-        "周边配套还不够完善，期待后期发展。", "开发商口碑不错，物业服务也好。", "样板间看过了，精装标准挺高的。",
-        "小区绿化做得好，适合带孩子住。", "学区不错，准备入手一套三居。", "楼间距有点小，低楼层采光一般。",
+        "户型设计很合理，南北通透，采光很好。",
+        "价格有点高，希望开盘有优惠。",
+        "交通方便，离地铁站步行几分钟。",
+        "周边配套还不够完善，期待后期发展。",
+        "开发商口碑不错，物业服务也好。",
+        "样板间看过了，精装标准挺高的。",
+        "小区绿化做得好，适合带孩子住。",
+        "学区不错，准备入手一套三居。",
+        "楼间距有点小，低楼层采光一般。",
         "置业顾问很专业，讲解很耐心。",
     });
     return list;
@@ -239,8 +251,8 @@ const QStringList& ProjectWords::devices()
 
 QString ProjectWords::commenterName(SeedRandom& random)
 {
-    static const QStringList nicknames = words({"看房达人", "成都小王", "购房小白", "刚需一族", "蓉城置业", "理性买房",
-                                                "天府居民", "安家成都"});
+    static const QStringList nicknames =
+        words({"看房达人", "成都小王", "购房小白", "刚需一族", "蓉城置业", "理性买房", "天府居民", "安家成都"});
     if (random.chance(40))
         return QStringLiteral("网友%1").arg(random.between(1000, 9999));
     return random.pick(nicknames);
@@ -248,8 +260,8 @@ QString ProjectWords::commenterName(SeedRandom& random)
 
 const QStringList& ProjectWords::busFeatures()
 {
-    static const QStringList list = words({"免费专车接送，专业顾问全程讲解", "一天看遍热门新盘，午餐免费",
-                                           "专车直达售楼部，现场专享优惠"});
+    static const QStringList list =
+        words({"免费专车接送，专业顾问全程讲解", "一天看遍热门新盘，午餐免费", "专车直达售楼部，现场专享优惠"});
     return list;
 }
 

@@ -57,8 +57,9 @@ void RedPacketSeed::seed(SeedContext& context) const
 
     // Activities 1..12: odd ids cash, even ids house packets of a 成都 project. The first eight are
     // running, 9 and 10 are over, 11 and 12 have nearly run out.
-    SQLite::Statement activity(db, "INSERT INTO red_packet_activities (id, type, activetitle, hid, price, total, "
-                                   "starts_at, ends_at, validity_days) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement activity(db,
+                               "INSERT INTO red_packet_activities (id, type, activetitle, hid, price, total, "
+                               "starts_at, ends_at, validity_days) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     SQLite::Statement projectName(db, "SELECT name FROM projects WHERE hid = ?");
     constexpr int kActivities = 12;
     for (int id = 1; id <= kActivities; ++id) {
@@ -66,7 +67,8 @@ void RedPacketSeed::seed(SeedContext& context) const
         const bool over = id == 9 || id == 10;
         activity.bind(1, id);
         activity.bind(2, cash ? 1 : 2);
-        const int hid = ProjectSeed::kFirstHid + static_cast<int>(context.random.below(ProjectSeed::kChengduResidential));
+        const int hid =
+            ProjectSeed::kFirstHid + static_cast<int>(context.random.below(ProjectSeed::kChengduResidential));
         QString title;
         if (cash) {
             activity.bind(4);
@@ -80,18 +82,22 @@ void RedPacketSeed::seed(SeedContext& context) const
             projectName.reset();
         }
         Sql::bind(activity, 3, title);
-        activity.bind(5, static_cast<int>(cash ? context.random.between(1, 10) * 10 : context.random.between(5, 30) * 1000));
+        activity.bind(
+            5, static_cast<int>(cash ? context.random.between(1, 10) * 10 : context.random.between(5, 30) * 1000));
         activity.bind(6, id >= 11 ? 1 : static_cast<int>(context.random.between(50, 500)));
         const qint64 start = context.epoch - context.random.between(2 * kDay, 20 * kDay);
         activity.bind(7, static_cast<int64_t>(start));
-        activity.bind(8, static_cast<int64_t>(over ? context.epoch - kDay : context.epoch + context.random.between(5, 30) * kDay));
+        activity.bind(
+            8,
+            static_cast<int64_t>(over ? context.epoch - kDay : context.epoch + context.random.between(5, 30) * kDay));
         activity.bind(9, cash ? 30 : 90);
         activity.exec();
         activity.reset();
     }
 
-    SQLite::Statement message(db, "INSERT INTO red_packet_messages (userid, type, desc, activityid, created_at) "
-                                  "VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement message(db,
+                              "INSERT INTO red_packet_messages (userid, type, desc, activityid, created_at) "
+                              "VALUES (?, ?, ?, ?, ?)");
     SQLite::Statement block(db, "INSERT INTO red_packet_blocks (messageid, activityid, sortorder) VALUES (?, ?, ?)");
     auto addMessage = [&](std::optional<int> userid, int type, const QString& desc, std::optional<int> activityId,
                           qint64 at) {
@@ -115,8 +121,8 @@ void RedPacketSeed::seed(SeedContext& context) const
     qint64 at = context.epoch - 12 * kDay;
     for (const auto& members : blocks) {
         at += context.random.between(kDay, 3 * kDay);
-        const qint64 id = addMessage(std::nullopt, 1, QStringLiteral("红包活动进行中，数量有限，先到先得。"),
-                                     std::nullopt, at);
+        const qint64 id =
+            addMessage(std::nullopt, 1, QStringLiteral("红包活动进行中，数量有限，先到先得。"), std::nullopt, at);
         int order = 0;
         for (const int member : members) {
             block.bind(1, static_cast<int64_t>(id));
@@ -128,9 +134,10 @@ void RedPacketSeed::seed(SeedContext& context) const
     }
 
     // The demo user's packets: one in every use state, with the notices that go with them.
-    SQLite::Statement packet(db, "INSERT INTO red_packets (userid, activityid, type, price, usestatus, desc, "
-                                 "deadline, created_at) SELECT ?, a.id, a.type, a.price, ?, ?, ?, ? FROM "
-                                 "red_packet_activities a WHERE a.id = ?");
+    SQLite::Statement packet(db,
+                             "INSERT INTO red_packets (userid, activityid, type, price, usestatus, desc, "
+                             "deadline, created_at) SELECT ?, a.id, a.type, a.price, ?, ?, ?, ? FROM "
+                             "red_packet_activities a WHERE a.id = ?");
     const int user = KeeperSeed::kDemoUser;
     struct Owned {
         int activity;
@@ -139,14 +146,10 @@ void RedPacketSeed::seed(SeedContext& context) const
         const char* text;
     };
     const Owned owned[] = {
-        {2, 1, 3, "您申请的购房红包已审核通过。"},
-        {4, 2, 0, ""},
-        {6, 3, 3, "您申请的购房红包未通过审核。"},
-        {9, 4, 5, "您的红包已过期。"},
-        {10, 5, 6, "您的购房红包已在签约时抵扣房款。"},
-        {1, 6, 4, "您有一个现金红包即将过期，请尽快兑换。"},
-        {3, 7, 2, "您的现金红包正在兑换话费。"},
-        {5, 8, 2, "您的现金红包已兑换为话费。"},
+        {2, 1, 3, "您申请的购房红包已审核通过。"},      {4, 2, 0, ""},
+        {6, 3, 3, "您申请的购房红包未通过审核。"},      {9, 4, 5, "您的红包已过期。"},
+        {10, 5, 6, "您的购房红包已在签约时抵扣房款。"}, {1, 6, 4, "您有一个现金红包即将过期，请尽快兑换。"},
+        {3, 7, 2, "您的现金红包正在兑换话费。"},        {5, 8, 2, "您的现金红包已兑换为话费。"},
     };
     for (const Owned& o : owned) {
         const qint64 got = context.epoch - context.random.between(kDay, 10 * kDay);

@@ -32,8 +32,9 @@ const QStringList& awards()
 
 const QStringList& ReferralSeed::stateNames()
 {
-    static const QStringList names = {QStringLiteral("推荐成功"), QStringLiteral("客户到访"), QStringLiteral("客户认筹"),
-                                      QStringLiteral("客户认购"), QStringLiteral("客户签约"), QStringLiteral("佣金发放")};
+    static const QStringList names = {QStringLiteral("推荐成功"), QStringLiteral("客户到访"),
+                                      QStringLiteral("客户认筹"), QStringLiteral("客户认购"),
+                                      QStringLiteral("客户签约"), QStringLiteral("佣金发放")};
     return names;
 }
 
@@ -68,7 +69,8 @@ void ReferralSeed::seed(SeedContext& context) const
     SQLite::Database& db = context.db;
 
     // Every fourth 成都 project of each kind is open to referral, of both kinds for every eighth.
-    SQLite::Statement open(db, "INSERT INTO referral_projects (id, hid, type, commission, sortorder) VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement open(
+        db, "INSERT INTO referral_projects (id, hid, type, commission, sortorder) VALUES (?, ?, ?, ?, ?)");
     const int chengdu = ProjectSeed::kChengduResidential + ProjectSeed::kChengduShops + ProjectSeed::kChengduOffices;
     int id = 0;
     for (int n = 0; n < chengdu; n += 4) {
@@ -87,15 +89,21 @@ void ReferralSeed::seed(SeedContext& context) const
     const int referralProjects = id;
 
     // Customers the buyers referred; the demo user's reach every state.
-    SQLite::Statement referral(db, "INSERT INTO referrals (userid, referralid, cname, ctel, area, housetype, adutel, "
-                                   "state, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement referral(db,
+                               "INSERT INTO referrals (userid, referralid, cname, ctel, area, housetype, adutel, "
+                               "state, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     struct Plan {
         int userid;
         int state;
     };
-    const Plan plans[] = {{KeeperSeed::kDemoUser, 1}, {KeeperSeed::kDemoUser, 2}, {KeeperSeed::kDemoUser, 3},
-                          {KeeperSeed::kDemoUser, 4}, {KeeperSeed::kDemoUser, 5}, {KeeperSeed::kDemoUser, 6},
-                          {10002, 2},                 {10003, 1}};
+    const Plan plans[] = {{KeeperSeed::kDemoUser, 1},
+                          {KeeperSeed::kDemoUser, 2},
+                          {KeeperSeed::kDemoUser, 3},
+                          {KeeperSeed::kDemoUser, 4},
+                          {KeeperSeed::kDemoUser, 5},
+                          {KeeperSeed::kDemoUser, 6},
+                          {10002, 2},
+                          {10003, 1}};
     int serial = 0;
     for (const Plan& plan : plans) {
         referral.bind(1, plan.userid);
@@ -115,9 +123,10 @@ void ReferralSeed::seed(SeedContext& context) const
     }
 
     // Prize-share activities of 成都 residential projects.
-    SQLite::Statement activity(db, "INSERT INTO share_activities (id, hid, title, award, looknum, imgrul, shareurl, "
-                                   "content, created_at) SELECT ?, hid, name || ?, ?, ?, imgurl, ?, ?, ? FROM projects "
-                                   "WHERE hid = ?");
+    SQLite::Statement activity(db,
+                               "INSERT INTO share_activities (id, hid, title, award, looknum, imgrul, shareurl, "
+                               "content, created_at) SELECT ?, hid, name || ?, ?, ?, imgurl, ?, ?, ? FROM projects "
+                               "WHERE hid = ?");
     constexpr int kActivities = 8;
     for (int n = 1; n <= kActivities; ++n) {
         const QString award = context.random.pick(awards());
@@ -131,23 +140,26 @@ void ReferralSeed::seed(SeedContext& context) const
             Sql::bind(activity, 5, QStringLiteral("app/html/share.html?id=%1").arg(n));
         QString content = QStringLiteral("把楼盘分享给朋友，朋友浏览满十次即可获得%1。").arg(award);
         if (n % 3 == 0)
-            content += QStringLiteral("活动期间每位用户限领一次，奖品数量有限，先到先得；分享内容须为楼盘活动页面，"
-                                      "浏览次数以系统统计为准。如发现刷量等违规行为，主办方有权取消其获奖资格。奖品将在"
-                                      "活动结束后十五个工作日内发放，话费直接充入注册手机号，实物奖品需到售楼部凭身份证领"
-                                      "取。本活动最终解释权归主办方所有，如有疑问请致电售楼部咨询。感谢您对本楼盘的关注与"
-                                      "支持，祝您早日找到理想的家。活动咨询时间为每天上午九点至下午六点，节假日照常，"
-                                      "欢迎到售楼部实地参观样板间。");
+            content +=
+                QStringLiteral("活动期间每位用户限领一次，奖品数量有限，先到先得；分享内容须为楼盘活动页面，"
+                               "浏览次数以系统统计为准。如发现刷量等违规行为，主办方有权取消其获奖资格。奖品将在"
+                               "活动结束后十五个工作日内发放，话费直接充入注册手机号，实物奖品需到售楼部凭身份证领"
+                               "取。本活动最终解释权归主办方所有，如有疑问请致电售楼部咨询。感谢您对本楼盘的关注与"
+                               "支持，祝您早日找到理想的家。活动咨询时间为每天上午九点至下午六点，节假日照常，"
+                               "欢迎到售楼部实地参观样板间。");
         Sql::bind(activity, 6, content);
         activity.bind(7, static_cast<int64_t>(context.epoch - n * 2 * kDay));
-        activity.bind(8, ProjectSeed::kFirstHid + static_cast<int>(context.random.below(ProjectSeed::kChengduResidential)));
+        activity.bind(
+            8, ProjectSeed::kFirstHid + static_cast<int>(context.random.below(ProjectSeed::kChengduResidential)));
         activity.exec();
         activity.reset();
     }
 
     // The demo user has shared three activities and earned rewards of both kinds.
     SQLite::Statement share(db, "INSERT INTO shares (userid, activityid, looknum, created_at) VALUES (?, ?, ?, ?)");
-    SQLite::Statement reward(db, "INSERT INTO share_rewards (userid, type, activityid, award, awardnumber, created_at) "
-                                 "SELECT ?, ?, id, award, ?, ? FROM share_activities WHERE id = ?");
+    SQLite::Statement reward(db,
+                             "INSERT INTO share_rewards (userid, type, activityid, award, awardnumber, created_at) "
+                             "SELECT ?, ?, id, award, ?, ? FROM share_activities WHERE id = ?");
     for (const int activityId : {1, 2, 3}) {
         const qint64 at = context.epoch - context.random.between(kDay, 10 * kDay);
         share.bind(1, KeeperSeed::kDemoUser);

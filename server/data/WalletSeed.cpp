@@ -33,19 +33,23 @@ void WalletSeed::seed(SeedContext& context) const
 {
     createTables(context.db);
     SeedRandom& r = context.random;
-    SQLite::Statement projects(context.db, "SELECT name FROM projects WHERE htype = 1 AND cityid = 510100 ORDER BY hid");
+    SQLite::Statement projects(context.db,
+                               "SELECT name FROM projects WHERE htype = 1 AND cityid = 510100 ORDER BY hid");
     QStringList names;
     while (projects.executeStep())
         names << Sql::text(projects.getColumn(0));
     if (names.isEmpty())
         return;
 
-    SQLite::Statement item(context.db, "INSERT INTO bill_items (userid, customer, ctype, business, incometype, "
-                                       "incomemoney, incometime) VALUES (?, ?, ?, ?, 1, ?, ?)");
-    SQLite::Statement withdrawal(context.db, "INSERT INTO withdrawals (userid, amount, state, account, created_at, "
-                                             "decided_at) VALUES (?, ?, ?, ?, ?, ?)");
-    SQLite::Statement link(context.db, "UPDATE bill_items SET withdrawalid = ? WHERE id IN (SELECT id FROM bill_items "
-                                       "WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime LIMIT ?)");
+    SQLite::Statement item(context.db,
+                           "INSERT INTO bill_items (userid, customer, ctype, business, incometype, "
+                           "incomemoney, incometime) VALUES (?, ?, ?, ?, 1, ?, ?)");
+    SQLite::Statement withdrawal(context.db,
+                                 "INSERT INTO withdrawals (userid, amount, state, account, created_at, "
+                                 "decided_at) VALUES (?, ?, ?, ?, ?, ?)");
+    SQLite::Statement link(context.db,
+                           "UPDATE bill_items SET withdrawalid = ? WHERE id IN (SELECT id FROM bill_items "
+                           "WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime LIMIT ?)");
     SQLite::Statement sum(context.db, "SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE withdrawalid = ?");
 
     // Users who referred customers: the demo user has a long history, the adviser a short one.
@@ -102,7 +106,8 @@ void WalletSeed::seed(SeedContext& context) const
             setAmount.exec();
             if (past.state == 5) {
                 // A refused application gives its items back.
-                SQLite::Statement release(context.db, "UPDATE bill_items SET withdrawalid = NULL WHERE withdrawalid = ?");
+                SQLite::Statement release(context.db,
+                                          "UPDATE bill_items SET withdrawalid = NULL WHERE withdrawalid = ?");
                 release.bind(1, static_cast<int64_t>(id));
                 release.exec();
             }

@@ -78,7 +78,8 @@ Value messageRow(SQLite::Statement& row)
 // The newest articles, for notes and evaluations: [{id, title, imgurl}].
 Value articles(SQLite::Database& db, int count, qint64 skip)
 {
-    SQLite::Statement rows(db, "SELECT id, title, imgurl FROM news ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement rows(db,
+                           "SELECT id, title, imgurl FROM news ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
     rows.bind(1, count);
     rows.bind(2, static_cast<int64_t>(skip));
     Value list = Value::array();
@@ -99,8 +100,9 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
         return refusal;
     // An answer on its way is not in the thread before its time.
     const qint64 now = ServerTime::now();
-    SQLite::Statement total(call.db, "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread = ? AND "
-                                     "created_at <= ?");
+    SQLite::Statement total(call.db,
+                            "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread = ? AND "
+                            "created_at <= ?");
     total.bind(1, static_cast<int64_t>(*user));
     total.bind(2, thread);
     total.bind(3, static_cast<int64_t>(now));
@@ -171,8 +173,8 @@ ApiOutcome selectAdviser(ApiCall& call)
     ApiOutcome refusal;
     // The app's request names the user by its credentials; older callers by `userid`.
     const auto user = call.request.hasText(QStringLiteral("userid"))
-                          ? call.user(ApiCall::UserSource::ParameterOrSession, &refusal)
-                          : HousekeeperRoutes::member(call, &refusal);
+        ? call.user(ApiCall::UserSource::ParameterOrSession, &refusal)
+        : HousekeeperRoutes::member(call, &refusal);
     if (!user)
         return refusal;
     const auto adviser = call.request.integer(QStringLiteral("id"));
@@ -204,8 +206,9 @@ ApiOutcome recommendedProjects(ApiCall& call)
         return refusal;
     QStringList tags;
     if (user) {
-        SQLite::Statement newest(call.db, "SELECT tags FROM hunt_delegations WHERE userid = ? ORDER BY created_at DESC, "
-                                          "id DESC LIMIT 1");
+        SQLite::Statement newest(call.db,
+                                 "SELECT tags FROM hunt_delegations WHERE userid = ? ORDER BY created_at DESC, "
+                                 "id DESC LIMIT 1");
         newest.bind(1, static_cast<int64_t>(*user));
         if (newest.executeStep())
             tags = Sql::text(newest.getColumn(0)).split(u',', Qt::SkipEmptyParts);
@@ -221,8 +224,8 @@ ApiOutcome recommendedProjects(ApiCall& call)
         if (auto project = HousekeeperRoutes::recommendedProject(call.db, pick.getColumn(0).getInt64(), user))
             list.append(*project);
     }
-    return ApiOutcome::ok(
-        Value::dictionary({{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
+    return ApiOutcome::ok(Value::dictionary(
+        {{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
 }
 
 }  // namespace
@@ -247,7 +250,8 @@ Value AssistantRoutes::withKindFields(SQLite::Database& db, Value message, std::
         message.set(key->second, text);
         if (type == 4 || type == 10) {
             const Value article = articles(db, 1, id % 10);
-            message.set(QStringLiteral("newid"), article.count() ? article.at(0)[QStringLiteral("nid")] : Value(QString()));
+            message.set(QStringLiteral("newid"),
+                        article.count() ? article.at(0)[QStringLiteral("nid")] : Value(QString()));
         }
     } else if (type == 6 || type == 7) {
         message.set(QStringLiteral("leaveamessagecontent"), text);

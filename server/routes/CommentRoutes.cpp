@@ -41,12 +41,12 @@ ApiOutcome list(ApiCall& call)
     Value list = Value::array();
     while (rows.executeStep()) {
         const QString picture = Sql::text(rows.getColumn(0));
-        list.append(Value::dictionary({{QStringLiteral("userphoto"), picture},
-                                       {QStringLiteral("headimg"), picture},
-                                       {QStringLiteral("username"), Sql::text(rows.getColumn(1))},
-                                       {QStringLiteral("content"), Sql::text(rows.getColumn(2))},
-                                       {QStringLiteral("publishtime"),
-                                        ProjectRows::timeText(rows.getColumn(3).getInt64())}}));
+        list.append(
+            Value::dictionary({{QStringLiteral("userphoto"), picture},
+                               {QStringLiteral("headimg"), picture},
+                               {QStringLiteral("username"), Sql::text(rows.getColumn(1))},
+                               {QStringLiteral("content"), Sql::text(rows.getColumn(2))},
+                               {QStringLiteral("publishtime"), ProjectRows::timeText(rows.getColumn(3).getInt64())}}));
     }
     return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
 }
@@ -58,8 +58,8 @@ ApiOutcome addComment(ApiCall& call, qint64 hid, std::optional<qint64> unitTypeI
         return ApiOutcome::refuse(QStringLiteral("请输入评论内容"));
     if (content.size() > CommentRoutes::kMaxLength)
         return ApiOutcome::refuse(QStringLiteral("评论内容不能超过%1字").arg(CommentRoutes::kMaxLength));
-    SQLite::Statement author(call.db,
-                             "SELECT ifnull(nullif(nickname, ''), username), ifnull(headimg, '') FROM users WHERE userid = ?");
+    SQLite::Statement author(
+        call.db, "SELECT ifnull(nullif(nickname, ''), username), ifnull(headimg, '') FROM users WHERE userid = ?");
     author.bind(1, static_cast<int64_t>(user));
     if (!author.executeStep())
         return ApiOutcome::refuse(QStringLiteral("请先登录"));

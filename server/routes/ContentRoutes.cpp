@@ -177,8 +177,9 @@ ApiOutcome hotTerms(ApiCall& call)
 {
     const auto asked = call.request.integer(QStringLiteral("number"));
     const int number = asked && *asked >= 1 ? static_cast<int>(std::min<qint64>(*asked, 50)) : 10;
-    const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
-                                                                       : call.request.text(QStringLiteral("websitecode"));
+    const QString key = call.request.hasText(QStringLiteral("cityid"))
+        ? call.request.text(QStringLiteral("cityid"))
+        : call.request.text(QStringLiteral("websitecode"));
     const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
     if (!city)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
@@ -188,8 +189,9 @@ ApiOutcome hotTerms(ApiCall& call)
     finds.add(QStringLiteral("p.cityid = ?"), {city->cityId});
     finds.add(QStringLiteral("p.htype = 1"));
     finds.addKeyword(QStringLiteral("?"));  // the shape of the keyword clause; its values are bound per term
-    SQLite::Statement found(call.db, (QStringLiteral("SELECT 1 FROM projects p ") + finds.where() +
-                                      QStringLiteral(" LIMIT 1")).toStdString());
+    SQLite::Statement found(
+        call.db,
+        (QStringLiteral("SELECT 1 FROM projects p ") + finds.where() + QStringLiteral(" LIMIT 1")).toStdString());
     SQLite::Statement rows(call.db, "SELECT keyword, hits FROM search_terms ORDER BY hits DESC, keyword");
     Value list = Value::array();
     while (list.count() < number && rows.executeStep()) {

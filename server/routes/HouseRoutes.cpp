@@ -37,9 +37,10 @@ ApiOutcome projectPage(ApiCall& call, const ProjectFilter& filter)
     const qint64 total = count->getColumn(0).getInt64();
 
     const auto rows = ServerDatabase::prepared(
-        call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
-                         .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                              QString::fromLatin1(ProjectRows::summaryJoins()), where)));
+        call.db,
+        sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                     QString::fromLatin1(ProjectRows::summaryJoins()), where)));
     filter.bind(*rows);
     rows->bind(filter.count() + 1, paging.size);
     rows->bind(filter.count() + 2, static_cast<int64_t>(paging.offset()));
@@ -75,31 +76,35 @@ ApiOutcome keywordSearch(ApiCall& call)
 
 ApiOutcome recommended(ApiCall& call)
 {
-    const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
-                                                                       : call.request.text(QStringLiteral("websitecode"));
+    const QString key = call.request.hasText(QStringLiteral("cityid"))
+        ? call.request.text(QStringLiteral("cityid"))
+        : call.request.text(QStringLiteral("websitecode"));
     const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
     if (!city)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
     Value list = Value::array();
     // The newest openings first, then projects with an offer of their own.
-    const auto opening = ServerDatabase::prepared(
-        call.db, "SELECT hid, name, openingtime FROM projects WHERE cityid = ? AND htype = 1 AND "
-                 "ispoop = 0 ORDER BY openingtime DESC, hid LIMIT 3");
+    const auto opening =
+        ServerDatabase::prepared(call.db,
+                                 "SELECT hid, name, openingtime FROM projects WHERE cityid = ? AND htype = 1 AND "
+                                 "ispoop = 0 ORDER BY openingtime DESC, hid LIMIT 3");
     opening->bind(1, static_cast<int64_t>(city->cityId));
     QList<qint64> shown;
     while (opening->executeStep()) {
         const qint64 hid = opening->getColumn(0).getInt64();
         shown << hid;
         const QString date = Sql::text(opening->getColumn(2));
-        list.append(Value::dictionary({{QStringLiteral("title"), Sql::text(opening->getColumn(1)) + date.mid(5, 2) +
-                                            QStringLiteral("月") + date.mid(8, 2) + QStringLiteral("日开盘")},
+        list.append(Value::dictionary({{QStringLiteral("title"),
+                                        Sql::text(opening->getColumn(1)) + date.mid(5, 2) + QStringLiteral("月") +
+                                            date.mid(8, 2) + QStringLiteral("日开盘")},
                                        {QStringLiteral("type"), 1},
                                        {QStringLiteral("hid"), QString::number(hid)},
                                        {QStringLiteral("htype"), 1}}));
     }
-    const auto offer = ServerDatabase::prepared(
-        call.db, "SELECT hid, name, favorable FROM projects WHERE cityid = ? AND htype = 1 AND "
-                 "favorable IS NOT NULL ORDER BY ranking LIMIT 5");
+    const auto offer =
+        ServerDatabase::prepared(call.db,
+                                 "SELECT hid, name, favorable FROM projects WHERE cityid = ? AND htype = 1 AND "
+                                 "favorable IS NOT NULL ORDER BY ranking LIMIT 5");
     offer->bind(1, static_cast<int64_t>(city->cityId));
     int offers = 0;
     while (offer->executeStep() && offers < 2) {
@@ -107,12 +112,12 @@ ApiOutcome recommended(ApiCall& call)
         if (shown.contains(hid))
             continue;
         ++offers;
-        list.append(Value::dictionary(
-            {{QStringLiteral("title"),
-              Sql::text(offer->getColumn(1)) + QStringLiteral("：") + Sql::text(offer->getColumn(2))},
-             {QStringLiteral("type"), 2},
-             {QStringLiteral("hid"), QString::number(hid)},
-             {QStringLiteral("htype"), 1}}));
+        list.append(
+            Value::dictionary({{QStringLiteral("title"),
+                                Sql::text(offer->getColumn(1)) + QStringLiteral("：") + Sql::text(offer->getColumn(2))},
+                               {QStringLiteral("type"), 2},
+                               {QStringLiteral("hid"), QString::number(hid)},
+                               {QStringLiteral("htype"), 1}}));
     }
     return ApiOutcome::ok(list);
 }
@@ -141,17 +146,18 @@ Value pictureGroups(SQLite::Database& db, qint64 hid)
 Value newestComments(SQLite::Database& db, qint64 hid, int limit)
 {
     const auto s = ServerDatabase::prepared(
-        db, "SELECT headimg, username, content, publishtime FROM project_comments WHERE hid = ? AND "
-            "unittypeid IS NULL ORDER BY publishtime DESC, id DESC LIMIT ?");
+        db,
+        "SELECT headimg, username, content, publishtime FROM project_comments WHERE hid = ? AND "
+        "unittypeid IS NULL ORDER BY publishtime DESC, id DESC LIMIT ?");
     s->bind(1, static_cast<int64_t>(hid));
     s->bind(2, limit);
     Value rows = Value::array();
     while (s->executeStep()) {
-        rows.append(Value::dictionary({{QStringLiteral("headimg"), Sql::text(s->getColumn(0))},
-                                       {QStringLiteral("username"), Sql::text(s->getColumn(1))},
-                                       {QStringLiteral("content"), Sql::text(s->getColumn(2))},
-                                       {QStringLiteral("publishtime"),
-                                        ProjectRows::timeText(s->getColumn(3).getInt64())}}));
+        rows.append(
+            Value::dictionary({{QStringLiteral("headimg"), Sql::text(s->getColumn(0))},
+                               {QStringLiteral("username"), Sql::text(s->getColumn(1))},
+                               {QStringLiteral("content"), Sql::text(s->getColumn(2))},
+                               {QStringLiteral("publishtime"), ProjectRows::timeText(s->getColumn(3).getInt64())}}));
     }
     return rows;
 }
@@ -168,25 +174,27 @@ Value dynamicRow(SQLite::Statement& s)
 
 Value newestDynamic(SQLite::Database& db, qint64 hid)
 {
-    const auto s = ServerDatabase::prepared(
-        db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
-            "ORDER BY publishtime DESC, id LIMIT 1");
+    const auto s =
+        ServerDatabase::prepared(db,
+                                 "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
+                                 "ORDER BY publishtime DESC, id LIMIT 1");
     s->bind(1, static_cast<int64_t>(hid));
     return s->executeStep() ? dynamicRow(*s) : Value::null();
 }
 
 Value priceSeries(SQLite::Database& db, qint64 hid, int months, const char* timeKey, const char* priceKey)
 {
-    const auto s = ServerDatabase::prepared(
-        db, "SELECT month, price FROM (SELECT month, price FROM project_prices WHERE hid = ? "
-            "ORDER BY month DESC LIMIT ?) ORDER BY month");
+    const auto s =
+        ServerDatabase::prepared(db,
+                                 "SELECT month, price FROM (SELECT month, price FROM project_prices WHERE hid = ? "
+                                 "ORDER BY month DESC LIMIT ?) ORDER BY month");
     s->bind(1, static_cast<int64_t>(hid));
     s->bind(2, months);
     Value points = Value::array();
     while (s->executeStep()) {
-        points.append(Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s->getColumn(0))},
-                                         {QString::fromLatin1(priceKey),
-                                          static_cast<long long>(s->getColumn(1).getInt64())}}));
+        points.append(
+            Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s->getColumn(0))},
+                               {QString::fromLatin1(priceKey), static_cast<long long>(s->getColumn(1).getInt64())}}));
     }
     return points;
 }
@@ -203,8 +211,8 @@ struct Project {
     bool issandmap = false;
     // facts
     QString propertytype, btype, decorationstate, volumerate, greenrate, propertyage, targetproperty, supporting, level,
-        propertycosts, prelicense, construction, completion, bayarea, shoptype, officetype, hospital, school, bus, subway,
-        bank, supermarkets, description;
+        propertycosts, prelicense, construction, completion, bayarea, shoptype, officetype, hospital, school, bus,
+        subway, bank, supermarkets, description;
     int hnum = 0, parkingnum = 0, elevatornum = 0, floors = 0;
     bool isdivisible = false;
 };
@@ -212,17 +220,18 @@ struct Project {
 std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
 {
     const auto s = ServerDatabase::prepared(
-        db, "SELECT p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, "
-            "p.submittime, p.developer, p.propertycompany, p.phone, p.features, p.imgurl, p.traffic, "
-            "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice, p.lat, p.lng, "
-            "p.issandmap, f.propertytype, f.btype, f.decorationstate, f.volumerate, f.greenrate, "
-            "f.propertyage, ifnull(f.targetproperty, ''), f.supporting, ifnull(f.level, ''), "
-            "f.propertycosts, f.prelicense, f.construction, f.completion, ifnull(f.bayarea, ''), "
-            "ifnull(f.shoptype, ''), ifnull(f.officetype, ''), f.hospital, f.school, f.bus, f.subway, "
-            "f.bank, f.supermarkets, f.description, f.hnum, f.parkingnum, f.elevatornum, f.floors, "
-            "f.isdivisible FROM projects p JOIN project_facts f ON f.hid = p.hid "
-            "JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON b.id = p.circleid "
-            "WHERE p.hid = ?");
+        db,
+        "SELECT p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, "
+        "p.submittime, p.developer, p.propertycompany, p.phone, p.features, p.imgurl, p.traffic, "
+        "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice, p.lat, p.lng, "
+        "p.issandmap, f.propertytype, f.btype, f.decorationstate, f.volumerate, f.greenrate, "
+        "f.propertyage, ifnull(f.targetproperty, ''), f.supporting, ifnull(f.level, ''), "
+        "f.propertycosts, f.prelicense, f.construction, f.completion, ifnull(f.bayarea, ''), "
+        "ifnull(f.shoptype, ''), ifnull(f.officetype, ''), f.hospital, f.school, f.bus, f.subway, "
+        "f.bank, f.supermarkets, f.description, f.hnum, f.parkingnum, f.elevatornum, f.floors, "
+        "f.isdivisible FROM projects p JOIN project_facts f ON f.hid = p.hid "
+        "JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON b.id = p.circleid "
+        "WHERE p.hid = ?");
     s->bind(1, static_cast<int64_t>(hid));
     if (!s->executeStep())
         return std::nullopt;
@@ -395,9 +404,10 @@ ApiOutcome comparison(ApiCall& call)
     if (score.isNull())
         score = Value::dictionary({{QStringLiteral("number"), 0}});
 
-    const auto types = ServerDatabase::prepared(
-        call.db, "SELECT tname, name, img, totalprice, area, giftarea, roomsize FROM unit_types "
-                 "WHERE hid = ? ORDER BY rooms, sortorder");
+    const auto types =
+        ServerDatabase::prepared(call.db,
+                                 "SELECT tname, name, img, totalprice, area, giftarea, roomsize FROM unit_types "
+                                 "WHERE hid = ? ORDER BY rooms, sortorder");
     types->bind(1, static_cast<int64_t>(p->hid));
     Value apartment = Value::array();
     Value current;
@@ -410,16 +420,17 @@ ApiOutcome comparison(ApiCall& call)
             apartment.append(current);
         }
         Value data = current[QStringLiteral("data")];
-        data.append(Value::dictionary({{QStringLiteral("name"), Sql::text(types->getColumn(1))},
-                                       {QStringLiteral("img"), Sql::text(types->getColumn(2))},
-                                       {QStringLiteral("totalprice"),
-                                        static_cast<long long>(types->getColumn(3).getInt64())},
-                                       {QStringLiteral("builtupbrea"), types->getColumn(4).getDouble()},
-                                       {QStringLiteral("giftarea"), types->getColumn(5).getDouble()},
-                                       {QStringLiteral("roomsize"), types->getColumn(6).getDouble()}}));
+        data.append(
+            Value::dictionary({{QStringLiteral("name"), Sql::text(types->getColumn(1))},
+                               {QStringLiteral("img"), Sql::text(types->getColumn(2))},
+                               {QStringLiteral("totalprice"), static_cast<long long>(types->getColumn(3).getInt64())},
+                               {QStringLiteral("builtupbrea"), types->getColumn(4).getDouble()},
+                               {QStringLiteral("giftarea"), types->getColumn(5).getDouble()},
+                               {QStringLiteral("roomsize"), types->getColumn(6).getDouble()}}));
     }
 
-    const QString price = p->averageprice > 0 ? QStringLiteral("%1元/平方米").arg(p->averageprice) : QStringLiteral("0");
+    const QString price =
+        p->averageprice > 0 ? QStringLiteral("%1元/平方米").arg(p->averageprice) : QStringLiteral("0");
     return ApiOutcome::ok(Value::dictionary({
         {QStringLiteral("hid"), QString::number(p->hid)},
         {QStringLiteral("name"), p->name},
@@ -466,9 +477,10 @@ ApiOutcome dynamicList(ApiCall& call)
     const auto count = ServerDatabase::prepared(call.db, "SELECT count(*) FROM project_dynamics WHERE hid = ?");
     count->bind(1, static_cast<int64_t>(*hid));
     count->executeStep();
-    const auto rows = ServerDatabase::prepared(
-        call.db, "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
-                 "ORDER BY publishtime DESC, id LIMIT ? OFFSET ?");
+    const auto rows =
+        ServerDatabase::prepared(call.db,
+                                 "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
+                                 "ORDER BY publishtime DESC, id LIMIT ? OFFSET ?");
     rows->bind(1, static_cast<int64_t>(*hid));
     rows->bind(2, paging.size);
     rows->bind(3, static_cast<int64_t>(paging.offset()));
@@ -510,11 +522,12 @@ ApiOutcome rate(ApiCall& call)
         scores[n] = static_cast<int>(*score);
     }
     const auto upsert = ServerDatabase::prepared(
-        call.db, "INSERT INTO project_ratings (hid, userid, total, planning, mating, traffic, environment, "
-                 "rated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (hid, userid) DO UPDATE SET "
-                 "total = excluded.total, planning = excluded.planning, mating = excluded.mating, "
-                 "traffic = excluded.traffic, environment = excluded.environment, "
-                 "rated_at = excluded.rated_at");
+        call.db,
+        "INSERT INTO project_ratings (hid, userid, total, planning, mating, traffic, environment, "
+        "rated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (hid, userid) DO UPDATE SET "
+        "total = excluded.total, planning = excluded.planning, mating = excluded.mating, "
+        "traffic = excluded.traffic, environment = excluded.environment, "
+        "rated_at = excluded.rated_at");
     upsert->bind(1, static_cast<int64_t>(*hid));
     upsert->bind(2, static_cast<int64_t>(*user));
     for (int n = 0; n < 5; ++n)

@@ -27,12 +27,12 @@ const char* const kTripColumns =
 Value trip(SQLite::Database& db, SQLite::Statement& s)
 {
     const qint64 castid = s.getColumn(0).getInt64();
-    SQLite::Statement stops(db,
-                            QStringLiteral("SELECT %1 FROM housebus_trip_projects x JOIN projects p ON p.hid = x.hid %2 "
-                                           "WHERE x.castid = ? ORDER BY x.sortorder")
-                                .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                                     QString::fromLatin1(ProjectRows::summaryJoins()))
-                                .toStdString());
+    SQLite::Statement stops(
+        db,
+        QStringLiteral("SELECT %1 FROM housebus_trip_projects x JOIN projects p ON p.hid = x.hid %2 "
+                       "WHERE x.castid = ? ORDER BY x.sortorder")
+            .arg(QString::fromLatin1(ProjectRows::summaryColumns()), QString::fromLatin1(ProjectRows::summaryJoins()))
+            .toStdString());
     stops.bind(1, static_cast<int64_t>(castid));
     Value house = Value::array();
     qint64 priceSum = 0;
@@ -73,11 +73,12 @@ ApiOutcome list(ApiCall& call)
     SQLite::Statement count(call.db, "SELECT count(*) FROM housebus_trips WHERE cityid = ?");
     count.bind(1, static_cast<int64_t>(city->cityId));
     count.executeStep();
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = "
-                                                   "t.areaid WHERE t.cityid = ? ORDER BY t.gathertime, t.castid "
-                                                   "LIMIT ? OFFSET ?")
-                                        .arg(QString::fromLatin1(kTripColumns))
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = "
+                                          "t.areaid WHERE t.cityid = ? ORDER BY t.gathertime, t.castid "
+                                          "LIMIT ? OFFSET ?")
+                               .arg(QString::fromLatin1(kTripColumns))
+                               .toStdString());
     rows.bind(1, static_cast<int64_t>(city->cityId));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -90,10 +91,11 @@ ApiOutcome list(ApiCall& call)
 ApiOutcome show(ApiCall& call)
 {
     const auto castid = ProjectRows::id(call, QStringLiteral("castid"));
-    SQLite::Statement s(call.db, QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = t.areaid "
-                                                "WHERE t.castid = ?")
-                                     .arg(QString::fromLatin1(kTripColumns))
-                                     .toStdString());
+    SQLite::Statement s(call.db,
+                        QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = t.areaid "
+                                       "WHERE t.castid = ?")
+                            .arg(QString::fromLatin1(kTripColumns))
+                            .toStdString());
     s.bind(1, static_cast<int64_t>(castid.value_or(0)));
     if (!castid || !s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("看房团不存在"));
@@ -188,11 +190,12 @@ ApiOutcome bookCar(ApiCall& call)
     // Booking needs no account; a signed-in caller's booking is kept with the account.
     ApiOutcome ignored;
     const auto user = call.request.hasText(QStringLiteral("username")) || call.session.userId
-                          ? AccountAccess::caller(call, &ignored)
-                          : std::nullopt;
-    SQLite::Statement insert(call.db, "INSERT INTO car_bookings (userid, tel, reservationperson, sex, reservationtime, "
-                                      "buildingsname, address, pointx, pointy, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                      "?, ?, ?)");
+        ? AccountAccess::caller(call, &ignored)
+        : std::nullopt;
+    SQLite::Statement insert(call.db,
+                             "INSERT INTO car_bookings (userid, tel, reservationperson, sex, reservationtime, "
+                             "buildingsname, address, pointx, pointy, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?)");
     if (user)
         insert.bind(1, static_cast<int64_t>(*user));
     else

@@ -69,8 +69,8 @@ ApiOutcome delegationTags(ApiCall& call)
     SQLite::Statement rows(call.db, "SELECT id, tag FROM delegation_tags ORDER BY sortorder");
     Value list = Value::array();
     while (rows.executeStep()) {
-        list.append(Value::dictionary(
-            {{QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())}, {QStringLiteral("tags"), Sql::text(rows.getColumn(1))}}));
+        list.append(Value::dictionary({{QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())},
+                                       {QStringLiteral("tags"), Sql::text(rows.getColumn(1))}}));
     }
     return ApiOutcome::ok(list);
 }
@@ -100,9 +100,10 @@ ApiOutcome submitDelegation(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("其他需求不能超过%1字").arg(HousekeeperRoutes::kMaxOtherNeeds));
 
     const qint64 now = ServerTime::now();
-    SQLite::Statement delegation(call.db,
-                                 "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) VALUES "
-                                 "(?, ?, ?, (SELECT adviserid FROM adviser_choices WHERE userid = ?), ?)");
+    SQLite::Statement delegation(
+        call.db,
+        "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) VALUES "
+        "(?, ?, ?, (SELECT adviserid FROM adviser_choices WHERE userid = ?), ?)");
     delegation.bind(1, static_cast<int64_t>(*user));
     Sql::bind(delegation, 2, chosen.join(u','));
     Sql::bind(delegation, 3, needs);
@@ -148,8 +149,8 @@ Value huntMessage(const ApiCall& call, SQLite::Statement& row, std::optional<qin
         {QStringLiteral("otherneeds"), Sql::text(row.getColumn(4))},
         {QStringLiteral("name"), Sql::text(row.getColumn(5))},
         {QStringLiteral("avatar"), Sql::text(row.getColumn(6))},
-        {QStringLiteral("pic"), row.getColumn(7).isNull() ? Value::null()
-                                                          : Value(pictureAddress(call, Sql::text(row.getColumn(7))))},
+        {QStringLiteral("pic"),
+         row.getColumn(7).isNull() ? Value::null() : Value(pictureAddress(call, Sql::text(row.getColumn(7))))},
     });
     if (type == 3) {
         message.set(QStringLiteral("reportid"), QString::number(id));
@@ -171,8 +172,9 @@ Value huntMessage(const ApiCall& call, SQLite::Statement& row, std::optional<qin
 // The running red-packet activity the delegation list advertises.
 void addRedPacketBanner(SQLite::Database& db, Value& data)
 {
-    SQLite::Statement running(db, "SELECT id, activetitle FROM red_packet_activities WHERE ends_at > ? ORDER BY "
-                                  "starts_at DESC, id LIMIT 1");
+    SQLite::Statement running(db,
+                              "SELECT id, activetitle FROM red_packet_activities WHERE ends_at > ? ORDER BY "
+                              "starts_at DESC, id LIMIT 1");
     running.bind(1, static_cast<int64_t>(ServerTime::now()));
     const bool any = running.executeStep();
     data.set(QStringLiteral("isredpackets"), any);
@@ -188,14 +190,16 @@ ApiOutcome delegationList(ApiCall& call)
     if (!user)
         return refusal;
     const Paging paging = Paging::from(call.request, 5);
-    SQLite::Statement total(call.db, "SELECT count(*) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
-                                     "m.delegationid WHERE d.userid = ?");
+    SQLite::Statement total(call.db,
+                            "SELECT count(*) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
+                            "m.delegationid WHERE d.userid = ?");
     total.bind(1, static_cast<int64_t>(*user));
     total.executeStep();
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1 %2 WHERE d.userid = ? ORDER BY m.created_at DESC, m.id "
-                                                   "DESC LIMIT ? OFFSET ?")
-                                        .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           QStringLiteral("SELECT %1 %2 WHERE d.userid = ? ORDER BY m.created_at DESC, m.id "
+                                          "DESC LIMIT ? OFFSET ?")
+                               .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
+                               .toStdString());
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -209,7 +213,8 @@ ApiOutcome delegationList(ApiCall& call)
 
 Value followedProjects(SQLite::Database& db, qint64 user)
 {
-    SQLite::Statement rows(db, "SELECT targetid FROM favourites WHERE userid = ? AND type = 1 ORDER BY created_at DESC");
+    SQLite::Statement rows(db,
+                           "SELECT targetid FROM favourites WHERE userid = ? AND type = 1 ORDER BY created_at DESC");
     rows.bind(1, static_cast<int64_t>(user));
     Value list = Value::array();
     while (rows.executeStep()) {
@@ -227,8 +232,9 @@ Value section(int listtype, const Value& collection)
 
 Value adviserInfo(SQLite::Database& db, qint64 adviser)
 {
-    SQLite::Statement s(db, "SELECT id, name, avatar, signature, explain, phone, maxcount, (SELECT count(*) FROM "
-                            "adviser_choices c WHERE c.adviserid = a.id) FROM advisers a WHERE id = ?");
+    SQLite::Statement s(db,
+                        "SELECT id, name, avatar, signature, explain, phone, maxcount, (SELECT count(*) FROM "
+                        "adviser_choices c WHERE c.adviserid = a.id) FROM advisers a WHERE id = ?");
     s.bind(1, static_cast<int64_t>(adviser));
     if (!s.executeStep())
         return Value();
@@ -257,10 +263,11 @@ Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
 {
     // The newest messages, oldest first, in the form of the red-packet list (activity blocks
     // without their rows: the feed's cell opens the list for those).
-    SQLite::Statement rows(db, "SELECT * FROM (SELECT m.id, m.type, m.desc, m.created_at, ifnull(a.activetitle, ''), "
-                               "a.hid, ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN red_packet_activities a "
-                               "ON a.id = m.activityid WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at "
-                               "DESC, m.id DESC LIMIT ?) ORDER BY 4, 1");
+    SQLite::Statement rows(db,
+                           "SELECT * FROM (SELECT m.id, m.type, m.desc, m.created_at, ifnull(a.activetitle, ''), "
+                           "a.hid, ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN red_packet_activities a "
+                           "ON a.id = m.activityid WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at "
+                           "DESC, m.id DESC LIMIT ?) ORDER BY 4, 1");
     if (user)
         rows.bind(1, static_cast<int64_t>(*user));
     else
@@ -293,49 +300,55 @@ ApiOutcome feed(ApiCall& call)
 
     Value hunt = Value::array();
     if (user) {
-        SQLite::Statement rows(call.db, QStringLiteral("SELECT * FROM (SELECT %1 %2 WHERE d.userid = ? ORDER BY "
-                                                       "m.created_at DESC, m.id DESC LIMIT ?) ORDER BY 3, 1")
-                                            .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
-                                            .toStdString());
+        SQLite::Statement rows(call.db,
+                               QStringLiteral("SELECT * FROM (SELECT %1 %2 WHERE d.userid = ? ORDER BY "
+                                              "m.created_at DESC, m.id DESC LIMIT ?) ORDER BY 3, 1")
+                                   .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
+                                   .toStdString());
         rows.bind(1, static_cast<int64_t>(*user));
         rows.bind(2, kFeedMessages);
         while (rows.executeStep())
             hunt.append(huntMessage(call, rows, user));
     }
     if (hunt.count() == 0) {
-        hunt.append(Value::dictionary({{QStringLiteral("type"), 4},
-                                       {QStringLiteral("datetime"), ServerTime::format(ServerTime::now())}}));
+        hunt.append(Value::dictionary(
+            {{QStringLiteral("type"), 4}, {QStringLiteral("datetime"), ServerTime::format(ServerTime::now())}}));
     }
 
     Value assistant = Value::array();
     Value followed = user ? followedProjects(call.db, *user) : Value::array();
     if (followed.count() == 0) {
         // Nothing followed yet: the projects the assistant would suggest first.
-        SQLite::Statement first(call.db, "SELECT hid FROM projects WHERE htype = 1 AND state = 1 ORDER BY ranking, hid "
-                                         "LIMIT 3");
+        SQLite::Statement first(call.db,
+                                "SELECT hid FROM projects WHERE htype = 1 AND state = 1 ORDER BY ranking, hid "
+                                "LIMIT 3");
         while (first.executeStep()) {
             if (auto project = HousekeeperRoutes::recommendedProject(call.db, first.getColumn(0).getInt64(), user))
                 followed.append(*project);
         }
     }
     if (user) {
-        SQLite::Statement notes(call.db, "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM "
-                                         "assistant_messages WHERE userid = ? AND thread = 0 AND created_at <= ? ORDER BY id "
-                                         "DESC LIMIT ?) "
-                                         "ORDER BY id");
+        SQLite::Statement notes(call.db,
+                                "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM "
+                                "assistant_messages WHERE userid = ? AND thread = 0 AND created_at <= ? ORDER BY id "
+                                "DESC LIMIT ?) "
+                                "ORDER BY id");
         notes.bind(1, static_cast<int64_t>(*user));
         notes.bind(2, static_cast<int64_t>(ServerTime::now()));
         notes.bind(3, kFeedMessages - 1);
         while (notes.executeStep()) {
-            assistant.append(AssistantRoutes::withKindFields(call.db, Value::dictionary({
-                {QStringLiteral("id"), QString::number(notes.getColumn(0).getInt64())},
-                {QStringLiteral("type"), notes.getColumn(1).getInt()},
-                {QStringLiteral("title"), Sql::text(notes.getColumn(2))},
-                {QStringLiteral("message"), Sql::text(notes.getColumn(2))},
-                {QStringLiteral("datetime"), ServerTime::format(notes.getColumn(3).getInt64())},
-                {QStringLiteral("name"), Sql::text(notes.getColumn(4))},
-                {QStringLiteral("avatar"), Sql::text(notes.getColumn(5))},
-            }), user));
+            assistant.append(AssistantRoutes::withKindFields(
+                call.db,
+                Value::dictionary({
+                    {QStringLiteral("id"), QString::number(notes.getColumn(0).getInt64())},
+                    {QStringLiteral("type"), notes.getColumn(1).getInt()},
+                    {QStringLiteral("title"), Sql::text(notes.getColumn(2))},
+                    {QStringLiteral("message"), Sql::text(notes.getColumn(2))},
+                    {QStringLiteral("datetime"), ServerTime::format(notes.getColumn(3).getInt64())},
+                    {QStringLiteral("name"), Sql::text(notes.getColumn(4))},
+                    {QStringLiteral("avatar"), Sql::text(notes.getColumn(5))},
+                }),
+                user));
         }
     }
     assistant.append(Value::dictionary({{QStringLiteral("type"), 1},
@@ -347,8 +360,8 @@ ApiOutcome feed(ApiCall& call)
         if (const auto chosen = chosenAdviser(call.db, *user))
             adviser.append(adviserInfo(call.db, *chosen));
     }
-    return ApiOutcome::ok(Value::array({section(1, hunt), section(3, assistant),
-                                        section(5, redPacketNotices(call.db, user)), section(6, adviser)}));
+    return ApiOutcome::ok(Value::array(
+        {section(1, hunt), section(3, assistant), section(5, redPacketNotices(call.db, user)), section(6, adviser)}));
 }
 
 // The project of a follow request, and that the request names one at all.
@@ -368,8 +381,9 @@ ApiOutcome follow(ApiCall& call)
     const auto hid = followTarget(call, &refusal, &user);
     if (!hid)
         return refusal;
-    SQLite::Statement add(call.db, "INSERT OR IGNORE INTO favourites (userid, type, targetid, hid, created_at) VALUES "
-                                   "(?, 1, ?, ?, ?)");
+    SQLite::Statement add(call.db,
+                          "INSERT OR IGNORE INTO favourites (userid, type, targetid, hid, created_at) VALUES "
+                          "(?, 1, ?, ?, ?)");
     add.bind(1, static_cast<int64_t>(user));
     add.bind(2, static_cast<int64_t>(*hid));
     add.bind(3, static_cast<int64_t>(*hid));
@@ -401,8 +415,8 @@ ApiOutcome followedList(ApiCall& call)
     if (!user)
         return refusal;
     const Value list = followedProjects(call.db, *user);
-    return ApiOutcome::ok(
-        Value::dictionary({{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
+    return ApiOutcome::ok(Value::dictionary(
+        {{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
 }
 
 ApiOutcome myAdviser(ApiCall& call)
@@ -441,7 +455,7 @@ std::optional<qint64> HousekeeperRoutes::optionalMember(ApiCall& call, ApiOutcom
 {
     *refused = false;
     const bool named = call.request.hasText(QStringLiteral("username")) ||
-                       call.request.hasText(QStringLiteral("userid")) || call.session.userId;
+        call.request.hasText(QStringLiteral("userid")) || call.session.userId;
     if (!named)
         return std::nullopt;
     const auto user = member(call, refusal);
@@ -472,8 +486,9 @@ std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db,
 void HousekeeperRoutes::notify(SQLite::Database& db, qint64 userid, int type, const QString& title,
                                const QString& content)
 {
-    SQLite::Statement insert(db, "INSERT INTO housekeeper_messages (userid, type, title, content, created_at) VALUES "
-                                 "(?, ?, ?, ?, ?)");
+    SQLite::Statement insert(db,
+                             "INSERT INTO housekeeper_messages (userid, type, title, content, created_at) VALUES "
+                             "(?, ?, ?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(userid));
     insert.bind(2, type);
     Sql::bind(insert, 3, title);

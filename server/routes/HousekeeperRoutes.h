@@ -58,8 +58,7 @@ public:
     static std::optional<qint64> optionalMember(ApiCall& call, ApiOutcome* refusal, bool* refused);
     // One project as the assistant's rows show it: {houseid, hid, htype, housename, area, price,
     // pic, isattention}; nothing when there is no such project.
-    static std::optional<kit::Value> recommendedProject(SQLite::Database& db, qint64 hid,
-                                                        std::optional<qint64> viewer);
+    static std::optional<kit::Value> recommendedProject(SQLite::Database& db, qint64 hid, std::optional<qint64> viewer);
     // Adds a message to the housekeeper's unread counts (type 1, 2 or 5) for one user.
     static void notify(SQLite::Database& db, qint64 userid, int type, const QString& title, const QString& content);
 };

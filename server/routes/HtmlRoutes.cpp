@@ -247,7 +247,8 @@ Fill fillNews(SQLite::Database& db, const ApiRequest& request)
             return missing(QStringLiteral("资讯不存在"), QStringLiteral("这篇资讯不存在或已下线。"));
         title = Sql::text(dynamic.getColumn(0));
         content = Sql::text(dynamic.getColumn(1));
-        meta = QStringLiteral("%1　楼盘动态　%2").arg(Sql::text(dynamic.getColumn(2)), minuteText(dynamic.getColumn(4).getInt64()));
+        meta = QStringLiteral("%1　楼盘动态　%2")
+                   .arg(Sql::text(dynamic.getColumn(2)), minuteText(dynamic.getColumn(4).getInt64()));
         picture = dynamic.getColumn(3).isNull() ? QString() : Sql::text(dynamic.getColumn(3));
     }
     QByteArray body;
@@ -266,7 +267,8 @@ Fill fillNews(SQLite::Database& db, const ApiRequest& request)
     fill.values["title"] = esc(title);
     fill.values["meta"] = esc(meta);
     fill.values["body"] = body;
-    fill.values["ios"] = HtmlRoutes::queryValue(request.query, QStringLiteral("ios")) == QStringLiteral("1") ? "1" : "0";
+    fill.values["ios"] =
+        HtmlRoutes::queryValue(request.query, QStringLiteral("ios")) == QStringLiteral("1") ? "1" : "0";
     return fill;
 }
 
@@ -305,12 +307,14 @@ Fill fillSandMap(SQLite::Database& db, const ApiRequest& request)
     QByteArray plan;
     QByteArray list;
     const int count = static_cast<int>(buildings.size());
-    const int columns = count <= 3 ? std::max(count, 1) : std::min(6, static_cast<int>(std::ceil(std::sqrt(count * 2.0))));
+    const int columns =
+        count <= 3 ? std::max(count, 1) : std::min(6, static_cast<int>(std::ceil(std::sqrt(count * 2.0))));
     const int rows = (count + columns - 1) / columns;
     for (int i = 0; i < count; ++i) {
         const Building& b = buildings[static_cast<size_t>(i)];
         // Buildings are numbered; the sign on the plan says what the number is.
-        const bool numbered = !b.name.isEmpty() && std::all_of(b.name.begin(), b.name.end(), [](QChar c) { return c.isDigit(); });
+        const bool numbered =
+            !b.name.isEmpty() && std::all_of(b.name.begin(), b.name.end(), [](QChar c) { return c.isDigit(); });
         const QByteArray label = esc(numbered ? b.name + QStringLiteral("号楼") : b.name);
         const double cellWidth = 84.0 / columns;
         const double cellHeight = 70.0 / std::max(rows, 1);
@@ -323,9 +327,9 @@ Fill fillSandMap(SQLite::Database& db, const ApiRequest& request)
         const QByteArray link = "testapp:" + QByteArray::number(b.id);
         const QByteArray selected = chosen && *chosen == b.id ? " chosen" : "";
         const QByteArray state = b.onSale > 0 ? "" : " soldout";
-        plan += "<a class=\"bld" + selected + state + "\" href=\"" + link + "\" style=\"left:" +
-            QByteArray::number(left, 'f', 1) + "%;top:" + QByteArray::number(top, 'f', 1) + "%;width:" +
-            QByteArray::number(width, 'f', 1) + "%;height:" + QByteArray::number(height, 'f', 1) + "%\">" +
+        plan += "<a class=\"bld" + selected + state + "\" href=\"" + link +
+            "\" style=\"left:" + QByteArray::number(left, 'f', 1) + "%;top:" + QByteArray::number(top, 'f', 1) +
+            "%;width:" + QByteArray::number(width, 'f', 1) + "%;height:" + QByteArray::number(height, 'f', 1) + "%\">" +
             label + "</a>\n";
         list += "<li><a class=\"row" + selected + "\" href=\"" + link + "\"><b>" + label + "</b><span>" +
             QByteArray::number(b.floors) + "层</span><span class=\"sale\">在售 " + QByteArray::number(b.onSale) +
@@ -336,9 +340,10 @@ Fill fillSandMap(SQLite::Database& db, const ApiRequest& request)
     fill.values["name"] = esc(name);
     fill.values["plan"] = plan;
     fill.values["list"] = list;
-    fill.values["summary"] = count == 0 ? esc(QStringLiteral("暂无楼栋信息"))
-                                        : esc(QStringLiteral("共%1栋，点击楼栋查看房源").arg(count));
-    fill.values["full"] = HtmlRoutes::queryValue(request.query, QStringLiteral("islink")) == QStringLiteral("ios") ? "full" : "";
+    fill.values["summary"] =
+        count == 0 ? esc(QStringLiteral("暂无楼栋信息")) : esc(QStringLiteral("共%1栋，点击楼栋查看房源").arg(count));
+    fill.values["full"] =
+        HtmlRoutes::queryValue(request.query, QStringLiteral("islink")) == QStringLiteral("ios") ? "full" : "";
     return fill;
 }
 
@@ -350,10 +355,11 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
         HtmlRoutes::idValue(HtmlRoutes::queryValue(request.query, QStringLiteral("reportid")));
     if (!id)
         return badLink(QStringLiteral("找房报告"));
-    SQLite::Statement report(db,
-                             "SELECT d.tags, d.otherneeds, m.created_at, a.name, a.avatar, a.signature FROM hunt_messages m "
-                             "JOIN hunt_delegations d ON d.id = m.delegationid LEFT JOIN advisers a ON a.id = d.adviserid "
-                             "WHERE m.id = ? AND m.type = 3");
+    SQLite::Statement report(
+        db,
+        "SELECT d.tags, d.otherneeds, m.created_at, a.name, a.avatar, a.signature FROM hunt_messages m "
+        "JOIN hunt_delegations d ON d.id = m.delegationid LEFT JOIN advisers a ON a.id = d.adviserid "
+        "WHERE m.id = ? AND m.type = 3");
     report.bind(1, static_cast<int64_t>(*id));
     if (!report.executeStep())
         return missing(QStringLiteral("报告不存在"), QStringLiteral("这份找房报告不存在或已被删除。"));
@@ -389,8 +395,9 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
         const int price = query.getColumn(4).getInt();
         const QString priceText = price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定");
         const QString features = Sql::text(query.getColumn(6)).split(u' ', Qt::SkipEmptyParts).join(u'、');
-        const QString reason = features.isEmpty() ? Sql::text(query.getColumn(7))
-                                                  : QStringLiteral("%1。%2").arg(features, Sql::text(query.getColumn(7)));
+        const QString reason = features.isEmpty()
+            ? Sql::text(query.getColumn(7))
+            : QStringLiteral("%1。%2").arg(features, Sql::text(query.getColumn(7)));
         if (rank == 1) {
             analysis = QStringLiteral("%1位于%2，%3，在价格和配套上与您的需求最为吻合，建议优先实地看房。")
                            .arg(name, where, priceText);
@@ -405,7 +412,8 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
             projects += "<div class=\"project\">" + inner + "</div>\n";
         }
     }
-    QString opening = QStringLiteral("根据您提出的%1等需求").arg(needs.isEmpty() ? QStringLiteral("购房") : needs.first().trimmed());
+    QString opening =
+        QStringLiteral("根据您提出的%1等需求").arg(needs.isEmpty() ? QStringLiteral("购房") : needs.first().trimmed());
     if (!otherNeeds.isEmpty()) {
         QString said = otherNeeds;
         while (!said.isEmpty() && QStringLiteral("。.！!；;，,").contains(said.back()))
@@ -418,9 +426,10 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
     fill.values["date"] = esc(dateText(report.getColumn(2).getInt64()));
     fill.values["needs"] = tags;
     fill.values["otherneeds"] = esc(otherNeeds.isEmpty() ? QStringLiteral("无") : otherNeeds);
-    fill.values["analysis"] = paragraphs(opening + u'\n' + analysis + u'\n' +
-                                         QStringLiteral("目前市场成交平稳，部分项目推出了认筹优惠，建议在开盘前完成购房资格审核，"
-                                                        "并提前准备好首付款。"));
+    fill.values["analysis"] =
+        paragraphs(opening + u'\n' + analysis + u'\n' +
+                   QStringLiteral("目前市场成交平稳，部分项目推出了认筹优惠，建议在开盘前完成购房资格审核，"
+                                  "并提前准备好首付款。"));
     fill.values["adviser"] = adviser;
     fill.values["projects"] = projects.isEmpty() ? "<p class=\"none\">暂无推荐楼盘</p>" : projects;
     fill.values["count"] = QByteArray::number(rank);
@@ -456,11 +465,13 @@ Fill fillRedPacket(SQLite::Database& db, const ApiRequest& request, int kind, bo
     fill.values["title"] = esc(title);
     fill.values["amount"] = QByteArray::number(amount);
     fill.values["unit"] = cash ? "元现金红包" : "元购房红包";
-    fill.values["summary"] = esc(
-        cash ? QStringLiteral("活动期间登录Quvan即可参与，每人限抢一次。抢到的现金红包%1天内有效，可在“我的红包”中兑换话费。")
-                   .arg(validity)
-             : QStringLiteral("申请成功后，在活动楼盘认购时可直接抵扣房款，红包%1天内有效。每位用户限申请一个，名额有限。")
-                   .arg(validity));
+    fill.values["summary"] =
+        esc(cash ? QStringLiteral(
+                       "活动期间登录Quvan即可参与，每人限抢一次。抢到的现金红包%1天内有效，可在“我的红包”中兑换话费。")
+                       .arg(validity)
+                 : QStringLiteral(
+                       "申请成功后，在活动楼盘认购时可直接抵扣房款，红包%1天内有效。每位用户限申请一个，名额有限。")
+                       .arg(validity));
     fill.values["period"] = esc(QStringLiteral("%1 至 %2").arg(dateText(starts), dateText(ends)));
     fill.values["left"] = esc(QStringLiteral("已发放%1个，剩余%2个").arg(total - remaining).arg(remaining));
     fill.values["percent"] = QByteArray::number(total > 0 ? (total - remaining) * 100 / total : 100);
@@ -478,15 +489,17 @@ Fill fillRedPacket(SQLite::Database& db, const ApiRequest& request, int kind, bo
                 esc(price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定")) + "</span>";
             // The app opens a project from a link of the form hid:<id>htype:<kind>.
             projects += shared ? "<li>" + inner + "</li>\n"
-                               : "<li><a href=\"hid:" + QByteArray::number(query.getColumn(0).getInt64()) + "htype:" +
-                    QByteArray::number(query.getColumn(1).getInt()) + "\">" + inner + "<i>查看</i></a></li>\n";
+                               : "<li><a href=\"hid:" + QByteArray::number(query.getColumn(0).getInt64()) +
+                    "htype:" + QByteArray::number(query.getColumn(1).getInt()) + "\">" + inner +
+                    "<i>查看</i></a></li>\n";
         }
     }
     fill.values["projects"] = projects;
     fill.values["hasprojects"] = projects.isEmpty() ? "hidden" : "";
 
     if (shared) {
-        fill.values["action"] = "<p class=\"cta\">下载Quvan，" + QByteArray(cash ? "抢现金红包" : "领购房红包") + "</p>";
+        fill.values["action"] =
+            "<p class=\"cta\">下载Quvan，" + QByteArray(cash ? "抢现金红包" : "领购房红包") + "</p>";
         return fill;
     }
     QByteArray action;
@@ -554,10 +567,11 @@ Fill fillShare(SQLite::Database& db, const ApiRequest& request, bool rules)
     fill.values["looknum"] = QByteArray::number(share.getColumn(4).getInt());
     fill.values["period"] = esc(QStringLiteral("%1 起，奖品送完即止").arg(dateText(share.getColumn(5).getInt64())));
     fill.values["project"] = esc(Sql::text(share.getColumn(6)));
-    fill.values["where"] = esc(QStringLiteral("%1　%2　%3")
-                                   .arg(Sql::text(share.getColumn(7)),
-                                        price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定"),
-                                        Sql::text(share.getColumn(9))));
+    fill.values["where"] =
+        esc(QStringLiteral("%1　%2　%3")
+                .arg(Sql::text(share.getColumn(7)),
+                     price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定"),
+                     Sql::text(share.getColumn(9))));
     return fill;
 }
 
@@ -570,8 +584,10 @@ struct FilledPage {
 const FilledPage kFilledPages[] = {
     {u"news.html", nullptr, fillNews},
     {u"sand-map.html", nullptr, fillSandMap},
-    {u"report-details.html", nullptr, [](SQLite::Database& db, const ApiRequest& r) { return fillReport(db, r, false); }},
-    {u"report-details-share.html", nullptr, [](SQLite::Database& db, const ApiRequest& r) { return fillReport(db, r, true); }},
+    {u"report-details.html", nullptr,
+     [](SQLite::Database& db, const ApiRequest& r) { return fillReport(db, r, false); }},
+    {u"report-details-share.html", nullptr,
+     [](SQLite::Database& db, const ApiRequest& r) { return fillReport(db, r, true); }},
     {u"redpackets/redpackets-details.html", nullptr,
      [](SQLite::Database& db, const ApiRequest& r) { return fillRedPacket(db, r, 1, false); }},
     {u"redpackets/redpackets-details-house.html", nullptr,

@@ -89,12 +89,12 @@ std::vector<Place> cities(SQLite::Database& db)
 // centre for a forward one.
 Value placeValue(const Place& place, double lat, double lng)
 {
-    Value v = Value::dictionary({{QStringLiteral("location"),
-                                  Value::dictionary({{QStringLiteral("lat"), lat}, {QStringLiteral("lng"), lng}})},
-                                 {QStringLiteral("country"), QStringLiteral("中国")},
-                                 {QStringLiteral("country_code"), QStringLiteral("CN")},
-                                 {QStringLiteral("city"), place.city},
-                                 {QStringLiteral("cityid"), place.cityId}});
+    Value v = Value::dictionary(
+        {{QStringLiteral("location"), Value::dictionary({{QStringLiteral("lat"), lat}, {QStringLiteral("lng"), lng}})},
+         {QStringLiteral("country"), QStringLiteral("中国")},
+         {QStringLiteral("country_code"), QStringLiteral("CN")},
+         {QStringLiteral("city"), place.city},
+         {QStringLiteral("cityid"), place.cityId}});
     // A municipality is its own province; the address names it once.
     QString address = place.province == place.city ? place.city : place.province + place.city;
     if (!place.province.isEmpty())

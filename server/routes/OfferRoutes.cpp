@@ -75,13 +75,13 @@ ListQuery queryOf(Kind kind)
                 "o.privilegeinfo, o.valuetype, o.value",
                 "coupons", "o.ends_at, o.id"};
     case Kind::Seckill:
-        return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, o.newprice, o.sold",
-                "seckills",
-                // Running first, then upcoming, then ended; each by its next moment.
-                "CASE WHEN o.starts_at > ?1 THEN 1 WHEN o.ends_at > ?1 THEN 0 ELSE 2 END, "
-                "CASE WHEN o.starts_at > ?1 THEN o.starts_at WHEN o.ends_at > ?1 THEN o.ends_at ELSE -o.ends_at END, o.id"};
-    case Kind::GroupPurchase:
-        break;
+        return {
+            "o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, o.newprice, o.sold",
+            "seckills",
+            // Running first, then upcoming, then ended; each by its next moment.
+            "CASE WHEN o.starts_at > ?1 THEN 1 WHEN o.ends_at > ?1 THEN 0 ELSE 2 END, "
+            "CASE WHEN o.starts_at > ?1 THEN o.starts_at WHEN o.ends_at > ?1 THEN o.ends_at ELSE -o.ends_at END, o.id"};
+    case Kind::GroupPurchase: break;
     }
     return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.signs_by, o.joined + (SELECT "
             "count(*) FROM group_signups s WHERE s.groupid = o.id), o.discount",
@@ -118,9 +118,10 @@ Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
         row.set(QStringLiteral("oldprice"), s.getColumn(8).getDouble());
         row.set(QStringLiteral("currentprice"), s.getColumn(9).getDouble());
         row.set(QStringLiteral("stype"), static_cast<int>(phase));
-        row.set(QStringLiteral("surplustime"), phase == OrderRows::Upcoming ? Value(static_cast<long long>(startsAt - now))
-                                               : phase == OrderRows::Running ? Value(static_cast<long long>(endsAt - now))
-                                                                             : Value::null());
+        row.set(QStringLiteral("surplustime"),
+                phase == OrderRows::Upcoming      ? Value(static_cast<long long>(startsAt - now))
+                    : phase == OrderRows::Running ? Value(static_cast<long long>(endsAt - now))
+                                                  : Value::null());
         row.set(QStringLiteral("issold"), s.getColumn(10).getInt() != 0);
         break;
     }
@@ -146,8 +147,8 @@ ApiOutcome offerList(ApiCall& call, Kind kind, bool perProject)
                                           : QStringLiteral("o.ends_at > ?1");
     where += scope->hid ? QStringLiteral(" AND o.hid = ?2") : QStringLiteral(" AND p.cityid = ?2");
     where += QStringLiteral(" AND (?3 = 0 OR p.htype = ?3)");
-    const QString from = QStringLiteral(" FROM %1 o JOIN projects p ON p.hid = o.hid WHERE %2")
-                             .arg(QString::fromLatin1(q.table), where);
+    const QString from =
+        QStringLiteral(" FROM %1 o JOIN projects p ON p.hid = o.hid WHERE %2").arg(QString::fromLatin1(q.table), where);
     const auto bindScope = [&](SQLite::Statement& s) {
         s.bind(1, static_cast<int64_t>(now));
         s.bind(2, static_cast<int64_t>(scope->hid.value_or(scope->cityId)));
@@ -157,9 +158,10 @@ ApiOutcome offerList(ApiCall& call, Kind kind, bool perProject)
     bindScope(count);
     count.executeStep();
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT ?4 OFFSET ?5")
-                                        .arg(QString::fromLatin1(q.columns), from, QString::fromLatin1(q.order))
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           QStringLiteral("SELECT %1%2 ORDER BY %3 LIMIT ?4 OFFSET ?5")
+                               .arg(QString::fromLatin1(q.columns), from, QString::fromLatin1(q.order))
+                               .toStdString());
     bindScope(rows);
     rows.bind(4, paging.size);
     rows.bind(5, static_cast<int64_t>(paging.offset()));
@@ -174,7 +176,8 @@ bool holdsOrder(SQLite::Database& db, std::optional<qint64> viewer, int type, qi
 {
     if (!viewer)
         return false;
-    SQLite::Statement s(db, "SELECT 1 FROM orders WHERE userid = ? AND type = ? AND offerid = ? AND state IN (1, 3, 5)");
+    SQLite::Statement s(db,
+                        "SELECT 1 FROM orders WHERE userid = ? AND type = ? AND offerid = ? AND state IN (1, 3, 5)");
     s.bind(1, static_cast<int64_t>(*viewer));
     s.bind(2, type);
     s.bind(3, static_cast<int64_t>(offer));
@@ -186,9 +189,10 @@ ApiOutcome couponDetail(ApiCall& call)
     if (!call.request.hasText(QStringLiteral("id")))
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    SQLite::Statement s(call.db, "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
-                                 "o.total, o.sold, o.price, o.valuetype, o.value, o.content, o.privilegeinfo FROM coupons "
-                                 "o JOIN projects p ON p.hid = o.hid WHERE o.id = ?");
+    SQLite::Statement s(call.db,
+                        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
+                        "o.total, o.sold, o.price, o.valuetype, o.value, o.content, o.privilegeinfo FROM coupons "
+                        "o JOIN projects p ON p.hid = o.hid WHERE o.id = ?");
     s.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
@@ -221,12 +225,13 @@ ApiOutcome seckillDetail(ApiCall& call)
     if (!call.request.hasText(QStringLiteral("id")))
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    SQLite::Statement s(call.db,
-                        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, "
-                        "o.newprice, o.content, o.sold, r.id, r.number, r.floor, r.area, b.name, u.name, t.apartmenttype, "
-                        "t.name FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
-                        "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
-                        "ON t.id = r.unittypeid WHERE o.id = ?");
+    SQLite::Statement s(
+        call.db,
+        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, "
+        "o.newprice, o.content, o.sold, r.id, r.number, r.floor, r.area, b.name, u.name, t.apartmenttype, "
+        "t.name FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
+        "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
+        "ON t.id = r.unittypeid WHERE o.id = ?");
     s.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
@@ -257,7 +262,8 @@ ApiOutcome seckillDetail(ApiCall& call)
         {QStringLiteral("danyuan"), unit},
         {QStringLiteral("floor"), s.getColumn(14).getInt()},
         {QStringLiteral("roomnumber"), number},
-        {QStringLiteral("housetype"), QStringLiteral("%1 %2").arg(Sql::text(s.getColumn(19)), Sql::text(s.getColumn(18)))},
+        {QStringLiteral("housetype"),
+         QStringLiteral("%1 %2").arg(Sql::text(s.getColumn(19)), Sql::text(s.getColumn(18)))},
         {QStringLiteral("tarea"), area},
         {QStringLiteral("area"), std::round(area * 0.8 * 10) / 10},
         {QStringLiteral("shareurl"), Value::null()},
@@ -279,10 +285,11 @@ ApiOutcome groupDetail(ApiCall& call)
     if (!call.request.hasText(QStringLiteral("id")))
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    SQLite::Statement s(call.db, "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
-                                 "o.signs_by, o.joined + (SELECT count(*) FROM group_signups g WHERE g.groupid = o.id), "
-                                 "o.content, p.averageprice, o.discount FROM group_purchases o JOIN projects p ON p.hid = "
-                                 "o.hid WHERE o.id = ?");
+    SQLite::Statement s(call.db,
+                        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
+                        "o.signs_by, o.joined + (SELECT count(*) FROM group_signups g WHERE g.groupid = o.id), "
+                        "o.content, p.averageprice, o.discount FROM group_purchases o JOIN projects p ON p.hid = "
+                        "o.hid WHERE o.id = ?");
     s.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
@@ -324,13 +331,15 @@ ApiOutcome enroll(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("报名已截止"));
     if (signedUp(call.db, user, *id))
         return ApiOutcome::refuse(QStringLiteral("您已报名该团购"));
-    SQLite::Statement insert(call.db, "INSERT INTO group_signups (groupid, userid, name, tel, created_at) SELECT ?, "
-                                      "userid, ifnull(realname, username), ifnull(tel, ''), ? FROM users WHERE userid = ?");
+    SQLite::Statement insert(call.db,
+                             "INSERT INTO group_signups (groupid, userid, name, tel, created_at) SELECT ?, "
+                             "userid, ifnull(realname, username), ifnull(tel, ''), ? FROM users WHERE userid = ?");
     insert.bind(1, static_cast<int64_t>(*id));
     insert.bind(2, ServerTime::nowPrecise());
     insert.bind(3, static_cast<int64_t>(*user));
     insert.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(*id)}}), QStringLiteral("报名成功"));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(*id)}}),
+                          QStringLiteral("报名成功"));
 }
 
 // The buyer's paid coupons of a project that no subscription has used yet: what a room
@@ -344,10 +353,11 @@ ApiOutcome availableCoupons(ApiCall& call)
     const auto hid = ProjectRows::project(call, &refusal);
     if (!hid)
         return refusal;
-    SQLite::Statement s(call.db, "SELECT o.orderid, c.title, c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = "
-                                 "o.offerid WHERE o.userid = ? AND o.type = 2 AND o.state = 3 AND c.hid = ? AND NOT EXISTS "
-                                 "(SELECT 1 FROM orders u WHERE u.type = 1 AND u.state IN (1, 3, 5) AND "
-                                 "json_extract(u.form, '$.fid') = CAST(o.orderid AS TEXT)) ORDER BY o.orderid");
+    SQLite::Statement s(call.db,
+                        "SELECT o.orderid, c.title, c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = "
+                        "o.offerid WHERE o.userid = ? AND o.type = 2 AND o.state = 3 AND c.hid = ? AND NOT EXISTS "
+                        "(SELECT 1 FROM orders u WHERE u.type = 1 AND u.state IN (1, 3, 5) AND "
+                        "json_extract(u.form, '$.fid') = CAST(o.orderid AS TEXT)) ORDER BY o.orderid");
     s.bind(1, static_cast<int64_t>(*user));
     s.bind(2, static_cast<int64_t>(*hid));
     Value list = Value::array();
@@ -368,8 +378,9 @@ ApiOutcome myGroupPurchases(ApiCall& call)
     const auto hid = ProjectRows::project(call, &refusal);
     if (!hid)
         return refusal;
-    SQLite::Statement s(call.db, "SELECT g.id, g.title FROM group_signups x JOIN group_purchases g ON g.id = x.groupid "
-                                 "WHERE x.userid = ? AND g.hid = ? AND g.ends_at > ? ORDER BY g.id");
+    SQLite::Statement s(call.db,
+                        "SELECT g.id, g.title FROM group_signups x JOIN group_purchases g ON g.id = x.groupid "
+                        "WHERE x.userid = ? AND g.hid = ? AND g.ends_at > ? ORDER BY g.id");
     s.bind(1, static_cast<int64_t>(*user));
     s.bind(2, static_cast<int64_t>(*hid));
     s.bind(3, static_cast<int64_t>(ServerTime::now()));
@@ -391,7 +402,8 @@ ApiOutcome keepCoupon(ApiCall& call)
     exists.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !exists.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
-    SQLite::Statement insert(call.db, "INSERT OR IGNORE INTO offer_favourites (userid, couponid, created_at) VALUES (?, ?, ?)");
+    SQLite::Statement insert(call.db,
+                             "INSERT OR IGNORE INTO offer_favourites (userid, couponid, created_at) VALUES (?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(*user));
     insert.bind(2, static_cast<int64_t>(*id));
     insert.bind(3, ServerTime::nowPrecise());
@@ -414,7 +426,8 @@ ApiOutcome shareRecord(ApiCall& call)
     insert.bind(2, static_cast<int64_t>(*sid));
     insert.bind(3, ServerTime::nowPrecise());
     insert.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("sid"), QString::number(*sid)}}), QStringLiteral("分享成功"));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("sid"), QString::number(*sid)}}),
+                          QStringLiteral("分享成功"));
 }
 
 }  // namespace
@@ -422,14 +435,16 @@ ApiOutcome shareRecord(ApiCall& call)
 Value OfferRoutes::exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now)
 {
     // ?1 the project, ?2 now; one row per candidate, the most pressing first.
-    SQLite::Statement s(db, "SELECT * FROM (SELECT 3 AS ftype, id, title, '' AS info, newprice AS price, ends_at AS endsat, "
-                            "ends_at - ?2 AS surplus FROM seckills WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 "
-                            "AND sold = 0 UNION ALL SELECT 4, id, title, '', newprice, ends_at, starts_at - ?2 FROM "
-                            "seckills WHERE hid = ?1 AND starts_at > ?2 UNION ALL SELECT 2, id, title, discount, 0, "
-                            "signs_by, signs_by - ?2 FROM group_purchases WHERE hid = ?1 AND starts_at <= ?2 AND signs_by "
-                            "> ?2 UNION ALL SELECT 1, id, title, privilegeinfo, price, ends_at, ends_at - ?2 FROM coupons "
-                            "WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 AND sold < total) ORDER BY ftype DESC, "
-                            "surplus, id LIMIT 1");
+    SQLite::Statement s(
+        db,
+        "SELECT * FROM (SELECT 3 AS ftype, id, title, '' AS info, newprice AS price, ends_at AS endsat, "
+        "ends_at - ?2 AS surplus FROM seckills WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 "
+        "AND sold = 0 UNION ALL SELECT 4, id, title, '', newprice, ends_at, starts_at - ?2 FROM "
+        "seckills WHERE hid = ?1 AND starts_at > ?2 UNION ALL SELECT 2, id, title, discount, 0, "
+        "signs_by, signs_by - ?2 FROM group_purchases WHERE hid = ?1 AND starts_at <= ?2 AND signs_by "
+        "> ?2 UNION ALL SELECT 1, id, title, privilegeinfo, price, ends_at, ends_at - ?2 FROM coupons "
+        "WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 AND sold < total) ORDER BY ftype DESC, "
+        "surplus, id LIMIT 1");
     s.bind(1, static_cast<int64_t>(hid));
     s.bind(2, static_cast<int64_t>(now));
     if (!s.executeStep())
@@ -445,8 +460,9 @@ Value OfferRoutes::exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now)
 
 Value OfferRoutes::roomNumberQueue(SQLite::Database& db, qint64 hid, qint64 now)
 {
-    SQLite::Statement s(db, "SELECT id, title, price, sold, starts_at FROM queue_offers WHERE hid = ? AND ends_at > ? "
-                            "ORDER BY starts_at, id LIMIT 1");
+    SQLite::Statement s(db,
+                        "SELECT id, title, price, sold, starts_at FROM queue_offers WHERE hid = ? AND ends_at > ? "
+                        "ORDER BY starts_at, id LIMIT 1");
     s.bind(1, static_cast<int64_t>(hid));
     s.bind(2, static_cast<int64_t>(now));
     if (!s.executeStep())

@@ -103,10 +103,11 @@ ApiOutcome place(ApiCall& call, const NewOrder& o)
 {
     const qint64 now = ServerTime::now();
     const qint64 lock = o.buyer.paytype == 1 ? OrderSeed::kLockSeconds : OrderSeed::kOfflineLockSeconds;
-    SQLite::Statement insert(call.db, "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, "
-                                      "price, totalprice, paytype, state, buyer, tel, ctype, idnumber, sex, address, "
-                                      "equipment, form, created_at, lock_until) VALUES ((SELECT max(?, ifnull(max(orderid), "
-                                      "0) + 1) FROM orders), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement insert(call.db,
+                             "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, "
+                             "price, totalprice, paytype, state, buyer, tel, ctype, idnumber, sex, address, "
+                             "equipment, form, created_at, lock_until) VALUES ((SELECT max(?, ifnull(max(orderid), "
+                             "0) + 1) FROM orders), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int i = 1;
     insert.bind(i++, static_cast<int64_t>(OrderSeed::kFirstOrderId));
     insert.bind(i++, static_cast<int64_t>(o.userid));
@@ -137,7 +138,8 @@ ApiOutcome place(ApiCall& call, const NewOrder& o)
 // Whether the user already holds a live order of an offer (one of each per buyer).
 bool holds(SQLite::Database& db, qint64 user, int type, qint64 offer)
 {
-    SQLite::Statement s(db, "SELECT 1 FROM orders WHERE userid = ? AND type = ? AND offerid = ? AND state IN (1, 3, 5)");
+    SQLite::Statement s(db,
+                        "SELECT 1 FROM orders WHERE userid = ? AND type = ? AND offerid = ? AND state IN (1, 3, 5)");
     s.bind(1, static_cast<int64_t>(user));
     s.bind(2, type);
     s.bind(3, static_cast<int64_t>(offer));
@@ -174,7 +176,8 @@ ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
             return ApiOutcome::refuse(QStringLiteral("请选择1到5张"));
         count = static_cast<int>(*number);
     }
-    const auto form = buyerForm(call, &refusal, counted ? QStringLiteral("certificate") : QStringLiteral("idnumber"), false);
+    const auto form =
+        buyerForm(call, &refusal, counted ? QStringLiteral("certificate") : QStringLiteral("idnumber"), false);
     if (!form)
         return refusal;
     if (const auto shut = closed(c.getColumn(5).getInt64(), c.getColumn(6).getInt64(), "活动尚未开始", "活动已结束"))
@@ -188,8 +191,9 @@ ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
     take.bind(2, static_cast<int64_t>(*id));
     take.exec();
     const double price = c.getColumn(2).getDouble();
-    return place(call, {*user, 2, *id, c.getColumn(0).getInt64(), std::nullopt, Sql::text(c.getColumn(1)), count, price,
-                        price * count, *form, Value::dictionary()});
+    return place(call,
+                 {*user, 2, *id, c.getColumn(0).getInt64(), std::nullopt, Sql::text(c.getColumn(1)), count, price,
+                  price * count, *form, Value::dictionary()});
 }
 
 ApiOutcome seckillOrder(ApiCall& call)
@@ -200,8 +204,9 @@ ApiOutcome seckillOrder(ApiCall& call)
         return refusal;
     OrderRows::lapseExpired(call.db, ServerTime::now());
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    SQLite::Statement k(call.db, "SELECT k.hid, k.roomid, k.title, k.starts_at, k.ends_at, k.sold, r.sold FROM seckills k "
-                                 "JOIN rooms r ON r.id = k.roomid WHERE k.id = ?");
+    SQLite::Statement k(call.db,
+                        "SELECT k.hid, k.roomid, k.title, k.starts_at, k.ends_at, k.sold, r.sold FROM seckills k "
+                        "JOIN rooms r ON r.id = k.roomid WHERE k.id = ?");
     k.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !k.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该秒杀不存在"));
@@ -219,9 +224,10 @@ ApiOutcome seckillOrder(ApiCall& call)
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
     hold.bind(1, static_cast<int64_t>(roomid));
     hold.exec();
-    return place(call, {*user, 4, *id, k.getColumn(0).getInt64(), roomid,
-                        QStringLiteral("秒杀定金 %1").arg(Sql::text(k.getColumn(2))), 1, kSeckillDeposit, kSeckillDeposit,
-                        *form, Value::dictionary()});
+    return place(call,
+                 {*user, 4, *id, k.getColumn(0).getInt64(), roomid,
+                  QStringLiteral("秒杀定金 %1").arg(Sql::text(k.getColumn(2))), 1, kSeckillDeposit, kSeckillDeposit,
+                  *form, Value::dictionary()});
 }
 
 ApiOutcome queueOrder(ApiCall& call)
@@ -232,7 +238,8 @@ ApiOutcome queueOrder(ApiCall& call)
         return refusal;
     OrderRows::lapseExpired(call.db, ServerTime::now());
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    SQLite::Statement q(call.db, "SELECT hid, title, price, total, sold, starts_at, ends_at FROM queue_offers WHERE id = ?");
+    SQLite::Statement q(call.db,
+                        "SELECT hid, title, price, total, sold, starts_at, ends_at FROM queue_offers WHERE id = ?");
     q.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !q.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该排号活动不存在"));
@@ -253,17 +260,19 @@ ApiOutcome queueOrder(ApiCall& call)
     take.bind(1, static_cast<int64_t>(*id));
     take.exec();
     const double price = q.getColumn(2).getDouble();
-    return place(call, {*user, 3, *id, q.getColumn(0).getInt64(), std::nullopt, Sql::text(q.getColumn(1)), 1, price,
-                        price, *form, wish});
+    return place(call,
+                 {*user, 3, *id, q.getColumn(0).getInt64(), std::nullopt, Sql::text(q.getColumn(1)), 1, price, price,
+                  *form, wish});
 }
 
 // A paid coupon of the buyer for the project that no other subscription has used.
 std::optional<std::pair<int, double>> couponFor(SQLite::Database& db, qint64 user, qint64 hid, qint64 couponOrder)
 {
-    SQLite::Statement s(db, "SELECT c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = o.offerid WHERE "
-                            "o.orderid = ? AND o.userid = ? AND o.type = 2 AND o.state = 3 AND c.hid = ? AND NOT EXISTS "
-                            "(SELECT 1 FROM orders u WHERE u.type = 1 AND u.state IN (1, 3, 5) AND "
-                            "json_extract(u.form, '$.fid') = CAST(o.orderid AS TEXT))");
+    SQLite::Statement s(db,
+                        "SELECT c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = o.offerid WHERE "
+                        "o.orderid = ? AND o.userid = ? AND o.type = 2 AND o.state = 3 AND c.hid = ? AND NOT EXISTS "
+                        "(SELECT 1 FROM orders u WHERE u.type = 1 AND u.state IN (1, 3, 5) AND "
+                        "json_extract(u.form, '$.fid') = CAST(o.orderid AS TEXT))");
     s.bind(1, static_cast<int64_t>(couponOrder));
     s.bind(2, static_cast<int64_t>(user));
     s.bind(3, static_cast<int64_t>(hid));
@@ -280,9 +289,10 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
         return refusal;
     OrderRows::lapseExpired(call.db, ServerTime::now());
     const auto rid = ProjectRows::id(call, roomKey);
-    SQLite::Statement r(call.db, "SELECT r.hid, r.totalprice, r.sold, p.name, b.name, u.name, r.number, p.state FROM rooms "
-                                 "r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid JOIN "
-                                 "building_units u ON u.id = r.unitid WHERE r.id = ?");
+    SQLite::Statement r(call.db,
+                        "SELECT r.hid, r.totalprice, r.sold, p.name, b.name, u.name, r.number, p.state FROM rooms "
+                        "r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid JOIN "
+                        "building_units u ON u.id = r.unitid WHERE r.id = ?");
     r.bind(1, static_cast<int64_t>(rid.value_or(0)));
     if (!rid || !r.executeStep())
         return ApiOutcome::refuse(QStringLiteral("房源不存在"));
@@ -313,10 +323,11 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
                                            {QStringLiteral("rate"), call.request.text(QStringLiteral("rate")).left(10)},
                                            {QStringLiteral("fid"), fid},
                                            {QStringLiteral("totalprice"), total}});
-    const QString name = QStringLiteral("%1 %2栋%3单元%4").arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)),
-                                                             Sql::text(r.getColumn(5)), Sql::text(r.getColumn(6)));
-    return place(call, {*user, 1, std::nullopt, hid, *rid, name, 1, kSubscriptionDeposit, kSubscriptionDeposit, *form,
-                        terms});
+    const QString name = QStringLiteral("%1 %2栋%3单元%4")
+                             .arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)), Sql::text(r.getColumn(5)),
+                                  Sql::text(r.getColumn(6)));
+    return place(
+        call, {*user, 1, std::nullopt, hid, *rid, name, 1, kSubscriptionDeposit, kSubscriptionDeposit, *form, terms});
 }
 
 ApiOutcome subscriptionCost(ApiCall& call)
@@ -325,8 +336,9 @@ ApiOutcome subscriptionCost(ApiCall& call)
     if (!OrderRows::buyer(call, &refusal))
         return refusal;
     const auto rid = ProjectRows::id(call, QStringLiteral("rid"));
-    SQLite::Statement r(call.db, "SELECT r.totalprice, r.area, r.sold, p.name, p.allfund, p.mortgage, p.staging FROM rooms "
-                                 "r JOIN projects p ON p.hid = r.hid WHERE r.id = ?");
+    SQLite::Statement r(call.db,
+                        "SELECT r.totalprice, r.area, r.sold, p.name, p.allfund, p.mortgage, p.staging FROM rooms "
+                        "r JOIN projects p ON p.hid = r.hid WHERE r.id = ?");
     r.bind(1, static_cast<int64_t>(rid.value_or(0)));
     if (!rid || !r.executeStep())
         return ApiOutcome::refuse(QStringLiteral("房源不存在"));
@@ -400,14 +412,16 @@ ApiOutcome orderList(ApiCall& call)
     const qint64 now = ServerTime::now();
     OrderRows::lapseExpired(call.db, now);
     const Paging paging = Paging::from(call.request);
-    const QString where = QStringLiteral(" FROM orders o JOIN projects p ON p.hid = o.hid WHERE o.userid = ? AND o.state IN (%1)")
-                              .arg(QString::fromLatin1(states));
+    const QString where =
+        QStringLiteral(" FROM orders o JOIN projects p ON p.hid = o.hid WHERE o.userid = ? AND o.state IN (%1)")
+            .arg(QString::fromLatin1(states));
     SQLite::Statement count(call.db, (QStringLiteral("SELECT count(*)") + where).toStdString());
     count.bind(1, static_cast<int64_t>(*user));
     count.executeStep();
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1%2 ORDER BY o.created_at DESC, o.orderid DESC LIMIT ? OFFSET ?")
-                                        .arg(QString::fromLatin1(kOrderColumns), where)
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           QStringLiteral("SELECT %1%2 ORDER BY o.created_at DESC, o.orderid DESC LIMIT ? OFFSET ?")
+                               .arg(QString::fromLatin1(kOrderColumns), where)
+                               .toStdString());
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -428,7 +442,8 @@ bool findOrder(ApiCall& call, qint64 user, SQLite::Statement& s)
 
 std::string orderQuery()
 {
-    return QStringLiteral("SELECT %1 FROM orders o JOIN projects p ON p.hid = o.hid WHERE o.orderid = ? AND o.userid = ?")
+    return QStringLiteral(
+               "SELECT %1 FROM orders o JOIN projects p ON p.hid = o.hid WHERE o.orderid = ? AND o.userid = ?")
         .arg(QString::fromLatin1(kOrderColumns))
         .toStdString();
 }
@@ -469,15 +484,11 @@ ApiOutcome paymentOrder(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("订单不存在"));
     const qint64 orderid = s.getColumn(0).getInt64();
     switch (s.getColumn(7).getInt()) {
-    case 1:
-        break;
+    case 1: break;
     case 3:
-    case 5:
-        return ApiOutcome::refuse(QStringLiteral("订单已支付"));
-    case 6:
-        return ApiOutcome::refuse(QStringLiteral("订单已失效，请重新下单"));
-    default:
-        return ApiOutcome::refuse(QStringLiteral("订单不能支付"));
+    case 5: return ApiOutcome::refuse(QStringLiteral("订单已支付"));
+    case 6: return ApiOutcome::refuse(QStringLiteral("订单已失效，请重新下单"));
+    default: return ApiOutcome::refuse(QStringLiteral("订单不能支付"));
     }
     if (s.getColumn(6).getInt() != 1)
         return ApiOutcome::refuse(QStringLiteral("线下支付的订单请到售楼部付款"));
@@ -496,8 +507,9 @@ ApiOutcome paymentResult(ApiCall& call)
     const auto user = OrderRows::buyer(call, &refusal);
     if (!user)
         return refusal;
-    static const QRegularExpression report(QStringLiteral("^resultStatus=\\{(-?\\d{1,9})\\};memo=\\{(.*)\\};result=\\{(.*)\\}$"),
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression report(
+        QStringLiteral("^resultStatus=\\{(-?\\d{1,9})\\};memo=\\{(.*)\\};result=\\{(.*)\\}$"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QString keyword = call.request.text(QStringLiteral("keyword"));
     if (keyword.size() > 8192)
         return ApiOutcome::refuse(QStringLiteral("支付结果无法识别"));
@@ -509,8 +521,9 @@ ApiOutcome paymentResult(ApiCall& call)
 
     static const QRegularExpression tradeNo(QStringLiteral("out_trade_no=\"(\\d{1,18})\""));
     const auto no = tradeNo.match(match.captured(3));
-    SQLite::Statement s(call.db, "SELECT p.trade, o.state FROM payments p JOIN orders o ON o.orderid = p.orderid WHERE "
-                                 "p.orderid = ? AND o.userid = ?");
+    SQLite::Statement s(call.db,
+                        "SELECT p.trade, o.state FROM payments p JOIN orders o ON o.orderid = p.orderid WHERE "
+                        "p.orderid = ? AND o.userid = ?");
     s.bind(1, static_cast<int64_t>(no.hasMatch() ? no.captured(1).toLongLong() : 0));
     s.bind(2, static_cast<int64_t>(*user));
     if (!no.hasMatch() || !s.executeStep())
@@ -546,8 +559,9 @@ ApiOutcome houseWish(ApiCall& call)
     const QString address = call.request.text(QStringLiteral("address")).trimmed();
     if (address.isEmpty() || address.size() > 100)
         return ApiOutcome::refuse(QStringLiteral("请输入想买的位置"));
-    SQLite::Statement insert(call.db, "INSERT INTO house_wishes (userid, address, housetype, area, mappoint, price, "
-                                      "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement insert(call.db,
+                             "INSERT INTO house_wishes (userid, address, housetype, area, mappoint, price, "
+                             "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(*user));
     Sql::bind(insert, 2, address);
     int i = 3;
@@ -564,9 +578,10 @@ ApiOutcome houseWish(ApiCall& call)
 QString OrderRoutes::tradeText(qint64 orderid, const QString& subject, double amount)
 {
     const QString content =
-        QStringLiteral("partner=\"2088000000000000\"&seller_id=\"pay@quvan.example\"&out_trade_no=\"%1\"&subject=\"%2\"&"
-                       "body=\"%2\"&total_fee=\"%3\"&notify_url=\"http://notify.quvan.example/alipay\"&service=\""
-                       "mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"")
+        QStringLiteral(
+            "partner=\"2088000000000000\"&seller_id=\"pay@quvan.example\"&out_trade_no=\"%1\"&subject=\"%2\"&"
+            "body=\"%2\"&total_fee=\"%3\"&notify_url=\"http://notify.quvan.example/alipay\"&service=\""
+            "mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"")
             .arg(orderid)
             .arg(QString(subject).remove(u'"'))
             .arg(amount, 0, 'f', 2);
@@ -577,7 +592,8 @@ void OrderRoutes::install(Router& router)
 {
     router.add(QStringLiteral("user/mycoupon/favour"),
                [](ApiCall& call) { return couponOrder(call, QStringLiteral("id"), false); });
-    router.add(QStringLiteral("user/coupon/add"), [](ApiCall& call) { return couponOrder(call, QStringLiteral("fid"), true); });
+    router.add(QStringLiteral("user/coupon/add"),
+               [](ApiCall& call) { return couponOrder(call, QStringLiteral("fid"), true); });
     router.add(QStringLiteral("user/mycoupon/skill"), seckillOrder);
     router.add(QStringLiteral("user/mycoupon/number"), queueOrder);
     router.add(QStringLiteral("user/mycoupon/house"), [](ApiCall& call) {

@@ -23,7 +23,8 @@ std::optional<qint64> OrderRows::buyer(ApiCall& call, ApiOutcome* refusal)
 
 void OrderRows::lapseExpired(SQLite::Database& db, qint64 now)
 {
-    SQLite::Statement lapsed(db, "SELECT orderid, type, offerid, roomid FROM orders WHERE state = 1 AND lock_until <= ?");
+    SQLite::Statement lapsed(db,
+                             "SELECT orderid, type, offerid, roomid FROM orders WHERE state = 1 AND lock_until <= ?");
     lapsed.bind(1, static_cast<int64_t>(now));
     struct Held {
         qint64 orderid;
@@ -46,17 +47,10 @@ void OrderRows::lapseExpired(SQLite::Database& db, qint64 now)
             release = "UPDATE rooms SET sold = 0 WHERE id = ?";
             target = h.roomid;
             break;
-        case 2:
-            release = "UPDATE coupons SET sold = max(sold - 1, 0) WHERE id = ?";
-            break;
-        case 3:
-            release = "UPDATE queue_offers SET sold = max(sold - 1, 0) WHERE id = ?";
-            break;
-        case 4:
-            release = "UPDATE seckills SET sold = 0 WHERE id = ?";
-            break;
-        default:
-            break;
+        case 2: release = "UPDATE coupons SET sold = max(sold - 1, 0) WHERE id = ?"; break;
+        case 3: release = "UPDATE queue_offers SET sold = max(sold - 1, 0) WHERE id = ?"; break;
+        case 4: release = "UPDATE seckills SET sold = 0 WHERE id = ?"; break;
+        default: break;
         }
         if (release) {
             SQLite::Statement give(db, release);

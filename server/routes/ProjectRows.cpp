@@ -54,9 +54,10 @@ Value ProjectRows::summary(SQLite::Statement& s, int first)
         {QStringLiteral("dcrc"), number(16)},
         {QStringLiteral("video"), number(17)},
         {QStringLiteral("state"), number(18)},
-        {QStringLiteral("htypes"), Value::dictionary({{QStringLiteral("hasdwell"), number(19)},
-                                                      {QStringLiteral("hasshop"), number(20)},
-                                                      {QStringLiteral("hasoffice"), number(21)}})},
+        {QStringLiteral("htypes"),
+         Value::dictionary({{QStringLiteral("hasdwell"), number(19)},
+                            {QStringLiteral("hasshop"), number(20)},
+                            {QStringLiteral("hasoffice"), number(21)}})},
         {QStringLiteral("coord"), coord},
         {QStringLiteral("ispoop"), number(24)},
         {QStringLiteral("areaid"), QString::number(number(25))},
@@ -137,8 +138,9 @@ bool ProjectRows::isFavourite(SQLite::Database& db, std::optional<qint64> user, 
 Value ProjectRows::grade(SQLite::Database& db, qint64 hid)
 {
     const auto s = ServerDatabase::prepared(
-        db, "SELECT count(*), avg(total), avg(planning), avg(mating), avg(traffic), avg(environment) "
-            "FROM project_ratings WHERE hid = ?");
+        db,
+        "SELECT count(*), avg(total), avg(planning), avg(mating), avg(traffic), avg(environment) "
+        "FROM project_ratings WHERE hid = ?");
     s->bind(1, static_cast<int64_t>(hid));
     s->executeStep();
     const long long number = s->getColumn(0).getInt64();
@@ -155,9 +157,10 @@ Value ProjectRows::grade(SQLite::Database& db, qint64 hid)
 
 Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
 {
-    const auto s = ServerDatabase::prepared(
-        db, "SELECT id, name, tname, apartmenttype, area, img, totalprice, rooms FROM unit_types "
-            "WHERE hid = ? ORDER BY rooms, sortorder");
+    const auto s =
+        ServerDatabase::prepared(db,
+                                 "SELECT id, name, tname, apartmenttype, area, img, totalprice, rooms FROM unit_types "
+                                 "WHERE hid = ? ORDER BY rooms, sortorder");
     s->bind(1, static_cast<int64_t>(hid));
     Value groups = Value::array();
     Value current;
@@ -185,10 +188,11 @@ Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
 
 Value ProjectRows::equalHouses(SQLite::Database& db, qint64 hid, int limit)
 {
-    const auto s = ServerDatabase::prepared(
-        db, "SELECT o.hid, o.htype, o.name, o.averageprice, o.address, o.imgurl FROM projects p "
-            "JOIN projects o ON o.areaid = p.areaid AND o.htype = p.htype AND o.hid <> p.hid "
-            "WHERE p.hid = ? ORDER BY o.ranking LIMIT ?");
+    const auto s =
+        ServerDatabase::prepared(db,
+                                 "SELECT o.hid, o.htype, o.name, o.averageprice, o.address, o.imgurl FROM projects p "
+                                 "JOIN projects o ON o.areaid = p.areaid AND o.htype = p.htype AND o.hid <> p.hid "
+                                 "WHERE p.hid = ? ORDER BY o.ranking LIMIT ?");
     s->bind(1, static_cast<int64_t>(hid));
     s->bind(2, limit);
     Value rows = Value::array();
@@ -207,9 +211,10 @@ Value ProjectRows::equalHouses(SQLite::Database& db, qint64 hid, int limit)
 
 Value ProjectRows::consultants(SQLite::Database& db)
 {
-    const auto s = ServerDatabase::prepared(
-        db, "SELECT username, ifnull(nickname, username), ifnull(headimg, ''), ifnull(tel, '') "
-            "FROM users WHERE isadviser = 1 ORDER BY userid");
+    const auto s =
+        ServerDatabase::prepared(db,
+                                 "SELECT username, ifnull(nickname, username), ifnull(headimg, ''), ifnull(tel, '') "
+                                 "FROM users WHERE isadviser = 1 ORDER BY userid");
     Value rows = Value::array();
     while (s->executeStep()) {
         rows.append(Value::dictionary({{QStringLiteral("username"), Sql::text(s->getColumn(0))},
@@ -298,10 +303,11 @@ void ProjectFilter::addKeyword(const QString& keyword)
     if (keyword.isEmpty())
         return;
     const QString pattern = containsPattern(keyword);
-    add(QStringLiteral("(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\' OR "
-                       "EXISTS (SELECT 1 FROM districts kd WHERE kd.areaid = p.areaid AND kd.aname LIKE ? ESCAPE '\\') OR "
-                       "EXISTS (SELECT 1 FROM business_circles kb WHERE kb.id = p.circleid AND kb.name LIKE ? "
-                       "ESCAPE '\\'))"),
+    add(QStringLiteral(
+            "(p.name LIKE ? ESCAPE '\\' OR p.address LIKE ? ESCAPE '\\' OR "
+            "EXISTS (SELECT 1 FROM districts kd WHERE kd.areaid = p.areaid AND kd.aname LIKE ? ESCAPE '\\') OR "
+            "EXISTS (SELECT 1 FROM business_circles kb WHERE kb.id = p.circleid AND kb.name LIKE ? "
+            "ESCAPE '\\'))"),
         {pattern, pattern, pattern, pattern});
 }
 
@@ -377,7 +383,8 @@ std::optional<ProjectFilter> ProjectFilter::fromRequest(const ApiCall& call, Api
 
     const QString feature = call.request.text(QStringLiteral("featurekey"));
     if (!feature.isEmpty())
-        filter.add(QStringLiteral("EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = ?)"), {feature});
+        filter.add(QStringLiteral("EXISTS (SELECT 1 FROM project_tags t WHERE t.hid = p.hid AND t.tag = ?)"),
+                   {feature});
     return filter;
 }
 

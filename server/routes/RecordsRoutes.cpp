@@ -37,9 +37,8 @@ ApiOutcome page(ApiCall& call, const QString& columns, const QString& from, cons
     SQLite::Statement count(call.db, (QStringLiteral("SELECT count(*) ") + from).toStdString());
     count.bind(1, static_cast<int64_t>(*user));
     count.executeStep();
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1 %2 ORDER BY %3 LIMIT ?8 OFFSET ?9")
-                                        .arg(columns, from, order)
-                                        .toStdString());
+    SQLite::Statement rows(
+        call.db, QStringLiteral("SELECT %1 %2 ORDER BY %3 LIMIT ?8 OFFSET ?9").arg(columns, from, order).toStdString());
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(8, paging.size);
     rows.bind(9, static_cast<int64_t>(paging.offset()));
@@ -51,10 +50,11 @@ ApiOutcome page(ApiCall& call, const QString& columns, const QString& from, cons
 
 ApiOutcome favouriteProjects(ApiCall& call)
 {
-    return page(call, QString::fromLatin1(ProjectRows::summaryColumns()),
-                QStringLiteral("FROM favourites f JOIN projects p ON p.hid = f.targetid %1 WHERE f.userid = ?1 AND f.type = 1")
-                    .arg(QString::fromLatin1(ProjectRows::summaryJoins())),
-                QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) { return ProjectRows::summary(s, 0); });
+    return page(
+        call, QString::fromLatin1(ProjectRows::summaryColumns()),
+        QStringLiteral("FROM favourites f JOIN projects p ON p.hid = f.targetid %1 WHERE f.userid = ?1 AND f.type = 1")
+            .arg(QString::fromLatin1(ProjectRows::summaryJoins())),
+        QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) { return ProjectRows::summary(s, 0); });
 }
 
 // A kept unit type or room, as the favourites screen draws it.
@@ -81,23 +81,25 @@ Value kept(SQLite::Statement& s, const QString& idKey)
 
 ApiOutcome favouriteUnitTypes(ApiCall& call)
 {
-    return page(call,
-                QStringLiteral("t.id, p.hid, p.name, p.htype, t.name, t.area, t.totalprice, t.apartmenttype, t.img, "
-                               "p.allfund, p.mortgage, p.staging, p.favorable"),
-                QStringLiteral("FROM favourites f JOIN unit_types t ON t.id = f.targetid JOIN projects p ON p.hid = t.hid "
-                               "WHERE f.userid = ?1 AND f.type = 2"),
-                QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) { return kept(s, QStringLiteral("tid")); });
+    return page(
+        call,
+        QStringLiteral("t.id, p.hid, p.name, p.htype, t.name, t.area, t.totalprice, t.apartmenttype, t.img, "
+                       "p.allfund, p.mortgage, p.staging, p.favorable"),
+        QStringLiteral("FROM favourites f JOIN unit_types t ON t.id = f.targetid JOIN projects p ON p.hid = t.hid "
+                       "WHERE f.userid = ?1 AND f.type = 2"),
+        QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) { return kept(s, QStringLiteral("tid")); });
 }
 
 ApiOutcome favouriteRooms(ApiCall& call)
 {
-    return page(call,
-                QStringLiteral("r.id, p.hid, p.name, p.htype, b.name || '栋' || u.name || '单元' || r.number, r.area, "
-                               "r.totalprice, t.apartmenttype, t.img, p.allfund, p.mortgage, p.staging, p.favorable"),
-                QStringLiteral("FROM favourites f JOIN rooms r ON r.id = f.targetid JOIN projects p ON p.hid = r.hid JOIN "
-                               "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN "
-                               "unit_types t ON t.id = r.unittypeid WHERE f.userid = ?1 AND f.type = 3"),
-                QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) { return kept(s, QStringLiteral("rid")); });
+    return page(
+        call,
+        QStringLiteral("r.id, p.hid, p.name, p.htype, b.name || '栋' || u.name || '单元' || r.number, r.area, "
+                       "r.totalprice, t.apartmenttype, t.img, p.allfund, p.mortgage, p.staging, p.favorable"),
+        QStringLiteral("FROM favourites f JOIN rooms r ON r.id = f.targetid JOIN projects p ON p.hid = r.hid JOIN "
+                       "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN "
+                       "unit_types t ON t.id = r.unittypeid WHERE f.userid = ?1 AND f.type = 3"),
+        QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) { return kept(s, QStringLiteral("rid")); });
 }
 
 ApiOutcome keptNews(ApiCall& call)
@@ -105,31 +107,33 @@ ApiOutcome keptNews(ApiCall& call)
     return page(call, QStringLiteral("n.id, n.title, n.summary, n.imgurl, n.publishtime, n.type"),
                 QStringLiteral("FROM news_favourites f JOIN news n ON n.id = f.newsid WHERE f.userid = ?1"),
                 QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
-                    return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                                              {QStringLiteral("title"), Sql::text(s.getColumn(1))},
-                                              {QStringLiteral("summary"), Sql::text(s.getColumn(2))},
-                                              {QStringLiteral("imgurl"), Sql::text(s.getColumn(3))},
-                                              {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(4).getInt64())},
-                                              {QStringLiteral("type"), s.getColumn(5).getInt()}});
+                    return Value::dictionary(
+                        {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                         {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+                         {QStringLiteral("summary"), Sql::text(s.getColumn(2))},
+                         {QStringLiteral("imgurl"), Sql::text(s.getColumn(3))},
+                         {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(4).getInt64())},
+                         {QStringLiteral("type"), s.getColumn(5).getInt()}});
                 });
 }
 
 ApiOutcome activities(ApiCall& call)
 {
-    return page(call, QStringLiteral("g.id, g.hid, p.name, g.title, g.imgurl, g.starts_at, g.ends_at, x.created_at"),
-                QStringLiteral("FROM group_signups x JOIN group_purchases g ON g.id = x.groupid JOIN projects p ON p.hid = "
-                               "g.hid WHERE x.userid = ?1"),
-                QStringLiteral("x.created_at DESC"), [](SQLite::Statement& s) {
-                    return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                                              {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
-                                              {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
-                                              {QStringLiteral("title"), Sql::text(s.getColumn(3))},
-                                              {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
-                                              {QStringLiteral("starttime"), ServerTime::format(s.getColumn(5).getInt64())},
-                                              {QStringLiteral("endtime"), ServerTime::format(s.getColumn(6).getInt64())},
-                                              {QStringLiteral("signtime"),
-                                               ServerTime::format(static_cast<qint64>(s.getColumn(7).getDouble()))}});
-                });
+    return page(
+        call, QStringLiteral("g.id, g.hid, p.name, g.title, g.imgurl, g.starts_at, g.ends_at, x.created_at"),
+        QStringLiteral("FROM group_signups x JOIN group_purchases g ON g.id = x.groupid JOIN projects p ON p.hid = "
+                       "g.hid WHERE x.userid = ?1"),
+        QStringLiteral("x.created_at DESC"), [](SQLite::Statement& s) {
+            return Value::dictionary(
+                {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                 {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+                 {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
+                 {QStringLiteral("title"), Sql::text(s.getColumn(3))},
+                 {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
+                 {QStringLiteral("starttime"), ServerTime::format(s.getColumn(5).getInt64())},
+                 {QStringLiteral("endtime"), ServerTime::format(s.getColumn(6).getInt64())},
+                 {QStringLiteral("signtime"), ServerTime::format(static_cast<qint64>(s.getColumn(7).getDouble()))}});
+        });
 }
 
 ApiOutcome keptCoupons(ApiCall& call)
@@ -138,15 +142,16 @@ ApiOutcome keptCoupons(ApiCall& call)
                 QStringLiteral("FROM offer_favourites f JOIN coupons c ON c.id = f.couponid JOIN projects p ON p.hid = "
                                "c.hid WHERE f.userid = ?1"),
                 QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
-                    return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                                              {QStringLiteral("fid"), QString::number(s.getColumn(0).getInt64())},
-                                              {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
-                                              {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
-                                              {QStringLiteral("title"), Sql::text(s.getColumn(3))},
-                                              {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
-                                              {QStringLiteral("price"), s.getColumn(5).getDouble()},
-                                              {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(6))},
-                                              {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())}});
+                    return Value::dictionary(
+                        {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                         {QStringLiteral("fid"), QString::number(s.getColumn(0).getInt64())},
+                         {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+                         {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
+                         {QStringLiteral("title"), Sql::text(s.getColumn(3))},
+                         {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
+                         {QStringLiteral("price"), s.getColumn(5).getDouble()},
+                         {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(6))},
+                         {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())}});
                 });
 }
 
@@ -156,69 +161,74 @@ ApiOutcome myComments(ApiCall& call)
     if (!type || (*type != 1 && *type != 2))
         return ApiOutcome::refuse(QStringLiteral("评论类型不正确"));
     if (*type == 1) {
-        return page(call,
-                    QStringLiteral("c.username, c.content, c.publishtime, %1").arg(QString::fromLatin1(ProjectRows::summaryColumns())),
-                    QStringLiteral("FROM project_comments c JOIN projects p ON p.hid = c.hid %1 WHERE c.userid = ?1 AND "
-                                   "c.unittypeid IS NULL")
-                        .arg(QString::fromLatin1(ProjectRows::summaryJoins())),
-                    QStringLiteral("c.publishtime DESC, c.id DESC"), [](SQLite::Statement& s) {
-                        return Value::dictionary({{QStringLiteral("username"), Sql::text(s.getColumn(0))},
-                                                  {QStringLiteral("content"), Sql::text(s.getColumn(1))},
-                                                  {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(2).getInt64())},
-                                                  {QStringLiteral("house"), ProjectRows::summary(s, 3)}});
-                    });
+        return page(
+            call,
+            QStringLiteral("c.username, c.content, c.publishtime, %1")
+                .arg(QString::fromLatin1(ProjectRows::summaryColumns())),
+            QStringLiteral("FROM project_comments c JOIN projects p ON p.hid = c.hid %1 WHERE c.userid = ?1 AND "
+                           "c.unittypeid IS NULL")
+                .arg(QString::fromLatin1(ProjectRows::summaryJoins())),
+            QStringLiteral("c.publishtime DESC, c.id DESC"), [](SQLite::Statement& s) {
+                return Value::dictionary(
+                    {{QStringLiteral("username"), Sql::text(s.getColumn(0))},
+                     {QStringLiteral("content"), Sql::text(s.getColumn(1))},
+                     {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(2).getInt64())},
+                     {QStringLiteral("house"), ProjectRows::summary(s, 3)}});
+            });
     }
-    return page(call,
-                QStringLiteral("c.username, c.content, c.publishtime, t.id, t.img, t.name, t.apartmenttype, t.area, "
-                               "p.averageprice, p.allfund, p.mortgage, t.hid"),
-                QStringLiteral("FROM project_comments c JOIN unit_types t ON t.id = c.unittypeid JOIN projects p ON p.hid = "
-                               "t.hid WHERE c.userid = ?1"),
-                QStringLiteral("c.publishtime DESC, c.id DESC"), [](SQLite::Statement& s) {
-                    const double area = s.getColumn(7).getDouble();
-                    const Value apartment = Value::dictionary({
-                        {QStringLiteral("id"), QString::number(s.getColumn(3).getInt64())},
-                        {QStringLiteral("iamge"), Sql::text(s.getColumn(4))},
-                        {QStringLiteral("name"), Sql::text(s.getColumn(5))},
-                        {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(6))},
-                        {QStringLiteral("buildingarea"), area},
-                        {QStringLiteral("area"), innerArea(area)},
-                        {QStringLiteral("avgprice"), s.getColumn(8).getInt()},
-                        {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(s, 9)},
-                        {QStringLiteral("mortgage"), ProjectRows::numberOrEmpty(s, 10)},
-                        {QStringLiteral("hid"), QString::number(s.getColumn(11).getInt64())},
-                    });
-                    return Value::dictionary({{QStringLiteral("username"), Sql::text(s.getColumn(0))},
-                                              {QStringLiteral("content"), Sql::text(s.getColumn(1))},
-                                              {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(2).getInt64())},
-                                              {QStringLiteral("apartment"), apartment}});
-                });
+    return page(
+        call,
+        QStringLiteral("c.username, c.content, c.publishtime, t.id, t.img, t.name, t.apartmenttype, t.area, "
+                       "p.averageprice, p.allfund, p.mortgage, t.hid"),
+        QStringLiteral("FROM project_comments c JOIN unit_types t ON t.id = c.unittypeid JOIN projects p ON p.hid = "
+                       "t.hid WHERE c.userid = ?1"),
+        QStringLiteral("c.publishtime DESC, c.id DESC"), [](SQLite::Statement& s) {
+            const double area = s.getColumn(7).getDouble();
+            const Value apartment = Value::dictionary({
+                {QStringLiteral("id"), QString::number(s.getColumn(3).getInt64())},
+                {QStringLiteral("iamge"), Sql::text(s.getColumn(4))},
+                {QStringLiteral("name"), Sql::text(s.getColumn(5))},
+                {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(6))},
+                {QStringLiteral("buildingarea"), area},
+                {QStringLiteral("area"), innerArea(area)},
+                {QStringLiteral("avgprice"), s.getColumn(8).getInt()},
+                {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(s, 9)},
+                {QStringLiteral("mortgage"), ProjectRows::numberOrEmpty(s, 10)},
+                {QStringLiteral("hid"), QString::number(s.getColumn(11).getInt64())},
+            });
+            return Value::dictionary({{QStringLiteral("username"), Sql::text(s.getColumn(0))},
+                                      {QStringLiteral("content"), Sql::text(s.getColumn(1))},
+                                      {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(2).getInt64())},
+                                      {QStringLiteral("apartment"), apartment}});
+        });
 }
 
 ApiOutcome myBusBookings(ApiCall& call)
 {
-    return page(call,
-                QStringLiteral("x.id, x.castid, t.title, t.gathertime, t.maxnumber, t.feature, t.favorable, t.phone, "
-                               "d.aname, x.name, x.tel, x.number, x.created_at, (SELECT group_concat(p.name, '、') FROM "
-                               "housebus_trip_projects y JOIN projects p ON p.hid = y.hid WHERE y.castid = t.castid)"),
-                QStringLiteral("FROM housebus_signups x JOIN housebus_trips t ON t.castid = x.castid JOIN districts d ON "
-                               "d.areaid = t.areaid WHERE x.userid = ?1"),
-                QStringLiteral("t.gathertime DESC, x.id DESC"), [](SQLite::Statement& s) {
-                    return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                                              {QStringLiteral("castid"), QString::number(s.getColumn(1).getInt64())},
-                                              {QStringLiteral("title"), Sql::text(s.getColumn(2))},
-                                              {QStringLiteral("gathertime"), Sql::text(s.getColumn(3))},
-                                              {QStringLiteral("maxnumber"), s.getColumn(4).getInt()},
-                                              {QStringLiteral("feature"), Sql::text(s.getColumn(5))},
-                                              {QStringLiteral("favorable"), Sql::text(s.getColumn(6))},
-                                              {QStringLiteral("phone"), Sql::text(s.getColumn(7))},
-                                              {QStringLiteral("area"), Sql::text(s.getColumn(8))},
-                                              {QStringLiteral("name"), Sql::text(s.getColumn(9))},
-                                              {QStringLiteral("tel"), Sql::text(s.getColumn(10))},
-                                              {QStringLiteral("number"), s.getColumn(11).getInt()},
-                                              {QStringLiteral("applytime"),
-                                               ServerTime::format(static_cast<qint64>(s.getColumn(12).getDouble()))},
-                                              {QStringLiteral("housename"), Sql::text(s.getColumn(13))}});
-                });
+    return page(
+        call,
+        QStringLiteral("x.id, x.castid, t.title, t.gathertime, t.maxnumber, t.feature, t.favorable, t.phone, "
+                       "d.aname, x.name, x.tel, x.number, x.created_at, (SELECT group_concat(p.name, '、') FROM "
+                       "housebus_trip_projects y JOIN projects p ON p.hid = y.hid WHERE y.castid = t.castid)"),
+        QStringLiteral("FROM housebus_signups x JOIN housebus_trips t ON t.castid = x.castid JOIN districts d ON "
+                       "d.areaid = t.areaid WHERE x.userid = ?1"),
+        QStringLiteral("t.gathertime DESC, x.id DESC"), [](SQLite::Statement& s) {
+            return Value::dictionary(
+                {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                 {QStringLiteral("castid"), QString::number(s.getColumn(1).getInt64())},
+                 {QStringLiteral("title"), Sql::text(s.getColumn(2))},
+                 {QStringLiteral("gathertime"), Sql::text(s.getColumn(3))},
+                 {QStringLiteral("maxnumber"), s.getColumn(4).getInt()},
+                 {QStringLiteral("feature"), Sql::text(s.getColumn(5))},
+                 {QStringLiteral("favorable"), Sql::text(s.getColumn(6))},
+                 {QStringLiteral("phone"), Sql::text(s.getColumn(7))},
+                 {QStringLiteral("area"), Sql::text(s.getColumn(8))},
+                 {QStringLiteral("name"), Sql::text(s.getColumn(9))},
+                 {QStringLiteral("tel"), Sql::text(s.getColumn(10))},
+                 {QStringLiteral("number"), s.getColumn(11).getInt()},
+                 {QStringLiteral("applytime"), ServerTime::format(static_cast<qint64>(s.getColumn(12).getDouble()))},
+                 {QStringLiteral("housename"), Sql::text(s.getColumn(13))}});
+        });
 }
 
 }  // namespace

@@ -41,10 +41,11 @@ void bindUser(SQLite::Statement& s, int index, std::optional<qint64> user)
 
 Value blockActivities(SQLite::Database& db, qint64 messageId, std::optional<qint64> user)
 {
-    SQLite::Statement rows(db, "SELECT a.id, a.type, a.activetitle, ifnull(p.name, ''), a.price, EXISTS (SELECT 1 FROM "
-                               "red_packets r WHERE r.activityid = a.id AND r.userid = ?) FROM red_packet_blocks b JOIN "
-                               "red_packet_activities a ON a.id = b.activityid LEFT JOIN projects p ON p.hid = a.hid "
-                               "WHERE b.messageid = ? ORDER BY b.sortorder");
+    SQLite::Statement rows(db,
+                           "SELECT a.id, a.type, a.activetitle, ifnull(p.name, ''), a.price, EXISTS (SELECT 1 FROM "
+                           "red_packets r WHERE r.activityid = a.id AND r.userid = ?) FROM red_packet_blocks b JOIN "
+                           "red_packet_activities a ON a.id = b.activityid LEFT JOIN projects p ON p.hid = a.hid "
+                           "WHERE b.messageid = ? ORDER BY b.sortorder");
     bindUser(rows, 1, user);
     rows.bind(2, static_cast<int64_t>(messageId));
     Value list = Value::array();
@@ -73,11 +74,12 @@ ApiOutcome messageList(ApiCall& call)
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packet_messages WHERE userid IS NULL OR userid = ?");
     bindUser(total, 1, user);
     total.executeStep();
-    SQLite::Statement rows(call.db, "SELECT m.id, m.type, m.desc, m.created_at, ifnull(a.activetitle, ''), "
-                                    "ifnull(p.name, ''), ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN "
-                                    "red_packet_activities a ON a.id = m.activityid LEFT JOIN projects p ON p.hid = a.hid "
-                                    "WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at DESC, m.id DESC "
-                                    "LIMIT ? OFFSET ?");
+    SQLite::Statement rows(call.db,
+                           "SELECT m.id, m.type, m.desc, m.created_at, ifnull(a.activetitle, ''), "
+                           "ifnull(p.name, ''), ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN "
+                           "red_packet_activities a ON a.id = m.activityid LEFT JOIN projects p ON p.hid = a.hid "
+                           "WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at DESC, m.id DESC "
+                           "LIMIT ? OFFSET ?");
     bindUser(rows, 1, user);
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -111,9 +113,10 @@ ApiOutcome apply(ApiCall& call)
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("缺少红包编号"));
-    SQLite::Statement activity(call.db, "SELECT type, price, total, ends_at, validity_days, activetitle, (SELECT "
-                                        "count(*) FROM red_packets r WHERE r.activityid = a.id) FROM "
-                                        "red_packet_activities a WHERE id = ?");
+    SQLite::Statement activity(call.db,
+                               "SELECT type, price, total, ends_at, validity_days, activetitle, (SELECT "
+                               "count(*) FROM red_packets r WHERE r.activityid = a.id) FROM "
+                               "red_packet_activities a WHERE id = ?");
     activity.bind(1, static_cast<int64_t>(*id));
     if (!activity.executeStep())
         return ApiOutcome::refuse(QStringLiteral("红包不存在"));
@@ -127,8 +130,9 @@ ApiOutcome apply(ApiCall& call)
         return ApiOutcome::refuse(type == kCash ? QStringLiteral("红包已抢完") : QStringLiteral("红包名额已满"));
 
     const int usestatus = type == kCash ? kUsable : kProcessing;
-    SQLite::Statement grant(call.db, "INSERT OR IGNORE INTO red_packets (userid, activityid, type, price, usestatus, "
-                                     "desc, deadline, created_at) VALUES (?, ?, ?, ?, ?, '', ?, ?)");
+    SQLite::Statement grant(call.db,
+                            "INSERT OR IGNORE INTO red_packets (userid, activityid, type, price, usestatus, "
+                            "desc, deadline, created_at) VALUES (?, ?, ?, ?, ?, '', ?, ?)");
     grant.bind(1, static_cast<int64_t>(*user));
     grant.bind(2, static_cast<int64_t>(*id));
     grant.bind(3, type);
@@ -138,16 +142,18 @@ ApiOutcome apply(ApiCall& call)
               dateText(now) + QStringLiteral(" 至 ") + dateText(now + activity.getColumn(4).getInt64() * 24 * 3600));
     grant.bind(7, static_cast<int64_t>(now));
     if (grant.exec() == 0)
-        return ApiOutcome::refuse(type == kCash ? QStringLiteral("您已抢过这个红包") : QStringLiteral("您已申请过这个红包"));
+        return ApiOutcome::refuse(type == kCash ? QStringLiteral("您已抢过这个红包")
+                                                : QStringLiteral("您已申请过这个红包"));
     const qint64 packet = call.db.getLastInsertRowid();
     const QString title = Sql::text(activity.getColumn(5));
     HousekeeperRoutes::notify(call.db, *user, 5, title,
                               type == kCash ? QStringLiteral("恭喜您抢到红包，可在我的红包中兑换话费。")
                                             : QStringLiteral("您的红包申请已提交，请等待审核。"));
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), static_cast<long long>(packet)},
-                                             {QStringLiteral("usestatus"), usestatus},
-                                             {QStringLiteral("price"), static_cast<long long>(activity.getColumn(1).getInt64())}}),
-                          type == kCash ? QStringLiteral("抢红包成功") : QStringLiteral("申请已提交"));
+    return ApiOutcome::ok(
+        Value::dictionary({{QStringLiteral("id"), static_cast<long long>(packet)},
+                           {QStringLiteral("usestatus"), usestatus},
+                           {QStringLiteral("price"), static_cast<long long>(activity.getColumn(1).getInt64())}}),
+        type == kCash ? QStringLiteral("抢红包成功") : QStringLiteral("申请已提交"));
 }
 
 ApiOutcome mine(ApiCall& call)
@@ -160,10 +166,11 @@ ApiOutcome mine(ApiCall& call)
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packets WHERE userid = ?");
     total.bind(1, static_cast<int64_t>(*user));
     total.executeStep();
-    SQLite::Statement rows(call.db, "SELECT r.id, r.type, r.usestatus, a.activetitle, ifnull(p.name, ''), r.price, "
-                                    "r.deadline, r.created_at, r.desc FROM red_packets r JOIN red_packet_activities a ON "
-                                    "a.id = r.activityid LEFT JOIN projects p ON p.hid = a.hid WHERE r.userid = ? ORDER BY "
-                                    "r.created_at DESC, r.id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement rows(call.db,
+                           "SELECT r.id, r.type, r.usestatus, a.activetitle, ifnull(p.name, ''), r.price, "
+                           "r.deadline, r.created_at, r.desc FROM red_packets r JOIN red_packet_activities a ON "
+                           "a.id = r.activityid LEFT JOIN projects p ON p.hid = a.hid WHERE r.userid = ? ORDER BY "
+                           "r.created_at DESC, r.id DESC LIMIT ? OFFSET ?");
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -226,8 +233,9 @@ ApiOutcome share(ApiCall& call)
     const auto type = call.request.integer(QStringLiteral("type"));
     if (type != kCash && type != kHouse)
         return ApiOutcome::refuse(QStringLiteral("分享类型不正确"));
-    SQLite::Statement record(call.db, "INSERT INTO red_packet_shares (userid, activityid, type, created_at) VALUES "
-                                      "(?, ?, ?, ?)");
+    SQLite::Statement record(call.db,
+                             "INSERT INTO red_packet_shares (userid, activityid, type, created_at) VALUES "
+                             "(?, ?, ?, ?)");
     record.bind(1, static_cast<int64_t>(*user));
     record.bind(2, static_cast<int64_t>(*id));
     record.bind(3, static_cast<int>(*type));

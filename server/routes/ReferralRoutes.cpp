@@ -61,9 +61,10 @@ ApiOutcome referralProjects(ApiCall& call)
             return ApiOutcome::refuse(QStringLiteral("区域不存在"));
         district = *area;
     }
-    const char* const where = "FROM referral_projects r JOIN projects p ON p.hid = r.hid JOIN districts d ON d.areaid = "
-                              "p.areaid WHERE r.type = ?1 AND p.cityid = ?2 AND (?3 = 0 OR p.htype = ?3) AND (?4 = 0 "
-                              "OR p.areaid = ?4)";
+    const char* const where =
+        "FROM referral_projects r JOIN projects p ON p.hid = r.hid JOIN districts d ON d.areaid = "
+        "p.areaid WHERE r.type = ?1 AND p.cityid = ?2 AND (?3 = 0 OR p.htype = ?3) AND (?4 = 0 "
+        "OR p.areaid = ?4)";
     auto bindFilter = [&](SQLite::Statement& s) {
         s.bind(1, static_cast<int64_t>(*type));
         s.bind(2, static_cast<int64_t>(city->cityId));
@@ -74,10 +75,11 @@ ApiOutcome referralProjects(ApiCall& call)
     SQLite::Statement total(call.db, QStringLiteral("SELECT count(*) %1").arg(QLatin1String(where)).toStdString());
     bindFilter(total);
     total.executeStep();
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT r.id, p.hid, p.htype, p.name, p.averageprice, d.aname, "
-                                                   "p.imgurl, r.commission %1 ORDER BY r.sortorder LIMIT ?5 OFFSET ?6")
-                                        .arg(QLatin1String(where))
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           QStringLiteral("SELECT r.id, p.hid, p.htype, p.name, p.averageprice, d.aname, "
+                                          "p.imgurl, r.commission %1 ORDER BY r.sortorder LIMIT ?5 OFFSET ?6")
+                               .arg(QLatin1String(where))
+                               .toStdString());
     bindFilter(rows);
     rows.bind(5, paging.size);
     rows.bind(6, static_cast<int64_t>(paging.offset()));
@@ -118,8 +120,9 @@ ApiOutcome addReferral(ApiCall& call)
     const auto houseType = call.request.integer(QStringLiteral("housetype"));
     if (!area || *area < 0 || *area > 7 || !houseType || *houseType < 0 || *houseType > 3)
         return ApiOutcome::refuse(QStringLiteral("请选择意向面积和户型"));
-    SQLite::Statement insert(call.db, "INSERT OR IGNORE INTO referrals (userid, referralid, cname, ctel, area, "
-                                      "housetype, state, created_at) VALUES (?, ?, ?, ?, ?, ?, 1, ?)");
+    SQLite::Statement insert(call.db,
+                             "INSERT OR IGNORE INTO referrals (userid, referralid, cname, ctel, area, "
+                             "housetype, state, created_at) VALUES (?, ?, ?, ?, ?, ?, 1, ?)");
     insert.bind(1, static_cast<int64_t>(*user));
     insert.bind(2, static_cast<int64_t>(*project));
     Sql::bind(insert, 3, name);
@@ -153,10 +156,11 @@ ApiOutcome referrals(ApiCall& call)
     SQLite::Statement total(call.db, "SELECT count(*) FROM referrals WHERE userid = ?");
     total.bind(1, static_cast<int64_t>(*user));
     total.executeStep();
-    SQLite::Statement rows(call.db, QStringLiteral("SELECT %1 %2 WHERE f.userid = ? ORDER BY f.created_at DESC, f.id "
-                                                   "DESC LIMIT ? OFFSET ?")
-                                        .arg(QLatin1String(kReferralColumns), QLatin1String(kReferralJoins))
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           QStringLiteral("SELECT %1 %2 WHERE f.userid = ? ORDER BY f.created_at DESC, f.id "
+                                          "DESC LIMIT ? OFFSET ?")
+                               .arg(QLatin1String(kReferralColumns), QLatin1String(kReferralJoins))
+                               .toStdString());
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -183,9 +187,10 @@ ApiOutcome referral(ApiCall& call)
     if (!user)
         return refusal;
     const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    SQLite::Statement row(call.db, QStringLiteral("SELECT %1 %2 WHERE f.id = ? AND f.userid = ?")
-                                       .arg(QLatin1String(kReferralColumns), QLatin1String(kReferralJoins))
-                                       .toStdString());
+    SQLite::Statement row(call.db,
+                          QStringLiteral("SELECT %1 %2 WHERE f.id = ? AND f.userid = ?")
+                              .arg(QLatin1String(kReferralColumns), QLatin1String(kReferralJoins))
+                              .toStdString());
     row.bind(1, static_cast<int64_t>(id.value_or(0)));
     row.bind(2, static_cast<int64_t>(*user));
     if (!id || !row.executeStep())
@@ -224,9 +229,10 @@ ApiOutcome subscriptionProjects(ApiCall& call)
     const auto city = cityOf(call, &refusal);
     if (!city)
         return refusal;
-    SQLite::Statement rows(call.db, "SELECT p.hid, p.htype, p.name, p.address, p.averageprice, p.imgurl, p.phone FROM "
-                                    "projects p WHERE p.cityid = ? AND p.htype = 1 AND EXISTS (SELECT 1 FROM rooms r "
-                                    "WHERE r.hid = p.hid AND r.sold = 0) ORDER BY p.ranking, p.hid LIMIT ?");
+    SQLite::Statement rows(call.db,
+                           "SELECT p.hid, p.htype, p.name, p.address, p.averageprice, p.imgurl, p.phone FROM "
+                           "projects p WHERE p.cityid = ? AND p.htype = 1 AND EXISTS (SELECT 1 FROM rooms r "
+                           "WHERE r.hid = p.hid AND r.sold = 0) ORDER BY p.ranking, p.hid LIMIT ?");
     rows.bind(1, static_cast<int64_t>(city->cityId));
     rows.bind(2, ReferralRoutes::kSubscriptionProjects);
     Value list = Value::array();

@@ -69,8 +69,8 @@ ApiOutcome unitTypeDetail(ApiCall& call)
     }
     Value groups = Value::array();
     if (!otherTypes.isEmpty())
-        groups.append(Value::dictionary({{QStringLiteral("tname"), QStringLiteral("同楼盘其他户型")},
-                                         {QStringLiteral("data"), otherTypes}}));
+        groups.append(Value::dictionary(
+            {{QStringLiteral("tname"), QStringLiteral("同楼盘其他户型")}, {QStringLiteral("data"), otherTypes}}));
 
     const QString projectName = Sql::text(s.getColumn(10));
     const QString name = Sql::text(s.getColumn(1));
@@ -140,8 +140,8 @@ ApiOutcome unitTypeDistribution(ApiCall& call)
         current.set(QStringLiteral("total"), current[QStringLiteral("total")].integerValue() + rooms);
         current.set(QStringLiteral("salenum"), current[QStringLiteral("salenum")].integerValue() + free);
         Value units = current[QStringLiteral("UnitsList")];
-        units.append(Value::dictionary({{QStringLiteral("UnitId"), idText(s, 2)},
-                                        {QStringLiteral("UnitName"), Sql::text(s.getColumn(3))}}));
+        units.append(Value::dictionary(
+            {{QStringLiteral("UnitId"), idText(s, 2)}, {QStringLiteral("UnitName"), Sql::text(s.getColumn(3))}}));
         total += rooms;
         forSale += free;
     }
@@ -169,14 +169,15 @@ ApiOutcome unitTypesOfBuilding(ApiCall& call)
     s.bind(1, static_cast<int64_t>(*id));
     Value types = Value::array();
     while (s.executeStep()) {
-        types.append(Value::dictionary({{QStringLiteral("aid"), idText(s, 0)},
-                                        {QStringLiteral("name"), Sql::text(s.getColumn(1))},
-                                        {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(2))},
-                                        {QStringLiteral("area"), s.getColumn(3).getDouble()},
-                                        {QStringLiteral("img"), Sql::text(s.getColumn(4))},
-                                        {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(5).getInt64())},
-                                        {QStringLiteral("salenum"), static_cast<long long>(s.getColumn(6).getInt64())},
-                                        {QStringLiteral("total"), static_cast<long long>(s.getColumn(7).getInt64())}}));
+        types.append(
+            Value::dictionary({{QStringLiteral("aid"), idText(s, 0)},
+                               {QStringLiteral("name"), Sql::text(s.getColumn(1))},
+                               {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(2))},
+                               {QStringLiteral("area"), s.getColumn(3).getDouble()},
+                               {QStringLiteral("img"), Sql::text(s.getColumn(4))},
+                               {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(5).getInt64())},
+                               {QStringLiteral("salenum"), static_cast<long long>(s.getColumn(6).getInt64())},
+                               {QStringLiteral("total"), static_cast<long long>(s.getColumn(7).getInt64())}}));
     }
     return ApiOutcome::ok(types);
 }
@@ -271,8 +272,9 @@ ApiOutcome buildingDistribution(ApiCall& call)
     while (s.executeStep()) {
         if (type.isAbsent() || s.getColumn(0).getInt64() != typeId) {
             typeId = s.getColumn(0).getInt64();
-            const QString summary = QStringLiteral("%1 %2 %3㎡").arg(Sql::text(s.getColumn(1)), Sql::text(s.getColumn(2)),
-                                                                   QString::number(s.getColumn(3).getDouble()));
+            const QString summary = QStringLiteral("%1 %2 %3㎡")
+                                        .arg(Sql::text(s.getColumn(1)), Sql::text(s.getColumn(2)),
+                                             QString::number(s.getColumn(3).getDouble()));
             type = Value::dictionary({{QStringLiteral("ApartmentId"), QString::number(typeId)},
                                       {QStringLiteral("Summary"), summary},
                                       {QStringLiteral("BuildingsList"), Value::array()}});
@@ -288,8 +290,8 @@ ApiOutcome buildingDistribution(ApiCall& call)
             list.append(building);
         }
         Value units = building[QStringLiteral("UnitsList")];
-        units.append(Value::dictionary({{QStringLiteral("UnitId"), idText(s, 6)},
-                                        {QStringLiteral("UnitName"), Sql::text(s.getColumn(7))}}));
+        units.append(Value::dictionary(
+            {{QStringLiteral("UnitId"), idText(s, 6)}, {QStringLiteral("UnitName"), Sql::text(s.getColumn(7))}}));
     }
     return ApiOutcome::ok(types);
 }
@@ -334,15 +336,16 @@ ApiOutcome floorsOfUnit(ApiCall& call)
         if (rooms.isAbsent() || floor != currentFloor) {
             currentFloor = floor;
             rooms = Value::array();
-            floors.append(Value::dictionary({{QStringLiteral("FloorName"), QString::number(floor)},
-                                             {QStringLiteral("RoomsList"), rooms}}));
+            floors.append(Value::dictionary(
+                {{QStringLiteral("FloorName"), QString::number(floor)}, {QStringLiteral("RoomsList"), rooms}}));
         }
-        rooms.append(Value::dictionary({{QStringLiteral("RoomNumber"), Sql::text(s.getColumn(1))},
-                                        {QStringLiteral("RentalStatus"), s.getColumn(2).getInt() != 0},
-                                        {QStringLiteral("HouseSourceId"), idText(s, 3)},
-                                        {QStringLiteral("ApartmentId"), idText(s, 4)},
-                                        {QStringLiteral("area"), s.getColumn(5).getDouble()},
-                                        {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(6).getInt64())}}));
+        rooms.append(
+            Value::dictionary({{QStringLiteral("RoomNumber"), Sql::text(s.getColumn(1))},
+                               {QStringLiteral("RentalStatus"), s.getColumn(2).getInt() != 0},
+                               {QStringLiteral("HouseSourceId"), idText(s, 3)},
+                               {QStringLiteral("ApartmentId"), idText(s, 4)},
+                               {QStringLiteral("area"), s.getColumn(5).getDouble()},
+                               {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(6).getInt64())}}));
     }
     return ApiOutcome::ok(floors);
 }

@@ -39,9 +39,10 @@ ApiOutcome page(ApiCall& call, const ProjectFilter& filter)
     SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + filter.where()));
     filter.bind(count);
     count.executeStep();
-    SQLite::Statement rows(call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
-                                            .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                                                 QString::fromLatin1(ProjectRows::summaryJoins()), filter.where())));
+    SQLite::Statement rows(call.db,
+                           sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                                   .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                                        QString::fromLatin1(ProjectRows::summaryJoins()), filter.where())));
     filter.bind(rows);
     rows.bind(filter.count() + 1, paging.size);
     rows.bind(filter.count() + 2, static_cast<int64_t>(paging.offset()));
@@ -69,8 +70,9 @@ ApiOutcome searchList(ApiCall& call)
     const auto kind = ProjectFilter::kind(call.request.text(QStringLiteral("housetype")));
     if (!kind)
         return ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
-    const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
-                                                                       : call.request.text(QStringLiteral("websitecode"));
+    const QString key = call.request.hasText(QStringLiteral("cityid"))
+        ? call.request.text(QStringLiteral("cityid"))
+        : call.request.text(QStringLiteral("websitecode"));
     const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
     if (!city)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
@@ -115,15 +117,16 @@ ApiOutcome radar(ApiCall& call)
     SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p %1 %2").arg(joins, where)));
     bindAll(count);
     count.executeStep();
-    SQLite::Statement rows(call.db, sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT 10")
-                                            .arg(QString::fromLatin1(ProjectRows::summaryColumns()), joins, where)));
+    SQLite::Statement rows(call.db,
+                           sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT 10")
+                                   .arg(QString::fromLatin1(ProjectRows::summaryColumns()), joins, where)));
     bindAll(rows);
     Value list = Value::array();
     while (rows.executeStep())
         list.append(ProjectRows::summary(rows, 0));
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("list"), list},
-                                             {QStringLiteral("count"),
-                                              static_cast<long long>(count.getColumn(0).getInt64())}}));
+    return ApiOutcome::ok(
+        Value::dictionary({{QStringLiteral("list"), list},
+                           {QStringLiteral("count"), static_cast<long long>(count.getColumn(0).getInt64())}}));
 }
 
 std::optional<double> coordinateParam(const ApiCall& call, const QString& key, double limit)
@@ -167,15 +170,17 @@ ApiOutcome map(ApiCall& call)
                                  "WHERE c.websitecode IS NOT NULL");
         double nearest = 0;
         while (cities.executeStep()) {
-            const double d = distanceMetres(*lat, *lng, cities.getColumn(1).getDouble(), cities.getColumn(2).getDouble());
+            const double d =
+                distanceMetres(*lat, *lng, cities.getColumn(1).getDouble(), cities.getColumn(2).getDouble());
             if (!cityId || d < nearest) {
                 cityId = cities.getColumn(0).getInt64();
                 nearest = d;
             }
         }
     } else {
-        const QString key = call.request.hasText(QStringLiteral("cityid")) ? call.request.text(QStringLiteral("cityid"))
-                                                                           : call.request.text(QStringLiteral("websitecode"));
+        const QString key = call.request.hasText(QStringLiteral("cityid"))
+            ? call.request.text(QStringLiteral("cityid"))
+            : call.request.text(QStringLiteral("websitecode"));
         const auto place = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
         if (place)
             cityId = place->cityId;
@@ -187,12 +192,13 @@ ApiOutcome map(ApiCall& call)
     city.executeStep();
     const QString cityName = Sql::text(city.getColumn(0));
 
-    SQLite::Statement rows(call.db,
-                           sql(QStringLiteral("SELECT %1, gp.lat, gp.lng FROM projects p %2 "
-                                              "LEFT JOIN geo_points gp ON gp.areaid = p.areaid WHERE p.cityid = ? AND "
-                                              "p.htype = ? AND (?3 < 0 OR p.ispoop = ?3) ORDER BY d.sortorder, p.ranking")
-                                   .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                                        QString::fromLatin1(ProjectRows::summaryJoins()))));
+    SQLite::Statement rows(
+        call.db,
+        sql(QStringLiteral("SELECT %1, gp.lat, gp.lng FROM projects p %2 "
+                           "LEFT JOIN geo_points gp ON gp.areaid = p.areaid WHERE p.cityid = ? AND "
+                           "p.htype = ? AND (?3 < 0 OR p.ispoop = ?3) ORDER BY d.sortorder, p.ranking")
+                .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                     QString::fromLatin1(ProjectRows::summaryJoins()))));
     rows.bind(1, static_cast<int64_t>(*cityId));
     rows.bind(2, *kind);
     rows.bind(3, ispoop.isEmpty() ? -1 : ispoop.toInt());
@@ -221,14 +227,14 @@ ApiOutcome map(ApiCall& call)
             areas.push_back({summary[QStringLiteral("areaname")].toString(), areaId, {}});
         constexpr int centre = ProjectRows::kSummaryColumnCount;
         const double centreLat = rows.getColumn(centre).isNull() ? projectLat : rows.getColumn(centre).getDouble();
-        const double centreLng = rows.getColumn(centre + 1).isNull() ? projectLng : rows.getColumn(centre + 1).getDouble();
+        const double centreLng =
+            rows.getColumn(centre + 1).isNull() ? projectLng : rows.getColumn(centre + 1).getDouble();
         const Value building = Value::dictionary({{QStringLiteral("hid"), summary[QStringLiteral("hid")]},
                                                   {QStringLiteral("point"), summary[QStringLiteral("coord")]},
                                                   {QStringLiteral("buildingname"), summary[QStringLiteral("name")]},
                                                   {QStringLiteral("price"), summary[QStringLiteral("averageprice")]},
                                                   {QStringLiteral("types"), summary}});
-        areas[it->second].buildings.push_back(
-            {distanceMetres(centreLat, centreLng, projectLat, projectLng), building});
+        areas[it->second].buildings.push_back({distanceMetres(centreLat, centreLng, projectLat, projectLng), building});
         ++count;
     }
     Value arealist = Value::array();

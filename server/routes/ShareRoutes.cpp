@@ -22,10 +22,11 @@ ApiOutcome activities(ApiCall& call)
     const Paging paging = Paging::from(call.request, 5);
     SQLite::Statement total(call.db, "SELECT count(*) FROM share_activities");
     total.executeStep();
-    SQLite::Statement rows(call.db, "SELECT s.id, s.title, s.award, s.looknum + (SELECT ifnull(sum(x.looknum), 0) FROM "
-                                    "shares x WHERE x.activityid = s.id), s.imgrul, s.hid, p.htype, s.shareurl, s.content "
-                                    "FROM share_activities s JOIN projects p ON p.hid = s.hid ORDER BY s.created_at DESC, "
-                                    "s.id LIMIT ? OFFSET ?");
+    SQLite::Statement rows(call.db,
+                           "SELECT s.id, s.title, s.award, s.looknum + (SELECT ifnull(sum(x.looknum), 0) FROM "
+                           "shares x WHERE x.activityid = s.id), s.imgrul, s.hid, p.htype, s.shareurl, s.content "
+                           "FROM share_activities s JOIN projects p ON p.hid = s.hid ORDER BY s.created_at DESC, "
+                           "s.id LIMIT ? OFFSET ?");
     rows.bind(1, paging.size);
     rows.bind(2, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -62,22 +63,26 @@ ApiOutcome myShares(ApiCall& call)
     // One row per activity the user shared: the seeded shares, and the shares the app reports
     // through "user/myshare/sharerecord" (kept with the offers).
     const QString reported = tableExists(call.db, "offer_shares")
-                                 ? QStringLiteral("UNION ALL SELECT sid, 0, CAST(shared_at AS INTEGER) FROM offer_shares "
-                                                  "WHERE userid = ?1")
-                                 : QString();
-    const QString mine = QStringLiteral("WITH mine (activityid, looknum, at) AS (SELECT activityid, looknum, created_at "
-                                        "FROM shares WHERE userid = ?1 %1), latest AS (SELECT activityid, max(looknum) "
-                                        "AS looknum, max(at) AS at FROM mine GROUP BY activityid) ")
-                             .arg(reported);
-    const QString joins = QStringLiteral("FROM latest JOIN share_activities s ON s.id = latest.activityid JOIN projects "
-                                         "p ON p.hid = s.hid");
+        ? QStringLiteral("UNION ALL SELECT sid, 0, CAST(shared_at AS INTEGER) FROM offer_shares "
+                         "WHERE userid = ?1")
+        : QString();
+    const QString mine =
+        QStringLiteral("WITH mine (activityid, looknum, at) AS (SELECT activityid, looknum, created_at "
+                       "FROM shares WHERE userid = ?1 %1), latest AS (SELECT activityid, max(looknum) "
+                       "AS looknum, max(at) AS at FROM mine GROUP BY activityid) ")
+            .arg(reported);
+    const QString joins =
+        QStringLiteral("FROM latest JOIN share_activities s ON s.id = latest.activityid JOIN projects "
+                       "p ON p.hid = s.hid");
     SQLite::Statement total(call.db, (mine + QStringLiteral("SELECT count(*) ") + joins).toStdString());
     total.bind(1, static_cast<int64_t>(*user));
     total.executeStep();
-    SQLite::Statement rows(call.db, (mine + QStringLiteral("SELECT s.id, p.name, s.award, latest.looknum, s.imgrul, "
-                                                           "p.hid, p.htype ") +
-                                     joins + QStringLiteral(" ORDER BY latest.at DESC, s.id DESC LIMIT ?2 OFFSET ?3"))
-                                        .toStdString());
+    SQLite::Statement rows(call.db,
+                           (mine +
+                            QStringLiteral("SELECT s.id, p.name, s.award, latest.looknum, s.imgrul, "
+                                           "p.hid, p.htype ") +
+                            joins + QStringLiteral(" ORDER BY latest.at DESC, s.id DESC LIMIT ?2 OFFSET ?3"))
+                               .toStdString());
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
@@ -110,10 +115,11 @@ ApiOutcome rewards(ApiCall& call)
     total.bind(1, static_cast<int64_t>(*user));
     total.bind(2, static_cast<int64_t>(*type));
     total.executeStep();
-    SQLite::Statement rows(call.db, "SELECT s.title, w.award, w.awardnumber, ifnull(x.looknum, 0), s.imgrul FROM "
-                                    "share_rewards w JOIN share_activities s ON s.id = w.activityid LEFT JOIN shares x ON "
-                                    "x.activityid = w.activityid AND x.userid = w.userid WHERE w.userid = ? AND w.type = ? "
-                                    "ORDER BY w.created_at DESC, w.id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement rows(call.db,
+                           "SELECT s.title, w.award, w.awardnumber, ifnull(x.looknum, 0), s.imgrul FROM "
+                           "share_rewards w JOIN share_activities s ON s.id = w.activityid LEFT JOIN shares x ON "
+                           "x.activityid = w.activityid AND x.userid = w.userid WHERE w.userid = ? AND w.type = ? "
+                           "ORDER BY w.created_at DESC, w.id DESC LIMIT ? OFFSET ?");
     rows.bind(1, static_cast<int64_t>(*user));
     rows.bind(2, static_cast<int64_t>(*type));
     rows.bind(3, paging.size);

@@ -20,7 +20,8 @@ namespace {
 
 double balanceOf(SQLite::Database& db, qint64 user)
 {
-    SQLite::Statement s(db, "SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ? AND withdrawalid IS NULL");
+    SQLite::Statement s(db,
+                        "SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ? AND withdrawalid IS NULL");
     s.bind(1, static_cast<int64_t>(user));
     s.executeStep();
     return s.getColumn(0).getDouble();
@@ -33,11 +34,12 @@ ApiOutcome billList(ApiCall& call)
     if (!user)
         return refusal;
     const bool withdrawable = call.request.integer(QStringLiteral("cashtype")) == 1;
-    SQLite::Statement s(call.db, withdrawable
-                                     ? "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
-                                       "bill_items WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime DESC, id DESC"
-                                     : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
-                                       "bill_items WHERE userid = ? ORDER BY incometime DESC, id DESC");
+    SQLite::Statement s(call.db,
+                        withdrawable
+                            ? "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
+                              "bill_items WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime DESC, id DESC"
+                            : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
+                              "bill_items WHERE userid = ? ORDER BY incometime DESC, id DESC");
     s.bind(1, static_cast<int64_t>(*user));
     Value items = Value::array();
     while (s.executeStep())
@@ -48,8 +50,8 @@ ApiOutcome billList(ApiCall& call)
                                         {QStringLiteral("incometime"), ServerTime::format(s.getColumn(4).getInt64())},
                                         {QStringLiteral("incometype"), s.getColumn(5).getInt()},
                                         {QStringLiteral("incomemoney"), s.getColumn(6).getDouble()}}));
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)},
-                                             {QStringLiteral("detial"), items}}));
+    return ApiOutcome::ok(
+        Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)}, {QStringLiteral("detial"), items}}));
 }
 
 ApiOutcome records(ApiCall& call)
@@ -62,8 +64,9 @@ ApiOutcome records(ApiCall& call)
     SQLite::Statement count(call.db, "SELECT count(*) FROM withdrawals WHERE userid = ?");
     count.bind(1, static_cast<int64_t>(*user));
     count.executeStep();
-    SQLite::Statement s(call.db, "SELECT id, amount, state, created_at, account FROM withdrawals WHERE userid = ? ORDER BY "
-                                 "created_at DESC, id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement s(call.db,
+                        "SELECT id, amount, state, created_at, account FROM withdrawals WHERE userid = ? ORDER BY "
+                        "created_at DESC, id DESC LIMIT ? OFFSET ?");
     s.bind(1, static_cast<int64_t>(*user));
     s.bind(2, paging.size);
     s.bind(3, static_cast<int64_t>(paging.offset()));
@@ -105,14 +108,16 @@ ApiOutcome apply(ApiCall& call)
     // Every chosen item must be the user's and still in the balance.
     double amount = 0;
     for (const qint64 id : chosen) {
-        SQLite::Statement item(call.db, "SELECT incomemoney FROM bill_items WHERE id = ? AND userid = ? AND withdrawalid IS NULL");
+        SQLite::Statement item(
+            call.db, "SELECT incomemoney FROM bill_items WHERE id = ? AND userid = ? AND withdrawalid IS NULL");
         item.bind(1, static_cast<int64_t>(id));
         item.bind(2, static_cast<int64_t>(*user));
         if (!item.executeStep())
             return ApiOutcome::refuse(QStringLiteral("提现项目不存在或已提现"));
         amount += item.getColumn(0).getDouble();
     }
-    SQLite::Statement insert(call.db, "INSERT INTO withdrawals (userid, amount, state, account, created_at) VALUES (?, ?, 2, ?, ?)");
+    SQLite::Statement insert(
+        call.db, "INSERT INTO withdrawals (userid, amount, state, account, created_at) VALUES (?, ?, 2, ?, ?)");
     insert.bind(1, static_cast<int64_t>(*user));
     insert.bind(2, amount);
     Sql::bind(insert, 3, cashAccount);
@@ -137,9 +142,10 @@ ApiOutcome wallet(ApiCall& call)
     const auto user = OrderRows::buyer(call, &refusal);
     if (!user)
         return refusal;
-    SQLite::Statement s(call.db, "SELECT (SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ?1), (SELECT "
-                                 "ifnull(sum(amount), 0) FROM withdrawals WHERE userid = ?1 AND state = 4), (SELECT "
-                                 "cashaccount FROM users WHERE userid = ?1)");
+    SQLite::Statement s(call.db,
+                        "SELECT (SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ?1), (SELECT "
+                        "ifnull(sum(amount), 0) FROM withdrawals WHERE userid = ?1 AND state = 4), (SELECT "
+                        "cashaccount FROM users WHERE userid = ?1)");
     s.bind(1, static_cast<int64_t>(*user));
     s.executeStep();
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)},
@@ -157,14 +163,16 @@ ApiOutcome incomeAndExpense(ApiCall& call)
     const char* const lines = "SELECT 1 AS kind, business AS title, incomemoney AS money, incometime AS at, id FROM "
                               "bill_items WHERE userid = ?1 UNION ALL SELECT 2, '提现', -amount, created_at, id FROM "
                               "withdrawals WHERE userid = ?1 AND state <> 5";
-    SQLite::Statement count(call.db, QStringLiteral("SELECT count(*) FROM (%1)").arg(QString::fromLatin1(lines)).toStdString());
+    SQLite::Statement count(call.db,
+                            QStringLiteral("SELECT count(*) FROM (%1)").arg(QString::fromLatin1(lines)).toStdString());
     count.bind(1, static_cast<int64_t>(*user));
     count.executeStep();
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement s(call.db, QStringLiteral("SELECT kind, title, money, at FROM (%1) ORDER BY at DESC, kind, id DESC "
-                                                "LIMIT ?2 OFFSET ?3")
-                                     .arg(QString::fromLatin1(lines))
-                                     .toStdString());
+    SQLite::Statement s(call.db,
+                        QStringLiteral("SELECT kind, title, money, at FROM (%1) ORDER BY at DESC, kind, id DESC "
+                                       "LIMIT ?2 OFFSET ?3")
+                            .arg(QString::fromLatin1(lines))
+                            .toStdString());
     s.bind(1, static_cast<int64_t>(*user));
     s.bind(2, paging.size);
     s.bind(3, static_cast<int64_t>(paging.offset()));

@@ -16,8 +16,7 @@ TEST(FormEncoding, KeysSortIgnoringCase)
                                             {"Apptype", "2"},
                                             {"Zeta", 1},
                                             {"alpha", 2}});
-    EXPECT_EQ(formEncode(params),
-              "alpha=2&Apptype=2&i=123456&k=KEY&password=abc&username=&websitecode=cd&Zeta=1");
+    EXPECT_EQ(formEncode(params), "alpha=2&Apptype=2&i=123456&k=KEY&password=abc&username=&websitecode=cd&Zeta=1");
 }
 
 TEST(FormEncoding, EscapeSet)
@@ -66,8 +65,9 @@ TEST(FormEncoding, NumbersNestedKeysAndNull)
 
 TEST(FormEncoding, DecodeSurvivesMalformedBodies)
 {
-    const char* bodies[] = {"", "&&&", "=", "a=%", "a=%G1", "a[=1", "a]=1", "[]=1", "a[b]c=1", "a[][][]=1&a=2",
-                            "a[b]=1&a=2&a[c]=3", "%00=%00", "a=1=2"};
+    const char* bodies[] = {
+        "",        "&&&",  "=", "a=%", "a=%G1", "a[=1", "a]=1", "[]=1", "a[b]c=1", "a[][][]=1&a=2", "a[b]=1&a=2&a[c]=3",
+        "%00=%00", "a=1=2"};
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         EXPECT_TRUE(formDecode(body).isDictionary());

@@ -104,13 +104,14 @@ TEST_F(ImageLoaderTest, ShowsThePlaceholderAtOnceThenThePicture)
     Outcome out;
     qint64 lastReceived = -1, lastExpected = -1;
     int progressCalls = 0;
-    kit::setImageWithURL(&view, url(path), placeholder(), 0,
-                         [&](qint64 received, qint64 expected) {
-                             ++progressCalls;
-                             lastReceived = received;
-                             lastExpected = expected;
-                         },
-                         record(out));
+    kit::setImageWithURL(
+        &view, url(path), placeholder(), 0,
+        [&](qint64 received, qint64 expected) {
+            ++progressCalls;
+            lastReceived = received;
+            lastExpected = expected;
+        },
+        record(out));
     EXPECT_EQ(view.image().size(), QSizeF(10, 10));
     EXPECT_EQ(kit::imageURL(&view), url(path));
     EXPECT_EQ(out.calls, 0);
@@ -344,11 +345,11 @@ TEST_F(ImageLoaderTest, ASilentServerTimesOutAndMayBeTriedAgain)
     Outcome out;
     QElapsedTimer timer;
     timer.start();
-    auto op = loader().load(url(path), 0, nullptr, [&](const QImage&, const std::optional<kit::Error>& error,
-                                                        ImageCacheType, const QUrl&) {
-        ++out.calls;
-        out.error = error;
-    });
+    auto op = loader().load(url(path), 0, nullptr,
+                            [&](const QImage&, const std::optional<kit::Error>& error, ImageCacheType, const QUrl&) {
+                                ++out.calls;
+                                out.error = error;
+                            });
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 10000));
     ASSERT_TRUE(out.error.has_value());
     EXPECT_EQ(out.error->code, ImageLoader::TimedOut);
@@ -460,8 +461,8 @@ TEST_F(ImageLoaderTest, AViewThatFitsItsPictureGetsItDecodedForItsSize)
     const double ratio = std::max(1.0, first->devicePixelRatioF());
     Outcome out;
     int progressCalls = 0;
-    kit::setImageWithURL(first.get(), url(path), placeholder(), 0, [&](qint64, qint64) { ++progressCalls; },
-                         record(out));
+    kit::setImageWithURL(
+        first.get(), url(path), placeholder(), 0, [&](qint64, qint64) { ++progressCalls; }, record(out));
     EXPECT_EQ(first->image().size(), QSizeF(10, 10));
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     EXPECT_FALSE(out.error.has_value());

@@ -74,8 +74,8 @@ TEST(Log, TheLevelComesFromQuvanLogAndDefaultsToWarnings)
         const char* setting;
         LogLevel level;
     } rows[] = {
-        {"", LogLevel::Warning},        {"debug", LogLevel::Debug},     {"INFO", LogLevel::Info},
-        {" warn ", LogLevel::Warning},  {"error", LogLevel::Error},     {"loud", LogLevel::Warning},
+        {"", LogLevel::Warning},       {"debug", LogLevel::Debug}, {"INFO", LogLevel::Info},
+        {" warn ", LogLevel::Warning}, {"error", LogLevel::Error}, {"loud", LogLevel::Warning},
     };
     for (const auto& row : rows) {
         qputenv("QUVAN_LOG", row.setting);

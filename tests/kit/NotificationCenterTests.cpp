@@ -36,7 +36,8 @@ TEST(NotificationCenter, NamesSendersObjectsAndUserInfo)
         seenObject = n.object;
         seenInfo = n.userInfo;
     });
-    center.addObserver(&owner, "X", [&](const Notification&) { ++a; }, &a);
+    center.addObserver(
+        &owner, "X", [&](const Notification&) { ++a; }, &a);
     center.addObserver(&owner, "X", [&](const Notification&) { ++b; });
     center.addObserver(&owner, QString(), [&](const Notification& n) { all.push_back(n.name); });
 

@@ -192,7 +192,8 @@ private:
 Value sendPush(const QString& id, const Value& payload)
 {
     return SampleServer::shared().call(
-        QStringLiteral("push/send"), Value::dictionary({{"rid", id}, {"payload", QString::fromUtf8(payload.toJson())}}));
+        QStringLiteral("push/send"),
+        Value::dictionary({{"rid", id}, {"payload", QString::fromUtf8(payload.toJson())}}));
 }
 
 // A stand-in push server of the test's own, for what the sample server would never send.
@@ -208,7 +209,10 @@ public:
     }
     bool isListening() const { return listening_; }
     QString root() const { return rootAt(server_.serverPort()); }
-    bool waitForClient() { return pumpUntil([this] { return !clients_.empty(); }, 10000); }
+    bool waitForClient()
+    {
+        return pumpUntil([this] { return !clients_.empty(); }, 10000);
+    }
     QWebSocket& client() { return *clients_.back(); }
 
 private:
@@ -430,7 +434,7 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
     } rows[] = {
         {"default", chengdu, true, nullptr},
         {"default", std::nullopt, false, "kCLErrorDomain error 0.)"},  // nothing to stand in
-        {"off", chengdu, false, "kCLErrorDomain error 1.)"},           // a refusal, whatever the default
+        {"off", chengdu, false, "kCLErrorDomain error 1.)"},  // a refusal, whatever the default
     };
     for (const auto& row : rows) {
         LocationSetting setting(row.setting);
@@ -450,7 +454,8 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
         } else {
             EXPECT_TRUE(recorder->updates.empty()) << row.setting;
             ASSERT_EQ(recorder->errors.size(), 1) << row.setting;
-            EXPECT_TRUE(recorder->errors[0].endsWith(QString::fromLatin1(row.error))) << qPrintable(recorder->errors[0]);
+            EXPECT_TRUE(recorder->errors[0].endsWith(QString::fromLatin1(row.error)))
+                << qPrintable(recorder->errors[0]);
         }
         // Stopped before its answer: nothing comes.
         auto stopped = LocationManager::make();
@@ -470,7 +475,8 @@ TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)
 {
     setConsoleLogLevel(LogLevel::Debug);
     QStringList console;
-    const ConsoleWriter previous = setConsoleWriter([&](const QByteArray& line) { console << QString::fromUtf8(line); });
+    const ConsoleWriter previous =
+        setConsoleWriter([&](const QByteArray& line) { console << QString::fromUtf8(line); });
     Analytics::setLogEnabled(true);
     Analytics::beginLogPageView(QStringLiteral("HomeViewController"));
     Analytics::event(QStringLiteral("quvanapp_map"));
@@ -649,7 +655,10 @@ protected:
         Application::shared().releaseDelegate();
         pumpFor(20);
     }
-    bool waitForLogins(int count) { return pumpUntil([&] { return events.count(Push::kNetworkDidLogin) >= count; }); }
+    bool waitForLogins(int count)
+    {
+        return pumpUntil([&] { return events.count(Push::kNetworkDidLogin) >= count; });
+    }
 
     std::shared_ptr<PushRecorder> delegate = std::make_shared<PushRecorder>();
     PushEvents events;

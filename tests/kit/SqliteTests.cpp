@@ -58,7 +58,10 @@ struct Store {
         Sqlite::Options o;
         o.schema = {
             {QStringLiteral("site"), {QStringLiteral("wid"), QStringLiteral("name")}, QString(), false},
-            {QStringLiteral("note"), {QStringLiteral("text")}, QStringLiteral("CREATE TABLE IF NOT EXISTS note (text TEXT)"), false},
+            {QStringLiteral("note"),
+             {QStringLiteral("text")},
+             QStringLiteral("CREATE TABLE IF NOT EXISTS note (text TEXT)"),
+             false},
             {QStringLiteral("area"), {QStringLiteral("aname")}, QString(), true},
         };
         o.createMissing = [this](const QString& at) {
@@ -86,7 +89,7 @@ TEST(SqliteSchema, AFileThatIsNotTheStoresIsRebuiltAndOnlyOneWithContentIsKeptAs
         {"a required table missing", "CREATE TABLE other (x); INSERT INTO other VALUES (1)", true},
         {"a column missing", "CREATE TABLE site (wid TEXT, title TEXT); INSERT INTO site VALUES ('9', 'old')", true},
         {"an optional table of another layout",
-            "CREATE TABLE site (wid, name); CREATE TABLE area (id, title); INSERT INTO area VALUES (1, 'x')", true},
+         "CREATE TABLE site (wid, name); CREATE TABLE area (id, title); INSERT INTO area VALUES (1, 'x')", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

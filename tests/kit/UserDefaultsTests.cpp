@@ -38,8 +38,15 @@ TEST(UserDefaults, ValuesReadBackAsTheSameTypes)
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     const Value values[] = {
-        Value(true), Value(0), Value(-12), Value(2.0), Value(0.1), Value(QString::fromUtf8("成都")), Value(""),
-        Value::null(), Value::array({1, "a", Value::null()}),
+        Value(true),
+        Value(0),
+        Value(-12),
+        Value(2.0),
+        Value(0.1),
+        Value(QString::fromUtf8("成都")),
+        Value(""),
+        Value::null(),
+        Value::array({1, "a", Value::null()}),
         Value::dictionary({{"userid", "42"}, {"nested", Value::dictionary({{"x", 1.5}})}}),
     };
     {

@@ -132,7 +132,8 @@ TEST(Value, EqualityFollowsIsEqual)
     EXPECT_EQ(Value(1), Value(1.0));
     EXPECT_EQ(Value(true), Value(1));
     EXPECT_NE(Value(1), Value("1"));
-    EXPECT_EQ(Value::fromJson("[1,{\"a\":[null]}]"), Value::array({1, Value::dictionary({{"a", Value::array({Value::null()})}})}));
+    EXPECT_EQ(Value::fromJson("[1,{\"a\":[null]}]"),
+              Value::array({1, Value::dictionary({{"a", Value::array({Value::null()})}})}));
 }
 
 TEST(ValueJson, ReadsTypesFaithfully)
@@ -155,9 +156,30 @@ TEST(ValueJson, ReadsTypesFaithfully)
 TEST(ValueJson, RefusesWhatIsNotJson)
 {
     const char* bad[] = {
-        "", "   ", "<html></html>", "{", "[1,]", "{\"a\":}", "{\"a\" 1}", "{'a':1}", "[01]", "[1.]", "[.5]",
-        "[+1]", "[1e]", "[\"\\x\"]", "[\"a\nb\"]", "[tru]", "[nul]", "{\"a\":1}}", "[1] [2]", "[\"\\ud83d\"",
-        "[\"\xff\"]", "[\"\xc0\x80\"]", "[\"\xed\xa0\x80\"]", "[1e999]",
+        "",
+        "   ",
+        "<html></html>",
+        "{",
+        "[1,]",
+        "{\"a\":}",
+        "{\"a\" 1}",
+        "{'a':1}",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[+1]",
+        "[1e]",
+        "[\"\\x\"]",
+        "[\"a\nb\"]",
+        "[tru]",
+        "[nul]",
+        "{\"a\":1}}",
+        "[1] [2]",
+        "[\"\\ud83d\"",
+        "[\"\xff\"]",
+        "[\"\xc0\x80\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[1e999]",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

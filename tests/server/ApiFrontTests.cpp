@@ -36,8 +36,14 @@ struct Connection {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
-    bool connected() { return pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000); }
-    bool closedWithin(int ms) { return pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms); }
+    bool connected()
+    {
+        return pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    bool closedWithin(int ms)
+    {
+        return pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+    }
     int status() const
     {
         const QList<RawAnswer> answers = splitAnswers(received);
@@ -256,8 +262,8 @@ TEST(ApiFront, RequestFramingFollowsEachRequestAndRefusesAmbiguousOnes)
          Phase::Idle, 2},
         {"half a head", "GET / HTTP/1.1\r\nHost: x\r\n", Phase::Head, 0},
         {"a body still to come", "POST /a HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", Phase::Body, 0},
-        {"a WebSocket upgrade", "GET /push HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n\r\n\x81",
-         Phase::Upgraded, 1},
+        {"a WebSocket upgrade",
+         "GET /push HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n\r\n\x81", Phase::Upgraded, 1},
     };
     const QByteArray post = "POST /a HTTP/1.1\r\n";
     const Case refused[] = {
@@ -356,9 +362,9 @@ TEST(ApiFront, AmbiguousFramingIsAnswered400AndNothingBehindItRuns)
 TEST(ApiFront, SlowRequestsEndAtTheirDeadlinesAndAnAddressHoldsSoManyConnections)
 {
     QTemporaryDir data;
-    ServerProcess server(data.path(), {QStringLiteral("--head-timeout"), QStringLiteral("0.5"),
-                                       QStringLiteral("--body-timeout"), QStringLiteral("0.5"),
-                                       QStringLiteral("--max-connections-per-address"), QStringLiteral("4")});
+    ServerProcess server(data.path(),
+                         {QStringLiteral("--head-timeout"), QStringLiteral("0.5"), QStringLiteral("--body-timeout"),
+                          QStringLiteral("0.5"), QStringLiteral("--max-connections-per-address"), QStringLiteral("4")});
     ASSERT_TRUE(server.isRunning());
     const quint16 port = static_cast<quint16>(QUrl(server.root()).port());
 

@@ -235,7 +235,8 @@ TEST(ContentRoutes, HotTermsFollowSearches)
         offered << term["keyword"].toString();
     int elsewhere = 0;
     for (const Value& term :
-         api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}, {"websitecode", "my"}}))["data"].elements()) {
+         api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}, {"websitecode", "my"}}))["data"]
+             .elements()) {
         const Value here = api(QStringLiteral("subhouse/seach"), Value::dictionary({{"searchkey", term["keyword"]}}));
         if (here["data"]["count"].integerValue() == 0) {
             ++elsewhere;
@@ -344,12 +345,16 @@ TEST(ContentRoutes, EachCitysHotTermsFindItsProjects)
     ASSERT_GT(sites.count(), 2);
     for (const Value& site : sites.elements()) {
         const QString code = site["websitecode"].toString();
-        const Value terms = api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}, {"websitecode", code}}))["data"];
+        const Value terms =
+            api(QStringLiteral("search/list"), Value::dictionary({{"number", 50}, {"websitecode", code}}))["data"];
         ASSERT_GE(terms.count(), 3) << code.toStdString();
         for (const Value& term : terms.elements()) {
             const Value found = api(QStringLiteral("subhouse/seach"),
-                                    Value::dictionary({{"searchkey", term["keyword"]}, {"websitecode", code},
-                                                       {"htype", "1"}, {"currentpage", 1}, {"pagesize", 5}}));
+                                    Value::dictionary({{"searchkey", term["keyword"]},
+                                                       {"websitecode", code},
+                                                       {"htype", "1"},
+                                                       {"currentpage", 1},
+                                                       {"pagesize", 5}}));
             ASSERT_TRUE(found["result"].boolValue());
             EXPECT_GE(found["data"]["list"].count(), 1)
                 << code.toStdString() << " " << term["keyword"].toString().toStdString();

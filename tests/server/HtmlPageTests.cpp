@@ -63,8 +63,9 @@ QList<int> servedIds(const QString& pathWithId, int last)
 // A session signed in as the demo user.
 QString signedInSession()
 {
-    const Value reply = api(QStringLiteral("user/login"),
-                            Value::dictionary({{"username", "demo"}, {"password", appPasswordHash(QStringLiteral("123456"))}}));
+    const Value reply =
+        api(QStringLiteral("user/login"),
+            Value::dictionary({{"username", "demo"}, {"password", appPasswordHash(QStringLiteral("123456"))}}));
     EXPECT_TRUE(reply["result"].boolValue());
     return reply["usercod"].toString();
 }
@@ -106,13 +107,16 @@ TEST(HtmlPages, EveryPageAnswersWithItsTitle)
     const QList<int> reports = servedIds(QStringLiteral("report-details.html?reportid=%1&ios=1"), 40);
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(titleOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(reports[0]))), u"购房分析报告");
-    EXPECT_EQ(titleOf(page(QStringLiteral("report-details-share.html?reportid=%1&code=123456&deviceid=ABC-1").arg(reports[0]))),
+    EXPECT_EQ(titleOf(page(
+                  QStringLiteral("report-details-share.html?reportid=%1&code=123456&deviceid=ABC-1").arg(reports[0]))),
               u"帮TA选房：购房分析报告");
     for (const QString& kind : {QStringLiteral("redpackets-details"), QStringLiteral("redpackets-details-house")}) {
-        const QList<int> activities = servedIds(QStringLiteral("redpackets/") + kind + QStringLiteral(".html?id=%1&ios=1"), 20);
+        const QList<int> activities =
+            servedIds(QStringLiteral("redpackets/") + kind + QStringLiteral(".html?id=%1&ios=1"), 20);
         ASSERT_FALSE(activities.isEmpty()) << kind.toStdString();
         const QString share = QString(kind).replace(QStringLiteral("details"), QStringLiteral("share"));
-        const QString title = titleOf(page(QStringLiteral("redpackets/%1.html?id=%2&ios=1").arg(kind).arg(activities[0])));
+        const QString title =
+            titleOf(page(QStringLiteral("redpackets/%1.html?id=%2&ios=1").arg(kind).arg(activities[0])));
         EXPECT_TRUE(title.contains(u"红包")) << title.toStdString();
         EXPECT_EQ(titleOf(page(QStringLiteral("redpackets/%1.html?id=%2").arg(share).arg(activities[0]))), title);
     }
@@ -202,8 +206,9 @@ TEST(HtmlPages, WhatAQueryCarriesIsEscapedOrRefused)
             EXPECT_TRUE(html.contains(u"data-attentionid=\"{{title}}&lt;img src=x"));
         }
 
-        for (const QString& path : {QStringLiteral("news.html?id=%1&ios=1"), QStringLiteral("sand-map.html?hid=%1&ios=1"),
-                                    QStringLiteral("report-details.html?reportid=%1"), QStringLiteral("shares.html?id=%1")}) {
+        for (const QString& path :
+             {QStringLiteral("news.html?id=%1&ios=1"), QStringLiteral("sand-map.html?hid=%1&ios=1"),
+              QStringLiteral("report-details.html?reportid=%1"), QStringLiteral("shares.html?id=%1")}) {
             const HttpResult refused = request("GET", QStringLiteral("app/html/") + path.arg(escaped));
             EXPECT_EQ(refused.status, 400) << path.toStdString();
             EXPECT_FALSE(refused.body.contains("alert(1)")) << path.toStdString();
@@ -234,7 +239,10 @@ TEST(HtmlPages, NewsPicturesOpenThePhotoBrowserInTheAppOnly)
     for (const QString& thumbnail : pictures) {
         // The photo browser asks for the "bmiddle" address in place of the "thumbnail" one.
         const HttpResult small = request("GET", QStringLiteral("app/html/") + thumbnail);
-        const HttpResult large = request("GET", QStringLiteral("app/html/") + QString(thumbnail).replace(QStringLiteral("thumbnail"), QStringLiteral("bmiddle")));
+        const HttpResult large =
+            request("GET",
+                    QStringLiteral("app/html/") +
+                        QString(thumbnail).replace(QStringLiteral("thumbnail"), QStringLiteral("bmiddle")));
         EXPECT_EQ(small.status, 200) << thumbnail.toStdString();
         EXPECT_EQ(large.status, 200) << thumbnail.toStdString();
         EXPECT_EQ(large.contentType, "image/jpeg");
@@ -301,7 +309,8 @@ TEST(HtmlPages, ReportLinksLeadToProjectsAndTheAdviserInTheAppOnly)
 TEST(HtmlPages, RedPacketPagesUseTheWordsTheAppWatches)
 {
     const QString session = signedInSession();
-    const QString cashPage = QStringLiteral("redpackets/redpackets-details.html?id=%1&attentionid=7&position=yes&ios=1");
+    const QString cashPage =
+        QStringLiteral("redpackets/redpackets-details.html?id=%1&attentionid=7&position=yes&ios=1");
     const QString housePage = QStringLiteral("redpackets/redpackets-details-house.html?id=%1&attentionid=7&ios=1");
     const QList<int> cash = servedIds(cashPage, 20);
     const QList<int> house = servedIds(housePage, 20);
@@ -342,7 +351,8 @@ TEST(HtmlPages, RedPacketPagesUseTheWordsTheAppWatches)
             const QStringList parts = link.split(u':');
             ASSERT_EQ(parts.size(), 3) << link.toStdString();
             EXPECT_EQ(parts[0], u"hid");
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+htype$")).match(parts[1]).hasMatch()) << link.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+htype$")).match(parts[1]).hasMatch())
+                << link.toStdString();
             EXPECT_EQ(parts[2], u"1");
             for (const char16_t* earlier : {u"applogin", u"findhouse", u"myredpackets"})
                 EXPECT_FALSE(link.contains(QStringView(earlier)));
@@ -352,8 +362,10 @@ TEST(HtmlPages, RedPacketPagesUseTheWordsTheAppWatches)
     EXPECT_GT(projects, 0);
 
     // The shared pages lead nowhere in the app.
-    EXPECT_TRUE(linksOf(page(QStringLiteral("redpackets/redpackets-share.html?id=%1").arg(cash[0]), session)).isEmpty());
-    EXPECT_TRUE(linksOf(page(QStringLiteral("redpackets/redpackets-share-house.html?id=%1").arg(house[0]), session)).isEmpty());
+    EXPECT_TRUE(
+        linksOf(page(QStringLiteral("redpackets/redpackets-share.html?id=%1").arg(cash[0]), session)).isEmpty());
+    EXPECT_TRUE(
+        linksOf(page(QStringLiteral("redpackets/redpackets-share-house.html?id=%1").arg(house[0]), session)).isEmpty());
 }
 
 TEST(HtmlPages, PagesWhoseRowsCannotBeReadSaySo)
@@ -367,32 +379,46 @@ TEST(HtmlPages, PagesWhoseRowsCannotBeReadSaySo)
     routes.useData(db, pictures);
     for (const char* path : {"/app/html/news.html?id=1&ios=1", "/app/html/report-details.html?reportid=3&ios=1",
                              "/app/html/redpackets/redpackets-details.html?id=1&ios=1"}) {
-        const HttpAnswer answer = routes.answer(ApiRequest::make(QStringLiteral("GET"), QString::fromUtf8(path), QByteArray()));
+        const HttpAnswer answer =
+            routes.answer(ApiRequest::make(QStringLiteral("GET"), QString::fromUtf8(path), QByteArray()));
         EXPECT_EQ(answer.status, 404) << path;
         EXPECT_EQ(titleOf(QString::fromUtf8(answer.body)), u"页面暂不可用") << path;
     }
-    EXPECT_EQ(routes.answer(ApiRequest::make(QStringLiteral("GET"), QStringLiteral("/app/html/abouts.html"), QByteArray())).status,
-              200);
+    EXPECT_EQ(
+        routes.answer(ApiRequest::make(QStringLiteral("GET"), QStringLiteral("/app/html/abouts.html"), QByteArray()))
+            .status,
+        200);
     // A missing picture behind an alias is a plain 404.
-    EXPECT_EQ(routes.answer(ApiRequest::make(QStringLiteral("GET"), QStringLiteral("/app/html/images/thumbnail/upload/house/7.jpg"),
-                                             QByteArray()))
-                  .status,
-              404);
+    EXPECT_EQ(
+        routes
+            .answer(ApiRequest::make(QStringLiteral("GET"),
+                                     QStringLiteral("/app/html/images/thumbnail/upload/house/7.jpg"), QByteArray()))
+            .status,
+        404);
 }
 
 TEST(HtmlPages, QueryValuesAndIdsAreReadStrictly)
 {
-    EXPECT_EQ(HtmlRoutes::escape(u"<a href=\"x\">'&'</a>"), QByteArray("&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"));
+    EXPECT_EQ(HtmlRoutes::escape(u"<a href=\"x\">'&'</a>"),
+              QByteArray("&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"));
     EXPECT_EQ(HtmlRoutes::escape(u"成都 1号楼 😀<"), QByteArray("成都 1号楼 😀&lt;"));
 
     EXPECT_EQ(HtmlRoutes::queryValue(QStringLiteral("id=12&ios=1"), QStringLiteral("ios")), QStringLiteral("1"));
-    EXPECT_EQ(HtmlRoutes::queryValue(QStringLiteral("reportid=3&code=a%2Bb%20c"), QStringLiteral("code")), QStringLiteral("a+b c"));
+    EXPECT_EQ(HtmlRoutes::queryValue(QStringLiteral("reportid=3&code=a%2Bb%20c"), QStringLiteral("code")),
+              QStringLiteral("a+b c"));
     EXPECT_EQ(HtmlRoutes::queryValue(QStringLiteral("id=&x=1"), QStringLiteral("id")), QString());
     EXPECT_EQ(HtmlRoutes::queryValue(QStringLiteral("idx=1"), QStringLiteral("id")), std::nullopt);
 
     const std::pair<const char*, std::optional<qint64>> ids[] = {
-        {"12", 12}, {" 7 ", 7}, {"900001", 900001}, {"0", std::nullopt}, {"-3", std::nullopt}, {"", std::nullopt},
-        {"3a", std::nullopt}, {"１２", std::nullopt}, {"1234567890123456", std::nullopt},
+        {"12", 12},
+        {" 7 ", 7},
+        {"900001", 900001},
+        {"0", std::nullopt},
+        {"-3", std::nullopt},
+        {"", std::nullopt},
+        {"3a", std::nullopt},
+        {"１２", std::nullopt},
+        {"1234567890123456", std::nullopt},
     };
     for (const auto& [text, id] : ids)
         EXPECT_EQ(HtmlRoutes::idValue(QString::fromUtf8(text)), id) << text;

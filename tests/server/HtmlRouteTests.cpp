@@ -53,11 +53,16 @@ TEST(HtmlRoutes, ServesPagesWithTheirType)
 TEST(HtmlRoutes, ContentTypeFollowsTheExtension)
 {
     const std::pair<const char16_t*, const char*> cases[] = {
-        {u"a.html", "text/html; charset=utf-8"},    {u"A.HTM", "text/html; charset=utf-8"},
-        {u"s.css", "text/css; charset=utf-8"},      {u"x.js", "text/javascript; charset=utf-8"},
-        {u"d.json", "application/json; charset=utf-8"}, {u"banner2-@3x.png", "image/png"},
-        {u"p.JPG", "image/jpeg"},                   {u"i.svg", "image/svg+xml"},
-        {u"README", "application/octet-stream"},    {u"archive.tar.gz", "application/octet-stream"},
+        {u"a.html", "text/html; charset=utf-8"},
+        {u"A.HTM", "text/html; charset=utf-8"},
+        {u"s.css", "text/css; charset=utf-8"},
+        {u"x.js", "text/javascript; charset=utf-8"},
+        {u"d.json", "application/json; charset=utf-8"},
+        {u"banner2-@3x.png", "image/png"},
+        {u"p.JPG", "image/jpeg"},
+        {u"i.svg", "image/svg+xml"},
+        {u"README", "application/octet-stream"},
+        {u"archive.tar.gz", "application/octet-stream"},
     };
     for (const auto& [name, type] : cases)
         EXPECT_EQ(HtmlRoutes::contentTypeOf(QStringView(name)), QByteArray(type))

@@ -58,11 +58,13 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
     EXPECT_TRUE(dump(db, "PRAGMA foreign_key_check").isEmpty());
 
     // The demo user holds a red packet in every use state, each of its activity's kind.
-    EXPECT_EQ(dump(db, "SELECT group_concat(usestatus) FROM (SELECT usestatus FROM red_packets WHERE userid = 10001 "
-                       "ORDER BY usestatus)"),
+    EXPECT_EQ(dump(db,
+                   "SELECT group_concat(usestatus) FROM (SELECT usestatus FROM red_packets WHERE userid = 10001 "
+                   "ORDER BY usestatus)"),
               QStringList{"1,2,3,4,5,6,7,8"});
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packets r JOIN red_packet_activities a ON a.id = r.activityid WHERE "
-                         "r.type != a.type OR r.price != a.price"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(*) FROM red_packets r JOIN red_packet_activities a ON a.id = r.activityid WHERE "
+                     "r.type != a.type OR r.price != a.price"),
               0);
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM red_packets WHERE type = 2 AND usestatus IN (6, 7, 8)"), 0)
         << "only cash packets are exchanged";
@@ -71,17 +73,21 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
     EXPECT_LE(scalar(db, "SELECT min(n) FROM (SELECT count(*) AS n FROM red_packet_blocks GROUP BY messageid)"), 3);
 
     // Every delegation starts with its received stage; stages never skip; reports name projects.
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM hunt_delegations d WHERE NOT EXISTS (SELECT 1 FROM hunt_messages m "
-                         "WHERE m.delegationid = d.id AND m.type = 1)"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(*) FROM hunt_delegations d WHERE NOT EXISTS (SELECT 1 FROM hunt_messages m "
+                     "WHERE m.delegationid = d.id AND m.type = 1)"),
               0);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM hunt_messages m WHERE m.type > 1 AND NOT EXISTS (SELECT 1 FROM "
-                         "hunt_messages e WHERE e.delegationid = m.delegationid AND e.type = m.type - 1)"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(*) FROM hunt_messages m WHERE m.type > 1 AND NOT EXISTS (SELECT 1 FROM "
+                     "hunt_messages e WHERE e.delegationid = m.delegationid AND e.type = m.type - 1)"),
               0);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM hunt_messages m WHERE m.type = 3 AND (SELECT count(*) FROM "
-                         "hunt_report_projects r WHERE r.messageid = m.id) = 0"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(*) FROM hunt_messages m WHERE m.type = 3 AND (SELECT count(*) FROM "
+                     "hunt_report_projects r WHERE r.messageid = m.id) = 0"),
               0);
-    EXPECT_EQ(scalar(db, "SELECT count(DISTINCT type) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
-                         "m.delegationid WHERE d.userid = 10001"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(DISTINCT type) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
+                     "m.delegationid WHERE d.userid = 10001"),
               3);
     // Tags of a delegation are tags the form offers.
     for (const QString& line : dump(db, "SELECT tags FROM hunt_delegations")) {
@@ -93,8 +99,9 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
     }
 
     // Referrals: projects of 成都 only, referred customers in every state, times in the past.
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM referral_projects r JOIN projects p ON p.hid = r.hid JOIN cities c ON "
-                         "c.areaid = p.cityid WHERE c.cityname NOT LIKE '成都%'"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(*) FROM referral_projects r JOIN projects p ON p.hid = r.hid JOIN cities c ON "
+                     "c.areaid = p.cityid WHERE c.cityname NOT LIKE '成都%'"),
               0);
     EXPECT_EQ(scalar(db, "SELECT count(DISTINCT state) FROM referrals WHERE userid = 10001"), 6);
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM referrals WHERE (state = 1) != (adutel IS NULL)"), 0);
@@ -107,22 +114,31 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
 
 TEST(KeeperSeed, SameSeedSameData)
 {
-    expectSameSeedSameData(standard(), seeded, {
-        "SELECT * FROM delegation_tags ORDER BY id",      "SELECT * FROM hunt_delegations ORDER BY id",
-        "SELECT * FROM hunt_messages ORDER BY id",        "SELECT * FROM hunt_report_projects ORDER BY messageid, hid",
-        "SELECT * FROM assistant_messages ORDER BY id",   "SELECT * FROM red_packet_activities ORDER BY id",
-        "SELECT * FROM red_packet_messages ORDER BY id",  "SELECT * FROM red_packet_blocks ORDER BY messageid, activityid",
-        "SELECT * FROM red_packets ORDER BY id",          "SELECT * FROM referral_projects ORDER BY id",
-        "SELECT * FROM referrals ORDER BY id",            "SELECT * FROM share_activities ORDER BY id",
-        "SELECT * FROM shares ORDER BY id",               "SELECT * FROM share_rewards ORDER BY id",
-        "SELECT * FROM housebus_signups WHERE userid IS NOT NULL ORDER BY id",
-    });
+    expectSameSeedSameData(standard(), seeded,
+                           {
+                               "SELECT * FROM delegation_tags ORDER BY id",
+                               "SELECT * FROM hunt_delegations ORDER BY id",
+                               "SELECT * FROM hunt_messages ORDER BY id",
+                               "SELECT * FROM hunt_report_projects ORDER BY messageid, hid",
+                               "SELECT * FROM assistant_messages ORDER BY id",
+                               "SELECT * FROM red_packet_activities ORDER BY id",
+                               "SELECT * FROM red_packet_messages ORDER BY id",
+                               "SELECT * FROM red_packet_blocks ORDER BY messageid, activityid",
+                               "SELECT * FROM red_packets ORDER BY id",
+                               "SELECT * FROM referral_projects ORDER BY id",
+                               "SELECT * FROM referrals ORDER BY id",
+                               "SELECT * FROM share_activities ORDER BY id",
+                               "SELECT * FROM shares ORDER BY id",
+                               "SELECT * FROM share_rewards ORDER BY id",
+                               "SELECT * FROM housebus_signups WHERE userid IS NOT NULL ORDER BY id",
+                           });
 }
 
 TEST(RedPacketRoutes, GrabbedPacketIsOwnedAndExchangedOnce)
 {
     // A block on offer names the activities the buyer can still grab.
-    const Value messages = api(QStringLiteral("redpackets/messagelist"), as("buyer01", {{"currentPage", 1}, {"pageSize", 20}}));
+    const Value messages =
+        api(QStringLiteral("redpackets/messagelist"), as("buyer01", {{"currentPage", 1}, {"pageSize", 20}}));
     expectAccepted(messages);
     Value cash;
     for (const Value& message : messages["data"]["list"].elements()) {
@@ -193,7 +209,8 @@ TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)
     ASSERT_GE(tags["data"].count(), 3);
     const QString chosen = tags["data"].at(0)["tags"].toString() + "," + tags["data"].at(2)["tags"].toString();
 
-    expectAccepted(api("findhouse/submit", as("buyer02", {{"tags", chosen}, {"otherneeds", "希望带车位"}, {"apptype", "2"}})));
+    expectAccepted(
+        api("findhouse/submit", as("buyer02", {{"tags", chosen}, {"otherneeds", "希望带车位"}, {"apptype", "2"}})));
     const Value list = api("housekeeper/findhouse_details", as("buyer02", {{"currentPage", 1}, {"pageSize", 5}}));
     expectAccepted(list);
     const Value newest = list["data"]["list"].at(0);
@@ -210,7 +227,8 @@ TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)
             continue;
         sawReport = true;
         EXPECT_EQ(message["reportid"], message["attentionid"]);
-        EXPECT_TRUE(message["pic"].toString().startsWith("http://127.0.0.1:")) << message["pic"].toString().toStdString();
+        EXPECT_TRUE(message["pic"].toString().startsWith("http://127.0.0.1:"))
+            << message["pic"].toString().toStdString();
         ASSERT_GT(message["findhousecollection"].count(), 0);
         for (const Value& project : message["findhousecollection"].elements()) {
             EXPECT_FALSE(project["houseid"].toString().isEmpty());
@@ -244,7 +262,8 @@ TEST(KeeperRoutes, FollowIsKeptUntilCancelled)
     expectRefused(api("attenion/add", follow), "您已关注该楼盘");
     // The assistant's feed marks it followed.
     bool marked = false;
-    for (const Value& message : api("housekeeper/index", as("buyer02"))["data"].at(1)["housekeepercollection"].elements()) {
+    for (const Value& message :
+         api("housekeeper/index", as("buyer02"))["data"].at(1)["housekeepercollection"].elements()) {
         for (const Value& project : message["houselist"].elements())
             marked = marked || (project["houseid"].toString() == "1003" && project["isattention"].boolValue());
     }
@@ -258,7 +277,8 @@ TEST(KeeperRoutes, FollowIsKeptUntilCancelled)
 TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
 {
     const QString user = QString::number(10002);
-    expectAccepted(api("buyingassistant/sendmessage", as("buyer01", {{"userid", user}, {"content", "首付要准备多少？"}})));
+    expectAccepted(
+        api("buyingassistant/sendmessage", as("buyer01", {{"userid", user}, {"content", "首付要准备多少？"}})));
     // The analyst takes a moment: not there yet, there once the server's clock has moved on.
     const auto answered = [&] {
         const Value list = api("buyingassistant/sendmessagelist",
@@ -311,26 +331,31 @@ TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
 
 TEST(ReferralRoutes, ReferralProjectsFilterAndReferredCustomersAreKept)
 {
-    const Value all = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "0"}, {"areakey", "0"},
-                                                                    {"currentpage", 1}, {"pagesize", 100}}));
+    const Value all =
+        api("user/marketing/houses/list",
+            as("demo", {{"type", "2"}, {"htype", "0"}, {"areakey", "0"}, {"currentpage", 1}, {"pagesize", 100}}));
     expectAccepted(all);
     const Value rows = all["data"]["list"];
     ASSERT_GT(rows.count(), 5);
     EXPECT_EQ(all["data"]["count"].integerValue(), rows.count());
     // Both page-key spellings give the same first page.
-    const Value pageA = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"currentpage", 1}, {"pagesize", 3}}));
-    const Value pageB = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"currentPage", 1}, {"pageSize", 3}}));
+    const Value pageA =
+        api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"currentpage", 1}, {"pagesize", 3}}));
+    const Value pageB =
+        api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"currentPage", 1}, {"pageSize", 3}}));
     EXPECT_EQ(pageA["data"]["list"].toJson(), pageB["data"]["list"].toJson());
     EXPECT_EQ(pageA["data"]["list"].count(), 3);
 
-    const Value shops = api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "2"}, {"pagesize", 100}}));
+    const Value shops =
+        api("user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "2"}, {"pagesize", 100}}));
     for (const Value& row : shops["data"]["list"].elements())
         EXPECT_EQ(row["htype"].intValue(), 2);
     EXPECT_LT(shops["data"]["list"].count(), rows.count());
 
     const Value project = rows.at(0);
-    const Value referral = as("buyer02", {{"id", project["id"]}, {"runame", "钱多多"}, {"rutel", "13900001111"},
-                                          {"area", "3"}, {"housetype", "2"}});
+    const Value referral =
+        as("buyer02",
+           {{"id", project["id"]}, {"runame", "钱多多"}, {"rutel", "13900001111"}, {"area", "3"}, {"housetype", "2"}});
     expectAccepted(api("user/myrecommend/add", referral));
     expectRefused(api("user/myrecommend/add", referral), "该客户已被推荐过这个楼盘");
     const Value mine = api("user/myrecommend/list", as("buyer02", {{"currentpage", 1}, {"pagesize", 10}}));
@@ -369,7 +394,8 @@ TEST(ShareRoutes, ActivitiesSharesAndRewards)
     const int before = count();
     const Value activity = activities["data"]["list"].at(0);
     for (int n = 0; n < 2; ++n)
-        expectAccepted(api("user/myshare/sharerecord", as("buyer01", {{"usercode", "buyer01"}, {"sid", activity["id"]}})));
+        expectAccepted(
+            api("user/myshare/sharerecord", as("buyer01", {{"usercode", "buyer01"}, {"sid", activity["id"]}})));
     EXPECT_EQ(count(), before + 1);
     EXPECT_EQ(api("user/myshare/list", as("buyer01"))["data"]["list"].at(0)["id"], activity["id"]);
     const Value bill = api("user/myshare/bill", as("demo", {{"type", 1}, {"currentpage", 1}, {"pagesize", 10}}));
@@ -380,11 +406,19 @@ TEST(ShareRoutes, ActivitiesSharesAndRewards)
 
 TEST(HousebusRoutes, CarBookingTakesTheDoubleSlashPath)
 {
-    const Value booking = Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "false"},
-                                             {"reservationtime", "12月20日 上午"}, {"buildingsname", "天府花园"},
-                                             {"address", "天府广场地铁站"}, {"pointx", "104.065735"},
-                                             {"pointy", "30.659462"}, {"username", ""}, {"password", ""},
-                                             {"userid", ""}, {"websitecode", ""}, {"i", 123456}});
+    const Value booking = Value::dictionary({{"tel", "13812345678"},
+                                             {"reservationperson", "张"},
+                                             {"sex", "false"},
+                                             {"reservationtime", "12月20日 上午"},
+                                             {"buildingsname", "天府花园"},
+                                             {"address", "天府广场地铁站"},
+                                             {"pointx", "104.065735"},
+                                             {"pointy", "30.659462"},
+                                             {"username", ""},
+                                             {"password", ""},
+                                             {"userid", ""},
+                                             {"websitecode", ""},
+                                             {"i", 123456}});
     const HttpResult answer = post("/newhouse/housebus/reservationcar", booking);
     ASSERT_EQ(answer.status, 200);
     EXPECT_TRUE(answer.json()["result"].boolValue()) << answer.body.constData();
@@ -426,28 +460,40 @@ TEST(KeeperRoutes, HostileInputIsRefused)
         {"user/marketing/houses/list", as("demo", {{"type", "2"}, {"htype", "7"}})},
         {"user/marketing/houses/list", as("demo", {{"type", "2"}, {"areakey", "110101"}})},
         {"user/marketing/houses/list", as("demo", {{"type", "2"}, {"websitecode", "nowhere"}})},
-        {"user/myrecommend/add", as("buyer01", {{"id", "1"}, {"runame", "王"}, {"rutel", "12345"}, {"area", "1"},
-                                                {"housetype", "1"}})},
-        {"user/myrecommend/add", as("buyer01", {{"id", "1"}, {"runame", huge}, {"rutel", "13900002222"}, {"area", "1"},
-                                                {"housetype", "1"}})},
-        {"user/myrecommend/add", as("buyer01", {{"id", "1"}, {"runame", "王"}, {"rutel", "13900002222"}, {"area", "8"},
-                                                {"housetype", "1"}})},
-        {"user/myrecommend/add", as("buyer01", {{"id", "777"}, {"runame", "王"}, {"rutel", "13900002222"}, {"area", "1"},
-                                                {"housetype", "1"}})},
+        {"user/myrecommend/add",
+         as("buyer01", {{"id", "1"}, {"runame", "王"}, {"rutel", "12345"}, {"area", "1"}, {"housetype", "1"}})},
+        {"user/myrecommend/add",
+         as("buyer01", {{"id", "1"}, {"runame", huge}, {"rutel", "13900002222"}, {"area", "1"}, {"housetype", "1"}})},
+        {"user/myrecommend/add",
+         as("buyer01", {{"id", "1"}, {"runame", "王"}, {"rutel", "13900002222"}, {"area", "8"}, {"housetype", "1"}})},
+        {"user/myrecommend/add",
+         as("buyer01", {{"id", "777"}, {"runame", "王"}, {"rutel", "13900002222"}, {"area", "1"}, {"housetype", "1"}})},
         {"user/myrecommend/show", as("buyer01", {{"id", "abc"}})},
         {"user/myshare/bill", as("demo", {{"type", "5"}})},
         {"user/myshare/list",
          Value::dictionary({{"username", "demo"}, {"password", "00000000000000000000000000000000"}, {"pagesize", 5}})},
         {"newhouse/housebus/reservationcar", Value::dictionary({{"tel", "13812345678"}})},
         {"newhouse/housebus/reservationcar",
-         Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "maybe"},
-                            {"reservationtime", "明天"}, {"buildingsname", "天府花园"}, {"address", "天府广场"}})},
+         Value::dictionary({{"tel", "13812345678"},
+                            {"reservationperson", "张"},
+                            {"sex", "maybe"},
+                            {"reservationtime", "明天"},
+                            {"buildingsname", "天府花园"},
+                            {"address", "天府广场"}})},
         {"newhouse/housebus/reservationcar",
-         Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "true"},
-                            {"reservationtime", "明天"}, {"buildingsname", "天府花园"}, {"address", huge}})},
+         Value::dictionary({{"tel", "13812345678"},
+                            {"reservationperson", "张"},
+                            {"sex", "true"},
+                            {"reservationtime", "明天"},
+                            {"buildingsname", "天府花园"},
+                            {"address", huge}})},
         {"newhouse/housebus/reservationcar",
-         Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "张"}, {"sex", "true"},
-                            {"reservationtime", "明天"}, {"buildingsname", "天府花园"}, {"address", "天府广场"},
+         Value::dictionary({{"tel", "13812345678"},
+                            {"reservationperson", "张"},
+                            {"sex", "true"},
+                            {"reservationtime", "明天"},
+                            {"buildingsname", "天府花园"},
+                            {"address", "天府广场"},
                             {"pointx", "1e308"}})},
         {"buyingassistant/sendmessage", as("buyer01", {{"userid", "10002"}, {"content", huge}})},
         {"buyingassistant/myassistant_info", Value::dictionary({{"username", "nobody"}, {"password", "x"}})},

@@ -62,38 +62,49 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
     const Rule rules[] = {
         {"an offer of no seeded project",
          "SELECT (SELECT count(*) FROM coupons WHERE hid NOT IN (SELECT hid FROM projects)) + (SELECT count(*) FROM "
-         "group_purchases WHERE hid NOT IN (SELECT hid FROM projects)) + (SELECT count(*) FROM seckills WHERE hid NOT IN "
-         "(SELECT hid FROM projects)) + (SELECT count(*) FROM queue_offers WHERE hid NOT IN (SELECT hid FROM projects))"},
+         "group_purchases WHERE hid NOT IN (SELECT hid FROM projects)) + (SELECT count(*) FROM seckills WHERE hid NOT "
+         "IN "
+         "(SELECT hid FROM projects)) + (SELECT count(*) FROM queue_offers WHERE hid NOT IN (SELECT hid FROM "
+         "projects))"},
         {"an offer ending before it starts",
-         "SELECT (SELECT count(*) FROM coupons WHERE ends_at <= starts_at) + (SELECT count(*) FROM group_purchases WHERE "
+         "SELECT (SELECT count(*) FROM coupons WHERE ends_at <= starts_at) + (SELECT count(*) FROM group_purchases "
+         "WHERE "
          "ends_at <= starts_at) + (SELECT count(*) FROM seckills WHERE ends_at <= starts_at) + (SELECT count(*) FROM "
          "queue_offers WHERE ends_at <= starts_at)"},
         {"a group purchase whose sign-up closes outside its time",
          "SELECT count(*) FROM group_purchases WHERE signs_by <= starts_at OR signs_by > ends_at"},
         {"more sold than issued",
-         "SELECT (SELECT count(*) FROM coupons WHERE sold > total OR sold < 0) + (SELECT count(*) FROM queue_offers WHERE "
+         "SELECT (SELECT count(*) FROM coupons WHERE sold > total OR sold < 0) + (SELECT count(*) FROM queue_offers "
+         "WHERE "
          "sold > total OR sold < 0)"},
         {"sales before an offer opened",
-         "SELECT (SELECT count(*) FROM coupons WHERE starts_at > ?1 AND sold > 0) + (SELECT count(*) FROM group_purchases "
+         "SELECT (SELECT count(*) FROM coupons WHERE starts_at > ?1 AND sold > 0) + (SELECT count(*) FROM "
+         "group_purchases "
          "WHERE starts_at > ?1 AND joined > 0)"},
         {"a flash sale of another project's room, or of a sold one",
-         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE r.hid <> k.hid OR (r.sold = 1 AND k.sold = 0)"},
+         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE r.hid <> k.hid OR (r.sold = 1 AND "
+         "k.sold = 0)"},
         {"a flash sale dearer than its room",
-         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE k.newprice >= k.oldprice OR k.oldprice <> "
+         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE k.newprice >= k.oldprice OR k.oldprice "
+         "<> "
          "r.totalprice"},
         {"an offer tag that disagrees with the offers",
          "SELECT count(*) FROM projects p WHERE p.hui <> (EXISTS (SELECT 1 FROM coupons c WHERE c.hid = p.hid AND "
          "c.starts_at <= ?1 AND c.ends_at > ?1) OR EXISTS (SELECT 1 FROM group_purchases g WHERE g.hid = p.hid AND "
-         "g.starts_at <= ?1 AND g.ends_at > ?1)) OR p.qiang <> EXISTS (SELECT 1 FROM seckills k WHERE k.hid = p.hid AND "
+         "g.starts_at <= ?1 AND g.ends_at > ?1)) OR p.qiang <> EXISTS (SELECT 1 FROM seckills k WHERE k.hid = p.hid "
+         "AND "
          "k.ends_at > ?1)"},
         {"an order of an offer that is not of its kind or project",
-         "SELECT count(*) FROM orders o WHERE (o.type = 2 AND NOT EXISTS (SELECT 1 FROM coupons c WHERE c.id = o.offerid "
+         "SELECT count(*) FROM orders o WHERE (o.type = 2 AND NOT EXISTS (SELECT 1 FROM coupons c WHERE c.id = "
+         "o.offerid "
          "AND c.hid = o.hid)) OR (o.type = 3 AND NOT EXISTS (SELECT 1 FROM queue_offers q WHERE q.id = o.offerid AND "
          "q.hid = o.hid)) OR (o.type = 4 AND NOT EXISTS (SELECT 1 FROM seckills k WHERE k.id = o.offerid AND k.hid = "
-         "o.hid AND k.roomid = o.roomid)) OR (o.type = 1 AND NOT EXISTS (SELECT 1 FROM rooms r WHERE r.id = o.roomid AND "
+         "o.hid AND k.roomid = o.roomid)) OR (o.type = 1 AND NOT EXISTS (SELECT 1 FROM rooms r WHERE r.id = o.roomid "
+         "AND "
          "r.hid = o.hid))"},
         {"an order waiting past its lock, or paid without a time",
-         "SELECT count(*) FROM orders WHERE (state = 1 AND lock_until <= ?1) OR (state IN (3, 4, 5) AND paytime IS NULL)"},
+         "SELECT count(*) FROM orders WHERE (state = 1 AND lock_until <= ?1) OR (state IN (3, 4, 5) AND paytime IS "
+         "NULL)"},
         {"a withdrawal that is not the sum of its items",
          "SELECT count(*) FROM withdrawals w WHERE w.state <> 5 AND abs(w.amount - (SELECT ifnull(sum(incomemoney), 0) "
          "FROM bill_items b WHERE b.withdrawalid = w.id)) > 0.001"},
@@ -105,10 +116,11 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
 
     // Every kind of offer shows every phase of its countdown, on enough projects to page through.
     for (const char* table : {"coupons", "group_purchases", "seckills"}) {
-        const QString phases = QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE starts_at > ?1) * (SELECT count(*) "
-                                              "FROM %1 WHERE starts_at <= ?1 AND ends_at > ?1) * (SELECT count(*) FROM %1 "
-                                              "WHERE ends_at <= ?1)")
-                                   .arg(QString::fromLatin1(table));
+        const QString phases =
+            QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE starts_at > ?1) * (SELECT count(*) "
+                           "FROM %1 WHERE starts_at <= ?1 AND ends_at > ?1) * (SELECT count(*) FROM %1 "
+                           "WHERE ends_at <= ?1)")
+                .arg(QString::fromLatin1(table));
         EXPECT_GT(scalar(db, phases.toUtf8().constData()), 0) << table;
     }
     EXPECT_GT(scalar(db, "SELECT count(*) FROM coupons WHERE starts_at <= ?1 AND ends_at > ?1"), 20);
@@ -120,12 +132,17 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
 
 TEST(OfferSeed, SameSeedSameData)
 {
-    expectSameSeedSameData(standard(), seeded, {
-        "SELECT * FROM coupons ORDER BY id",      "SELECT * FROM group_purchases ORDER BY id",
-        "SELECT * FROM seckills ORDER BY id",     "SELECT * FROM queue_offers ORDER BY id",
-        "SELECT * FROM orders ORDER BY orderid",  "SELECT * FROM bill_items ORDER BY id",
-        "SELECT * FROM withdrawals ORDER BY id",  "SELECT hid, hui, qiang FROM projects ORDER BY hid",
-    });
+    expectSameSeedSameData(standard(), seeded,
+                           {
+                               "SELECT * FROM coupons ORDER BY id",
+                               "SELECT * FROM group_purchases ORDER BY id",
+                               "SELECT * FROM seckills ORDER BY id",
+                               "SELECT * FROM queue_offers ORDER BY id",
+                               "SELECT * FROM orders ORDER BY orderid",
+                               "SELECT * FROM bill_items ORDER BY id",
+                               "SELECT * FROM withdrawals ORDER BY id",
+                               "SELECT hid, hui, qiang FROM projects ORDER BY hid",
+                           });
 }
 
 TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
@@ -139,10 +156,12 @@ TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
         ASSERT_GT(total, 5);
         QSet<QString> seen;
         for (int page = 1; page <= (total + 4) / 5; ++page) {
-            const Value lower = api(path, params({{QStringLiteral("currentpage"), QString::number(page)},
-                                                  {QStringLiteral("pagesize"), QStringLiteral("5")}}));
-            const Value upper = api(path, params({{QStringLiteral("currentPage"), QString::number(page)},
-                                                  {QStringLiteral("pageSize"), QStringLiteral("5")}}));
+            const Value lower = api(path,
+                                    params({{QStringLiteral("currentpage"), QString::number(page)},
+                                            {QStringLiteral("pagesize"), QStringLiteral("5")}}));
+            const Value upper = api(path,
+                                    params({{QStringLiteral("currentPage"), QString::number(page)},
+                                            {QStringLiteral("pageSize"), QStringLiteral("5")}}));
             // The same rows; the seconds left may tick between the two requests.
             ASSERT_EQ(lower["data"]["list"].count(), upper["data"]["list"].count()) << page;
             for (int n = 0; n < lower["data"]["list"].count(); ++n) {
@@ -168,7 +187,8 @@ TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
 TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
 {
     const qint64 now = sharedServerNow();
-    const Value sales = api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    const Value sales =
+        api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QSet<int> phases;
     for (const Value& row : sales["data"]["list"].elements()) {
         const int stype = row["stype"].intValue();
@@ -178,15 +198,9 @@ TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
         ASSERT_TRUE(start && end);
         // The countdown counts to the start of an upcoming sale and to the end of a running one.
         switch (stype) {
-        case 1:
-            EXPECT_NEAR(row["surplustime"].doubleValue(), *start - now, 5);
-            break;
-        case 2:
-            EXPECT_NEAR(row["surplustime"].doubleValue(), *end - now, 5);
-            break;
-        default:
-            EXPECT_EQ(stype, 3);
-            EXPECT_TRUE(row["surplustime"].isNull());
+        case 1: EXPECT_NEAR(row["surplustime"].doubleValue(), *start - now, 5); break;
+        case 2: EXPECT_NEAR(row["surplustime"].doubleValue(), *end - now, 5); break;
+        default: EXPECT_EQ(stype, 3); EXPECT_TRUE(row["surplustime"].isNull());
         }
         EXPECT_LT(row["currentprice"].doubleValue(), row["oldprice"].doubleValue());
     }
@@ -205,19 +219,22 @@ TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
 
 TEST(OfferRoutes, AProjectsListHoldsOnlyItsOffers)
 {
-    const Value city = api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("1")}}));
+    const Value city =
+        api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("1")}}));
     const QString hid = city["data"]["list"].at(0)["hid"].toString();
     ASSERT_FALSE(hid.isEmpty());
     // The per-project path arrives with the client's doubled slash.
     for (const char* path : {"newhouse/grouppurchase/list", "/newhouse/grouppurchase/list"}) {
-        const Value mine = api(QString::fromLatin1(path), params({{QStringLiteral("hid"), hid}, {QStringLiteral("htype"), QStringLiteral("1")}}));
+        const Value mine = api(QString::fromLatin1(path),
+                               params({{QStringLiteral("hid"), hid}, {QStringLiteral("htype"), QStringLiteral("1")}}));
         ASSERT_TRUE(mine["result"].boolValue()) << mine.toJson().constData();
         ASSERT_GT(mine["data"]["list"].count(), 0);
         for (const Value& row : mine["data"]["list"].elements())
             EXPECT_EQ(row["hid"].toString(), hid);
     }
     // An empty `hid` on the per-project path lists the city, as the screen sends it.
-    const Value whole = api(QStringLiteral("newhouse/grouppurchase/list"), params({{QStringLiteral("hid"), QString()}}));
+    const Value whole =
+        api(QStringLiteral("newhouse/grouppurchase/list"), params({{QStringLiteral("hid"), QString()}}));
     EXPECT_EQ(whole["data"]["count"].integerValue(), city["data"]["count"].integerValue());
 }
 
@@ -234,7 +251,8 @@ TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
             EXPECT_GT(offer["surplustime"].integerValue(), 0) << hid;
         }
         // A flash sale under way beats every other offer of the project.
-        SQLite::Statement running(db, "SELECT id FROM seckills WHERE hid = ? AND starts_at <= ? AND ends_at > ? AND sold = 0");
+        SQLite::Statement running(
+            db, "SELECT id FROM seckills WHERE hid = ? AND starts_at <= ? AND ends_at > ? AND sold = 0");
         running.bind(1, static_cast<int64_t>(hid));
         running.bind(2, static_cast<int64_t>(kSeedEpoch));
         running.bind(3, static_cast<int64_t>(kSeedEpoch));
@@ -253,7 +271,8 @@ TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
 TEST(OfferSeed, AnOrderPastItsLockLapsesAndGivesItsPlaceBack)
 {
     const auto db = seeded(Seeder::kDefaultSeed);
-    const char* const held = "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND o.state = 1";
+    const char* const held =
+        "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND o.state = 1";
     const qint64 before = scalar(*db, held);
     ASSERT_GT(before, 0);
     // Still within its lock: nothing changes.
@@ -261,7 +280,8 @@ TEST(OfferSeed, AnOrderPastItsLockLapsesAndGivesItsPlaceBack)
     EXPECT_EQ(scalar(*db, held), before);
     OrderRows::lapseExpired(*db, kSeedEpoch + OrderSeed::kOfflineLockSeconds + 1);
     EXPECT_EQ(scalar(*db, "SELECT count(*) FROM orders WHERE state = 1"), 0);
-    EXPECT_EQ(scalar(*db, "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND "
-                          "o.state = 6 AND o.userid = 10001"),
+    EXPECT_EQ(scalar(*db,
+                     "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND "
+                     "o.state = 6 AND o.userid = 10001"),
               before - 1);
 }

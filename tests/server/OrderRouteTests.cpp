@@ -19,9 +19,10 @@ namespace {
 
 QString signIn(const QString& username)
 {
-    const Value reply = api(QStringLiteral("user/login"),
-                            Value::dictionary({{QStringLiteral("username"), username},
-                                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
+    const Value reply =
+        api(QStringLiteral("user/login"),
+            Value::dictionary({{QStringLiteral("username"), username},
+                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
     return reply["usercod"].toString();
 }
 
@@ -41,7 +42,8 @@ Value buyerForm(std::initializer_list<std::pair<const QString, Value>> more = {}
 // A running coupon with some left that the signed-in buyer does not hold yet.
 QString freshCoupon(const QString& code)
 {
-    const Value list = api(QStringLiteral("coupon/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
+    const Value list =
+        api(QStringLiteral("coupon/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
     for (const Value& row : list["data"]["list"].elements()) {
         const Value detail = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), row["fid"]}}), code);
         const auto start = ServerTime::parse(detail["data"]["starttime"].toString());
@@ -75,7 +77,8 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
     const Value after = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}), code);
     EXPECT_EQ(after["data"]["salenumber"].integerValue(), before["data"]["salenumber"].integerValue() + 1);
     EXPECT_TRUE(after["data"]["isenroll"].boolValue());
-    EXPECT_EQ(api(QStringLiteral("user/mycoupon/favour"), form, code)["message"].toString(), QStringLiteral("您已购买过该优惠券"));
+    EXPECT_EQ(api(QStringLiteral("user/mycoupon/favour"), form, code)["message"].toString(),
+              QStringLiteral("您已购买过该优惠券"));
 
     Value waiting = orderOf(code, orderid);
     EXPECT_EQ(waiting["state"].intValue(), 1);
@@ -83,14 +86,16 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
     EXPECT_EQ(waiting["cardnumber"].toString(), QStringLiteral("11010519491231002X"));
     EXPECT_GT(waiting["ordertimeover"].integerValue(), 1700);
     EXPECT_LE(waiting["ordertimeover"].integerValue(), 1800);
-    const Value unpaid = api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("1")}}), code);
+    const Value unpaid =
+        api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("1")}}), code);
     ASSERT_GT(unpaid["data"]["list"].count(), 0);
     EXPECT_EQ(unpaid["data"]["list"].at(0)["orderid"].toString(), orderid);
 
     // Another buyer cannot see or pay it.
     const QString other = signIn(QStringLiteral("buyer01"));
-    EXPECT_EQ(api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), other)["message"].toString(),
-              QStringLiteral("订单不存在"));
+    EXPECT_EQ(
+        api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), other)["message"].toString(),
+        QStringLiteral("订单不存在"));
 
     const Value trade = api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), code);
     ASSERT_TRUE(trade["result"].boolValue()) << trade.toJson().constData();
@@ -100,7 +105,8 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
 
     const auto report = [&](const QString& status, const QString& result) {
         return api(QStringLiteral("alipay/update"),
-                   params({{QStringLiteral("keyword"), QStringLiteral("resultStatus={%1};memo={};result={%2}").arg(status, result)}}),
+                   params({{QStringLiteral("keyword"),
+                            QStringLiteral("resultStatus={%1};memo={};result={%2}").arg(status, result)}}),
                    code);
     };
     // A cancelled payment changes nothing; a made-up success is not believed.
@@ -116,15 +122,18 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
     const Value done = orderOf(code, orderid);
     EXPECT_EQ(done["state"].intValue(), 3);
     EXPECT_TRUE(done["paytime"].toString().contains(u'T'));
-    EXPECT_EQ(api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), code)["message"].toString(),
-              QStringLiteral("订单已支付"));
-    const Value paidTab = api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("2")}}), code);
+    EXPECT_EQ(
+        api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), code)["message"].toString(),
+        QStringLiteral("订单已支付"));
+    const Value paidTab =
+        api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("2")}}), code);
     EXPECT_EQ(paidTab["data"]["list"].at(0)["orderid"].toString(), orderid);
 }
 
 TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
 {
-    const Value sales = api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    const Value sales =
+        api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QString running;
     for (const Value& row : sales["data"]["list"].elements()) {
         if (row["stype"].intValue() == 2 && !row["issold"].boolValue()) {
@@ -133,7 +142,8 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
         }
     }
     ASSERT_FALSE(running.isEmpty());
-    const Value form = buyerForm({{QStringLiteral("id"), running}, {QStringLiteral("paytype"), QStringLiteral("2")},
+    const Value form = buyerForm({{QStringLiteral("id"), running},
+                                  {QStringLiteral("paytype"), QStringLiteral("2")},
                                   {QStringLiteral("sex"), QStringLiteral("1")}});
     const Value first = api(QStringLiteral("user/mycoupon/skill"), form, signIn(QStringLiteral("buyer02")));
     ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
@@ -143,14 +153,16 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
               QStringLiteral("该房源已被抢购"));
     const Value detail = api(QStringLiteral("seckill/show"), params({{QStringLiteral("id"), running}}));
     EXPECT_TRUE(detail["data"]["issold"].boolValue());
-    const Value room = api(QStringLiteral("newhouse/room/show"), params({{QStringLiteral("id"), detail["data"]["rid"]}}));
+    const Value room =
+        api(QStringLiteral("newhouse/room/show"), params({{QStringLiteral("id"), detail["data"]["rid"]}}));
     EXPECT_TRUE(room["data"]["sold"].boolValue());
 }
 
 TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
 {
     const QString code = signIn(QStringLiteral("buyer02"));
-    const Value list = api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    const Value list =
+        api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QString open;
     QString hid;
     const qint64 now = sharedServerNow();
@@ -163,11 +175,16 @@ TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
         }
     }
     ASSERT_FALSE(open.isEmpty());
-    const qint64 joined = api(QStringLiteral("grouppurchase/show"), params({{QStringLiteral("id"), open}}))["data"]["joinnum"].integerValue();
-    const Value enrolled = api(QStringLiteral("newhouse/grouppurchase/enroll"), params({{QStringLiteral("id"), open}}), code);
+    const qint64 joined =
+        api(QStringLiteral("grouppurchase/show"), params({{QStringLiteral("id"), open}}))["data"]["joinnum"]
+            .integerValue();
+    const Value enrolled =
+        api(QStringLiteral("newhouse/grouppurchase/enroll"), params({{QStringLiteral("id"), open}}), code);
     ASSERT_TRUE(enrolled["result"].boolValue()) << enrolled.toJson().constData();
-    EXPECT_EQ(api(QStringLiteral("newhouse/grouppurchase/enroll"), params({{QStringLiteral("id"), open}}), code)["message"].toString(),
-              QStringLiteral("您已报名该团购"));
+    EXPECT_EQ(
+        api(QStringLiteral("newhouse/grouppurchase/enroll"), params({{QStringLiteral("id"), open}}), code)["message"]
+            .toString(),
+        QStringLiteral("您已报名该团购"));
     const Value detail = api(QStringLiteral("grouppurchase/show"), params({{QStringLiteral("id"), open}}), code);
     EXPECT_EQ(detail["data"]["joinnum"].integerValue(), joined + 1);
     EXPECT_TRUE(detail["data"]["isenroll"].boolValue());
@@ -194,10 +211,12 @@ TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
     }
     const double balance = bill["data"]["balance"].doubleValue();
 
-    const Value applied = api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.join(u',')}}), code);
+    const Value applied =
+        api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.join(u',')}}), code);
     ASSERT_TRUE(applied["result"].boolValue()) << applied.toJson().constData();
     EXPECT_DOUBLE_EQ(applied["data"]["balance"].doubleValue(), balance - chosen);
-    EXPECT_EQ(api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.first()}}), code)["message"].toString(),
+    EXPECT_EQ(api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.first()}}), code)["message"]
+                  .toString(),
               QStringLiteral("提现项目不存在或已提现"));
     const Value records = api(QStringLiteral("user/bill/record"), Value::dictionary(), code);
     const Value newest = records["data"]["list"].at(0);
@@ -207,7 +226,8 @@ TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
     const Value left = api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}), code);
     EXPECT_EQ(left["data"]["detial"].count(), items.count() - 2);
     QStringList inBill;
-    for (const Value& item : api(QStringLiteral("user/bill/list"), Value::dictionary(), code)["data"]["detial"].elements())
+    for (const Value& item :
+         api(QStringLiteral("user/bill/list"), Value::dictionary(), code)["data"]["detial"].elements())
         inBill << item["id"].toString();
     EXPECT_TRUE(inBill.contains(ids.first()) && inBill.contains(ids.last()));
 }
@@ -234,23 +254,31 @@ TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
         {"newhouse/grouppurchase/enroll", params({{QStringLiteral("id"), quote}}), "该团购不存在", true},
         {"user/mycoupon/favour", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}}), "请先登录", false},
         {"user/mycoupon/favour", buyerForm({{QStringLiteral("id"), huge}}), "该优惠券不存在", true},
-        {"user/mycoupon/favour", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("userid"), QStringLiteral("10001")}}),
+        {"user/mycoupon/favour",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("userid"), QStringLiteral("10001")}}),
          "用户信息不符，请重新登录", true},
-        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("tel"), QStringLiteral("12345")}}),
+        {"user/mycoupon/skill",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("tel"), QStringLiteral("12345")}}),
          "请输入正确的手机号码", true},
-        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("   ")}}),
+        {"user/mycoupon/skill",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("   ")}}),
          "请输入姓名", true},
         {"user/mycoupon/skill",
-         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("idnumber"), QStringLiteral("110105194912310021")}}),
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")},
+                    {QStringLiteral("idnumber"), QStringLiteral("110105194912310021")}}),
          "请输入正确的证件号码", true},
-        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("ctype"), QStringLiteral("x")}}),
+        {"user/mycoupon/skill",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("ctype"), QStringLiteral("x")}}),
          "证件类型不正确", true},
-        {"user/mycoupon/skill", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("paytype"), QStringLiteral("3")}}),
+        {"user/mycoupon/skill",
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("paytype"), QStringLiteral("3")}}),
          "请选择支付方式", true},
-        {"user/mycoupon/number", buyerForm({{QStringLiteral("id"), Value::dictionary({{QStringLiteral("a"), 1}})}}), "该排号活动不存在", true},
+        {"user/mycoupon/number", buyerForm({{QStringLiteral("id"), Value::dictionary({{QStringLiteral("a"), 1}})}}),
+         "该排号活动不存在", true},
         {"user/mycoupon/house", buyerForm({{QStringLiteral("id"), QStringLiteral("1")}}), "房源不存在", true},
         {"user/mycoupon/house",
-         buyerForm({{QStringLiteral("id"), QStringLiteral("1001011011")}, {QStringLiteral("paytype"), QStringLiteral("1")},
+         buyerForm({{QStringLiteral("id"), QStringLiteral("1001011011")},
+                    {QStringLiteral("paytype"), QStringLiteral("1")},
                     {QStringLiteral("otype"), QStringLiteral("9")}}),
          "付款方式不正确", true},
         {"user/mycoupon/availablefavs", params({{QStringLiteral("hid"), huge}}), "楼盘不存在", true},
@@ -260,7 +288,9 @@ TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
         {"alipay/pay", Value::dictionary(), "订单不存在", true},
         {"alipay/update", params({{QStringLiteral("keyword"), QStringLiteral("paid")}}), "支付结果无法识别", true},
         {"alipay/update", params({{QStringLiteral("keyword"), QString(9000, u'{')}}), "支付结果无法识别", true},
-        {"alipay/update", params({{QStringLiteral("keyword"), QStringLiteral("resultStatus={9000};memo={};result={out_trade_no=\"20151001\"}")}}),
+        {"alipay/update",
+         params({{QStringLiteral("keyword"),
+                  QStringLiteral("resultStatus={9000};memo={};result={out_trade_no=\"20151001\"}")}}),
          "订单不存在", true},
         {"user/bill/list", Value::dictionary(), "请先登录", false},
         {"user/bill/apply", Value::dictionary(), "请选择要提现的项目", true},
@@ -273,7 +303,8 @@ TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
     for (const Case& c : cases) {
         const Value reply = api(QString::fromLatin1(c.endpoint), c.params, c.signedIn ? code : QString());
         EXPECT_FALSE(reply["result"].boolValue()) << c.endpoint << " " << c.params.toJson().constData();
-        EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(c.message)) << c.endpoint << " " << c.params.toJson().constData();
+        EXPECT_EQ(reply["message"].toString(), QString::fromUtf8(c.message))
+            << c.endpoint << " " << c.params.toJson().constData();
     }
 }
 
@@ -281,14 +312,19 @@ TEST(OrderRoutes, RecordsPageInBothSpellings)
 {
     const QString code = signIn(QStringLiteral("demo"));
     for (const char* endpoint : {"user/order/list", "user/bill/record", "user/inandout"}) {
-        const Value all = api(QString::fromLatin1(endpoint), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
+        const Value all =
+            api(QString::fromLatin1(endpoint), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
         ASSERT_TRUE(all["result"].boolValue()) << endpoint << all.toJson().constData();
         const qint64 total = all["data"]["count"].integerValue();
         ASSERT_GE(total, 2) << endpoint;
         const Value lower = api(QString::fromLatin1(endpoint),
-                                params({{QStringLiteral("currentpage"), QStringLiteral("2")}, {QStringLiteral("pagesize"), QStringLiteral("1")}}), code);
+                                params({{QStringLiteral("currentpage"), QStringLiteral("2")},
+                                        {QStringLiteral("pagesize"), QStringLiteral("1")}}),
+                                code);
         const Value upper = api(QString::fromLatin1(endpoint),
-                                params({{QStringLiteral("currentPage"), QStringLiteral("2")}, {QStringLiteral("pageSize"), QStringLiteral("1")}}), code);
+                                params({{QStringLiteral("currentPage"), QStringLiteral("2")},
+                                        {QStringLiteral("pageSize"), QStringLiteral("1")}}),
+                                code);
         EXPECT_EQ(lower["data"]["list"].toJson(), upper["data"]["list"].toJson()) << endpoint;
         EXPECT_EQ(lower["data"]["list"].at(0).toJson(), all["data"]["list"].at(1).toJson()) << endpoint;
     }

@@ -56,12 +56,9 @@ TEST(PictureSeed, EveryObjectIdNamesAPictureThatExists)
         const char16_t* path;
     };
     const Case cases[] = {
-        {PictureKind::Building, 1, u"/upload/house/1.jpg"},
-        {PictureKind::Building, 24, u"/upload/house/24.jpg"},
-        {PictureKind::Building, 25, u"/upload/house/1.jpg"},
-        {PictureKind::FloorPlan, 50, u"/upload/housetype/2.jpg"},
-        {PictureKind::Avatar, 13, u"/upload/avatar/1.jpg"},
-        {PictureKind::Banner, 6, u"/upload/banner/6.jpg"},
+        {PictureKind::Building, 1, u"/upload/house/1.jpg"},  {PictureKind::Building, 24, u"/upload/house/24.jpg"},
+        {PictureKind::Building, 25, u"/upload/house/1.jpg"}, {PictureKind::FloorPlan, 50, u"/upload/housetype/2.jpg"},
+        {PictureKind::Avatar, 13, u"/upload/avatar/1.jpg"},  {PictureKind::Banner, 6, u"/upload/banner/6.jpg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PictureSeed::pathFor(c.kind, c.id), QString::fromUtf16(c.path)) << c.id;
@@ -151,8 +148,9 @@ TEST(PictureRoutes, ClientsMayKeepPicturesAndRevalidateThem)
     EXPECT_FALSE(etag.isEmpty());
     EXPECT_TRUE(picture.header("Last-Modified").endsWith(" GMT"));
 
-    const RawExchange revalidate = raw("GET /upload/house/5_small.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nIf-None-Match: " +
-                                       etag + "\r\nConnection: close\r\n\r\n");
+    const RawExchange revalidate =
+        raw("GET /upload/house/5_small.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nIf-None-Match: " + etag +
+            "\r\nConnection: close\r\n\r\n");
     QList<RawAnswer> answers = splitAnswers(revalidate.received);
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers[0].status, 304);

@@ -83,9 +83,10 @@ QStringList dump(SQLite::Database& db, const char* query)
 
 QString signIn()
 {
-    const Value reply = api(QStringLiteral("user/login"),
-                            Value::dictionary({{QStringLiteral("username"), QStringLiteral("demo")},
-                                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
+    const Value reply =
+        api(QStringLiteral("user/login"),
+            Value::dictionary({{QStringLiteral("username"), QStringLiteral("demo")},
+                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
     return reply["usercod"].toString();
 }
 
@@ -101,8 +102,10 @@ TEST(ProjectSeed, ProjectsOfEveryServedCity)
     SQLite::Database& db = standard();
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1"),
               ProjectSeed::kChengduResidential);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 2"), ProjectSeed::kChengduShops);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 3"), ProjectSeed::kChengduOffices);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 2"),
+              ProjectSeed::kChengduShops);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 3"),
+              ProjectSeed::kChengduOffices);
     // Every other city with a site has pages of residential projects, and shops and offices.
     const struct {
         int htype;
@@ -111,31 +114,36 @@ TEST(ProjectSeed, ProjectsOfEveryServedCity)
                   {2, ProjectSeed::kShopsPerOtherCity},
                   {3, ProjectSeed::kOfficesPerOtherCity}};
     for (const auto& kind : others) {
-        SQLite::Statement s(db, "SELECT count(*) FROM cities c WHERE c.websitecode IS NOT NULL AND c.areaid <> 510100 "
-                                "AND (SELECT count(*) FROM projects p WHERE p.cityid = c.areaid AND p.htype = ?) <> ?");
+        SQLite::Statement s(db,
+                            "SELECT count(*) FROM cities c WHERE c.websitecode IS NOT NULL AND c.areaid <> 510100 "
+                            "AND (SELECT count(*) FROM projects p WHERE p.cityid = c.areaid AND p.htype = ?) <> ?");
         s.bind(1, kind.htype);
         s.bind(2, kind.count);
         s.executeStep();
         EXPECT_EQ(s.getColumn(0).getInt(), 0) << kind.htype;
     }
     EXPECT_GT(ProjectSeed::kResidentialPerOtherCity, 20);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects p JOIN cities c ON c.areaid = p.cityid WHERE c.websitecode IS NULL"),
-              0);
+    EXPECT_EQ(
+        scalar(db, "SELECT count(*) FROM projects p JOIN cities c ON c.areaid = p.cityid WHERE c.websitecode IS NULL"),
+        0);
     // Every Chengdu district has projects, and every price band and feature tag several pages of them.
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM districts d WHERE d.cityid = 510100 AND NOT EXISTS (SELECT 1 FROM "
-                         "projects p WHERE p.areaid = d.areaid)"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT count(*) FROM districts d WHERE d.cityid = 510100 AND NOT EXISTS (SELECT 1 FROM "
+                     "projects p WHERE p.areaid = d.areaid)"),
               0);
     for (const ProjectSeed::PriceBand& band : ProjectSeed::kPriceBands) {
-        SQLite::Statement s(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1 AND "
-                                "averageprice > 0 AND averageprice >= ? AND averageprice < ?");
+        SQLite::Statement s(db,
+                            "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1 AND "
+                            "averageprice > 0 AND averageprice >= ? AND averageprice < ?");
         s.bind(1, band.low);
         s.bind(2, band.high);
         s.executeStep();
         EXPECT_GT(s.getColumn(0).getInt(), 10) << band.low;
     }
     for (const QString& tag : ProjectSeed::featureTags(1)) {
-        SQLite::Statement s(db, "SELECT count(*) FROM project_tags t JOIN projects p ON p.hid = t.hid WHERE "
-                                "p.cityid = 510100 AND p.htype = 1 AND t.tag = ?");
+        SQLite::Statement s(db,
+                            "SELECT count(*) FROM project_tags t JOIN projects p ON p.hid = t.hid WHERE "
+                            "p.cityid = 510100 AND p.htype = 1 AND t.tag = ?");
         s.bind(1, tag.toStdString());
         s.executeStep();
         EXPECT_GT(s.getColumn(0).getInt(), 10) << tag.toStdString();
@@ -161,7 +169,8 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
         {"a project missing a picture group",
          "SELECT count(*) FROM projects p, (SELECT '效果图' g UNION SELECT '实景图' UNION SELECT '交通图') g WHERE "
          "NOT EXISTS (SELECT 1 FROM project_pictures x WHERE x.hid = p.hid AND x.groupname = g.g)"},
-        {"a main picture that is not a building picture", "SELECT count(*) FROM projects WHERE imgurl NOT LIKE '/upload/house/%.jpg'"},
+        {"a main picture that is not a building picture",
+         "SELECT count(*) FROM projects WHERE imgurl NOT LIKE '/upload/house/%.jpg'"},
         {"a price history that is not 24 months",
          "SELECT count(*) FROM projects p WHERE (SELECT count(*) FROM project_prices x WHERE x.hid = p.hid) <> 24"},
         {"a price history not ending at the average price",
@@ -177,21 +186,26 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
         {"a unit type without rooms",
          "SELECT count(*) FROM unit_types t WHERE NOT EXISTS (SELECT 1 FROM rooms r WHERE r.unittypeid = t.id)"},
         {"a building without units",
-         "SELECT count(*) FROM buildings b WHERE NOT EXISTS (SELECT 1 FROM building_units u WHERE u.buildingid = b.id)"},
+         "SELECT count(*) FROM buildings b WHERE NOT EXISTS (SELECT 1 FROM building_units u WHERE u.buildingid = "
+         "b.id)"},
         {"a unit without rooms",
          "SELECT count(*) FROM building_units u WHERE NOT EXISTS (SELECT 1 FROM rooms r WHERE r.unitid = u.id)"},
         {"a room of another project's building, unit or unit type",
-         "SELECT count(*) FROM rooms r JOIN buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid "
+         "SELECT count(*) FROM rooms r JOIN buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = "
+         "r.unitid "
          "JOIN unit_types t ON t.id = r.unittypeid WHERE b.hid <> r.hid OR t.hid <> r.hid OR u.buildingid <> b.id"},
-        {"a room above its building", "SELECT count(*) FROM rooms r JOIN buildings b ON b.id = r.buildingid WHERE r.floor > b.floors OR r.floor < 1"},
-        {"a room id off its scheme",
-         "SELECT count(*) FROM rooms WHERE id <> unitid * 1000 + floor * 10 + position"},
+        {"a room above its building",
+         "SELECT count(*) FROM rooms r JOIN buildings b ON b.id = r.buildingid WHERE r.floor > b.floors OR r.floor < "
+         "1"},
+        {"a room id off its scheme", "SELECT count(*) FROM rooms WHERE id <> unitid * 1000 + floor * 10 + position"},
         {"remaining units without a room for sale",
          "SELECT count(*) FROM projects p WHERE p.ispoop = 1 AND NOT EXISTS (SELECT 1 FROM rooms r WHERE r.hid = p.hid "
          "AND r.sold = 0)"},
         {"a project not yet open with sold rooms",
-         "SELECT count(*) FROM projects p WHERE p.state = 2 AND EXISTS (SELECT 1 FROM rooms r WHERE r.hid = p.hid AND r.sold = 1)"},
-        {"a commercial project listed as remaining units", "SELECT count(*) FROM projects WHERE htype <> 1 AND ispoop <> 0"},
+         "SELECT count(*) FROM projects p WHERE p.state = 2 AND EXISTS (SELECT 1 FROM rooms r WHERE r.hid = p.hid AND "
+         "r.sold = 1)"},
+        {"a commercial project listed as remaining units",
+         "SELECT count(*) FROM projects WHERE htype <> 1 AND ispoop <> 0"},
         {"a room price off its unit type's area",
          "SELECT count(*) FROM rooms r JOIN projects p ON p.hid = r.hid WHERE p.averageprice > 0 AND "
          "abs(r.totalprice - r.area * p.averageprice) > r.area * p.averageprice * 0.07"},
@@ -207,7 +221,8 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
         double lng;
     };
     std::vector<Centre> centres;
-    SQLite::Statement c(db, "SELECT d.areaid, d.cityid, g.lat, g.lng FROM districts d JOIN geo_points g ON g.areaid = d.areaid");
+    SQLite::Statement c(
+        db, "SELECT d.areaid, d.cityid, g.lat, g.lng FROM districts d JOIN geo_points g ON g.areaid = d.areaid");
     while (c.executeStep())
         centres.push_back({c.getColumn(0).getInt64(), c.getColumn(1).getInt64(), c.getColumn(2).getDouble(),
                            c.getColumn(3).getDouble()});
@@ -238,13 +253,20 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
 TEST(ProjectSeed, SameSeedSameData)
 {
     const char* const tables[] = {
-        "SELECT * FROM projects ORDER BY hid",          "SELECT * FROM project_facts ORDER BY hid",
-        "SELECT * FROM project_tags ORDER BY hid, tag", "SELECT * FROM project_prices ORDER BY hid, month",
-        "SELECT * FROM project_pictures ORDER BY id",   "SELECT * FROM unit_types ORDER BY id",
-        "SELECT * FROM buildings ORDER BY id",          "SELECT * FROM building_units ORDER BY id",
-        "SELECT * FROM rooms ORDER BY id",              "SELECT * FROM project_dynamics ORDER BY id",
-        "SELECT * FROM project_comments ORDER BY id",   "SELECT * FROM project_ratings ORDER BY id",
-        "SELECT * FROM housebus_trips ORDER BY castid", "SELECT * FROM housebus_signups ORDER BY id",
+        "SELECT * FROM projects ORDER BY hid",
+        "SELECT * FROM project_facts ORDER BY hid",
+        "SELECT * FROM project_tags ORDER BY hid, tag",
+        "SELECT * FROM project_prices ORDER BY hid, month",
+        "SELECT * FROM project_pictures ORDER BY id",
+        "SELECT * FROM unit_types ORDER BY id",
+        "SELECT * FROM buildings ORDER BY id",
+        "SELECT * FROM building_units ORDER BY id",
+        "SELECT * FROM rooms ORDER BY id",
+        "SELECT * FROM project_dynamics ORDER BY id",
+        "SELECT * FROM project_comments ORDER BY id",
+        "SELECT * FROM project_ratings ORDER BY id",
+        "SELECT * FROM housebus_trips ORDER BY castid",
+        "SELECT * FROM housebus_signups ORDER BY id",
     };
     SQLite::Database& first = standard();
     const auto again = seeded(Seeder::kDefaultSeed);
@@ -261,8 +283,9 @@ TEST(ProjectSeed, SameSeedSameData)
 
 TEST(ProjectRoutes, ListPagesInBothSpellingsAndCoverTheList)
 {
-    const Value first = api(QStringLiteral("newhouse/list"), params({{QStringLiteral("htype"), QStringLiteral("1")},
-                                                                     {QStringLiteral("ispoop"), QStringLiteral("0")}}));
+    const Value first =
+        api(QStringLiteral("newhouse/list"),
+            params({{QStringLiteral("htype"), QStringLiteral("1")}, {QStringLiteral("ispoop"), QStringLiteral("0")}}));
     ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
     const qint64 total = first["data"]["count"].integerValue();
     ASSERT_GT(total, 30);
@@ -305,7 +328,8 @@ TEST(ProjectRoutes, RefusesWhatMakesNoSense)
         {"newhouse/list", params({{QStringLiteral("pricekey"), QStringLiteral("a-b")}}), "价格区间不正确", false},
         {"newhouse/list", params({{QStringLiteral("websitecode"), QStringLiteral("xx")}}), "未找到该城市", false},
         {"newhouse/show", params({{QStringLiteral("hid"), quote}}), "楼盘不存在", false},
-        {"newhouse/show", params({{QStringLiteral("hid"), QStringLiteral("99999999999999999999")}}), "楼盘不存在", false},
+        {"newhouse/show", params({{QStringLiteral("hid"), QStringLiteral("99999999999999999999")}}), "楼盘不存在",
+         false},
         {"newhouse/show", params({{QStringLiteral("hid"), QStringLiteral("-1001")}}), "楼盘不存在", false},
         {"newhouse/baseinfo", Value::dictionary(), "楼盘不存在", false},
         {"newhouse/contrast/show", params({{QStringLiteral("hid"), QStringLiteral("1")}}), "楼盘不存在", false},
@@ -321,39 +345,53 @@ TEST(ProjectRoutes, RefusesWhatMakesNoSense)
                  {QStringLiteral("floorunitid"), QStringLiteral("1001011")},
                  {QStringLiteral("apartmentid"), QStringLiteral("10021")}}),
          "户型不存在", false},
-        {"collect/add", params({{QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
+        {"collect/add",
+         params({{QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
          "请先登录", false},
         {"collect/add",
-         params({{QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("id"), QStringLiteral("1001")},
+         params({{QStringLiteral("type"), QStringLiteral("1")},
+                 {QStringLiteral("id"), QStringLiteral("1001")},
                  {QStringLiteral("userid"), QStringLiteral("10002")}}),
          "用户信息不符，请重新登录", true},
-        {"collect/add", params({{QStringLiteral("type"), QStringLiteral("4")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
+        {"collect/add",
+         params({{QStringLiteral("type"), QStringLiteral("4")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
          "收藏类型不正确", true},
-        {"collect/add", params({{QStringLiteral("type"), QStringLiteral("3")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
+        {"collect/add",
+         params({{QStringLiteral("type"), QStringLiteral("3")}, {QStringLiteral("id"), QStringLiteral("1001")}}),
          "收藏的对象不存在", true},
-        {"collect/cancel", params({{QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("id"), QStringLiteral("10011")}}),
+        {"collect/cancel",
+         params({{QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("id"), QStringLiteral("10011")}}),
          "尚未收藏", true},
         {"newhouse/mark",
-         params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("total"), QStringLiteral("6")},
-                 {QStringLiteral("planning"), QStringLiteral("3")}, {QStringLiteral("mating"), QStringLiteral("3")},
-                 {QStringLiteral("traffic"), QStringLiteral("3")}, {QStringLiteral("environment"), QStringLiteral("3")}}),
+         params({{QStringLiteral("hid"), QStringLiteral("1001")},
+                 {QStringLiteral("total"), QStringLiteral("6")},
+                 {QStringLiteral("planning"), QStringLiteral("3")},
+                 {QStringLiteral("mating"), QStringLiteral("3")},
+                 {QStringLiteral("traffic"), QStringLiteral("3")},
+                 {QStringLiteral("environment"), QStringLiteral("3")}}),
          "请为每一项打1到5分", true},
-        {"newhouse/comment/add", params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QStringLiteral("  ")}}),
+        {"newhouse/comment/add",
+         params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QStringLiteral("  ")}}),
          "请输入评论内容", true},
         {"newhouse/comment/add",
          params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QString(501, u'好')}}),
          "评论内容不能超过500字", true},
-        {"newhouse/comment/add", params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QStringLiteral("好")}}),
+        {"newhouse/comment/add",
+         params({{QStringLiteral("hid"), QStringLiteral("1001")}, {QStringLiteral("content"), QStringLiteral("好")}}),
          "请先登录", false},
         {"newhouse/seach", params({{QStringLiteral("searchkey"), QString(51, u'a')}}), "关键字太长", false},
-        {"newhouse/map", params({{QStringLiteral("lat"), QStringLiteral("abc")}, {QStringLiteral("lng"), QStringLiteral("104")}}),
+        {"newhouse/map",
+         params({{QStringLiteral("lat"), QStringLiteral("abc")}, {QStringLiteral("lng"), QStringLiteral("104")}}),
          "坐标不正确", false},
         {"newhouse/map", params({{QStringLiteral("distance"), QStringLiteral("1000")}}), "范围不正确", false},
-        {"newhouse/housebus/apply", params({{QStringLiteral("name"), QStringLiteral("张伟")}, {QStringLiteral("tel"), QStringLiteral("12345")}}),
+        {"newhouse/housebus/apply",
+         params({{QStringLiteral("name"), QStringLiteral("张伟")}, {QStringLiteral("tel"), QStringLiteral("12345")}}),
          "请输入正确的联系方式！", false},
         {"newhouse/housebus/apply",
-         params({{QStringLiteral("name"), QStringLiteral("张伟")}, {QStringLiteral("tel"), QStringLiteral("13812345678")},
-                 {QStringLiteral("castid"), QStringLiteral("1")}, {QStringLiteral("number"), QStringLiteral("0")}}),
+         params({{QStringLiteral("name"), QStringLiteral("张伟")},
+                 {QStringLiteral("tel"), QStringLiteral("13812345678")},
+                 {QStringLiteral("castid"), QStringLiteral("1")},
+                 {QStringLiteral("number"), QStringLiteral("0")}}),
          "请输入1到10的报名人数", false},
         {"user/mycoupon/house", Value::dictionary(), "请先登录", false},
         {"user/myrecommend/add", Value::dictionary(), "请先登录", false},
@@ -375,19 +413,24 @@ TEST(ProjectRoutes, TextsAreTakenLiterally)
     // A comment full of SQL and markup is stored and shown as it was written.
     const QString text = QStringLiteral("好'); DELETE FROM project_comments; -- <b>%_</b>");
     const Value added = api(QStringLiteral("newhouse/comment/add"),
-                            params({{QStringLiteral("hid"), QStringLiteral("1003")}, {QStringLiteral("content"), text},
+                            params({{QStringLiteral("hid"), QStringLiteral("1003")},
+                                    {QStringLiteral("content"), text},
                                     {QStringLiteral("equipment"), QStringLiteral("iPhone 6")}}),
                             code);
     ASSERT_TRUE(added["result"].boolValue()) << added.toJson().constData();
-    const Value comments = api(QStringLiteral("newhouse/comment/list"), params({{QStringLiteral("hid"), QStringLiteral("1003")}}));
+    const Value comments =
+        api(QStringLiteral("newhouse/comment/list"), params({{QStringLiteral("hid"), QStringLiteral("1003")}}));
     ASSERT_GT(comments["data"]["count"].integerValue(), 0);
     EXPECT_EQ(comments["data"]["list"].at(0)["content"].toString(), text);
     EXPECT_EQ(comments["data"]["list"].at(0)["username"].toString(), QStringLiteral("小趣"));
 
     // LIKE's wildcards in a keyword are plain characters.
-    const Value all = api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("")}}));
-    const Value percent = api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("%")}}));
-    const Value underscore = api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("_")}}));
+    const Value all =
+        api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("")}}));
+    const Value percent =
+        api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("%")}}));
+    const Value underscore =
+        api(QStringLiteral("newhouse/seach"), params({{QStringLiteral("searchkey"), QStringLiteral("_")}}));
     EXPECT_EQ(all["data"]["count"].integerValue(), ProjectSeed::kChengduResidential);
     EXPECT_EQ(percent["data"]["count"].integerValue(), 0);
     EXPECT_EQ(underscore["data"]["count"].integerValue(), 0);
@@ -401,7 +444,8 @@ TEST(ProjectRoutes, ListsAndSearchesAnswerWithTheCityOfTheSiteCode)
     ASSERT_GT(sites.count(), 2);
     auto districtsOf = [](const Value& cityId) {
         QSet<QString> ids;
-        for (const Value& d : api(QStringLiteral("app/cityarea/list"), params({{QStringLiteral("cityid"), cityId}}))["data"].elements())
+        for (const Value& d :
+             api(QStringLiteral("app/cityarea/list"), params({{QStringLiteral("cityid"), cityId}}))["data"].elements())
             ids << d["areaid"].description();
         return ids;
     };
@@ -460,8 +504,9 @@ TEST(ProjectRoutes, ListsAndSearchesAnswerWithTheCityOfTheSiteCode)
 // business circle, within the city asked for.
 TEST(ProjectRoutes, AKeywordFindsProjectsByDistrictAndBusinessCircleToo)
 {
-    const Value listed = api(QStringLiteral("newhouse/list"), params({{QStringLiteral("websitecode"), QStringLiteral("my")},
-                                                                     {QStringLiteral("pagesize"), 50}}))["data"]["list"];
+    const Value listed = api(QStringLiteral("newhouse/list"),
+                             params({{QStringLiteral("websitecode"), QStringLiteral("my")},
+                                     {QStringLiteral("pagesize"), 50}}))["data"]["list"];
     ASSERT_GT(listed.count(), 0);
     const QString district = listed.at(0)["areaname"].toString();
     const QString circle = listed.at(0)["business"].toString();
@@ -476,7 +521,7 @@ TEST(ProjectRoutes, AKeywordFindsProjectsByDistrictAndBusinessCircleToo)
             EXPECT_GE(reply["data"]["count"].integerValue(), 1) << endpoint << " " << keyword.toStdString();
             for (const Value& row : reply["data"]["list"].elements()) {
                 const QString where = row["areaname"].toString() + u' ' + row["business"].toString() + u' ' +
-                                      row["name"].toString() + u' ' + row["address"].toString();
+                    row["name"].toString() + u' ' + row["address"].toString();
                 EXPECT_TRUE(where.contains(keyword)) << where.toStdString();
             }
         }
@@ -485,14 +530,16 @@ TEST(ProjectRoutes, AKeywordFindsProjectsByDistrictAndBusinessCircleToo)
 
 TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
 {
-    const Value trip = api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
+    const Value trip =
+        api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
     ASSERT_TRUE(trip["result"].boolValue()) << trip.toJson().constData();
     EXPECT_GE(trip["data"]["house"].count(), 3);
     qint64 left = trip["data"]["maxnumber"].integerValue() - trip["data"]["number"].integerValue();
     ASSERT_GT(left, 0);
     auto signUp = [](qint64 people) {
         return api(QStringLiteral("newhouse/housebus/apply"),
-                   params({{QStringLiteral("castid"), QStringLiteral("2")}, {QStringLiteral("name"), QStringLiteral("王磊")},
+                   params({{QStringLiteral("castid"), QStringLiteral("2")},
+                           {QStringLiteral("name"), QStringLiteral("王磊")},
                            {QStringLiteral("tel"), QStringLiteral("13912345678")},
                            {QStringLiteral("number"), QString::number(people)}}));
     };
@@ -504,7 +551,8 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
     const Value full = signUp(1);
     EXPECT_FALSE(full["result"].boolValue());
     EXPECT_EQ(full["message"].toString(), QStringLiteral("报名人数已超过剩余名额"));
-    const Value after = api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
+    const Value after =
+        api(QStringLiteral("newhouse/housebus/show"), params({{QStringLiteral("castid"), QStringLiteral("2")}}));
     EXPECT_EQ(after["data"]["number"].integerValue(), after["data"]["maxnumber"].integerValue());
 }
 
@@ -517,7 +565,8 @@ TEST(ProjectRoutes, TheProjectPageCarriesItsOfferAndItsQueue)
     QSet<int> kinds;
     int queues = 0;
     for (int hid = 1001; hid <= 1013; ++hid) {
-        const Value reply = api(QStringLiteral("newhouse/show"), params({{QStringLiteral("hid"), QString::number(hid)}}));
+        const Value reply =
+            api(QStringLiteral("newhouse/show"), params({{QStringLiteral("hid"), QString::number(hid)}}));
         ASSERT_TRUE(reply["result"].boolValue()) << hid;
         const Value offer = reply["data"]["newfavorable"];
         ASSERT_TRUE(offer.isNull() || offer.isDictionary()) << hid;
@@ -530,7 +579,8 @@ TEST(ProjectRoutes, TheProjectPageCarriesItsOfferAndItsQueue)
             EXPECT_TRUE(offer["endtime"].toString().contains(u'-')) << hid;
             EXPECT_TRUE(offer["price"].isNumber()) << hid;
             EXPECT_TRUE(offer["privilegeinfo"].isString()) << hid;
-            const Value page = api(QString::fromLatin1(offerPages[ftype]), params({{QStringLiteral("id"), offer["fid"]}}));
+            const Value page =
+                api(QString::fromLatin1(offerPages[ftype]), params({{QStringLiteral("id"), offer["fid"]}}));
             EXPECT_TRUE(page["result"].boolValue()) << hid << " " << page.toJson().constData();
         }
         const Value queue = reply["data"]["rownumber"];

@@ -47,8 +47,14 @@ struct Device {
     {
         return std::make_unique<Device>(QStringLiteral("push/channel?rid=") + id);
     }
-    bool waitOpen() { return pumpUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000); }
-    bool waitFor(qsizetype count) { return pumpUntil([&] { return messages.size() >= count; }, 5000); }
+    bool waitOpen()
+    {
+        return pumpUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    bool waitFor(qsizetype count)
+    {
+        return pumpUntil([&] { return messages.size() >= count; }, 5000);
+    }
 };
 
 Value push(const QString& service, const Value& params)

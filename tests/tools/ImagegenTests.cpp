@@ -84,7 +84,8 @@ TEST(ImagesManifest, EveryPictureLoadsByItsNameAtItsSize)
     ASSERT_FALSE(manifest.entries.isEmpty());
     for (const imagegen::Entry& entry : manifest.entries) {
         SCOPED_TRACE(entry.name.toStdString());
-        const QString file = kit::Paths::resources() + QStringLiteral("/images/") + imagegen::outputFileName(entry.name);
+        const QString file =
+            kit::Paths::resources() + QStringLiteral("/images/") + imagegen::outputFileName(entry.name);
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
         const kit::Image image = kit::Image::named(entry.name);
         EXPECT_EQ(image.scale(), 2.0);
@@ -135,7 +136,8 @@ TEST(ImagesManifest, NamesMapToTheFilesImageNamedLooksFor)
 
     QString error;
     EXPECT_EQ(imagegen::splitWords(QStringLiteral("\"a _ n\"  20x30\tfill #FFFFFF  # note \"x\""), &error),
-              (QStringList{QStringLiteral("a _ n"), QStringLiteral("20x30"), QStringLiteral("fill"), QStringLiteral("#FFFFFF")}));
+              (QStringList{QStringLiteral("a _ n"), QStringLiteral("20x30"), QStringLiteral("fill"),
+                           QStringLiteral("#FFFFFF")}));
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -214,7 +216,8 @@ TEST(ImagegenTool, StopsAtABadLineWithItsNumberAndWritesNothing)
     f.close();
     const ToolRun run = runTool(manifest, dir.filePath(QStringLiteral("out")));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains(manifest + QStringLiteral(":3: unknown recipe \"squiggle\""))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(manifest + QStringLiteral(":3: unknown recipe \"squiggle\"")))
+        << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/ok@2x.png"))));
 }
 
@@ -278,7 +281,8 @@ void drawInUse(QPainter& p, double width)
         const char* picture;
         const char* title;
         bool selected;
-    } tabs[] = {{"home_press", "趣房", true}, {"buy_house_keeper_press", "买房管家", false}, {"my_normal", "我的", false}};
+    } tabs[] = {
+        {"home_press", "趣房", true}, {"buy_house_keeper_press", "买房管家", false}, {"my_normal", "我的", false}};
     p.setFont(kit::Font::system(11));
     for (int i = 0; i < 3; ++i) {
         const double x = i * 320.0 / 3;
@@ -298,7 +302,9 @@ void drawInUse(QPainter& p, double width)
     for (int i = 0; i < 3; ++i) {
         const QRectF b(row.x() + i * 100, row.y() + 1, 100, 28);
         const bool selected = i == 0;
-        Image::named(selected ? QStringLiteral("houseDetail_title_btn _ p") : QStringLiteral("houseDetail_title_btn _ n")).draw(p, b);
+        Image::named(selected ? QStringLiteral("houseDetail_title_btn _ p")
+                              : QStringLiteral("houseDetail_title_btn _ n"))
+            .draw(p, b);
         p.setFont(kit::Font::system(13));
         p.setPen(selected ? Qt::white : QColor(0xF2, 0x52, 0x3D));
         p.drawText(b, Qt::AlignCenter, QString::fromUtf8(std::array{"户型", "相册", "周边"}[static_cast<size_t>(i)]));
@@ -307,7 +313,8 @@ void drawInUse(QPainter& p, double width)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(row.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     for (int i = 0; i < 5; ++i)
-        Image::named(i < 3 ? QStringLiteral("xing_p.png") : QStringLiteral("xing_n.png")).draw(p, QRectF(340 + i * 18, y + 7, 15, 15));
+        Image::named(i < 3 ? QStringLiteral("xing_p.png") : QStringLiteral("xing_n.png"))
+            .draw(p, QRectF(340 + i * 18, y + 7, 15, 15));
     p.fillRect(QRectF(450, y - 7, 200, 44), Qt::white);
     Image::named(QStringLiteral("TESTshuxian.jpeg")).draw(p, QRectF(450, y - 7, 4, 44));
     p.setFont(kit::Font::system(15));
@@ -315,7 +322,9 @@ void drawInUse(QPainter& p, double width)
     p.drawText(QRectF(465, y - 7, 180, 44), Qt::AlignVCenter, QStringLiteral("选中的一行"));
     y += 44;
 
-    Image::named(QStringLiteral("messageToolbarBg")).stretchableImageWithLeftCapWidth(0, 10).draw(p, QRectF(0, y, 320, 42));
+    Image::named(QStringLiteral("messageToolbarBg"))
+        .stretchableImageWithLeftCapWidth(0, 10)
+        .draw(p, QRectF(0, y, 320, 42));
     p.setPen(QColor(0xCC, 0xCC, 0xCC));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(10, y + 5, 235, 32), 4, 4);
@@ -332,7 +341,8 @@ void drawInUse(QPainter& p, double width)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 204));
         p.drawRoundedRect(box, 10, 10);
-        Image::named(i == 0 ? QStringLiteral("success.png") : QStringLiteral("error.png")).draw(p, QRectF(box.center().x() - 14, box.y() + 12, 28, 28));
+        Image::named(i == 0 ? QStringLiteral("success.png") : QStringLiteral("error.png"))
+            .draw(p, QRectF(box.center().x() - 14, box.y() + 12, 28, 28));
         p.setPen(Qt::white);
         p.setFont(kit::Font::system(13));
         p.drawText(QRectF(box.x(), box.y() + 48, box.width(), 20), Qt::AlignCenter,
@@ -359,7 +369,8 @@ TEST(ImagesManifest, ContactSheet)
     for (int i = 0; i < manifest.entries.size(); ++i) {
         const imagegen::Entry& entry = manifest.entries[i];
         const QRectF cell((i % columns) * cellW, inUse + (i / columns) * cellH, cellW, cellH);
-        const QRectF light(cell.x() + 4, cell.y() + 4, cellW / 2 - 4, 80), darkGround(cell.center().x(), cell.y() + 4, cellW / 2 - 4, 80);
+        const QRectF light(cell.x() + 4, cell.y() + 4, cellW / 2 - 4, 80),
+            darkGround(cell.center().x(), cell.y() + 4, cellW / 2 - 4, 80);
         p.fillRect(light, QColor(0xF4, 0xF4, 0xF4));
         p.fillRect(darkGround, QColor(0x33, 0x33, 0x33));
         const kit::Image picture = kit::Image::named(entry.name);

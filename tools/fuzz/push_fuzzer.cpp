@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray stream = input;
     if (data[0] & 0x80)
         stream.prepend("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                       "Sec-WebSocket-Accept: " + pw::acceptFor(kKey) + "\r\n\r\n");
+                       "Sec-WebSocket-Accept: " +
+                       pw::acceptFor(kKey) + "\r\n\r\n");
 
     QByteArray head;
     qsizetype at = 0;

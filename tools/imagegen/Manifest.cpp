@@ -24,7 +24,9 @@ bool parseSize(const QString& word, QSizeF* size)
     const double w = m.captured(1).toDouble();
     const double h = m.captured(2).toDouble();
     // Pictures are drawn at 2x, so a side must be a whole number of pixels there.
-    const auto wholePixels = [](double side) { return side > 0 && side <= kMaxSide && std::floor(side * 2) == side * 2; };
+    const auto wholePixels = [](double side) {
+        return side > 0 && side <= kMaxSide && std::floor(side * 2) == side * 2;
+    };
     if (!wholePixels(w) || !wholePixels(h))
         return false;
     *size = QSizeF(w, h);
@@ -119,7 +121,8 @@ Manifest parseManifest(const QString& text)
         if (!error.isEmpty())
             return fail(error);
         if (!parseSize(words[1], &entry.size))
-            return fail(QStringLiteral("bad size \"%1\" (expected <width>x<height> in points, e.g. 25x25)").arg(words[1]));
+            return fail(
+                QStringLiteral("bad size \"%1\" (expected <width>x<height> in points, e.g. 25x25)").arg(words[1]));
         entry.recipe = words[2];
         entry.draw = parseRecipe(words.mid(2), &error);
         if (!entry.draw)

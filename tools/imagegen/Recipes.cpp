@@ -40,7 +40,8 @@ const QHash<QString, char32_t>& glyphNames()
         if (!file.open(QIODevice::ReadOnly))
             return table;
         const QString css = QString::fromUtf8(file.readAll());
-        static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{\\s*content:\\s*\"\\\\([0-9a-fA-F]+)\"\\s*;?\\s*\\}"));
+        static const QRegularExpression rule(
+            QStringLiteral("([^{}]+)\\{\\s*content:\\s*\"\\\\([0-9a-fA-F]+)\"\\s*;?\\s*\\}"));
         static const QRegularExpression selector(QStringLiteral("\\.fa-([a-z0-9-]+):before"));
         for (auto it = rule.globalMatch(css); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -97,7 +98,8 @@ public:
         }
         const uint rgb = m.captured(1).toUInt(nullptr, 16);
         const int alpha = m.captured(2).isEmpty() ? 255 : static_cast<int>(m.captured(2).toUInt(nullptr, 16));
-        return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff), alpha);
+        return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff),
+                      alpha);
     }
 
     // A colour, or "none" for nothing.
@@ -214,7 +216,8 @@ std::optional<Edge> readEdge(Args& args)
         return std::nullopt;
     args.word(QStringLiteral("edge"));
     Edge edge;
-    edge.top = args.choice(QStringLiteral("<side>"), {QStringLiteral("top"), QStringLiteral("bottom")}) == QStringLiteral("top");
+    edge.top = args.choice(QStringLiteral("<side>"), {QStringLiteral("top"), QStringLiteral("bottom")}) ==
+        QStringLiteral("top");
     edge.colour = args.colour(QStringLiteral("<edge colour>"));
     edge.width = args.number(QStringLiteral("<edge width>"), 0.5, 100);
     return edge;
@@ -307,8 +310,9 @@ Draw icon(Args& a)
 
 Draw chevron(Args& a)
 {
-    const QString direction = a.choice(QStringLiteral("<direction>"),
-                                       {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("up"), QStringLiteral("down")});
+    const QString direction =
+        a.choice(QStringLiteral("<direction>"),
+                 {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("up"), QStringLiteral("down")});
     const QColor colour = a.colour(QStringLiteral("<colour>"));
     const double stroke = a.number(QStringLiteral("<stroke>"), 0.5, 20);
     if (!a.finish())
@@ -333,7 +337,8 @@ Draw chevron(Args& a)
 
 Draw mark(Args& a)
 {
-    const bool check = a.choice(QStringLiteral("<kind>"), {QStringLiteral("check"), QStringLiteral("cross")}) == QStringLiteral("check");
+    const bool check = a.choice(QStringLiteral("<kind>"), {QStringLiteral("check"), QStringLiteral("cross")}) ==
+        QStringLiteral("check");
     const QColor colour = a.colour(QStringLiteral("<colour>"));
     const double stroke = a.number(QStringLiteral("<stroke>"), 0.5, 20);
     bool ring = false;
@@ -352,7 +357,8 @@ Draw mark(Args& a)
         if (ring)
             p.drawEllipse(c, outer, outer);
         if (check) {
-            p.drawPolyline(QPolygonF{c + QPointF(-0.9 * r, 0.05 * r), c + QPointF(-0.25 * r, 0.7 * r), c + QPointF(0.95 * r, -0.6 * r)});
+            p.drawPolyline(QPolygonF{c + QPointF(-0.9 * r, 0.05 * r), c + QPointF(-0.25 * r, 0.7 * r),
+                                     c + QPointF(0.95 * r, -0.6 * r)});
         } else {
             const double d = r * 0.72;
             p.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
@@ -363,7 +369,8 @@ Draw mark(Args& a)
 
 Draw star(Args& a)
 {
-    const bool full = a.choice(QStringLiteral("<kind>"), {QStringLiteral("empty"), QStringLiteral("full")}) == QStringLiteral("full");
+    const bool full =
+        a.choice(QStringLiteral("<kind>"), {QStringLiteral("empty"), QStringLiteral("full")}) == QStringLiteral("full");
     const QColor colour = a.colour(QStringLiteral("<colour>"));
     const double stroke = a.optionalNumber(QStringLiteral("<stroke>"), 0.5, 20, 1);
     if (!a.finish())
@@ -388,7 +395,8 @@ Draw spinner(Args& a)
     const QRegularExpressionMatch m = pattern.match(step);
     const int frame = m.captured(1).toInt(), count = m.captured(2).toInt();
     a.require(m.hasMatch() && count >= 2 && count <= 60 && frame >= 1 && frame <= count,
-              QStringLiteral("<frame>/<count> must be like 3/8 (1 <= frame <= count, 2 <= count <= 60), not \"%1\"").arg(step));
+              QStringLiteral("<frame>/<count> must be like 3/8 (1 <= frame <= count, 2 <= count <= 60), not \"%1\"")
+                  .arg(step));
     const QColor colour = a.colour(QStringLiteral("<colour>"));
     const char32_t centre = a.ok() && !a.atEnd() ? a.glyph() : 0;
     if (!a.finish())

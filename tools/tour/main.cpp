@@ -72,9 +72,9 @@ public:
         auto* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("row"));
         if (!cell)
             cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, QStringLiteral("row"));
-        static const QString titles[2][3] = {{QStringLiteral("我的收藏"), QStringLiteral("我的订单"),
-                                              QStringLiteral("我的钱包")},
-                                             {QStringLiteral("仅在Wi-Fi下显示图片"), QStringLiteral("清除缓存"), {}}};
+        static const QString titles[2][3] = {
+            {QStringLiteral("我的收藏"), QStringLiteral("我的订单"), QStringLiteral("我的钱包")},
+            {QStringLiteral("仅在Wi-Fi下显示图片"), QStringLiteral("清除缓存"), {}}};
         cell->textLabel()->setText(titles[path.section][path.row]);
         cell->detailTextLabel()->setText(path.section == 1 && path.row == 1 ? QStringLiteral("12.4 MB") : QString());
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
@@ -138,8 +138,8 @@ int main(int argc, char** argv)
         window.makeKeyAndVisible();
         kit::View* v = screen->view();
         v->setBackgroundColor(QColor(242, 242, 242));
-        auto* segments = new kit::SegmentedControl({QStringLiteral("住宅"), QStringLiteral("商铺"), QStringLiteral("写字楼")},
-                                                   QRectF(20, 84, 280, 30));
+        auto* segments = new kit::SegmentedControl(
+            {QStringLiteral("住宅"), QStringLiteral("商铺"), QStringLiteral("写字楼")}, QRectF(20, 84, 280, 30));
         segments->setSelectedSegmentIndex(0);
         v->addSubview(segments);
         auto* on = new kit::Switch(QRectF(20, 134, 51, 31));
@@ -232,10 +232,13 @@ int main(int argc, char** argv)
         auto news = std::make_shared<HouseNewToListVC>();
         news->setInformationType(1);
         nav->pushViewController(news, false);
-        kt::pumpUntil([&] {
-            return news->switchView_ && !news->switchView_->vcArray().empty() &&
-                   static_cast<HouseNewsViewController*>(news->switchView_->vcArray().front().get())->rows().count() > 0;
-        }, 10000);
+        kt::pumpUntil(
+            [&] {
+                return news->switchView_ && !news->switchView_->vcArray().empty() &&
+                    static_cast<HouseNewsViewController*>(news->switchView_->vcArray().front().get())->rows().count() >
+                    0;
+            },
+            10000);
         kt::pumpFor(1500);
         shoot(&window, QStringLiteral("market_news"));
 

@@ -26,7 +26,8 @@ protected:
         server().injectFault("app/version", kit::testing::SampleServer::Fault::Status500, 0);
         kit::Application::shared().launch(app);
         kt::pumpUntil([&] {
-            return !server().lastRequest("user/statistics").isAbsent() && !server().lastRequest("app/version").isAbsent();
+            return !server().lastRequest("user/statistics").isAbsent() &&
+                !server().lastRequest("app/version").isAbsent();
         });
         server().reset();
         observer = std::make_shared<int>(0);
@@ -77,8 +78,8 @@ TEST_F(Activation, EveryActivationReportsStatisticsAndABadgePollsUnreadMessages)
 TEST_F(Activation, ThePollRaisesTheCountersAndTheRootShowsThem)
 {
     UserDefaults::writeUserDefaultObjectValue(1, UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
-    app->getMyUnreadMessageResult(
-        true, Value::fromJson(R"({"result":true,"data":[{"type":2,"count":3},{"type":8,"count":1},
+    app->getMyUnreadMessageResult(true,
+                                  Value::fromJson(R"({"result":true,"data":[{"type":2,"count":3},{"type":8,"count":1},
                                  {"type":5,"count":1}],"usercod":"code-7"})"));
     EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), 4);
     EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY), 0);
@@ -104,12 +105,14 @@ TEST_F(Activation, APushWhileActiveAsksAndLooksOrIgnores)
     ASSERT_TRUE(kt::pumpUntil([] { return kit::Push::isConnected(); }));
     const QString longText = QString::fromUtf8("您委托的找房需求已有新的楼盘推荐，请及时查看分析师给出的报告和建议");
     auto send = [&](int type) {
-        server().call("push/send",
-                      Value::dictionary({{"rid", rid},
-                                         {"payload", QString::fromUtf8(Value::dictionary(
-                                                         {{"aps", Value::dictionary({{"alert", longText}, {"badge", 1}})},
-                                                          {"MessageType", type}})
-                                                                            .toJson())}}));
+        server().call(
+            "push/send",
+            Value::dictionary(
+                {{"rid", rid},
+                 {"payload",
+                  QString::fromUtf8(Value::dictionary({{"aps", Value::dictionary({{"alert", longText}, {"badge", 1}})},
+                                                       {"MessageType", type}})
+                                        .toJson())}}));
     };
     send(2);
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
@@ -136,7 +139,8 @@ TEST_F(Activation, APushWhileInactiveOpensTheHousekeeperAtOnce)
 {
     kit::Application::shared().resignActive();
     app->applicationDidReceiveRemoteNotification(
-        kit::Application::shared(), Value::dictionary({{"aps", Value::dictionary({{"alert", "hi"}})}, {"MessageType", 5}}));
+        kit::Application::shared(),
+        Value::dictionary({{"aps", Value::dictionary({{"alert", "hi"}})}, {"MessageType", 5}}));
     EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
     EXPECT_EQ(app->qvRootViewCtrl()->selectedIndex(), 1);
     ASSERT_FALSE(notices.empty());

@@ -85,11 +85,12 @@ TEST(CustomBarButtonItem, TheFourFormsSizeColourAndPictureTheirButton)
         {"orange, 60 by 44 whatever the title",
          CustomBarButtonItem::initBarButtonWithTarget(nullptr, QString::fromUtf8("一个很长很长的按钮标题"), {}),
          QRectF(0, 0, 60, 44), kOrange, kOrangePressed, "", "", kit::Font::system(15)},
-        {"font and colour", CustomBarButtonItem::initBarButtonWithTarget(nullptr, QString::fromUtf8("提现记录"), {}, small, white),
+        {"font and colour",
+         CustomBarButtonItem::initBarButtonWithTarget(nullptr, QString::fromUtf8("提现记录"), {}, small, white),
          QRectF(0, 0, 60, 44), white, white, "", "", small},
         {"rectangle, colour and font",
-         CustomBarButtonItem::initBarButtonWithTarget(nullptr, QString::fromUtf8("对比"), "dropdown.png", "", QRectF(4, 7, 70, 30),
-                                                      {}, kOrange, bold),
+         CustomBarButtonItem::initBarButtonWithTarget(nullptr, QString::fromUtf8("对比"), "dropdown.png", "",
+                                                      QRectF(4, 7, 70, 30), {}, kOrange, bold),
          QRectF(4, 7, 70, 30), kOrange, kOrange, "dropdown", "dropdown", bold},
     };
     for (const auto& row : rows) {
@@ -113,12 +114,12 @@ TEST(CustomBarButtonItem, ATapOnTheButtonRunsTheActionWithIt)
     Stage s;
     auto detail = std::make_shared<ListScreen>(QString::fromUtf8("楼盘详情"));
     std::vector<kit::Button*> pressed;
-    auto back = CustomBarButtonItem::initBarButtonWithTarget(
-        detail.get(), QString::fromUtf8("返回"), "back_prev_n.png", "back_prev_p.png", QSizeF(50, 30),
-        [&pressed, nav = s.navigation.get()](kit::Button& button) {
-            pressed.push_back(&button);
-            nav->popViewControllerAnimated(false);
-        });
+    auto back = CustomBarButtonItem::initBarButtonWithTarget(detail.get(), QString::fromUtf8("返回"), "back_prev_n.png",
+                                                             "back_prev_p.png", QSizeF(50, 30),
+                                                             [&pressed, nav = s.navigation.get()](kit::Button& button) {
+                                                                 pressed.push_back(&button);
+                                                                 nav->popViewControllerAnimated(false);
+                                                             });
     auto compare = CustomBarButtonItem::initBarButtonWithTarget(
         detail.get(), QString::fromUtf8("对比"), "", "", QRectF(0, 0, 50, 30),
         [&pressed](kit::Button& button) { pressed.push_back(&button); }, kOrange, kit::Font::system(15));
@@ -176,8 +177,8 @@ TEST(BlackHUDHelper, CoversTheScreenInWhiteWithTheTurningPictureAndTitle)
     EXPECT_EQ(content->backgroundColor().alpha(), 0);
     EXPECT_EQ(content->titleLabel->text(), QString::fromUtf8("努力加载中..."));
     kit::ImageView* picture = content->alertImgV;
-    EXPECT_EQ(frameNames(picture), (std::vector<QString>{"01_HUD", "02_HUD", "03_HUD", "04_HUD", "05_HUD", "06_HUD",
-                                                         "07_HUD", "08_HUD"}));
+    EXPECT_EQ(frameNames(picture),
+              (std::vector<QString>{"01_HUD", "02_HUD", "03_HUD", "04_HUD", "05_HUD", "06_HUD", "07_HUD", "08_HUD"}));
     EXPECT_DOUBLE_EQ(picture->animationDuration, 1.0);
     EXPECT_TRUE(picture->isAnimating());
     // Eight frames a second, round and round.

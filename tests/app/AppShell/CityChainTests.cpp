@@ -154,7 +154,8 @@ TEST_F(CityChain, NoAddressNoChain)
 TEST_F(CityChain, DamagedStoresAreSetAsideAndTheAppGoesOn)
 {
     // Garbage where the city database and the reply cache live.
-    for (const QString& path : {kit::Paths::documents() + "/quvan_b2c_city.db", kit::Paths::caches() + "/QuVan_C.sqlite"}) {
+    for (const QString& path :
+         {kit::Paths::documents() + "/quvan_b2c_city.db", kit::Paths::caches() + "/QuVan_C.sqlite"}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, '\x7f'));

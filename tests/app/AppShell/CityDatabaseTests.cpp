@@ -45,8 +45,8 @@ QStringList areaidsOf(const std::vector<Websitemanagement>& rows)
 }
 
 // The cities the sample server serves (those with a site): 11 of its 13.
-const QStringList kServedCities = {
-    "510100", "110100", "310100", "440100", "440300", "500100", "330100", "420100", "610100", "320100", "510700"};
+const QStringList kServedCities = {"510100", "110100", "310100", "440100", "440300", "500100",
+                                   "330100", "420100", "610100", "320100", "510700"};
 
 }  // namespace
 
@@ -65,8 +65,8 @@ TEST_F(CityDatabaseTest, FirstUseCopiesTheTemplateAndNeverAgain)
     ASSERT_FALSE(QFile::exists(CityDatabase::path()));
     EXPECT_EQ(areaidsOf(cities.selectSitysWithSite()), kServedCities);
     ASSERT_TRUE(QFile::exists(CityDatabase::path()));
-    EXPECT_EQ(
-        areaidsOf(cities.selectHotSitysWithSite()), QStringList({"510100", "110100", "310100", "440100", "440300"}));
+    EXPECT_EQ(areaidsOf(cities.selectHotSitysWithSite()),
+              QStringList({"510100", "110100", "310100", "440100", "440300"}));
     EXPECT_EQ(cities.selectWebsitemanagementAll().size(), 13u);
     EXPECT_EQ(links.selectWebsitevestinAll().size(), 11u);
     const auto chengdu = sites.selectWebsiteWithAreaid("510100");
@@ -114,7 +114,8 @@ TEST_F(CityDatabaseTest, ARepeatedCityIdKeepsTheFirstRow)
 
     // The same list through the chain's batch: same rows, same rule.
     EXPECT_TRUE(cities.replaceWebsitemanagementAll({city("510100", QString::fromUtf8("成都")),
-        city("110100", QString::fromUtf8("北京")), city("510100", QString::fromUtf8("成都市"))}));
+                                                    city("110100", QString::fromUtf8("北京")),
+                                                    city("510100", QString::fromUtf8("成都市"))}));
     const auto batch = cities.selectWebsitemanagementAll();
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(batch[0].cityname, QString::fromUtf8("成都"));
@@ -167,8 +168,8 @@ TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
 
     cities.deleteRegion();
     for (const auto& d : {district("510107", "510100", QString::fromUtf8("武侯区")),
-             district("510104", "510100", QString::fromUtf8("锦江区")),
-             district("110105", "110100", QString::fromUtf8("朝阳区"))})
+                          district("510104", "510100", QString::fromUtf8("锦江区")),
+                          district("110105", "110100", QString::fromUtf8("朝阳区"))})
         cities.initRegion(d);
     cities.deleteBusinessCircle();
     cities.initBusinessCircle(Websitemanagement::initWebsitemanagementWithAreaid(
@@ -185,9 +186,9 @@ TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
     EXPECT_FALSE(region[1].citysort.isNull());
 
     // The district id may come as text or as a number.
-    const Value expected =
-        Value::array({Value::dictionary({{"name", QString::fromUtf8("春熙路")}, {"areaid", "510104"}, {"sid", "51010401"}}),
-            Value::dictionary({{"name", QString::fromUtf8("盐市口")}, {"areaid", "510104"}, {"sid", "51010402"}})});
+    const Value expected = Value::array(
+        {Value::dictionary({{"name", QString::fromUtf8("春熙路")}, {"areaid", "510104"}, {"sid", "51010401"}}),
+         Value::dictionary({{"name", QString::fromUtf8("盐市口")}, {"areaid", "510104"}, {"sid", "51010402"}})});
     EXPECT_EQ(cities.selectBusinessCircle(Value("510104")), expected);
     EXPECT_EQ(cities.selectBusinessCircle(Value(510104)), expected);
     EXPECT_TRUE(cities.selectBusinessCircle(Value(510104)).at(0)["areaid"].isString());
@@ -200,7 +201,7 @@ TEST_F(CityDatabaseTest, DistrictsAndCirclesAreCreatedByTheirFirstWrite)
         EXPECT_EQ(lists.at(n)["areaid"].toString(), region[static_cast<size_t>(n)].areaid);
         EXPECT_EQ(lists.at(n)["district_name"].toString(), region[static_cast<size_t>(n)].cityname);
         EXPECT_EQ(lists.at(n)["street_dict"],
-            cities.selectBusinessCircle(Value(region[static_cast<size_t>(n)].areaid)));
+                  cities.selectBusinessCircle(Value(region[static_cast<size_t>(n)].areaid)));
     }
 
     const Value chengdu = cities.selectAreaWithPid(Value("510100"));
@@ -289,21 +290,21 @@ TEST_F(CityDatabaseTest, ADamagedFileIsSetAsideAndRebuiltFromTheTemplate)
     };
     const Damage damages[] = {
         {"not a database",
-            [](const QString& path) {
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write("this is no database, only some text that happens to sit at its path");
-            }},
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("this is no database, only some text that happens to sit at its path");
+         }},
         {"damaged pages",
-            [](const QString& path) {
-                ASSERT_TRUE(QFile::copy(CityDatabase::templatePath(), path));
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                ASSERT_GT(f.size(), 8192);
-                f.seek(4096);  // the second page: a table's root
-                f.write(QByteArray(4096, '\x5a'));
-                kit::Sqlite::forgetCheckedFiles();  // as at the next launch
-            }},
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::copy(CityDatabase::templatePath(), path));
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 8192);
+             f.seek(4096);  // the second page: a table's root
+             f.write(QByteArray(4096, '\x5a'));
+             kit::Sqlite::forgetCheckedFiles();  // as at the next launch
+         }},
         {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path + "/inside")); }},
     };
     for (const Damage& damage : damages) {
@@ -411,9 +412,8 @@ TEST_F(CityDatabaseTest, BackgroundReplacementsKeepTheirOrderAndReadersWaitForTh
     });
     std::vector<QString> finished;
     auto note = [&finished](const QString& what) {
-        return [&finished, what](bool ok) {
-            finished.push_back(ok ? what : QString(what + QStringLiteral(" failed")));
-        };
+        return
+            [&finished, what](bool ok) { finished.push_back(ok ? what : QString(what + QStringLiteral(" failed"))); };
     };
     WebsitemanagementDao::replaceRegionInBackground({district("1", "9", QString::fromUtf8("旧区"))}, note("old"));
     WebsitemanagementDao::replaceBusinessCircleInBackground(
@@ -483,8 +483,8 @@ TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
     } else if (mode == "defaults") {
         auto defaults = kit::UserDefaults::open(folder + "/defaults.json");
         for (int generation = 1; lifetime.elapsed() < 120000; ++generation) {
-            defaults->setArchivedObject(
-                Value::dictionary({{"g", generation}, {"pad", QString(4000, 'x')}}), "loginData");
+            defaults->setArchivedObject(Value::dictionary({{"g", generation}, {"pad", QString(4000, 'x')}}),
+                                        "loginData");
             defaults->setObject(Value::array({generation, QString(4000, 'y')}), "record");
             // The writer thread saves on its own; the first values must be on disk before the
             // killer starts counting.

@@ -19,12 +19,22 @@ TEST(UIDeviceHardware, NamesOnlyTheModelsOfItsTable)
         const char* identifier;
         const char* name;
     } rows[] = {
-        {"iPhone1,1", "iPhone 1G"},   {"iPhone4,1", "iPhone 4S"},     {"iPhone5,2", "iPhone 5"},
-        {"iPhone5,3", "iPhone 5C"},   {"iPhone7,1", "iPhone 6 Plus"}, {"iPod4,1", "iPod Touch 4G"},
-        {"iPad1,1", "iPad"},          {"i386", "iPhone Simulator"},   {"x86_64", "iPhone Simulator"},
+        {"iPhone1,1", "iPhone 1G"},
+        {"iPhone4,1", "iPhone 4S"},
+        {"iPhone5,2", "iPhone 5"},
+        {"iPhone5,3", "iPhone 5C"},
+        {"iPhone7,1", "iPhone 6 Plus"},
+        {"iPod4,1", "iPod Touch 4G"},
+        {"iPad1,1", "iPad"},
+        {"i386", "iPhone Simulator"},
+        {"x86_64", "iPhone Simulator"},
         // Other variants, other cases and other machines keep their identifier.
-        {"iPhone5,1", "iPhone5,1"},   {"iPad2,1", "iPad2,1"},         {"iphone4,1", "iphone4,1"},
-        {"x86_64 ", "x86_64 "},       {"aarch64", "aarch64"},         {"", ""},
+        {"iPhone5,1", "iPhone5,1"},
+        {"iPad2,1", "iPad2,1"},
+        {"iphone4,1", "iphone4,1"},
+        {"x86_64 ", "x86_64 "},
+        {"aarch64", "aarch64"},
+        {"", ""},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(UIDeviceHardware::platformString(QString::fromLatin1(row.identifier)), QString::fromLatin1(row.name))
@@ -141,7 +151,8 @@ TEST(ShareViewDelegate, TurningPicksTheBarPictureForDeviceAndOrientation)
         s.show(look);
         kit::View* title = s.titleView();
         look.view(s.editor.get(), row.orientation, 1);
-        EXPECT_EQ(s.barPicture(), QString::fromLatin1(row.picture)) << row.screen << " " << static_cast<int>(row.orientation);
+        EXPECT_EQ(s.barPicture(), QString::fromLatin1(row.picture))
+            << row.screen << " " << static_cast<int>(row.orientation);
         EXPECT_EQ(s.titleView(), title) << "turning leaves the title alone";
     }
 }

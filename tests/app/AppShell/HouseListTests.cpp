@@ -11,8 +11,12 @@ namespace {
 
 Value project(const QString& hid, const QString& name = QStringLiteral("Project"))
 {
-    return Value::dictionary({{"hid", hid}, {"name", name}, {"address", "1 Road"}, {"averageprice", 12000},
-        {"htype", 1}, {"htypes", Value::dictionary({{"hasdwell", 1}, {"hasoffice", 0}, {"hasshop", 1}})}});
+    return Value::dictionary({{"hid", hid},
+                              {"name", name},
+                              {"address", "1 Road"},
+                              {"averageprice", 12000},
+                              {"htype", 1},
+                              {"htypes", Value::dictionary({{"hasdwell", 1}, {"hasoffice", 0}, {"hasshop", 1}})}});
 }
 
 QStringList hidsOf(const Value& rows)
@@ -135,10 +139,10 @@ TEST_F(HouseListTest, SummaryValuesAreStoredByTheNullSafeRules)
         {"null text", Value::dictionary({{"hid", "x"}, {"business", Value::null()}}), "business", Value("")},
         {"<null> text", Value::dictionary({{"hid", "x"}, {"coord", "<null>"}}), "coord", Value("")},
         {"apostrophe", Value::dictionary({{"hid", "x"}, {"name", "O'Neil's \"Court\""}}), "name",
-            Value("O'Neil's \"Court\"")},
+         Value("O'Neil's \"Court\"")},
         {"number as text column", Value::dictionary({{"hid", "x"}, {"areaname", 42}}), "areaname", Value("42")},
         {"integer from text", Value::dictionary({{"hid", "x"}, {"averageprice", "12000"}}), "averageprice",
-            Value(12000)},
+         Value(12000)},
         {"leading digits", Value::dictionary({{"hid", "x"}, {"averageprice", "-12abc"}}), "averageprice", Value(-12)},
         {"no digits", Value::dictionary({{"hid", "x"}, {"averageprice", "abc"}}), "averageprice", Value(0)},
         {"a boolean", Value::dictionary({{"hid", "x"}, {"video", true}}), "video", Value(1)},
@@ -172,12 +176,8 @@ TEST(HouseListHelpers, ChangeStringUsesTheFallbackForUnusableValues)
         const char* withSuffix;  // changeString_AddPrdfix_AddSuffix(value, ">", "?")
     };
     const Case cases[] = {
-        {Value("ab"), "<ab", "ab>"},
-        {Value(12), "<12", "12>"},
-        {Value(), "<?", "?"},
-        {Value::null(), "<?", "?"},
-        {Value(""), "<?", "?"},
-        {Value("<null>"), "<?", "?"},
+        {Value("ab"), "<ab", "ab>"}, {Value(12), "<12", "12>"}, {Value(), "<?", "?"},
+        {Value::null(), "<?", "?"},  {Value(""), "<?", "?"},    {Value("<null>"), "<?", "?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.description().toStdString());

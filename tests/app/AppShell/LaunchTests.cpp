@@ -84,8 +84,8 @@ TEST_F(Launch, BuildsTheThreeTabRootOnTheHomeTab)
 
     // Page views by class name, containers included.
     const auto pages = kit::Analytics::pagesBegun();
-    for (const QString& name : {QString("QVRootViewController"), QString("QVNavigationController"),
-                                QString("HomeViewController")})
+    for (const QString& name :
+         {QString("QVRootViewController"), QString("QVNavigationController"), QString("HomeViewController")})
         EXPECT_NE(std::find(pages.begin(), pages.end(), name), pages.end()) << name.toStdString();
     EXPECT_EQ(kit::Analytics::eventIds().front(), "quvanapp_xinfang");
     EXPECT_EQ(kit::Share::connections().size(), 4u);

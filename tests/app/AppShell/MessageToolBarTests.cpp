@@ -118,7 +118,8 @@ TEST(BlackMessageToolBar, BuildsItsFixedPartsThenItsInputWhenPlaced)
     EXPECT_EQ(bar->toolbarBackgroundImageView()->backgroundColor(), QColor(235, 235, 235));
     EXPECT_EQ(bar->topLineView()->frame(), QRectF(0, 0, 320, 0.5));
     EXPECT_EQ(bar->topLineView()->backgroundColor(), QColor(192, 192, 192));
-    EXPECT_EQ(bar->subviews(), (std::vector<kit::View*>{bar->backgroundImageView(), bar->toolbarView(), bar->topLineView()}));
+    EXPECT_EQ(bar->subviews(),
+              (std::vector<kit::View*>{bar->backgroundImageView(), bar->toolbarView(), bar->topLineView()}));
     EXPECT_FALSE(bar->inputTextView());
     EXPECT_FALSE(bar->sendBtn());
 

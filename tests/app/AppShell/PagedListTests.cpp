@@ -124,10 +124,8 @@ TEST(PagedList, PageKeysAndGroupedRows)
 {
     PagedList list(5);
     const PagedList::Request request = list.begin(Load::First);
-    EXPECT_EQ(request.parameters(PagedList::PageKeys::Lower),
-              Value::dictionary({{"currentpage", 1}, {"pagesize", 5}}));
-    EXPECT_EQ(request.parameters(PagedList::PageKeys::Camel),
-              Value::dictionary({{"currentPage", 1}, {"pageSize", 5}}));
+    EXPECT_EQ(request.parameters(PagedList::PageKeys::Lower), Value::dictionary({{"currentpage", 1}, {"pagesize", 5}}));
+    EXPECT_EQ(request.parameters(PagedList::PageKeys::Camel), Value::dictionary({{"currentPage", 1}, {"pageSize", 5}}));
 
     // A list that groups its rows merges each page its own way, the first page included.
     list.setMerge([](Value& all, const Value& page) {

@@ -43,11 +43,21 @@ TEST(PhotoBrowserModel, VisiblePagesAndTheCurrentIndexFollowThePagerOffset)
         int current;
     };
     const Row rows[] = {
-        {0, 8, {0, 0}, 0},       {1700, 8, {5, 5}, 5},     {170, 8, {0, 1}, 0},     {300, 8, {0, 1}, 0},
+        {0, 8, {0, 0}, 0},
+        {1700, 8, {5, 5}, 5},
+        {170, 8, {0, 1}, 0},
+        {300, 8, {0, 1}, 0},
         // A page that shows no more than its 20 points of padding is not placed.
-        {320, 8, {1, 1}, 0},     {339.9, 8, {1, 1}, 0},    {20, 8, {0, 0}, 0},      {21, 8, {0, 1}, 0},
-        {340, 8, {1, 1}, 1},     {-100, 8, {0, 0}, 0},     {2380, 8, {7, 7}, 7},    {2600, 8, {7, 7}, 7},
-        {0, 1, {0, 0}, 0},       {5000, 1, {0, 0}, 14},
+        {320, 8, {1, 1}, 0},
+        {339.9, 8, {1, 1}, 0},
+        {20, 8, {0, 0}, 0},
+        {21, 8, {0, 1}, 0},
+        {340, 8, {1, 1}, 1},
+        {-100, 8, {0, 0}, 0},
+        {2380, 8, {7, 7}, 7},
+        {2600, 8, {7, 7}, 7},
+        {0, 1, {0, 0}, 0},
+        {5000, 1, {0, 0}, 14},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Model::visiblePages(row.left, 340, row.count), row.pages) << row.left << " of " << row.count;
@@ -168,10 +178,10 @@ TEST(PhotoBrowserParts, LoadingViewSwapsRingAndFailureText)
     EXPECT_EQ(ring.trackTintColor(), QColor::fromRgbF(0, 0, 0, 0.7f));
     EXPECT_EQ(ring.progressTintColor(), QColor(255, 255, 255));
     const QImage quarter = PBPhotoProgressView::drawRing(QSizeF(60, 60), 1, 0.25f, Qt::black, Qt::white);
-    EXPECT_EQ(quarter.pixelColor(30, 30).alpha(), 0);            // the middle
-    EXPECT_EQ(quarter.pixelColor(52, 20), QColor(Qt::white));    // upper right: filled
-    EXPECT_EQ(quarter.pixelColor(8, 40), QColor(Qt::black));     // lower left: track
-    EXPECT_EQ(quarter.pixelColor(1, 1).alpha(), 0);              // outside the disc
+    EXPECT_EQ(quarter.pixelColor(30, 30).alpha(), 0);  // the middle
+    EXPECT_EQ(quarter.pixelColor(52, 20), QColor(Qt::white));  // upper right: filled
+    EXPECT_EQ(quarter.pixelColor(8, 40), QColor(Qt::black));  // lower left: track
+    EXPECT_EQ(quarter.pixelColor(1, 1).alpha(), 0);  // outside the disc
 }
 
 namespace {
@@ -276,8 +286,8 @@ protected:
     {
         return kt::pumpUntil([&] {
             PBPhotoView* page = browser->photoViewAtIndex(index);
-            return page && !page->photo()->image().isNull() && page->imageView()->image().size() == QSizeF(800, 533)
-                   && !page->photoLoadingView()->superview();
+            return page && !page->photo()->image().isNull() && page->imageView()->image().size() == QSizeF(800, 533) &&
+                !page->photoLoadingView()->superview();
         });
     }
 
@@ -634,7 +644,8 @@ TEST_F(PhotoBrowserTest, SavingTellsItsOutcomeWithTheMatchingIcon)
     EXPECT_EQ(icon->image().name(), kit::Image::named(QStringLiteral("success.png")).name());
     EXPECT_TRUE(photos[0]->save());
     EXPECT_FALSE(save->isEnabled());
-    const QStringList saved = QDir(PBPhotoToolbar::photoAlbumFolder()).entryList({QStringLiteral("*.JPG")}, QDir::Files);
+    const QStringList saved =
+        QDir(PBPhotoToolbar::photoAlbumFolder()).entryList({QStringLiteral("*.JPG")}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
     clock.advance(0.3);
     EXPECT_EQ(QImage(PBPhotoToolbar::photoAlbumFolder() + u'/' + saved.front()).size(), QSize(800, 533));

@@ -60,10 +60,21 @@ TEST(QVImageUtil, SizeAndRatioKindPickTheNearestWidth)
         const char* kind4;
     };
     const Row rows[] = {
-        {1, "_tiny", "_tiny"},     {2, "_tiny", "_tiny"},     {3, "_tiny", "_small"},   {4, "_small", "_small"},
-        {5, "_small", "_medium"},  {6, "_small", "_medium"},  {7, "_medium", "_medium"}, {8, "_medium", "_large"},
-        {9, "_medium", "_large"},  {10, "_large", "_large"},  {11, "_large", "_large"}, {12, "_large", "_large"},
-        {0, "_large", "_large"},   {13, "_large", "_large"},  {-1, "_tiny", "_tiny"},
+        {1, "_tiny", "_tiny"},
+        {2, "_tiny", "_tiny"},
+        {3, "_tiny", "_small"},
+        {4, "_small", "_small"},
+        {5, "_small", "_medium"},
+        {6, "_small", "_medium"},
+        {7, "_medium", "_medium"},
+        {8, "_medium", "_large"},
+        {9, "_medium", "_large"},
+        {10, "_large", "_large"},
+        {11, "_large", "_large"},
+        {12, "_large", "_large"},
+        {0, "_large", "_large"},
+        {13, "_large", "_large"},
+        {-1, "_tiny", "_tiny"},
         {std::numeric_limits<qint32>::min(), "_tiny", "_tiny"},
         {std::numeric_limits<qint32>::max(), "_large", "_large"},
     };

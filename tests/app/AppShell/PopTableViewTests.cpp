@@ -53,7 +53,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    kit::TableViewCell* row(int index) const { return pop->popTable()->cellForRowAtIndexPath(kit::IndexPath{0, index}); }
+    kit::TableViewCell* row(int index) const
+    {
+        return pop->popTable()->cellForRowAtIndexPath(kit::IndexPath{0, index});
+    }
     // The marker pictures a row's content carries.
     static int markers(kit::TableViewCell* cell)
     {

@@ -10,8 +10,8 @@ namespace {
 UserInfo user(const QString& id, const QString& nickname)
 {
     return UserInfo::initUserInfoWhitUserId(id, nickname, "Real " + id, "1", "1990-01-02", "sign'with quote", "3",
-        "100.50", "7", "/head.jpg", "0", "2", "2024-01-01", "2025-01-01", "0", "13800138000", id + "@example.com", "u3",
-        "u4", "u5");
+                                            "100.50", "7", "/head.jpg", "0", "2", "2024-01-01", "2025-01-01", "0",
+                                            "13800138000", id + "@example.com", "u3", "u4", "u5");
 }
 
 }  // namespace
@@ -101,16 +101,20 @@ protected:
     {
         auto unitsOf = [](int building) {
             return Value::array({Value::dictionary({{"UnitName", "1单元"}, {"UnitId", building * 10 + 1}}),
-                Value::dictionary({{"UnitName", "2单元"}, {"UnitId", building * 10 + 2}})});
+                                 Value::dictionary({{"UnitName", "2单元"}, {"UnitId", building * 10 + 2}})});
         };
-        return Value::dictionary({{"data",
-            Value::array({Value::dictionary({{"Summary", "三室两厅"}, {"ApartmentId", 7},
-                              {"BuildingsList",
-                                  Value::array({Value::dictionary({{"BuildingName", "1栋"}, {"BuildingsId", 71},
-                                                    {"UnitsList", unitsOf(71)}}),
-                                      Value::dictionary({{"BuildingName", "2栋"}, {"BuildingsId", 72},
-                                          {"UnitsList", unitsOf(72)}})})}}),
-                Value::dictionary({{"Summary", "两室一厅"}, {"ApartmentId", "8'"}})})}});
+        return Value::dictionary(
+            {{"data",
+              Value::array({Value::dictionary({{"Summary", "三室两厅"},
+                                               {"ApartmentId", 7},
+                                               {"BuildingsList",
+                                                Value::array({Value::dictionary({{"BuildingName", "1栋"},
+                                                                                 {"BuildingsId", 71},
+                                                                                 {"UnitsList", unitsOf(71)}}),
+                                                              Value::dictionary({{"BuildingName", "2栋"},
+                                                                                 {"BuildingsId", 72},
+                                                                                 {"UnitsList", unitsOf(72)}})})}}),
+                            Value::dictionary({{"Summary", "两室一厅"}, {"ApartmentId", "8'"}})})}});
     }
     SqliteManagerObject& rooms = SqliteManagerObject::getInstance();
 };
@@ -138,7 +142,7 @@ TEST_F(RoomChoiceTest, AReplyFillsTheTablesAndConditionsAreBound)
         auto db = kit::Sqlite::open(rooms.getSqlitePath());
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->update("INSERT INTO b2c_floor (pid, floorname, floorid) VALUES (?, ?, ?), (?, ?, ?)",
-            {Value("711"), Value("1F"), Value(1), Value("711"), Value("2F"), Value(2)}));
+                               {Value("711"), Value("1F"), Value(1), Value("711"), Value("2F"), Value(2)}));
     }
     EXPECT_EQ(rooms.getAllHouseFloor(Value(), Value(71), Value(711)).count(), 2);
     EXPECT_EQ(rooms.getAllHouseFloor(Value::dictionary({{"floorname", "2F"}}), Value(71), Value(711)).count(), 1);

@@ -51,7 +51,7 @@ QRgb corner(const QImage& image, int row, int column, int edge)
 TEST(QRCodeImage, ModulesFollowTheEncodersSymbol)
 {
     const QString texts[] = {"a", "13800138000", "https://example.com/u?id=42&x=y", QString::fromUtf8("张三的二维码"),
-        QString(300, 'Q') + "tail"};
+                             QString(300, 'Q') + "tail"};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.left(40).toStdString());
         const Symbol code = encode(text);
@@ -63,8 +63,8 @@ TEST(QRCodeImage, ModulesFollowTheEncodersSymbol)
         EXPECT_EQ(plain.pixels().size(), QSize(size, size));
         EXPECT_EQ(plain.scale(), 1.0);
         EXPECT_TRUE(showsSymbol(plain.pixels(), code.get(), edge, qRgba(0, 0, 0, 255)));
-        const kit::Image dots = QRCodeGenerator::qrImageForString(
-            text, size, QRCodeGenerator::Circle, QRCodeGenerator::Normal, QColor(0, 0, 255));
+        const kit::Image dots = QRCodeGenerator::qrImageForString(text, size, QRCodeGenerator::Circle,
+                                                                  QRCodeGenerator::Normal, QColor(0, 0, 255));
         EXPECT_TRUE(showsSymbol(dots.pixels(), code.get(), edge, qRgba(0, 0, 255, 255)));
     }
 }
@@ -88,14 +88,14 @@ TEST(QRCodeImage, RoundDotsWithSquarePositionMarks)
 {
     const Symbol code = encode("round");
     const int edge = 10, size = (code->width + 6) * edge, w = code->width;
-    const QImage marksSquare = QRCodeGenerator::qrImageForString(
-        "round", size, QRCodeGenerator::Circle, QRCodeGenerator::SquarePositionMarks, QColor())
+    const QImage marksSquare = QRCodeGenerator::qrImageForString("round", size, QRCodeGenerator::Circle,
+                                                                 QRCodeGenerator::SquarePositionMarks, QColor())
                                    .pixels();
     const QImage allRound =
         QRCodeGenerator::qrImageForString("round", size, QRCodeGenerator::Circle, QRCodeGenerator::Normal, QColor())
             .pixels();
-    const QImage allSquare = QRCodeGenerator::qrImageForString(
-        "round", size, QRCodeGenerator::Square, QRCodeGenerator::SquarePositionMarks, QColor())
+    const QImage allSquare = QRCodeGenerator::qrImageForString("round", size, QRCodeGenerator::Square,
+                                                               QRCodeGenerator::SquarePositionMarks, QColor())
                                  .pixels();
     int marks = 0, data = 0;
     for (int row = 0; row < w; ++row) {
@@ -157,5 +157,5 @@ TEST(QRCodeImage, OddInputsGiveNothingOrAnEmptyPicture)
     }
 
     EXPECT_EQ(QRCodeGenerator::qrImageForString("same", 333.3, 1, 1, Qt::darkGreen).pixels(),
-        QRCodeGenerator::qrImageForString("same", 333.3, 1, 1, Qt::darkGreen).pixels());
+              QRCodeGenerator::qrImageForString("same", 333.3, 1, 1, Qt::darkGreen).pixels());
 }

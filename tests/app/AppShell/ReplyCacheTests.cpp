@@ -16,14 +16,14 @@ namespace {
 QString address(const char* path)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QStringLiteral("http://127.0.0.1:8711/app/v1/") + QString::fromLatin1(path) + QStringLiteral("?test=")
-        + QString::fromLatin1(test->name());
+    return QStringLiteral("http://127.0.0.1:8711/app/v1/") + QString::fromLatin1(path) + QStringLiteral("?test=") +
+        QString::fromLatin1(test->name());
 }
 
 std::vector<ObjectStore::Object> entriesOf(const char* entity, const QString& url)
 {
-    return QuVan_CCoredataService::defaultService().managedObjectContext().fetch(
-        QString::fromLatin1(entity), {{QStringLiteral("url"), url}});
+    return QuVan_CCoredataService::defaultService().managedObjectContext().fetch(QString::fromLatin1(entity),
+                                                                                 {{QStringLiteral("url"), url}});
 }
 
 const std::vector<ObjectStore::Entity> kModel = {{"ComUrlDicModel", {"dicstr", "userid", "url"}, {"userid", "url"}}};
@@ -34,8 +34,8 @@ class ReplyCache : public SettingsTest {
 protected:
     static void signIn(const Value& userid)
     {
-        UserDefaults::writeUserDefaultObjectValue(
-            Value::dictionary({{"userid", userid}, {"name", "buyer"}}), UserDefaultKey::loginData);
+        UserDefaults::writeUserDefaultObjectValue(Value::dictionary({{"userid", userid}, {"name", "buyer"}}),
+                                                  UserDefaultKey::loginData);
     }
     static void signOut() { UserDefaults::clearUserDefaultWithKey(UserDefaultKey::loginData); }
 };
@@ -51,7 +51,7 @@ TEST_F(ReplyCache, AWriteUpdatesTheEntryOfItsUserAndAddress)
     EXPECT_EQ(entries[0].value("userid"), QString("1001"));
     EXPECT_EQ(entries[0].value("dicstr"), QString(R"({"result":true,"data":["b"]})"));
     EXPECT_EQ(ComUrlDicCoredataService::dicQueryByUserId("1001", url),
-        Value::dictionary({{"result", true}, {"data", Value::array({"b"})}}));
+              Value::dictionary({{"result", true}, {"data", Value::array({"b"})}}));
     // A numeric user id in the login data files under the same text.
     signIn(1001);
     ComUrlDicCoredataService::updateWithUrlStr_modelDic(url, Value::dictionary({{"n", 3}}));
@@ -60,7 +60,7 @@ TEST_F(ReplyCache, AWriteUpdatesTheEntryOfItsUserAndAddress)
 
     // The stored text survives the process: a second store on the same file reads it.
     ObjectStore again(QuVan_CCoredataService::defaultService().managedObjectContext().filePath(),
-        QuVan_CCoredataService::defaultService().managedObjectModel());
+                      QuVan_CCoredataService::defaultService().managedObjectModel());
     const auto stored = again.fetch("ComUrlDicModel", {{"userid", QString("1001")}, {"url", url}});
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value("dicstr"), QString(R"({"n":3})"));

@@ -46,14 +46,19 @@ TEST(SharedHelpers, IdentityCardAndMobileChecks)
         QString text;
         bool valid;
     };
-    const Case cards[] = {{"110101199003071234", true}, {"11010119900307123X", true}, {"11010119900307123x", true},
-                          {"110101900307123", true},    {"1101011990030712", false}, {"11010119900307123Y", false},
-                          {"", false},                  {" 110101199003071234", false}};
+    const Case cards[] = {{"110101199003071234", true},
+                          {"11010119900307123X", true},
+                          {"11010119900307123x", true},
+                          {"110101900307123", true},
+                          {"1101011990030712", false},
+                          {"11010119900307123Y", false},
+                          {"", false},
+                          {" 110101199003071234", false}};
     for (const Case& c : cards)
         EXPECT_EQ(CustomTool::isValidateIdentityCard(c.text), c.valid) << c.text.toStdString();
-    const Case phones[] = {{"13812345678", true},  {"14712345678", true},  {"15012345678", true},
-                           {"18512345678", true},  {"18012345678", true},  {"15412345678", false},
-                           {"17012345678", false}, {"14812345678", false}, {"1381234567", false},
+    const Case phones[] = {{"13812345678", true},   {"14712345678", true},  {"15012345678", true},
+                           {"18512345678", true},   {"18012345678", true},  {"15412345678", false},
+                           {"17012345678", false},  {"14812345678", false}, {"1381234567", false},
                            {"138123456789", false}, {"18112345678", false}, {"15,12345678", false}};
     for (const Case& c : phones)
         EXPECT_EQ(CustomTool::isValidtePhone(c.text), c.valid) << c.text.toStdString();
@@ -66,8 +71,12 @@ TEST(SharedHelpers, ColoursFromHexText)
         QColor colour;
     };
     const Case cases[] = {
-        {"FF6600", QColor(255, 102, 0)}, {"  #ff6600\n", QColor(255, 102, 0)}, {"#00000000", QColor(Qt::white)},
-        {"FFF", QColor(Qt::white)},      {"", QColor(Qt::white)},            {"GG0000", QColor(0, 0, 0)},
+        {"FF6600", QColor(255, 102, 0)},
+        {"  #ff6600\n", QColor(255, 102, 0)},
+        {"#00000000", QColor(Qt::white)},
+        {"FFF", QColor(Qt::white)},
+        {"", QColor(Qt::white)},
+        {"GG0000", QColor(0, 0, 0)},
         {"#123456", QColor(0x12, 0x34, 0x56)},
     };
     for (const Case& c : cases)

@@ -221,7 +221,8 @@ TEST(SmallViews, BlockTableTakesRowsHeightsAndChoicesFromItsCallbacks)
     table->initTableViewDataSourceAndDelegate(
         [&rows](kit::TableView&, int) { return rows; },
         [](kit::TableView& t, const kit::IndexPath& path) -> kit::TableViewCell* {
-            auto* cell = static_cast<SelectionCell*>(t.dequeueReusableCellWithIdentifier(SelectionCell::kReuseIdentifier));
+            auto* cell =
+                static_cast<SelectionCell*>(t.dequeueReusableCellWithIdentifier(SelectionCell::kReuseIdentifier));
             if (!cell)
                 cell = SelectionCell::loadFromNib();
             cell->setFrame(QRectF(0, 0, 200, path.row == 1 ? 60 : 36));

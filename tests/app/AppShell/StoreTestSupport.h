@@ -71,7 +71,7 @@ inline void removeDatabase(const QString& path)
     const QFileInfo info(path);
     QDir dir = info.absoluteDir();
     for (const QString& name :
-        dir.entryList({info.fileName() + QStringLiteral("*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+         dir.entryList({info.fileName() + QStringLiteral("*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString full = dir.filePath(name);
         if (QFileInfo(full).isDir())
             QDir(full).removeRecursively();
@@ -83,8 +83,8 @@ inline void removeDatabase(const QString& path)
 inline QStringList setAsideCopies(const QString& path)
 {
     const QFileInfo info(path);
-    return info.absoluteDir().entryList(
-        {info.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    return info.absoluteDir().entryList({info.fileName() + QStringLiteral(".corrupt-*")},
+                                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 // The writer that the crash tests kill: this test binary run again with only the disabled
@@ -100,8 +100,8 @@ inline bool runWriterAndKillIt(const QString& mode, const QString& folder, int a
     writer.setProcessEnvironment(environment);
     writer.setProcessChannelMode(QProcess::SeparateChannels);
     writer.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=StoreCrashWriter.DISABLED_WritesUntilKilled"),
-            QStringLiteral("--gtest_also_run_disabled_tests")});
+                 {QStringLiteral("--gtest_filter=StoreCrashWriter.DISABLED_WritesUntilKilled"),
+                  QStringLiteral("--gtest_also_run_disabled_tests")});
     if (!writer.waitForStarted(30000))
         return false;
     QByteArray output;

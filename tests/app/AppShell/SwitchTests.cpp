@@ -287,7 +287,8 @@ TEST(QVSwitch, LooksRightOnASettingsPage)
         const char* title;
         bool on;
         bool sex;
-    } rows[] = {{"仅Wi-Fi下显示图片", true, false}, {"消息推送", false, false}, {"性别", true, true}, {"性别", false, true}};
+    } rows[] = {
+        {"仅Wi-Fi下显示图片", true, false}, {"消息推送", false, false}, {"性别", true, true}, {"性别", false, true}};
     double y = 84;
     for (const auto& row : rows) {
         auto* cell = new kit::View(QRectF(0, y, 320, 50));

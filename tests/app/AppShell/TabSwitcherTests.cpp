@@ -77,8 +77,8 @@ private:
     QStringList titles_;
 };
 
-const QStringList kFourLists = {QString::fromUtf8("楼市动态"), QString::fromUtf8("购房指南"), QString::fromUtf8("政策解读"),
-                                QString::fromUtf8("看房日记")};
+const QStringList kFourLists = {QString::fromUtf8("楼市动态"), QString::fromUtf8("购房指南"),
+                                QString::fromUtf8("政策解读"), QString::fromUtf8("看房日记")};
 
 struct Stage {
     kt::VirtualClock clock;
@@ -215,8 +215,9 @@ TEST(XLSwitchView, ASwipeChoosesTheTitleOfThePageItSettlesOn)
 
 TEST(XLSwitchView, TheStripKeepsTheChosenTitleSixteenPointsInside)
 {
-    const QStringList titles = {QString::fromUtf8("楼市动态"), QString::fromUtf8("购房指南"), QString::fromUtf8("政策解读"),
-                                QString::fromUtf8("看房日记"), QString::fromUtf8("土地拍卖"), QString::fromUtf8("装修家居"),
+    const QStringList titles = {QString::fromUtf8("楼市动态"), QString::fromUtf8("购房指南"),
+                                QString::fromUtf8("政策解读"), QString::fromUtf8("看房日记"),
+                                QString::fromUtf8("土地拍卖"), QString::fromUtf8("装修家居"),
                                 QString::fromUtf8("二手房"),   QString::fromUtf8("金融贷款")};
     Stage s(titles);
     XLSwitchView* v = s.switcher();

@@ -101,10 +101,12 @@ protected:
     void waitForBinding(const std::weak_ptr<WebCityViewController>& weak)
     {
         navigation->finishTransition();
-        ASSERT_TRUE(kt::pumpUntil([&] {
-            auto p = weak.lock();
-            return !p || !p->isBinding();
-        }, 20000));
+        ASSERT_TRUE(kt::pumpUntil(
+            [&] {
+                auto p = weak.lock();
+                return !p || !p->isBinding();
+            },
+            20000));
     }
     static std::vector<QString> districtNames()
     {
@@ -334,12 +336,10 @@ TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
             ASSERT_TRUE(page);
         }
         kit::StatusHUD::clearHistory();
-        WebsitemanagementDao().replaceRegion(
-            {Websitemanagement::initWebsitemanagementWithAreaid(QStringLiteral("1"), QStringLiteral("2"),
-                                                                QStringLiteral("旧区"), QString())});
+        WebsitemanagementDao().replaceRegion({Websitemanagement::initWebsitemanagementWithAreaid(
+            QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("旧区"), QString())});
         server().reset();
-        server().injectFault(QStringLiteral("app/cityarea/list"), c.fault, 1, c.seconds,
-                             QString::fromUtf8(c.message));
+        server().injectFault(QStringLiteral("app/cityarea/list"), c.fault, 1, c.seconds, QString::fromUtf8(c.message));
         std::weak_ptr<WebCityViewController> weak = page;
         ASSERT_TRUE(kt::tap(cell(1, 0)));
         page.reset();
@@ -356,9 +356,8 @@ TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
 
 TEST_F(CityChoice, TheServerDownShowsAnErrorAndKeepsTheDatabase)
 {
-    WebsitemanagementDao().replaceRegion(
-        {Websitemanagement::initWebsitemanagementWithAreaid(QStringLiteral("1"), QStringLiteral("2"),
-                                                            QStringLiteral("旧区"), QString())});
+    WebsitemanagementDao().replaceRegion({Websitemanagement::initWebsitemanagementWithAreaid(
+        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("旧区"), QString())});
     setApiServerRoot(QStringLiteral("http://127.0.0.1:9/"));
     std::weak_ptr<WebCityViewController> weak = page;
     ASSERT_TRUE(kt::tap(cell(1, 0)));

@@ -61,10 +61,12 @@ protected:
         std::weak_ptr<WebCityViewController> weak = page;
         page.reset();
         navigation->finishTransition();
-        ASSERT_TRUE(kt::pumpUntil([&] {
-            auto p = weak.lock();
-            return !p || !p->isBinding();
-        }, 20000));
+        ASSERT_TRUE(kt::pumpUntil(
+            [&] {
+                auto p = weak.lock();
+                return !p || !p->isBinding();
+            },
+            20000));
     }
 
     // The district ids the filter panel offers: those the city page stored.
@@ -80,7 +82,8 @@ protected:
     {
         for (const Value& row : rows.elements())
             EXPECT_TRUE(districts.contains(row["areaid"].toString()))
-                << where << ": " << row["name"].toString().toStdString() << " in " << row["areaname"].toString().toStdString();
+                << where << ": " << row["name"].toString().toStdString() << " in "
+                << row["areaname"].toString().toStdString();
     }
 };
 
@@ -111,18 +114,21 @@ TEST_F(CityLists, TheListsSearchAndHotTermsFollowTheChosenCity)
         offered = offered || circle["name"].toString() == first["business"].toString();
     ASSERT_TRUE(offered) << first["business"].toString().toStdString();
     server().reset();
-    kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kAreaChoiceNotification,
-                                                  Value(first["businessid"].toString() + u'-' + first["business"].toString()));
+    kit::NotificationCenter::defaultCenter().post(
+        QVPickerViewController::kAreaChoiceNotification,
+        Value(first["businessid"].toString() + u'-' + first["business"].toString()));
     const QString circle = first["business"].toString();
-    ASSERT_TRUE(kt::pumpUntil([&] {
-        const Value rows = list->houseArrays();
-        if (rows.isEmpty() || list->mainTable->numberOfRowsInSection(0) != rows.count())
-            return false;
-        for (const Value& row : rows.elements())
-            if (row["business"].toString() != circle)
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] {
+            const Value rows = list->houseArrays();
+            if (rows.isEmpty() || list->mainTable->numberOfRowsInSection(0) != rows.count())
                 return false;
-        return true;
-    }, 15000));
+            for (const Value& row : rows.elements())
+                if (row["business"].toString() != circle)
+                    return false;
+            return true;
+        },
+        15000));
     ASSERT_TRUE(busyOverlayGone());
     const Value filtered = server().lastRequest("newhouse/list")["params"];
     EXPECT_EQ(filtered["websitecode"].toString(), "my");
@@ -143,8 +149,9 @@ TEST_F(CityLists, TheListsSearchAndHotTermsFollowTheChosenCity)
     auto search = push(std::make_shared<SearchVC>());
     ASSERT_TRUE(kt::pumpUntil([&] { return !server().lastRequest("search/list").isAbsent(); }));
     EXPECT_EQ(server().lastRequest("search/list")["params"]["websitecode"].toString(), "my");
-    const Value terms = server().call("app/v1/search/list", Value::dictionary({{"number", 3}, {"websitecode", "my"},
-                                                                              {"i", 1}, {"k", ClientKey()}}))["data"];
+    const Value terms =
+        server().call("app/v1/search/list",
+                      Value::dictionary({{"number", 3}, {"websitecode", "my"}, {"i", 1}, {"k", ClientKey()}}))["data"];
     ASSERT_EQ(terms.count(), 3);
     auto results = std::make_shared<SearchResultsVC>();
     results->setConditions(terms.at(0)["keyword"].toString());

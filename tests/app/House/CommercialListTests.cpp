@@ -51,8 +51,8 @@ TEST_F(CommercialList, OpensOnOfficesAndSwitchesToShops)
     EXPECT_EQ(list->featureType(), 3) << "the feature tags of the tab shown";
 
     ASSERT_TRUE(kt::tap(list->shopsBtn));
-    ASSERT_TRUE(kt::pumpUntil([&] { return list->houseArray().count() > 0 &&
-                                           list->houseArray().at(0)["htype"].intValue() == 2; }));
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] { return list->houseArray().count() > 0 && list->houseArray().at(0)["htype"].intValue() == 2; }));
     EXPECT_EQ(params()["htype"].toString(), "2");
     EXPECT_EQ(params()["currentPage"].toString(), "1");
     EXPECT_DOUBLE_EQ(list->line->frame().x(), 160);
@@ -94,7 +94,8 @@ TEST_F(CommercialList, FailuresShowTheirTextAndKeepTheRows)
         Fault fault;
         QString text;
     };
-    for (const Case& c : {Case{"refused", Fault::ResultFalse, "暂无楼盘"}, Case{"echo of another request", Fault::EchoMismatch, "请求超时"},
+    for (const Case& c : {Case{"refused", Fault::ResultFalse, "暂无楼盘"},
+                          Case{"echo of another request", Fault::EchoMismatch, "请求超时"},
                           Case{"dropped", Fault::CloseMidReply, "请求超时"}}) {
         SCOPED_TRACE(c.name);
         kit::StatusHUD::clearHistory();
@@ -170,7 +171,8 @@ TEST_F(CommercialList, ChoicesStillCountAfterComingBackAndOnlyWhenTheyAreItsOwn)
     navigation->popViewControllerAnimated(false);
 
     const int before = requestCount("newhouse/list");
-    kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kFeatureChoiceNotification, Value("繁华商圈"));
+    kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kFeatureChoiceNotification,
+                                                  Value("繁华商圈"));
     EXPECT_EQ(waitForRequest("newhouse/list", before + 1)["params"]["featurekey"].toString(), "繁华商圈");
     EXPECT_EQ(list->featureslabel->text(), "繁华商圈");
 

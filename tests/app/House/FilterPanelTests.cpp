@@ -25,11 +25,10 @@ class Posts : public QObject {
 public:
     Posts()
     {
-        for (const QString& name : {QVPickerViewController::kAreaChoiceNotification,
-                                    QVPickerViewController::kPriceChoiceNotification,
-                                    QVPickerViewController::kFeatureChoiceNotification,
-                                    QVPickerViewController::kRegionNotification,
-                                    QVPickerViewController::kTypeNotification}) {
+        for (const QString& name :
+             {QVPickerViewController::kAreaChoiceNotification, QVPickerViewController::kPriceChoiceNotification,
+              QVPickerViewController::kFeatureChoiceNotification, QVPickerViewController::kRegionNotification,
+              QVPickerViewController::kTypeNotification}) {
             kit::NotificationCenter::defaultCenter().addObserver(this, name, [this](const kit::Notification& n) {
                 seen << QPair<QString, QString>(n.name, n.object.toString());
             });
@@ -109,8 +108,8 @@ protected:
 TEST_F(FilterPanel, PriceBandsAndFeatureTags)
 {
     const QStringList labels = QVPickerViewController::priceBandLabels();
-    const QStringList keys{"0-5000", "5000-6000", "6000-7000", "7000-8000", "8000-9000", "9000-11000",
-                           "11000-15000", "15000-999999999"};
+    const QStringList keys{"0-5000",    "5000-6000",  "6000-7000",   "7000-8000",
+                           "8000-9000", "9000-11000", "11000-15000", "15000-999999999"};
     ASSERT_EQ(labels.size(), keys.size());
     EXPECT_EQ(labels.front(), "5千以下");
     EXPECT_EQ(labels.back(), "1.5万以上");
@@ -140,9 +139,8 @@ TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
     EXPECT_DOUBLE_EQ(list->view()->frame().height(), std::min(44.0 * (all.size() + 1), 300.0));
 
     // A district opens its streets beside the district column and posts nothing yet.
-    const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
-                                           return !d.circles.isEmpty();
-                                       }) - all.begin());
+    const int index = static_cast<int>(
+        std::find_if(all.begin(), all.end(), [](const District& d) { return !d.circles.isEmpty(); }) - all.begin());
     ASSERT_LT(index, all.size());
     const District& district = all[index];
     ASSERT_TRUE(tapListRow(list, index + 1));
@@ -203,7 +201,8 @@ TEST_F(FilterPanel, ChoiceModeDecidesWhatIsPosted)
         {2, 3, 1, {{"selectType", "品牌开发商"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("mode %1 column %2 row %3").arg(c.chooseType).arg(c.column).arg(c.row).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("mode %1 column %2 row %3").arg(c.chooseType).arg(c.column).arg(c.row).toStdString());
         posts.seen.clear();
         auto p = panel(c.column, c.chooseType);
         FilterColumnTable* list = c.column == 2 ? static_cast<FilterColumnTable*>(p->priceTable.get())
@@ -242,9 +241,8 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
     EXPECT_EQ(list->priceSelectImg->image().name(), kit::Image::named("down_select_n.png").name());
 
     // Area: a street filters by the street itself, shown by its name.
-    const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
-                                           return !d.circles.isEmpty();
-                                       }) - all.begin());
+    const int index = static_cast<int>(
+        std::find_if(all.begin(), all.end(), [](const District& d) { return !d.circles.isEmpty(); }) - all.begin());
     ASSERT_TRUE(kt::tap(list->regionBtn));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 1));
@@ -324,9 +322,8 @@ TEST_F(FilterPanel, AreaScreenshot)
     auto list = openList();
     ASSERT_TRUE(kt::tap(list->regionBtn));
     const auto& all = districts();
-    const int index = static_cast<int>(std::find_if(all.begin(), all.end(), [](const District& d) {
-                                           return d.circles.size() > 1;
-                                       }) - all.begin());
+    const int index = static_cast<int>(
+        std::find_if(all.begin(), all.end(), [](const District& d) { return d.circles.size() > 1; }) - all.begin());
     if (index < all.size()) {
         ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     }
@@ -486,14 +483,16 @@ TEST_F(FilterPanel, TopPriceBandIsReachableByATap)
 
     auto commercial = openCommercial();
     const int sent = requestCount("newhouse/list");
-    reach(commercial->regionBtn, commercial->priceBtn, [&] { return commercial->qvPickerViewCtrl(); },
-          [&] { return commercial->pricelanel->text(); }, "filter_panel_commercial_prices");
+    reach(
+        commercial->regionBtn, commercial->priceBtn, [&] { return commercial->qvPickerViewCtrl(); },
+        [&] { return commercial->pricelanel->text(); }, "filter_panel_commercial_prices");
     EXPECT_EQ(waitForRequest("newhouse/list", sent + 1)["params"]["pricekey"].toString(), "15000-999999999");
 
     navigation->popViewControllerAnimated(false);
     auto residential = openList();
-    reach(residential->regionBtn, residential->priceBtn, [&] { return residential->qvPickerViewCtrl(); },
-          [&] { return residential->pricelanel->text(); }, "filter_panel_residential_prices");
+    reach(
+        residential->regionBtn, residential->priceBtn, [&] { return residential->qvPickerViewCtrl(); },
+        [&] { return residential->pricelanel->text(); }, "filter_panel_residential_prices");
 }
 
 TEST_F(FilterPanel, ColumnTallerThanTheRoomScrollsToItsLastRow)

@@ -135,13 +135,12 @@ TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
     EXPECT_EQ(home->newsTable->frame().height(), 352);
     EXPECT_EQ(home->mainScrollView->contentSize().height(), home->newsTable->frame().bottom());
     home->newsTable->layoutIfNeeded();
-    home->mainScrollView->setContentOffset(QPointF(0, home->mainScrollView->contentSize().height() -
-                                                          home->mainScrollView->frame().height()), false);
+    home->mainScrollView->setContentOffset(
+        QPointF(0, home->mainScrollView->contentSize().height() - home->mainScrollView->frame().height()), false);
     ASSERT_TRUE(newsCell(7));
     EXPECT_TRUE(newsCell(7)->img_line->isHidden());
     EXPECT_FALSE(newsCell(6)->img_line->isHidden());
-    EXPECT_EQ(newsCell(0)->label_title->text(),
-              home->newsArr().at(0)[QStringLiteral("title")].toString());
+    EXPECT_EQ(newsCell(0)->label_title->text(), home->newsArr().at(0)[QStringLiteral("title")].toString());
 
     // The two sync requests carry none of the client's common parameters.
     const Value news = server().lastRequest(QStringLiteral("index/new"));
@@ -149,7 +148,8 @@ TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
     EXPECT_FALSE(news[QStringLiteral("params")].contains(QStringLiteral("i")));
     EXPECT_FALSE(news[QStringLiteral("params")].contains(QStringLiteral("k")));
     // No session code stored yet: an empty one, not the text "(null)".
-    EXPECT_EQ(news[QStringLiteral("headers")][QStringLiteral("cookie")].toString(), QStringLiteral("ASP.NET_SessionId="));
+    EXPECT_EQ(news[QStringLiteral("headers")][QStringLiteral("cookie")].toString(),
+              QStringLiteral("ASP.NET_SessionId="));
     EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 1);
     EXPECT_FALSE(UserDefaults::readText(UserDefaultKey::usercod).isEmpty());
     ASSERT_TRUE(kt::pumpUntil([] { return firstRunDone(); }));
@@ -306,7 +306,8 @@ TEST_F(HomeTab, OnlyANewerBuildIsOffered)
     const QString install = HomeViewController::installAddress(QStringLiteral("17.2"));
     EXPECT_TRUE(install.startsWith(QStringLiteral("itms-services://?action=download-manifest&url=https://")));
     EXPECT_TRUE(install.endsWith(QStringLiteral("/Quvan.plist")));
-    EXPECT_TRUE(HomeViewController::installAddress(QStringLiteral("7.1")).endsWith(QStringLiteral("/Quvan_ios7.plist")));
+    EXPECT_TRUE(
+        HomeViewController::installAddress(QStringLiteral("7.1")).endsWith(QStringLiteral("/Quvan_ios7.plist")));
 }
 
 TEST_F(HomeTab, AVersionReplyWithoutAVersionOffersNothing)
@@ -384,8 +385,7 @@ TEST_F(HomeTab, EveryEntryOpensItsScreenWithoutTheTabBar)
          [](kit::ViewController* c) { return dynamic_cast<ChooseHouseSubscriptionViewController*>(c) != nullptr; },
          nullptr},
         {"delegation", [&] { return home->btn_house_contrast.data(); },
-         [](kit::ViewController* c) { return dynamic_cast<CommitDelegationViewController*>(c) != nullptr; },
-         nullptr},
+         [](kit::ViewController* c) { return dynamic_cast<CommitDelegationViewController*>(c) != nullptr; }, nullptr},
         {"viewing bus", [&] { return home->btn_free_car.data(); },
          [](kit::ViewController* c) { return dynamic_cast<FreeCarViewController*>(c) != nullptr; },
          "quvanapp_kanfangche"},
@@ -450,12 +450,16 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
              return login && login->fromFlag() == 5 && login->delegate() != nullptr;
          }},
         {"an adviser",
-         [] { storeSignedIn(QStringLiteral("13800000001"), QStringLiteral("x"),
-                            Value::dictionary({{QStringLiteral("isadviser"), true}})); },
+         [] {
+             storeSignedIn(QStringLiteral("13800000001"), QStringLiteral("x"),
+                           Value::dictionary({{QStringLiteral("isadviser"), true}}));
+         },
          [](kit::ViewController* c) { return dynamic_cast<ConsultListVC*>(c) != nullptr; }},
         {"a buyer",
-         [] { storeSignedIn(QStringLiteral("13800000002"), QStringLiteral("x"),
-                            Value::dictionary({{QStringLiteral("userid"), 7}})); },
+         [] {
+             storeSignedIn(QStringLiteral("13800000002"), QStringLiteral("x"),
+                           Value::dictionary({{QStringLiteral("userid"), 7}}));
+         },
          [](kit::ViewController* c) { return dynamic_cast<BuyHouseAssistantListVC*>(c) != nullptr; }},
     };
     for (const Case& c : cases) {
@@ -465,7 +469,8 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
         openAndSettle();
         ASSERT_TRUE(kt::tap(home->btn_my_adviser));
         navigation->finishTransition();
-        EXPECT_TRUE(c.opened(navigation->topViewController())) << navigation->topViewController()->className().toStdString();
+        EXPECT_TRUE(c.opened(navigation->topViewController()))
+            << navigation->topViewController()->className().toStdString();
         closeScreens();
     }
 }

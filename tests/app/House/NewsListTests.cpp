@@ -43,7 +43,7 @@ int pageOf(const Value& request)
 {
     const Value params = request[QStringLiteral("params")];
     const Value page = params.contains(QStringLiteral("currentPage")) ? params[QStringLiteral("currentPage")]
-                                                                       : params[QStringLiteral("currentpage")];
+                                                                      : params[QStringLiteral("currentpage")];
     return page.intValue();
 }
 
@@ -63,9 +63,12 @@ protected:
         news = std::make_shared<HouseNewToListVC>();
         news->setInformationType(1);
         show(news);
-        ASSERT_TRUE(kt::pumpUntil([&] { return pages().size() == 4 && std::all_of(pages().begin(), pages().end(), [](auto* p) {
-            return p->rows().count() > 0;
-        }); }, 20000));
+        ASSERT_TRUE(kt::pumpUntil(
+            [&] {
+                return pages().size() == 4 &&
+                    std::all_of(pages().begin(), pages().end(), [](auto* p) { return p->rows().count() > 0; });
+            },
+            20000));
     }
     // One list page on its own, as the root of a stack.
     void openPage(int type)
@@ -97,10 +100,12 @@ protected:
     }
     static void idle(HouseNewsViewController* p)
     {
-        ASSERT_TRUE(kt::pumpUntil([&] {
-            return !kit::RefreshHeader::of(p->mainTable)->isRefreshing() &&
-                   !kit::RefreshFooter::of(p->mainTable)->isRefreshing();
-        }, 20000));
+        ASSERT_TRUE(kt::pumpUntil(
+            [&] {
+                return !kit::RefreshHeader::of(p->mainTable)->isRefreshing() &&
+                    !kit::RefreshFooter::of(p->mainTable)->isRefreshing();
+            },
+            20000));
     }
     static int tableRows(HouseNewsViewController* p)
     {
@@ -160,7 +165,8 @@ TEST_F(NewsTabs, OpeningAsksEveryTabForItsFirstPage)
     kt::screenshot(window.get(), "news_daily");
 
     ASSERT_TRUE(kt::tap(news->tabButton(2)));
-    const bool settled = kt::pumpUntil([&] { return news->switchView_->contentScrollView()->contentOffset().x() == w; });
+    const bool settled =
+        kt::pumpUntil([&] { return news->switchView_->contentScrollView()->contentOffset().x() == w; });
     ASSERT_TRUE(settled) << news->switchView_->contentScrollView()->contentOffset().x();
     idle(pages()[1]);
     kt::pumpFor(300);
@@ -173,8 +179,9 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
     const double w = kit::Window::screenSize().width();
     std::vector<QString> posted;
     QObject listener;
-    kit::NotificationCenter::defaultCenter().addObserver(&listener, HouseNewsNotification::SHOP,
-                                                         [&](const kit::Notification& n) { posted.push_back(n.object.toString()); });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        &listener, HouseNewsNotification::SHOP,
+        [&](const kit::Notification& n) { posted.push_back(n.object.toString()); });
 
     ASSERT_TRUE(kt::tap(news->tabButton(3)));
     EXPECT_EQ(posted, std::vector<QString>{QStringLiteral("3")});
@@ -203,11 +210,11 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
 
     // A swipe that settles past the named pages counts as the last tab.
     std::vector<QString> info;
-    kit::NotificationCenter::defaultCenter().addObserver(&listener, HouseNewsNotification::INFO,
-                                                         [&](const kit::Notification& n) { info.push_back(n.object.toString()); });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        &listener, HouseNewsNotification::INFO,
+        [&](const kit::Notification& n) { info.push_back(n.object.toString()); });
     news->isScroll(103);
     EXPECT_EQ(info, std::vector<QString>{QStringLiteral("4")});
-
 }
 
 TEST_F(NewsTabs, LoadMoreAppendsAndAFailedOneAsksForTheSamePageAgain)
@@ -278,8 +285,8 @@ TEST_F(NewsTabs, AFailedRefreshKeepsTheRowsTheTableShows)
     // The rows shown can still be opened.
     std::vector<Value> opened;
     QObject listener;
-    kit::NotificationCenter::defaultCenter().addObserver(&listener, HouseNewsNotification::todetails,
-                                                         [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        &listener, HouseNewsNotification::todetails, [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
     page->mainTable->layoutIfNeeded();
     ASSERT_TRUE(kt::tap(page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
     ASSERT_EQ(opened.size(), 1u);
@@ -313,8 +320,9 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         openPage(c.type);
         std::vector<Value> opened;
         QObject listener;
-        kit::NotificationCenter::defaultCenter().addObserver(&listener, HouseNewsNotification::todetails,
-                                                             [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
+        kit::NotificationCenter::defaultCenter().addObserver(
+            &listener, HouseNewsNotification::todetails,
+            [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
         // Once the list has settled, and apart from the tap before, so that the two do not make a
         // double click.
         kt::pumpFor(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -331,9 +339,8 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         EXPECT_EQ(opened.front()[QStringLiteral("id")], row[QStringLiteral("id")]);
         EXPECT_EQ(opened.front()[QStringLiteral("title")], row[QStringLiteral("title")]);
         // The row's own kind, where it has one, stands over the tab number.
-        EXPECT_EQ(opened.front()[QStringLiteral("type")], row.contains(QStringLiteral("type"))
-                                                              ? row[QStringLiteral("type")]
-                                                              : Value(QString::number(c.type)));
+        EXPECT_EQ(opened.front()[QStringLiteral("type")],
+                  row.contains(QStringLiteral("type")) ? row[QStringLiteral("type")] : Value(QString::number(c.type)));
         TearDown();
     }
 }

@@ -75,8 +75,8 @@ protected:
             for (const char* kind : {"1", "2", "3"}) {
                 const kit::Value reply = server().call(
                     "app/v1/newhouse/list",
-                    kit::Value::dictionary({{"htype", kind}, {"currentpage", 1}, {"pagesize", 200},
-                                            {"i", 123456}, {"k", ClientKey()}}));
+                    kit::Value::dictionary(
+                        {{"htype", kind}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
                 for (const kit::Value& row : reply["data"]["list"].elements()) {
                     District& d = byId[row["areaid"].toString()];
                     d.areaid = row["areaid"].toString();
@@ -98,8 +98,8 @@ protected:
         for (const District& d : districts()) {
             regions.push_back(Websitemanagement::initWebsitemanagementWithAreaid(d.areaid, "1", d.name, ""));
             for (const auto& circle : d.circles)
-                circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(d.areaid, circle.first,
-                                                                                     circle.second, ""));
+                circles.push_back(
+                    Websitemanagement::initWebsitemanagementWithAreaid(d.areaid, circle.first, circle.second, ""));
         }
         WebsitemanagementDao dao;
         dao.replaceRegion(regions);
@@ -118,10 +118,12 @@ protected:
     // The first load's busy overlay covers the screen until it has faded out.
     static bool busyOverlayGone()
     {
-        return kt::pumpUntil([] {
-            kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
-            return !hud || !hud->isVisible();
-        }, 5000);
+        return kt::pumpUntil(
+            [] {
+                kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
+                return !hud || !hud->isVisible();
+            },
+            5000);
     }
 
     static bool rowsArrive(kit::TableView* table, int rows, int section = 0)
@@ -140,7 +142,7 @@ protected:
     {
         auto* cell = qobject_cast<HouseCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, section)));
         return cell && cell->nameLab && !project["name"].toString().isEmpty() &&
-               cell->nameLab->text() == project["name"].toString();
+            cell->nameLab->text() == project["name"].toString();
     }
     // Waits until the window shows every picture it asked for, as a screenshot should.
     bool picturesShown() const

@@ -44,9 +44,9 @@ TEST_F(ProjectRow, PriceShowsTheWholeYuanOrUndecided)
         bool unitShown;
     };
     const Case cases[] = {
-        {Value(9800), "9800", true},        {Value("9800.6"), "9800", true}, {Value(9800.6), "9800", true},
-        {Value(0), "待定", false},          {Value(), "待定", false},        {Value(""), "待定", false},
-        {Value::null(), "待定", false},     {Value("面议"), "待定", false},
+        {Value(9800), "9800", true},    {Value("9800.6"), "9800", true}, {Value(9800.6), "9800", true},
+        {Value(0), "待定", false},      {Value(), "待定", false},        {Value(""), "待定", false},
+        {Value::null(), "待定", false}, {Value("面议"), "待定", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price.description().toStdString());
@@ -86,8 +86,8 @@ TEST_F(ProjectRow, LoadsTheSmallPictureOnceSlashedOrNotAndShowsTheDefaultWithout
     EXPECT_EQ(kit::imageURL(cell->picImage), slashed);
     EXPECT_EQ(slashed.toString(), "http://127.0.0.1:8711/upload/house/1_small.jpg");
 
-    for (const Value& row : {Value::dictionary(), Value::dictionary({{"imgurl", ""}}),
-                             Value::dictionary({{"pic", Value::null()}})}) {
+    for (const Value& row :
+         {Value::dictionary(), Value::dictionary({{"imgurl", ""}}), Value::dictionary({{"pic", Value::null()}})}) {
         cell->loadDatas(row, 1);
         EXPECT_TRUE(kit::imageURL(cell->picImage).isEmpty()) << "no download for " << row.description().toStdString();
         EXPECT_EQ(cell->picImage->image().name(), kit::Image::named("defaultImg1").name());
@@ -96,8 +96,11 @@ TEST_F(ProjectRow, LoadsTheSmallPictureOnceSlashedOrNotAndShowsTheDefaultWithout
 
 TEST_F(ProjectRow, TextsAndTheirFallbacks)
 {
-    cell->loadDatas(Value::dictionary({{"name", "锦城花园"}, {"areaname", "武侯区"}, {"business", "桐梓林"},
-                                       {"submittedtime", "2026-12-20"}, {"features", "地铁房 学区房"}}),
+    cell->loadDatas(Value::dictionary({{"name", "锦城花园"},
+                                       {"areaname", "武侯区"},
+                                       {"business", "桐梓林"},
+                                       {"submittedtime", "2026-12-20"},
+                                       {"features", "地铁房 学区房"}}),
                     1);
     EXPECT_EQ(cell->nameLab->text(), "锦城花园");
     EXPECT_EQ(cell->addressLab->text(), "武侯区 桐梓林");
@@ -144,9 +147,15 @@ TEST_F(ProjectRow, TagsFollowTheMeasuredNameAndEachOther)
 TEST_F(ProjectRow, RowScreenshot)
 {
     cell->setFrame(QRectF(0, 0, 320, HouseCell::kRowHeight));
-    cell->loadDatas(Value::dictionary({{"name", "锦城花园"}, {"areaname", "武侯区"}, {"business", "桐梓林"},
-                                       {"submittedtime", "2026-12-20 交房"}, {"features", "地铁房 学区房 品牌开发商"},
-                                       {"averageprice", 13800}, {"ce", 1}, {"hui", 1}, {"qiang", 1}}),
+    cell->loadDatas(Value::dictionary({{"name", "锦城花园"},
+                                       {"areaname", "武侯区"},
+                                       {"business", "桐梓林"},
+                                       {"submittedtime", "2026-12-20 交房"},
+                                       {"features", "地铁房 学区房 品牌开发商"},
+                                       {"averageprice", 13800},
+                                       {"ce", 1},
+                                       {"hui", 1},
+                                       {"qiang", 1}}),
                     1);
     kt::screenshot(cell.get(), "project_row");
 }

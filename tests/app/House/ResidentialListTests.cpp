@@ -53,25 +53,33 @@ protected:
     static qint64 projectsIn(const QString& circle)
     {
         return server()
-            .call("app/v1/newhouse/list", Value::dictionary({{"htype", "1"}, {"ispoop", "0"}, {"areakey", circle},
-                                                              {"currentpage", 1}, {"pagesize", 10},
-                                                              {"i", 123456}, {"k", ClientKey()}}))["data"]["count"]
+            .call("app/v1/newhouse/list",
+                  Value::dictionary({{"htype", "1"},
+                                     {"ispoop", "0"},
+                                     {"areakey", circle},
+                                     {"currentpage", 1},
+                                     {"pagesize", 10},
+                                     {"i", 123456},
+                                     {"k", ClientKey()}}))["data"]["count"]
             .integerValue();
     }
 
     // Settled: no load under way and neither the header nor the footer spinning.
     static bool settled(ScreenHouesViewController* list)
     {
-        return kt::pumpUntil([list] {
-            return !list->isLoading() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
-                   !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
-        }, 15000);
+        return kt::pumpUntil(
+            [list] {
+                return !list->isLoading() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
+                    !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
+            },
+            15000);
     }
 };
 
 Value summary(int n)
 {
-    return Value::dictionary({{"hid", QString::number(9000 + n)}, {"htype", 1}, {"name", QStringLiteral("楼盘%1").arg(n)}});
+    return Value::dictionary(
+        {{"hid", QString::number(9000 + n)}, {"htype", 1}, {"name", QStringLiteral("楼盘%1").arg(n)}});
 }
 
 }  // namespace
@@ -175,8 +183,8 @@ TEST_F(ResidentialList, HistoryKeepsItsNewestTwenty)
     const QString tapped = list->houseArrays().at(0)["hid"].toString();
     struct Case {
         const char* name;
-        int stored;          // entries before the tap
-        bool tappedListed;   // the tapped project among them (not the oldest)
+        int stored;  // entries before the tap
+        bool tappedListed;  // the tapped project among them (not the oldest)
         int after;
     };
     const Case cases[] = {
@@ -242,8 +250,12 @@ TEST_F(ResidentialList, FailuresShowTheLayersTextAndKeepTheRows)
         server().injectFault("newhouse/list", c.fault, 1, 0, "暂无更多楼盘");
         c.pullUp ? pullUp(list->mainTable) : pullDown(list->mainTable);
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
-        kt::pumpUntil([&] { return !list->loadHead() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
-                                   !kit::RefreshFooter::of(list->mainTable)->isRefreshing(); }, 3000);
+        kt::pumpUntil(
+            [&] {
+                return !list->loadHead() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
+                    !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
+            },
+            3000);
         EXPECT_EQ(list->houseArrays(), before);
         EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 10);
         EXPECT_TRUE(tapRow(list->mainTable, 9)) << "the rows shown are still there to open";

@@ -64,8 +64,13 @@ protected:
     static qint64 matches(const QString& keyword)
     {
         return server()
-            .call("app/v1/subhouse/seach", Value::dictionary({{"searchkey", keyword}, {"htype", "1"}, {"currentpage", 1},
-                                                              {"pagesize", 5}, {"i", 123456}, {"k", ClientKey()}}))["data"]["count"]
+            .call("app/v1/subhouse/seach",
+                  Value::dictionary({{"searchkey", keyword},
+                                     {"htype", "1"},
+                                     {"currentpage", 1},
+                                     {"pagesize", 5},
+                                     {"i", 123456},
+                                     {"k", ClientKey()}}))["data"]["count"]
             .integerValue();
     }
 };
@@ -75,7 +80,8 @@ protected:
 TEST_F(Search, HotTermsTitleTheThreeButtons)
 {
     auto page = openSearch();
-    const Value reply = server().call("app/v1/search/list", Value::dictionary({{"number", 3}, {"i", 1}, {"k", ClientKey()}}));
+    const Value reply =
+        server().call("app/v1/search/list", Value::dictionary({{"number", 3}, {"i", 1}, {"k", ClientKey()}}));
     ASSERT_GE(reply["data"].count(), 3);
     EXPECT_EQ(server().lastRequest("search/list")["params"]["number"].toString(), "3");
     ASSERT_TRUE(kt::pumpUntil([&] { return !page->hotButton(0)->titleForState(kit::Control::Normal).isEmpty(); }));
@@ -153,7 +159,8 @@ TEST_F(Search, ResultsCountHeadingAndPagesOfFive)
 {
     QString keyword;
     qint64 count = 0;
-    for (const char* candidate : {"城", "园", "中心", "国际", "华", "府", "苑", "天", "湾", "江", "悦", "景", "云", "湖", "里"}) {
+    for (const char* candidate :
+         {"城", "园", "中心", "国际", "华", "府", "苑", "天", "湾", "江", "悦", "景", "云", "湖", "里"}) {
         count = matches(candidate);
         if (count > 5 && count <= 15) {
             keyword = candidate;

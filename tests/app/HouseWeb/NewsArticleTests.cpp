@@ -74,9 +74,9 @@ protected:
     // A news row of the server, as the lists hand it on.
     static Value newsRow()
     {
-        const Value reply = server().call(QStringLiteral("app/v1/new/info"),
-                                          Value::dictionary({{QStringLiteral("currentpage"), 1},
-                                                             {QStringLiteral("pagesize"), 1}}));
+        const Value reply =
+            server().call(QStringLiteral("app/v1/new/info"),
+                          Value::dictionary({{QStringLiteral("currentpage"), 1}, {QStringLiteral("pagesize"), 1}}));
         return reply[QStringLiteral("data")][QStringLiteral("list")].at(0);
     }
     static QString root()
@@ -116,8 +116,9 @@ TEST_F(NewsArticle, TheAddressComesFromTheKeyTheOpenerNames)
          root() + QStringLiteral("/app/html/news.html?id=7&ios=1")},
         {"nid", Value::dictionary({{QStringLiteral("id"), 7}, {QStringLiteral("nid"), 25}}), 10,
          root() + QStringLiteral("/app/html/news.html?id=25&ios=1")},
-        {"whole address", Value::dictionary({{QStringLiteral("url"), server().root() + QStringLiteral("app/html/abouts.html")}}),
-         11, server().root() + QStringLiteral("app/html/abouts.html")},
+        {"whole address",
+         Value::dictionary({{QStringLiteral("url"), server().root() + QStringLiteral("app/html/abouts.html")}}), 11,
+         server().root() + QStringLiteral("app/html/abouts.html")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,11 +143,11 @@ TEST_F(NewsArticle, APictureTapOpensTheBrowserOnThatPicture)
 
     // The article's own script makes the link when a picture is tapped, where it has pictures;
     // a link of the same form stands in for one otherwise.
-    const QString script = QStringLiteral(
-        "(function(){var p=document.querySelectorAll('img.photo');"
-        "if(p.length>1){p[1].click();return p.length;}"
-        "location.href='iosapp#%1/a_thumbnail.jpg|%1/b_thumbnail.jpg#%1/b_thumbnail.jpg';return 2;})()")
-                               .arg(root());
+    const QString script =
+        QStringLiteral("(function(){var p=document.querySelectorAll('img.photo');"
+                       "if(p.length>1){p[1].click();return p.length;}"
+                       "location.href='iosapp#%1/a_thumbnail.jpg|%1/b_thumbnail.jpg#%1/b_thumbnail.jpg';return 2;})()")
+            .arg(root());
     const int count = evaluate(page->mainWebVIew, script).intValue();
     ASSERT_GE(count, 2);
     ASSERT_TRUE(kt::pumpUntil([&] { return page->photoBrowser() != nullptr; }, 10000));
@@ -169,9 +170,11 @@ TEST_F(NewsArticle, PictureLinksSwapThumbnailsAndFallBackToTheFirstPicture)
     };
     const QString base = root() + QStringLiteral("/upload/");
     const Case cases[] = {
-        {"second picture", QStringLiteral("http://h/x/iosapp#%1p1_thumbnail.jpg|%1p2_thumbnail.jpg#%1p2_thumbnail.jpg").arg(base),
-         true, 1},
-        {"not listed", QStringLiteral("http://h/x/iosapp#%1p1_thumbnail.jpg|%1p2_thumbnail.jpg#%1p9.jpg").arg(base), true, 0},
+        {"second picture",
+         QStringLiteral("http://h/x/iosapp#%1p1_thumbnail.jpg|%1p2_thumbnail.jpg#%1p2_thumbnail.jpg").arg(base), true,
+         1},
+        {"not listed", QStringLiteral("http://h/x/iosapp#%1p1_thumbnail.jpg|%1p2_thumbnail.jpg#%1p9.jpg").arg(base),
+         true, 0},
         {"escaped", QStringLiteral("http://h/x/iosapp%23%1p1.jpg%7C%1p2.jpg%23%1p2.jpg").arg(base), true, 1},
         {"no iosapp", QStringLiteral("http://h/x/page#a|b#b"), false, 0},
         {"no fragment", QStringLiteral("http://h/x/iosapp.html"), false, 0},
@@ -179,8 +182,8 @@ TEST_F(NewsArticle, PictureLinksSwapThumbnailsAndFallBackToTheFirstPicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::shared_ptr<PBPhotoBrowser> before = page->photoBrowser();
-        const bool allowed = page->shouldStartLoadWithRequest(*page->mainWebVIew, c.link,
-                                                              kit::WebViewNavigationType::LinkClicked);
+        const bool allowed =
+            page->shouldStartLoadWithRequest(*page->mainWebVIew, c.link, kit::WebViewNavigationType::LinkClicked);
         EXPECT_EQ(allowed, !c.opens);
         if (!c.opens)
             continue;
@@ -293,10 +296,12 @@ TEST_F(NewsArticle, TheDynamicPageShowsTheArticleWithoutTheAppsLinks)
     auto* title = dynamic_cast<kit::Label*>(page->navigationItem().titleView.data());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("动态详情页"));
-    ASSERT_TRUE(kt::pumpUntil([] {
-        const auto shown = kit::StatusHUD::history();
-        return !shown.empty() && shown.front().text == QStringLiteral("加载中...") && !kit::StatusHUD::isVisible();
-    }, 30000));
+    ASSERT_TRUE(kt::pumpUntil(
+        [] {
+            const auto shown = kit::StatusHUD::history();
+            return !shown.empty() && shown.front().text == QStringLiteral("加载中...") && !kit::StatusHUD::isVisible();
+        },
+        30000));
     kt::pumpFor(300);
     kt::screenshot(window.get(), "dynamic_page");
 }

@@ -38,7 +38,7 @@ struct OpenChat : IMreciveMessage {
 
 // Sits between the engine and the application delegate to see the stanzas themselves.
 struct Tap : QVChatMesDelegate {
-    explicit Tap(std::shared_ptr<AppDelegate> app) : app(std::move(app)) { }
+    explicit Tap(std::shared_ptr<AppDelegate> app) : app(std::move(app)) {}
     void getNewMessage(QVXMPPManager& sender, const Element& message) override
     {
         stanzas.push_back(message);
@@ -140,7 +140,8 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
         return user;
     }
-    std::unique_ptr<kit::xmpp::Client> consultant(const QString& name, ProsodyTestServer& server = ProsodyTestServer::shared())
+    std::unique_ptr<kit::xmpp::Client> consultant(const QString& name,
+                                                  ProsodyTestServer& server = ProsodyTestServer::shared())
     {
         auto client = xmpptest::onlineClient(server.config(name, QStringLiteral("pc")));
         EXPECT_TRUE(client->isOnline());
@@ -199,23 +200,26 @@ TEST_F(ChatEngine, OneToOneMessagesCarryThreadAndSendTimeBothWays)
     const QString wang = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
     auto consultant = this->consultant(wang);
     std::vector<Element> atConsultant;
-    QObject::connect(consultant.get(), &kit::xmpp::Client::messageReceived, [&](const Element& m) { atConsultant.push_back(m); });
+    QObject::connect(consultant.get(), &kit::xmpp::Client::messageReceived,
+                     [&](const Element& m) { atConsultant.push_back(m); });
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
 
-    ASSERT_TRUE(engine.xmppStream().send(
-        QVXMPPManager::chatMessageStanza(buyer, wang, QStringLiteral("请问还有房吗[001"), QStringLiteral("2026-03-01 10:00:00"))));
+    ASSERT_TRUE(engine.xmppStream().send(QVXMPPManager::chatMessageStanza(
+        buyer, wang, QStringLiteral("请问还有房吗[001"), QStringLiteral("2026-03-01 10:00:00"))));
     ASSERT_TRUE(pumpUntil([&] { return !atConsultant.empty(); }));
     const Element& sent = atConsultant.front();
     EXPECT_EQ(sent.childText(QStringLiteral("body")), QStringLiteral("请问还有房吗[001"));
     EXPECT_EQ(sent.childText(QStringLiteral("thread")), QStringLiteral("sdscF3"));
-    EXPECT_FALSE(sent.child(QStringLiteral("properties"), QStringLiteral("urn:quvan:xmpp:message-properties")).isNull());
+    EXPECT_FALSE(
+        sent.child(QStringLiteral("properties"), QStringLiteral("urn:quvan:xmpp:message-properties")).isNull());
     EXPECT_EQ(QVXMPPManager::sendTimeOfMessage(sent), QStringLiteral("2026-03-01 10:00:00"));
     EXPECT_EQ(QVXMPPManager::userOfAddress(sent.attribute(QStringLiteral("from"))), buyer);
 
     kit::Application& application = kit::Application::shared();
     application.becomeActive();
     const size_t shown = application.presentedLocalNotifications().size();
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("有的[002"), QStringLiteral("2026-03-01 10:01:00")));
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("有的[002"),
+                                                      QStringLiteral("2026-03-01 10:01:00")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
     const IMmessage& record = chat->received.front();
     EXPECT_EQ(record.content, QStringLiteral("有的[002"));
@@ -234,7 +238,8 @@ TEST_F(ChatEngine, OneToOneMessagesCarryThreadAndSendTimeBothWays)
 
     // In the background: stored and passed on, but no notification, and the count waits.
     application.enterBackground();
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("在吗"), QStringLiteral("2026-03-01 10:02:00")));
+    consultant->send(
+        QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("在吗"), QStringLiteral("2026-03-01 10:02:00")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
     EXPECT_EQ(application.presentedLocalNotifications().size(), shown + 1);
     EXPECT_EQ(engine.newMessageCount(), 1);
@@ -249,7 +254,8 @@ TEST_F(ChatEngine, ASecondAccountGetsItsOfflineMessagesAndTheFirstNoLongerReceiv
     auto consultant = this->consultant(wang);
 
     // Written while the second buyer is away: the server keeps it.
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("留言"), QStringLiteral("2026-03-01 09:00:00")));
+    consultant->send(
+        QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("留言"), QStringLiteral("2026-03-01 09:00:00")));
     pumpFor(300);
     signIn(second, kPassword);
     app->chatDidSignIn();
@@ -263,8 +269,10 @@ TEST_F(ChatEngine, ASecondAccountGetsItsOfflineMessagesAndTheFirstNoLongerReceiv
     EXPECT_EQ(contents(history(second, wang)), QStringList{QStringLiteral("留言")});
 
     // The first account is off the device: its messages stay with the server, in nobody's file here.
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, first, QStringLiteral("给第一位"), QStringLiteral("2026-03-01 09:05:00")));
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("给第二位"), QStringLiteral("2026-03-01 09:05:01")));
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, first, QStringLiteral("给第一位"),
+                                                      QStringLiteral("2026-03-01 09:05:00")));
+    consultant->send(QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("给第二位"),
+                                                      QStringLiteral("2026-03-01 09:05:01")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
     pumpFor(300);
     EXPECT_EQ(chat->received.back().content, QStringLiteral("给第二位"));
@@ -297,10 +305,13 @@ TEST_F(ChatEngine, DelayedGroupMessagesAreDroppedAndLiveOnesDelivered)
 
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     std::vector<Element> arrived;
-    QObject::connect(&engine.xmppStream(), &kit::xmpp::Client::messageReceived, [&](const Element& m) { arrived.push_back(m); });
+    QObject::connect(&engine.xmppStream(), &kit::xmpp::Client::messageReceived,
+                     [&](const Element& m) { arrived.push_back(m); });
     join(engine.xmppStream(), QStringLiteral("buyer"));
     ASSERT_TRUE(pumpUntil([&] {
-        return std::any_of(arrived.begin(), arrived.end(), [](const Element& m) { return m.childText(QStringLiteral("body")) == QLatin1String("earlier"); });
+        return std::any_of(arrived.begin(), arrived.end(), [](const Element& m) {
+            return m.childText(QStringLiteral("body")) == QLatin1String("earlier");
+        });
     }));
     say(QStringLiteral("now"));
     ASSERT_TRUE(pumpUntil([&] { return contents(chat->received).contains(QStringLiteral("now")); }));
@@ -313,7 +324,8 @@ TEST_F(ChatEngine, DelayedGroupMessagesAreDroppedAndLiveOnesDelivered)
 
 TEST_F(ChatEngine, ReconnectsAfterTheServerRestartsAndStoresEachMessageOnce)
 {
-    std::unique_ptr<ProsodyTestServer> server = ProsodyTestServer::own(static_cast<quint16>(ProsodyTestServer::shared().port() + 2));
+    std::unique_ptr<ProsodyTestServer> server =
+        ProsodyTestServer::own(static_cast<quint16>(ProsodyTestServer::shared().port() + 2));
     ASSERT_TRUE(server->isRunning());
     useServer(*server);
     const QString buyer = signedInBuyer(*server);
@@ -321,7 +333,8 @@ TEST_F(ChatEngine, ReconnectsAfterTheServerRestartsAndStoresEachMessageOnce)
     auto consultant = this->consultant(wang, *server);
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     engine.xmppReconnect().initialDelay = 0.3;
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("before"), QStringLiteral("2026-03-01 09:00:00")));
+    consultant->send(
+        QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("before"), QStringLiteral("2026-03-01 09:00:00")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
 
     ASSERT_TRUE(server->stop());
@@ -331,7 +344,8 @@ TEST_F(ChatEngine, ReconnectsAfterTheServerRestartsAndStoresEachMessageOnce)
     EXPECT_TRUE(engine.isLogined());
 
     consultant = this->consultant(wang, *server);
-    consultant->send(QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("after"), QStringLiteral("2026-03-01 09:10:00")));
+    consultant->send(
+        QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("after"), QStringLiteral("2026-03-01 09:10:00")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
     pumpFor(500);
     EXPECT_EQ(contents(history(buyer, wang)), (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
@@ -363,8 +377,9 @@ TEST_F(ChatEngine, ConsultantPhotoComesThroughTheAvatarModule)
     kit::xmpp::VCardTemp vcards(*consultant, store);
     const QByteArray photo = QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(500, '\x7f');
     bool published = false;
-    vcards.updateMyvCard(kit::xmpp::VCardTemp::photoVCard(QStringLiteral("王顾问"), photo, QStringLiteral("image/jpeg")),
-                         [&](bool ok) { published = ok; });
+    vcards.updateMyvCard(
+        kit::xmpp::VCardTemp::photoVCard(QStringLiteral("王顾问"), photo, QStringLiteral("image/jpeg")),
+        [&](bool ok) { published = ok; });
     ASSERT_TRUE(pumpUntil([&] { return published; }));
 
     kit::xmpp::VCardAvatar& avatars = QVXMPPManager::sharedInstance().xmppvCardAvatarModule();

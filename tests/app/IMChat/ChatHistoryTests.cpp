@@ -61,7 +61,8 @@ TEST_F(ChatHistory, FirstInsertMakesTheTableAndReadsBeforeThatAreEmpty)
     EXPECT_EQ(dao.selectNoReadedMsgsWithDboName(db, db), 0);
     EXPECT_TRUE(QFileInfo::exists(IMmessageDao::databasePath(db)));  // made empty by the reads
 
-    const IMmessage first = message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("你好[001"));
+    const IMmessage first =
+        message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("你好[001"));
     ASSERT_TRUE(dao.insertIMmessageWithDboName(db, first));
     auto raw = kit::Sqlite::open(IMmessageDao::databasePath(db));
     ASSERT_TRUE(raw);
@@ -79,10 +80,12 @@ TEST_F(ChatHistory, FirstInsertMakesTheTableAndReadsBeforeThatAreEmpty)
 TEST_F(ChatHistory, ConversationHoldsBothDirectionsOldestFirst)
 {
     fill();
-    const QStringList expected{QStringLiteral("w1"), QStringLiteral("me to wang"), QStringLiteral("w2"), QStringLiteral("w3")};
+    const QStringList expected{QStringLiteral("w1"), QStringLiteral("me to wang"), QStringLiteral("w2"),
+                               QStringLiteral("w3")};
     EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, db, QStringLiteral("wang"))), expected);
     EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, QStringLiteral("wang"), db)), expected);
-    EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, db, QStringLiteral("zhao"))), QStringList{QStringLiteral("only mine")});
+    EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, db, QStringLiteral("zhao"))),
+              QStringList{QStringLiteral("only mine")});
 }
 
 TEST_F(ChatHistory, GroupedListsStandForEachSenderWithTheNewestMessage)
@@ -95,17 +98,31 @@ TEST_F(ChatHistory, GroupedListsStandForEachSenderWithTheNewestMessage)
     };
     const Case cases[] = {
         {"history", [&] { return dao.selectHistoryGroupMsgsWithDboName(db, db); }, {"l1", "w3"}},
-        {"new since midnight", [&] { return dao.selectNewGroupMsgsWithDboName(db, db, QStringLiteral("2026-03-01 00:00:00")); },
+        {"new since midnight",
+         [&] { return dao.selectNewGroupMsgsWithDboName(db, db, QStringLiteral("2026-03-01 00:00:00")); },
          {"l1", "w3"}},
-        {"new since 00:00:01 excludes that second", [&] { return dao.selectNewGroupMsgsWithDboName(db, db, QStringLiteral("2026-03-01 00:00:01")); },
+        {"new since 00:00:01 excludes that second",
+         [&] { return dao.selectNewGroupMsgsWithDboName(db, db, QStringLiteral("2026-03-01 00:00:01")); },
          {"w3"}},
-        {"new since later", [&] { return dao.selectNewGroupMsgsWithDboName(db, db, QStringLiteral("2026-03-05 00:00:00")); }, {}},
+        {"new since later",
+         [&] { return dao.selectNewGroupMsgsWithDboName(db, db, QStringLiteral("2026-03-05 00:00:00")); },
+         {}},
         {"search part of a name", [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("an"), db); }, {"w3"}},
-        {"search ignores ASCII case", [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("LI"), db); }, {"l1"}},
-        {"search underscore is a wildcard", [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("i_x"), db); }, {"l1"}},
-        {"search percent is a wildcard", [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("w%g"), db); }, {"w3"}},
-        {"empty search matches everyone", [&] { return dao.selectMsgsLikedWithDboName(db, QString(), db); }, {"l1", "w3"}},
-        {"only the user's own messages: in no list", [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("zhao"), db); }, {}},
+        {"search ignores ASCII case",
+         [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("LI"), db); },
+         {"l1"}},
+        {"search underscore is a wildcard",
+         [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("i_x"), db); },
+         {"l1"}},
+        {"search percent is a wildcard",
+         [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("w%g"), db); },
+         {"w3"}},
+        {"empty search matches everyone",
+         [&] { return dao.selectMsgsLikedWithDboName(db, QString(), db); },
+         {"l1", "w3"}},
+        {"only the user's own messages: in no list",
+         [&] { return dao.selectMsgsLikedWithDboName(db, QStringLiteral("zhao"), db); },
+         {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(contents(c.query()), c.expected) << c.name;
@@ -113,8 +130,10 @@ TEST_F(ChatHistory, GroupedListsStandForEachSenderWithTheNewestMessage)
 
 TEST_F(ChatHistory, SameSecondMessagesGroupByTheLaterArrival)
 {
-    ASSERT_TRUE(dao.insertIMmessageWithDboName(db, message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("a"))));
-    ASSERT_TRUE(dao.insertIMmessageWithDboName(db, message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("b"))));
+    ASSERT_TRUE(dao.insertIMmessageWithDboName(
+        db, message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("a"))));
+    ASSERT_TRUE(dao.insertIMmessageWithDboName(
+        db, message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("b"))));
     EXPECT_EQ(contents(dao.selectHistoryGroupMsgsWithDboName(db, db)), QStringList{QStringLiteral("b")});
 }
 
@@ -127,7 +146,8 @@ TEST_F(ChatHistory, MarkingReadChangesOnlyThePeersMessagesToTheUser)
     for (const IMmessage& m : dao.selectMsgsWithDboName(db, db, QStringLiteral("wang")))
         EXPECT_EQ(m.status, 0) << m.content.toStdString();
     // A message of the user's own that was stored unread stays so.
-    ASSERT_TRUE(dao.insertIMmessageWithDboName(db, message(db, QStringLiteral("wang"), QStringLiteral("2026-03-04 00:00:00"), QStringLiteral("x"), 1)));
+    ASSERT_TRUE(dao.insertIMmessageWithDboName(
+        db, message(db, QStringLiteral("wang"), QStringLiteral("2026-03-04 00:00:00"), QStringLiteral("x"), 1)));
     ASSERT_TRUE(dao.updateMsgsReadedWithWithDboName(db, QStringLiteral("wang"), db));
     EXPECT_EQ(dao.selectMsgsWithDboName(db, db, QStringLiteral("wang")).back().status, 1);
 }
@@ -164,7 +184,9 @@ TEST_F(ChatHistory, NamesNeverReachOutsideTheDocumentsFolder)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IMmessageDao::databasePath(c.name), kit::Paths::documents() + QLatin1Char('/') + c.file);
-        ASSERT_TRUE(dao.insertIMmessageWithDboName(c.name, message(QStringLiteral("wang"), c.name, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("hi"))))
+        ASSERT_TRUE(dao.insertIMmessageWithDboName(
+            c.name,
+            message(QStringLiteral("wang"), c.name, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("hi"))))
             << c.name.toStdString();
         const QFileInfo info(IMmessageDao::databasePath(c.name));
         EXPECT_EQ(QDir(info.absolutePath()).canonicalPath(), documents) << c.name.toStdString();
@@ -172,7 +194,8 @@ TEST_F(ChatHistory, NamesNeverReachOutsideTheDocumentsFolder)
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(kit::Paths::documents()).filePath(QStringLiteral("../escape.db"))));
     // No name, no file: nothing is stored for nobody.
-    EXPECT_FALSE(dao.insertIMmessageWithDboName(QString(), message(QStringLiteral("wang"), QString(), QString(), QStringLiteral("x"))));
+    EXPECT_FALSE(dao.insertIMmessageWithDboName(
+        QString(), message(QStringLiteral("wang"), QString(), QString(), QStringLiteral("x"))));
 }
 
 TEST_F(ChatHistory, AHistoryThatRefusesMessagesIsSetAsideAndTheMessageKept)
@@ -183,24 +206,28 @@ TEST_F(ChatHistory, AHistoryThatRefusesMessagesIsSetAsideAndTheMessageKept)
     };
     const Case cases[] = {
         // Another program's table under the same name: caught by the check at opening.
-        {"another layout", "CREATE TABLE im_msg_his (_id INTEGER PRIMARY KEY, body TEXT); INSERT INTO im_msg_his (body) VALUES ('old')"},
+        {"another layout",
+         "CREATE TABLE im_msg_his (_id INTEGER PRIMARY KEY, body TEXT); INSERT INTO im_msg_his (body) VALUES ('old')"},
         // The right columns, but the table refuses every row: caught by the insert itself.
         {"a table that refuses rows",
-            "CREATE TABLE im_msg_his (_id INTEGER PRIMARY KEY, content, nickname, headimg, msg_from, msg_to, msg_time, "
-            "msg_type, content_type, status, other1, other2, other3, other4, other5);"
-            "INSERT INTO im_msg_his (content) VALUES ('old');"
-            "CREATE TRIGGER refuse BEFORE INSERT ON im_msg_his BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+         "CREATE TABLE im_msg_his (_id INTEGER PRIMARY KEY, content, nickname, headimg, msg_from, msg_to, msg_time, "
+         "msg_type, content_type, status, other1, other2, other3, other4, other5);"
+         "INSERT INTO im_msg_his (content) VALUES ('old');"
+         "CREATE TRIGGER refuse BEFORE INSERT ON im_msg_his BEGIN SELECT RAISE(ABORT, 'refused'); END"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const QString path = IMmessageDao::databasePath(db);
         ASSERT_TRUE(kit::Sqlite::open(path)->exec(c.sql));
-        const IMmessage incoming = message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("到了吗"));
+        const IMmessage incoming =
+            message(QStringLiteral("wang"), db, QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("到了吗"));
         ASSERT_TRUE(dao.storeIncoming(incoming));
-        EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, db, QStringLiteral("wang"))), QStringList{QStringLiteral("到了吗")});
+        EXPECT_EQ(contents(dao.selectMsgsWithDboName(db, db, QStringLiteral("wang"))),
+                  QStringList{QStringLiteral("到了吗")});
         const QFileInfo info(path);
-        const QStringList aside = info.absoluteDir().entryList({info.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files);
+        const QStringList aside =
+            info.absoluteDir().entryList({info.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files);
         ASSERT_EQ(aside.size(), 1);
         auto old = kit::Sqlite::open(info.absoluteDir().filePath(aside.front()));
         EXPECT_EQ(old->query(QStringLiteral("select * from im_msg_his")).size(), 1u);  // what it held, kept

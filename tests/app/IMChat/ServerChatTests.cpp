@@ -24,14 +24,17 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     QTemporaryDir data;
     QProcess server;
     server.start(QStringLiteral(QUVAN_SERVER_BINARY),
-                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(), QStringLiteral("--chat"),
-                  QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()), QStringLiteral("--chat-ca"), prosody.caFile()});
-    ASSERT_TRUE(pumpUntil([&] { return server.readAllStandardOutput().contains("listening on") ; }, 60000));
+                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(),
+                  QStringLiteral("--chat"), QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()),
+                  QStringLiteral("--chat-ca"), prosody.caFile()});
+    ASSERT_TRUE(pumpUntil([&] { return server.readAllStandardOutput().contains("listening on"); }, 60000));
 
     auto db = kit::Sqlite::open(data.filePath(QStringLiteral("quvan.db")));
     ASSERT_TRUE(db);
-    const kit::ValueArray advisers = db->query(QStringLiteral("select username, nickname from users where isadviser = 1"));
-    const kit::ValueArray buyers = db->query(QStringLiteral("select username, password from users where isadviser = 0 order by userid"));
+    const kit::ValueArray advisers =
+        db->query(QStringLiteral("select username, nickname from users where isadviser = 1"));
+    const kit::ValueArray buyers =
+        db->query(QStringLiteral("select username, password from users where isadviser = 0 order by userid"));
     ASSERT_FALSE(advisers.empty());
     ASSERT_FALSE(buyers.empty());
     const QString adviser = advisers.front()["username"].toString();
@@ -66,7 +69,8 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
             kit::testing::pumpFor(200);
             return !store.photo(adviserJid).isEmpty();
         },
-        30000)) << server.readAllStandardError().toStdString();
+        30000))
+        << server.readAllStandardError().toStdString();
     EXPECT_FALSE(avatars.photoDataForJID(adviserJid).isEmpty());
 
     client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),

@@ -26,7 +26,8 @@ protected:
             {"newhouse/list",
              [](QVHttpClient& c) { c.postGetBuildingScreening(Value(), Value(), Value(), 1, 10, "1", "1", "0"); }},
             {"subhouse/seach", [](QVHttpClient& c) { c.postSearch("", "", 1, 5, "", "", "", 1); }},
-            {"newhouse/seach", [](QVHttpClient& c) { c.postSearchWithUserName("", "", 1, 1, 10, "", "", "", "", "", ""); }},
+            {"newhouse/seach",
+             [](QVHttpClient& c) { c.postSearchWithUserName("", "", 1, 1, 10, "", "", "", "", "", ""); }},
             {"newhouse/seach/list", [](QVHttpClient& c) { c.postSearchListWithUserName("", "", 1, 1, 10, "", ""); }},
             {"newhouse/recommend", [](QVHttpClient& c) { c.postNewHouseRecommendsWithUserName("", "", "", ""); }},
             {"search/list", [](QVHttpClient& c) { c.postSearchTerm(3); }},
@@ -38,12 +39,12 @@ protected:
     {
         Value reply;
         bool done = false;
-        BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
-            Value(), Value(), Value(), 1, 50, Value("1"), Value("2"), Value("0"),
-            [&](const Value& r, const std::optional<kit::Error>&) {
-                reply = r;
-                done = true;
-            });
+        BlackGlobalRequest::postGetBuildingScreeningWithAreakey(Value(), Value(), Value(), 1, 50, Value("1"),
+                                                                Value("2"), Value("0"),
+                                                                [&](const Value& r, const std::optional<kit::Error>&) {
+                                                                    reply = r;
+                                                                    done = true;
+                                                                });
         EXPECT_TRUE(kit::testing::pumpUntil([&] { return done; }, 15000));
         return reply;
     }
@@ -65,7 +66,7 @@ TEST_F(ChosenSite, EveryListAndSearchRequestCarriesTheChosenCitysCode)
 {
     struct Case {
         const char* areaid;  // the chosen city, none for ""
-        const char* code;    // what the requests carry
+        const char* code;  // what the requests carry
     };
     for (const Case& c : {Case{"", ""}, Case{"510700", "my"}, Case{"110100", "bj"}}) {
         SCOPED_TRACE(c.code);
@@ -83,10 +84,12 @@ TEST_F(ChosenSite, EveryListAndSearchRequestCarriesTheChosenCitysCode)
         }
         server().reset();
         const Value list = blockList();
-        EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["websitecode"].toString(), QString::fromLatin1(c.code));
+        EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["websitecode"].toString(),
+                  QString::fromLatin1(c.code));
 
         // And the server answered with that city's projects (成都's when none is chosen).
-        const QSet<QString> districts = districtsOf(*c.areaid ? QString::fromLatin1(c.areaid) : QStringLiteral("510100"));
+        const QSet<QString> districts =
+            districtsOf(*c.areaid ? QString::fromLatin1(c.areaid) : QStringLiteral("510100"));
         ASSERT_FALSE(districts.isEmpty());
         ASSERT_GE(list["data"]["list"].count(), 10);
         for (const Value& row : list["data"]["list"].elements())

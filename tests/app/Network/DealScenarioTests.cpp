@@ -30,10 +30,10 @@ TEST_F(DealScenario, ACouponIsOrderedPaidAndShownPaid)
         if (list.count() == 0)
             break;
         for (const Value& row : list.elements()) {
-            const Value detail = accepted([&](QVHttpClient& c) {
-                c.postCouponDetailWithUserName("", "", row["fid"], "", code());
-            })["data"];
-            const auto start = QDateTime::fromString(detail["starttime"].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const Value detail = accepted(
+                [&](QVHttpClient& c) { c.postCouponDetailWithUserName("", "", row["fid"], "", code()); })["data"];
+            const auto start =
+                QDateTime::fromString(detail["starttime"].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (row["maxnumber"].integerValue() > 0 && !detail["isenroll"].boolValue() &&
                 start <= QDateTime::currentDateTime()) {
                 fid = row["fid"].toString();
@@ -44,7 +44,8 @@ TEST_F(DealScenario, ACouponIsOrderedPaidAndShownPaid)
     ASSERT_FALSE(fid.isEmpty());
 
     const auto order = run([&](QVHttpClient& c) {
-        c.postFavoriteOrderWithBayId(fid, "273", "张伟", "13812345678", 1, "11010519491231002X", Value(), "", "iPhone 6");
+        c.postFavoriteOrderWithBayId(fid, "273", "张伟", "13812345678", 1, "11010519491231002X", Value(), "",
+                                     "iPhone 6");
     });
     ASSERT_EQ(order.callback, Callback::getFavoriteOrderWithStatus);
     ASSERT_TRUE(order.status && order.result["result"].boolValue()) << order.result.toJson().constData();
@@ -130,16 +131,18 @@ TEST_F(DealScenario, OperationsPutTheirRulesOnTheWire)
          "/app/v1/user/order/list", Value::dictionary({{"type", "2"}})},
         {"unpaid orders", [](QVHttpClient& c) { c.postMyOdersWithUserName("demo", "x", "999", 1, 10, "", "", "2"); },
          "/app/v1/user/order/list", Value::dictionary({{"type", "1"}})},
-        {"withdrawable items", [](QVHttpClient& c) { c.postBillApplyWithCurrentpage(1, 10, 1); }, "/app/v1/user/bill/list",
-         Value::dictionary({{"cashtype", "1"}})},
+        {"withdrawable items", [](QVHttpClient& c) { c.postBillApplyWithCurrentpage(1, 10, 1); },
+         "/app/v1/user/bill/list", Value::dictionary({{"cashtype", "1"}})},
         {"all bill items", [](QVHttpClient& c) { c.postBillApplyWithCurrentpage(1, 10, 0); }, "/app/v1/user/bill/list",
          Value::dictionary({{"cashtype", Value()}})},
-        {"the coupon order asks no sex", [](QVHttpClient& c) {
-             c.postFavoriteOrderWithBayId("1", "273", "张伟", "13812345678", 1, "x", "1", "", "");
-         }, "/app/v1/user/mycoupon/favour", Value::dictionary({{"sex", ""}, {"websitecode", ""}})},
-        {"the booking form replaces the standard keys", [](QVHttpClient& c) {
+        {"the coupon order asks no sex",
+         [](QVHttpClient& c) { c.postFavoriteOrderWithBayId("1", "273", "张伟", "13812345678", 1, "x", "1", "", ""); },
+         "/app/v1/user/mycoupon/favour", Value::dictionary({{"sex", ""}, {"websitecode", ""}})},
+        {"the booking form replaces the standard keys",
+         [](QVHttpClient& c) {
              c.postBayNumOrderWithBayId(Value::dictionary({{"apptype", "9"}, {"i", "1"}, {"id", "3"}}));
-         }, "/app/v1/user/mycoupon/number", Value::dictionary({{"apptype", "9"}, {"id", "3"}})},
+         },
+         "/app/v1/user/mycoupon/number", Value::dictionary({{"apptype", "9"}, {"id", "3"}})},
         {"the payment order names only the order", [](QVHttpClient& c) { c.postAlipayOrderWithData("7"); },
          "/app/v1/alipay/pay", Value::dictionary({{"orderid", "7"}, {"username", Value()}, {"userid", Value()}})},
     };
@@ -195,14 +198,15 @@ TEST_F(DealScenario, RequestsThatCannotBeBuiltReportAtOnce)
         {"group purchases without a user name",
          [](QVHttpClient& c) { c.postGrouppurchaseListWithUserName(Value(), "", 1, 5, "", "", Value(), Value()); },
          Callback::getGrouppurchaseListWithStatus, Value::dictionary({{"message", "请求超时"}}), false},
-        {"share record without an activity", [](QVHttpClient& c) { c.postShareSuccessWithUserName("demo", Value(), "1"); },
+        {"share record without an activity",
+         [](QVHttpClient& c) { c.postShareSuccessWithUserName("demo", Value(), "1"); },
          Callback::getShareSuccessWithStatus, Value(), false},
         {"favourite projects", [](QVHttpClient& c) { c.postMyMarkHouseWithCurrentpage(1, 10, ""); },
          Callback::getMyMarkHouseWithStatus, Value(), false},
         {"bill list signed out", [](QVHttpClient& c) { c.postMyBillListWithCurrentpage(1, 10); },
          Callback::getBillListWithStatus, Value(), true},
-        {"payment order", [](QVHttpClient& c) { c.postAlipayOrderWithData("1"); }, Callback::getAlipayOrderInfoWithStatus,
-         Value(), true},
+        {"payment order", [](QVHttpClient& c) { c.postAlipayOrderWithData("1"); },
+         Callback::getAlipayOrderInfoWithStatus, Value(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -48,50 +48,50 @@ std::vector<Sample> accountSamples()
     const QString pay = DataTypeManipulation::myThreedMD5(QStringLiteral("666666"));
     return {
         {[code](QVHttpClient& c) {
-             c.postRegistWithUserName("13900000000", DataTypeManipulation::myThreedMD5("abc123"), "000000", "", code());
-         }},
+            c.postRegistWithUserName("13900000000", DataTypeManipulation::myThreedMD5("abc123"), "000000", "", code());
+        }},
         {[name, hash](QVHttpClient& c) { c.postLoginWithUserName(name(), hash(), "", ""); }},
         {[](QVHttpClient& c) { c.postEmailValitateWithUserName("", "", "13900000001", "", ""); }},
         {[name, hash, code, login](QVHttpClient& c) {
-             c.postSafePasswordSendWithUserName(name(), hash(), login("tel"), "", code());
-         }},
+            c.postSafePasswordSendWithUserName(name(), hash(), login("tel"), "", code());
+        }},
         {[name, hash, code, login](QVHttpClient& c) {
-             c.postSafePasswordSendEmailCodeWithUserName(name(), hash(), login("email"), "", code());
-         }},
+            c.postSafePasswordSendEmailCodeWithUserName(name(), hash(), login("email"), "", code());
+        }},
         {[login](QVHttpClient& c) { c.postEmailValitateWithUserName_Type("", "", login("tel"), "", "", "pwd"); }},
         {[hash, code, login](QVHttpClient& c) {
-             c.postBackPwdWithUserName(login("tel"), hash(), "", code(), "000000");
-         }},
+            c.postBackPwdWithUserName(login("tel"), hash(), "", code(), "000000");
+        }},
         {[hash, code, login](QVHttpClient& c) {
-             c.postSendeMailCodeWithUserName(login("tel"), hash(), login("email"), code());
-         }},
+            c.postSendeMailCodeWithUserName(login("tel"), hash(), login("email"), code());
+        }},
         {[name, hash, code, login](QVHttpClient& c) {
-             c.postBindingEmailWithUserName(name(), hash(), login("email"), "000000", code());
-         }},
+            c.postBindingEmailWithUserName(name(), hash(), login("email"), "000000", code());
+        }},
         {[name, hash, code, login](QVHttpClient& c) {
-             c.postSetCashAccountWithUserName(name(), hash(), login("cashaccount"), code());
-         }},
+            c.postSetCashAccountWithUserName(name(), hash(), login("cashaccount"), code());
+        }},
         {[name, hash, code, pay](QVHttpClient& c) { c.postSafePasswordWithUserName(name(), hash(), pay, code()); }},
         {[name, hash, code, pay](QVHttpClient& c) {
-             c.postSettingSafePasswordBindingEmailWithUserName(name(), hash(), pay, "000000", code());
-         }},
+            c.postSettingSafePasswordBindingEmailWithUserName(name(), hash(), pay, "000000", code());
+        }},
         {[name, hash, code, pay](QVHttpClient& c) {
-             c.postSafePasswordEmailUpdateWithUserName(name(), hash(), pay, "000000", code());
-         }},
+            c.postSafePasswordEmailUpdateWithUserName(name(), hash(), pay, "000000", code());
+        }},
         {[name, hash, code, login](QVHttpClient& c) {
-             c.postUserInfoWithUserName(name(), hash(), login("userid"), "", code());
-         }},
+            c.postUserInfoWithUserName(name(), hash(), login("userid"), "", code());
+        }},
         {[name, hash, code, login](QVHttpClient& c) {
-             c.postUpdateUserInfoWithUserName(name(), hash(), login("nickname"), login("realname"), login("sex"),
-                                              login("tel"), login("idnumber"), login("address"), "", code());
-         }},
+            c.postUpdateUserInfoWithUserName(name(), hash(), login("nickname"), login("realname"), login("sex"),
+                                             login("tel"), login("idnumber"), login("address"), "", code());
+        }},
         {[name, hash, code](QVHttpClient& c) { c.postUpdatePsdWithUserName(name(), hash(), hash(), hash(), code()); }},
         {[name, hash, code, pay](QVHttpClient& c) {
-             c.postUpdateSafePsdWithUserName(name(), hash(), pay, pay, code());
-         }},
+            c.postUpdateSafePsdWithUserName(name(), hash(), pay, pay, code());
+        }},
         {[login](QVHttpClient& c) {
-             c.postUploadUserWithUserName("1a0018970a3b2c4d", login("userid"), 2, "", "", "2.0");
-         }},
+            c.postUploadUserWithUserName("1a0018970a3b2c4d", login("userid"), 2, "", "", "2.0");
+        }},
         {[login](QVHttpClient& c) { c.postInvitationCodeWithInviter(login("tel"), "10003"); }},
         {[](QVHttpClient& c) { c.postNewVersionWithType(0); }},
         {[name, hash, code](QVHttpClient& c) { c.postAdvertListWithUserName(name(), hash(), 1, "", code()); }},
@@ -137,16 +137,16 @@ std::vector<Sample> contentSamples()
         {[name, hash, code](QVHttpClient& c) { c.postPolicyListWithUserName(name(), hash(), 1, 10, "", code()); }},
         {[name, hash, code](QVHttpClient& c) { c.postNewsMarkWithUserName(name(), hash(), 1, "", code()); }},
         {[name, hash, code](QVHttpClient& c) {
-             c.postNSearchWithUserName(name(), hash(), QStringLiteral("成都"), 1, 10, "", code());
-         }},
+            c.postNSearchWithUserName(name(), hash(), QStringLiteral("成都"), 1, 10, "", code());
+        }},
         {[name, hash, code, userid](QVHttpClient& c) {
-             c.postFeedbackWithUserName(name(), hash(), userid(), QStringLiteral("楼盘详情页能否增加周边学校的信息？"),
-                                        "", code(), "demo@example.com");
-         }},
+            c.postFeedbackWithUserName(name(), hash(), userid(), QStringLiteral("楼盘详情页能否增加周边学校的信息？"),
+                                       "", code(), "demo@example.com");
+        }},
         {[name, hash, code](QVHttpClient& c) { c.postAppListWithUserName(name(), hash(), "", code()); }},
         {[name, hash, code, userid](QVHttpClient& c) {
-             c.postFavorablelistMarkWithUserName(name(), hash(), userid(), 1, "", code());
-         }},
+            c.postFavorablelistMarkWithUserName(name(), hash(), userid(), 1, "", code());
+        }},
     };
 }
 
@@ -212,28 +212,30 @@ std::vector<Sample> orderSamples()
     const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
     return {
         {[=](QVHttpClient& c) {
-             c.postCouponBuyWithUserName(name(), password(), userid(), "张伟", "13812345678", 1, "510107198803150011",
-                                         "1", 1, 0, 0, "", code());
-         }},
-        {[=](QVHttpClient& c) { c.postHousePayInfoWithUserName(name(), password(), userid(), "1001011011", "", code()); }},
+            c.postCouponBuyWithUserName(name(), password(), userid(), "张伟", "13812345678", 1, "510107198803150011",
+                                        "1", 1, 0, 0, "", code());
+        }},
         {[=](QVHttpClient& c) {
-             c.postHousePayWithUserName(name(), password(), userid(), "张伟", "1001011011", 1, 1, "510107198803150011",
-                                        "13812345678", "成都市武侯区", 1, 30, "", 2, "", 0, "", code());
-         }},
+            c.postHousePayInfoWithUserName(name(), password(), userid(), "1001011011", "", code());
+        }},
+        {[=](QVHttpClient& c) {
+            c.postHousePayWithUserName(name(), password(), userid(), "张伟", "1001011011", 1, 1, "510107198803150011",
+                                       "13812345678", "成都市武侯区", 1, 30, "", 2, "", 0, "", code());
+        }},
         {[=](QVHttpClient& c) { c.postNewsListWithUserName("", "", 1, 10, "", code()); }},
         {[](QVHttpClient& c) { c.postRadarFindHouseAddress("武侯区", "1", "80-100", "104.06,30.64", "10000-15000"); }},
         {[](QVHttpClient& c) {
-             c.postBayNumOrderWithBayId(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")},
-                                                           {QStringLiteral("name"), QStringLiteral("张伟")},
-                                                           {QStringLiteral("tel"), QStringLiteral("13812345678")},
-                                                           {QStringLiteral("paytype"), QStringLiteral("2")}}));
-         }},
+            c.postBayNumOrderWithBayId(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")},
+                                                          {QStringLiteral("name"), QStringLiteral("张伟")},
+                                                          {QStringLiteral("tel"), QStringLiteral("13812345678")},
+                                                          {QStringLiteral("paytype"), QStringLiteral("2")}}));
+        }},
         {[](QVHttpClient& c) {
-             c.postFavoriteOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", Value(), "", "");
-         }},
+            c.postFavoriteOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", Value(), "", "");
+        }},
         {[](QVHttpClient& c) {
-             c.postSecondKillOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", 1, "", "", 2);
-         }},
+            c.postSecondKillOrderWithBayId("1", "273", "张伟", "13812345678", 1, "510107198803150011", 1, "", "", 2);
+        }},
         {[](QVHttpClient& c) { c.postMapFindHouseInfoWithData(1, 0); }},
         {[](QVHttpClient& c) { c.postOrderDetaileWithData("1"); }},
         {[](QVHttpClient& c) { c.postAlipayOrderWithData("1"); }},
@@ -264,7 +266,9 @@ std::vector<Sample> projectSamples()
         {[=](QVHttpClient& c) { c.postHouseCouponDetailWithUserName(name(), password(), "1", "", code()); }},
         {[=](QVHttpClient& c) { c.postHouseSeckillListWithUserName(name(), password(), "1001", 1, 5, "", code()); }},
         {[=](QVHttpClient& c) { c.postHouseSeckillDetailWithUserName(name(), password(), "1", "", code()); }},
-        {[=](QVHttpClient& c) { c.postHouseGrouppurchaseListWithUserName(name(), password(), "1001", 1, 5, "", code()); }},
+        {[=](QVHttpClient& c) {
+            c.postHouseGrouppurchaseListWithUserName(name(), password(), "1001", 1, 5, "", code());
+        }},
         {[=](QVHttpClient& c) { c.postHouseGrouppurchaseDetailWithUserName(name(), password(), "1", "", code()); }},
     };
 }
@@ -320,23 +324,29 @@ std::vector<Sample> roomAndCommentSamples()
     const auto code = [stored] { return stored(UserDefaultKey::usercod); };
     const auto userid = [stored] { return stored(UserDefaultKey::loginData)[QStringLiteral("userid")]; };
     return {
-        {[](QVHttpClient& c) { c.postHouseCommentAddWithHid("1001", "样板间不错，期待开盘。", 1, "newhouse/comment/add"); }},
+        {[](QVHttpClient& c) {
+            c.postHouseCommentAddWithHid("1001", "样板间不错，期待开盘。", 1, "newhouse/comment/add");
+        }},
         {[](QVHttpClient& c) { c.postHouseCommentListWithHid("1001", 1, 1, 5, "newhouse/comment/list"); }},
         {[=](QVHttpClient& c) { c.postHousetypeListWithUserName(name(), password(), "1001", "", code()); }},
         {[](QVHttpClient& c) { c.postHouseBasicInfoWithHid("1001", 1); }},
         {[](QVHttpClient& c) { c.postHousetypeDetailWithHid("10011", 1); }},
         {[](QVHttpClient& c) { c.postHouseDistributeWithHid("10011"); }},
         {[=](QVHttpClient& c) {
-             c.postHousetypeCommentAddWithUserName(name(), password(), "10011", "这个户型很方正。", userid(),
-                                                   UIDeviceHardware().platformString(), "", code());
-         }},
+            c.postHousetypeCommentAddWithUserName(name(), password(), "10011", "这个户型很方正。", userid(),
+                                                  UIDeviceHardware().platformString(), "", code());
+        }},
         {[](QVHttpClient& c) { c.postRoomDetailWithUserName("", "", "1001011011", "", ""); }},
-        {[=](QVHttpClient& c) { c.postRoomCollectWithUserName(name(), password(), "1001011011", userid(), "", code()); }},
+        {[=](QVHttpClient& c) {
+            c.postRoomCollectWithUserName(name(), password(), "1001011011", userid(), "", code());
+        }},
         {[=](QVHttpClient& c) { c.postHousebusListWithUserName(name(), password(), 1, 5, "", code()); }},
         {[](QVHttpClient& c) { c.postHousebusApplyWithCastid("1", "张伟", "13812345678", "1"); }},
         {[](QVHttpClient& c) { c.postHousebusAddWithUserName("张伟", "13812345678"); }},
         {[=](QVHttpClient& c) { c.postSearchListWithUserName(name(), password(), 1, 1, 5, "", code()); }},
-        {[=](QVHttpClient& c) { c.postSearchWithUserName(name(), password(), 1, 1, 5, "花园", "0", "", "", "", code()); }},
+        {[=](QVHttpClient& c) {
+            c.postSearchWithUserName(name(), password(), 1, 1, 5, "花园", "0", "", "", "", code());
+        }},
         {[=](QVHttpClient& c) { c.postSearch(name(), password(), 1, 5, "", code(), "花园", 1); }},
         {[=](QVHttpClient& c) { c.postMapFinderWithUserName(name(), password(), 1, 0, "", code()); }},
         {[=](QVHttpClient& c) { c.postRadarHouseWithUserName(name(), password(), "武侯", "1", "", "", code()); }},
@@ -353,21 +363,25 @@ std::vector<Sample> screeningSamples()
         {[](QVHttpClient& c) { c.postBuildingDoorModel("100101", "1", "1001"); }},
         {[](QVHttpClient& c) { c.postAvailablefavs("1", "1001", "1"); }},
         {[](QVHttpClient& c) {
-             c.postSubmitOrders(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1001011011")},
-                                                   {QStringLiteral("name"), QStringLiteral("张伟")},
-                                                   {QStringLiteral("tel"), QStringLiteral("13812345678")},
-                                                   {QStringLiteral("paytype"), QStringLiteral("1")}}));
-         }},
-        {[](QVHttpClient& c) { c.postApplyForAsingle(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")}})); }},
-        {[](QVHttpClient& c) { c.postUpdateOrderState("resultStatus={6001};memo={用户中途取消};result={}"); }},
-        {[](QVHttpClient& c) { c.postToSignUp(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")}})); }},
+            c.postSubmitOrders(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1001011011")},
+                                                  {QStringLiteral("name"), QStringLiteral("张伟")},
+                                                  {QStringLiteral("tel"), QStringLiteral("13812345678")},
+                                                  {QStringLiteral("paytype"), QStringLiteral("1")}}));
+        }},
         {[](QVHttpClient& c) {
-             c.postAddRecommendations(Value::dictionary({{QStringLiteral("runame"), QStringLiteral("李娜")},
-                                                         {QStringLiteral("rutel"), QStringLiteral("13912345678")},
-                                                         {QStringLiteral("area"), QStringLiteral("1")},
-                                                         {QStringLiteral("housetype"), QStringLiteral("1")},
-                                                         {QStringLiteral("id"), QStringLiteral("1001")}}));
-         }},
+            c.postApplyForAsingle(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")}}));
+        }},
+        {[](QVHttpClient& c) { c.postUpdateOrderState("resultStatus={6001};memo={用户中途取消};result={}"); }},
+        {[](QVHttpClient& c) {
+            c.postToSignUp(Value::dictionary({{QStringLiteral("id"), QStringLiteral("1")}}));
+        }},
+        {[](QVHttpClient& c) {
+            c.postAddRecommendations(Value::dictionary({{QStringLiteral("runame"), QStringLiteral("李娜")},
+                                                        {QStringLiteral("rutel"), QStringLiteral("13912345678")},
+                                                        {QStringLiteral("area"), QStringLiteral("1")},
+                                                        {QStringLiteral("housetype"), QStringLiteral("1")},
+                                                        {QStringLiteral("id"), QStringLiteral("1001")}}));
+        }},
     };
 }
 
@@ -395,10 +409,12 @@ class EndpointWalk : public AppTest {};
 TEST_F(EndpointWalk, EveryOperationReachesItsPathAndItsCallback)
 {
     // Sign in for real, so that operations that need a user have one.
-    const Value login = server().call(
-        "app/v1/user/login",
-        Value::dictionary({{"username", "demo"}, {"password", DataTypeManipulation::myThreedMD5("123456")},
-                           {"websitecode", ""}, {"i", 123456}, {"k", ClientKey()}}));
+    const Value login = server().call("app/v1/user/login",
+                                      Value::dictionary({{"username", "demo"},
+                                                         {"password", DataTypeManipulation::myThreedMD5("123456")},
+                                                         {"websitecode", ""},
+                                                         {"i", 123456},
+                                                         {"k", ClientKey()}}));
     ASSERT_TRUE(login["result"].boolValue()) << login.description().toStdString();
     storeSignedIn("demo", DataTypeManipulation::myThreedMD5("123456"), login["data"]);
     UserDefaults::writeUserDefaultObjectValue(login["usercod"], UserDefaultKey::usercod);
@@ -445,14 +461,12 @@ TEST_F(EndpointWalk, EveryOperationReachesItsPathAndItsCallback)
         }
         const QString url = ApiBaseUrl() + row.path;
         switch (row.cache) {
-        case QVEndpoint::Cache::None:
-            break;
+        case QVEndpoint::Cache::None: break;
         case QVEndpoint::Cache::Always:
         case QVEndpoint::Cache::WhenImplemented:
             EXPECT_TRUE(ComUrlDicCoredataService::dicQueryByUserId(login["data"]["userid"], url).isDictionary());
             break;
-        case QVEndpoint::Cache::FirstPageWhenImplemented:
-            break;  // depends on the page the sample asks for
+        case QVEndpoint::Cache::FirstPageWhenImplemented: break;  // depends on the page the sample asks for
         }
     }
     EXPECT_GE(operations.size(), 9u);

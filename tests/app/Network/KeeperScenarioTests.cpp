@@ -90,7 +90,8 @@ TEST_F(KeeperScenario, SubmittedDelegationIsListedFirst)
     const auto tags = run([](QVHttpClient& c) { c.postSearchHouseDelegationTags(); });
     ASSERT_TRUE(tags.status);
     ASSERT_GE(tags.result["data"].count(), 2);
-    const QString chosen = tags.result["data"].at(1)["tags"].toString() + "," + tags.result["data"].at(0)["tags"].toString();
+    const QString chosen =
+        tags.result["data"].at(1)["tags"].toString() + "," + tags.result["data"].at(0)["tags"].toString();
 
     data([&](QVHttpClient& c) { c.postSubmitHouseDelegationTags(chosen, "周末方便看房"); });
     const auto list = run([](QVHttpClient& c) { c.getHuntHouseDelegateListPageIndex(1, 5); });
@@ -116,12 +117,13 @@ TEST_F(KeeperScenario, FollowedProjectIsListedUntilCancelled)
             hids << row["hid"].toString();
         return hids;
     };
-    EXPECT_EQ(run([](QVHttpClient& c) { c.postAttentionBuildHouseByHid("1005", "1", "0"); }).result["message"].toString(),
-              "关注成功");
+    EXPECT_EQ(
+        run([](QVHttpClient& c) { c.postAttentionBuildHouseByHid("1005", "1", "0"); }).result["message"].toString(),
+        "关注成功");
     EXPECT_TRUE(followed().contains("1005"));
     const Value sent = server().lastRequest("attenion/add")["params"];
-    for (const char* key : {"userid", "username", "usercod", "password", "websitecode", "Siteid", "hid", "htype",
-                            "attentionid"})
+    for (const char* key :
+         {"userid", "username", "usercod", "password", "websitecode", "Siteid", "hid", "htype", "attentionid"})
         EXPECT_TRUE(sent.contains(QString::fromLatin1(key))) << key;
 
     data([](QVHttpClient& c) { c.postCancelAttentionBuildHouseByHid("1005", "1", "0"); });
@@ -217,11 +219,21 @@ TEST_F(KeeperScenario, ReferralAndShareListsAnswerWithTheirOwnMessages)
 TEST_F(KeeperScenario, CarBookingChangesTheFormsDictionaryAndJudgesTheReply)
 {
     const auto form = [] {
-        return Value::dictionary({{"tel", "13812345678"}, {"reservationperson", "王"}, {"sex", "true"},
-                                  {"reservationtime", "12月20日 上午"}, {"buildingsname", "天府花园"},
-                                  {"address", "春熙路地铁站"}, {"pointx", "104.080000"}, {"pointy", "30.657000"},
-                                  {"username", ""}, {"password", ""}, {"userid", ""}, {"websitecode", ""},
-                                  {"usercode", "abc123"}, {"i", 7}, {"k", "mine"}});
+        return Value::dictionary({{"tel", "13812345678"},
+                                  {"reservationperson", "王"},
+                                  {"sex", "true"},
+                                  {"reservationtime", "12月20日 上午"},
+                                  {"buildingsname", "天府花园"},
+                                  {"address", "春熙路地铁站"},
+                                  {"pointx", "104.080000"},
+                                  {"pointy", "30.657000"},
+                                  {"username", ""},
+                                  {"password", ""},
+                                  {"userid", ""},
+                                  {"websitecode", ""},
+                                  {"usercode", "abc123"},
+                                  {"i", 7},
+                                  {"k", "mine"}});
     };
     struct Outcome {
         bool done = false;

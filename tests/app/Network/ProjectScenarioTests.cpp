@@ -84,10 +84,13 @@ TEST_F(ProjectScenario, EachFilterNarrowsTheListPageByPage)
         {"price band", Value(), band, Value(),
          [&](const Value& r) {
              const QStringList bounds = band.split('-');
-             return r["averageprice"].intValue() >= bounds[0].toInt() && r["averageprice"].intValue() < bounds[1].toInt();
+             return r["averageprice"].intValue() >= bounds[0].toInt() &&
+                 r["averageprice"].intValue() < bounds[1].toInt();
          }},
-        {"feature", Value(), Value(), tag, [&](const Value& r) { return r["features"].toString().split(' ').contains(tag); }},
-        {"all three", one["areaid"], band, tag, [&](const Value& r) {
+        {"feature", Value(), Value(), tag,
+         [&](const Value& r) { return r["features"].toString().split(' ').contains(tag); }},
+        {"all three", one["areaid"], band, tag,
+         [&](const Value& r) {
              return r["areaname"].toString() == one["areaname"].toString() &&
                  r["features"].toString().split(' ').contains(tag);
          }},
@@ -135,7 +138,8 @@ TEST_F(ProjectScenario, ProjectPageUnitTypesBuildingsAndRooms)
     EXPECT_FALSE(detail["iscollect"].boolValue());
     ASSERT_GT(detail["housetype"].count(), 0);
     const Value basic = data([](QVHttpClient& c) { c.postHouseBasicInfoWithHid("1001", 1); });
-    for (const char* field : {"htype", "btype", "decorationstate", "developers", "propertycompany", "propertycosts", "prelicense"})
+    for (const char* field :
+         {"htype", "btype", "decorationstate", "developers", "propertycompany", "propertycosts", "prelicense"})
         EXPECT_FALSE(basic[QString::fromLatin1(field)].description().isEmpty()) << field;
 
     // A unit-type tile opens the unit-type page, which hands the project on to the room grid.
@@ -155,9 +159,8 @@ TEST_F(ProjectScenario, ProjectPageUnitTypesBuildingsAndRooms)
     }());
     const Value building = types.at(0)["BuildingsList"].at(0);
     const Value unit = building["UnitsList"].at(0);
-    const Value allTypes = data([&](QVHttpClient& c) {
-        c.postGetBuildingRoomControl("0", building["BuildingsId"], unit["UnitId"]);
-    });
+    const Value allTypes =
+        data([&](QVHttpClient& c) { c.postGetBuildingRoomControl("0", building["BuildingsId"], unit["UnitId"]); });
     const Value oneType = data([&](QVHttpClient& c) {
         c.postGetBuildingRoomControl(types.at(0)["ApartmentId"], building["BuildingsId"], unit["UnitId"]);
     });
@@ -182,7 +185,8 @@ TEST_F(ProjectScenario, ProjectPageUnitTypesBuildingsAndRooms)
 
     // A room of the grid opens the room page.
     const Value gridRoom = allTypes.at(0)["RoomsList"].at(0);
-    const Value room = data([&](QVHttpClient& c) { c.postRoomDetailWithUserName("", "", gridRoom["HouseSourceId"], "", ""); });
+    const Value room =
+        data([&](QVHttpClient& c) { c.postRoomDetailWithUserName("", "", gridRoom["HouseSourceId"], "", ""); });
     EXPECT_EQ(room["roomnumber"].toString(), gridRoom["RoomNumber"].toString());
     EXPECT_EQ(room["sold"].boolValue(), gridRoom["RentalStatus"].boolValue());
     EXPECT_EQ(room["hid"].toString(), "1001");
@@ -209,9 +213,11 @@ TEST_F(ProjectScenario, FavouriteAProjectUnitTypeAndRoomThenCancel)
         EXPECT_EQ(again.result["message"].toString(), "已收藏");
     }
     // The pages show them as favourites, and the count has them.
-    EXPECT_TRUE(data([](QVHttpClient& c) { c.postHouseDetailWithUserName("", "", "1004", "", code(), 1); })["iscollect"].boolValue());
+    EXPECT_TRUE(data([](QVHttpClient& c) { c.postHouseDetailWithUserName("", "", "1004", "", code(), 1); })["iscollect"]
+                    .boolValue());
     EXPECT_TRUE(data([](QVHttpClient& c) { c.postHousetypeDetailWithHid("10041", 1); })["iscollect"].boolValue());
-    EXPECT_TRUE(data([](QVHttpClient& c) { c.postRoomDetailWithUserName("", "", "1004011011", "", ""); })["iscollect"].boolValue());
+    EXPECT_TRUE(data([](QVHttpClient& c) { c.postRoomDetailWithUserName("", "", "1004011011", "", ""); })["iscollect"]
+                    .boolValue());
     const Value after = data([](QVHttpClient& c) { c.postMyMarksCountWithUserName("", "", "", "", code()); });
     EXPECT_EQ(after["count"].integerValue(), before["count"].integerValue() + 3);
     EXPECT_EQ(after["room"].integerValue(), before["room"].integerValue() + 1);
@@ -225,9 +231,12 @@ TEST_F(ProjectScenario, FavouriteAProjectUnitTypeAndRoomThenCancel)
         EXPECT_TRUE(twice.status);
         EXPECT_FALSE(twice.result["result"].boolValue()) << "a cancel of nothing is refused, not reported as done";
     }
-    EXPECT_FALSE(data([](QVHttpClient& c) { c.postHouseDetailWithUserName("", "", "1004", "", code(), 1); })["iscollect"].boolValue());
-    EXPECT_EQ(data([](QVHttpClient& c) { c.postMyMarksCountWithUserName("", "", "", "", code()); })["count"].integerValue(),
-              before["count"].integerValue());
+    EXPECT_FALSE(
+        data([](QVHttpClient& c) { c.postHouseDetailWithUserName("", "", "1004", "", code(), 1); })["iscollect"]
+            .boolValue());
+    EXPECT_EQ(
+        data([](QVHttpClient& c) { c.postMyMarksCountWithUserName("", "", "", "", code()); })["count"].integerValue(),
+        before["count"].integerValue());
 }
 
 TEST_F(ProjectScenario, ComparisonOfTwoProjects)
@@ -254,13 +263,15 @@ TEST_F(ProjectScenario, ComparisonOfTwoProjects)
 TEST_F(ProjectScenario, CommentsAndRatingsReachTheProjectPage)
 {
     signIn();
-    const Value before = data([](QVHttpClient& c) { c.postHouseCommentListWithHid("1005", 1, 1, 5, "newhouse/comment/list"); });
+    const Value before =
+        data([](QVHttpClient& c) { c.postHouseCommentListWithHid("1005", 1, 1, 5, "newhouse/comment/list"); });
     const auto added = run([](QVHttpClient& c) {
         c.postHouseCommentAddWithHid("1005", "交通方便，配套齐全。", 1, "newhouse/comment/add");
     });
     EXPECT_TRUE(added.result["result"].boolValue()) << added.result.toJson().constData();
     EXPECT_TRUE(server().lastRequest("newhouse/comment/add")["params"].contains("hid"));
-    const Value list = data([](QVHttpClient& c) { c.postHouseCommentListWithHid("1005", 1, 1, 5, "newhouse/comment/list"); });
+    const Value list =
+        data([](QVHttpClient& c) { c.postHouseCommentListWithHid("1005", 1, 1, 5, "newhouse/comment/list"); });
     EXPECT_EQ(list["count"].integerValue(), before["count"].integerValue() + 1);
     EXPECT_EQ(list["list"].at(0)["content"].toString(), "交通方便，配套齐全。");
     const Value detail = data([](QVHttpClient& c) { c.postHouseDetailWithUserName("", "", "1005", "", code(), 1); });
@@ -278,9 +289,8 @@ TEST_F(ProjectScenario, CommentsAndRatingsReachTheProjectPage)
 
     // Signed out, a comment is refused by the server, and sent with no user.
     UserDefaults::writeUserDefaultObjectValue(false, UserDefaultKey::islogin);
-    const auto signedOut = run([](QVHttpClient& c) {
-        c.postHouseCommentAddWithHid("1005", "路过。", 1, "newhouse/comment/add");
-    });
+    const auto signedOut =
+        run([](QVHttpClient& c) { c.postHouseCommentAddWithHid("1005", "路过。", 1, "newhouse/comment/add"); });
     EXPECT_FALSE(signedOut.result["result"].boolValue());
     EXPECT_EQ(server().lastRequest("newhouse/comment/add")["params"]["userid"].toString(), "");
 }
@@ -309,10 +319,12 @@ TEST_F(ProjectScenario, MapSearchGroupsProjectsByDistrictWithTheirPoints)
 
     // Near a point: the city there, and only projects within the distance.
     const Value near = server().call(
-        "app/v1/newhouse/map", Value::dictionary({{"htype", "1"}, {"lat", "39.9042"}, {"lng", "116.4074"}, {"distance", "30000"}}));
+        "app/v1/newhouse/map",
+        Value::dictionary({{"htype", "1"}, {"lat", "39.9042"}, {"lng", "116.4074"}, {"distance", "30000"}}));
     ASSERT_TRUE(near["result"].boolValue()) << near.toJson().constData();
     EXPECT_EQ(near["data"]["cityname"].toString(), "北京");
     EXPECT_GT(near["data"]["count"].integerValue(), 0);
-    const Value beijing = server().call("app/v1/newhouse/map", Value::dictionary({{"htype", "1"}, {"websitecode", "bj"}}));
+    const Value beijing =
+        server().call("app/v1/newhouse/map", Value::dictionary({{"htype", "1"}, {"websitecode", "bj"}}));
     EXPECT_LE(near["data"]["count"].integerValue(), beijing["data"]["count"].integerValue());
 }

@@ -43,15 +43,11 @@ void expectResult(const RecordingDelegate::Report& report, Expect expect)
         EXPECT_TRUE(report.result.isDictionary());
         EXPECT_TRUE(report.result.contains("usercod"));
         break;
-    case Expect::Nothing:
-        EXPECT_TRUE(report.result.isAbsent()) << report.result.description().toStdString();
-        break;
+    case Expect::Nothing: EXPECT_TRUE(report.result.isAbsent()) << report.result.description().toStdString(); break;
     case Expect::Timeout:
         EXPECT_EQ(report.result, Value::dictionary({{"message", QString::fromUtf8("请求超时")}}));
         break;
-    case Expect::Poor:
-        EXPECT_EQ(report.result, Value::dictionary({{"message", QString::fromUtf8("网络不佳")}}));
-        break;
+    case Expect::Poor: EXPECT_EQ(report.result, Value::dictionary({{"message", QString::fromUtf8("网络不佳")}})); break;
     }
 }
 
@@ -151,13 +147,17 @@ TEST_F(RequestPipeline, OnlyAnAnsweringReplyStoresItsSessionCode)
         bool stored;
     };
     const Row rows[] = {
-        {false, none, true},           {false, Fault::ResultFalse, true}, {false, Fault::EchoMismatch, false},
-        {false, Fault::NotJson, false}, {true, none, true},               {true, Fault::ResultFalse, true},
+        {false, none, true},
+        {false, Fault::ResultFalse, true},
+        {false, Fault::EchoMismatch, false},
+        {false, Fault::NotJson, false},
+        {true, none, true},
+        {true, Fault::ResultFalse, true},
         {true, Fault::EchoMismatch, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << (row.blockLayer ? "block layer" : "client") << " fault "
-                                          << static_cast<int>(row.fault));
+        SCOPED_TRACE(::testing::Message()
+                     << (row.blockLayer ? "block layer" : "client") << " fault " << static_cast<int>(row.fault));
         server().reset();
         UserDefaults::writeUserDefaultObjectValue(Value("before"), UserDefaultKey::usercod);
         if (row.fault != none)
@@ -239,7 +239,8 @@ TEST_F(RequestPipeline, AServerThatIsDownFailsEveryVariantOnce)
     for (size_t n = 0; n < std::size(rows); ++n)
         scenarios[n].client->send(cityList(rows[n].first), {Value("")});
     ASSERT_TRUE(pumpUntil([&] {
-        return std::all_of(scenarios.begin(), scenarios.end(), [](const Scenario& s) { return !s.delegate->reports.empty(); });
+        return std::all_of(scenarios.begin(), scenarios.end(),
+                           [](const Scenario& s) { return !s.delegate->reports.empty(); });
     }));
     EXPECT_TRUE(kit::testing::settle());
     for (size_t n = 0; n < std::size(rows); ++n) {

@@ -25,7 +25,10 @@ class Recorder : public AlertDelegate, public ActionSheetDelegate {
 public:
     std::vector<QString> calls;
     bool enableFirstOther = true;
-    void clickedButtonAtIndex(Alert& a, int i) override { calls.push_back(QStringLiteral("click %1 tag %2").arg(i).arg(a.tag())); }
+    void clickedButtonAtIndex(Alert& a, int i) override
+    {
+        calls.push_back(QStringLiteral("click %1 tag %2").arg(i).arg(a.tag()));
+    }
     void willDismissWithButtonIndex(Alert&, int i) override { calls.push_back(QStringLiteral("will %1").arg(i)); }
     void didDismissWithButtonIndex(Alert&, int i) override { calls.push_back(QStringLiteral("did %1").arg(i)); }
     bool alertViewShouldEnableFirstOtherButton(Alert& a) override

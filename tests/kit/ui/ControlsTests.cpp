@@ -53,9 +53,9 @@ TEST(Switch, TapTogglesAndADragDecidesByWhereItEnds)
         int events;
     };
     const Row rows[] = {
-        {true, 40, 5, false, 1},   // dragged across to the off side
-        {false, 5, 45, true, 1},   // and back to on
-        {true, 40, 30, true, 0},   // ends on the side it started: nothing changes
+        {true, 40, 5, false, 1},  // dragged across to the off side
+        {false, 5, 45, true, 1},  // and back to on
+        {true, 40, 30, true, 0},  // ends on the side it started: nothing changes
         {false, 10, 80, true, 1},  // lifted beyond the switch on the on side
     };
     for (const Row& row : rows) {

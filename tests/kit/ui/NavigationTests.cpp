@@ -86,8 +86,9 @@ TEST(Navigation, PushAndPopFollowThePlatformOrder)
     EXPECT_EQ(s.take(), (Log{"D willDisappear", "A willAppear"}));
     // A new push before the slide ends completes it first.
     nav->pushViewController(b, false);
-    EXPECT_EQ(s.take(), (Log{"D didDisappear", "A didAppear", "A willDisappear", "B willAppear", "A didDisappear",
-                             "B didAppear"}));
+    EXPECT_EQ(
+        s.take(),
+        (Log{"D didDisappear", "A didAppear", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 
@@ -217,8 +218,8 @@ TEST(TabBar, ReportsTheTapBeforeSwitchingAndHidesForPushedScreens)
     ASSERT_TRUE(kt::tap(tabs->tabBar()->buttonAt(1)));
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_EQ(tabs->reportedWhileSelected, (std::vector<int>{2}));  // reported while tab 0 was selected
-    EXPECT_EQ(s.take(), (Log{"Home willDisappear", "Other load", "Other willAppear", "Home didDisappear",
-                             "Other didAppear"}));
+    EXPECT_EQ(s.take(),
+              (Log{"Home willDisappear", "Other load", "Other willAppear", "Home didDisappear", "Other didAppear"}));
 
     tabs->setSelectedIndex(0);
     auto detail = s.screen("Detail");

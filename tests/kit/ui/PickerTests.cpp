@@ -50,8 +50,8 @@ struct Stage {
 void turnWheel(QWidget* view, const QPointF& at, int notches)
 {
     const QPointF global = view->mapToGlobal(at.toPoint());
-    QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(view, &wheel);
 }
 

@@ -52,8 +52,8 @@ TEST(QuitOnSignal, SettingsWrittenJustBeforeAreOnDiskAndTheExitIsClean)
         environment.insert(QStringLiteral("QUVAN_QUIT_HELPER_HOME"), home.path());
         helper.setProcessEnvironment(environment);
         helper.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=QuitOnSignal.DISABLED_RunsUntilTold"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
+                     {QStringLiteral("--gtest_filter=QuitOnSignal.DISABLED_RunsUntilTold"),
+                      QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(helper.waitForStarted(30000));
         QByteArray output;
         while (!output.contains("WRITTEN") && helper.state() == QProcess::Running) {

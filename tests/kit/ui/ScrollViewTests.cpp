@@ -210,16 +210,15 @@ TEST(ScrollView, PagingSnapsToPagesOfItsSize)
     kt::VirtualClock clock;
     struct Case {
         double distance;  // leftwards, from the start of page 1
-        double seconds;   // 0: the finger rests before it lifts
+        double seconds;  // 0: the finger rests before it lifts
         int page;
     };
     const Case cases[] = {
-        {100, 0, 1},    // less than half a page: back
-        {170, 0, 2},    // more than half: on
-        {-170, 0, 0},   // the other way
+        {100, 0, 1},  // less than half a page: back
+        {170, 0, 2},  // more than half: on
+        {-170, 0, 0},  // the other way
         {60, 0.05, 2},  // a quick short flick turns the page
-        {-60, 0.05, 0},
-        {600, 0, 2},    // never more than one page from where the drag began
+        {-60, 0.05, 0}, {600, 0, 2},  // never more than one page from where the drag began
     };
     for (const Case& c : cases) {
         Stage s(QSizeF(320 * 5, 300), QRectF(0, 20, 320, 300));

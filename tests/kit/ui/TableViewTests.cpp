@@ -95,7 +95,9 @@ public:
     bool canEditRowAtIndexPath(TableView&, const IndexPath& path) override { return editable && path.row != 0; }
     void commitEditingStyle(TableView& table, TableViewCell::EditingStyle style, const IndexPath& path) override
     {
-        events.push_back(QStringLiteral("commit %1 %2").arg(style == TableViewCell::EditingStyle::Delete ? "delete" : "insert", path.description()));
+        events.push_back(
+            QStringLiteral("commit %1 %2")
+                .arg(style == TableViewCell::EditingStyle::Delete ? "delete" : "insert", path.description()));
         if (deleteOnCommit && style == TableViewCell::EditingStyle::Delete) {
             data[static_cast<size_t>(path.section)].removeAt(path.row);
             table.deleteRowsAtIndexPaths({path}, TableView::RowAnimation::Top);
@@ -183,18 +185,22 @@ TEST(TableView, HeightsOfRowsHeadersAndFootersIncludingTinyOnes)
         double header;
     };
     using S = TableView::Style;
-    const Case cases[] = {
-        {S::Plain, -1, "", 0},          {S::Plain, -1, "B", 22},   {S::Plain, 0.1, "", 0.1},
-        {S::Plain, 0, "B", 0},          {S::Plain, 58, "", 58},    {S::Grouped, -1, "", 10},
-        {S::Grouped, 0, "", 10},  // the platform's grouped tables read 0 as "automatic"
-        {S::Grouped, 0.01, "", 0.01},   {S::Grouped, -1, "B", 38}, {S::Grouped, 30, "B", 30},
-    };
+    const Case
+        cases[] =
+            {
+                {S::Plain, -1, "", 0},        {S::Plain, -1, "B", 22},   {S::Plain, 0.1, "", 0.1},
+                {S::Plain, 0, "B", 0},        {S::Plain, 58, "", 58},    {S::Grouped, -1, "", 10},
+                {S::Grouped, 0, "", 10},  // the platform's grouped tables read 0 as "automatic"
+                {S::Grouped, 0.01, "", 0.01}, {S::Grouped, -1, "B", 38}, {S::Grouped, 30, "B", 30},
+            };
     for (const Case& c : cases) {
         Rows rows = Rows::counted({2, 3});
         rows.headerHeight = [&](int s) { return s == 1 ? c.asked : TableView::automaticDimension; };
         rows.headerTitle = [&](int s) { return s == 1 ? QString::fromUtf8(c.title) : QString(); };
         rows.footerHeight = [](int) { return 0.001; };
-        rows.rowHeight = [](const IndexPath& p) { return p.section == 1 && p.row == 1 ? 113.0 : TableView::automaticDimension; };
+        rows.rowHeight = [](const IndexPath& p) {
+            return p.section == 1 && p.row == 1 ? 113.0 : TableView::automaticDimension;
+        };
         Stage s(rows, c.style);
         const double footer = 0.001;
         const double firstHeader = c.style == S::Grouped ? 10 : 0;
@@ -347,7 +353,8 @@ TEST(TableView, TapsSelectRows)
     kt::tap(button);
     EXPECT_EQ(buttonTaps, 1);
     EXPECT_TRUE(rows.take().empty());
-    EXPECT_EQ(s.table->indexPathForCell(static_cast<TableViewCell*>(button->superview()->superview())), (IndexPath{0, 2}));
+    EXPECT_EQ(s.table->indexPathForCell(static_cast<TableViewCell*>(button->superview()->superview())),
+              (IndexPath{0, 2}));
 }
 
 TEST(TableView, InsertsAndDeletesTakeEffectAtOnce)
@@ -396,7 +403,8 @@ TEST(TableView, InsertsAndDeletesTakeEffectAtOnce)
     // Counts that do not add up: one log line and a full reload, not a crash.
     std::vector<QString> lines;
     const int sink = addLogSink([&](const QString& line) { lines.push_back(line); });
-    rows.data[1] << "x" << "y";
+    rows.data[1] << "x"
+                 << "y";
     s.table->insertRowsAtIndexPaths({{1, 0}}, TableView::RowAnimation::Fade);
     s.table->deleteRowsAtIndexPaths({{7, 0}}, TableView::RowAnimation::Fade);
     removeLogSink(sink);
@@ -418,7 +426,7 @@ TEST(TableView, SwipeLeftToDelete)
     EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
     EXPECT_FALSE(cell->deleteConfirmationButton()->isHidden());
     EXPECT_EQ(s.table->contentOffset(), QPointF(0, 0));  // a swipe is not a scroll
-    EXPECT_LT(cell->contentView()->frame().left(), 0);   // the content slid aside
+    EXPECT_LT(cell->contentView()->frame().left(), 0);  // the content slid aside
 
     // A tap elsewhere puts the row back and selects nothing.
     kt::tap(s.table->cellForRowAtIndexPath({0, 4}));
@@ -623,12 +631,16 @@ TEST(TableView, ScreenshotsOfPlainAndGroupedTables)
         Rows rows = Rows::counted({3, 4, 4, 4});
         rows.cellStyle = TableViewCell::Style::Subtitle;
         rows.indexTitles = QStringList{"热", "A", "B", "C"};
-        rows.headerTitle = [](int s) { return s == 0 ? QStringLiteral("热门楼盘") : QStringLiteral("%1 区").arg(QChar('A' + s - 1)); };
+        rows.headerTitle = [](int s) {
+            return s == 0 ? QStringLiteral("热门楼盘") : QStringLiteral("%1 区").arg(QChar('A' + s - 1));
+        };
         rows.rowHeight = [](const IndexPath&) { return 60.0; };
-        const QColor colours[] = {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)};
+        const QColor colours[] = {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120),
+                                  QColor(250, 180, 60)};
         rows.configure = [&](TableViewCell* cell, const IndexPath& p) {
             cell->textLabel()->setText(QStringLiteral("华府名苑 %1 期").arg(p.row + 1));
-            cell->detailTextLabel()->setText(QStringLiteral("均价 %1 元/平 · 剩余 %2 套").arg(18000 + p.row * 650).arg(12 - p.row));
+            cell->detailTextLabel()->setText(
+                QStringLiteral("均价 %1 元/平 · 剩余 %2 套").arg(18000 + p.row * 650).arg(12 - p.row));
             cell->imageView()->setImage(swatch(colours[(p.section + p.row) % 4]));
             cell->setAccessoryType(p.row == 1 ? TableViewCell::AccessoryType::Checkmark
                                               : TableViewCell::AccessoryType::DisclosureIndicator);
@@ -661,7 +673,8 @@ TEST(TableView, ScreenshotsOfPlainAndGroupedTables)
         };
         rows.headerHeight = [](int s) { return s == 0 ? 0.01 : TableView::automaticDimension; };
         rows.configure = [](TableViewCell* cell, const IndexPath& p) {
-            static const QStringList details[] = {{"", "小明", "138****0000"}, {"锦绣华庭", "三室两厅", "128㎡"}, {"", "12.5 MB"}};
+            static const QStringList details[] = {
+                {"", "小明", "138****0000"}, {"锦绣华庭", "三室两厅", "128㎡"}, {"", "12.5 MB"}};
             cell->detailTextLabel()->setText(details[p.section][p.row]);
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
             if (p.section == 0 && p.row == 0) {

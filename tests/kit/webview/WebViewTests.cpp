@@ -138,7 +138,10 @@ protected:
         ADD_FAILURE() << "no tap on " << qPrintable(id) << " reached the page";
     }
     // Waits until the delegate has been asked `count` times in all.
-    bool waitForAsked(size_t count) { return kt::pumpUntil([&] { return recorder.asked.size() >= count; }, 10000); }
+    bool waitForAsked(size_t count)
+    {
+        return kt::pumpUntil([&] { return recorder.asked.size() >= count; }, 10000);
+    }
 
     Window window;
     Recorder recorder;

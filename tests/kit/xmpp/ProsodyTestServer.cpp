@@ -12,7 +12,10 @@ namespace xmpptest {
 
 namespace {
 
-QString script(const QString& name) { return QStringLiteral(QUVAN_SOURCE_DIR "/scripts/prosody/") + name; }
+QString script(const QString& name)
+{
+    return QStringLiteral(QUVAN_SOURCE_DIR "/scripts/prosody/") + name;
+}
 
 bool runScript(const QString& name, const QStringList& args)
 {

@@ -45,11 +45,11 @@ TEST(XmppJid, PartsArePreparedOrRefused)
         {"User@Example.COM/Res", true, "user@example.com/Res"},
         {"ＡＢ@localhost", true, "ab@localhost"},  // full-width letters fold by nodeprep
         {"localhost", true, "localhost"},
-        {"a@b/c/d@e", true, "a@b/c/d@e"},           // the resource keeps slashes and at-signs
+        {"a@b/c/d@e", true, "a@b/c/d@e"},  // the resource keeps slashes and at-signs
         {"@localhost", false, ""},
         {"a@", false, ""},
         {"a@b/", false, ""},
-        {"a b@localhost", false, ""},                // space is prohibited in a node
+        {"a b@localhost", false, ""},  // space is prohibited in a node
         {"a\"b@localhost", false, ""},
         {"a'b:c@localhost", false, ""},
         {"", false, ""},
@@ -68,9 +68,11 @@ TEST(XmppJid, PartsArePreparedOrRefused)
 TEST(XmppElement, SerialisesInOrderWithEscapesAndNamespaces)
 {
     Element message(QStringLiteral("message"), QStringLiteral("jabber:client"));
-    message.setAttribute(QStringLiteral("type"), QStringLiteral("chat")).setAttribute(QStringLiteral("to"), QStringLiteral("a&b"));
+    message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"))
+        .setAttribute(QStringLiteral("to"), QStringLiteral("a&b"));
     message.addTextChild(QStringLiteral("body"), QStringLiteral("<hi> & \"bye\"\x01"));
-    message.addChild(Element(QStringLiteral("properties"))).setAttribute(QStringLiteral("xmlns"), QStringLiteral("urn:p"));
+    message.addChild(Element(QStringLiteral("properties")))
+        .setAttribute(QStringLiteral("xmlns"), QStringLiteral("urn:p"));
     EXPECT_EQ(message.toXml(),
               QStringLiteral("<message type=\"chat\" to=\"a&amp;b\"><body>&lt;hi&gt; &amp; \"bye\"</body>"
                              "<properties xmlns=\"urn:p\"/></message>"));
@@ -81,9 +83,9 @@ TEST(XmppElement, SerialisesInOrderWithEscapesAndNamespaces)
 TEST(XmppStreamParser, ReadsStanzasSplitAnywhere)
 {
     const QByteArray stream = kHeader +
-                              "<message type='chat' from='a@localhost/x' to='b&amp;c&#38;&lt;&#x41;&quot;'><body>1 &lt; 2 &#x4e2d;</body>"
-                              "<delay xmlns='urn:xmpp:delay' stamp='2026-01-01T00:00:00Z'/></message> \n"
-                              "<presence/><iq type='result' id='q1'><query xmlns='jabber:iq:roster'/></iq></stream:stream>";
+        "<message type='chat' from='a@localhost/x' to='b&amp;c&#38;&lt;&#x41;&quot;'><body>1 &lt; 2 &#x4e2d;</body>"
+        "<delay xmlns='urn:xmpp:delay' stamp='2026-01-01T00:00:00Z'/></message> \n"
+        "<presence/><iq type='result' id='q1'><query xmlns='jabber:iq:roster'/></iq></stream:stream>";
     for (int split : {1, 3, 7, 64, 100000}) {
         StreamParser parser;
         Read read;
@@ -109,16 +111,19 @@ TEST(XmppStreamParser, RefusesHostileInputWithoutLoadingAnything)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("TOPSECRET");
     }
-    const QByteArray deep = QByteArray("<message>") + QByteArray("<a>").repeated(200) + QByteArray("</a>").repeated(200) + "</message>";
+    const QByteArray deep =
+        QByteArray("<message>") + QByteArray("<a>").repeated(200) + QByteArray("</a>").repeated(200) + "</message>";
     struct Case {
         const char* name;
         QByteArray input;
     };
     const Case cases[] = {
-        {"external entity", "<?xml version='1.0'?><!DOCTYPE s [<!ENTITY x SYSTEM 'file://" + secret.toUtf8() +
-                                "'>]><stream:stream xmlns:stream='http://etherx.jabber.org/streams'><message><body>&x;</body></message>"},
-        {"billion laughs", "<!DOCTYPE s [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
-                           "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><s><message><body>&c;</body></message>"},
+        {"external entity",
+         "<?xml version='1.0'?><!DOCTYPE s [<!ENTITY x SYSTEM 'file://" + secret.toUtf8() +
+             "'>]><stream:stream xmlns:stream='http://etherx.jabber.org/streams'><message><body>&x;</body></message>"},
+        {"billion laughs",
+         "<!DOCTYPE s [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><s><message><body>&c;</body></message>"},
         {"undefined entity", kHeader + "<message><body>&nbsp;</body></message>"},
         {"deep nesting", kHeader + deep},
         {"huge attribute", kHeader + "<message to='" + QByteArray(200 * 1024, 'a') + "'/>"},
@@ -184,7 +189,8 @@ TEST(XmppCapabilities, VerificationStringOfTheProtocolsExamples)
         .setAttribute(QStringLiteral("type"), QStringLiteral("pc"));
     for (const char* f : {"http://jabber.org/protocol/caps", "http://jabber.org/protocol/disco#info",
                           "http://jabber.org/protocol/disco#items", "http://jabber.org/protocol/muc"})
-        complex.addChild(Element(QStringLiteral("feature"))).setAttribute(QStringLiteral("var"), QString::fromLatin1(f));
+        complex.addChild(Element(QStringLiteral("feature")))
+            .setAttribute(QStringLiteral("var"), QString::fromLatin1(f));
     Element& form = complex.addChild(Element(QStringLiteral("x"), QStringLiteral("jabber:x:data")));
     form.setAttribute(QStringLiteral("type"), QStringLiteral("result"));
     auto field = [&](const char* var, std::initializer_list<const char*> values) {

@@ -18,7 +18,10 @@ using xmpptest::ProsodyTestServer;
 
 namespace {
 
-Element availablePresence() { return Element(QStringLiteral("presence"), ns::client); }
+Element availablePresence()
+{
+    return Element(QStringLiteral("presence"), ns::client);
+}
 
 Element chat(const Jid& to, const QString& body)
 {
@@ -110,13 +113,13 @@ TEST(XmppProsody, ScramSha256IsPreferredAndSignsInWhereItIsAllThatIsOffered)
         bool encrypted;
         const char* chosen;
     };
-    for (const Offer& o : {Offer{{"SCRAM-SHA-1", "SCRAM-SHA-256", "PLAIN"}, true, "SCRAM-SHA-256"},
-                           Offer{{"SCRAM-SHA-512", "SCRAM-SHA-256"}, true, "SCRAM-SHA-256"},
-                           Offer{{"PLAIN", "SCRAM-SHA-1"}, true, "SCRAM-SHA-1"},
-                           Offer{{"SCRAM-SHA-256-PLUS", "PLAIN"}, true, "PLAIN"},
-                           Offer{{"PLAIN"}, false, ""},
-                           Offer{{"SCRAM-SHA-512", "DIGEST-MD5"}, true, ""}})
-        EXPECT_EQ(Sasl::choose(o.mechanisms, o.encrypted), QLatin1String(o.chosen)) << o.mechanisms.join(u' ').toStdString();
+    for (const Offer& o :
+         {Offer{{"SCRAM-SHA-1", "SCRAM-SHA-256", "PLAIN"}, true, "SCRAM-SHA-256"},
+          Offer{{"SCRAM-SHA-512", "SCRAM-SHA-256"}, true, "SCRAM-SHA-256"},
+          Offer{{"PLAIN", "SCRAM-SHA-1"}, true, "SCRAM-SHA-1"}, Offer{{"SCRAM-SHA-256-PLUS", "PLAIN"}, true, "PLAIN"},
+          Offer{{"PLAIN"}, false, ""}, Offer{{"SCRAM-SHA-512", "DIGEST-MD5"}, true, ""}})
+        EXPECT_EQ(Sasl::choose(o.mechanisms, o.encrypted), QLatin1String(o.chosen))
+            << o.mechanisms.join(u' ').toStdString();
 
     // A domain of our prosody that keeps its passwords for SCRAM-SHA-256 and offers nothing else.
     ProsodyTestServer& server = ProsodyTestServer::shared();
@@ -169,7 +172,8 @@ TEST(XmppProsody, UntrustedCertificateIsRefusedBeforeAnyCredential)
     // prosody shows the chat host's certificate for this domain: right CA, wrong name.
     ClientConfig otherName = server.config(QStringLiteral("victim"), QStringLiteral("secret-password"));
     otherName.jid = Jid(QStringLiteral("victim"), QStringLiteral("mismatch.test"), QStringLiteral("r"));
-    for (const Case& c : {Case{"another CA", otherCa}, Case{"system store only", noCa}, Case{"another host name", otherName}}) {
+    for (const Case& c :
+         {Case{"another CA", otherCa}, Case{"system store only", noCa}, Case{"another host name", otherName}}) {
         Client client;
         client.setConfig(c.config);
         QByteArray written;
@@ -229,7 +233,8 @@ TEST(XmppProsody, RosterPushesSubscriptionsAndCapabilities)
 
     // Bob's presence now reaches Alice with his capabilities, which she asks for once and keeps.
     Jid capsFrom;
-    QObject::connect(&alice.caps, &Capabilities::capabilitiesReceived, [&](const Jid& j, const Element&) { capsFrom = j; });
+    QObject::connect(&alice.caps, &Capabilities::capabilitiesReceived,
+                     [&](const Jid& j, const Element&) { capsFrom = j; });
     bob.client.send(availablePresence());
     ASSERT_TRUE(pumpUntil([&] { return capsFrom.isValid(); }));
     EXPECT_EQ(capsFrom, bob.client.boundJid());
