@@ -1,5 +1,6 @@
 #include "CityLookup.h"
 
+#include "ApiRequest.h"
 #include "Sql.h"
 
 #include <SQLiteCpp/Database.h>
@@ -35,6 +36,13 @@ std::optional<Place> CityLookup::find(SQLite::Database& db, const QString& key)
 std::optional<Place> CityLookup::defaultPlace(SQLite::Database& db)
 {
     return find(db, QString::fromLatin1(kDefaultSiteCode));
+}
+
+std::optional<Place> CityLookup::asked(SQLite::Database& db, const ApiRequest& request)
+{
+    const QString key = request.hasText(QStringLiteral("cityid")) ? request.text(QStringLiteral("cityid"))
+                                                                  : request.text(QStringLiteral("websitecode"));
+    return key.isEmpty() ? defaultPlace(db) : find(db, key);
 }
 
 }  // namespace quvan::server

@@ -10,6 +10,8 @@ class Database;
 
 namespace quvan::server {
 
+class ApiRequest;
+
 // Where a request's city or area key points. Clients name places three ways: a city's area id
 // ("510100"), a district's area id ("510107") or a site code ("cd").
 struct Place {
@@ -25,6 +27,9 @@ public:
     // Nothing for an empty key too; callers decide what no key means.
     static std::optional<Place> find(SQLite::Database& db, const QString& key);
     static std::optional<Place> defaultPlace(SQLite::Database& db);
+    // The city a list or search request asks for: its `cityid`, else its `websitecode`, else
+    // (neither given) the default city.
+    static std::optional<Place> asked(SQLite::Database& db, const ApiRequest& request);
 };
 
 }  // namespace quvan::server

@@ -120,23 +120,6 @@ public:
 private:
     friend class SqliteStatement;
 
-    // Whether a failure code says the file's tables cannot take the statement (a table or column of
-    // another layout, a constraint of a foreign table), as opposed to a file that cannot be written
-    // now (read-only, full, locked) or cannot be read at all.
-    bool sqliteLayoutFailure(int code);
-
-    // A table a store expects to find in its file. Opening checks every declared table: a table that
-    // lacks one of its columns (extra columns are fine), or a required table that is missing, means
-    // the file is not the store's, and it is set aside and made anew like a damaged one.
-    struct SqliteTable {
-        QString name;
-        QStringList columns;
-        // Makes the table when it is missing (run at opening; "CREATE TABLE IF NOT EXISTS", as two
-        // openings may race). Without it the table comes with the file (a template) or, when
-        // `optional`, with the store's first write to it.
-        QString create;
-        bool optional = false;
-    };
     Sqlite(QString path, std::unique_ptr<SQLite::Database> db);
     void succeeded();
     void failed(int code, const QString& message, const QString& what, SqliteReport report);

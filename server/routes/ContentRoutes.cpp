@@ -177,10 +177,7 @@ ApiOutcome hotTerms(ApiCall& call)
 {
     const auto asked = call.request.integer(QStringLiteral("number"));
     const int number = asked && *asked >= 1 ? static_cast<int>(std::min<qint64>(*asked, 50)) : 10;
-    const QString key = call.request.hasText(QStringLiteral("cityid"))
-        ? call.request.text(QStringLiteral("cityid"))
-        : call.request.text(QStringLiteral("websitecode"));
-    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+    const auto city = CityLookup::asked(call.db, call.request);
     if (!city)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
     // A hot term is tapped to search the city's projects: one that finds none there (another

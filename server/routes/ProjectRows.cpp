@@ -357,11 +357,7 @@ std::optional<ProjectFilter> ProjectFilter::fromRequest(const ApiCall& call, Api
         }
     }
     if (!placed) {
-        std::optional<Place> city;
-        const QString cityKey = call.request.hasText(QStringLiteral("cityid"))
-            ? call.request.text(QStringLiteral("cityid"))
-            : call.request.text(QStringLiteral("websitecode"));
-        city = cityKey.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, cityKey);
+        const std::optional<Place> city = CityLookup::asked(call.db, call.request);
         if (!city) {
             *refusal = ApiOutcome::refuse(QStringLiteral("未找到该城市"));
             return std::nullopt;

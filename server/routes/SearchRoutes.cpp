@@ -70,10 +70,7 @@ ApiOutcome searchList(ApiCall& call)
     const auto kind = ProjectFilter::kind(call.request.text(QStringLiteral("housetype")));
     if (!kind)
         return ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
-    const QString key = call.request.hasText(QStringLiteral("cityid"))
-        ? call.request.text(QStringLiteral("cityid"))
-        : call.request.text(QStringLiteral("websitecode"));
-    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+    const auto city = CityLookup::asked(call.db, call.request);
     if (!city)
         return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
     ProjectFilter filter;
@@ -178,10 +175,7 @@ ApiOutcome map(ApiCall& call)
             }
         }
     } else {
-        const QString key = call.request.hasText(QStringLiteral("cityid"))
-            ? call.request.text(QStringLiteral("cityid"))
-            : call.request.text(QStringLiteral("websitecode"));
-        const auto place = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
+        const auto place = CityLookup::asked(call.db, call.request);
         if (place)
             cityId = place->cityId;
     }
