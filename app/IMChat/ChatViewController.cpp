@@ -1,0 +1,11 @@
+#include "ChatViewController.h"
+
+#include "AppShell/AppStyle.h"
+
+ChatViewController::ChatViewController() = default;
+
+void ChatViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressShell(this, toUser_);
+}

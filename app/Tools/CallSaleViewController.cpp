@@ -1,0 +1,11 @@
+#include "CallSaleViewController.h"
+
+#include "AppShell/AppStyle.h"
+
+CallSaleViewController::CallSaleViewController() = default;
+
+void CallSaleViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressShell(this, QStringLiteral("置业顾问列表"));
+}

@@ -1,0 +1,11 @@
+#include "RuleViewController.h"
+
+#include "AppShell/AppStyle.h"
+
+RuleViewController::RuleViewController() = default;
+
+void RuleViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressShell(this, QStringLiteral("活动详情"));
+}
