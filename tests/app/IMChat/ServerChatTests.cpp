@@ -3,6 +3,7 @@
 #include "IMChat/QVXMPPManager.h"
 #include "kit/db/Sqlite.h"
 #include "kit/testing/Pump.h"
+#include "kit/xmpp/Roster.h"
 #include "kit/xmpp/Stores.h"
 #include "kit/xmpp/VCard.h"
 
@@ -23,11 +24,19 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     ProsodyTestServer& prosody = ProsodyTestServer::shared();
     QTemporaryDir data;
     QProcess server;
+    // The server's log is read as it comes: left in the pipe, it fills it and stops the server
+    // in its next write. What it printed is shown when the test fails.
+    QByteArray out;
+    QByteArray err;
+    QObject::connect(&server, &QProcess::readyReadStandardOutput, [&] { out += server.readAllStandardOutput(); });
+    QObject::connect(&server, &QProcess::readyReadStandardError, [&] { err += server.readAllStandardError(); });
     server.start(QStringLiteral(QUVAN_SERVER_BINARY),
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(),
                   QStringLiteral("--chat"), QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()),
                   QStringLiteral("--chat-ca"), prosody.caFile()});
-    ASSERT_TRUE(pumpUntil([&] { return server.readAllStandardOutput().contains("listening on"); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return out.contains("listening on") || server.state() == QProcess::NotRunning; },
+                          120000));
+    ASSERT_TRUE(out.contains("listening on")) << err.toStdString();
 
     auto db = kit::Sqlite::open(data.filePath(QStringLiteral("quvan.db")));
     ASSERT_TRUE(db);
@@ -51,31 +60,42 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
             return client.isOnline();
         },
         30000));
-    client.send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));  // answers go to available resources
     std::vector<Element> answers;
-    QObject::connect(&client, &kit::xmpp::Client::messageReceived, [&](const Element& m) { answers.push_back(m); });
+    std::vector<Element> others;
+    QObject::connect(&client, &kit::xmpp::Client::messageReceived, [&](const Element& m) {
+        // Only the desk's chat answer counts; an error bounce or a notice is kept for the failure text.
+        (m.attribute(QStringLiteral("type")) == QLatin1String("chat") && !m.childText(QStringLiteral("body")).isEmpty()
+             ? answers
+             : others)
+            .push_back(m);
+    });
+    const Jid adviserJid(adviser, prosody.host());
+    bool deskOnline = false;
+    QObject::connect(&client, &kit::xmpp::Client::presenceReceived, [&](const Element& p) {
+        if (Jid(p.attribute(QStringLiteral("from"))).bare() == adviserJid && !p.hasAttribute(QStringLiteral("type")))
+            deskOnline = true;
+    });
+    kit::xmpp::RosterStore rosterStore(data.filePath(QStringLiteral("buyer-roster.sqlite")));
+    kit::xmpp::Roster roster(client, rosterStore);
     kit::xmpp::VCardStore store(data.filePath(QStringLiteral("buyer-vcards.sqlite")));
     kit::xmpp::VCardTemp vcards(client, store);
     kit::xmpp::VCardAvatar avatars(vcards);
-    const Jid adviserJid(adviser, prosody.host());
 
-    // The consultant's account is made and its desk goes online while the buyers' accounts are
-    // made; a question sent before then is bounced (no such account) or waits offline. Its
-    // face is published once it is online, so the question waits for the face.
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            if (store.photo(adviserJid).isEmpty())
-                vcards.fetchvCard(adviserJid);
-            kit::testing::pumpFor(200);
-            return !store.photo(adviserJid).isEmpty();
-        },
-        30000))
-        << server.readAllStandardError().toStdString();
+    // The consultant's desk comes online once the sample server has made the accounts. Its
+    // account and face may already be on this chat server from an earlier run, so neither says
+    // the desk is there: its presence does. The desk grants the subscription as soon as it is
+    // online (a request made earlier waits on the chat server for it), and its presence follows.
+    client.send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));  // answers go to available resources
+    roster.subscribePresence(adviserJid);
+    ASSERT_TRUE(pumpUntil([&] { return deskOnline; }, 60000)) << err.toStdString();
+    vcards.fetchvCard(adviserJid);
+    ASSERT_TRUE(pumpUntil([&] { return !store.photo(adviserJid).isEmpty(); }, 30000)) << err.toStdString();
     EXPECT_FALSE(avatars.photoDataForJID(adviserJid).isEmpty());
 
     client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),
                                                  QStringLiteral("2026-03-01 10:00:00")));
-    ASSERT_TRUE(pumpUntil([&] { return !answers.empty(); }, 30000)) << server.readAllStandardError().toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return !answers.empty(); }, 30000))
+        << err.toStdString() << (others.empty() ? std::string() : others.front().toXml().toStdString());
     const Element& answer = answers.front();
     EXPECT_EQ(answer.attribute(QStringLiteral("type")), QStringLiteral("chat")) << answer.toXml().toStdString();
     EXPECT_EQ(Jid(answer.attribute(QStringLiteral("from"))).bare(), adviserJid);
