@@ -24,8 +24,8 @@ QString& defaultTemplate()
 
 bool Coordinate::isValid() const
 {
-    return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90
-        && longitude >= -180 && longitude <= 180;
+    return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90 &&
+        longitude >= -180 && longitude <= 180;
 }
 
 AnnotationView::AnnotationView(const QString& reuseIdentifier) : reuseIdentifier_(reuseIdentifier) {}
@@ -159,10 +159,10 @@ CoordinateRegion MapView::regionThatFits(const CoordinateRegion& wanted) const
     const double zoom = std::clamp(std::floor(kMaxZoomLevel + std::log2(scale)), kMinZoomLevel, kMaxZoomLevel);
     const double shownScale = std::pow(2.0, zoom - kMaxZoomLevel);
     const MapPoint centre = mapPointForCoordinate(wanted.center);
-    const Coordinate topLeft =
-        coordinateForMapPoint({centre.x - bounds().width() / 2 / shownScale, centre.y - bounds().height() / 2 / shownScale});
-    const Coordinate bottomRight =
-        coordinateForMapPoint({centre.x + bounds().width() / 2 / shownScale, centre.y + bounds().height() / 2 / shownScale});
+    const Coordinate topLeft = coordinateForMapPoint(
+        {centre.x - bounds().width() / 2 / shownScale, centre.y - bounds().height() / 2 / shownScale});
+    const Coordinate bottomRight = coordinateForMapPoint(
+        {centre.x + bounds().width() / 2 / shownScale, centre.y + bounds().height() / 2 / shownScale});
     fitted.span.latitudeDelta = topLeft.latitude - bottomRight.latitude;
     fitted.span.longitudeDelta = bottomRight.longitude - topLeft.longitude;
     return fitted;
@@ -175,10 +175,10 @@ void MapView::setRegion(const CoordinateRegion& wanted, bool animated)
     center_ = mapPointForCoordinate(wanted.center);
     if (!bounds().isEmpty() && wanted.span.latitudeDelta > 0 && wanted.span.longitudeDelta > 0) {
         const CoordinateRegion fitted = regionThatFits(wanted);
-        const MapPoint a = mapPointForCoordinate(
-            {fitted.center.latitude + fitted.span.latitudeDelta / 2, fitted.center.longitude});
-        const MapPoint b = mapPointForCoordinate(
-            {fitted.center.latitude - fitted.span.latitudeDelta / 2, fitted.center.longitude});
+        const MapPoint a =
+            mapPointForCoordinate({fitted.center.latitude + fitted.span.latitudeDelta / 2, fitted.center.longitude});
+        const MapPoint b =
+            mapPointForCoordinate({fitted.center.latitude - fitted.span.latitudeDelta / 2, fitted.center.longitude});
         const double scale = bounds().height() / std::max(std::abs(b.y - a.y), 1.0);
         zoomLevel_ = std::clamp(std::round(kMaxZoomLevel + std::log2(scale)), kMinZoomLevel, kMaxZoomLevel);
     }
@@ -232,9 +232,8 @@ AnnotationView* MapView::viewForAnnotation(const std::shared_ptr<Annotation>& an
 
 AnnotationView* MapView::dequeueReusableAnnotationView(const QString& reuseIdentifier)
 {
-    const auto found = std::find_if(reusable_.begin(), reusable_.end(), [&](AnnotationView* view) {
-        return view->reuseIdentifier() == reuseIdentifier;
-    });
+    const auto found = std::find_if(reusable_.begin(), reusable_.end(),
+                                    [&](AnnotationView* view) { return view->reuseIdentifier() == reuseIdentifier; });
     if (found == reusable_.end())
         return nullptr;
     AnnotationView* view = *found;

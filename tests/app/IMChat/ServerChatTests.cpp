@@ -34,8 +34,8 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(),
                   QStringLiteral("--chat"), QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()),
                   QStringLiteral("--chat-ca"), prosody.caFile()});
-    ASSERT_TRUE(pumpUntil([&] { return out.contains("listening on") || server.state() == QProcess::NotRunning; },
-                          120000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return out.contains("listening on") || server.state() == QProcess::NotRunning; }, 120000));
     ASSERT_TRUE(out.contains("listening on")) << err.toStdString();
 
     auto db = kit::Sqlite::open(data.filePath(QStringLiteral("quvan.db")));
