@@ -27,6 +27,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SegmentedControl.h"
 #include "kit/ui/StarRating.h"
+#include "kit/ui/AttachedHUD.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TableView.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -174,9 +176,10 @@ int main(int argc, char** argv)
 
         kit::StatusHUD::showSuccessWithStatus(QStringLiteral("收藏成功"));
         shoot(&window, QStringLiteral("status_hud"));
+        // Faded out before the next overlay comes, or it would show through the busy one.
+        const QPointer<kit::AttachedHUD> statusOverlay = kit::StatusHUD::overlay();
         kit::StatusHUD::dismiss();
-        // Gone before the next overlay comes, or its text would show through the busy one.
-        kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 5000);
+        kt::pumpUntil([&] { return !statusOverlay || statusOverlay->isHidden(); }, 5000);
         BlackHUDHelper::shareInstance().showHUDAtView(v, QStringLiteral("加载中..."));
         shoot(&window, QStringLiteral("busy_overlay"));
         BlackHUDHelper::shareInstance().hideHUD();
