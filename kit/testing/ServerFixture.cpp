@@ -82,7 +82,9 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 60000) {
+    // Seeding takes seconds under the sanitizers and much longer on a machine busy with other
+    // tests: the limit only stops a server that will never start.
+    while (timer.elapsed() < 180000) {
         process_->waitForReadyRead(200);
         out += process_->readAllStandardOutput();
         const auto m = listening.match(QString::fromUtf8(out));

@@ -253,7 +253,7 @@ ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& ex
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
-    while (port_ == 0 && timer.elapsed() < 60000 && process_->state() == QProcess::Running) {
+    while (port_ == 0 && timer.elapsed() < 180000 && process_->state() == QProcess::Running) {
         process_->waitForReadyRead(200);
         out += process_->readAllStandardOutput();
         const auto match = listening.match(QString::fromUtf8(out));
