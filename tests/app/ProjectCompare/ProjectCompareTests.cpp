@@ -538,6 +538,27 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     EXPECT_EQ(page["leftPoints"].intValue(), screen->contrastDicFirst()["price"]["pricetrends"].count());
     EXPECT_GT(page["leftPoints"].intValue(), 0);
     EXPECT_EQ(page["rightPoints"].intValue(), 0) << "no price history";
+    // The page says when the frame with the chart is on screen.
+    const auto painted = std::make_shared<bool>(false);
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        if (!*painted)
+            chart->evaluateJavaScript("painted", [painted](const Value& v) { *painted = v.boolValue(); });
+        kt::settle(200);
+        return *painted;
+    }));
+    // And the frame reaches the window: the left line's colour below the legend.
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        kt::settle(100);
+        const QImage shot = chart->grab().toImage();
+        for (int y = shot.height() / 4; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
+                    return true;
+            }
+        }
+        return false;
+    }, 10000));
     kt::screenshot(window.get(), "compare_price_chart");
 
     // Scores: the unrated project has none and no count.
@@ -549,6 +570,7 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     EXPECT_EQ(planning.at(1), housetype.isNumber() ? housetype.description() + "分" : QStringLiteral("暂无!"));
     EXPECT_EQ(planning.at(3), "暂无!");
     EXPECT_EQ(planning.at(4), "");
+    screen->_mainTabView->setContentOffset(QPointF(0, 0));
     kt::screenshot(window.get(), "compare_scores");
 
     // A new pair while on the scores stays on the scores.
