@@ -297,7 +297,7 @@ int BuildingListViewController::numberOfRowsInSection(kit::TableView&, int)
 }
 
 kit::TableViewCell* BuildingListViewController::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                                     const kit::IndexPath& indexPath)
+                                                                      const kit::IndexPath& indexPath)
 {
     auto* cell = static_cast<ChooseListTableViewCell*>(
         tableView.dequeueReusableCellWithIdentifier(ChooseListTableViewCell::kReuseIdentifier));

@@ -10,8 +10,9 @@ QStringList titles(int contrastType)
 {
     switch (contrastType) {
     case General:
-        return {QStringLiteral("开发商"), QStringLiteral("建筑类型"), QStringLiteral("项目特点"),
-                QStringLiteral("产权年限"), QStringLiteral("容积率"), QStringLiteral("绿化率"), QStringLiteral("户数")};
+        return {QStringLiteral("开发商"),   QStringLiteral("建筑类型"), QStringLiteral("项目特点"),
+                QStringLiteral("产权年限"), QStringLiteral("容积率"),   QStringLiteral("绿化率"),
+                QStringLiteral("户数")};
     case Price:
         return {QStringLiteral("价格区间"), QStringLiteral("物业费用"), QStringLiteral("优惠政策"),
                 QStringLiteral("价格走势(半年)")};
@@ -20,15 +21,14 @@ QStringList titles(int contrastType)
                 QStringLiteral("入住时间")};
     case Surroundings:
         return {QStringLiteral("所属区县"), QStringLiteral("项目地址"), QStringLiteral("医院"), QStringLiteral("学校"),
-                QStringLiteral("公交"), QStringLiteral("地铁"), QStringLiteral("银行"), QStringLiteral("超市")};
+                QStringLiteral("公交"),     QStringLiteral("地铁"),     QStringLiteral("银行"), QStringLiteral("超市")};
     case Scores:
-        return {QStringLiteral("交通"), QStringLiteral("环境"), QStringLiteral("配套"),
+        return {QStringLiteral("交通"), QStringLiteral("环境"),   QStringLiteral("配套"),
                 QStringLiteral("规划"), QStringLiteral("开发商"), QStringLiteral("总评")};
     case UnitTypes:
         return {QStringLiteral("总价区间"), QStringLiteral("建筑面积"), QStringLiteral("赠送面积"),
                 QStringLiteral("开间大小")};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -84,8 +84,8 @@ QString factText(int contrastType, int row, const Value& side)
 {
     switch (contrastType) {
     case General: {
-        static const char* const keys[] = {"companyname", "buidingtype", "feature", "propertyright",
-                                           "volumerate", "greenrate", "householdnumber"};
+        static const char* const keys[] = {"companyname", "buidingtype", "feature",        "propertyright",
+                                           "volumerate",  "greenrate",   "householdnumber"};
         if (row < 0 || row >= 7)
             return QString();
         const Value v = object(side, "general")[keys[row]];
@@ -120,8 +120,7 @@ QString factText(int contrastType, int row, const Value& side)
             return QString();
         return text(object(side, "periphery")[keys[row]]);
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

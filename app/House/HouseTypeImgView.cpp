@@ -121,7 +121,8 @@ void HouseTypeImgView::removeHouseTypeView()
         scrollView_img->setDelegate(nullptr);
     QPointer<HouseTypeImgView> guard(this);
     kit::animate(
-        kCloseDuration, [guard] {
+        kCloseDuration,
+        [guard] {
             if (guard)
                 guard->setAlpha(0);
         },
@@ -139,8 +140,8 @@ void buildHouseTypeImgView(HouseTypeImgView* view)
     view->setBackgroundColor(QColor(0, 0, 0, 200));
     const double top = (screen.height() - HouseTypeImgView::kStripHeight) * 0.5;
 
-    view->label_title = new kit::Label(QRectF(0, top - HouseTypeImgView::kTitleHeight - 6, screen.width(),
-                                              HouseTypeImgView::kTitleHeight));
+    view->label_title = new kit::Label(
+        QRectF(0, top - HouseTypeImgView::kTitleHeight - 6, screen.width(), HouseTypeImgView::kTitleHeight));
     view->label_title->setTextColor(AppStyle::Colour::white);
     view->label_title->setFont(AppStyle::Font::heading());
     view->label_title->setTextAlignment(Qt::AlignCenter);

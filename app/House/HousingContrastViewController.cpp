@@ -179,10 +179,12 @@ void HousingContrastViewController::loadHttpDatas(const Value& rows)
     loadFinish_ = 0;
     contrastDicFirst_ = Value::dictionary();
     contrastDicSecond_ = Value::dictionary();
+    // Shown first: a request that cannot be built reports its failure before it returns, and that
+    // failure's text must not be covered by a busy overlay nobody dismisses.
+    kit::StatusHUD::showWithStatus(kLoadingText);
     const qsizetype count = std::min<qsizetype>(rows.count(), 2);
     for (qsizetype i = 0; i < count; ++i)
         sendContrastRequest(static_cast<int>(i), rows.at(i));
-    kit::StatusHUD::showWithStatus(kLoadingText);
 }
 
 void HousingContrastViewController::sendContrastRequest(int side, const Value& row)
@@ -292,8 +294,8 @@ void HousingContrastViewController::updateViewWithData()
 
 void HousingContrastViewController::selectSubTab(kit::Button* selected, int contrastType)
 {
-    for (kit::Button* button : {_statusBtn.data(), _priceInfoBtn.data(), _buildingProgressBtn.data(),
-                                _surroundingBtn.data()}) {
+    for (kit::Button* button :
+         {_statusBtn.data(), _priceInfoBtn.data(), _buildingProgressBtn.data(), _surroundingBtn.data()}) {
         if (button)
             button->setSelected(button == selected);
     }
@@ -413,8 +415,8 @@ void HousingContrastViewController::openPager(int side, int section)
 {
     if (section < 0 || section >= totalHouseTypeArr_.size())
         return;
-    const Value entry =
-        ContrastRows::apartmentNamed(side == 1 ? contrastDicFirst_ : contrastDicSecond_, totalHouseTypeArr_.at(section));
+    const Value entry = ContrastRows::apartmentNamed(side == 1 ? contrastDicFirst_ : contrastDicSecond_,
+                                                     totalHouseTypeArr_.at(section));
     if (!entry.isDictionary())
         return;
     kit::Window* window = view() ? view()->window() : nullptr;
@@ -495,7 +497,7 @@ double HousingContrastViewController::columnWidth() const
 }
 
 kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                                        const kit::IndexPath& indexPath)
+                                                                         const kit::IndexPath& indexPath)
 {
     const QString identifier = QStringLiteral("cell");
     auto* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
@@ -566,8 +568,8 @@ void HousingContrastViewController::fillScoreRow(kit::TableViewCell* cell, int r
     int column = 0;
     for (const Value* side : {&contrastDicFirst_, &contrastDicSecond_}) {
         const double x = column++ == 0 ? kLeftColumnX : c + 95;
-        kit::Label* score =
-            valueLabel(cell->contentView(), QRectF(x, 0, c, kScoreLabelHeight), ContrastRows::scoreText(row, *side), false);
+        kit::Label* score = valueLabel(cell->contentView(), QRectF(x, 0, c, kScoreLabelHeight),
+                                       ContrastRows::scoreText(row, *side), false);
         score->setTextAlignment(Qt::AlignCenter);
         score->setTextColor(AppStyle::Colour::red);
         kit::Label* count = valueLabel(cell->contentView(), QRectF(x, kScoreLabelHeight, c, kScoreLabelHeight),
@@ -630,8 +632,8 @@ void HousingContrastViewController::fillChartRow(kit::TableViewCell* cell, doubl
     cell->contentView()->addSubview(web);
     chartView_ = web;
     lastChartScript_.clear();
-    web->loadRequest(QUrl::fromLocalFile(QDir(kit::Paths::resources()).filePath(QStringLiteral("price_trend.html")))
-                         .toString());
+    web->loadRequest(
+        QUrl::fromLocalFile(QDir(kit::Paths::resources()).filePath(QStringLiteral("price_trend.html"))).toString());
 }
 
 void HousingContrastViewController::webViewDidFinishLoad(kit::WebView& webView)

@@ -50,8 +50,7 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
         header->addSubview(picture);
-        auto* name = new kit::Label(
-            QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight));
+        auto* name = new kit::Label(QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight));
         name->setBackgroundColor(QColor(0, 0, 0, 120));
         name->setTextColor(AppStyle::Colour::white);
         name->setFont(kit::Font::system(13));
@@ -84,8 +83,8 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
     line->setBackgroundColor(AppStyle::Colour::accent);
     controller->_line = line;
 
-    auto* subTabs = new kit::View(
-        QRectF(0, kSlotsHeight + kTabHeight, S, HousingContrastViewController::kSubTabBarHeight));
+    auto* subTabs =
+        new kit::View(QRectF(0, kSlotsHeight + kTabHeight, S, HousingContrastViewController::kSubTabBarHeight));
     subTabs->setBackgroundColor(AppStyle::Colour::page);
     header->addSubview(subTabs);
     header->addSubview(line);

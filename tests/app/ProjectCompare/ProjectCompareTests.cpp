@@ -39,12 +39,12 @@ protected:
     // Residential rows of the default city's first page, as a list hands them on.
     static Value projectRows()
     {
-        static const Value rows =
-            server()
-                .call("app/v1/newhouse/list",
-                      Value::dictionary(
-                          {{"htype", "1"}, {"currentpage", 1}, {"pagesize", 6}, {"i", 123456}, {"k", ClientKey()}}))
-                    ["data"]["list"];
+        static const Value rows = server().call("app/v1/newhouse/list",
+                                                Value::dictionary({{"htype", "1"},
+                                                                   {"currentpage", 1},
+                                                                   {"pagesize", 6},
+                                                                   {"i", 123456},
+                                                                   {"k", ClientKey()}}))["data"]["list"];
         return rows;
     }
 
@@ -53,16 +53,16 @@ protected:
     {
         static const Value rows = [] {
             Value found = Value::array({Value::null(), Value::null()});
-            const Value sites = server().call("app/v1/app/website/list", Value::dictionary({{"i", 1}, {"k", ClientKey()}}));
+            const Value sites =
+                server().call("app/v1/app/website/list", Value::dictionary({{"i", 1}, {"k", ClientKey()}}));
             for (const Value& site : sites["data"].elements()) {
-                const Value list = server().call(
-                    "app/v1/newhouse/list",
-                    Value::dictionary({{"htype", "1"},
-                                       {"websitecode", site["websitecode"]},
-                                       {"currentpage", 1},
-                                       {"pagesize", 100},
-                                       {"i", 123456},
-                                       {"k", ClientKey()}}));
+                const Value list = server().call("app/v1/newhouse/list",
+                                                 Value::dictionary({{"htype", "1"},
+                                                                    {"websitecode", site["websitecode"]},
+                                                                    {"currentpage", 1},
+                                                                    {"pagesize", 100},
+                                                                    {"i", 123456},
+                                                                    {"k", ClientKey()}}));
                 for (const Value& row : list["data"]["list"].elements()) {
                     const QString name = row["name"].toString();
                     if (name.contains(QLatin1Char('\n')))
@@ -99,8 +99,8 @@ protected:
     {
         auto* screen = top<BuildingListViewController>(navigation);
         if (screen) {
-            EXPECT_TRUE(kt::pumpUntil(
-                [&] { return !screen->label_nodata->isHidden() || screen->dataSource().count() > 0; }));
+            EXPECT_TRUE(
+                kt::pumpUntil([&] { return !screen->label_nodata->isHidden() || screen->dataSource().count() > 0; }));
         }
         return screen;
     }
@@ -109,8 +109,7 @@ protected:
     static bool comparisonShown(HousingContrastViewController* screen)
     {
         return kt::pumpUntil([&] {
-            return screen->loadFinish() == 2 && !screen->_mainTabView->isHidden() &&
-                !kit::StatusHUD::isVisible();
+            return screen->loadFinish() == 2 && !screen->_mainTabView->isHidden() && !kit::StatusHUD::isVisible();
         });
     }
 
@@ -199,8 +198,8 @@ TEST(ContrastRowsText, ValuesAndTheirPlaceholders)
         Value value;
         QString text;
     };
-    for (const Money& m : {Money{1250000, "125.00万元"}, Money{8000, "8000元"}, Money{10000, "10000元"},
-                           Money{0, "--"}, Money{Value(), "--"}, Money{"86.5", "86.5元"}})
+    for (const Money& m : {Money{1250000, "125.00万元"}, Money{8000, "8000元"}, Money{10000, "10000元"}, Money{0, "--"},
+                           Money{Value(), "--"}, Money{"86.5", "86.5元"}})
         EXPECT_EQ(ContrastRows::totalPriceText(m.value), m.text) << m.value.description().toStdString();
     const Value item = Value::dictionary({{"builtupbrea", 89.5}, {"giftarea", 0}, {"roomsize", "3.6"}});
     EXPECT_EQ(ContrastRows::unitTypeText(2, item), "89.5㎡");
@@ -210,12 +209,13 @@ TEST(ContrastRowsText, ValuesAndTheirPlaceholders)
 
 TEST(ContrastRowsText, EachScoreRowShowsItsOwnScore)
 {
-    const Value side = Value::dictionary({{"score", Value::dictionary({{"traffic", 4.2},
-                                                                       {"environment", 3.8},
-                                                                       {"mating", 4},
-                                                                       {"housetype", 3.1},
-                                                                       {"total", 3.9},
-                                                                       {"number", 12}})}});
+    const Value side = Value::dictionary({{"score",
+                                           Value::dictionary({{"traffic", 4.2},
+                                                              {"environment", 3.8},
+                                                              {"mating", 4},
+                                                              {"housetype", 3.1},
+                                                              {"total", 3.9},
+                                                              {"number", 12}})}});
     const QStringList shown = {ContrastRows::scoreText(0, side), ContrastRows::scoreText(1, side),
                                ContrastRows::scoreText(2, side), ContrastRows::scoreText(3, side),
                                ContrastRows::scoreText(4, side), ContrastRows::scoreText(5, side)};
@@ -235,11 +235,12 @@ TEST(ContrastRowsText, UnitTypesByNameFirstEntryWins)
             data.append(Value::dictionary({{"name", name}, {"totalprice", 900000}}));
         return Value::dictionary({{"tname", tname}, {"data", data}});
     };
-    const Value left = Value::dictionary(
-        {{"apartment", Value::array({entry("三居室", {"A户型", "B户型"}), entry("两居室", {"C户型"}),
-                                     entry("三居室", {"D户型", "E户型", "F户型"})})}});
-    const Value right = Value::dictionary({{"apartment", Value::array({entry("四居室", {"G户型"}),
-                                                                       entry("两居室", {"H户型"})})}});
+    const Value left =
+        Value::dictionary({{"apartment",
+                            Value::array({entry("三居室", {"A户型", "B户型"}), entry("两居室", {"C户型"}),
+                                          entry("三居室", {"D户型", "E户型", "F户型"})})}});
+    const Value right =
+        Value::dictionary({{"apartment", Value::array({entry("四居室", {"G户型"}), entry("两居室", {"H户型"})})}});
     EXPECT_EQ(ContrastRows::unitTypeNames(left, right), (QStringList{"三居室", "两居室", "四居室"}));
     const Value items = ContrastRows::flattenedUnitTypes(left);
     ASSERT_EQ(items.count(), 3);
@@ -319,7 +320,8 @@ TEST_F(Compare, ChooserAddsThroughTheSearchAndStartsWithTwoTicks)
     for (kit::Alert* alert : kit::Alert::visibleAlerts())
         alert->dismissWithClickedButtonIndex(0, false);
     ASSERT_TRUE(tapRow(list->_mainTab, 1));
-    auto* cell = qobject_cast<ChooseListTableViewCell*>(list->_mainTab->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
+    auto* cell =
+        qobject_cast<ChooseListTableViewCell*>(list->_mainTab->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->isTicked());
     EXPECT_EQ(cell->label_title->text(), rows.at(0)["name"].toString());
@@ -495,6 +497,16 @@ TEST_F(Compare, FailuresShowTheirTextAndKeepTheScreen)
     setApiServerRoot(server().root());
     kt::screenshot(window.get(), "compare_failed");
 
+    // A row without a project id cannot be asked for: its side fails at once, the other still loads,
+    // and no busy overlay is left behind.
+    kit::StatusHUD::clearHistory();
+    screen->contrastHouseWithContrastArr(Value::array({Value::dictionary({{"name", "无编号"}}), rows.at(1)}));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "加载失败"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->loadFinish() == 2; }));
+    EXPECT_NE(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Busy);
+    EXPECT_EQ(screen->contrastDicSecond()["name"], rows.at(1)["name"]);
+    EXPECT_EQ(screen->_mainTabView->numberOfRowsInSection(0), 0) << "one column is never shown alone";
+
     // The next choice loads as if nothing had happened.
     screen->contrastHouseWithContrastArr(Value::array({rows.at(0), rows.at(1)}));
     ASSERT_TRUE(comparisonShown(screen.get()));
@@ -525,12 +537,11 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     kit::WebView* chart = screen->chartView();
     ASSERT_TRUE(chart);
     Value page;
-    chart->evaluateJavaScript(
-        "JSON.stringify({left: document.getElementById('left-name').textContent,"
-        " right: document.getElementById('right-name').textContent,"
-        " markup: document.querySelectorAll('#legend b b').length, hacked: typeof window.hacked,"
-        " leftPoints: shown.left.length, rightPoints: shown.right.length})",
-        [&](const Value& v) { page = Value::fromJson(v.toString().toUtf8()); });
+    chart->evaluateJavaScript("JSON.stringify({left: document.getElementById('left-name').textContent,"
+                              " right: document.getElementById('right-name').textContent,"
+                              " markup: document.querySelectorAll('#legend b b').length, hacked: typeof window.hacked,"
+                              " leftPoints: shown.left.length, rightPoints: shown.right.length})",
+                              [&](const Value& v) { page = Value::fromJson(v.toString().toUtf8()); });
     ASSERT_TRUE(kt::pumpUntil([&] { return page.isDictionary(); }));
     EXPECT_EQ(page["left"].toString(), left);
     EXPECT_EQ(page["right"].toString(), right);
@@ -547,18 +558,20 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
         return *painted;
     }));
     // And the frame reaches the window: the left line's colour below the legend.
-    EXPECT_TRUE(kt::pumpUntil([&] {
-        kt::settle(100);
-        const QImage shot = chart->grab().toImage();
-        for (int y = shot.height() / 4; y < shot.height(); y += 2) {
-            for (int x = 0; x < shot.width(); x += 2) {
-                const QColor c = shot.pixelColor(x, y);
-                if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
-                    return true;
+    EXPECT_TRUE(kt::pumpUntil(
+        [&] {
+            kt::settle(100);
+            const QImage shot = chart->grab().toImage();
+            for (int y = shot.height() / 4; y < shot.height(); y += 2) {
+                for (int x = 0; x < shot.width(); x += 2) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
+                        return true;
+                }
             }
-        }
-        return false;
-    }, 10000));
+            return false;
+        },
+        10000));
     kt::screenshot(window.get(), "compare_price_chart");
 
     // Scores: the unrated project has none and no count.
@@ -584,12 +597,13 @@ TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)
 {
     // A shop project (all its unit types in one group, "商铺") beside a residential one: each side
     // has groups the other lacks.
-    const Value shop = server().call("app/v1/newhouse/list",
-                                     Value::dictionary({{"htype", "2"},
-                                                        {"currentpage", 1},
-                                                        {"pagesize", 1},
-                                                        {"i", 123456},
-                                                        {"k", ClientKey()}}))["data"]["list"]
+    const Value shop = server()
+                           .call("app/v1/newhouse/list",
+                                 Value::dictionary({{"htype", "2"},
+                                                    {"currentpage", 1},
+                                                    {"pagesize", 1},
+                                                    {"i", 123456},
+                                                    {"k", ClientKey()}}))["data"]["list"]
                            .at(0);
     ASSERT_TRUE(shop.isDictionary());
     auto screen = openComparison(0);
@@ -606,8 +620,7 @@ TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)
     const QStringList before = rowTexts(screen->_mainTabView, 1, section);
     ASSERT_EQ(before.size(), 2) << "the residential side has no shops";
     EXPECT_EQ(before.at(1), ContrastRows::totalPriceText(entry["data"].at(0)["totalprice"]));
-    EXPECT_EQ(screen->totalHouseTypeArr().size(),
-              1 + screen->contrastDicSecond()["apartment"].count());
+    EXPECT_EQ(screen->totalHouseTypeArr().size(), 1 + screen->contrastDicSecond()["apartment"].count());
     EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "compare_unit_types");
 
@@ -616,8 +629,7 @@ TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)
                                                  kit::TableView::ScrollPosition::Top, false);
     screen->_mainTabView->layoutIfNeeded();
     const auto leftPicture = [&]() -> kit::ImageView* {
-        kit::TableViewCell* cell =
-            screen->_mainTabView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, section));
+        kit::TableViewCell* cell = screen->_mainTabView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, section));
         if (!cell)
             return nullptr;
         for (kit::View* view : cell->contentView()->subviews()) {
@@ -627,8 +639,7 @@ TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)
         }
         return nullptr;
     };
-    EXPECT_EQ(rowTexts(screen->_mainTabView, 0, section).value(1),
-              QStringLiteral("共%1张").arg(entry["data"].count()));
+    EXPECT_EQ(rowTexts(screen->_mainTabView, 0, section).value(1), QStringLiteral("共%1张").arg(entry["data"].count()));
     screen->_mainTabView->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, section),
                                                  kit::TableView::ScrollPosition::Top, false);
     screen->_mainTabView->layoutIfNeeded();
