@@ -60,6 +60,9 @@ HousingContrastViewController::~HousingContrastViewController()
     }
     if (chartView_)
         chartView_->setDelegate(nullptr);
+    // The pager lives on the window, past this screen.
+    if (pager_)
+        pager_->delegate = nullptr;
 }
 
 std::shared_ptr<HousingContrastViewController> HousingContrastViewController::self()
@@ -429,6 +432,7 @@ void HousingContrastViewController::openPager(int side, int section)
     pager->flag = side;
     pager->setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize()));
     window->addSubview(pager);
+    pager_ = pager;
 }
 
 void HousingContrastViewController::houseTypeImgAcitonWithCurrentDic(const Value& current, const Value& getDic,

@@ -159,6 +159,7 @@ private:
     quint64 generation_ = 0;
     int droppedReplies_ = 0;
     QPointer<kit::WebView> chartView_;
+    QPointer<HouseTypeImgView> pager_;
     QString lastChartScript_;
 };
 
