@@ -1,14 +1,117 @@
 #pragma once
 
 #include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
-// The screen "对比列表". Callers create it, set what it shows and push it; its content is
-// filled by its own subsystem.
-class BuildingListViewController : public kit::ViewController {
+#include <QPointer>
+
+// Receives the two projects the user ticked in the compare list.
+class BuildingListDelegate {
+public:
+    virtual ~BuildingListDelegate() = default;
+    virtual void contrastHouseWithContrastArr(const kit::Value& contrastArr) = 0;
+};
+
+// One project of the compare list: picture, name, district and business circle, features, price
+// and the tick mark.
+class ChooseListTableViewCell : public kit::TableViewCell {
     Q_OBJECT
 
 public:
-    BuildingListViewController();
-    void viewDidLoad() override;
+    static const QString kReuseIdentifier;  // "cell"
+    static constexpr double kRowHeight = 90;
+
+    // A cell from the layout "ChooseListTableViewCell".
+    static ChooseListTableViewCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
+    explicit ChooseListTableViewCell(const QString& reuseIdentifier);
+
+    // Fills the row; it shows the tick when a ticked row has the same `hid`.
+    void initViewWithDataDic(const kit::Value& dataDic, const kit::Value& contrast);
+    bool isTicked() const { return ticked_; }
+
+    // Outlets of the layout.
+    QPointer<kit::ImageView> imgView_head;
+    QPointer<kit::Label> label_title;
+    QPointer<kit::Label> label_address;
+    QPointer<kit::Label> label_type;
+    QPointer<kit::Label> label_price;
+    QPointer<kit::ImageView> img_select;
+
+private:
+    bool ticked_ = false;
 };
+
+// The layout "ChooseListTableViewCell".
+void buildChooseListTableViewCell(ChooseListTableViewCell* cell);
+
+// "选择楼盘": the compare list, of which the user ticks two projects to compare. At most two
+// ticks; a third drops the one ticked first. The add button searches for another project, which
+// arrives ticked at the top of the list.
+class BuildingListViewController : public kit::ViewController,
+                                   public kit::TableViewDataSource,
+                                   public kit::TableViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr double kLoadDelay = 0.4;
+    static constexpr double kEmptyFadeDuration = 0.3;
+    static const QString kNoTickText;  // "请选择楼盘进行对比"
+    static const QString kOneTickText;  // "请选择两个楼盘进行对比"
+
+    BuildingListViewController();
+    ~BuildingListViewController() override;
+
+    // Not retained.
+    void setDelegate(BuildingListDelegate* delegate);
+    BuildingListDelegate* delegate() const;
+    void setHadContrastArr(const kit::Value& rows) { hadContrastArr_ = rows; }
+    kit::Value hadContrastArr() const { return hadContrastArr_; }
+    // 1: the comparison screen opened the chooser by itself, and the back button leaves it too.
+    void setFlag(int value) { flag_ = value; }
+    int flag() const { return flag_; }
+
+    // The compare list's rows, newest first, and the ticked ones, oldest tick first.
+    const kit::Value& dataSource() const { return dataSource_; }
+    const kit::Value& contrastArr() const { return contrastArr_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void initDataSource();
+    // Ticks the row, or unticks it when a project of the same `hid` is ticked.
+    void toggleTick(const kit::Value& row);
+    void updateDataSource(const kit::Value& row);
+    void leftBarBtnAction();
+    void addbtnAction();
+    void beginContrast();
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // Outlets of the layout.
+    QPointer<kit::TableView> _mainTab;
+    QPointer<kit::Label> label_nodata;
+    QPointer<kit::Button> btn_begin_contrast;
+    QPointer<kit::Button> addButton;
+
+private:
+    void stopObserving();
+    void alert(const QString& message);
+
+    BuildingListDelegate* delegate_ = nullptr;
+    QPointer<QObject> delegateObject_;
+    bool delegateIsObject_ = false;
+    kit::Value hadContrastArr_ = kit::Value::array();
+    int flag_ = 0;
+    kit::Value dataSource_ = kit::Value::array();
+    kit::Value contrastArr_ = kit::Value::array();
+};
+
+// The layout "BuildingListViewController": the list, the empty-list text and the start button.
+void buildBuildingListViewController(BuildingListViewController* controller);

@@ -1,11 +1,652 @@
 #include "HousingContrastViewController.h"
 
+#include "ContrastRows.h"
+#include "HouseCell.h"
 #include "AppShell/AppStyle.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "kit/foundation/Paths.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <QDir>
+#include <QUrl>
+
+using kit::Value;
+
+const QString HousingContrastViewController::kTitle = QStringLiteral("房屋对比");
+const QString HousingContrastViewController::kLoadingText = QStringLiteral("加载中...");
+const QString HousingContrastViewController::kFailureText = QStringLiteral("加载失败");
+
+namespace {
+
+constexpr double kTitleWidth = 75;
+constexpr double kFirstSeparatorX = 80;
+constexpr double kLeftColumnX = 86;
+constexpr double kScoreLabelHeight = 40;
+constexpr QSizeF kUnitPictureSize{110, 70};
+constexpr double kUnitPictureY = 5;
+constexpr QRectF kBadgeOffset{75, 59, 35, 16};
+
+const QColor kSeparatorColour = kit::rgbF(0.9, 0.9, 0.9);
+
+kit::Label* valueLabel(kit::View* parent, const QRectF& frame, const QString& text, bool multiline)
+{
+    auto* label = new kit::Label(frame);
+    label->setBackgroundColor(AppStyle::Colour::clear);
+    label->setFont(kit::Font::system(12));
+    label->setText(text);
+    label->setNumberOfLines(multiline ? 0 : 1);
+    parent->addSubview(label);
+    return label;
+}
+
+}  // namespace
 
 HousingContrastViewController::HousingContrastViewController() = default;
+
+HousingContrastViewController::~HousingContrastViewController()
+{
+    if (_mainTabView) {
+        _mainTabView->setDataSource(nullptr);
+        _mainTabView->setDelegate(nullptr);
+    }
+    if (chartView_)
+        chartView_->setDelegate(nullptr);
+    // The pager lives on the window, past this screen.
+    if (pager_)
+        pager_->delegate = nullptr;
+}
+
+std::shared_ptr<HousingContrastViewController> HousingContrastViewController::self()
+{
+    return std::static_pointer_cast<HousingContrastViewController>(shared_from_this());
+}
+
+void HousingContrastViewController::loadView()
+{
+    buildHousingContrastViewController(this);
+}
 
 void HousingContrastViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressShell(this, QStringLiteral("楼盘对比"));
+    setTitle(kTitle);
+    AppStyle::applyBarPicture(this);
+    if (_mainTabView) {
+        _mainTabView->setHidden(true);
+        _mainTabView->setDataSource(this);
+        _mainTabView->setDelegate(this);
+    }
+    if (_buildingContrasBtn)
+        _buildingContrasBtn->setSelected(true);
+    if (_statusBtn)
+        _statusBtn->setSelected(true);
+    if (_title1)
+        _title1->setHidden(true);
+    if (_title2)
+        _title2->setHidden(true);
+    contrastType_ = ContrastRows::General;
+    titleArray_ = ContrastRows::titles(contrastType_);
+    for (kit::Label* separator : {label_vertical_first.data(), label_vertical_second.data()}) {
+        if (separator)
+            separator->setBackgroundColor(kSeparatorColour);
+    }
+    QPointer<HousingContrastViewController> guard(this);
+    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
+        if (guard)
+            guard->leftBarBtnAction();
+    }));
+
+    auto wire = [guard](kit::Button* button, void (HousingContrastViewController::*action)()) {
+        if (!button)
+            return;
+        button->addTarget(
+            [guard, action](kit::Control&) {
+                if (guard)
+                    (guard.data()->*action)();
+            },
+            kit::Control::TouchUpInside);
+    };
+    wire(_addBuilding_1, &HousingContrastViewController::addBuilding);
+    wire(_addBuilding_2, &HousingContrastViewController::addBuilding);
+    wire(_buildingContrasBtn, &HousingContrastViewController::buildingContrasBtnPressed);
+    wire(_houseMouldContrasBtn, &HousingContrastViewController::houseMouldContrasBtnBtnPressed);
+    wire(_mouthContrasBtn, &HousingContrastViewController::mouthContrasBtnPressed);
+    wire(_statusBtn, &HousingContrastViewController::statusBtnButtonPressed);
+    wire(_priceInfoBtn, &HousingContrastViewController::priceInfoBtnButtonPressed);
+    wire(_buildingProgressBtn, &HousingContrastViewController::buildingProgressBtnButtonPressed);
+    wire(_surroundingBtn, &HousingContrastViewController::surroundingBtnButtonPressed);
+
+    if (_line && _buildingContrasBtn) {
+        const double width = kit::Window::screenSize().width();
+        _line->setFrame(QRectF(0, _buildingContrasBtn->frame().bottom(), width / 3, 2));
+    }
+    placeTable();
+}
+
+void HousingContrastViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    // The automatic opening of the chooser names the screen only once the chooser has closed.
+    if (flag_ != 0 && firstLoad_ == 0)
+        return;
+    if (!navigationItem().titleView)
+        navigationItem().titleView = AppStyle::titleLabel(kTitle);
+}
+
+void HousingContrastViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    if (flag_ != 0 && firstLoad_ == 0) {
+        addBuilding();
+        firstLoad_ = 1;
+    }
+}
+
+void HousingContrastViewController::addBuilding()
+{
+    auto chooser = std::make_shared<BuildingListViewController>();
+    chooser->setDelegate(this);
+    if (flag_ != 0 && firstLoad_ == 0)
+        chooser->setFlag(1);
+    chooser->setHadContrastArr(currentContrastArr_.copy());
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(chooser, true);
+}
+
+void HousingContrastViewController::leftBarBtnAction()
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+// ---- Loading
+
+void HousingContrastViewController::contrastHouseWithContrastArr(const Value& contrastArr)
+{
+    currentContrastArr_ = contrastArr.isArray() ? contrastArr.copy() : Value::array();
+    loadHttpDatas(currentContrastArr_);
+}
+
+void HousingContrastViewController::loadHttpDatas(const Value& rows)
+{
+    ++generation_;
+    loadFinish_ = 0;
+    contrastDicFirst_ = Value::dictionary();
+    contrastDicSecond_ = Value::dictionary();
+    // Shown first: a request that cannot be built reports its failure before it returns, and that
+    // failure's text must not be covered by a busy overlay nobody dismisses.
+    kit::StatusHUD::showWithStatus(kLoadingText);
+    const qsizetype count = std::min<qsizetype>(rows.count(), 2);
+    for (qsizetype i = 0; i < count; ++i)
+        sendContrastRequest(static_cast<int>(i), rows.at(i));
+}
+
+void HousingContrastViewController::sendContrastRequest(int side, const Value& row)
+{
+    std::weak_ptr<HousingContrastViewController> weak = self();
+    const quint64 generation = generation_;
+    auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getHouseContrastWithStatus,
+                                             [weak, generation, side](bool status, const Value& result) {
+                                                 if (auto screen = weak.lock())
+                                                     screen->getHouseContrast(generation, side, status, result);
+                                             });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->postHouseContrastWithHid(row["hid"], row["htype"].intValue());
+}
+
+void HousingContrastViewController::getHouseContrast(quint64 generation, int side, bool status, const Value& result)
+{
+    // A reply of a pair the user has since replaced belongs to no column.
+    if (generation != generation_) {
+        ++droppedReplies_;
+        return;
+    }
+    ++loadFinish_;
+    if (!status || !result.isDictionary()) {
+        kit::StatusHUD::dismiss();
+        kit::StatusHUD::showErrorWithStatus(kFailureText);
+        if (contrastDicFirst_.isEmpty())
+            showAddLook(0);
+        if (contrastDicSecond_.isEmpty())
+            showAddLook(1);
+        return;
+    }
+    if (!result["result"].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(ContrastRows::text(result["message"]));
+        // The slot no longer stands for a project of this comparison.
+        showAddLook(side);
+        return;
+    }
+    Value& target = side == 0 ? contrastDicFirst_ : contrastDicSecond_;
+    const Value data = result["data"];
+    if (data.isDictionary()) {
+        for (const QString& key : data.keys())
+            target.set(key, data[key]);
+    }
+    fillSlot(side);
+    if (loadFinish_ == 2) {
+        kit::StatusHUD::dismiss();
+        updateViewWithData();
+    }
+}
+
+void HousingContrastViewController::showAddLook(int side)
+{
+    kit::Button* button = side == 0 ? _addBuilding_1 : _addBuilding_2;
+    kit::ImageView* picture = side == 0 ? _add1Back : _add2Back;
+    kit::Label* name = side == 0 ? _title1 : _title2;
+    if (button) {
+        button->setBackgroundColor(AppStyle::Colour::selectedRow);
+        button->setImage(kit::Image::named(QStringLiteral("add_icon")), kit::Control::Normal);
+    }
+    if (picture)
+        kit::setImageWithURL(picture, QUrl(), kit::Image());
+    if (name)
+        name->setHidden(true);
+}
+
+void HousingContrastViewController::fillSlot(int side)
+{
+    const Value& data = side == 0 ? contrastDicFirst_ : contrastDicSecond_;
+    kit::Button* button = side == 0 ? _addBuilding_1 : _addBuilding_2;
+    kit::ImageView* picture = side == 0 ? _add1Back : _add2Back;
+    kit::Label* name = side == 0 ? _title1 : _title2;
+    if (name) {
+        name->setHidden(false);
+        name->setText(ContrastRows::text(data["name"]));
+    }
+    if (button) {
+        button->setBackgroundColor(AppStyle::Colour::clear);
+        button->setImage(kit::Image(), kit::Control::Normal);
+    }
+    if (picture) {
+        const QString path = ContrastRows::text(data["iamge"]);
+        const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x850"));
+        if (path.isEmpty())
+            kit::setImageWithURL(picture, QUrl(), placeholder);
+        else
+            kit::setImageWithURL(picture, QUrl(HouseCell::pictureAddress(path)), placeholder);
+    }
+}
+
+void HousingContrastViewController::updateViewWithData()
+{
+    if (_mainTabView)
+        _mainTabView->setHidden(false);
+    houseTypeArrFirst_ = ContrastRows::flattenedUnitTypes(contrastDicFirst_);
+    houseTypeArrSecond_ = ContrastRows::flattenedUnitTypes(contrastDicSecond_);
+    if (contrastType_ == ContrastRows::Scores)
+        mouthContrasBtnPressed();
+    else if (contrastType_ == ContrastRows::UnitTypes)
+        houseMouldContrasBtnBtnPressed();
+    else
+        buildingContrasBtnPressed();
+}
+
+// ---- Tabs
+
+void HousingContrastViewController::selectSubTab(kit::Button* selected, int contrastType)
+{
+    for (kit::Button* button :
+         {_statusBtn.data(), _priceInfoBtn.data(), _buildingProgressBtn.data(), _surroundingBtn.data()}) {
+        if (button)
+            button->setSelected(button == selected);
+    }
+    contrastType_ = contrastType;
+    titleArray_ = ContrastRows::titles(contrastType);
+    if (_mainTabView)
+        _mainTabView->reloadData();
+}
+
+void HousingContrastViewController::statusBtnButtonPressed()
+{
+    selectSubTab(_statusBtn, ContrastRows::General);
+}
+
+void HousingContrastViewController::priceInfoBtnButtonPressed()
+{
+    selectSubTab(_priceInfoBtn, ContrastRows::Price);
+}
+
+void HousingContrastViewController::buildingProgressBtnButtonPressed()
+{
+    selectSubTab(_buildingProgressBtn, ContrastRows::Progress);
+}
+
+void HousingContrastViewController::surroundingBtnButtonPressed()
+{
+    selectSubTab(_surroundingBtn, ContrastRows::Surroundings);
+}
+
+void HousingContrastViewController::selectTopTab(kit::Button* selected, double underlineX)
+{
+    for (kit::Button* button : {_buildingContrasBtn.data(), _houseMouldContrasBtn.data(), _mouthContrasBtn.data()}) {
+        if (button)
+            button->setSelected(button == selected);
+    }
+    QPointer<kit::View> line(_line);
+    kit::animate(kUnderlineDuration, [line, underlineX] {
+        if (line)
+            line->setFrame(QRectF(underlineX, line->frame().y(), line->frame().width(), line->frame().height()));
+    });
+}
+
+void HousingContrastViewController::buildingContrasBtnPressed()
+{
+    selectTopTab(_buildingContrasBtn, 0);
+    // Back from the scores or unit types, the project tab shows the sub-tab chosen before.
+    if (contrastType_ == ContrastRows::Scores || contrastType_ == ContrastRows::UnitTypes)
+        contrastType_ = ContrastRows::General;
+    userInterface();
+    placeTable();
+    if (_statusBtn && _statusBtn->isSelected())
+        statusBtnButtonPressed();
+    else if (_priceInfoBtn && _priceInfoBtn->isSelected())
+        priceInfoBtnButtonPressed();
+    else if (_buildingProgressBtn && _buildingProgressBtn->isSelected())
+        buildingProgressBtnButtonPressed();
+    else if (_surroundingBtn && _surroundingBtn->isSelected())
+        surroundingBtnButtonPressed();
+}
+
+void HousingContrastViewController::mouthContrasBtnPressed()
+{
+    const double width = kit::Window::screenSize().width();
+    contrastType_ = ContrastRows::Scores;
+    selectTopTab(_mouthContrasBtn, width * 2 / 3);
+    userInterface();
+    placeTable();
+    titleArray_ = ContrastRows::titles(contrastType_);
+    if (_mainTabView)
+        _mainTabView->reloadData();
+}
+
+void HousingContrastViewController::houseMouldContrasBtnBtnPressed()
+{
+    const double width = kit::Window::screenSize().width();
+    contrastType_ = ContrastRows::UnitTypes;
+    selectTopTab(_houseMouldContrasBtn, width / 3);
+    userInterface();
+    placeTable();
+    titleArray_ = ContrastRows::titles(contrastType_);
+    if (_mainTabView)
+        _mainTabView->reloadData();
+}
+
+void HousingContrastViewController::userInterface()
+{
+    // The scores and unit types have no sub-tabs: their bar goes and the table moves up in its place.
+    const bool bare = contrastType_ == ContrastRows::Scores || contrastType_ == ContrastRows::UnitTypes;
+    if (_buildingInfoCTView)
+        _buildingInfoCTView->setHidden(bare);
+}
+
+void HousingContrastViewController::placeTable()
+{
+    if (!_mainTabView || !_addBtnView)
+        return;
+    const QSizeF screen = kit::Window::screenSize();
+    double bottom = _addBtnView->frame().bottom();
+    if (_buildingInfoCTView && _buildingInfoCTView->isHidden())
+        bottom -= kSubTabBarHeight;
+    _mainTabView->setFrame(QRectF(0, bottom + 10, view()->frame().width(), screen.height() - bottom - 11));
+}
+
+// ---- Unit-type pictures
+
+void HousingContrastViewController::houseTypeTapFirst(int section)
+{
+    openPager(1, section);
+}
+
+void HousingContrastViewController::houseTypeTapSecond(int section)
+{
+    openPager(2, section);
+}
+
+void HousingContrastViewController::openPager(int side, int section)
+{
+    if (section < 0 || section >= totalHouseTypeArr_.size())
+        return;
+    const Value entry = ContrastRows::apartmentNamed(side == 1 ? contrastDicFirst_ : contrastDicSecond_,
+                                                     totalHouseTypeArr_.at(section));
+    if (!entry.isDictionary())
+        return;
+    kit::Window* window = view() ? view()->window() : nullptr;
+    if (!window)
+        return;
+    HouseTypeImgView* pager = HouseTypeImgView::loadFromNib();
+    pager->delegate = this;
+    pager->initHouseTypeView(entry);
+    pager->getDic = entry;
+    pager->flag = side;
+    pager->setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize()));
+    window->addSubview(pager);
+    pager_ = pager;
+}
+
+void HousingContrastViewController::houseTypeImgAcitonWithCurrentDic(const Value& current, const Value& getDic,
+                                                                     qint64 flag)
+{
+    Value& items = flag == 1 ? houseTypeArrFirst_ : houseTypeArrSecond_;
+    if (items.isEmpty())
+        return;
+    const QString tname = ContrastRows::text(getDic["tname"]);
+    for (qsizetype i = 0; i < items.count(); ++i) {
+        if (ContrastRows::text(items.at(i)["tname"]) != tname)
+            continue;
+        Value picked = current.isDictionary() ? current.copy() : Value::dictionary();
+        picked.set(QStringLiteral("tname"), items.at(i)["tname"]);
+        items.replace(i, picked);
+    }
+    if (_mainTabView)
+        _mainTabView->reloadData();
+}
+
+// ---- Table
+
+namespace {
+
+bool bothSides(const Value& first, const Value& second)
+{
+    return !first.isEmpty() && !second.isEmpty();
+}
+
+}  // namespace
+
+int HousingContrastViewController::numberOfSections(kit::TableView&)
+{
+    if (contrastType_ != ContrastRows::UnitTypes)
+        return 1;
+    totalHouseTypeArr_ = ContrastRows::unitTypeNames(contrastDicFirst_, contrastDicSecond_);
+    return static_cast<int>(totalHouseTypeArr_.size());
+}
+
+int HousingContrastViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    if (!bothSides(contrastDicFirst_, contrastDicSecond_))
+        return 0;
+    return ContrastRows::rowsPerSection(contrastType_);
+}
+
+double HousingContrastViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return ContrastRows::rowHeight(contrastType_, indexPath.row);
+}
+
+double HousingContrastViewController::heightForHeaderInSection(kit::TableView&, int section)
+{
+    return contrastType_ == ContrastRows::UnitTypes && section > 0 ? 10 : 0.1;
+}
+
+double HousingContrastViewController::heightForFooterInSection(kit::TableView&, int)
+{
+    return 0.1;
+}
+
+double HousingContrastViewController::columnWidth() const
+{
+    const double V = _mainTabView ? _mainTabView->frame().width() : kit::Window::screenSize().width();
+    return (V - 81 - 20) * 0.5;
+}
+
+kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                         const kit::IndexPath& indexPath)
+{
+    const QString identifier = QStringLiteral("cell");
+    auto* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
+        cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+        cell->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    }
+    if (cell->textLabel())
+        cell->textLabel()->setText(QString());
+    // Each display builds the row afresh (the cell's own text label and image view stay).
+    for (kit::View* old : cell->contentView()->subviews()) {
+        if (old == cell->textLabel() || old == cell->detailTextLabel() || old == cell->imageView())
+            continue;
+        if (auto* web = qobject_cast<kit::WebView*>(old))
+            web->setDelegate(nullptr);
+        old->setHidden(true);
+        old->removeFromSuperview();
+        old->deleteLater();
+    }
+    const double h = ContrastRows::rowHeight(contrastType_, indexPath.row);
+    const double S = kit::Window::screenSize().width();
+    kit::View* content = cell->contentView();
+    auto* first = new kit::View(QRectF(kFirstSeparatorX, 0, 1, h));
+    first->setBackgroundColor(kSeparatorColour);
+    content->addSubview(first);
+    auto* middle = new kit::View(QRectF((S - 81) * 0.5 + 81, 0, 0.5, h));
+    middle->setBackgroundColor(kSeparatorColour);
+    content->addSubview(middle);
+    auto* title = new kit::Label(QRectF(0, 0, kTitleWidth, h));
+    title->setFont(kit::Font::system(15));
+    title->setTextColor(QColor(170, 170, 170));
+    title->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    title->setNumberOfLines(0);
+    title->setBackgroundColor(AppStyle::Colour::clear);
+    content->addSubview(title);
+
+    if (contrastType_ == ContrastRows::UnitTypes) {
+        const int section = indexPath.section;
+        title->setText(indexPath.row == 0 ? totalHouseTypeArr_.value(section) : titleArray_.value(indexPath.row - 1));
+        fillUnitTypeRow(cell, indexPath, h);
+        return cell;
+    }
+    title->setText(titleArray_.value(indexPath.row));
+    if (contrastType_ == ContrastRows::Scores) {
+        fillScoreRow(cell, indexPath.row, h);
+    } else if (contrastType_ == ContrastRows::Price && indexPath.row == ContrastRows::kPriceChartRow) {
+        middle->setFrame(QRectF(middle->frame().x(), 0, 0.5, 0));
+        fillChartRow(cell, h);
+    } else {
+        fillValueRow(cell, indexPath, h);
+    }
+    return cell;
+}
+
+void HousingContrastViewController::fillValueRow(kit::TableViewCell* cell, const kit::IndexPath& indexPath, double h)
+{
+    const double c = columnWidth();
+    valueLabel(cell->contentView(), QRectF(kLeftColumnX, 0, c, h),
+               ContrastRows::factText(contrastType_, indexPath.row, contrastDicFirst_), true);
+    valueLabel(cell->contentView(), QRectF(c + 95, 0, c, h),
+               ContrastRows::factText(contrastType_, indexPath.row, contrastDicSecond_), true);
+}
+
+void HousingContrastViewController::fillScoreRow(kit::TableViewCell* cell, int row, double)
+{
+    const double c = columnWidth();
+    int column = 0;
+    for (const Value* side : {&contrastDicFirst_, &contrastDicSecond_}) {
+        const double x = column++ == 0 ? kLeftColumnX : c + 95;
+        kit::Label* score = valueLabel(cell->contentView(), QRectF(x, 0, c, kScoreLabelHeight),
+                                       ContrastRows::scoreText(row, *side), false);
+        score->setTextAlignment(Qt::AlignCenter);
+        score->setTextColor(AppStyle::Colour::red);
+        kit::Label* count = valueLabel(cell->contentView(), QRectF(x, kScoreLabelHeight, c, kScoreLabelHeight),
+                                       ContrastRows::ratingCountText(*side), false);
+        count->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+void HousingContrastViewController::fillUnitTypeRow(kit::TableViewCell* cell, const kit::IndexPath& indexPath, double h)
+{
+    const QString name = totalHouseTypeArr_.value(indexPath.section);
+    const double c = columnWidth();
+    for (int side = 0; side < 2; ++side) {
+        const Value item = ContrastRows::itemNamed(side == 0 ? houseTypeArrFirst_ : houseTypeArrSecond_, name);
+        if (!item.isDictionary())
+            continue;
+        const double x = side == 0 ? kLeftColumnX : c + 95;
+        if (indexPath.row != 0) {
+            valueLabel(cell->contentView(), QRectF(x, 0, c, h), ContrastRows::unitTypeText(indexPath.row, item), false);
+            continue;
+        }
+        auto* picture = new kit::ImageView(QRectF(QPointF(x, kUnitPictureY), kUnitPictureSize));
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        picture->setTag(indexPath.section);
+        picture->setUserInteractionEnabled(true);
+        const QString path = ContrastRows::text(item["img"]);
+        kit::setImageWithURL(picture, path.isEmpty() ? QUrl() : QUrl(HouseCell::pictureAddress(path)),
+                             kit::Image::named(QStringLiteral("default_img_640x850")));
+        QPointer<HousingContrastViewController> guard(this);
+        const int section = indexPath.section;
+        picture->addGestureRecognizer(
+            std::make_shared<kit::TapGestureRecognizer>([guard, side, section](kit::GestureRecognizer&) {
+                if (!guard)
+                    return;
+                if (side == 0)
+                    guard->houseTypeTapFirst(section);
+                else
+                    guard->houseTypeTapSecond(section);
+            }));
+        cell->contentView()->addSubview(picture);
+        const QRectF badgeFrame(x + kBadgeOffset.x(), kBadgeOffset.y(), kBadgeOffset.width(), kBadgeOffset.height());
+        auto* shade = new kit::View(badgeFrame);
+        shade->setBackgroundColor(AppStyle::Colour::black);
+        shade->setAlpha(0.3);
+        cell->contentView()->addSubview(shade);
+        kit::Label* badge =
+            valueLabel(cell->contentView(), badgeFrame,
+                       ContrastRows::pictureCountText(side == 0 ? contrastDicFirst_ : contrastDicSecond_, name), false);
+        badge->setTextColor(AppStyle::Colour::white);
+        badge->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+void HousingContrastViewController::fillChartRow(kit::TableViewCell* cell, double h)
+{
+    const double S = kit::Window::screenSize().width();
+    auto* web = new kit::WebView(QRectF(0, 0, S, h));
+    web->setDelegate(this);
+    cell->contentView()->addSubview(web);
+    chartView_ = web;
+    lastChartScript_.clear();
+    web->loadRequest(
+        QUrl::fromLocalFile(QDir(kit::Paths::resources()).filePath(QStringLiteral("price_trend.html"))).toString());
+}
+
+void HousingContrastViewController::webViewDidFinishLoad(kit::WebView& webView)
+{
+    const QString script = ContrastRows::chartScript(contrastDicFirst_, contrastDicSecond_);
+    QPointer<HousingContrastViewController> guard(this);
+    QPointer<kit::WebView> web(&webView);
+    webView.evaluateJavaScript(script, [guard, web, script](const Value&) {
+        if (guard && web && web == guard->chartView_)
+            guard->lastChartScript_ = script;
+    });
 }

@@ -3,6 +3,7 @@
 #include "AdviserSeed.h"
 #include "BusSeed.h"
 #include "CitySeed.h"
+#include "ComparisonSeed.h"
 #include "ContentSeed.h"
 #include "GeoSeed.h"
 #include "HousekeeperSeed.h"
@@ -50,6 +51,7 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<OfferSeed>());
     seeder.add(std::make_unique<OrderSeed>());
     seeder.add(std::make_unique<WalletSeed>());
+    seeder.add(std::make_unique<ComparisonSeed>());
     return seeder;
 }
 

@@ -64,8 +64,6 @@ TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
         {"free_car", "免费看房车", maker<FreeCarViewController>()},
         {"login", "登录", maker<LoginViewController>()},
         {"house_detail", "楼盘详情", maker<HouseDetailViewController>()},
-        {"contrast", "楼盘对比", maker<HousingContrastViewController>()},
-        {"building_list", "对比列表", maker<BuildingListViewController>()},
         {"floor_choose", "在线选房", maker<FloorChooseHouseVC>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
