@@ -101,6 +101,11 @@ void HouseImageViewController::initView()
             if (guard)
                 guard->pinch(static_cast<kit::PinchGestureRecognizer&>(g));
         }));
+        // The pager takes the touches that fall on a page: a tap there closes the screen too.
+        inner->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard](kit::GestureRecognizer&) {
+            if (guard)
+                guard->tap();
+        }));
         page->addSubview(inner);
         imageScrollView->addSubview(page);
         zoomViews_.emplace_back(inner);
@@ -137,6 +142,9 @@ void HouseImageViewController::scrollViewDidEndDecelerating(kit::ScrollView& scr
 
 void HouseImageViewController::tap()
 {
+    if (closing_)
+        return;
+    closing_ = true;
     if (presentingViewController())
         dismissViewControllerAnimated(true);
     else if (kit::NavigationController* navigation = navigationController())

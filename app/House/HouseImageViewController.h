@@ -57,6 +57,7 @@ private:
     QStringList imageUrls_;
     int selectedIndex_ = 0;
     double lastScale_ = 1;
+    bool closing_ = false;
     std::vector<QPointer<kit::View>> zoomViews_;
     std::vector<double> scales_;
 };

@@ -126,6 +126,7 @@ void HouseModelDetailViewController::viewDidLoad()
     initLoadHttpData();
 }
 
+// Built once: the bar never shows the favourite state (the bottom bar does), so nothing on it changes.
 void HouseModelDetailViewController::buildNavigationBar()
 {
     AppStyle::dressPushedScreen(this, CellText::changeString(getDic_["name"]));
@@ -194,7 +195,6 @@ void HouseModelDetailViewController::initViewWithData()
 {
     const kit::Value& dic = houseTypeDetailDic_;
     iscollect_ = dic["iscollect"].boolValue();
-    buildNavigationBar();
     showFavouriteState();
 
     const kit::Value description = dic["description"];
@@ -418,7 +418,6 @@ void HouseModelDetailViewController::getFavoriteHouseWithStatus(bool status, con
         return;
     }
     iscollect_ = true;
-    buildNavigationBar();
     showFavouriteState();
     kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
 }
@@ -435,7 +434,6 @@ void HouseModelDetailViewController::getCancelCollectHouseTypeWithStatus(bool st
         return;
     }
     iscollect_ = false;
-    buildNavigationBar();
     showFavouriteState();
     kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
 }
