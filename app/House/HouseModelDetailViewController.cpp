@@ -141,6 +141,10 @@ void HouseModelDetailViewController::buildNavigationBar()
                                                                   if (guard)
                                                                       guard->sharedbtnAction(&sender);
                                                               });
+    shareButton_ = share->buttonView();
+    // Nothing to share until the unit type has arrived.
+    if (shareButton_)
+        shareButton_->setEnabled(!houseTypeDetailDic_.isEmpty());
     item.rightBarButtonItems = {kit::BarButtonItem::fixedSpace(10), share};
     if (kit::NavigationController* navigation = navigationController()) {
         if (navigation->topViewController() == this)
@@ -215,6 +219,8 @@ void HouseModelDetailViewController::initViewWithData()
         mainTable->setHidden(false);
     if (view_bottom)
         view_bottom->setHidden(false);
+    if (shareButton_)
+        shareButton_->setEnabled(true);
 
     const double width = kit::Window::screenSize().width();
     auto* header = new kit::ImageView(QRectF(0, 0, width, width * 170 / 320));
@@ -443,9 +449,8 @@ void HouseModelDetailViewController::sharedbtnAction(kit::Button*)
     shareAllButtonClickHandler(nullptr);
 }
 
-QString HouseModelDetailViewController::shareText() const
+QString HouseModelDetailViewController::shareTextFor(const kit::Value& dic)
 {
-    const kit::Value& dic = houseTypeDetailDic_;
     QString summary = kit::stringWithFormat(
         QStringLiteral("%@%@，位于%@，总价为：%.2f元"),
         {CellText::changeString(dic["hname"]), CellText::changeString(dic["tname"]),

@@ -109,8 +109,11 @@ public:
     QString phoneText() const;
     // The header picture's address (server root and `timg`).
     QString headerImageAddress() const;
-    // The share's text: the summary (at most 235 characters), a blank and the link.
-    QString shareText() const;
+    // The share's text: the summary (at most 235 characters), a blank and the link (only the
+    // summary when the reply has no link).
+    QString shareText() const { return shareTextFor(houseTypeDetailDic_); }
+    static QString shareTextFor(const kit::Value& detail);
+    kit::Button* shareButton() const { return shareButton_; }
     kit::ImageView* headerImage() const { return headerImage_; }
     kit::Button* favouriteButton() const { return btn_collect; }
     kit::Button* consultButton() const { return btn_consult; }
@@ -142,6 +145,7 @@ private:
     bool iscollect_ = false;
     std::shared_ptr<Client> client_;
     QPointer<kit::ImageView> headerImage_;
+    QPointer<kit::Button> shareButton_;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };
 

@@ -14,7 +14,13 @@
 #include "Tools/CallSaleViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/LoginViewController.h"
+#include "AppShell/PBPhoto.h"
+#include "AppShell/PBPhotoBrowser.h"
+#include "AppShell/QVImageUtil.h"
+#include "kit/ui/ActionSheet.h"
+#include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/ShareSheet.h"
 
 using namespace unittypetest;
 using Fault = kit::testing::SampleServer::Fault;
@@ -24,6 +30,20 @@ namespace {
 
 class UnitTypePage : public UnitTypeScreenTest {
 protected:
+    void SetUp() override
+    {
+        UnitTypeScreenTest::SetUp();
+        kit::ShareSheet::clearOutbox();
+    }
+    void TearDown() override
+    {
+        for (kit::ActionSheet* sheet : kit::ActionSheet::visibleActionSheets())
+            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+        for (kit::Alert* alert : kit::Alert::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        UnitTypeScreenTest::TearDown();
+    }
+
     // Opens the page as the project page does for one of its unit-type pictures.
     kit::Ref<HouseModelDetailViewController> open(const UnitType& t)
     {
@@ -233,6 +253,52 @@ TEST_F(UnitTypePage, TheBottomBarAndTheCalculatorOpenTheirScreens)
     EXPECT_EQ(chat->toUser(), "adviser1");
 }
 
+TEST(UnitTypeShare, TheSummaryIsCutBeforeTheLinkIsAdded)
+{
+    const Value detail = Value::dictionary(
+        {{"hname", "锦城华府"}, {"tname", "A户型"}, {"areaname", "高新区"}, {"totalprice", 1234567}});
+    EXPECT_EQ(HouseModelDetailViewController::shareTextFor(detail), "锦城华府A户型，位于高新区，总价为：1234567.00元");
+    Value linked = detail.mutableDeepCopy();
+    linked.set("shareurl", "http://example.test/t/1");
+    linked.set("hname", QString(300, QChar(u'房')));
+    EXPECT_EQ(HouseModelDetailViewController::shareTextFor(linked),
+              QString(235, QChar(u'房')) + " http://example.test/t/1");
+    linked.set("shareurl", Value::null());
+    linked.set("totalprice", Value::null());
+    EXPECT_EQ(HouseModelDetailViewController::shareTextFor(linked), QString(235, QChar(u'房')));
+}
+
+TEST_F(UnitTypePage, TheHeaderOpensFullScreenAndTheShareSendsTheUnitType)
+{
+    auto page = open(richUnitType());
+    ASSERT_TRUE(loaded(page.get()));
+
+    ASSERT_TRUE(kt::tap(page->shareButton()));
+    ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
+    kit::ActionSheet* sheet = kit::ActionSheet::visibleActionSheets().front();
+    EXPECT_EQ(sheet->title(), "Quvan分享");
+    int weibo = -1;
+    for (int i = 0; i < sheet->numberOfButtons(); ++i)
+        if (sheet->buttonTitleAtIndex(i) == QStringLiteral("新浪微博"))
+            weibo = i;
+    ASSERT_GE(weibo, 0);
+    ASSERT_TRUE(kt::tap(sheet->buttonAtIndex(weibo)));
+    ASSERT_EQ(kit::ShareSheet::outbox().size(), 1u);
+    const auto sent = kit::ShareSheet::outbox().front().content;
+    EXPECT_EQ(sent.content, page->shareText());
+    EXPECT_TRUE(sent.content.contains(textOf(page->houseTypeDetailDic()["hname"])));
+    EXPECT_EQ(sent.title, "户型推荐");
+    EXPECT_EQ(sent.image.toString(), page->headerImageAddress());
+    EXPECT_EQ(kit::StatusHUD::status(), "分享成功");
+
+    ASSERT_TRUE(kt::tap(page->headerImage()));
+    auto browser = page->photoBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->photos().size(), 1u);
+    EXPECT_EQ(browser->photos().front()->url().toString(),
+              QVImageUtil::getActImageUrl(page->headerImageAddress(), 12, 1));
+}
+
 TEST_F(UnitTypePage, TheFavouriteAsksToSignInThenTogglesOnTheServer)
 {
     const UnitType t = richUnitType();
@@ -291,6 +357,7 @@ TEST_F(UnitTypePage, AFailedLoadShowsItsTextAndLeavesThePageEmpty)
         EXPECT_TRUE(page->mainTable->isHidden());
         EXPECT_TRUE(page->view_bottom->isHidden());
         EXPECT_EQ(page->mainTable->numberOfSections(), 0);
+        EXPECT_FALSE(page->shareButton()->isEnabled());
         EXPECT_TRUE(overlayGone());
         if (c.fault == Fault::ResultFalse)
             kt::screenshot(window.get(), "unit_type_page_refused");
