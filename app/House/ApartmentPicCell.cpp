@@ -45,8 +45,7 @@ ApartmentPicCell* ApartmentPicCell::loadFromNib(const QString& reuseIdentifier)
     return cell;
 }
 
-ApartmentPicCell::ApartmentPicCell(const QString& reuseIdentifier)
-    : kit::TableViewCell(Style::Default, reuseIdentifier)
+ApartmentPicCell::ApartmentPicCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     setSelectionStyle(SelectionStyle::None);
 }
@@ -90,7 +89,8 @@ kit::View* ApartmentPicCell::createContentView()
     const kit::Value list = rows();
     const auto n = static_cast<double>(list.count());
     // The captions lie below the pictures; the content reaches down to them so they show.
-    auto* content = new kit::View(QRectF(0, 0, std::max(0.0, n * kCardWidth + (n * kCardGap - kCardGap)), kCaptionBottom));
+    auto* content =
+        new kit::View(QRectF(0, 0, std::max(0.0, n * kCardWidth + (n * kCardGap - kCardGap)), kCaptionBottom));
     for (qsizetype i = 0; i < list.count(); ++i) {
         const kit::Value row = list.at(i);
         auto* card =
@@ -106,8 +106,8 @@ kit::View* ApartmentPicCell::createContentView()
             picture->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
         card->addSubview(picture);
 
-        caption(card, QRectF(0, 152, 80, 20), changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")),
-                AppStyle::Colour::muted);
+        caption(card, QRectF(0, 152, 80, 20),
+                changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")), AppStyle::Colour::muted);
         caption(card, QRectF(0, 132, 60, 20), changeString(row["name"], QString(), QStringLiteral("未知")),
                 AppStyle::Colour::body);
         caption(card, QRectF(146, 152, 60, 20), QStringLiteral("%1m²").arg(row["area"].intValue()),

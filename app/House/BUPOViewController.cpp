@@ -83,12 +83,12 @@ void BUPOViewController::createTypeBtns()
     const qsizetype n = photosArr_.isArray() ? photosArr_.count() : 0;
     QPointer<BUPOViewController> guard(this);
     for (qsizetype i = 0; i < n; ++i) {
-        auto* button = new kit::Button(QRectF(static_cast<double>(i) * kTypeButtonStep + 5, 0, kTypeButtonWidth,
-                                              kTypeBarHeight),
-                                       kit::Button::Type::System);
+        auto* button =
+            new kit::Button(QRectF(static_cast<double>(i) * kTypeButtonStep + 5, 0, kTypeButtonWidth, kTypeBarHeight),
+                            kit::Button::Type::System);
         button->setTitle(CellText::changeString(photosArr_.at(i)["tname"]));
         button->setTitleColor(static_cast<unsigned>(i) == currentTypeIndex_ ? AppStyle::Colour::orange
-                                                                             : AppStyle::Colour::white);
+                                                                            : AppStyle::Colour::white);
         button->setTag(static_cast<int>(i) + 1);
         button->addTarget(
             [guard](kit::Control& sender) {
@@ -171,8 +171,7 @@ void BUPOViewController::typebtn(kit::Button* sender)
     createPhotosImage();
     for (const auto& button : typeBtns_)
         if (button)
-            button->setTitleColor(button->tag() == sender->tag() ? AppStyle::Colour::orange
-                                                                 : AppStyle::Colour::white);
+            button->setTitleColor(button->tag() == sender->tag() ? AppStyle::Colour::orange : AppStyle::Colour::white);
     if (scrollBtns) {
         const QSizeF bar = scrollBtns->frame().size();
         const double x = currentTypeIndex_ >= 3 ? bar.width() : 0;

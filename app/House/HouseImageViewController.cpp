@@ -160,7 +160,7 @@ void HouseImageViewController::back(kit::Button*)
 kit::View* HouseImageViewController::zoomView(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < zoomViews_.size() ? zoomViews_[static_cast<size_t>(index)].data()
-                                                                       : nullptr;
+                                                                        : nullptr;
 }
 
 double HouseImageViewController::verticalScale(int index) const

@@ -341,8 +341,7 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
         cell->setPhotos();
         return cell;
     }
-    case Section::SameArea:
-        break;
+    case Section::SameArea: break;
     }
     auto* cell = static_cast<RecommendHousesCell*>(
         tableView.dequeueReusableCellWithIdentifier(RecommendHousesCell::kReuseIdentifier));
@@ -356,16 +355,11 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
 double HouseModelDetailViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     switch (sectionKind(indexPath.section)) {
-    case Section::Figures:
-        return ModeCell::kRowHeight;
-    case Section::Analysis:
-        return HouseTypeAnalyzeAndNowChooseTC::rowHeight(description_.value_or(QString()));
-    case Section::ChooseNow:
-        return NowChooseTableViewCell::kRowHeight;
-    case Section::OtherTypes:
-        return ApartmentPicCell::kRowHeight;
-    case Section::SameArea:
-        break;
+    case Section::Figures: return ModeCell::kRowHeight;
+    case Section::Analysis: return HouseTypeAnalyzeAndNowChooseTC::rowHeight(description_.value_or(QString()));
+    case Section::ChooseNow: return NowChooseTableViewCell::kRowHeight;
+    case Section::OtherTypes: return ApartmentPicCell::kRowHeight;
+    case Section::SameArea: break;
     }
     return RecommendHousesCell::kRowHeight;
 }
@@ -451,10 +445,10 @@ void HouseModelDetailViewController::sharedbtnAction(kit::Button*)
 
 QString HouseModelDetailViewController::shareTextFor(const kit::Value& dic)
 {
-    QString summary = kit::stringWithFormat(
-        QStringLiteral("%@%@，位于%@，总价为：%.2f元"),
-        {CellText::changeString(dic["hname"]), CellText::changeString(dic["tname"]),
-         CellText::changeString(dic["areaname"]), static_cast<double>(dic["totalprice"].floatValue())});
+    QString summary = kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为：%.2f元"),
+                                            {CellText::changeString(dic["hname"]), CellText::changeString(dic["tname"]),
+                                             CellText::changeString(dic["areaname"]),
+                                             static_cast<double>(dic["totalprice"].floatValue())});
     if (summary.size() > kShareSummaryLimit)
         summary = summary.left(kShareSummaryLimit);
     const QString link = CellText::changeString(dic["shareurl"]);
@@ -483,8 +477,9 @@ void HouseModelDetailViewController::shareAllButtonClickHandler(kit::View* ancho
 
     using S = kit::ShareSheet::Service;
     kit::ShareSheet::show(
-        anchor ? anchor : view(), content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline},
-        options, [](S, kit::ShareSheet::State state, int code, const QString& description) {
+        anchor ? anchor : view(), content,
+        {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline}, options,
+        [](S, kit::ShareSheet::State state, int code, const QString& description) {
             if (state == kit::ShareSheet::State::Success) {
                 kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
             } else if (state == kit::ShareSheet::State::Fail) {

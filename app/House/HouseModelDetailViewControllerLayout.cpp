@@ -29,9 +29,9 @@ void buildHouseModelDetailViewController(HouseModelDetailViewController* control
     root->setBackgroundColor(AppStyle::Colour::page);
     root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
 
-    auto* table = new kit::TableView(
-        QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(), barTop - AppStyle::Metric::navigationBarBottom),
-        kit::TableView::Style::Grouped);
+    auto* table = new kit::TableView(QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(),
+                                            barTop - AppStyle::Metric::navigationBarBottom),
+                                     kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     root->addSubview(table);

@@ -43,8 +43,7 @@ MarksHouseHtypeCell::MarksHouseHtypeCell(const QString& reuseIdentifier)
 {
 }
 
-QString MarksHouseHtypeCell::changeString(const kit::Value& value, const QString& AddString1,
-                                          const QString& AddString2)
+QString MarksHouseHtypeCell::changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2)
 {
     return CellText::changeString(value, AddString1, AddString2);
 }
@@ -67,16 +66,18 @@ void MarksHouseHtypeCell::loadDatas(const kit::Value& data)
     const QString blanks = QStringLiteral("    ");
 
     setText(nameLab, text("title"));
-    setText(priceLab, !price.isEmpty() && kit::Value(price).intValue() != 0 ? price + QStringLiteral("元/m²")
-                                                                          : QStringLiteral("待定"));
-    setText(built_areaLab, changeString_AddPrdfix_AddSuffix(dic["buildarea"], QStringLiteral("m²"),
-                                                            QStringLiteral("暂无统计")));
-    setText(get_areaLab, changeString_AddPrdfix_AddSuffix(dic["area"], QStringLiteral("m²"), QStringLiteral("暂无统计")));
+    setText(priceLab,
+            !price.isEmpty() && kit::Value(price).intValue() != 0 ? price + QStringLiteral("元/m²")
+                                                                  : QStringLiteral("待定"));
+    setText(built_areaLab,
+            changeString_AddPrdfix_AddSuffix(dic["buildarea"], QStringLiteral("m²"), QStringLiteral("暂无统计")));
+    setText(get_areaLab,
+            changeString_AddPrdfix_AddSuffix(dic["area"], QStringLiteral("m²"), QStringLiteral("暂无统计")));
     setText(spreadLab, text("roomtype"));
     setText(mortgage_discountLab, discount("mortgage", QStringLiteral("按揭"), QString()));
     setText(full_payment_discountLab, discount("allfund", QStringLiteral("全款"), QString()));
-    setText(money_discountLab, discount("allfund", QStringLiteral("全款"), blanks) +
-                                   discount("mortgage", QStringLiteral("按揭"), blanks) +
-                                   discount("staging", QStringLiteral("分期"), blanks) + text("favorable"));
+    setText(money_discountLab,
+            discount("allfund", QStringLiteral("全款"), blanks) + discount("mortgage", QStringLiteral("按揭"), blanks) +
+                discount("staging", QStringLiteral("分期"), blanks) + text("favorable"));
     showPicture(picImage, dic["imgurl"], QStringLiteral("default_img_220x180"), EmptyRule::Standard);
 }

@@ -42,8 +42,7 @@ QString ModeCell::changeString(const kit::Value& value, const QString& AddString
     return CellText::changeString(value, AddString1, AddString2);
 }
 
-QString ModeCell::changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
-                                                   const QString&)
+QString ModeCell::changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix, const QString&)
 {
     // This row never shows the fallback: an unusable value leaves its caption alone.
     return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, QString());

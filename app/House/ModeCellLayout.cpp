@@ -23,20 +23,18 @@ void buildModeCell(ModeCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    label(content, QRectF(10, 14, 36, 20), kit::Font::system(13), AppStyle::Colour::muted)->setText(
-        QStringLiteral("总价"));
+    label(content, QRectF(10, 14, 36, 20), kit::Font::system(13), AppStyle::Colour::muted)
+        ->setText(QStringLiteral("总价"));
     cell->label_total_price =
         label(content, QRectF(44, 8, 110, 30), kit::Font::boldSystem(22), AppStyle::Colour::price);
     // loadDatas puts the unit right after the figure.
     cell->layoutUnitText = QStringLiteral("万元");
     cell->label_unit = label(content, QRectF(120, 16, 36, 18), kit::Font::system(13), AppStyle::Colour::muted);
     cell->label_unit->setText(cell->layoutUnitText);
-    cell->label_sale_count =
-        label(content, QRectF(180, 14, 130, 20), kit::Font::system(13), AppStyle::Colour::muted);
+    cell->label_sale_count = label(content, QRectF(180, 14, 130, 20), kit::Font::system(13), AppStyle::Colour::muted);
     cell->label_sale_count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    cell->label_house_type =
-        label(content, QRectF(10, 44, 180, 20), kit::Font::system(13), AppStyle::Colour::body);
+    cell->label_house_type = label(content, QRectF(10, 44, 180, 20), kit::Font::system(13), AppStyle::Colour::body);
     cell->label_area = label(content, QRectF(190, 44, 120, 20), kit::Font::system(13), AppStyle::Colour::body);
     cell->label_area->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

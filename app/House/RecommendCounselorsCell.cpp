@@ -73,7 +73,8 @@ kit::View* RecommendCounselorsCell::createContentView()
     const kit::Image placeholder = kit::Image::named(QStringLiteral("my_head_img"));
     for (qsizetype i = 0; i < list.count(); ++i) {
         const kit::Value row = list.at(i);
-        auto* item = new kit::View(QRectF(static_cast<double>(i) * (kItemWidth + kItemGap), 0, kItemWidth, kItemHeight));
+        auto* item =
+            new kit::View(QRectF(static_cast<double>(i) * (kItemWidth + kItemGap), 0, kItemWidth, kItemHeight));
 
         auto* portrait = new kit::ImageView(QRectF(0, 0, kItemWidth, kItemWidth));
         portrait->setContentMode(kit::View::ContentMode::ScaleAspectFill);

@@ -84,8 +84,7 @@ RecommendHousesCell::RecommendHousesCell(const QString& reuseIdentifier)
     setSelectionStyle(SelectionStyle::None);
 }
 
-QString RecommendHousesCell::changeString(const kit::Value& value, const QString& AddString1,
-                                          const QString& AddString2)
+QString RecommendHousesCell::changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2)
 {
     return CellText::changeString(value, AddString1, AddString2);
 }

@@ -17,8 +17,7 @@ QString pictureAddress(const kit::Value& path)
     return GlobalMethods::imageUrlString(CellText::changeString(path));
 }
 
-kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
-                  const QString& text)
+kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour, const QString& text)
 {
     auto* view = new kit::Label(frame);
     view->setFont(kit::Font::system(size));

@@ -21,8 +21,7 @@ QString pictureAddress(const kit::Value& path);
 kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
                   const QString& text = QString());
 kit::ImageView* picture(kit::View* parent, const QRectF& frame);
-void showPicture(kit::ImageView* view, const kit::Value& path, const QString& placeholder,
-                 CellText::EmptyRule rule);
+void showPicture(kit::ImageView* view, const kit::Value& path, const QString& placeholder, CellText::EmptyRule rule);
 void setText(kit::Label* label, const QString& text);
 
 // The nearest responder of type T from `start` upward (start included), or null.

@@ -76,4 +76,3 @@ void houseTypeCell::loadDatas(const kit::Value& data)
     setText(allfund, discount("allfund", QStringLiteral("全款")));
     setText(mortgage, discount("mortgage", QStringLiteral("按揭")));
 }
-

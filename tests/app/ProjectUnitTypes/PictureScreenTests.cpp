@@ -75,7 +75,8 @@ TEST_F(PictureScreens, TheAlbumShowsOneTypeAtATimeWithItsCounter)
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(album->view()); }, 20000));
     // Each picture shown is kept in the file cache of the project pictures.
     ASSERT_TRUE(kt::pumpUntil([&] {
-        return QFile::exists(ImageSaveManager::filePath(root + textOf(first.at(0)), SAVE_IMAGE_MODULE_NEW_HOUSE_DETAIL));
+        return QFile::exists(
+            ImageSaveManager::filePath(root + textOf(first.at(0)), SAVE_IMAGE_MODULE_NEW_HOUSE_DETAIL));
     }));
     kt::screenshot(window.get(), "album_first_type");
 
@@ -101,9 +102,8 @@ TEST_F(PictureScreens, TheAlbumShowsOneTypeAtATimeWithItsCounter)
 
     // The fourth type or later moves the bar on by its width (as far as it goes); the first three bring it back.
     album->typebtn(album->typeBtns()[n - 1]);
-    ASSERT_TRUE(kt::pumpUntil([&] {
-        return album->scrollBtns->contentOffset().x() == album->scrollBtns->maximumContentOffset().x();
-    }));
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] { return album->scrollBtns->contentOffset().x() == album->scrollBtns->maximumContentOffset().x(); }));
     EXPECT_GT(album->scrollBtns->contentOffset().x(), 0);
     album->typebtn(album->typeBtns()[0]);
     ASSERT_TRUE(kt::pumpUntil([&] { return album->scrollBtns->contentOffset().x() == 0; }));
@@ -121,7 +121,8 @@ TEST_F(PictureScreens, OnAMobileNetworkWithPicturesOnlyOnWiFiTheAlbumShowsPlaceh
     QString root = ApiServerRoot();
     root.chop(1);
     ASSERT_TRUE(kt::pumpUntil([&] {
-        return QFile::exists(ImageSaveManager::filePath(root + textOf(first.at(0)), SAVE_IMAGE_MODULE_NEW_HOUSE_DETAIL));
+        return QFile::exists(
+            ImageSaveManager::filePath(root + textOf(first.at(0)), SAVE_IMAGE_MODULE_NEW_HOUSE_DETAIL));
     }));
     album->dismissViewControllerAnimated(false);
     kt::settle();

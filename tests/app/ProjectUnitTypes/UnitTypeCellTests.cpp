@@ -63,16 +63,23 @@ TEST(ModeCellFigures, ShowTheTotalInItsUnitAndEachFigureOrNothing)
         QString feature;
         QString area;
     } cases[] = {
-        {Value::dictionary({{"totalprice", 1234567}, {"salenum", 12}, {"allfund", 95}, {"mortgage", 98},
-                            {"staging", ""}, {"favorable", "送车位"}, {"buildarea", 89.5}}),
+        {Value::dictionary({{"totalprice", 1234567},
+                            {"salenum", 12},
+                            {"allfund", 95},
+                            {"mortgage", 98},
+                            {"staging", ""},
+                            {"favorable", "送车位"},
+                            {"buildarea", 89.5}}),
          "123.46", true, true, "可售房源12套", "全款95%    按揭98%    送车位", "面积89.5m²"},
         {Value::dictionary({{"totalprice", 10000}}), "10000", true, false, "可售房源", "", "面积"},
         {Value::dictionary({{"totalprice", "10001"}}), "1.00", true, true, "可售房源", "", "面积"},
-        {Value::dictionary({{"totalprice", Value::null()}, {"salenum", Value::null()}, {"buildarea", Value::null()},
+        {Value::dictionary({{"totalprice", Value::null()},
+                            {"salenum", Value::null()},
+                            {"buildarea", Value::null()},
                             {"staging", 90}}),
          "待定", false, false, "可售房源", "分期90%    ", "面积"},
-        {Value::dictionary({{"totalprice", "<null>"}, {"favorable", Value::null()}}), "待定", false, false, "可售房源", "",
-         "面积"},
+        {Value::dictionary({{"totalprice", "<null>"}, {"favorable", Value::null()}}), "待定", false, false, "可售房源",
+         "", "面积"},
     };
     std::unique_ptr<ModeCell> cell(ModeCell::loadFromNib());
     for (const auto& c : cases) {
@@ -97,10 +104,18 @@ TEST_F(UnitTypeCells, TheProjectStripIsBuiltAnewOnEveryConfigure)
 {
     auto* cell = place(RecommendHousesCell::loadFromNib(), 64);
     const Value three = Value::array({
-        Value::dictionary({{"hid", "11"}, {"htype", 1}, {"title", "十一个字的楼盘名称啊啊"}, {"price", 8500},
-                           {"address", "锦江区一路"}, {"img", "upload/none.jpg"}}),
-        Value::dictionary({{"hid", "12"}, {"htype", "2"}, {"title", "十二个字的楼盘名称啊啊啊"}, {"price", 0},
-                           {"address", Value::null()}, {"img", Value::null()}}),
+        Value::dictionary({{"hid", "11"},
+                           {"htype", 1},
+                           {"title", "十一个字的楼盘名称啊啊"},
+                           {"price", 8500},
+                           {"address", "锦江区一路"},
+                           {"img", "upload/none.jpg"}}),
+        Value::dictionary({{"hid", "12"},
+                           {"htype", "2"},
+                           {"title", "十二个字的楼盘名称啊啊啊"},
+                           {"price", 0},
+                           {"address", Value::null()},
+                           {"img", Value::null()}}),
         Value::dictionary({{"hid", "13"}, {"htype", 1}, {"title", Value::null()}, {"price", "面议"}}),
     });
     cell->setEqualhouse(three);
@@ -132,10 +147,14 @@ TEST_F(UnitTypeCells, TheProjectStripIsBuiltAnewOnEveryConfigure)
 TEST_F(UnitTypeCells, TheUnitTypeStripShowsItsFallbacksAndIsRebuilt)
 {
     auto* cell = place(ApartmentPicCell::loadFromNib(), 64);
-    cell->setHousetypeData(Value::dictionary(
-        {{"data", Value::array({Value::dictionary({{"aid", "1"}, {"name", "A户型"}, {"apartmenttype", "两室一厅"},
-                                                   {"area", 89.6}, {"img", "/upload/none.jpg"}}),
-                                Value::dictionary({{"aid", "2"}}), Value::dictionary({{"aid", "3"}})})}}));
+    cell->setHousetypeData(
+        Value::dictionary({{"data",
+                            Value::array({Value::dictionary({{"aid", "1"},
+                                                             {"name", "A户型"},
+                                                             {"apartmenttype", "两室一厅"},
+                                                             {"area", 89.6},
+                                                             {"img", "/upload/none.jpg"}}),
+                                          Value::dictionary({{"aid", "2"}}), Value::dictionary({{"aid", "3"}})})}}));
     cell->setPhotos();
     auto shown = cards(cell->strip());
     ASSERT_EQ(shown.size(), 3u);
@@ -158,10 +177,10 @@ TEST_F(UnitTypeCells, TheUnitTypeStripShowsItsFallbacksAndIsRebuilt)
 
 TEST(UnitTypePictures, APathWithOrWithoutItsSlashGivesTheSameAddress)
 {
-    EXPECT_EQ(UnitTypeStrip::pictureAddress(Value("upload/a.jpg")), UnitTypeStrip::pictureAddress(Value("/upload/a.jpg")));
-    EXPECT_TRUE(UnitTypeStrip::pictureAddress(Value("upload/a.jpg")).endsWith(":" + QString::number(
-                                                                                       QUrl(ApiServerRoot()).port()) +
-                                                                                   "/upload/a.jpg"));
+    EXPECT_EQ(UnitTypeStrip::pictureAddress(Value("upload/a.jpg")),
+              UnitTypeStrip::pictureAddress(Value("/upload/a.jpg")));
+    EXPECT_TRUE(UnitTypeStrip::pictureAddress(Value("upload/a.jpg"))
+                    .endsWith(":" + QString::number(QUrl(ApiServerRoot()).port()) + "/upload/a.jpg"));
     EXPECT_TRUE(UnitTypeStrip::pictureAddress(Value::null()).isEmpty());
     EXPECT_TRUE(UnitTypeStrip::pictureAddress(Value("<null>")).isEmpty());
 }
@@ -184,9 +203,9 @@ TEST_F(UnitTypeCells, TheConsultantsStripReportsTheTappedConsultant)
     const Value consultants = call(QStringLiteral("newhouse/housetype/show"),
                                    Value::dictionary({{"id", richUnitType().aid}, {"htype", 1}}))["data"]["lineuse"];
     ASSERT_GE(consultants.count(), 1);
-    Value list = Value::array({consultants.at(0),
-                               Value::dictionary({{"username", "nobody"}, {"nickname", Value::null()},
-                                                  {"headimg", Value::null()}})});
+    Value list = Value::array(
+        {consultants.at(0),
+         Value::dictionary({{"username", "nobody"}, {"nickname", Value::null()}, {"headimg", Value::null()}})});
     cell->setDatas(list);
     cell->counselorsCellSetPhotos();
     kt::settle();
@@ -212,8 +231,12 @@ TEST_F(UnitTypeCells, TheConsultantsStripReportsTheTappedConsultant)
 TEST(UnitTypeRows, TheCommentedUnitTypeShowsFiguresOrPending)
 {
     std::unique_ptr<houseTypeCell> cell(houseTypeCell::loadFromNib());
-    cell->loadDatas(Value::dictionary({{"name", "A户型"}, {"apartmenttype", "(null)"}, {"area", 89},
-                                       {"buildingarea", 0}, {"allfund", 98}, {"mortgage", 0}}));
+    cell->loadDatas(Value::dictionary({{"name", "A户型"},
+                                       {"apartmenttype", "(null)"},
+                                       {"area", 89},
+                                       {"buildingarea", 0},
+                                       {"allfund", 98},
+                                       {"mortgage", 0}}));
     EXPECT_EQ(cell->name->text(), "A户型");
     EXPECT_EQ(cell->apartmenttype->text(), "");
     EXPECT_EQ(cell->area->text(), "89m²");
@@ -230,8 +253,14 @@ TEST(UnitTypeRows, TheCommentedUnitTypeShowsFiguresOrPending)
 TEST(UnitTypeRows, TheFavouriteUnitTypeShowsZeroDiscountsButNoEmptyOnes)
 {
     std::unique_ptr<MarksHouseHtypeCell> cell(MarksHouseHtypeCell::loadFromNib());
-    cell->loadDatas(Value::dictionary({{"title", "B户型"}, {"tprice", 0}, {"buildarea", Value::null()}, {"area", 72},
-                                       {"roomtype", "两室"}, {"allfund", 95}, {"mortgage", ""}, {"staging", 98},
+    cell->loadDatas(Value::dictionary({{"title", "B户型"},
+                                       {"tprice", 0},
+                                       {"buildarea", Value::null()},
+                                       {"area", 72},
+                                       {"roomtype", "两室"},
+                                       {"allfund", 95},
+                                       {"mortgage", ""},
+                                       {"staging", 98},
                                        {"favorable", "送车位"}}));
     EXPECT_EQ(cell->nameLab->text(), "B户型");
     EXPECT_EQ(cell->priceLab->text(), "待定");
@@ -252,14 +281,24 @@ TEST_F(UnitTypeCells, TheRowsAndFiguresAsTheyLook)
     auto* figures = place(ModeCell::loadFromNib(), 64);
     figures->loadDatas(detail);
     auto* commented = place(houseTypeCell::loadFromNib(), 180);
-    commented->loadDatas(Value::dictionary({{"name", detail["name"]}, {"apartmenttype", detail["apartmenttype"]},
-                                            {"area", detail["area"]}, {"buildingarea", detail["buildarea"]},
-                                            {"avgprice", 0}, {"allfund", 98}, {"mortgage", 99},
+    commented->loadDatas(Value::dictionary({{"name", detail["name"]},
+                                            {"apartmenttype", detail["apartmenttype"]},
+                                            {"area", detail["area"]},
+                                            {"buildingarea", detail["buildarea"]},
+                                            {"avgprice", 0},
+                                            {"allfund", 98},
+                                            {"mortgage", 99},
                                             {"iamge", detail["timg"]}}));
     auto* marked = place(MarksHouseHtypeCell::loadFromNib(), 290);
-    marked->loadDatas(Value::dictionary({{"title", detail["name"]}, {"tprice", 15800}, {"buildarea", detail["buildarea"]},
-                                         {"area", detail["area"]}, {"roomtype", detail["apartmenttype"]},
-                                         {"allfund", 95}, {"mortgage", 98}, {"staging", ""}, {"favorable", "送车位"},
+    marked->loadDatas(Value::dictionary({{"title", detail["name"]},
+                                         {"tprice", 15800},
+                                         {"buildarea", detail["buildarea"]},
+                                         {"area", detail["area"]},
+                                         {"roomtype", detail["apartmenttype"]},
+                                         {"allfund", 95},
+                                         {"mortgage", 98},
+                                         {"staging", ""},
+                                         {"favorable", "送车位"},
                                          {"imgurl", detail["timg"]}}));
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(stage()); }, 20000));
     EXPECT_EQ(commented->allfund->text(), "全款98%");

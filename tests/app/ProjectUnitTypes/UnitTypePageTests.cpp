@@ -128,8 +128,9 @@ TEST_F(UnitTypePage, OpenedFromTheProjectPageShowsEverySectionOfARichUnitType)
     EXPECT_EQ(page->mainTable->tableHeaderView(), page->headerImage());
     kt::screenshot(window.get(), "unit_type_page_rich_top");
 
-    ASSERT_EQ(sections(page.get()), (std::vector<Section>{Section::Figures, Section::Analysis, Section::ChooseNow,
-                                                          Section::OtherTypes, Section::SameArea}));
+    ASSERT_EQ(sections(page.get()),
+              (std::vector<Section>{Section::Figures, Section::Analysis, Section::ChooseNow, Section::OtherTypes,
+                                    Section::SameArea}));
 
     auto* figures = cellIn<ModeCell>(page.get(), 0);
     ASSERT_NE(figures, nullptr);
@@ -255,8 +256,8 @@ TEST_F(UnitTypePage, TheBottomBarAndTheCalculatorOpenTheirScreens)
 
 TEST(UnitTypeShare, TheSummaryIsCutBeforeTheLinkIsAdded)
 {
-    const Value detail = Value::dictionary(
-        {{"hname", "锦城华府"}, {"tname", "A户型"}, {"areaname", "高新区"}, {"totalprice", 1234567}});
+    const Value detail =
+        Value::dictionary({{"hname", "锦城华府"}, {"tname", "A户型"}, {"areaname", "高新区"}, {"totalprice", 1234567}});
     EXPECT_EQ(HouseModelDetailViewController::shareTextFor(detail), "锦城华府A户型，位于高新区，总价为：1234567.00元");
     Value linked = detail.mutableDeepCopy();
     linked.set("shareurl", "http://example.test/t/1");

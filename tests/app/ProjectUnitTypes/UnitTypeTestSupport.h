@@ -111,8 +111,8 @@ protected:
     }
     static Value unitTypeDetail(const UnitType& t)
     {
-        return call(QStringLiteral("newhouse/housetype/show"), Value::dictionary({{"id", t.aid}, {"htype", t.htype}}))
-            ["data"];
+        return call(QStringLiteral("newhouse/housetype/show"),
+                    Value::dictionary({{"id", t.aid}, {"htype", t.htype}}))["data"];
     }
 
     void push(const kit::Ref<kit::ViewController>& screen)
