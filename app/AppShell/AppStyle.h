@@ -68,6 +68,7 @@ inline constexpr QColor tagTest{110, 180, 234};  // project tags: "测"
 inline constexpr QColor tagOffer{255, 80, 80};  // "惠"
 inline constexpr QColor tagRush{255, 190, 77};  // "抢"
 inline constexpr QColor sandLine{255, 231, 174};  // the dashed frame of decorative views
+inline constexpr QColor chooseRoom{233, 87, 87};  // the unit-type page's choose-a-room button
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

@@ -15,6 +15,7 @@
 #include "ProjectSeed.h"
 #include "RedPacketSeed.h"
 #include "ReferralSeed.h"
+#include "UnitTypeVarietySeed.h"
 #include "UserSeed.h"
 #include "WalletSeed.h"
 #include "server/Sql.h"
@@ -52,6 +53,8 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<OrderSeed>());
     seeder.add(std::make_unique<WalletSeed>());
     seeder.add(std::make_unique<ComparisonSeed>());
+    // Last: it changes one project the modules above have finished with.
+    seeder.add(std::make_unique<UnitTypeVarietySeed>());
     return seeder;
 }
 

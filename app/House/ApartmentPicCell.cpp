@@ -1,0 +1,162 @@
+#include "ApartmentPicCell.h"
+
+#include "HouseDetailViewController.h"
+#include "HouseModelDetailViewController.h"
+#include "UnitTypeStrip.h"
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/QuvanExtentionImgV.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+
+#include <algorithm>
+
+const QString ApartmentPicCell::kReuseIdentifier = QStringLiteral("ApartmentPicCellCellIdentifier");
+
+namespace {
+
+kit::Label* caption(kit::View* parent, const QRectF& frame, const QString& text, const QColor& colour,
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new kit::Label(frame);
+    label->setText(text);
+    label->setTextAlignment(alignment);
+    label->setFont(kit::Font::system(13));
+    label->setTextColor(colour);
+    label->setBackgroundColor(AppStyle::Colour::clear);
+    parent->addSubview(label);
+    return label;
+}
+
+}  // namespace
+
+ApartmentPicCell* ApartmentPicCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new ApartmentPicCell(reuseIdentifier);
+    cell->setFrame(QRectF(0, 0, 320, kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    auto* scroll = new kit::ScrollView(QRectF(10, 8, 310, kRowHeight - 12));
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->setAutoresizingMask(kit::View::FlexibleWidth);
+    cell->contentView()->addSubview(scroll);
+    cell->mScroll = scroll;
+    return cell;
+}
+
+ApartmentPicCell::ApartmentPicCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+    setSelectionStyle(SelectionStyle::None);
+}
+
+QString ApartmentPicCell::changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2)
+{
+    return CellText::changeString(value, AddString1, AddString2);
+}
+
+QString ApartmentPicCell::changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
+                                                           const QString& AddSuffix)
+{
+    return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, AddSuffix);
+}
+
+kit::Value ApartmentPicCell::rows() const
+{
+    // A group without a list of rows shows an empty strip.
+    const kit::Value data = housetypeData_["data"];
+    return data.isArray() ? data : kit::Value::array();
+}
+
+void ApartmentPicCell::setPhotos()
+{
+    if (!mScroll)
+        return;
+    // The strip of the last call goes whole, so no card of other unit types stays behind.
+    if (strip_) {
+        strip_->removeFromSuperview();
+        strip_->deleteLater();
+    }
+    kit::View* content = createContentView();
+    strip_ = content;
+    mScroll->setContentSize(content->frame().size());
+    mScroll->setContentOffset(QPointF(0, 0));
+    mScroll->addSubview(content);
+}
+
+kit::View* ApartmentPicCell::createContentView()
+{
+    const kit::Value list = rows();
+    const auto n = static_cast<double>(list.count());
+    // The captions lie below the pictures; the content reaches down to them so they show.
+    auto* content =
+        new kit::View(QRectF(0, 0, std::max(0.0, n * kCardWidth + (n * kCardGap - kCardGap)), kCaptionBottom));
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        const kit::Value row = list.at(i);
+        auto* card =
+            new kit::View(QRectF(static_cast<double>(i) * (kCardWidth + kCardGap), 0, kCardWidth, kCaptionBottom));
+
+        auto* picture = new kit::ImageView(QRectF(0, 0, kCardWidth, kCardHeight));
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        const QString address = UnitTypeStrip::pictureAddress(row["img"]);
+        if (!address.isEmpty())
+            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, address, 8, 1, QStringLiteral("default_img_640x320"));
+        else
+            picture->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
+        card->addSubview(picture);
+
+        caption(card, QRectF(0, 152, 80, 20),
+                changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")), AppStyle::Colour::muted);
+        caption(card, QRectF(0, 132, 60, 20), changeString(row["name"], QString(), QStringLiteral("未知")),
+                AppStyle::Colour::body);
+        caption(card, QRectF(146, 152, 60, 20), QStringLiteral("%1m²").arg(row["area"].intValue()),
+                AppStyle::Colour::muted, Qt::AlignCenter);
+
+        auto* button = new kit::Button(QRectF(0, 0, kCardWidth, kCardHeight));
+        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Highlighted);
+        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Selected);
+        button->setTag(kFirstCardTag + static_cast<int>(i));
+        QPointer<ApartmentPicCell> guard(this);
+        button->addTarget(
+            [guard](kit::Control& sender) {
+                if (guard)
+                    guard->selectHouseType(static_cast<kit::Button*>(&sender));
+            },
+            kit::Control::TouchUpInside);
+        card->addSubview(button);
+        content->addSubview(card);
+    }
+    return content;
+}
+
+void ApartmentPicCell::selectHouseType(kit::Button* sender)
+{
+    const kit::Value list = rows();
+    const qsizetype index = sender->tag() - kFirstCardTag;
+    if (index < 0 || index >= list.count())
+        return;
+    const kit::Value row = list.at(index);
+    auto page = std::make_shared<HouseModelDetailViewController>();
+    page->setHid(CellText::changeString(row["aid"]));
+    page->setGetDic(row);
+    kit::NavigationController* navigation = nullptr;
+    if (flag_ == 1) {
+        auto* project = UnitTypeStrip::nearest<HouseDetailViewController>(this);
+        if (!project)
+            return;
+        // The project page knows the kind of the project the unit type belongs to.
+        page->setHtype(project->htype());
+        page->setHouseDic(project->buildingDic());
+        navigation = project->navigationController();
+    } else {
+        auto* unitType = UnitTypeStrip::nearest<HouseModelDetailViewController>(this);
+        if (!unitType)
+            return;
+        page->setHtype(1);
+        page->setHouseDic(unitType->houseDic());
+        navigation = unitType->navigationController();
+    }
+    if (navigation)
+        navigation->pushViewController(page, true);
+}

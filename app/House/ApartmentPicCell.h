@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
+
+#include <QPointer>
+
+// A horizontal strip of cards, one per other unit type of the project (picture, name, layout and
+// area); a card opens that unit type's page. The strip is built anew on every setPhotos, so it
+// always shows the unit types its taps open.
+class ApartmentPicCell : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    static const QString kReuseIdentifier;  // "ApartmentPicCellCellIdentifier"
+    static constexpr double kRowHeight = 190;
+    static constexpr double kCardWidth = 198;
+    static constexpr double kCardHeight = 124;  // the picture; the captions lie below it
+    static constexpr double kCardGap = 8;
+    static constexpr double kCaptionBottom = 172;
+    static constexpr int kFirstCardTag = 500;
+
+    static ApartmentPicCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
+    explicit ApartmentPicCell(const QString& reuseIdentifier);
+
+    // A group of unit types: its `data` holds the rows {aid, name, apartmenttype, area, img}.
+    void setHousetypeData(const kit::Value& value) { housetypeData_ = value; }
+    kit::Value housetypeData() const { return housetypeData_; }
+    // 1: the cell sits on a project page; anything else: on a unit-type page.
+    void setFlag(int value) { flag_ = value; }
+    int flag() const { return flag_; }
+
+    // Rebuilds the strip from housetypeData.
+    void setPhotos();
+    kit::View* createContentView();
+    void selectHouseType(kit::Button* sender);
+
+    static QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2);
+    static QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
+                                                    const QString& AddSuffix);
+
+    QPointer<kit::ScrollView> mScroll;
+    // The strip the last setPhotos built (its cards are its subviews, in order).
+    kit::View* strip() const { return strip_; }
+
+private:
+    kit::Value rows() const;
+
+    kit::Value housetypeData_;
+    int flag_ = 0;
+    QPointer<kit::View> strip_;
+};

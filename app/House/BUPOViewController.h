@@ -1,0 +1,72 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+// Held for the album's opener; the album tells it nothing.
+class BUPOViewControllerDelegate {
+public:
+    virtual ~BUPOViewControllerDelegate() = default;
+};
+
+// A project's photo album by picture type: a bar of type buttons over a paged strip of the chosen
+// type's pictures with a page counter. Pictures come from the picture file cache when they are
+// there (and are saved into it after a download); on a mobile network with pictures only on
+// Wi-Fi, only placeholders show.
+class BUPOViewController : public kit::ViewController, public kit::ScrollViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kFirstPictureTag = 900;
+    static constexpr double kTypeButtonWidth = 60;
+    static constexpr double kTypeButtonStep = 65;
+    static constexpr double kTypeBarHeight = 40;
+
+    BUPOViewController();
+    ~BUPOViewController() override;
+
+    // The groups {tname, imgurl: [picture paths]}.
+    void setPhotosArr(const kit::Value& value) { photosArr_ = value; }
+    kit::Value photosArr() const { return photosArr_; }
+    void setCurrentTypeIndex(unsigned value) { currentTypeIndex_ = value; }
+    unsigned currentTypeIndex() const { return currentTypeIndex_; }
+    void setDelegate(const std::shared_ptr<BUPOViewControllerDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<BUPOViewControllerDelegate> delegate() const { return delegate_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void createTypeBtns();
+    void createPhotosImage();
+    void typebtn(kit::Button* sender);
+    void backBtnAction(kit::Button* sender);
+
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+
+    const std::vector<QPointer<kit::Button>>& typeBtns() const { return typeBtns_; }
+    // The picture views of the shown group, in order.
+    std::vector<kit::View*> pictureViews() const;
+    // A picture's address: the server root followed by the path as it is.
+    static QString pictureAddress(const QString& path);
+
+    QPointer<kit::ScrollView> scrollImages;
+    QPointer<kit::Label> currentNumLab;
+    QPointer<kit::ScrollView> scrollBtns;
+    QPointer<kit::Button> backButton;
+
+private:
+    kit::Value shownPictures() const;
+
+    kit::Value photosArr_ = kit::Value::array();
+    unsigned currentTypeIndex_ = 0;
+    std::shared_ptr<BUPOViewControllerDelegate> delegate_;
+    std::vector<QPointer<kit::Button>> typeBtns_;
+};
