@@ -118,8 +118,9 @@ void TileLoader::drop(const QString& key)
         return;
     }
     if (QNetworkReply* reply = pending->reply) {
-        // Nobody hears of an aborted download.
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        // Nobody hears of an aborted download. Only our own handlers go (their context is the
+        // reply): Qt's own connections carry the abort to the connection, which then closes.
+        QObject::disconnect(reply, nullptr, reply, nullptr);
         reply->abort();
         reply->deleteLater();
         --d_->running;

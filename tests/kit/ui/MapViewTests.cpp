@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QSet>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -454,6 +456,50 @@ TEST(MapView, ASlowTileLeavesItsSquareToTheGridUntilItArrives)
     server.advanceClock(12.5);
     EXPECT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); }));
     EXPECT_GT(tileShare(map->snapshot(), slowSquare), 0.95);
+}
+
+TEST(MapView, TilesThatLeaveTheViewAreNoLongerWaitedFor)
+{
+    TileLoader::shared().clearMemory();
+    // A server that takes every connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            held.push_back(socket);
+    });
+    Shown s;
+    MapView* map = s.map;
+    map->setCenterCoordinate(kChengdu);
+    map->setZoomLevel(12);
+    map->setTileUrlTemplate(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(silent.serverPort()));
+    const std::size_t running =
+        std::min<std::size_t>(TileLoader::shared().pendingCount(), TileLoader::kMaxConcurrentDownloads);
+    ASSERT_GT(running, 0u);
+    ASSERT_TRUE(kt::pumpUntil([&] { return held.size() >= running; }));
+    EXPECT_EQ(tileShare(map->snapshot(), map->bounds()), 0);
+
+    // Far away, the old squares' downloads are aborted (their connections close) and the new
+    // squares are asked for in their place.
+    const std::vector<QTcpSocket*> first = held;
+    map->setCenterCoordinate(kBeijing);
+    EXPECT_LE(TileLoader::shared().pendingCount(), 9);  // what a 320 x 500 view can show
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        return std::all_of(first.begin(), first.end(),
+                           [](QTcpSocket* socket) { return socket->state() == QAbstractSocket::UnconnectedState; });
+    }));
+    const auto [bx, by] = tileOf(kBeijing, 12);
+    const QByteArray beijing = QStringLiteral("GET /12/%1/%2.png ").arg(bx).arg(by).toLatin1();
+    QByteArray asked;
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        for (QTcpSocket* socket : held)
+            asked += socket->readAll();
+        return asked.contains(beijing);
+    }));
+    // A map that goes away lets go of everything.
+    delete map;
+    EXPECT_EQ(TileLoader::shared().pendingCount(), 0);
 }
 
 TEST(MapView, ChengduFromTheServersTilesWithAPin)
