@@ -187,20 +187,28 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
                 if (std::hypot(km.x(), km.y()) > city->radiusKm)
                     continue;
                 double nearest = 1e9, second = 1e9;
-                std::size_t which = 0;
+                std::size_t which = 0, other = 0;
                 for (std::size_t i = 0; i < city->districts.size(); ++i) {
                     const QPointF d = city->kmFrom(city->districts[i].centre) - km;
                     const double distance = std::hypot(d.x(), d.y());
                     if (distance < nearest) {
                         second = nearest;
+                        other = which;
                         nearest = distance;
                         which = i;
                     } else if (distance < second) {
                         second = distance;
+                        other = i;
                     }
                 }
-                // Half the difference of the distances is how far the pixel is from the border.
-                const bool border = (second - nearest) / 2 < borderKm / 2 && second < 1e9;
+                // How far the pixel is from the line halfway between the two nearest districts.
+                bool border = false;
+                if (second < 1e9) {
+                    const QPointF apart =
+                        city->kmFrom(city->districts[which].centre) - city->kmFrom(city->districts[other].centre);
+                    const double gap = std::hypot(apart.x(), apart.y());
+                    border = gap > 0 && (second * second - nearest * nearest) / (2 * gap) < borderKm / 2;
+                }
                 line[column] = border ? kDistrictBorder.rgb() : kDistrictTints[which % std::size(kDistrictTints)].rgb();
                 break;
             }
