@@ -91,7 +91,8 @@ bool isApiPath(QStringView path)
 
 ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
     : QAbstractHttpServer(parent), database_(database), options_(options), pages_({HtmlRoutes::builtInFolder()}),
-      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())), sessions_(database.sql())
+      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())), tiles_(database.sql()),
+      sessions_(database.sql())
 {
     pages_.useData(database_.sql(), pictures_);
     if (options_.testHooks)
@@ -207,6 +208,18 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
             played.cacheControl = "no-store";
             played.extraHeaders.clear();
         }
+        return played;
+    }
+    if (MapTiles::handles(request.path)) {
+        // Played like a picture's faults: a delay holds the tile back, anything else replaces it.
+        const HttpAnswer tile = tiles_.answer(request);
+        const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
+        if (!fault)
+            return tile;
+        *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);
+        HttpAnswer played = fault->apply(ReplyEnvelope(), tile);
+        if (fault->kind != Fault::Kind::Delay && fault->kind != Fault::Kind::CloseMidReply)
+            played.cacheControl = "no-store";
         return played;
     }
     if (MapRoutes::handles(request.path) || PushRoutes::handles(request.path)) {

@@ -4,6 +4,7 @@
 #include "Router.h"
 #include "SessionStore.h"
 #include "TrackedSocket.h"
+#include "map/MapTiles.h"
 #include "routes/HtmlRoutes.h"
 #include "routes/PictureRoutes.h"
 
@@ -67,6 +68,7 @@ private:
     Router router_;
     HtmlRoutes pages_;
     PictureRoutes pictures_;
+    MapTiles tiles_;
     PushRoutes* push_ = nullptr;  // a child: its channels live as long as the server
     SessionStore sessions_;
     std::unique_ptr<TestHooks> hooks_;

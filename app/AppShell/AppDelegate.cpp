@@ -28,6 +28,7 @@
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/MapView.h"
 
 #include <optional>
 
@@ -71,6 +72,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
     // 1. Push: badge, sound and alert.
     kit::Push::registerForRemoteNotificationTypes(1 | 2 | 4);
     kit::Push::setupWithOption(options, ApiServerRoot());
+    // Every map draws the server's tiles.
+    kit::MapView::setDefaultTileUrlTemplate(ApiServerRoot() + QStringLiteral("map/tile/{z}/{x}/{y}.png"));
 
     // 2. Crash reports.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);

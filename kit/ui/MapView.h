@@ -2,8 +2,11 @@
 
 #include "View.h"
 
+#include <QImage>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -105,7 +108,15 @@ public:
 
 // The map widget: Web Mercator map drawn from 256-pixel tiles at whole zoom levels 3 to 19,
 // with a centre, a zoom level (fractional levels scale the nearest tiles), annotations and the
-// coordinate <-> point conversions. Without a tile source it draws a plain grid.
+// coordinate <-> point conversions. Without a tile source it draws a plain grid, and a tile
+// that is missing, failing or slow leaves the grid in its square until it arrives. Tiles come
+// through the process's TileLoader; tiles that leave the view are no longer waited for.
+//
+// Touches, as a finger's: a drag pans the map, Ctrl + wheel pinches (zooms around the pointer),
+// a tap on an annotation view selects it and a tap elsewhere tells onClickedMapBlank. The
+// delegate hears regionDidChange once when a gesture ends (and after each change made in code).
+// Coordinates that are not valid (NaN, out of range) are ignored: a centre or region is not
+// taken, an annotation there gets no view, and a conversion answers NaN.
 class MapView : public View {
     Q_OBJECT
 
@@ -156,10 +167,26 @@ public:
     AnnotationView* viewForAnnotation(const std::shared_ptr<Annotation>& annotation) const;
     AnnotationView* dequeueReusableAnnotationView(const QString& reuseIdentifier);
 
+    // The map as it shows now (tiles, grid and annotation views), at the screen's scale.
+    QImage snapshot();
+    // A snapshot kept as a PNG file: written atomically (its folder made when missing) and read
+    // back, each on a worker thread; `done` runs on the main thread with whether it was written,
+    // or with the picture (a null image when there is no readable file).
+    static void saveSnapshot(const QImage& image, const QString& path, std::function<void(bool ok)> done = {});
+    static void loadSnapshot(const QString& path, std::function<void(const QImage& image)> done);
+    // Whether every tile square in view shows its tile (none left as grid).
+    bool tilesLoaded() const;
+
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
 protected:
     void layoutSubviews() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Placed {
@@ -170,7 +197,24 @@ private:
     // The map point at the top-left corner of the view and the scale of one view point.
     double pointsPerMapPoint() const;
     void placeAnnotations();
+    void recycle(const Placed& placed);
     void regionChanged(bool animated);
+    // Follows a move of the centre or zoom: annotations, tiles, drawing.
+    void refresh();
+    // The whole zoom level whose tiles are drawn, and the tiles in view at it.
+    int tileZoom() const;
+    struct TileSquare {
+        int z = 0;
+        int x = 0;  // wrapped into the world
+        int y = 0;
+        QRectF rect;  // in the view
+    };
+    std::vector<TileSquare> visibleTiles() const;
+    QUrl tileUrl(int z, int x, int y) const;
+    // Asks for the tiles in view and lets go of the others.
+    void updateTiles();
+    void setCenterPoint(const MapPoint& point);
+    void gestureEnded();
 
     MapViewDelegate* delegate_ = nullptr;
     MapType mapType_ = MapType::Standard;
@@ -180,6 +224,17 @@ private:
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::vector<Placed> placed_;
     std::vector<AnnotationView*> reusable_;
+    quint64 tileClient_ = 0;
+
+    // The touch under way.
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPointF pressAt_;
+    MapPoint pressCenter_;
+    AnnotationView* pressedView_ = nullptr;
+    // Wheel pinches: one gesture until the wheel rests.
+    quint64 pinchGeneration_ = 0;
+    bool pinching_ = false;
 };
 
 }  // namespace kit

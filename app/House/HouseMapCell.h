@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/MapView.h"
+#include "kit/ui/TableView.h"
+
+#include <QImage>
+#include <QPointer>
+
+// What a map cell tells whoever holds it.
+class HouseMapCellDelegate {
+public:
+    virtual ~HouseMapCellDelegate() = default;
+    // The map was tapped.
+    virtual void cellClickEvent() {}
+};
+
+// A project's place on a small map, with a snapshot of that map kept in Documents so that it is
+// drawn once: the first snapshot made (or found in the file) is the one every later call gets.
+class HouseMapCell : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    static const QString kReuseIdentifier;  // "HouseMapCell"
+    static constexpr double kRowHeight = 170;
+    static constexpr double kZoomLevel = 16;
+
+    // A cell from the layout "HouseMapCell" under `reuseIdentifier`.
+    static HouseMapCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
+
+    explicit HouseMapCell(const QString& reuseIdentifier);
+
+    // Puts a map with `mapDelegate` into mapBgView, centred on `coord` ("longitude,latitude"),
+    // with a pin there when neither number is 0, under a clear button that tells the delegate.
+    // Made once: later calls only move the map and its pin.
+    void initCustomMap(kit::MapViewDelegate* mapDelegate, const QString& coord);
+
+    // Documents/mapPicShow.png.
+    static QString picPath();
+    // The kept snapshot, or a new one of mapBgView cropped to the map (then kept and written to
+    // picPath).
+    QImage screenShot();
+    // Forgets the kept snapshot in memory (the file stays), as a new run of the app would.
+    static void forgetSnapshot();
+
+    kit::MapView* mapView() const { return mapView_; }
+    kit::Button* clickButton() const { return clickButton_; }
+
+    // Outlets and properties.
+    QPointer<kit::View> mapBgView;
+    HouseMapCellDelegate* delegate = nullptr;  // not owned
+    kit::Value dataDic;
+
+private:
+    QPointer<kit::MapView> mapView_;
+    QPointer<kit::Button> clickButton_;
+    std::shared_ptr<kit::PointAnnotation> pin_;
+};
+
+// The layout "HouseMapCell": a row kRowHeight high with the map's background in it.
+void buildHouseMapCell(HouseMapCell* cell);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace kit {
+
+// Map tiles by address, for map views: a memory cache of the most recently used tiles, at most
+// kMaxConcurrentDownloads downloads at a time (the rest wait in the order asked), one download
+// per address however many maps want it, and tiles no map wants any more dropped from the queue
+// or aborted. A tile that failed (no server, an error status, not a picture, no data for
+// kTimeoutSeconds) is not asked for again until kRetryFailedAfterSeconds have passed on the
+// process clock; the map draws its grid there meanwhile.
+//
+// Everything is called and reported on the main thread; downloads never block it and the
+// pictures are decoded on the shared worker pool.
+class TileLoader {
+public:
+    // One map's share of the requests.
+    using Client = quint64;
+    // The tile, or a null image when it could not be had.
+    using Arrived = std::function<void(const QUrl& url, const QImage& tile)>;
+
+    static constexpr int kMaxConcurrentDownloads = 6;
+    static constexpr std::size_t kMemoryTiles = 256;
+    static constexpr double kTimeoutSeconds = 15;
+    static constexpr double kRetryFailedAfterSeconds = 30;
+    static constexpr qint64 kMaximumBodyBytes = 4 * 1024 * 1024;
+
+    // The loader of the process, made on first use.
+    static TileLoader& shared();
+
+    Client newClient();
+    // The tile in memory for the address (now the most recently used), or a null image.
+    QImage cached(const QUrl& url);
+    // Whether the address failed less than kRetryFailedAfterSeconds ago.
+    bool failedLately(const QUrl& url) const;
+    // Asks for a tile on behalf of `client`: `arrived` runs once, when it arrives or fails,
+    // unless the client lets go of it first. Asking again for an address the client waits for
+    // only replaces the callback. A tile in memory is reported before this returns.
+    void request(Client client, const QUrl& url, Arrived arrived);
+    // Lets go of the client's requests for addresses not in `keep` (full addresses as text).
+    void keepOnly(Client client, const QSet<QString>& keep);
+    void release(Client client) { keepOnly(client, {}); }
+
+    // Downloads waiting or running (decoding included).
+    int pendingCount() const;
+    void clearMemory();
+    // Forgets the addresses that failed, so each is tried again at once.
+    void forgetFailures();
+
+    TileLoader(const TileLoader&) = delete;
+    TileLoader& operator=(const TileLoader&) = delete;
+
+private:
+    struct State;
+    struct Pending;
+    TileLoader();
+    ~TileLoader();
+
+    void startWaiting();
+    void start(const std::shared_ptr<Pending>& pending);
+    void finish(const QString& key, const QImage& image);
+    void drop(const QString& key);
+
+    std::shared_ptr<State> d_;
+};
+
+}  // namespace kit

@@ -1,0 +1,435 @@
+#include "MapTiles.h"
+
+#include "server/ApiRequest.h"
+#include "server/Router.h"
+
+#include "kit/foundation/Log.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <numbers>
+
+namespace quvan::server {
+
+using kit::Value;
+
+namespace {
+
+const QString kFontFamily = QStringLiteral("Noto Sans CJK SC");
+
+const QColor kLand(238, 235, 226);
+const QColor kDistrictBorder(190, 172, 196);
+const QColor kWater(166, 205, 238);
+const QColor kPark(196, 226, 178);
+const QColor kMinorRoad(255, 255, 255);
+const QColor kMainRoad(255, 226, 140);
+const QColor kMainCasing(226, 190, 110);
+const QColor kRingRoad(250, 184, 90);
+const QColor kRingCasing(214, 146, 60);
+// Districts in turn take these tints, so neighbours tell apart.
+const QColor kDistrictTints[] = {
+    QColor(244, 236, 226), QColor(233, 238, 226), QColor(240, 232, 240),
+    QColor(229, 236, 242), QColor(244, 240, 222), QColor(236, 230, 226),
+};
+// Room around the tile in which a feature may still reach into it: the widest label.
+constexpr double kMarginPx = 160;
+
+HttpAnswer refusal(int status, const QString& message)
+{
+    return HttpAnswer::json(status,
+                            Value::dictionary({{QStringLiteral("status"), 1}, {QStringLiteral("message"), message}}));
+}
+
+// Rows on 64-byte boundaries: the raster engine's blending then rounds the same way on every
+// drawing, wherever the allocator put the picture.
+QImage canvas(int w, int h)
+{
+    const qsizetype bytesPerLine = (static_cast<qsizetype>(w) * 4 + 63) / 64 * 64;
+    const auto size = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(h);
+    void* data = std::aligned_alloc(64, std::max<size_t>(size, 64));
+    if (!data)
+        throw std::bad_alloc();
+    QImage image(
+        static_cast<uchar*>(data), w, h, bytesPerLine, QImage::Format_RGB32, [](void* p) { std::free(p); }, data);
+    image.fill(kLand);
+    return image;
+}
+
+QFont font(double pixelSize, QFont::Weight weight)
+{
+    QFont f(kFontFamily);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    f.setWeight(weight);
+    return f;
+}
+
+// One zoom level's flat world, in pixels, shifted so that the tile's top-left corner is 0, 0.
+class Projection {
+public:
+    Projection(int z, int x, int y) : world_(MapTiles::kTileSize * std::ldexp(1.0, z))
+    {
+        origin_ = QPointF(static_cast<double>(x) * MapTiles::kTileSize, static_cast<double>(y) * MapTiles::kTileSize);
+    }
+
+    QPointF point(const GeoPoint& g) const
+    {
+        const double lat = std::clamp(g.lat, -85.05112878, 85.05112878) * std::numbers::pi / 180;
+        const double px = (g.lng + 180) / 360 * world_;
+        const double py = (1 - std::log(std::tan(lat) + 1 / std::cos(lat)) / std::numbers::pi) / 2 * world_;
+        return QPointF(px, py) - origin_;
+    }
+    QPolygonF line(const std::vector<GeoPoint>& points) const
+    {
+        QPolygonF polygon;
+        polygon.reserve(static_cast<qsizetype>(points.size()));
+        for (const GeoPoint& g : points)
+            polygon << point(g);
+        return polygon;
+    }
+    // The latitude of a row of pixels (at the row's middle) and the longitude of a column.
+    double latitudeAt(double tileY) const
+    {
+        const double n = std::numbers::pi * (1 - 2 * (tileY + origin_.y()) / world_);
+        return std::atan(std::sinh(n)) * 180 / std::numbers::pi;
+    }
+    double longitudeAt(double tileX) const { return (tileX + origin_.x()) / world_ * 360 - 180; }
+    // Pixels per km at a latitude.
+    double pixelsPerKm(double lat) const { return world_ / (40075.016686 * std::cos(lat * std::numbers::pi / 180)); }
+
+private:
+    double world_;
+    QPointF origin_;
+};
+
+const QRectF kReach(-kMarginPx, -kMarginPx, MapTiles::kTileSize + 2 * kMarginPx, MapTiles::kTileSize + 2 * kMarginPx);
+
+bool reaches(const QPolygonF& polygon, double pad = 0)
+{
+    return polygon.boundingRect().adjusted(-pad, -pad, pad, pad).intersects(kReach);
+}
+
+// Text as outlines around `anchor`, turned by `degrees`, with a light halo to read over roads.
+void drawLabel(QPainter& p, const QString& text, const QFont& f, const QPointF& anchor, double degrees,
+               const QColor& colour, const QColor& halo = QColor(255, 255, 255, 220))
+{
+    const QFontMetricsF metrics(f);
+    QPainterPath path;
+    path.addText(QPointF(-metrics.horizontalAdvance(text) / 2, (metrics.ascent() - metrics.descent()) / 2), f, text);
+    QTransform turn;
+    turn.translate(anchor.x(), anchor.y());
+    turn.rotate(degrees);
+    const QPainterPath placed = turn.map(path);
+    if (!placed.boundingRect().intersects(QRectF(0, 0, MapTiles::kTileSize, MapTiles::kTileSize)))
+        return;
+    p.strokePath(placed, QPen(halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(placed, colour);
+}
+
+// Where along a line its name goes: every `spacing` pixels from its start (half that for the
+// first), turned along the line there and kept upright. Measured in the level's whole world, so
+// neighbouring tiles agree on where each name sits.
+std::vector<std::pair<QPointF, double>> spotsAlong(const QPolygonF& line, double spacing)
+{
+    std::vector<std::pair<QPointF, double>> spots;
+    double next = spacing / 2;
+    double walked = 0;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QLineF segment(line[i - 1], line[i]);
+        const double length = segment.length();
+        while (length > 0 && next <= walked + length) {
+            double angle = -segment.angle();  // QLineF measures counter-clockwise
+            while (angle > 90)
+                angle -= 180;
+            while (angle <= -90)
+                angle += 180;
+            spots.emplace_back(segment.pointAt((next - walked) / length), angle);
+            next += spacing;
+        }
+        walked += length;
+    }
+    return spots;
+}
+
+void strokeLine(QPainter& p, const QPolygonF& line, bool closed, const QColor& colour, double width)
+{
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (closed)
+        p.drawPolygon(line);
+    else
+        p.drawPolyline(line);
+}
+
+// Each pixel inside a city takes the tint of the nearest district; where two districts are
+// about as near, a border.
+void tintDistricts(QImage& image, const Projection& projection, const std::vector<const CityMap*>& cities)
+{
+    for (int row = 0; row < image.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        const double lat = projection.latitudeAt(row + 0.5);
+        const double borderKm = 1.4 / projection.pixelsPerKm(lat);
+        for (int column = 0; column < image.width(); ++column) {
+            const GeoPoint here{lat, projection.longitudeAt(column + 0.5)};
+            for (const CityMap* city : cities) {
+                const QPointF km = city->kmFrom(here);
+                if (std::hypot(km.x(), km.y()) > city->radiusKm)
+                    continue;
+                double nearest = 1e9, second = 1e9;
+                std::size_t which = 0, other = 0;
+                for (std::size_t i = 0; i < city->districts.size(); ++i) {
+                    const QPointF d = city->kmFrom(city->districts[i].centre) - km;
+                    const double distance = std::hypot(d.x(), d.y());
+                    if (distance < nearest) {
+                        second = nearest;
+                        other = which;
+                        nearest = distance;
+                        which = i;
+                    } else if (distance < second) {
+                        second = distance;
+                        other = i;
+                    }
+                }
+                // How far the pixel is from the line halfway between the two nearest districts.
+                bool border = false;
+                if (second < 1e9) {
+                    const QPointF apart =
+                        city->kmFrom(city->districts[which].centre) - city->kmFrom(city->districts[other].centre);
+                    const double gap = std::hypot(apart.x(), apart.y());
+                    border = gap > 0 && (second * second - nearest * nearest) / (2 * gap) < borderKm / 2;
+                }
+                line[column] = border ? kDistrictBorder.rgb() : kDistrictTints[which % std::size(kDistrictTints)].rgb();
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+MapTiles::MapTiles(SQLite::Database& db) : db_(db) {}
+
+bool MapTiles::handles(QStringView path)
+{
+    const QString normal = Router::normalise(path);
+    return normal == u"map/tile" || normal.startsWith(QStringLiteral("map/tile/"));
+}
+
+bool MapTiles::isTile(qint64 z, qint64 x, qint64 y)
+{
+    if (z < kMinZoom || z > kMaxZoom)
+        return false;
+    const qint64 side = qint64(1) << z;
+    return x >= 0 && x < side && y >= 0 && y < side;
+}
+
+HttpAnswer MapTiles::answer(const ApiRequest& request)
+{
+    if (request.method != u"GET" && request.method != u"HEAD") {
+        HttpAnswer refused = refusal(405, QStringLiteral("只支持 GET"));
+        refused.extraHeaders.append(qMakePair(QByteArray("Allow"), QByteArray("GET, HEAD")));
+        return refused;
+    }
+    const QStringList segments = request.path.split(u'/', Qt::SkipEmptyParts);
+    if (segments.size() != 5 || !segments[4].endsWith(QStringLiteral(".png")))
+        return refusal(400, QStringLiteral("地图块地址应为 map/tile/<z>/<x>/<y>.png"));
+    // Plain decimal numbers only: no sign, no spaces, nothing Qt's parser would let through.
+    auto number = [](QStringView text) -> std::optional<qint64> {
+        if (text.isEmpty() || text.size() > 7)
+            return std::nullopt;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        }
+        return text.toLongLong();
+    };
+    const auto z = number(segments[2]);
+    const auto x = number(segments[3]);
+    const auto y = number(QStringView(segments[4]).chopped(4));
+    if (!z || !x || !y)
+        return refusal(400, QStringLiteral("地图块编号无效"));
+    if (!isTile(*z, *x, *y))
+        return refusal(400, QStringLiteral("地图块超出范围"));
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = png(static_cast<int>(*z), static_cast<int>(*x), static_cast<int>(*y));
+    } catch (const std::exception& e) {
+        kit::logError(QStringLiteral("map tile %1/%2/%3: %4").arg(*z).arg(*x).arg(*y).arg(QString::fromUtf8(e.what())));
+        return refusal(500, QStringLiteral("地图块绘制失败"));
+    }
+    if (!bytes)
+        return refusal(400, QStringLiteral("地图块超出范围"));
+    HttpAnswer answer;
+    answer.contentType = "image/png";
+    answer.body = *bytes;
+    answer.cacheControl = "public, max-age=86400";
+    answer.headOnly = request.method == u"HEAD";
+    return answer;
+}
+
+std::optional<QByteArray> MapTiles::png(int z, int x, int y)
+{
+    if (!isTile(z, x, y))
+        return std::nullopt;
+    const Key key{z, x, y};
+    if (const auto found = cached_.find(key); found != cached_.end()) {
+        recent_.splice(recent_.begin(), recent_, found->second);
+        return found->second->second;
+    }
+    if (!cities_)
+        cities_ = CityMap::load(db_);
+    const QImage image = draw(*cities_, z, x, y);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("PNG encoding failed");
+    recent_.emplace_front(key, bytes);
+    cached_[key] = recent_.begin();
+    while (recent_.size() > kCachedTiles) {
+        cached_.erase(recent_.back().first);
+        recent_.pop_back();
+    }
+    return bytes;
+}
+
+QImage MapTiles::draw(const std::vector<CityMap>& cities, int z, int x, int y)
+{
+    QImage image = canvas(kTileSize, kTileSize);
+    const Projection projection(z, x, y);
+
+    // The cities that reach into the tile, with the room their labels need.
+    std::vector<const CityMap*> near;
+    for (const CityMap& city : cities) {
+        const QPointF centre = projection.point(city.centre);
+        const double radius = city.radiusKm * projection.pixelsPerKm(city.centre.lat) + kMarginPx;
+        if (QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius).intersects(kReach))
+            near.push_back(&city);
+    }
+    if (z >= 10)
+        tintDistricts(image, projection, near);
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto widthFor = [&](const CityMap& city, double km, double least, double most) {
+        return std::clamp(km * projection.pixelsPerKm(city.centre.lat), least, most);
+    };
+
+    for (const CityMap* city : near) {
+        if (z >= 11) {
+            for (const CityMap::Park& park : city->parks) {
+                const QPolygonF outline = projection.line(park.outline);
+                if (!reaches(outline))
+                    continue;
+                p.setPen(QPen(kPark.darker(110), 1));
+                p.setBrush(kPark);
+                p.drawPolygon(outline);
+            }
+        }
+        if (z >= 8) {
+            const QPolygonF river = projection.line(city->river.points);
+            if (reaches(river, 40))
+                strokeLine(p, river, false, kWater, widthFor(*city, 0.18, 1.5, 40));
+        }
+        // Side streets, then main roads and rings, each over its casing.
+        if (z >= 14) {
+            for (const CityMap::Road& road : city->roads) {
+                if (road.kind != CityMap::RoadKind::Minor)
+                    continue;
+                const QPolygonF line = projection.line(road.points);
+                if (reaches(line, 20))
+                    strokeLine(p, line, false, kMinorRoad, widthFor(*city, 0.012, 2, 10));
+            }
+        }
+        for (const CityMap::RoadKind kind : {CityMap::RoadKind::Main, CityMap::RoadKind::Ring}) {
+            const bool ring = kind == CityMap::RoadKind::Ring;
+            if (z < (ring ? 10 : 11))
+                continue;
+            const double width = ring ? widthFor(*city, 0.03, 2.5, 22) : widthFor(*city, 0.022, 2, 16);
+            for (const CityMap::Road& road : city->roads) {
+                if (road.kind != kind)
+                    continue;
+                const QPolygonF line = projection.line(road.points);
+                if (!reaches(line, 20))
+                    continue;
+                strokeLine(p, line, road.closed, ring ? kRingCasing : kMainCasing, width + 1.5);
+                strokeLine(p, line, road.closed, ring ? kRingRoad : kMainRoad, width);
+            }
+        }
+        if (z >= 11) {
+            for (const CityMap::Metro& metro : city->metro) {
+                const QPolygonF line = projection.line(metro.points);
+                if (!reaches(line, 20))
+                    continue;
+                strokeLine(p, line, false, metro.colour, z >= 14 ? 4 : 2.5);
+                if (z < 13)
+                    continue;
+                p.setPen(QPen(metro.colour, 2));
+                p.setBrush(Qt::white);
+                for (const GeoPoint& station : metro.stations)
+                    p.drawEllipse(projection.point(station), 4, 4);
+            }
+        }
+    }
+
+    // Labels over everything.
+    for (const CityMap* city : near) {
+        if (z <= 11) {
+            const QPointF centre = projection.point(city->centre);
+            p.setPen(QPen(QColor(90, 90, 90), 1.5));
+            p.setBrush(Qt::white);
+            p.drawEllipse(centre, 4, 4);
+            drawLabel(p, city->name, font(z <= 6 ? 13 : 16, QFont::Bold), centre + QPointF(0, -16), 0,
+                      QColor(50, 50, 50));
+        }
+        if (z >= 12 && z <= 15) {
+            for (const CityMap::District& d : city->districts)
+                drawLabel(p, d.name, font(z >= 13 ? 17 : 14, QFont::Bold), projection.point(d.centre), 0,
+                          QColor(112, 92, 124));
+        }
+        if (z >= 12) {
+            const QPolygonF river = projection.line(city->river.points);
+            if (reaches(river)) {
+                for (const auto& [point, angle] : spotsAlong(river, 420))
+                    drawLabel(p, city->river.name, font(13, QFont::Normal), point, angle, QColor(50, 110, 170));
+            }
+        }
+        if (z >= 13) {
+            for (const CityMap::Road& road : city->roads) {
+                if (road.name.isEmpty())
+                    continue;
+                const QPolygonF line = projection.line(road.points);
+                if (!reaches(line))
+                    continue;
+                for (const auto& [point, angle] : spotsAlong(line, 300))
+                    drawLabel(p, road.name, font(12, QFont::Normal), point, angle, QColor(80, 60, 30));
+            }
+        }
+        if (z >= 14) {
+            for (const CityMap::Park& park : city->parks)
+                drawLabel(p, park.name, font(12, QFont::Normal), projection.point(park.centre), 0, QColor(60, 110, 50));
+            for (const CityMap::Metro& metro : city->metro) {
+                const QPolygonF line = projection.line(metro.points);
+                if (!reaches(line))
+                    continue;
+                for (const auto& [point, angle] : spotsAlong(line, 520))
+                    drawLabel(p, metro.name, font(11, QFont::Normal), point + QPointF(0, -10), angle, metro.colour);
+            }
+        }
+    }
+    p.end();
+    return image;
+}
+
+}  // namespace quvan::server

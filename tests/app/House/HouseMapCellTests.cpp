@@ -1,0 +1,108 @@
+// The map cell: where its map and pin go for a coordinate text, that a tap on the map is the
+// cell's, and that its first snapshot is kept (in memory and in Documents) whatever the map
+// shows later.
+#include "House/HouseMapCell.h"
+#include "kit/testing/Interact.h"
+#include "kit/testing/Pump.h"
+#include "kit/ui/Window.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace kt = kit::testing;
+
+namespace {
+
+class Listener : public HouseMapCellDelegate {
+public:
+    int clicks = 0;
+    void cellClickEvent() override { ++clicks; }
+};
+
+class BlankTaps : public kit::MapViewDelegate {
+public:
+    int taps = 0;
+    void onClickedMapBlank(kit::MapView*, const kit::Coordinate&) override { ++taps; }
+};
+
+}  // namespace
+
+TEST(HouseMapCell, CentresOnTheTextsPlaceWithAPinUnlessANumberIsZero)
+{
+    struct Case {
+        const char* coord;
+        double latitude, longitude;
+        bool pin;
+    };
+    const Case cases[] = {
+        {"104.0660,30.6570", 30.6570f, 104.0660f, true},
+        {"0,30.6570", 30.6570f, 0, false},
+        {"104.0660,0", 0, 104.0660f, false},
+        {"104.0832, 30.6561", 30.6561f, 104.0832f, true},  // a blank before a number is skipped
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<HouseMapCell> cell(HouseMapCell::loadFromNib());
+        BlankTaps mapDelegate;
+        cell->initCustomMap(&mapDelegate, QString::fromLatin1(c.coord));
+        kit::MapView* map = cell->mapView();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->frame().size(), cell->mapBgView->frame().size()) << c.coord;
+        EXPECT_EQ(map->zoomLevel(), HouseMapCell::kZoomLevel);
+        EXPECT_EQ(map->delegate(), &mapDelegate);
+        EXPECT_NEAR(map->centerCoordinate().latitude, c.latitude, 1e-9) << c.coord;
+        EXPECT_NEAR(map->centerCoordinate().longitude, c.longitude, 1e-9) << c.coord;
+        EXPECT_EQ(map->annotations().size(), c.pin ? 1u : 0u) << c.coord;
+        if (c.pin) {
+            EXPECT_NE(map->viewForAnnotation(map->annotations().front()), nullptr) << c.coord;
+        }
+    }
+}
+
+TEST(HouseMapCell, ATapOnTheMapIsTheCells)
+{
+    kit::Window window;
+    auto* cell = HouseMapCell::loadFromNib();
+    window.addSubview(cell);
+    window.makeKeyAndVisible();
+    Listener listener;
+    cell->delegate = &listener;
+    BlankTaps mapDelegate;
+    cell->initCustomMap(&mapDelegate, QStringLiteral("104.0660,30.6570"));
+    kt::tapAt(cell->mapView(), QPointF(30, 30));
+    EXPECT_EQ(listener.clicks, 1);
+    EXPECT_EQ(mapDelegate.taps, 0);
+    cell->delegate = nullptr;
+    kt::tapAt(cell->mapView(), QPointF(30, 30));  // nobody to tell: nothing happens
+    EXPECT_EQ(listener.clicks, 1);
+}
+
+TEST(HouseMapCell, TheFirstSnapshotIsKeptWhateverTheMapShowsLater)
+{
+    QFile::remove(HouseMapCell::picPath());
+    HouseMapCell::forgetSnapshot();
+    std::unique_ptr<HouseMapCell> cell(HouseMapCell::loadFromNib());
+    cell->initCustomMap(nullptr, QStringLiteral("104.0660,30.6570"));
+    const QImage first = cell->screenShot();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), (cell->mapView()->frame().size() * first.devicePixelRatio()).toSize());
+    ASSERT_TRUE(kt::pumpUntil([] { return QFileInfo(HouseMapCell::picPath()).size() > 0; }));
+    const QImage stored(HouseMapCell::picPath());
+    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), first.convertToFormat(QImage::Format_RGB32));
+
+    // The map moves: the same picture still, in this run and (from the file) in the next.
+    cell->initCustomMap(nullptr, QStringLiteral("104.1015,30.6600"));
+    const QImage moved = cell->mapView()->snapshot();
+    EXPECT_NE(moved.convertToFormat(QImage::Format_RGB32), first.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(cell->screenShot(), first);
+    HouseMapCell::forgetSnapshot();
+    std::unique_ptr<HouseMapCell> later(HouseMapCell::loadFromNib());
+    later->initCustomMap(nullptr, QStringLiteral("104.1015,30.6600"));
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        return later->screenShot().convertToFormat(QImage::Format_RGB32) ==
+            stored.convertToFormat(QImage::Format_RGB32);
+    }));
+    QFile::remove(HouseMapCell::picPath());
+    HouseMapCell::forgetSnapshot();
+}
