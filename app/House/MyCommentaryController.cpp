@@ -246,9 +246,11 @@ kit::TableViewCell* MyCommentaryController::cellForRowAtIndexPath(kit::TableView
         cell = CommentaryCell::loadFromNib();
     cell->setFatherVCType(1);
     const kit::Value entry = datas_.at(indexPath.row);
+    // The picture and the name go as they came, so that the row's own fallbacks see a missing
+    // or null value as such (formatted, a missing picture would be the path "(null)").
     const auto text = [](const kit::Value& value) { return kit::stringWithFormat(QStringLiteral("%@"), {value}); };
-    cell->loadDatas(kit::Value::dictionary({{QStringLiteral("headimg"), text(entry["userphoto"])},
-                                            {QStringLiteral("username"), text(entry["username"])},
+    cell->loadDatas(kit::Value::dictionary({{QStringLiteral("headimg"), entry["userphoto"]},
+                                            {QStringLiteral("username"), entry["username"]},
                                             {QStringLiteral("content"), text(entry["content"])},
                                             {QStringLiteral("publishtime"), text(entry["publishtime"])}}));
     return cell;
