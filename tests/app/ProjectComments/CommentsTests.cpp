@@ -37,7 +37,10 @@ protected:
     std::shared_ptr<MyCommentaryController> open(const QString& hid = kProject)
     {
         auto screen = std::make_shared<MyCommentaryController>();
-        screen->setCommitNewCommentSuccess([this] { ++blockRuns; });
+        screen->setCommitNewCommentSuccess([this, raw = screen.get()] {
+            ++blockRuns;
+            ranBeforeLeaving = isTop(raw);
+        });
         screen->setHid(hid);
         screen->setHtype(1);
         screen->setTitleStr(QStringLiteral("测试楼盘"));
@@ -88,6 +91,7 @@ protected:
     }
 
     int blockRuns = 0;
+    bool ranBeforeLeaving = false;  // the block ran while the screen was still on top
 };
 
 }  // namespace
@@ -203,6 +207,7 @@ TEST_F(CommentsScreen, AnAcceptedCommentIsListedAndTheBlockRunsOnce)
     ASSERT_TRUE(kt::pumpUntil([&] { return isTop(opener.get()); }));
     kt::settle();
     EXPECT_EQ(blockRuns, 1);
+    EXPECT_TRUE(ranBeforeLeaving);
     EXPECT_EQ(requestCount(kAddPath), 1);
 
     const Value newest = serverList(1)["list"].at(0);

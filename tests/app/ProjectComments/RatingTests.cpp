@@ -24,7 +24,10 @@ protected:
         auto screen = std::make_shared<HouseStarRatingVC>();
         screen->setHid(kProject);
         screen->setHtype(1);
-        screen->setCommitStarRatingSuccess([this] { ++blockRuns; });
+        screen->setCommitStarRatingSuccess([this, raw = screen.get()] {
+            ++blockRuns;
+            ranBeforeLeaving = isTop(raw);
+        });
         return push(screen);
     }
 
@@ -43,6 +46,7 @@ protected:
     }
 
     int blockRuns = 0;
+    bool ranBeforeLeaving = false;  // the block ran while the screen was still on top
 };
 
 }  // namespace
@@ -73,6 +77,7 @@ TEST_F(StarRatingScreen, OneAspectAloneIsSentAndTheBlockRunsOnceAfterTheServerAc
     ASSERT_TRUE(kt::pumpUntil([&] { return isTop(opener.get()); }));
     kt::settle();
     EXPECT_EQ(blockRuns, 1);
+    EXPECT_TRUE(ranBeforeLeaving);
     EXPECT_EQ(requestCount(QStringLiteral("newhouse/mark")), 1);
 
     EXPECT_EQ(p["hid"].toString(), kProject);
