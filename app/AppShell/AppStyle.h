@@ -69,6 +69,9 @@ inline constexpr QColor tagOffer{255, 80, 80};  // "惠"
 inline constexpr QColor tagRush{255, 190, 77};  // "抢"
 inline constexpr QColor sandLine{255, 231, 174};  // the dashed frame of decorative views
 inline constexpr QColor chooseRoom{233, 87, 87};  // the unit-type page's choose-a-room button
+inline constexpr QColor score{237, 86, 92};  // a project's rated score
+inline constexpr QColor scoreEmpty{42, 42, 42};  // a score nobody gave ("--")
+inline constexpr QColor placeholderText{170, 170, 170};  // the comment bar's " 发表评论"
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

@@ -63,8 +63,8 @@ namespace quvan::server {
 //             publishtime)   unittypeid set for a comment on a unit type; userid NULL for the
 //             seeded commenters.
 // project_ratings (id, hid, userid, total, planning, mating, traffic, environment, rated_at)
-//             scores 1..5; one rating per user and project (a new one replaces it); userid NULL
-//             for the seeded raters.
+//             scores 1..5, 0 for an aspect the rater left out; one rating per user and project
+//             (a new one replaces it); userid NULL for the seeded raters.
 // favourites (userid, type, targetid, hid, created_at)   type 1 project, 2 unit type, 3 room;
 //             hid is the project the target belongs to.
 // housebus_trips (castid, cityid, title, gathertime, maxnumber, feature, favorable, phone, areaid)

@@ -4,6 +4,7 @@
 #include "BusSeed.h"
 #include "CitySeed.h"
 #include "ComparisonSeed.h"
+#include "CommentSeed.h"
 #include "ContentSeed.h"
 #include "GeoSeed.h"
 #include "HousekeeperSeed.h"
@@ -43,6 +44,7 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<AdviserSeed>());
     seeder.add(std::make_unique<HousekeeperSeed>());
     seeder.add(std::make_unique<ProjectSeed>());
+    seeder.add(std::make_unique<CommentSeed>());
     seeder.add(std::make_unique<KeeperSeed>());
     seeder.add(std::make_unique<RedPacketSeed>());
     seeder.add(std::make_unique<ReferralSeed>());

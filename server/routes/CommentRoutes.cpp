@@ -10,6 +10,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <QTextBoundaryFinder>
+
 namespace quvan::server {
 
 using kit::Value;
@@ -56,7 +58,10 @@ ApiOutcome addComment(ApiCall& call, qint64 hid, std::optional<qint64> unitTypeI
     const QString content = call.request.text(QStringLiteral("content"));
     if (content.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入评论内容"));
-    if (content.size() > CommentRoutes::kMaxLength)
+    // Counted as a reader counts characters, so an emoji or an accented letter is one of them;
+    // the cap on code units keeps a few "characters" of endless combining marks out as well.
+    if (CommentRoutes::characterCount(content) > CommentRoutes::kMaxLength ||
+        content.size() > CommentRoutes::kMaxCodeUnits)
         return ApiOutcome::refuse(QStringLiteral("评论内容不能超过%1字").arg(CommentRoutes::kMaxLength));
     SQLite::Statement author(
         call.db, "SELECT ifnull(nullif(nickname, ''), username), ifnull(headimg, '') FROM users WHERE userid = ?");
@@ -109,6 +114,15 @@ ApiOutcome addOnUnitType(ApiCall& call)
 }
 
 }  // namespace
+
+int CommentRoutes::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
 
 void CommentRoutes::install(Router& router)
 {

@@ -512,15 +512,20 @@ ApiOutcome rate(ApiCall& call)
     const auto hid = ProjectRows::project(call, &refusal);
     if (!hid)
         return refusal;
-    // The app sends whatever its stars show; the server keeps only whole scores of one to five.
+    // The app sends whatever its stars show: whole scores of one to five, and 0 for an aspect
+    // left unrated (a rating may cover one aspect alone, but not none).
     static const char* const keys[] = {"total", "planning", "mating", "traffic", "environment"};
     int scores[5] = {};
+    bool rated = false;
     for (int n = 0; n < 5; ++n) {
         const auto score = call.request.integer(QString::fromLatin1(keys[n]));
-        if (!score || *score < 1 || *score > 5)
+        if (!score || *score < 0 || *score > 5)
             return ApiOutcome::refuse(QStringLiteral("请为每一项打1到5分"));
         scores[n] = static_cast<int>(*score);
+        rated = rated || *score != 0;
     }
+    if (!rated)
+        return ApiOutcome::refuse(QStringLiteral("请先打分！"));
     const auto upsert = ServerDatabase::prepared(
         call.db,
         "INSERT INTO project_ratings (hid, userid, total, planning, mating, traffic, environment, "

@@ -27,8 +27,9 @@ class Router;
 // "newhouse/dynamic/list"    `hid`, paged; data.list: [{id, title, content, img, publishtime}]
 // "newhouse/dynamic/show"    `id`; data: one dynamic with its `hid`
 // "newhouse/mark"            signed in; `hid`, `total`, `planning`, `mating`, `traffic`, `environment`
-//                            (whole numbers 1..5); a user's new rating replaces the old one;
-//                            data: the project's new rating summary
+//                            (whole numbers 1..5, 0 for an aspect left unrated, not all 0); a
+//                            user's new rating replaces the old one; data: the project's new
+//                            rating summary (an aspect's average leaves its 0s out)
 class HouseRoutes {
 public:
     static void install(Router& router);

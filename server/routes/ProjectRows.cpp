@@ -139,8 +139,9 @@ Value ProjectRows::grade(SQLite::Database& db, qint64 hid)
 {
     const auto s = ServerDatabase::prepared(
         db,
-        "SELECT count(*), avg(total), avg(planning), avg(mating), avg(traffic), avg(environment) "
-        "FROM project_ratings WHERE hid = ?");
+        // An aspect rated 0 was left out by its rater, so it does not pull the average down.
+        "SELECT count(*), avg(nullif(total, 0)), avg(nullif(planning, 0)), avg(nullif(mating, 0)), "
+        "avg(nullif(traffic, 0)), avg(nullif(environment, 0)) FROM project_ratings WHERE hid = ?");
     s->bind(1, static_cast<int64_t>(hid));
     s->executeStep();
     const long long number = s->getColumn(0).getInt64();

@@ -284,8 +284,11 @@ TEST_F(ProjectScenario, CommentsAndRatingsReachTheProjectPage)
     const Value regraded = data([](QVHttpClient& c) { c.postStarRatingWithHid("1005", 1, 1, 1, 1, 1, 1); });
     EXPECT_EQ(regraded["number"].integerValue(), raters + 1);
     EXPECT_LT(regraded["total"].doubleValue(), graded["total"].doubleValue());
-    const auto outOfRange = run([](QVHttpClient& c) { c.postStarRatingWithHid("1005", 1, 0, 5, 5, 5, 5); });
+    const auto outOfRange = run([](QVHttpClient& c) { c.postStarRatingWithHid("1005", 1, 6, 5, 5, 5, 5); });
     EXPECT_FALSE(outOfRange.result["result"].boolValue());
+    // An aspect may be left at 0, but not all of them.
+    const auto unrated = run([](QVHttpClient& c) { c.postStarRatingWithHid("1005", 1, 0, 0, 0, 0, 0); });
+    EXPECT_FALSE(unrated.result["result"].boolValue());
 
     // Signed out, a comment is refused by the server, and sent with no user.
     UserDefaults::writeUserDefaultObjectValue(false, UserDefaultKey::islogin);
