@@ -68,6 +68,11 @@ inline constexpr QColor tagTest{110, 180, 234};  // project tags: "测"
 inline constexpr QColor tagOffer{255, 80, 80};  // "惠"
 inline constexpr QColor tagRush{255, 190, 77};  // "抢"
 inline constexpr QColor sandLine{255, 231, 174};  // the dashed frame of decorative views
+inline constexpr QColor roomSold{234, 234, 234};  // the room grid: a sold room and its legend
+inline constexpr QColor roomSoldText{110, 110, 110};
+inline constexpr QColor roomForSale{255, 131, 82};  // a room for sale and its legend
+inline constexpr QColor roomAction{233, 87, 87};  // the room page's subscribe and calculator buttons
+inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's ground
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

@@ -14,6 +14,7 @@
 #include "ProjectSeed.h"
 #include "RedPacketSeed.h"
 #include "ReferralSeed.h"
+#include "RoomShowcaseSeed.h"
 #include "UserSeed.h"
 #include "WalletSeed.h"
 #include "server/Sql.h"
@@ -41,6 +42,7 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<AdviserSeed>());
     seeder.add(std::make_unique<HousekeeperSeed>());
     seeder.add(std::make_unique<ProjectSeed>());
+    seeder.add(std::make_unique<RoomShowcaseSeed>());
     seeder.add(std::make_unique<KeeperSeed>());
     seeder.add(std::make_unique<RedPacketSeed>());
     seeder.add(std::make_unique<ReferralSeed>());
