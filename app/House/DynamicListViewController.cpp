@@ -55,9 +55,9 @@ void DynamicListViewController::loadView()
     root->addSubview(table);
     mainTable = table;
     auto* call = new kit::Button(QRectF(0, screen.height() - kCallBarHeight, screen.width(), kCallBarHeight));
+    call->titleLabel()->setFont(kit::Font::boldSystem(16));
     call->setTitle(QStringLiteral("联系置业顾问"));
     call->setTitleColor(AppStyle::Colour::white);
-    call->titleLabel()->setFont(kit::Font::boldSystem(16));
     call->setBackgroundColor(AppStyle::Colour::price);
     root->addSubview(call);
     callButton = call;
@@ -95,7 +95,7 @@ void DynamicListViewController::viewDidLoad()
             },
             kit::Control::TouchUpInside);
     }
-    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@动态列表"), {title1_}), 120);
+    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@动态列表"), {title1_}));
 }
 
 void DynamicListViewController::getDynamicListWithStatus(bool status, const Value& result)

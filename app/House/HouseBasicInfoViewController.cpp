@@ -18,6 +18,13 @@
 
 using kit::Value;
 
+namespace {
+
+// Marks the views a row adds for its fact, so that a reused row takes away only those.
+constexpr const char* kFactView = "quvanFactView";
+
+}  // namespace
+
 const QStringList& HouseBasicInfoViewController::captions()
 {
     static const QStringList list{
@@ -76,7 +83,7 @@ void HouseBasicInfoViewController::viewDidLoad()
         mainTable->setDelegate(this);
         mainTable->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     }
-    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@基本信息"), {title1_}), 120);
+    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@基本信息"), {title1_}));
 
     std::weak_ptr<HouseBasicInfoViewController> weak = self();
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
@@ -119,7 +126,10 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(QStringLiteral("cell"));
     if (!cell)
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, QStringLiteral("cell"));
+    // The row's own views of the fact it showed before go; the cell's standard ones stay.
     for (kit::View* old : cell->contentView()->subviews()) {
+        if (!old->property(kFactView).toBool())
+            continue;
         old->removeFromSuperview();
         old->deleteLater();
     }
@@ -132,6 +142,7 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
     const double captionWidth = row == 13 && complete ? 80 : 70;
     auto* caption = new LIXCustomizeLabel(QRectF(15, y, captionWidth, 20), captions()[row], kit::Font::system(15));
     caption->setTextColor(QColor(Qt::darkGray));
+    caption->setProperty(kFactView, true);
     cell->contentView()->addSubview(caption);
     if (row == 13) {
         if (complete) {
@@ -145,15 +156,18 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
                 kit::setImageWithURL(picture, QUrl(root + (value.startsWith(u'/') ? value : u'/' + value)),
                                      placeholder);
             }
+            picture->setProperty(kFactView, true);
             cell->contentView()->addSubview(picture);
         }
     } else {
-        cell->contentView()->addSubview(
-            new LIXCustomizeLabel(QRectF(85, y, width - 85, 20), value, kit::Font::system(15)));
+        auto* valueLabel = new LIXCustomizeLabel(QRectF(85, y, width - 85, 20), value, kit::Font::system(15));
+        valueLabel->setProperty(kFactView, true);
+        cell->contentView()->addSubview(valueLabel);
     }
     if (row == 1 || row == 9) {
         auto* line = new kit::View(QRectF(15, 29, width - 15, 1));
         line->setBackgroundColor(kit::rgbF(0.9, 0.9, 0.9));
+        line->setProperty(kFactView, true);
         cell->contentView()->addSubview(line);
     }
     return cell;

@@ -73,8 +73,8 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
                                               static_cast<double>(index / perLine) * kRoomStep, kRoomSize, kRoomSize));
         button->setProperty(kRoomProperty, true);
         button->setTag(index);
-        button->setTitle(CellText::changeString(room[QStringLiteral("RoomNumber")]));
         button->titleLabel()->setFont(kit::Font::system(13));
+        button->setTitle(CellText::changeString(room[QStringLiteral("RoomNumber")]));
         if (room[QStringLiteral("RentalStatus")].boolValue()) {
             button->setBackgroundColor(AppStyle::Colour::roomSold);
             button->setTitleColor(AppStyle::Colour::roomSoldText);

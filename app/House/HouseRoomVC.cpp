@@ -167,8 +167,8 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* button = new kit::Button(QRectF(static_cast<double>(i) * kToggleWidth, 0, kToggleWidth, kToggleHeight));
         button->setTag(kFirstTag + static_cast<int>(i));
-        button->setTitle(titles[i]);
         button->titleLabel()->setFont(kit::Font::system(13));
+        button->setTitle(titles[i]);
         button->setTitleColor(AppStyle::Colour::detail);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected | kit::Control::Highlighted);

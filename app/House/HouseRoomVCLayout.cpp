@@ -35,9 +35,9 @@ kit::Button* barButton(kit::View* parent, const QRectF& frame, const QString& ti
                        const QColor& text)
 {
     auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(15));
     button->setTitle(title);
     button->setTitleColor(text);
-    button->titleLabel()->setFont(kit::Font::system(15));
     button->setBackgroundColor(ground);
     parent->addSubview(button);
     return button;

@@ -31,9 +31,9 @@ kit::View* panel(kit::View* parent, const QRectF& frame)
 kit::Button* textButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& colour)
 {
     auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(14));
     button->setTitle(title);
     button->setTitleColor(colour);
-    button->titleLabel()->setFont(kit::Font::system(14));
     parent->addSubview(button);
     return button;
 }

@@ -40,9 +40,9 @@ void buildRoomInfoCell(RoomInfoCell* cell)
         content->addSubview(label);
     }
     auto* buy = new kit::Button(QRectF(width - 100, 48, 85, 34));
+    buy->titleLabel()->setFont(kit::Font::system(15));
     buy->setTitle(QStringLiteral("立即购买"));
     buy->setTitleColor(AppStyle::Colour::white);
-    buy->titleLabel()->setFont(kit::Font::system(15));
     buy->setBackgroundColor(AppStyle::Colour::roomAction);
     buy->setCornerRadius(4);
     content->addSubview(buy);

@@ -15,7 +15,7 @@ namespace quvan::server {
 // The seed's rooms, sold and for sale, buildings of one and of two units stay as they are.
 class RoomShowcaseSeed final : public SeedModule {
 public:
-    static constexpr qint64 kHid = 1006;
+    static constexpr qint64 kHid = 1009;
     static constexpr qint64 kPlannedType = kHid * 10 + 9;
     static constexpr qint64 kPlannedBuilding = kHid * 100 + 9;
 

@@ -37,7 +37,7 @@ protected:
     }
     static bool filled(const std::shared_ptr<HousingDetailsVC>& page)
     {
-        return kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); });
+        return kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }) && busyOverlayGone();
     }
     // Signs the demo account in as the sign-in screen does.
     static void signIn()
@@ -46,6 +46,7 @@ protected:
         const Value reply = call("user/login", Value::dictionary({{"username", "demo"}, {"password", hash}}));
         ASSERT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
         storeSignedIn("demo", hash, reply["data"]);
+        UserDefaults::writeUserDefaultObjectValue(reply["usercod"], UserDefaultKey::usercod);
     }
 };
 
@@ -127,8 +128,15 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     kt::screenshot(window.get(), "room_detail_bottom");
 
     // The calls: the sales office with its extension, the service line with extension 1.
+    // Each call asks the person first, in an alert of its own.
+    auto dismissPrompt = [] {
+        for (kit::Alert* alert : kit::Alert::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+    };
     ASSERT_TRUE(kt::tap(page->btn_sallHouse));
+    dismissPrompt();
     ASSERT_TRUE(kt::tap(page->throughTrainBtn));
+    dismissPrompt();
     EXPECT_EQ(opened(),
               QStringList({"telprompt:" + HousingDetailsVC::salesPhone(data),
                            "telprompt:" + HousingDetailsVC::kServiceHotline + ",1"}));
@@ -196,7 +204,9 @@ TEST_F(RoomDetail, SignedInTheRoomIsSubscribedAndKept)
     const Value data = page->data();
     EXPECT_FALSE(page->iscollect());
     ASSERT_TRUE(kt::tap(page->markBtn));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }))
+        << server().lastRequest("collect/add").toJson().constData() << " "
+        << (kit::StatusHUD::history().empty() ? QString() : kit::StatusHUD::history().back().text).toStdString();
     const Value add = server().lastRequest("collect/add")["params"];
     EXPECT_EQ(add["id"].toString(), page->roomId().toString());
     EXPECT_EQ(add["type"].toString(), "3");
@@ -236,11 +246,14 @@ TEST_F(RoomDetail, TheShareSaysHowItWent)
         ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
         kit::ActionSheet* sheet = kit::ActionSheet::visibleActionSheets().front();
         EXPECT_EQ(sheet->title(), "Quvan分享");
+        int weibo = -1;
         for (int i = 0; i < sheet->numberOfButtons(); ++i) {
-            if (sheet->buttonTitleAtIndex(i) == "新浪微博") {
-                ASSERT_TRUE(kt::tap(sheet->buttonAtIndex(i)));
-            }
+            if (sheet->buttonTitleAtIndex(i) == "新浪微博")
+                weibo = i;
         }
+        ASSERT_GE(weibo, 0);
+        // The sheet goes away with the tap.
+        ASSERT_TRUE(kt::tap(sheet->buttonAtIndex(weibo)));
     };
     share();
     ASSERT_EQ(kit::ShareSheet::outbox().size(), 1u);

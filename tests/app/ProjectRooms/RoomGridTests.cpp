@@ -295,13 +295,16 @@ TEST_F(RoomGrid, TheTwoCalls)
         ASSERT_TRUE(shown(grid));
         ASSERT_TRUE(kt::tap(grid->btn_call_sale_house));
         EXPECT_EQ(opened(), c.opened);
-        const auto alerts = kit::Alert::visibleAlerts();
-        ASSERT_EQ(alerts.size(), c.alert ? 1u : 0u);
-        if (c.alert) {
-            EXPECT_EQ(alerts[0]->message(), "暂无电话");
-            EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确定");
-            alerts[0]->dismissWithClickedButtonIndex(0, false);
+        // A call asks the person first (an alert of its own); only "暂无电话" is the grid's.
+        int noPhone = 0;
+        for (kit::Alert* alert : kit::Alert::visibleAlerts()) {
+            if (alert->message() == "暂无电话") {
+                ++noPhone;
+                EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+            }
+            alert->dismissWithClickedButtonIndex(0, false);
         }
+        EXPECT_EQ(noPhone, c.alert ? 1 : 0);
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }

@@ -9,6 +9,7 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/AttachedHUD.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
@@ -23,9 +24,9 @@ namespace kt = kit::testing;
 using kit::Value;
 
 // The seeded project whose room choice shows every case (server/data/RoomShowcaseSeed.h).
-inline const QString kShowcaseHid = QStringLiteral("1006");
-inline const QString kPlannedBuilding = QStringLiteral("100609");
-inline const QString kPlannedType = QStringLiteral("10069");
+inline const QString kShowcaseHid = QStringLiteral("1009");
+inline const QString kPlannedBuilding = QStringLiteral("100909");
+inline const QString kPlannedType = QStringLiteral("10099");
 
 class OpenerPage : public kit::ViewController {
 public:
@@ -103,6 +104,14 @@ protected:
                                 return {floor, static_cast<int>(i)};
                     }
         return {Value(), -1};
+    }
+    // The busy overlay fades out after its load, covering the screen meanwhile.
+    static bool busyOverlayGone()
+    {
+        return kt::pumpUntil([] {
+            kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
+            return !hud || !hud->isVisible();
+        });
     }
     static int requestCount(const QString& pathEnd)
     {

@@ -44,7 +44,7 @@ TEST(SandMapLinks, OnlyTheBuildingSchemeIsALink)
         {"testapp:12", {"testapp", "12"}},
         {"testapp:12:3", {"testapp", "12", "3"}},
         {"testapp:%31%32", {"testapp", "12"}},
-        {"testapp%3A100609", {"testapp", "100609"}},
+        {"testapp%3A100909", {"testapp", "100909"}},
         {"testapp:", {"testapp", ""}},
         {"TESTAPP:12", {}},
         {"http://127.0.0.1/app/html/sand-map.html?hid=1", {}},
@@ -63,10 +63,19 @@ TEST_F(SandMap, ABuildingOnThePageOpensItsRooms)
     ASSERT_TRUE(kt::pumpUntil(
         [&] { return !page->floorWebView->isLoading() && !page->floorWebView->requestURL().isEmpty(); }, 30000));
     EXPECT_EQ(page->floorWebView->requestURL(), page->pageAddress());
+    // The page lists the project's buildings as links; it has painted once the engine answers.
+    Value links;
+    bool counted = false;
+    page->floorWebView->evaluateJavaScript("document.querySelectorAll('ul.rows a').length", [&](const Value& v) {
+        links = v;
+        counted = true;
+    });
+    ASSERT_TRUE(kt::pumpUntil([&] { return counted; }, 10000));
+    EXPECT_EQ(links.intValue(), 4) << "three buildings and the planned one";
+    kt::settle();
     kt::screenshot(window.get(), "sand_map");
 
     // The page's second building, as a person taps it.
-    const Value types = buildings(kShowcaseHid);
     bool done = false;
     Value href;
     page->floorWebView->evaluateJavaScript(
