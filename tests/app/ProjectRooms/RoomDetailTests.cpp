@@ -124,7 +124,7 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     EXPECT_EQ(kit::imageURL(page->ImageView).toString(), page->pictureAddress());
     kt::screenshot(window.get(), "room_detail");
     page->mainScrollView->setContentOffset(QPointF(0, 810 - page->mainScrollView->frame().height()));
-    kt::settle();
+    ASSERT_TRUE(webPainted(page->sitePlanView));
     kt::screenshot(window.get(), "room_detail_bottom");
 
     // The calls: the sales office with its extension, the service line with extension 1.

@@ -12,7 +12,10 @@
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
+
+#include <QImage>
 
 #include <QCoreApplication>
 
@@ -112,6 +115,23 @@ protected:
             kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
             return !hud || !hud->isVisible();
         });
+    }
+    // A web view's page has reached the screen: its picture holds more than its ground colour.
+    static bool webPainted(kit::WebView* web)
+    {
+        return kt::pumpUntil(
+            [web] {
+                const QImage image = web->grab().toImage();
+                if (image.isNull())
+                    return false;
+                const QRgb ground = image.pixel(0, 0);
+                for (int y = 0; y < image.height(); y += 7)
+                    for (int x = 0; x < image.width(); x += 7)
+                        if (image.pixel(x, y) != ground)
+                            return true;
+                return false;
+            },
+            20000);
     }
     static int requestCount(const QString& pathEnd)
     {

@@ -72,7 +72,7 @@ TEST_F(SandMap, ABuildingOnThePageOpensItsRooms)
     });
     ASSERT_TRUE(kt::pumpUntil([&] { return counted; }, 10000));
     EXPECT_EQ(links.intValue(), 4) << "three buildings and the planned one";
-    kt::settle();
+    ASSERT_TRUE(webPainted(page->floorWebView));
     kt::screenshot(window.get(), "sand_map");
 
     // The page's second building, as a person taps it.
