@@ -29,6 +29,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 using kit::Value;
@@ -275,8 +276,16 @@ QString HousingDetailsVC::sitePlanAddress() const
 void HousingDetailsVC::fillPage()
 {
     buildTitle();
-    if (totalPriceLabel)
+    if (totalPriceLabel) {
         totalPriceLabel->setText(priceText(data_));
+        if (priceUnitLabel) {
+            const QRectF price = totalPriceLabel->frame();
+            const double width = std::min(price.width(), totalPriceLabel->sizeThatFits(price.size()).width());
+            QRectF unit = priceUnitLabel->frame();
+            unit.moveLeft(price.x() + width + 4);
+            priceUnitLabel->setFrame(unit);
+        }
+    }
     if (preferentialLabel)
         preferentialLabel->setText(preferentialText(data_));
     if (apartmenttypeLabel)

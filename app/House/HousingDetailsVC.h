@@ -88,6 +88,7 @@ public:
     QPointer<kit::Button> immediatelySubscribeBtn;
     QPointer<kit::Label> labelImmediately;
     QPointer<kit::Label> totalPriceLabel;
+    QPointer<kit::Label> priceUnitLabel;  // "万", right after the price
     QPointer<kit::Label> preferentialLabel;
     QPointer<kit::Label> apartmenttypeLabel;
     QPointer<kit::Label> buildareaLabel;

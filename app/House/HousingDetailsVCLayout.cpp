@@ -68,7 +68,8 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     label(housing, QRectF(15, 10, 40, 30), kit::Font::system(14), AppStyle::Colour::body, QStringLiteral("总价"));
     controller->totalPriceLabel =
         label(housing, QRectF(55, 8, 110, 32), kit::Font::boldSystem(24), AppStyle::Colour::price);
-    label(housing, QRectF(165, 10, 20, 30), kit::Font::system(14), AppStyle::Colour::price, QStringLiteral("万"));
+    controller->priceUnitLabel =
+        label(housing, QRectF(165, 10, 20, 30), kit::Font::system(14), AppStyle::Colour::price, QStringLiteral("万"));
     auto* mark = textButton(housing, QRectF(width - 75, 10, 60, 26), QStringLiteral("收藏"), AppStyle::Colour::price);
     mark->setTitle(QStringLiteral("已收藏"), kit::Control::Selected);
     mark->setCornerRadius(3);

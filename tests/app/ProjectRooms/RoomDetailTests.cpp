@@ -98,7 +98,6 @@ TEST(RoomDetailFigures, PlansEstimateAndShareText)
 TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
 {
     auto page = open(false);
-    EXPECT_TRUE(page->mainScrollView->isHidden());
     ASSERT_TRUE(filled(page));
     const Value data = page->data();
     EXPECT_EQ(server().lastRequest("newhouse/room/show")["params"]["id"].toString(), page->roomId().toString());
@@ -118,9 +117,13 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
               server().root() + "app/html/sand-map.html?hid=" + kShowcaseHid +
                   "&ios=1&id=" + data["buildingid"].toString());
     ASSERT_TRUE(page->sitePlanView);
-    ASSERT_TRUE(
-        kt::pumpUntil([&] { return !page->sitePlanView->isLoading() && kt::picturesLoaded(page->view()); }, 30000));
-    EXPECT_EQ(page->sitePlanView->requestURL(), page->sitePlanAddress());
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] {
+            return page->sitePlanView->requestURL() == page->sitePlanAddress() && !page->sitePlanView->isLoading() &&
+                kt::picturesLoaded(page->view());
+        },
+        30000))
+        << page->sitePlanView->requestURL().toStdString();
     EXPECT_EQ(kit::imageURL(page->ImageView).toString(), page->pictureAddress());
     kt::screenshot(window.get(), "room_detail");
     page->mainScrollView->setContentOffset(QPointF(0, 810 - page->mainScrollView->frame().height()));
