@@ -69,8 +69,11 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
     for (qsizetype i = 0; i < count; ++i) {
         const kit::Value room = rooms.at(i);
         const int index = static_cast<int>(i);
-        auto* button = new kit::Button(QRectF((index % perLine) * kRoomStep + kFloorWidth,
-                                              static_cast<double>(index / perLine) * kRoomStep, kRoomSize, kRoomSize));
+        // Rooms fill a line, then the next: the line is the whole part of the index over the count.
+        const int line = index / perLine;
+        const int column = index % perLine;
+        auto* button =
+            new kit::Button(QRectF(column * kRoomStep + kFloorWidth, line * kRoomStep, kRoomSize, kRoomSize));
         button->setProperty(kRoomProperty, true);
         button->setTag(index);
         button->titleLabel()->setFont(kit::Font::system(13));
