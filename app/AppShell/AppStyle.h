@@ -72,6 +72,11 @@ inline constexpr QColor chooseRoom{233, 87, 87};  // the unit-type page's choose
 inline constexpr QColor score{237, 86, 92};  // a project's rated score
 inline constexpr QColor scoreEmpty{42, 42, 42};  // a score nobody gave ("--")
 inline constexpr QColor placeholderText{170, 170, 170};  // the comment bar's " 发表评论"
+inline constexpr QColor roomSold{234, 234, 234};  // the room grid: a sold room and its legend
+inline constexpr QColor roomSoldText{110, 110, 110};
+inline constexpr QColor roomForSale{255, 131, 82};  // a room for sale and its legend
+inline constexpr QColor roomAction{233, 87, 87};  // the room page's subscribe and calculator buttons
+inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's ground
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

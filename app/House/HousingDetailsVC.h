@@ -1,23 +1,131 @@
 #pragma once
 
 #include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WebView.h"
 
-// The screen "房源详情". Callers create it, set what it shows and push it; its content is
-// filled by its own subsystem.
+#include <QPointer>
+
+#include <memory>
+
+class PBPhotoBrowser;
+
+// One room of a project: its total price, the payment plans with the room's offer, layout,
+// area and floor, a picture, the site plan with the room's building and a ready-made mortgage
+// estimate. From it the user subscribes to the room, reads the buy rules, opens the calculator,
+// calls the sales office or the service line, views the picture, keeps the room as a favourite
+// and shares it. Opened by the room grid (a room of a floor) or for a favourite room (flag 1).
 class HousingDetailsVC : public kit::ViewController {
     Q_OBJECT
 
 public:
+    static const QString kServiceHotline;
+    static const QString kLoadingTitle;  // "努力加载中..."
+    static const QString kNoSalesPhoneText;  // "电话热线维护中..."
+    static constexpr double kContentHeight = 810;
+
     HousingDetailsVC();
-    void viewDidLoad() override;
+    ~HousingDetailsVC() override;
 
     void setRoomDic(const kit::Value& value) { roomDic_ = value; }
     kit::Value roomDic() const { return roomDic_; }
     void setFlag(int value) { flag_ = value; }
     int flag() const { return flag_; }
+    void setRoomIndex(int value) { roomIndex_ = value; }
+    int roomIndex() const { return roomIndex_; }
+    void setRoomLocationDic(const kit::Value& value) { roomLocationDic_ = value; }
+    kit::Value roomLocationDic() const { return roomLocationDic_; }
+
+    // The room id: the favourite row's `rid` (flag 1), else the `HouseSourceId` of the grid room.
+    kit::Value roomId() const;
+    // Whether the grid room is sold (a favourite room counts as not sold).
+    bool roomSold() const;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void ChooseRoompurchase(kit::Button* sender);
+    void SubscriptionTouch(kit::Button* sender);
+    void againCalculateTouch(kit::Button* sender);
+    void TheCallFloor(kit::Button* sender);
+    void ThroughTrainTouch(kit::Button* sender);
+    void imgTapAction(kit::Button* sender);
+    void rightButtonPressed(kit::Button* sender);
+    void markbtnAction(kit::Button* sender);
+    void sharedbtnAction(kit::Button* sender);
+
+    void getRoomDetailWithStatus(bool status, const kit::Value& result);
+    void getFavoriteHouseWithStatus(bool status, const kit::Value& result);
+    void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result);
+
+    // The figures the page shows, from the reply's `data`.
+    static QString priceText(const kit::Value& data);
+    static QString preferentialText(const kit::Value& data);
+    struct Estimate {
+        QString monthly;  // "5076.0元"
+        QString payment;  // down payment "30.00万元"
+        QString loan;  // "70.00万元"
+    };
+    static Estimate estimate(qint64 totalPrice);
+    static QString shareText(const kit::Value& data);
+    // The reply's `phone` with "转" as "," and without blanks.
+    static QString salesPhone(const kit::Value& data);
+    QString pictureAddress() const;
+    QString sitePlanAddress() const;
+
+    // State, for tests.
+    const kit::Value& data() const { return data_; }
+    bool iscollect() const { return iscollect_; }
+    PBPhotoBrowser* photoBrowser() const { return photoBrowser_.get(); }
+
+    // Outlets of the layout.
+    QPointer<kit::ScrollView> mainScrollView;
+    QPointer<kit::Button> againCalculateBtn;
+    QPointer<kit::Button> immediatelySubscribeBtn;
+    QPointer<kit::Label> labelImmediately;
+    QPointer<kit::Label> totalPriceLabel;
+    QPointer<kit::Label> priceUnitLabel;  // "万", right after the price
+    QPointer<kit::Label> preferentialLabel;
+    QPointer<kit::Label> apartmenttypeLabel;
+    QPointer<kit::Label> buildareaLabel;
+    QPointer<kit::Label> totalpriceLabel;
+    QPointer<kit::Label> paymentLabel;
+    QPointer<kit::Label> monthlypaymentsLabel;
+    QPointer<kit::ImageView> ImageView;
+    QPointer<kit::Button> SubscriptionBtn;
+    QPointer<kit::View> housingView;
+    QPointer<kit::Button> btn_sallHouse;
+    QPointer<kit::Label> locationtitlelabel;
+    QPointer<kit::View> locationView;
+    // Controls the layout binds to actions.
+    QPointer<kit::Button> markBtn;
+    QPointer<kit::Button> throughTrainBtn;
+    QPointer<kit::Button> imageButton;
+    QPointer<kit::WebView> sitePlanView;
 
 private:
+    std::shared_ptr<HousingDetailsVC> self();
+    void buildTitle();
+    void requestDetail();
+    void fillPage();
+    void bindActions();
+    void favourite(bool cancel);
+    void favouriteReply(bool cancel, bool status, const kit::Value& result);
+
     kit::Value roomDic_{};
     int flag_{};
+    int roomIndex_{};
+    kit::Value roomLocationDic_{};
+    kit::Value data_;
+    bool iscollect_ = false;
+    bool isshuaxin_ = false;
+    std::shared_ptr<PBPhotoBrowser> photoBrowser_;
 };
+
+// The layout "HousingDetailsVC": the scrolling content with its labels and buttons and the
+// bottom bar with the sales call and the subscribe button.
+void buildHousingDetailsVC(HousingDetailsVC* controller);

@@ -17,6 +17,7 @@
 #include "RedPacketSeed.h"
 #include "ReferralSeed.h"
 #include "UnitTypeVarietySeed.h"
+#include "RoomShowcaseSeed.h"
 #include "UserSeed.h"
 #include "WalletSeed.h"
 #include "server/Sql.h"
@@ -45,6 +46,7 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<HousekeeperSeed>());
     seeder.add(std::make_unique<ProjectSeed>());
     seeder.add(std::make_unique<CommentSeed>());
+    seeder.add(std::make_unique<RoomShowcaseSeed>());
     seeder.add(std::make_unique<KeeperSeed>());
     seeder.add(std::make_unique<RedPacketSeed>());
     seeder.add(std::make_unique<ReferralSeed>());

@@ -252,6 +252,38 @@ ApiOutcome roomDistribution(ApiCall& call)
     return ApiOutcome::ok(rows);
 }
 
+// What is announced but not on sale yet: a building without units, under every unit type that has
+// rooms (any of them may be built there), and a unit type without rooms, with no building.
+void addPlannedBuildings(SQLite::Database& db, qint64 hid, Value& types)
+{
+    SQLite::Statement buildings(
+        db,
+        "SELECT b.id, b.name FROM buildings b WHERE b.hid = ? AND NOT EXISTS "
+        "(SELECT 1 FROM building_units u WHERE u.buildingid = b.id) ORDER BY b.sortorder, b.id");
+    buildings.bind(1, static_cast<int64_t>(hid));
+    while (buildings.executeStep()) {
+        for (qsizetype t = 0; t < types.count(); ++t) {
+            Value list = types.at(t)[QStringLiteral("BuildingsList")];
+            list.append(Value::dictionary({{QStringLiteral("BuildingsId"), idText(buildings, 0)},
+                                           {QStringLiteral("BuildingName"), Sql::text(buildings.getColumn(1))},
+                                           {QStringLiteral("UnitsList"), Value::array()}}));
+        }
+    }
+    SQLite::Statement roomless(db,
+                               "SELECT t.id, t.name, t.apartmenttype, t.area FROM unit_types t WHERE t.hid = ? AND "
+                               "NOT EXISTS (SELECT 1 FROM rooms r WHERE r.unittypeid = t.id) ORDER BY t.rooms, "
+                               "t.sortorder");
+    roomless.bind(1, static_cast<int64_t>(hid));
+    while (roomless.executeStep()) {
+        const QString summary = QStringLiteral("%1 %2 %3㎡")
+                                    .arg(Sql::text(roomless.getColumn(1)), Sql::text(roomless.getColumn(2)),
+                                         QString::number(roomless.getColumn(3).getDouble()));
+        types.append(Value::dictionary({{QStringLiteral("ApartmentId"), idText(roomless, 0)},
+                                        {QStringLiteral("Summary"), summary},
+                                        {QStringLiteral("BuildingsList"), Value::array()}}));
+    }
+}
+
 ApiOutcome buildingDistribution(ApiCall& call)
 {
     ApiOutcome refusal;
@@ -293,6 +325,7 @@ ApiOutcome buildingDistribution(ApiCall& call)
         units.append(Value::dictionary(
             {{QStringLiteral("UnitId"), idText(s, 6)}, {QStringLiteral("UnitName"), Sql::text(s.getColumn(7))}}));
     }
+    addPlannedBuildings(call.db, *hid, types);
     return ApiOutcome::ok(types);
 }
 

@@ -18,7 +18,9 @@ class Router;
 // "newhouse/dynamic/buildingdistributioncontrol"
 //                                 `hid`; data: [{ApartmentId, Summary, BuildingsList: [{BuildingsId,
 //                                 BuildingName, UnitsList: [{UnitId, UnitName}]}]}], one entry per unit
-//                                 type, a building under every type it holds
+//                                 type, a building under every type it holds; a building without
+//                                 units is listed (with no units) under every type that has rooms,
+//                                 a unit type without rooms comes last with no buildings
 // "newhouse/dynamic/housesforsource"
 //                                 `floorbuildingsid`, `floorunitid` (a unit of that building), optional
 //                                 `apartmentid` (a unit type of the same project); data: the unit's
