@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-// The rows of the project page. Each is built by its layout function (UIHouseDetailLayout.cpp)
+// The rows of the project page. Each is built by its layout function (UIHouseDetailCells.cpp)
 // and filled by the page; the cells only hold their outlets.
 
 // The project's name, price, dates, address and offers line, with the expand, compare and
