@@ -50,6 +50,7 @@
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <cmath>
@@ -337,7 +338,8 @@ void HouseDetailViewController::finishLoginAndBack()
 void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Value& result)
 {
     BlackHUDHelper::hideBlackHUD();
-    const Value data = status ? result[QStringLiteral("data")] : Value();
+    // A refusal is a failure too: its `data`, if any, is not the project.
+    const Value data = status && result[QStringLiteral("result")].boolValue() ? result[QStringLiteral("data")] : Value();
     if (!data.isDictionary()) {
         kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
         return;
@@ -374,7 +376,7 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
 
 void HouseDetailViewController::getGetHouseBasicInfo(bool status, const Value& result)
 {
-    if (!status)
+    if (!status || !result[QStringLiteral("result")].boolValue())
         return;
     const Value data = result[QStringLiteral("data")];
     if (!data.isDictionary())
@@ -418,9 +420,17 @@ void HouseDetailViewController::getCancelCollectHouseTypeWithStatus(bool status,
 
 // ---- the views made once ----
 
+bool HouseDetailViewController::webViewsAvailable()
+{
+    // The engine is prepared before the application exists (WebView::registerSchemes, in main);
+    // a process that did not prepare it shows the page without its two web views.
+    static const bool available = QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+    return available;
+}
+
 void HouseDetailViewController::makeSitePlan()
 {
-    if (profileWebView_)
+    if (profileWebView_ || !webViewsAvailable())
         return;
     auto* web = new kit::WebView(QRectF(0, 0, screenWidth(), 180));
     web->setTag(kSitePlanTag);
@@ -436,7 +446,7 @@ void HouseDetailViewController::makeSitePlan()
 
 void HouseDetailViewController::makeChart()
 {
-    if (chartWebView_)
+    if (chartWebView_ || !webViewsAvailable())
         return;
     auto* web = new kit::WebView(QRectF(0, 0, screenWidth(), 134));
     web->setDelegate(this);

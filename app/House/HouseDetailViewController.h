@@ -109,6 +109,8 @@ public:
     static QString shareText(const kit::Value& detail);
     // Whether a site-plan navigation is one of the page's building links, and its building id.
     static std::optional<QString> sitePlanBuilding(const QString& url);
+    // Whether this process can show web views (the site plan and the chart need them).
+    static bool webViewsAvailable();
 
     // Actions (buttons, rows, header).
     void collect(kit::Button* sender);

@@ -63,13 +63,37 @@ void ProjectPageSeed::seed(SeedContext& context) const
         if (context.random.chance(50))
             put(hid, 0, QStringLiteral("http://127.0.0.1:8711/house/%1.html").arg(hid), QString(), false);
     }
-    // The quiet projects from the end of the ranking take the special states.
+    // Three quiet projects near the top of the ranking (so that the first page of the list holds
+    // them) take the special states.
     const QList<qint64> quiet = quietProjects(db);
-    if (quiet.size() >= 3) {
-        put(quiet.at(quiet.size() - 1), 2, QString(), QString(), true);
-        put(quiet.at(quiet.size() - 2), 1, QString(), QString(), false);
-        put(quiet.at(quiet.size() - 3), 0, QString(),
-            QStringLiteral("<p>到访送家电礼包</p><p>签约再减5000元</p>"), false);
+    if (quiet.size() >= 6) {
+        put(quiet.at(3), 2, QString(), QString(), true);
+        put(quiet.at(4), 1, QString(), QString(), false);
+        put(quiet.at(5), 0, QString(), QStringLiteral("<p>到访送家电礼包</p><p>签约再减5000元</p>"), false);
+    }
+
+    // One project with every section: a running coupon, ratings, a dynamic and a site plan get a
+    // room-number queue that opens in two days as well.
+    SQLite::Statement rich(db,
+                           "SELECT p.hid FROM projects p WHERE p.htype = 1 AND p.issandmap = 1 AND EXISTS (SELECT 1 "
+                           "FROM coupons c WHERE c.hid = p.hid AND c.starts_at <= ?1 AND c.ends_at > ?1 + 2592000 AND "
+                           "c.sold < c.total) AND EXISTS (SELECT 1 FROM project_ratings r WHERE r.hid = p.hid) AND "
+                           "EXISTS (SELECT 1 FROM project_dynamics d WHERE d.hid = p.hid) AND NOT EXISTS (SELECT 1 "
+                           "FROM queue_offers q WHERE q.hid = p.hid) ORDER BY p.ranking, p.hid LIMIT 1");
+    rich.bind(1, static_cast<int64_t>(context.epoch));
+    if (rich.executeStep()) {
+        SQLite::Statement queue(db,
+                                "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        queue.bind(1, rich.getColumn(0).getInt64());
+        queue.bind(2, "排号预约 缴2万抵5万");
+        queue.bind(3, 20000.0);
+        queue.bind(4, 200);
+        queue.bind(5, 36);
+        queue.bind(6, static_cast<int64_t>(context.epoch + 2 * 86400 + 3 * 3600));
+        queue.bind(7, static_cast<int64_t>(context.epoch + 30 * 86400));
+        queue.bind(8, "开盘前排号，按排号顺序选房。");
+        queue.exec();
     }
 }
 

@@ -80,10 +80,18 @@ protected:
         return page;
     }
 
+    // Both replies in, and the busy overlay gone (it takes the touches while it fades).
     static bool loaded(HouseDetailViewController* page)
     {
         return kt::pumpUntil([page] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); },
-                             15000);
+                             15000) &&
+            busyOverlayGone();
+    }
+
+    // The status overlay gone, so that the next tap reaches the page.
+    static bool statusGone()
+    {
+        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000);
     }
 
     template <class Cell>
@@ -110,6 +118,7 @@ TEST_F(ProjectPage, ListRowOpensThePageWithItsSummary)
     list->setIspoop(1);
     push(list);
     ASSERT_TRUE(rowsArrive(list->mainTable, 10));
+    ASSERT_TRUE(busyOverlayGone());
     const Value row = list->houseArrays().at(1);
     ASSERT_TRUE(tapRow(list->mainTable, 1));
     kt::settle();
@@ -282,11 +291,12 @@ TEST_F(ProjectPage, OfferCountdownTicksOnTheClockAndStopsAtZero)
         return d["newfavorable"]["ftype"].intValue() == 4 || d["rownumber"]["rtype"].intValue() == 2;
     });
     ASSERT_FALSE(hid.isEmpty()) << "the seed has a flash sale or a queue still to come";
-    kt::VirtualClock clock;
     const Value d = detailOf(hid, 1);
     const bool offer = d["newfavorable"]["ftype"].intValue() == 4;
     auto page = open(hid, 1);
     ASSERT_TRUE(loaded(page.get()));
+    // From here on only the test moves the time.
+    kt::VirtualClock clock(kit::Clock::now());
     auto* cell = cellAt<UIHouseDetailPreferentialCell>(page.get(), offer ? 1 : 2);
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->isCounting());
@@ -329,6 +339,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
                            {"k", ClientKey()}}));
     ASSERT_TRUE(account["result"].boolValue());
     storeSignedIn("demo", DataTypeManipulation::myThreedMD5("123456"), account["data"]);
+    UserDefaults::writeUserDefaultObjectValue(account["usercod"], UserDefaultKey::usercod);
     const int shows = requestCount("newhouse/show");
     navigation->popViewControllerAnimated(false);
     kt::settle();
@@ -336,6 +347,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
     EXPECT_EQ(server().lastRequest("newhouse/show")["params"]["username"].toString(), "demo");
     EXPECT_EQ(requestCount("collect/add"), 0) << "the tap is not repeated for the user";
 
+    ASSERT_TRUE(busyOverlayGone());
     // Refused: an error, and nothing changes.
     server().injectFault("app/v1/collect/add", Fault::ResultFalse, 1, 0, "收藏失败");
     ASSERT_TRUE(kt::tap(favourite));
@@ -343,6 +355,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
     EXPECT_FALSE(page->isCollect());
     EXPECT_FALSE(favourite->isSelected());
 
+    ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(favourite));
     ASSERT_TRUE(kt::pumpUntil([&] { return page->isCollect(); }, 15000));
     EXPECT_TRUE(favourite->isSelected());
@@ -351,11 +364,13 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
 
     // A refused cancel keeps the favourite.
     server().injectFault("app/v1/collect/cancel", Fault::ResultFalse, 1, 0, "取消失败");
+    ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(favourite));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "取消失败"));
     EXPECT_TRUE(page->isCollect());
     EXPECT_TRUE(favourite->isSelected());
 
+    ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(favourite));
     ASSERT_TRUE(kt::pumpUntil([&] { return !page->isCollect(); }, 15000));
     EXPECT_FALSE(favourite->isSelected());
@@ -379,11 +394,13 @@ TEST_F(ProjectPage, CompareListAddsOnceAndCounts)
     EXPECT_EQ(rows.at(0)["name"].toString(), "锦城苑");
 
     kit::StatusHUD::clearHistory();
+    ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(base->compareBtn));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "已添加"));
     EXPECT_EQ(HouseListSQ().readHouseContrastList().count(), 1);
 
     // The bar's compare button opens the comparison of this project.
+    ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(page->bottomButton(1)));
     kt::settle();
     auto* comparison = top<HousingContrastViewController>(navigation);
