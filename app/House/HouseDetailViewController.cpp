@@ -780,11 +780,15 @@ void adopt(kit::View* view, kit::View* holder, const QPointF& at = QPointF(0, 0)
 {
     if (!view || !holder)
         return;
+    const QSizeF size = view->frame().size();
     if (view->superview() != holder) {
         view->removeFromSuperview();
         holder->addSubview(view);
+        // A web page moved to another parent draws again only when its size changes.
+        if (qobject_cast<kit::WebView*>(view))
+            view->setFrame(QRectF(at, QSizeF(size.width(), size.height() - 1)));
     }
-    view->setFrame(QRectF(at, view->frame().size()));
+    view->setFrame(QRectF(at, size));
     view->setHidden(false);
 }
 

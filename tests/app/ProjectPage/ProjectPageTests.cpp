@@ -104,6 +104,20 @@ protected:
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath(path));
     }
 
+    // Whether a web view shows something other than its white ground (the engine paints later
+    // than it reports a page loaded).
+    static bool painted(kit::View* view)
+    {
+        if (!view || view->isHidden())
+            return false;
+        const QImage image = view->grab().toImage();
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() == 255 && c != QColor(Qt::white))
+                    return true;
+        return false;
+    }
+
     static int rowsOf(HouseDetailViewController* page, int section)
     {
         return page->detailTable()->numberOfRowsInSection(section);
@@ -196,6 +210,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     ASSERT_TRUE(same);
     EXPECT_DOUBLE_EQ(same->scrollView->contentSize().width(), d["equalhouse"].count() * 202.0);
 
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->profileWebView()->isLoading(); }, 30000));
+
     // The page scrolled through all its sections.
     kit::TableView* table = page->detailTable();
     table->setContentOffset(QPointF(0, 0));
@@ -208,6 +224,13 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
         table->layoutIfNeeded();
         kt::settle();
         picturesShown();
+        // The two web views, when in view, are painted before the picture is taken.
+        for (kit::View* web : {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
+            const QRect shown = web->visibleRegion().boundingRect();
+            if (!shown.isEmpty()) {
+                EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }, 30000));
+            }
+        }
         kt::screenshot(window.get(), QStringLiteral("project_page_rich_%1").arg(++shot));
         if (top >= table->maximumContentOffset().y())
             break;
