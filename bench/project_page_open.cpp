@@ -102,6 +102,8 @@ double reference(QNetworkAccessManager& network, const QString& hid, int& failur
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the tests run the engine: no sandbox (the machine may run as root) and no GPU.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
     kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));

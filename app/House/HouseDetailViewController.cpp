@@ -439,9 +439,19 @@ void HouseDetailViewController::makeSitePlan()
     web->setHidden(true);
     view()->addSubview(web);
     profileWebView_ = web;
-    web->loadRequest(kit::stringWithFormat(QStringLiteral("%@app/html/sand-map.html?hid=%@&htype=%d&ios=1"),
-                                           {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)),
-                                            htype_}));
+    // With a chart to draw, the site plan waits for it: both pages share the engine, and the
+    // chart is what the page is waiting on.
+    if (!model_.isContatinChart)
+        loadSitePlan();
+}
+
+void HouseDetailViewController::loadSitePlan()
+{
+    if (!profileWebView_ || !profileWebView_->requestURL().isEmpty() || profileWebView_->isLoading())
+        return;
+    profileWebView_->loadRequest(kit::stringWithFormat(
+        QStringLiteral("%@app/html/sand-map.html?hid=%@&htype=%d&ios=1"),
+        {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)), htype_}));
 }
 
 void HouseDetailViewController::makeChart()
@@ -559,9 +569,19 @@ void HouseDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
     QPointer<HouseDetailViewController> self(this);
     webView.evaluateJavaScript(chartScript(houseDetail_[QStringLiteral("averagepricechats")]),
                                [self](const Value& drawn) {
-                                   if (self && drawn.isNumber())
+                                   if (!self)
+                                       return;
+                                   if (drawn.isNumber())
                                        self->chartDrawn_ = true;
+                                   self->loadSitePlan();
                                });
+}
+
+void HouseDetailViewController::didFailLoadWithError(kit::WebView& webView, const kit::Error&)
+{
+    // A chart that cannot load holds nothing back.
+    if (&webView == chartWebView_.data())
+        loadSitePlan();
 }
 
 // ---- the summary ----

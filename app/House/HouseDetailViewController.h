@@ -164,6 +164,7 @@ public:
     bool shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
                                     kit::WebViewNavigationType navigationType) override;
     void webViewDidFinishLoad(kit::WebView& webView) override;
+    void didFailLoadWithError(kit::WebView& webView, const kit::Error& error) override;
     // kit::MapViewDelegate
     kit::AnnotationView* viewForAnnotation(kit::MapView* mapView,
                                            const std::shared_ptr<kit::Annotation>& annotation) override;
@@ -188,6 +189,7 @@ private:
     kit::View* createHeaderView(int section);
     kit::View* photoHeader();
     void makeSitePlan();
+    void loadSitePlan();
     void makeChart();
     void makeMap();
     void pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated = true);
