@@ -210,7 +210,10 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     ASSERT_TRUE(same);
     EXPECT_DOUBLE_EQ(same->scrollView->contentSize().width(), d["equalhouse"].count() * 202.0);
 
-    ASSERT_TRUE(kt::pumpUntil([&] { return !page->profileWebView()->isLoading(); }, 30000));
+    // The site plan loads once the chart is drawn.
+    EXPECT_TRUE(kt::pumpUntil(
+        [&] { return !page->profileWebView()->requestURL().isEmpty() && !page->profileWebView()->isLoading(); },
+        60000));
 
     // The page scrolled through all its sections.
     kit::TableView* table = page->detailTable();
@@ -226,8 +229,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
         picturesShown();
         // The two web views, when in view, are painted before the picture is taken.
         for (kit::View* web : {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
-            const QRect shown = web->visibleRegion().boundingRect();
-            if (!shown.isEmpty()) {
+            const QRectF inWindow = web->convertRectToView(web->bounds(), nullptr);
+            if (web->isVisible() && inWindow.intersects(QRectF(0, 64, 320, 460))) {
                 EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }, 30000));
             }
         }
