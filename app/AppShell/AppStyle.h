@@ -77,6 +77,15 @@ inline constexpr QColor roomSoldText{110, 110, 110};
 inline constexpr QColor roomForSale{255, 131, 82};  // a room for sale and its legend
 inline constexpr QColor roomAction{233, 87, 87};  // the room page's subscribe and calculator buttons
 inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's ground
+// The project page.
+inline constexpr QColor ink{42, 42, 42};  // tile names, plain link rows
+inline constexpr QColor offerCoupon{255, 81, 81};  // the "惠" offer icon
+inline constexpr QColor offerGroup{46, 201, 215};  // the "团" offer icon
+inline constexpr QColor queueIcon{132, 180, 48};  // the "号" queue icon
+inline constexpr QColor projectBarTitle{5, 85, 85};  // favourite and compare buttons of the bottom bar
+inline constexpr QColor compareBadge{252, 167, 69};  // the compare count
+inline constexpr QColor shade30{0, 0, 0, 77};  // the navigation button over the map
+inline constexpr QColor shade40{0, 0, 0, 102};  // the photo counter
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

@@ -1,29 +1,236 @@
 #pragma once
 
+#include "House/ProjectSummary.h"
+#include "User/LoginViewController.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/MapView.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WebView.h"
 
-// The screen "楼盘详情". Callers create it, set what it shows and push it; its content is
-// filled by its own subsystem.
-class HouseDetailViewController : public kit::ViewController {
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QVHttpClientDlegate;
+class QVHttpClientCore;
+class QVHttpClientProjectEndpoints;
+class QVHttpClientRoomAndCommentEndpoints;
+template <class... Families>
+class QVHttpClientWith;
+class PBPhotoBrowser;
+
+// Which of the project page's twelve sections show, with how many rows and how tall, from the
+// flags the detail reply sets and the project's kind. Kept apart from the widgets so the table
+// of sizes can be checked without a screen.
+struct HouseDetailSectionModel {
+    static constexpr int kSections = 12;
+    // "Hidden" sizes are a hair above zero, so that the table does not take its own default.
+    static constexpr double kHidden = 0.001;
+    static constexpr double kHiddenSitePlan = 0.0001;
+    static constexpr double kHeaderHeight = 42;
+    static constexpr double kPhotoHeaderHeight = 200;
+
+    int htype = 0;
+    bool isShowExpandle = false;
+    bool isNewFavorable = false;
+    bool isContainRowNumber = false;
+    bool isContainHouseType = false;
+    bool issandmap = false;
+    bool hasGrade = false;
+    int commentCount = 0;
+    bool isContatinChart = false;
+    bool isContainDynamic = false;
+    bool isContainOtherHouse = false;
+    bool isContainLineUser = false;
+
+    bool residential() const { return htype == 1; }
+    int rows(int section) const;
+    double rowHeight(int section, int row) const;
+    double headerHeight(int section) const;
+    double footerHeight(int section) const;
+    // Whether the section gets a header view at all (its height decides whether it shows).
+    bool hasHeaderView(int section) const;
+};
+
+// The screen "楼盘详情": one project's photos, facts, offers, unit types, site plan, ratings,
+// comments, map, price chart, dynamics and same-area projects, over a bar of actions. Callers
+// set the project id, the kind and usually the list row, then push it.
+class HouseDetailViewController : public kit::ViewController,
+                                  public kit::TableViewDataSource,
+                                  public kit::TableViewDelegate,
+                                  public kit::WebViewDelegate,
+                                  public kit::MapViewDelegate,
+                                  public loginViewDelegate {
     Q_OBJECT
 
 public:
+    static const QStringList kTitleSource;
+    static const QString kLoadFailureText;  // "数据加载失败"
+    static const QString kServiceHotline;  // the operator's customer line
+    static const QString kSitePlanScheme;  // the site plan's building links: "testapp:...:<bid>"
+    static constexpr int kSitePlanTag = 1000;
+
     HouseDetailViewController();
-    void viewDidLoad() override;
+    ~HouseDetailViewController() override;
 
     void setHid(const QString& value) { hid_ = value; }
     QString hid() const { return hid_; }
     void setHtype(int value) { htype_ = value; }
     int htype() const { return htype_; }
     void setBuildingDic(const kit::Value& value) { buildingDic_ = value; }
-    kit::Value buildingDic() const { return buildingDic_; }
+    // The caller's summary, or one made from the detail reply once it is there (none before).
+    kit::Value buildingDic();
     void setActivityID(const QString& value) { activityID_ = value; }
     QString activityID() const { return activityID_; }
 
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // What the replies left: the detail and the basic facts (absent until a good reply).
+    kit::Value houseDetail() const { return houseDetail_; }
+    kit::Value houseBase() const { return houseBase_; }
+    const HouseDetailSectionModel& sections() const { return model_; }
+    bool isCollect() const { return isCollect_; }
+    // The project's point, when `coordinate` holds a usable "longitude,latitude".
+    std::optional<kit::Coordinate> coordinate() const { return coordinate_; }
+    // The two texts the chart page's `show` receives, JSON-encoded: times and prices.
+    static QString chartScript(const kit::Value& points);
+    // The offers line of the base row.
+    static QString favorableLine(const kit::Value& detail);
+    // The share text: name, district, price and the link when there is one; at most 235 characters.
+    static QString shareText(const kit::Value& detail);
+    // Whether a site-plan navigation is one of the page's building links, and its building id.
+    static std::optional<QString> sitePlanBuilding(const QString& url);
+    // Whether this process can show web views (the site plan and the chart need them).
+    static bool webViewsAvailable();
+
+    // Actions (buttons, rows, header).
+    void collect(kit::Button* sender);
+    void share(kit::Button* sender);
+    void freeCar(kit::Button* sender);
+    void sale(kit::Button* sender);
+    void compare(kit::Button* sender);
+    void addCompare(kit::Button* sender);
+    void calculate(kit::Button* sender);
+    void showExpandle(kit::Button* sender);
+    void gps(kit::Button* sender);
+    void showPicture(kit::Button* sender);
+    void selectHouse(kit::Button* sender);
+    void sameAreaHouseClick(kit::Button* sender);
+    void chat(kit::Button* sender);
+    void houseStarRating();
+    void myComment(kit::Button* sender);
+    void openRules();
+    void openSurroundings();
+    void buildingSelect(const QString& bid);
+
+    // The views the page makes once.
+    kit::TableView* detailTable() const { return detailTable_; }
+    kit::WebView* profileWebView() const { return profileWebView_; }
+    kit::WebView* chartWebView() const { return chartWebView_; }
+    kit::MapView* mapView() const { return mapView_; }
+    kit::Button* attentionBtn() const { return attentionBtn_; }
+    kit::Label* contrastLabel() const { return contrastLabel_; }
+    kit::Button* picNumBtn() const { return picNumBtn_; }
+    kit::View* bottomView() const { return bottomView_; }
+    kit::Button* bottomButton(int index) const;
+    kit::Button* shareButton() const { return shareButton_; }
+    kit::ScrollView* photoScrollView() const { return photoScroll_; }
+    QStringList pictures() const { return pictures_; }
+    // Whether the chart page has drawn the series it was handed.
+    bool chartDrawn() const { return chartDrawn_; }
+    std::shared_ptr<PBPhotoBrowser> photoBrowser() const { return photoBrowser_.lock(); }
+
+    // kit::TableViewDataSource
+    int numberOfSections(kit::TableView&) override;
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    // kit::TableViewDelegate
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView&, int section) override;
+    double heightForFooterInSection(kit::TableView&, int section) override;
+    kit::View* viewForHeaderInSection(kit::TableView&, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+    // kit::WebViewDelegate
+    bool shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
+                                    kit::WebViewNavigationType navigationType) override;
+    void webViewDidFinishLoad(kit::WebView& webView) override;
+    void didFailLoadWithError(kit::WebView& webView, const kit::Error& error) override;
+    // kit::MapViewDelegate
+    kit::AnnotationView* viewForAnnotation(kit::MapView* mapView,
+                                           const std::shared_ptr<kit::Annotation>& annotation) override;
+    void onClickedMapBlank(kit::MapView* mapView, const kit::Coordinate& coordinate) override;
+    // loginViewDelegate
+    void finishLoginAndBack() override;
+
+    // Replies.
+    void getHouseDetailWithStatus(bool status, const kit::Value& result);
+    void getGetHouseBasicInfo(bool status, const kit::Value& result);
+    void getFavoriteHouseWithStatus(bool status, const kit::Value& result);
+    void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result);
+
 private:
+    using Client = QVHttpClientWith<QVHttpClientProjectEndpoints, QVHttpClientRoomAndCommentEndpoints>;
+    class Replies;
+
+    void initView();
+    void initData();
+    void requestDetail();
+    void createBottomView(int kind);
+    kit::View* createHeaderView(int section);
+    kit::View* photoHeader();
+    void makeSitePlan();
+    void loadSitePlan();
+    void makeChart();
+    void makeMap();
+    void pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated = true);
+    void callAlert(const QString& message, int tag);
+    kit::Value joinedUnitTypes() const;
+    void fillUnitTypes(kit::ScrollView* strip);
+    void fillSameArea(kit::ScrollView* strip);
+    void fillConsultants(kit::ScrollView* strip);
+
     QString hid_{};
     int htype_{};
     kit::Value buildingDic_{};
     QString activityID_{};
+
+    kit::Value houseDetail_;
+    kit::Value houseBase_;
+    HouseDetailSectionModel model_;
+    kit::Value gradeMutalDic_;
+    kit::Value commentArray_;
+    bool isCollect_ = false;
+    std::optional<kit::Coordinate> coordinate_;
+    QStringList pictures_;
+    std::shared_ptr<Client> http_;
+    std::shared_ptr<Replies> replies_;
+
+    QPointer<kit::TableView> detailTable_;
+    QPointer<kit::WebView> profileWebView_;
+    QPointer<kit::WebView> chartWebView_;
+    QPointer<kit::MapView> mapView_;
+    std::shared_ptr<kit::PointAnnotation> pin_;
+    QPointer<kit::View> bottomView_;
+    std::vector<QPointer<kit::Button>> bottomButtons_;
+    QPointer<kit::Button> attentionBtn_;
+    QPointer<kit::Label> contrastLabel_;
+    QPointer<kit::Button> picNumBtn_;
+    QPointer<kit::ScrollView> photoScroll_;
+    QPointer<kit::Button> shareButton_;
+    std::vector<bool> pictureLoaded_;
+    // One header view per section, emptied and filled again on every reload.
+    std::array<QPointer<kit::View>, HouseDetailSectionModel::kSections> headers_;
+    kit::View* reusableHeader(int section, double height);
+    bool chartDrawn_ = false;
+    std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };

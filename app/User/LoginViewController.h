@@ -18,6 +18,8 @@ class LoginViewController : public kit::ViewController {
 public:
     LoginViewController();
     void viewDidLoad() override;
+    // Closing signed in with flag 1 or 4 tells the delegate, so the interrupted action can go on.
+    void viewWillDisappear(bool animated) override;
 
     // 4: pushed by the project page; 5: open the assistant after signing in; 1: resume.
     void setFromFlag(int flag) { fromFlag_ = flag; }

@@ -11,6 +11,7 @@
 #include "KeeperSeed.h"
 #include "NewsSeed.h"
 #include "OfferSeed.h"
+#include "ProjectPageSeed.h"
 #include "OrderSeed.h"
 #include "PictureSeed.h"
 #include "ProjectSeed.h"
@@ -54,6 +55,7 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<NewsSeed>());
     seeder.add(std::make_unique<ContentSeed>());
     seeder.add(std::make_unique<OfferSeed>());
+    seeder.add(std::make_unique<ProjectPageSeed>());
     seeder.add(std::make_unique<OrderSeed>());
     seeder.add(std::make_unique<WalletSeed>());
     seeder.add(std::make_unique<ComparisonSeed>());

@@ -10,6 +10,7 @@
 #include "server/ServerDatabase.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/data/ProjectPageSeed.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -348,6 +349,7 @@ ApiOutcome projectDetail(ApiCall& call)
         {QStringLiteral("featuresStr"), p->features},
         {QStringLiteral("imgurl"), p->imgurl},
     });
+    ProjectPageSeed::dressDetail(call.db, p->hid, data);
     return ApiOutcome::ok(data);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+
+#include <QPointer>
+
+// The average-price row: the price and its trend over the page's own chart web view, which the
+// page puts into `charWebView` (a holder, so that the one chart page lives as long as the page).
+class UIChartWebViewCell : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    static const QString kReuseIdentifier;  // "chart_cell"
+    static UIChartWebViewCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
+    explicit UIChartWebViewCell(const QString& reuseIdentifier);
+
+    QPointer<kit::Label> priceLabel;
+    QPointer<kit::Label> stateLabel;
+    QPointer<kit::View> charWebView;
+};
