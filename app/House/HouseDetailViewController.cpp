@@ -240,10 +240,16 @@ HouseDetailViewController::HouseDetailViewController() = default;
 
 HouseDetailViewController::~HouseDetailViewController()
 {
+    // The web views go first, while the page is whole: a chart script still running answers its
+    // callback when its view goes, and that callback must find the page as it was, not half gone
+    // (the views would otherwise go with the page's view, after the page's own members).
+    closing_ = true;
     if (profileWebView_)
         profileWebView_->setDelegate(nullptr);
     if (chartWebView_)
         chartWebView_->setDelegate(nullptr);
+    delete chartWebView_.data();
+    delete profileWebView_.data();
     if (mapView_)
         mapView_->setDelegate(nullptr);
     if (detailTable_) {
@@ -569,7 +575,7 @@ void HouseDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
     QPointer<HouseDetailViewController> self(this);
     webView.evaluateJavaScript(chartScript(houseDetail_[QStringLiteral("averagepricechats")]),
                                [self](const Value& drawn) {
-                                   if (!self)
+                                   if (!self || self->closing_)
                                        return;
                                    if (drawn.isNumber())
                                        self->chartDrawn_ = true;

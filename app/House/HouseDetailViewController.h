@@ -216,6 +216,7 @@ private:
     std::shared_ptr<Replies> replies_;
 
     QPointer<kit::TableView> detailTable_;
+    bool closing_ = false;
     QPointer<kit::WebView> profileWebView_;
     QPointer<kit::WebView> chartWebView_;
     QPointer<kit::MapView> mapView_;

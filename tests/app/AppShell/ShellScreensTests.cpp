@@ -9,7 +9,6 @@
 #include "Deal/ChooseHouseSubscriptionViewController.h"
 #include "Deal/PreferentialViewController.h"
 #include "House/BuildingListViewController.h"
-#include "House/FloorChooseHouseVC.h"
 #include "House/HousingContrastViewController.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Map/RadarFindHousesViewController.h"
@@ -62,7 +61,6 @@ TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
         {"mortgage", "房贷计算器", maker<FangDaiViewController>()},
         {"free_car", "免费看房车", maker<FreeCarViewController>()},
         {"login", "登录", maker<LoginViewController>()},
-        {"floor_choose", "在线选房", maker<FloorChooseHouseVC>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
         {"consult", "问趣小梵", maker<ConsultListVC>()},

@@ -4,6 +4,7 @@
 // and what a failing server leaves on screen.
 #include "../House/ProjectRowTestSupport.h"
 #include "AppShell/DataTypeManipulation.h"
+#include "House/BuildingListViewController.h"
 #include "House/HouseDetailViewController.h"
 #include "House/HousingContrastViewController.h"
 #include "House/ScreenHouesViewController.h"
@@ -425,11 +426,14 @@ TEST_F(ProjectPage, CompareListAddsOnceAndCounts)
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "已添加"));
     EXPECT_EQ(HouseListSQ().readHouseContrastList().count(), 1);
 
-    // The bar's compare button opens the comparison of this project.
+    // The bar's compare button opens the comparison of this project, which opens its chooser.
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(page->bottomButton(1)));
-    kt::settle();
-    auto* comparison = top<HousingContrastViewController>(navigation);
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<BuildingListViewController>(navigation) != nullptr; }));
+    HousingContrastViewController* comparison = nullptr;
+    for (const auto& screen : navigation->viewControllers())
+        if (auto* c = dynamic_cast<HousingContrastViewController*>(screen.get()))
+            comparison = c;
     ASSERT_TRUE(comparison);
     EXPECT_EQ(comparison->hid(), hid);
     EXPECT_EQ(comparison->flag(), 1);

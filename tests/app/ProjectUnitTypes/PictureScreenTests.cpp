@@ -97,7 +97,8 @@ TEST_F(PictureScreens, TheAlbumShowsOneTypeAtATimeWithItsCounter)
     kt::settle();
     EXPECT_EQ(album->currentNumLab->text(), "1/0");
     EXPECT_TRUE(album->pictureViews().empty());
-    EXPECT_EQ(album->scrollBtns->contentOffset().x(), 0);
+    // The bar glides back; a busy machine may still see it on its way.
+    EXPECT_TRUE(kt::pumpUntil([&] { return album->scrollBtns->contentOffset().x() == 0; }));
     kt::screenshot(window.get(), "album_empty_type");
 
     // The fourth type or later moves the bar on by its width (as far as it goes); the first three bring it back.

@@ -1,6 +1,6 @@
 // Keyword search against the sample server: the hot terms, the stored history, the results
 // with their count heading and paging, and what each source flag does with a tapped result.
-#include "ProjectRowTestSupport.h"
+#include "../House/ProjectRowTestSupport.h"
 #include "House/BuildingListViewController.h"
 #include "House/FloorChooseHouseVC.h"
 #include "House/HouseDetailViewController.h"
