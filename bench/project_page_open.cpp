@@ -89,9 +89,8 @@ double reference(QNetworkAccessManager& network, const QString& hid, int& failur
     if (!kit::testing::pumpUntil([&] { return loaded && replies == 2; }, 30000))
         ++failures;
     bool drawn = false;
-    view.page()->runJavaScript(HouseDetailViewController::chartScript(series), [&drawn](const QVariant&) {
-        drawn = true;
-    });
+    view.page()->runJavaScript(HouseDetailViewController::chartScript(series),
+                               [&drawn](const QVariant&) { drawn = true; });
     if (!kit::testing::pumpUntil([&] { return drawn; }, 30000))
         ++failures;
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;

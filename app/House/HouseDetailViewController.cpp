@@ -58,10 +58,10 @@
 using kit::Value;
 
 const QStringList HouseDetailViewController::kTitleSource{
-    QStringLiteral("独家优惠"),   QStringLiteral("排号"),     QStringLiteral("主力户型"),
-    QStringLiteral("项目总平及楼栋"), QStringLiteral("我要评分"), QStringLiteral("最新评论"),
-    QStringLiteral("位置及周边配套"), QStringLiteral("均价走势"), QStringLiteral("最新动态"),
-    QStringLiteral("同区域楼盘"),  QStringLiteral("在线置业顾问")};
+    QStringLiteral("独家优惠"),       QStringLiteral("排号"),        QStringLiteral("主力户型"),
+    QStringLiteral("项目总平及楼栋"), QStringLiteral("我要评分"),    QStringLiteral("最新评论"),
+    QStringLiteral("位置及周边配套"), QStringLiteral("均价走势"),    QStringLiteral("最新动态"),
+    QStringLiteral("同区域楼盘"),     QStringLiteral("在线置业顾问")};
 const QString HouseDetailViewController::kLoadFailureText = QStringLiteral("数据加载失败");
 const QString HouseDetailViewController::kServiceHotline = QStringLiteral("4000281133");
 const QString HouseDetailViewController::kSitePlanScheme = QStringLiteral("testapp");
@@ -294,9 +294,9 @@ void HouseDetailViewController::initView()
             kit::Font::system(13));
         navigationItem().setRightBarButtonItem(rules);
     } else {
-        auto shareItem = CustomBarButtonItem::initBarButtonWithTarget(
-            this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 40),
-            [this](kit::Button& sender) { share(&sender); });
+        auto shareItem = CustomBarButtonItem::initBarButtonWithTarget(this, QString(), QStringLiteral("share_icon"),
+                                                                      QString(), QSizeF(20, 40),
+                                                                      [this](kit::Button& sender) { share(&sender); });
         shareButton_ = shareItem->buttonView();
         navigationItem().setRightBarButtonItem(shareItem);
     }
@@ -330,8 +330,8 @@ void HouseDetailViewController::requestDetail()
     http_->postHouseDetailWithUserName(
         CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username)),
         CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password)), hid_,
-        QString(), CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod)),
-        htype_);
+        QString(),
+        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod)), htype_);
 }
 
 void HouseDetailViewController::finishLoginAndBack()
@@ -345,7 +345,8 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
 {
     BlackHUDHelper::hideBlackHUD();
     // A refusal is a failure too: its `data`, if any, is not the project.
-    const Value data = status && result[QStringLiteral("result")].boolValue() ? result[QStringLiteral("data")] : Value();
+    const Value data =
+        status && result[QStringLiteral("result")].boolValue() ? result[QStringLiteral("data")] : Value();
     if (!data.isDictionary()) {
         kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
         return;
@@ -455,9 +456,9 @@ void HouseDetailViewController::loadSitePlan()
 {
     if (!profileWebView_ || !profileWebView_->requestURL().isEmpty() || profileWebView_->isLoading())
         return;
-    profileWebView_->loadRequest(kit::stringWithFormat(
-        QStringLiteral("%@app/html/sand-map.html?hid=%@&htype=%d&ios=1"),
-        {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)), htype_}));
+    profileWebView_->loadRequest(
+        kit::stringWithFormat(QStringLiteral("%@app/html/sand-map.html?hid=%@&htype=%d&ios=1"),
+                              {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)), htype_}));
 }
 
 void HouseDetailViewController::makeChart()
@@ -502,8 +503,8 @@ void HouseDetailViewController::makeMap()
         const double lng = parts.front().trimmed().toDouble(&lngOk);
         const double lat = parts.back().trimmed().toDouble(&latOk);
         kit::Coordinate point{lat, lng};
-        if (lngOk && latOk && std::isfinite(lat) && std::isfinite(lng) && std::abs(lat) <= 85 &&
-            std::abs(lng) <= 180 && !(lat == 0 && lng == 0))
+        if (lngOk && latOk && std::isfinite(lat) && std::isfinite(lng) && std::abs(lat) <= 85 && std::abs(lng) <= 180 &&
+            !(lat == 0 && lng == 0))
             coordinate_ = point;
     }
     auto* map = new kit::MapView(QRectF(0, 0, screenWidth() - 20, 167));
@@ -521,7 +522,7 @@ void HouseDetailViewController::makeMap()
 }
 
 kit::AnnotationView* HouseDetailViewController::viewForAnnotation(kit::MapView* map,
-                                                                 const std::shared_ptr<kit::Annotation>& annotation)
+                                                                  const std::shared_ptr<kit::Annotation>& annotation)
 {
     static const QString identifier = QStringLiteral("annotation");
     kit::AnnotationView* pin = map->dequeueReusableAnnotationView(identifier);
@@ -686,15 +687,17 @@ void HouseDetailViewController::fillUnitTypes(kit::ScrollView* strip)
         view->addSubview(picture);
         label(view, QRectF(10, 128, 118, 30), 18, AppStyle::Colour::ink, text(tile[QStringLiteral("name")]));
         label(view, QRectF(10, 148, 118, 30), 12, AppStyle::Colour::detail,
-              kit::stringWithFormat(QStringLiteral("%@  %@平"), {text(tile[QStringLiteral("apartmenttype")]),
-                                                                text(tile[QStringLiteral("area")])}));
+              kit::stringWithFormat(QStringLiteral("%@  %@平"),
+                                    {text(tile[QStringLiteral("apartmenttype")]), text(tile[QStringLiteral("area")])}));
         if (model_.residential()) {
             auto* tap = new kit::Button(QRectF(0, 0, 124, 144));
             tap->setTag(i);
-            tap->addTarget([self, tap](kit::Control&) {
-                if (self)
-                    self->selectHouse(tap);
-            }, kit::Control::TouchUpInside);
+            tap->addTarget(
+                [self, tap](kit::Control&) {
+                    if (self)
+                        self->selectHouse(tap);
+                },
+                kit::Control::TouchUpInside);
             view->addSubview(tap);
         }
         strip->addSubview(view);
@@ -727,10 +730,12 @@ void HouseDetailViewController::fillSameArea(kit::ScrollView* strip)
         label(view, QRectF(10, 160, 186, 40), 13, AppStyle::Colour::detail, text(tile[QStringLiteral("address")]));
         auto* tap = new kit::Button(QRectF(0, 0, 124, 144));
         tap->setTag(i);
-        tap->addTarget([self, tap](kit::Control&) {
-            if (self)
-                self->sameAreaHouseClick(tap);
-        }, kit::Control::TouchUpInside);
+        tap->addTarget(
+            [self, tap](kit::Control&) {
+                if (self)
+                    self->sameAreaHouseClick(tap);
+            },
+            kit::Control::TouchUpInside);
         view->addSubview(tap);
         strip->addSubview(view);
     }
@@ -754,10 +759,12 @@ void HouseDetailViewController::fillConsultants(kit::ScrollView* strip)
         name->setTextAlignment(Qt::AlignCenter);
         auto* tap = new kit::Button(QRectF(10, 10, 104, 134));
         tap->setTag(i);
-        tap->addTarget([self, tap](kit::Control&) {
-            if (self)
-                self->chat(tap);
-        }, kit::Control::TouchUpInside);
+        tap->addTarget(
+            [self, tap](kit::Control&) {
+                if (self)
+                    self->chat(tap);
+            },
+            kit::Control::TouchUpInside);
         view->addSubview(tap);
         strip->addSubview(view);
     }
@@ -821,7 +828,7 @@ void adopt(kit::View* view, kit::View* holder, const QPointF& at = QPointF(0, 0)
 }  // namespace
 
 kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableView& table,
-                                                                      const kit::IndexPath& indexPath)
+                                                                     const kit::IndexPath& indexPath)
 {
     const int section = indexPath.section;
     const int row = indexPath.row;
@@ -832,10 +839,12 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
         if (!button)
             return;
         QPointer<kit::Button> sender(button);
-        button->addTarget([self, sender, action](kit::Control&) {
-            if (self && sender)
-                (self.data()->*action)(sender);
-        }, kit::Control::TouchUpInside);
+        button->addTarget(
+            [self, sender, action](kit::Control&) {
+                if (self && sender)
+                    (self.data()->*action)(sender);
+            },
+            kit::Control::TouchUpInside);
     };
 
     if (section == 0 && row == 0) {
@@ -861,7 +870,8 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
             cell->startSellingLabel->setText(
                 kit::stringWithFormat(QStringLiteral("%@m"), {text(d[QStringLiteral("bayarea")])}));
             cell->houseLabel->setText(text(d[QStringLiteral("district")]));
-            cell->addressLabel->setText(text(d[htype_ == 2 ? QStringLiteral("shoptype") : QStringLiteral("officetype")]));
+            cell->addressLabel->setText(
+                text(d[htype_ == 2 ? QStringLiteral("shoptype") : QStringLiteral("officetype")]));
             cell->trafficLabel->setText(text(d[QStringLiteral("address")]));
         } else {
             cell->compareBtn->setHidden(false);
@@ -884,17 +894,18 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
         cell->arrowBtn->setTag(1);
         const Value& b = houseBase_;
         auto v = [&](const char* key) { return text(b[QString::fromLatin1(key)]); };
-        auto f = [&](const QString& format, const char* key) {
-            return kit::stringWithFormat(format, {v(key)});
-        };
+        auto f = [&](const QString& format, const char* key) { return kit::stringWithFormat(format, {v(key)}); };
         struct Pair {
             QString caption, value;
         };
         std::vector<Pair> pairs;
         if (htype_ == 1) {
-            pairs = {{QStringLiteral("物业类型:"), v("htype")},          {QStringLiteral("建筑类别:"), v("btype")},
-                     {QStringLiteral("装修状况:"), v("decorationstate")}, {QStringLiteral("住 户 数:"), v("hnum")},
-                     {QStringLiteral("容 积 率:"), v("volumerate")},      {QStringLiteral("绿 化 率:"), v("greenrate")},
+            pairs = {{QStringLiteral("物业类型:"), v("htype")},
+                     {QStringLiteral("建筑类别:"), v("btype")},
+                     {QStringLiteral("装修状况:"), v("decorationstate")},
+                     {QStringLiteral("住 户 数:"), v("hnum")},
+                     {QStringLiteral("容 积 率:"), v("volumerate")},
+                     {QStringLiteral("绿 化 率:"), v("greenrate")},
                      {QStringLiteral("停 车 位:"), f(QStringLiteral("共%@个"), "parkingnum")},
                      {QStringLiteral("产权年限:"), v("propertyage")}};
         } else if (htype_ == 2) {
@@ -931,9 +942,9 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
         const Value company = b[QStringLiteral("propertycompany")];
         cell->wuyeLabel->setText(company.isNothing() ? QStringLiteral("待定") : text(company));
         const Value costs = b[QStringLiteral("propertycosts")];
-        cell->wuyeMoneyLabel->setText(costs.isNothing() ? QStringLiteral("待定")
-                                                        : kit::stringWithFormat(QStringLiteral("%@元/平方米"),
-                                                                                {text(costs)}));
+        cell->wuyeMoneyLabel->setText(costs.isNothing()
+                                          ? QStringLiteral("待定")
+                                          : kit::stringWithFormat(QStringLiteral("%@元/平方米"), {text(costs)}));
         kit::setImageWithURL(cell->cardImage, QUrl(root() + v("prelicense")),
                              kit::Image::named(QStringLiteral("default_img_640x320")));
         return cell;
@@ -1053,7 +1064,7 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
         const Value number = queue[QStringLiteral("number")];
         cell->numberLabel->setText(number.isNothing() ? QStringLiteral("0") : text(number));
         cell->startLabel->setText(queue[QStringLiteral("isstart")].boolValue() ? QStringLiteral("人已排号  立即抢号")
-                                                                              : QStringLiteral("人已排号  已结束"));
+                                                                               : QStringLiteral("人已排号  已结束"));
         return cell;
     }
     if (section == 3 || section == 10 || section == 11) {
@@ -1074,7 +1085,8 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
     if (section == 5) {
         if (!model_.hasGrade)
             return emptyRow(table, QStringLiteral("当前没有评分，去评个分吧！"), 15);
-        auto* cell = qobject_cast<HouseScoreCell*>(table.dequeueReusableCellWithIdentifier(HouseScoreCell::kReuseIdentifier));
+        auto* cell =
+            qobject_cast<HouseScoreCell*>(table.dequeueReusableCellWithIdentifier(HouseScoreCell::kReuseIdentifier));
         if (!cell)
             cell = HouseScoreCell::loadFromNib();
         cell->imageView()->setImage(kit::Image());
@@ -1167,10 +1179,12 @@ kit::View* HouseDetailViewController::createHeaderView(int section)
         button->titleLabel()->setFont(kit::Font::system(13));
         button->titleLabel()->setTextAlignment(Qt::AlignCenter);
         QPointer<kit::Button> sender(button);
-        button->addTarget([self, sender, action](kit::Control&) {
-            if (self && sender)
-                action(sender);
-        }, kit::Control::TouchUpInside);
+        button->addTarget(
+            [self, sender, action](kit::Control&) {
+                if (self && sender)
+                    action(sender);
+            },
+            kit::Control::TouchUpInside);
         bar->addSubview(button);
         return button;
     };
@@ -1223,10 +1237,12 @@ kit::View* HouseDetailViewController::photoHeader()
         auto* tap = new kit::Button(QRectF(i * w, 0, w, 200));
         tap->setTag(i);
         QPointer<kit::Button> sender(tap);
-        tap->addTarget([self, sender](kit::Control&) {
-            if (self && sender)
-                self->showPicture(sender);
-        }, kit::Control::TouchUpInside);
+        tap->addTarget(
+            [self, sender](kit::Control&) {
+                if (self && sender)
+                    self->showPicture(sender);
+            },
+            kit::Control::TouchUpInside);
         scroll->addSubview(tap);
     }
     auto* counter = new kit::Button(QRectF(w - 72, 154, 56, 28));
@@ -1252,8 +1268,8 @@ void HouseDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& sc
     if (&scrollView == detailTable_.data() || &scrollView != photoScroll_.data() || pictures_.isEmpty())
         return;
     const double w = screenWidth();
-    const int page = std::clamp(static_cast<int>(scrollView.contentOffset().x() / w), 0,
-                                static_cast<int>(pictures_.size()) - 1);
+    const int page =
+        std::clamp(static_cast<int>(scrollView.contentOffset().x() / w), 0, static_cast<int>(pictures_.size()) - 1);
     if (picNumBtn_)
         picNumBtn_->setTitle(QStringLiteral("%1/%2").arg(page + 1).arg(pictures_.size()));
     const auto at = static_cast<size_t>(page);
@@ -1283,10 +1299,12 @@ void HouseDetailViewController::createBottomView(int kind)
         auto* button = new kit::Button(frame);
         button->titleLabel()->setFont(kit::Font::system(13));
         QPointer<kit::Button> sender(button);
-        button->addTarget([self, sender, action](kit::Control&) {
-            if (self && sender)
-                (self.data()->*action)(sender);
-        }, kit::Control::TouchUpInside);
+        button->addTarget(
+            [self, sender, action](kit::Control&) {
+                if (self && sender)
+                    (self.data()->*action)(sender);
+            },
+            kit::Control::TouchUpInside);
         bar->addSubview(button);
         bottomButtons_.emplace_back(button);
         return button;
@@ -1353,7 +1371,7 @@ void HouseDetailViewController::createBottomView(int kind)
 kit::Button* HouseDetailViewController::bottomButton(int index) const
 {
     return index >= 0 && index < static_cast<int>(bottomButtons_.size()) ? bottomButtons_[static_cast<size_t>(index)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 // ---- actions ----
@@ -1389,10 +1407,10 @@ QString HouseDetailViewController::shareText(const Value& detail)
     const Value link = detail[QStringLiteral("shareurl")];
     const QString linkText =
         link.isNothing() ? QString() : kit::stringWithFormat(QStringLiteral("详情：%@"), {text(link)});
-    QString value = kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
-                                          {text(detail[QStringLiteral("title")]),
-                                           text(detail[QStringLiteral("areaname")]),
-                                           text(detail[QStringLiteral("averageprive")]), linkText});
+    QString value =
+        kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
+                              {text(detail[QStringLiteral("title")]), text(detail[QStringLiteral("areaname")]),
+                               text(detail[QStringLiteral("averageprive")]), linkText});
     if (value.size() > 235)
         value = value.left(235);
     return value;

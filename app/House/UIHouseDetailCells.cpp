@@ -132,12 +132,11 @@ void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
     frame(cell, 411);
     kit::View* c = cell->contentView();
     const double w = width();
-    QPointer<kit::Label>* captions[] = {&cell->value1Label, &cell->value2Label, &cell->value3Label,
-                                        &cell->value4Label, &cell->value5Label, &cell->value6Label,
-                                        &cell->value7Label, &cell->value8Label};
-    QPointer<kit::Label>* values[] = {&cell->quyuLabel,     &cell->shopTypeLabel, &cell->destinationHType,
-                                      &cell->decorationLable, &cell->squareLabel, &cell->liftLabel,
-                                      &cell->carLabel,      &cell->settingLabel};
+    QPointer<kit::Label>* captions[] = {&cell->value1Label, &cell->value2Label, &cell->value3Label, &cell->value4Label,
+                                        &cell->value5Label, &cell->value6Label, &cell->value7Label, &cell->value8Label};
+    QPointer<kit::Label>* values[] = {&cell->quyuLabel,       &cell->shopTypeLabel, &cell->destinationHType,
+                                      &cell->decorationLable, &cell->squareLabel,   &cell->liftLabel,
+                                      &cell->carLabel,        &cell->settingLabel};
     for (int n = 0; n < 8; ++n) {
         const double y = 8 + n * 26;
         *captions[n] = label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint);

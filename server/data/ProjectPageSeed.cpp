@@ -82,9 +82,10 @@ void ProjectPageSeed::seed(SeedContext& context) const
                            "FROM queue_offers q WHERE q.hid = p.hid) ORDER BY p.ranking, p.hid LIMIT 1");
     rich.bind(1, static_cast<int64_t>(context.epoch));
     if (rich.executeStep()) {
-        SQLite::Statement queue(db,
-                                "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        SQLite::Statement queue(
+            db,
+            "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         queue.bind(1, rich.getColumn(0).getInt64());
         queue.bind(2, "排号预约 缴2万抵5万");
         queue.bind(3, 20000.0);

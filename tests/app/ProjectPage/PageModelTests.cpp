@@ -160,8 +160,8 @@ TEST(ProjectPageLinks, OnlyTheSitePlansOwnLinksOpenABuilding)
 
 TEST(ProjectPageTexts, OffersLineAndShareText)
 {
-    const Value offers = Value::dictionary(
-        {{"allfund", 95}, {"mortgage", ""}, {"staging", 98}, {"favorable", Value::null()}});
+    const Value offers =
+        Value::dictionary({{"allfund", 95}, {"mortgage", ""}, {"staging", 98}, {"favorable", Value::null()}});
     EXPECT_EQ(HouseDetailViewController::favorableLine(offers), "全款95%    分期98%    ");
     EXPECT_EQ(HouseDetailViewController::favorableLine(Value()), "");
 

@@ -42,10 +42,9 @@ protected:
 
     static Value detailOf(const QString& hid, int htype)
     {
-        return server().call("app/v1/newhouse/show", Value::dictionary({{"hid", hid},
-                                                                         {"htype", htype},
-                                                                         {"i", 123456},
-                                                                         {"k", ClientKey()}}))["data"];
+        return server().call(
+            "app/v1/newhouse/show",
+            Value::dictionary({{"hid", hid}, {"htype", htype}, {"i", 123456}, {"k", ClientKey()}}))["data"];
     }
 
     // The first project of a kind whose detail passes the test.
@@ -53,7 +52,8 @@ protected:
     {
         const Value reply = server().call(
             "app/v1/newhouse/list",
-            Value::dictionary({{"htype", htype}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
+            Value::dictionary(
+                {{"htype", htype}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
         for (const Value& row : reply["data"]["list"].elements()) {
             const QString hid = row["hid"].toString();
             if (wanted(detailOf(hid, htype)))
@@ -229,7 +229,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
         kt::settle();
         picturesShown();
         // The two web views, when in view, are painted before the picture is taken.
-        for (kit::View* web : {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
+        for (kit::View* web :
+             {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
             const QRectF inWindow = web->convertRectToView(web->bounds(), nullptr);
             if (web->isVisible() && inWindow.intersects(QRectF(0, 64, 320, 460))) {
                 EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }, 30000));
@@ -299,7 +300,8 @@ TEST_F(ProjectPage, SparseProjectAndShopHideTheirOptionalSections)
 
 TEST_F(ProjectPage, NullCoordinateLeavesTheMapWithoutAPoint)
 {
-    const QString hid = findProject(1, [](const Value& d) { return d.contains("coordinate") && d["coordinate"].isNull(); });
+    const QString hid =
+        findProject(1, [](const Value& d) { return d.contains("coordinate") && d["coordinate"].isNull(); });
     ASSERT_FALSE(hid.isEmpty());
     auto page = open(hid, 1);
     ASSERT_TRUE(loaded(page.get()));
@@ -358,12 +360,11 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
     EXPECT_EQ(login->delegate().get(), static_cast<loginViewDelegate*>(page.get()));
 
     // Signed in on that screen, which closes: the page loads again, as the signed-in user.
-    const Value account = server().call(
-        "app/v1/user/login",
-        Value::dictionary({{"username", "demo"},
-                           {"password", DataTypeManipulation::myThreedMD5("123456")},
-                           {"i", 123456},
-                           {"k", ClientKey()}}));
+    const Value account = server().call("app/v1/user/login",
+                                        Value::dictionary({{"username", "demo"},
+                                                           {"password", DataTypeManipulation::myThreedMD5("123456")},
+                                                           {"i", 123456},
+                                                           {"k", ClientKey()}}));
     ASSERT_TRUE(account["result"].boolValue());
     storeSignedIn("demo", DataTypeManipulation::myThreedMD5("123456"), account["data"]);
     UserDefaults::writeUserDefaultObjectValue(account["usercod"], UserDefaultKey::usercod);
@@ -516,7 +517,8 @@ TEST_F(ProjectPage, ServerDownOrTooSlowShowsTheText)
         EXPECT_TRUE(kt::pumpUntil(
             [] {
                 for (const auto& entry : kit::StatusHUD::history())
-                    if (entry.kind == kit::StatusHUD::Kind::Error && entry.text == HouseDetailViewController::kLoadFailureText)
+                    if (entry.kind == kit::StatusHUD::Kind::Error &&
+                        entry.text == HouseDetailViewController::kLoadFailureText)
                         return true;
                 return false;
             },
