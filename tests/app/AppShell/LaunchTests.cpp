@@ -44,7 +44,7 @@ protected:
     {
         app = std::make_shared<AppDelegate>();
         kit::Application::shared().launch(app);
-        kt::pumpFor(50);
+        kt::settle();
     }
 
     std::shared_ptr<AppDelegate> app;

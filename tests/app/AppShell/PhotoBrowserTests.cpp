@@ -463,7 +463,7 @@ TEST_F(PhotoBrowserTest, DoubleTapZoomsAndKeepsItOpenWhileASingleTapCloses)
         EXPECT_FALSE(browser->view()->superview() == nullptr);
         EXPECT_EQ(browser->view()->backgroundColor().alpha(), 0);
         EXPECT_FALSE(window->statusBar()->isHidden());
-        kt::pumpFor(10);
+        ASSERT_TRUE(kt::settle());
         EXPECT_FALSE(browser->toolbar());
         clock.advance(0.25);
         EXPECT_EQ(browser->view()->superview(), nullptr);

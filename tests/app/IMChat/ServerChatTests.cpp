@@ -43,11 +43,11 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     // The buyer's account exists with the stored hash (no registration from this side).
     kit::xmpp::Client client;
     client.setConfig(prosody.config(buyer, buyers.front()["password"].toString()));
+    // Until the server has made it, each attempt ends refused; the next starts when one has ended.
     ASSERT_TRUE(pumpUntil(
         [&] {
-            if (client.isDisconnected())
-                client.connectToServer();
-            kit::testing::pumpFor(200);
+            if (client.isDisconnected() && client.connectToServer())
+                pumpUntil([&] { return client.isOnline() || client.isDisconnected(); });
             return client.isOnline();
         },
         30000));
@@ -62,11 +62,14 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     // The consultant's account is made and its desk goes online while the buyers' accounts are
     // made; a question sent before then is bounced (no such account) or waits offline. Its
     // face is published once it is online, so the question waits for the face.
+    // Each question is answered before the next is asked: the round trip after it ends once its
+    // answer is in.
     ASSERT_TRUE(pumpUntil(
         [&] {
-            if (store.photo(adviserJid).isEmpty())
+            if (store.photo(adviserJid).isEmpty()) {
                 vcards.fetchvCard(adviserJid);
-            kit::testing::pumpFor(200);
+                xmpptest::roundTrip(client);
+            }
             return !store.photo(adviserJid).isEmpty();
         },
         30000))
