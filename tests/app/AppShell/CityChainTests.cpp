@@ -35,6 +35,10 @@ protected:
     }
     void TearDown() override
     {
+        // What the chain still has under way ends here, not in the next test: a district write
+        // finishing late would land in the file that test has just damaged.
+        EXPECT_TRUE(kt::settleRequests());
+        EXPECT_TRUE(kt::pumpUntil([] { return !WebsitemanagementDao::isWritingInBackground(); }));
         kit::removeLogSink(logSink);
         kit::Application::shared().releaseDelegate();
         app.reset();
