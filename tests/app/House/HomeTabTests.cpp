@@ -464,7 +464,7 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsTest::SetUp();
+        clearSettings();
         c.arrange();
         openAndSettle();
         ASSERT_TRUE(kt::tap(home->btn_my_adviser));
