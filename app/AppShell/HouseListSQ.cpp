@@ -35,6 +35,19 @@ constexpr Column kColumns[] = {
     {"business", false, false}, {"submittedtime", false, false},
 };
 
+// The table as this store writes it: made by the first save, so a file without it is fine, but a
+// HouseList of another layout is not the store's and is set aside.
+const std::vector<kit::SqliteTable>& schema()
+{
+    static const std::vector<kit::SqliteTable> tables = [] {
+        QStringList columns{QStringLiteral("isContrast"), QStringLiteral("hid")};
+        for (const Column& column : kColumns)
+            columns << QString::fromLatin1(column.name);
+        return std::vector<kit::SqliteTable>{{QStringLiteral("HouseList"), columns, {}, true}};
+    }();
+    return tables;
+}
+
 // The null-safe text rule of the store: the value's text, or the empty text.
 QString safeText(const Value& value)
 {
@@ -52,6 +65,7 @@ std::unique_ptr<kit::Sqlite> HouseListSQ::openDatabase() const
 {
     kit::Sqlite::Options options;
     options.openFailure = kit::SqliteReport::Quiet;
+    options.schema = schema();
     auto db = kit::Sqlite::open(path(), options);
     if (!db)
         kit::log(QStringLiteral("Could not open db."));

@@ -13,6 +13,21 @@ namespace {
 const QStringList kTables = {QStringLiteral("b2c_floor"), QStringLiteral("b2c_housedong"),
                              QStringLiteral("b2c_housetype"), QStringLiteral("b2c_room"), QStringLiteral("b2c_unit")};
 
+// The tables of the shipped file and the columns this store reads and writes; a file that lacks
+// one is not the store's and is set aside for a fresh copy.
+const std::vector<kit::SqliteTable>& schema()
+{
+    auto columns = [](const char* names) { return QString::fromLatin1(names).split(u','); };
+    static const std::vector<kit::SqliteTable> tables = {
+        {QStringLiteral("b2c_housetype"), columns("id,Summary,ApartmentId"), {}, false},
+        {QStringLiteral("b2c_housedong"), columns("id,Pid,BuildingName,BuildingsId"), {}, false},
+        {QStringLiteral("b2c_unit"), columns("id,Pid,UnitName,UnitId"), {}, false},
+        {QStringLiteral("b2c_floor"), columns("id,pid,floorname,floorid"), {}, false},
+        {QStringLiteral("b2c_room"), columns("id,pid,roomname,roomid,state"), {}, false},
+    };
+    return tables;
+}
+
 bool copyResource(const QString& from, const QString& to)
 {
     QFile source(from);
@@ -53,6 +68,7 @@ bool SqliteManagerObject::openLocked()
     if (db_)
         return true;
     kit::Sqlite::Options options;
+    options.schema = schema();
     options.createMissing = [](const QString& path) {
         if (copyResource(kit::Paths::resources() + QStringLiteral("/quvan_house_choose.sqlite"), path))
             kit::log(QStringLiteral("拷贝成功"));

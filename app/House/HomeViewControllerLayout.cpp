@@ -109,9 +109,9 @@ void buildHomeViewController(HomeViewController* c)
     // Whole points, so that the hairlines between the columns fall on pixels.
     const double cellWidth = std::floor(w / 3);
     const auto cell = [&](int index) {
-        const int column = index % 3;
+        const int row = index / 3, column = index % 3;
         const double width = column == 2 ? w - 2 * cellWidth : cellWidth;
-        return QRectF(cellWidth * column, kGridTop + kGridRowHeight * (index / 3), width, kGridRowHeight);
+        return QRectF(cellWidth * column, kGridTop + kGridRowHeight * row, width, kGridRowHeight);
     };
     c->btn_choose_house_buy =
         gridButton(cell(0), QStringLiteral("home_grid_subscribe"), QStringLiteral("选房认购"),

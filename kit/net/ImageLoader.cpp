@@ -486,6 +486,13 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download)
                             Value::dictionary({{QStringLiteral("statusCode"), status}}));
     } else if (error != QNetworkReply::NoError) {
         failure = makeError(-1, reply->errorString());
+    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader); length.isValid() &&
+               !reply->hasRawHeader("Content-Encoding") && reply->bytesAvailable() < length.toLongLong()) {
+        // A connection closed before the announced end can still be reported as a success; a
+        // picture cut short would decode (partly grey) and be kept for a week. (A compressed
+        // body announces its compressed length.)
+        failure = makeError(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
+        remember = false;
     }
     if (failure) {
         // Passing troubles (a time-out, a lost connection) may not happen again; an address

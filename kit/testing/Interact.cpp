@@ -7,6 +7,7 @@
 #include "kit/ui/View.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,23 @@ bool tapAt(QWidget* view, const QPointF& point)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
     return true;
+}
+
+bool painted(QWidget* view)
+{
+    if (!view)
+        return false;
+    const QImage image = view->grab().toImage();
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool tap(QWidget* view)

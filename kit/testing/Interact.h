@@ -26,6 +26,9 @@ void typeText(QWidget* view, const QString& text);
 // picture address has its load settled: the picture shown, or the placeholder after a failure.
 // Tests wait on it before a screenshot.
 bool picturesLoaded(QWidget* view);
+// Whether the view, drawn now, shows more than one colour: a web view's page has been painted
+// (the engine paints a moment after the load ended). Tests wait on it before a screenshot.
+bool painted(QWidget* view);
 
 // Saves the view as a PNG under the artifacts folder (at the screen's scale) and answers the
 // path. Lays the view out first.

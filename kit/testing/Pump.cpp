@@ -2,12 +2,18 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/net/NetworkAccess.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace kit::testing {
 
@@ -50,6 +56,43 @@ bool settle(int timeoutMs)
             return false;
     }
     return true;
+}
+
+bool settleWorkers(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // A task may hand more work to the pool from the main thread; so round again until a quiet
+    // event loop finds the pool idle as well.
+    for (;;) {
+        const int left = std::max(0, timeoutMs - static_cast<int>(timer.elapsed()));
+        if (!pumpUntil([pool] { return pool->activeThreadCount() == 0; }, left))
+            return false;
+        if (!settle(std::max(1, timeoutMs - static_cast<int>(timer.elapsed()))))
+            return false;
+        if (pool->activeThreadCount() == 0)
+            return true;
+    }
+}
+
+bool settleRequests(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkAccessManager* network = sharedNetworkAccessManager();
+    // A reply is the manager's child until it is deleted, which its owner does once it has
+    // handled it.
+    const auto open = [network] { return !network->findChildren<QNetworkReply*>().isEmpty(); };
+    for (;;) {
+        const int left = std::max(0, timeoutMs - static_cast<int>(timer.elapsed()));
+        if (!pumpUntil([&] { return !open(); }, left))
+            return false;
+        if (!settle(std::max(1, timeoutMs - static_cast<int>(timer.elapsed()))))
+            return false;
+        if (!open())
+            return true;
+    }
 }
 
 VirtualClock::VirtualClock(double start) : wasVirtual_(Clock::isVirtual()), previous_(Clock::now())

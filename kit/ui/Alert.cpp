@@ -183,7 +183,7 @@ void Alert::setAlertViewStyle(Style style)
             [this, i](Control&) {
                 // Return moves to the password, or chooses the first other button.
                 if (i + 1 < static_cast<int>(fields_.size())) {
-                    fields_[static_cast<size_t>(i + 1)]->becomeFirstResponder();
+                    fields_[static_cast<size_t>(i) + 1]->becomeFirstResponder();
                     return;
                 }
                 const int first = firstOtherButtonIndex();

@@ -93,7 +93,8 @@ std::vector<KeyboardKey> layoutKeys(const QRectF& rect, TextInput* input)
             : type == KeyboardType::PhonePad                   ? QStringLiteral("+")
                                                                : QString();
         for (int i = 0; i < 12; ++i) {
-            const QRectF frame(rect.left() + (i % 3) * colW, rect.top() + (i / 3) * rowH, colW, rowH);
+            const int row = i / 3, column = i % 3;
+            const QRectF frame(rect.left() + column * colW, rect.top() + row * rowH, colW, rowH);
             if (i == 9) {
                 if (!extra.isEmpty())
                     keys.push_back({frame, extra, KeyboardKey::Kind::Character, extra});

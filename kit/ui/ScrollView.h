@@ -142,6 +142,9 @@ public:
 protected:
     QWidget* subviewContainer() override;
     QWidget* contentWidget() const { return content_; }
+    // Adds to the content as a plain subview, never as an accessory: the rows, headers and
+    // footers a subclass lays out itself, whatever their class.
+    void addContentSubview(View* view) { View::addSubview(view); }
     void wheelEvent(QWheelEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -230,7 +230,7 @@ void TableView::setTableHeaderView(View* view)
         tableHeaderView_->setHidden(true);
     tableHeaderView_ = view;
     if (view) {
-        View::addSubview(view);
+        addContentSubview(view);
         view->setHidden(false);
     }
     if (!needsReload_) {
@@ -247,7 +247,7 @@ void TableView::setTableFooterView(View* view)
         tableFooterView_->setHidden(true);
     tableFooterView_ = view;
     if (view) {
-        View::addSubview(view);
+        addContentSubview(view);
         view->setHidden(false);
     }
     if (!needsReload_) {
@@ -597,7 +597,7 @@ void TableView::installCell(TableViewCell* cell, const IndexPath& path)
 {
     cell->attach(this);
     if (cell->parentWidget() != contentWidget())
-        View::addSubview(cell);
+        addContentSubview(cell);
     else
         cell->raise();
     applyCellLook(cell, path);
@@ -618,7 +618,7 @@ void TableView::keepUnused(TableViewCell* cell)
     cell->attach(this);
     cell->setHidden(true);
     if (cell->parentWidget() != contentWidget())
-        View::addSubview(cell);
+        addContentSubview(cell);
     if (!cell->reuseIdentifier().isEmpty())
         pool_[cell->reuseIdentifier()].emplace_back(cell);
     else if (std::find(retired_.begin(), retired_.end(), cell) == retired_.end())
@@ -712,7 +712,7 @@ void TableView::placeSectionViews(const QRectF& visible, bool raise)
             if (!view)
                 continue;
             if (view->parentWidget() != contentWidget())
-                View::addSubview(view);
+                addContentSubview(view);
             view->setFrame(rect);
             if (view->isHidden())
                 view->setHidden(false);
@@ -751,7 +751,7 @@ View* TableView::sectionView(int section, bool header)
     }
     if (view) {
         view->setHidden(true);
-        View::addSubview(view);
+        addContentSubview(view);
     }
     (header ? info.headerView : info.footerView) = view;
     (header ? info.headerIsOwn : info.footerIsOwn) = own;

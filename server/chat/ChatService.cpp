@@ -127,7 +127,9 @@ void ChatService::provisionNext()
 {
     if (queue_.empty())
         return;
-    const auto [username, password] = queue_.front();
+    // Named copies: the handlers below capture the name.
+    const QString username = queue_.front().first;
+    const QString password = queue_.front().second;
     current_ = std::make_unique<kit::xmpp::Client>();
     current_->setConfig(config(username, password, QStringLiteral("provision")));
     auto done = [this](bool made) {

@@ -260,7 +260,7 @@ QImage drawBuilding(int number, int w, int h)
     for (int t = 0; t < towers; ++t) {
         const double tw = w * uniform(random, 0.13, 0.2);
         const double th = h * uniform(random, 0.48, 0.72) * (1.0 - 0.12 * t);
-        const double slot = w / towers;
+        const double slot = static_cast<double>(w) / towers;
         const double x = slot * t + uniform(random, 0.05, std::max(0.06, 0.85 - tw / slot)) * slot;
         fronts.emplace_back(x, horizon + h * 0.03 - th, tw, th);
     }
@@ -568,7 +568,7 @@ QImage drawAvatar(int number, int w, int h)
     static const char16_t kSurnames[] =
         u"王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕";
     const QColor colour = kColours[(number - 1) % std::size(kColours)];
-    const QString surname(QChar(kSurnames[random.below(std::size(kSurnames) - 1)]));
+    const QString surname = QChar(kSurnames[random.below(std::size(kSurnames) - 1)]);
 
     QImage image = canvas(w, h, QColor(255, 255, 255));
     QPainter p(&image);

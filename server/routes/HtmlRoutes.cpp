@@ -322,8 +322,9 @@ Fill fillSandMap(SQLite::Database& db, const ApiRequest& request)
         const double shift = static_cast<double>((b.id * 37) % 9 - 4) / 40.0;
         const double width = std::min(cellWidth * 0.6, 17.0);
         const double height = std::min(cellHeight * 0.55, 20.0);
-        const double left = 8.0 + cellWidth * (i % columns) + (cellWidth - width) / 2 + shift * cellWidth;
-        const double top = 16.0 + cellHeight * (i / columns) + (cellHeight - height) / 2 + shift * cellHeight;
+        const int row = i / columns, column = i % columns;
+        const double left = 8.0 + cellWidth * column + (cellWidth - width) / 2 + shift * cellWidth;
+        const double top = 16.0 + cellHeight * row + (cellHeight - height) / 2 + shift * cellHeight;
         const QByteArray link = "testapp:" + QByteArray::number(b.id);
         const QByteArray selected = chosen && *chosen == b.id ? " chosen" : "";
         const QByteArray state = b.onSale > 0 ? "" : " soldout";

@@ -14,7 +14,10 @@
 // A test that starts from empty settings and a hidden status overlay.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { clearSettings(); }
+
+    // Also for a test that starts over within itself, one case after another.
+    static void clearSettings()
     {
         for (const auto& entry : UserDefaultKey::catalogue())
             kit::UserDefaults::standard().removeObjectForKey(entry.key);

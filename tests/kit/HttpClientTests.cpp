@@ -116,7 +116,7 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnce)
     post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), cut);
     post("not a url", Value::dictionary(), badUrl);
     ASSERT_TRUE(pumpUntil([&] { return down.done() && cut.done() && badUrl.done(); }));
-    kit::testing::pumpFor(200);
+    ASSERT_TRUE(kit::testing::settle());
     EXPECT_EQ(down.failures, 1);
     EXPECT_EQ(down.error.code, HttpClient::CannotConnectToHost);
     EXPECT_EQ(cut.failures, 1);

@@ -24,9 +24,9 @@ using kit::Image;
 using kit::ImageCacheType;
 using kit::ImageLoader;
 using kit::ImageView;
-using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
 using kit::testing::SampleServer;
+using kit::testing::settle;
 
 namespace {
 
@@ -89,6 +89,40 @@ protected:
         return paths;
     }
     static qsizetype getsOf(const QString& path) { return gets().count(path); }
+
+    // The server time at which it received the first GET of a path.
+    static double askedAt(const QString& path)
+    {
+        const kit::Value log = server().requests();
+        for (qsizetype i = 0; i < log.count(); ++i) {
+            if (log.at(i)["method"].toString() == u"GET" && log.at(i)["path"].toString() == u'/' + path)
+                return log.at(i)["time"].doubleValue();
+        }
+        return -1;
+    }
+
+    // Lets the server send what it holds back, then loads an address of its own and waits for
+    // the outcome: anything the held answers would have brought was read before that outcome.
+    static void releaseHeldAndWait()
+    {
+        server().advanceClock(60);
+        static int probes = 0;
+        bool done = false;
+        auto op = loader().load(
+            url(QStringLiteral("no/probe-%1.jpg").arg(++probes)), 0, nullptr,
+            [&](const QImage&, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) { done = true; });
+        ASSERT_TRUE(pumpUntil([&] { return done; }));
+        ASSERT_TRUE(settle());
+    }
+
+    // Waits until the disk worker has done what was handed to it so far: it runs in order, so a
+    // sweep asked for now ends after every earlier write.
+    static void diskDone()
+    {
+        bool swept = false;
+        loader().cleanExpiredFiles([&] { swept = true; });
+        ASSERT_TRUE(pumpUntil([&] { return swept; }));
+    }
 
     static QByteArray served(const QString& path)
     {
@@ -211,8 +245,9 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
 {
     const QString a = QStringLiteral("upload/house/4_tiny.jpg"), b = QStringLiteral("upload/house/5_tiny.jpg");
     const QString low = QStringLiteral("upload/house/6_tiny.jpg"), normal = QStringLiteral("upload/house/7_tiny.jpg");
-    server().injectFault(a, SampleServer::Fault::Delay, 1, 1.0);
-    server().injectFault(b, SampleServer::Fault::Delay, 1, 2.0);
+    // Both held until the server's clock moves on.
+    server().injectFault(a, SampleServer::Fault::Delay, 1, 30.0);
+    server().injectFault(b, SampleServer::Fault::Delay, 1, 30.0);
     int done = 0;
     auto count = [&done](const QImage& image, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) {
         EXPECT_FALSE(image.isNull());
@@ -224,12 +259,15 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
     auto opNormal = loader().load(url(normal), 0, nullptr, count);
 
     ASSERT_TRUE(pumpUntil([&] { return gets().size() >= 2; }));
-    pumpFor(400);
-    EXPECT_EQ(gets(), QStringList({a, b}));
+    EXPECT_EQ(gets().mid(0, 2), QStringList({a, b}));
+    server().advanceClock(30);
 
     ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
-    // The normal load took the first free place, the low-priority one the next.
+    // The normal load took the first free place, the low-priority one the next, both only once
+    // the held answers had freed them.
     EXPECT_EQ(gets(), QStringList({a, b, normal, low}));
+    EXPECT_GE(askedAt(normal), askedAt(a) + 30);
+    EXPECT_GE(askedAt(low), askedAt(a) + 30);
 }
 
 TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
@@ -246,7 +284,7 @@ TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
     ASSERT_TRUE(pumpUntil([&] { return getsOf(slow) == 1; }));
     kit::setImageWithURL(&view, url(quick), placeholder(), 0, nullptr, record(second));
     ASSERT_TRUE(pumpUntil([&] { return second.done(); }));
-    pumpFor(1500);
+    releaseHeldAndWait();
     EXPECT_EQ(first.calls, 0);
     EXPECT_EQ(second.calls, 1);
     EXPECT_EQ(view.image().size(), QSizeF(160, 85));
@@ -257,7 +295,7 @@ TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
     kit::setImageWithURL(&view, url(slow), placeholder(), 0, nullptr, record(third));
     ASSERT_TRUE(pumpUntil([&] { return getsOf(slow) == 2; }));
     kit::cancelCurrentImageLoad(&view);
-    pumpFor(1500);
+    releaseHeldAndWait();
     EXPECT_EQ(third.calls, 0);
     EXPECT_EQ(view.image().size(), QSizeF(10, 10));
 }
@@ -271,7 +309,7 @@ TEST_F(ImageLoaderTest, AViewDeletedWhileItsPictureLoadsIsNeverTouched)
     kit::setImageWithURL(view, url(path), placeholder(), 0, nullptr, record(out));
     ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
     delete view;
-    pumpFor(1200);
+    releaseHeldAndWait();
     EXPECT_EQ(out.calls, 0);
 
     // The place it held is free again.
@@ -316,7 +354,7 @@ TEST_F(ImageLoaderTest, RepliesThatAreNotPicturesFailCleanly)
         EXPECT_TRUE(out.image.isNull());
         EXPECT_EQ(view.image().size(), QSizeF(10, 10));
         // Nothing but pictures reaches the disk.
-        pumpFor(100);
+        diskDone();
         EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(url(c.path))));
 
         Outcome plain;
@@ -518,7 +556,7 @@ TEST_F(ImageLoaderTest, ASizedLoadCancelledOrLeftByItsViewIsNeverReported)
         else
             kit::cancelCurrentImageLoad(view.get());
         ASSERT_TRUE(pumpUntil([&] { return other.done(); }));
-        pumpFor(100);
+        ASSERT_TRUE(kit::testing::settleWorkers());
         EXPECT_EQ(out.calls, 0);
         if (view) {
             EXPECT_EQ(view->image().size(), QSizeF(10, 10));
@@ -572,7 +610,7 @@ TEST_F(ImageLoaderTest, LocalFilesAreReadAndDecodedOffTheMainThread)
     EXPECT_FALSE(out.error.has_value());
     EXPECT_NEAR(view->image().size().width(), 320, 1);
     // Nothing was downloaded, and the disk cache holds no copy of a local file.
-    pumpFor(100);
+    diskDone();
     EXPECT_TRUE(gets().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(saved)));
 }

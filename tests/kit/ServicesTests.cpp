@@ -35,9 +35,9 @@
 
 using namespace kit;
 namespace kt = kit::testing;
-using kt::pumpFor;
 using kt::pumpUntil;
 using kt::SampleServer;
+using kt::settle;
 
 namespace {
 
@@ -305,7 +305,7 @@ TEST(LocationManager, PassesEachFixWithThePreviousOneAndNothingAfterStop)
 
     manager->stopUpdatingLocation();
     manager->deliver(Location{31.0, 105.0, 10, 1002});
-    pumpFor(20);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(recorder->updates.size(), 2u);
     EXPECT_EQ(manager->location().latitude, 30.658);
 
@@ -335,7 +335,7 @@ TEST(LocationManager, TheSettingGivesAFixOnceTheDelegateIsSet)
     stopped->setDelegate(quiet);
     stopped->startUpdatingLocation();
     stopped->stopUpdatingLocation();
-    pumpFor(50);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(quiet->updates.empty());
 }
 
@@ -371,11 +371,12 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
     QElapsedTimer elapsed;
     elapsed.start();
     manager->startUpdatingLocation();
-    const auto reached = [&](const Fix& f) {
-        return std::any_of(recorder->updates.begin(), recorder->updates.end(), [&](const LocationRecorder::Update& u) {
+    const auto reachedBy = [](const LocationRecorder& r, const Fix& f) {
+        return std::any_of(r.updates.begin(), r.updates.end(), [&](const LocationRecorder::Update& u) {
             return std::fabs(u.fix.latitude - f.latitude) < 1e-6 && std::fabs(u.fix.longitude - f.longitude) < 1e-6;
         });
     };
+    const auto reached = [&](const Fix& f) { return reachedBy(*recorder, f); };
     ASSERT_TRUE(pumpUntil([&] { return reached(fixes[2]); }, 10000));
     EXPECT_GE(elapsed.elapsed(), 1500);  // paced by the log's own times, not read in one go
     EXPECT_TRUE(reached(fixes[0]) && reached(fixes[1]));
@@ -399,7 +400,13 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
     ASSERT_TRUE(pumpUntil([&] { return recorder->updates.size() > before; }, 5000));
     manager->stopUpdatingLocation();
     const std::size_t atStop = recorder->updates.size();
-    pumpFor(2500);
+    // A replay started now reaches the log's end after the stopped one would have.
+    auto witness = LocationManager::make();
+    auto witnessed = std::make_shared<LocationRecorder>();
+    witness->setDelegate(witnessed);
+    witness->startUpdatingLocation();
+    ASSERT_TRUE(pumpUntil([&] { return reachedBy(*witnessed, fixes[2]); }, 10000));
+    witness->stopUpdatingLocation();
     EXPECT_EQ(recorder->updates.size(), atStop);
     EXPECT_TRUE(recorder->errors.isEmpty()) << recorder->errors.join(u'\n').toStdString();
 }
@@ -414,7 +421,7 @@ TEST(LocationManager, WithoutASourceNothingArrivesAndTheLogSaysSoOnce)
         manager->setDelegate(recorder);
         for (int start = 0; start < 2; ++start) {
             manager->startUpdatingLocation();
-            pumpFor(50);
+            ASSERT_TRUE(settle());
             EXPECT_TRUE(manager->isUpdating());
             manager->stopUpdatingLocation();
         }
@@ -445,7 +452,7 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
         manager->setDelegate(recorder);  // as at launch: the answer waits for it
         ASSERT_TRUE(pumpUntil([&] { return !recorder->updates.empty() || !recorder->errors.isEmpty(); }))
             << row.setting;
-        pumpFor(20);
+        ASSERT_TRUE(settle());
         if (row.fix) {
             ASSERT_EQ(recorder->updates.size(), 1u);
             EXPECT_DOUBLE_EQ(recorder->updates[0].fix.latitude, chengdu.latitude);
@@ -463,7 +470,7 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
         stopped->setDelegate(quiet);
         stopped->startUpdatingLocation();
         stopped->stopUpdatingLocation();
-        pumpFor(20);
+        ASSERT_TRUE(settle());
         EXPECT_TRUE(quiet->updates.empty() && quiet->errors.isEmpty()) << row.setting;
     }
     LocationManager::setDefaultLocation(std::nullopt);
@@ -508,7 +515,7 @@ TEST_F(GeocoderTest, ReverseGeocodesAFixInChengdu)
     EXPECT_TRUE(geocoder->isGeocoding());
     EXPECT_EQ(answer.calls, 0);  // never inside the call
     ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }));
-    pumpFor(50);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(answer.calls, 1);
     EXPECT_TRUE(answer.onMain);
     EXPECT_FALSE(answer.error);
@@ -591,7 +598,7 @@ TEST_F(GeocoderTest, EveryFailureCompletesOnceWithAnErrorAndNoPlacemarks)
             geocoder->reverseGeocodeLocation(c.where, answer.recorder());
         ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }, 10000)) << c.what;
         EXPECT_LT(elapsed.elapsed(), 2500) << c.what;
-        pumpFor(50);
+        ASSERT_TRUE(settle());
         EXPECT_EQ(answer.calls, 1) << c.what;
         EXPECT_TRUE(answer.onMain) << c.what;
         EXPECT_TRUE(answer.placemarks.empty()) << c.what;
@@ -626,16 +633,17 @@ TEST_F(GeocoderTest, CancelledOrDestroyedItNeverCallsBack)
     worker->wait();
     delete worker;
 
-    pumpFor(1200);
-    EXPECT_EQ(cancelled.calls, 0);
-    EXPECT_EQ(destroyed.calls, 0);
-    EXPECT_EQ(elsewhere.calls, 0);
-
-    // The geocoder that was cancelled still works.
+    // The held answers go out now; a request sent afterwards is answered behind them.
+    SampleServer::shared().advanceClock(1.0);
     SampleServer::shared().reset();
     GeocodeAnswer after;
     geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, after.recorder());
     ASSERT_TRUE(pumpUntil([&] { return after.calls > 0; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(cancelled.calls, 0);
+    EXPECT_EQ(destroyed.calls, 0);
+    EXPECT_EQ(elsewhere.calls, 0);
+    // The geocoder that was cancelled still works.
     EXPECT_EQ(after.placemarks.size(), 1u);
 }
 
@@ -653,7 +661,7 @@ protected:
     {
         Push::shutdown();
         Application::shared().releaseDelegate();
-        pumpFor(20);
+        settle();
     }
     bool waitForLogins(int count)
     {
@@ -767,8 +775,9 @@ TEST_F(PushTest, MalformedMessagesAreDroppedAndTheChannelStaysUp)
         client.sendTextMessage(garbage);
     client.sendBinaryMessage(QByteArray("\x00\xff\x10", 3));
     client.sendTextMessage(QString::fromUtf8(kDelegationPush.toJson()));
+    // The good message came last: once it is in, everything before it was read.
     ASSERT_TRUE(pumpUntil([&] { return !delegate->payloads.empty(); }));
-    pumpFor(50);
+    ASSERT_TRUE(settle());
     ASSERT_EQ(delegate->payloads.size(), 1u);
     EXPECT_EQ(delegate->payloads[0], kDelegationPush);
     EXPECT_EQ(events.count(Push::kNetworkDidReceiveMessage), 0);

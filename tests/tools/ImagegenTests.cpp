@@ -368,7 +368,8 @@ TEST(ImagesManifest, ContactSheet)
     drawInUse(p, sheet.width());
     for (int i = 0; i < manifest.entries.size(); ++i) {
         const imagegen::Entry& entry = manifest.entries[i];
-        const QRectF cell((i % columns) * cellW, inUse + (i / columns) * cellH, cellW, cellH);
+        const int row = i / columns, column = i % columns;
+        const QRectF cell(column * cellW, inUse + row * cellH, cellW, cellH);
         const QRectF light(cell.x() + 4, cell.y() + 4, cellW / 2 - 4, 80),
             darkGround(cell.center().x(), cell.y() + 4, cellW / 2 - 4, 80);
         p.fillRect(light, QColor(0xF4, 0xF4, 0xF4));

@@ -90,7 +90,7 @@ TEST_F(AdShowTest, ThePagesTitleBecomesTheScreensTitle)
     EXPECT_EQ(title->superview(), navigation->navigationBar());
     EXPECT_TRUE(shown(kit::StatusHUD::Kind::Busy, QStringLiteral("加载中...")));
     EXPECT_FALSE(kit::StatusHUD::isVisible());
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(screen->mainWebView); }, 10000));
     kt::screenshot(window.get(), "ad_show_rules_page");
 
     // The back button: "返回" with the arrow, 50 by 30, pops the screen.

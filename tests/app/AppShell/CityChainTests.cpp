@@ -35,6 +35,10 @@ protected:
     }
     void TearDown() override
     {
+        // What the chain still has under way ends here, not in the next test: a district write
+        // finishing late would land in the file that test has just damaged.
+        EXPECT_TRUE(kt::settleRequests());
+        EXPECT_TRUE(kt::pumpUntil([] { return !WebsitemanagementDao::isWritingInBackground(); }));
         kit::removeLogSink(logSink);
         kit::Application::shared().releaseDelegate();
         app.reset();
@@ -109,7 +113,7 @@ TEST_F(CityChain, FixesOnTheZeroLinesAreIgnoredAndOnlyOneFixCounts)
 {
     app->locationManager()->deliver(fix(0, 104.066));
     app->locationManager()->deliver(fix(30.657, 0));
-    kt::pumpFor(100);
+    ASSERT_TRUE(kt::settle());
     EXPECT_TRUE(logged(QString::fromUtf8("定位失败")));
     EXPECT_TRUE(app->locationManager()->isUpdating());
     EXPECT_TRUE(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_LOCATION).isAbsent());
@@ -136,7 +140,7 @@ TEST_F(CityChain, AFailedStepKeepsWhatWasWritten)
     server().injectFault("app/cityarea/list", Fault::ResultFalse);
     app->locationManager()->deliver(fix(30.657, 104.066));
     ASSERT_TRUE(kt::pumpUntil([&] { return logged(QStringLiteral("districts: no answer")); }, 20000));
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::settle());
     EXPECT_FALSE(app->isLoadFinish);
     EXPECT_EQ(WebsitemanagementDao().selectRegion().size(), districts);
     EXPECT_FALSE(WebsitemanagementDao().selectSitysWithSite().empty());
@@ -146,7 +150,7 @@ TEST_F(CityChain, NoAddressNoChain)
 {
     app->locationManager()->deliver(fix(10.0, 150.0));  // the sea
     ASSERT_TRUE(kt::pumpUntil([&] { return logged(QString::fromUtf8("地理编码失败")); }, 20000));
-    kt::pumpFor(200);
+    ASSERT_TRUE(kt::settle());
     EXPECT_EQ(server().lastRequest("app/city/list"), Value());
     EXPECT_FALSE(app->locationManager()->isUpdating());
 }
@@ -167,7 +171,7 @@ TEST_F(CityChain, DamagedStoresAreSetAsideAndTheAppGoesOn)
     kit::Application::shared().enterBackground();
     kit::Application::shared().becomeActive();
     ASSERT_TRUE(kt::pumpUntil([&] { return !server().lastRequest("user/statistics").isAbsent(); }));
-    kt::pumpFor(200);
-    EXPECT_TRUE(logged(QStringLiteral("corrupt")) || logged(QStringLiteral("set aside")));
+    EXPECT_TRUE(
+        kt::pumpUntil([&] { return logged(QStringLiteral("corrupt")) || logged(QStringLiteral("set aside")); }));
     EXPECT_FALSE(QDir(kit::Paths::documents()).entryList({"quvan_b2c_city.db.corrupt-*"}).isEmpty());
 }

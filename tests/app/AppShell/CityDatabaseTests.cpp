@@ -360,10 +360,10 @@ TEST_F(CityDatabaseTest, AFileOfAnotherLayoutIsReplacedByTheTemplate)
 
 TEST_F(CityDatabaseTest, AWriterKilledMidBatchLeavesTheOldOrTheNewRows)
 {
-    for (const int afterMs : {0, 35, 80, 150}) {
-        SCOPED_TRACE(afterMs);
+    for (const int afterWrites : {0, 1, 3, 6}) {
+        SCOPED_TRACE(afterWrites);
         QTemporaryDir folder;
-        ASSERT_TRUE(runWriterAndKillIt("city", folder.path(), afterMs));
+        ASSERT_TRUE(runWriterAndKillIt("city", folder.path(), afterWrites));
         LogCapture log;
         auto db = kit::Sqlite::open(QString(folder.filePath("Documents/") + CityDatabase::fileName));
         ASSERT_TRUE(db);
@@ -439,7 +439,7 @@ TEST(StoreCrash, SettingsKilledMidWriteOpenWithWholeValues)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
         QTemporaryDir folder;
-        ASSERT_TRUE(runWriterAndKillIt("defaults", folder.path(), 40 + attempt * 37));
+        ASSERT_TRUE(runWriterAndKillIt("defaults", folder.path(), attempt * attempt * 40));
         auto defaults = kit::UserDefaults::open(folder.filePath("defaults.json"));
         const Value login = defaults->archivedObjectForKey("loginData");
         ASSERT_TRUE(login.isDictionary()) << "attempt " << attempt;
@@ -464,12 +464,11 @@ TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
     QElapsedTimer lifetime;
     lifetime.start();
     bool announced = false;
+    // The first write on disk, then each one after it.
     auto announce = [&] {
-        if (!announced) {
-            std::printf("WRITER-RUNNING\n");
-            std::fflush(stdout);
-            announced = true;
-        }
+        std::printf(announced ? "WRITER-WROTE\n" : "WRITER-RUNNING\n");
+        std::fflush(stdout);
+        announced = true;
     };
     if (mode == "city") {
         WebsitemanagementDao dao;
@@ -488,7 +487,7 @@ TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
             defaults->setObject(Value::array({generation, QString(4000, 'y')}), "record");
             // The writer thread saves on its own; the first values must be on disk before the
             // killer starts counting.
-            if (!announced && defaults->synchronize())
+            if (announced || defaults->synchronize())
                 announce();
         }
     } else if (mode == "objectstore") {

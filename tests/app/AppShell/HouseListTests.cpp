@@ -214,3 +214,36 @@ TEST_F(HouseListTest, ADamagedFileIsSetAsideAndStartedAfresh)
     EXPECT_TRUE(log.contains("is damaged"));
     EXPECT_EQ(setAsideCopies(store.path()).size(), 1);
 }
+
+TEST_F(HouseListTest, AListTableOfAnotherLayoutIsSetAsideAndStartedAfresh)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        int keptAside;
+    };
+    const Case cases[] = {
+        {"a list without most columns", "CREATE TABLE HouseList (isContrast integer, hid text, name text)", 1},
+        {"a list without the flag", "CREATE TABLE HouseList (hid text, name text, address text)", 1},
+        // Neither is another layout: the list comes with the first save, extra columns are fine.
+        {"other tables only", "CREATE TABLE notes (id integer)", 0},
+        {"a list with a column more",
+         "CREATE TABLE HouseList (isContrast integer,name text,hid text,address text,openingtime text,features "
+         "text,averageprice integer,imgurl text,yesmarket integer,tagtype integer,dcrc integer,video integer,htype "
+         "integer,hasdwell integer,hasoffice integer,hasshop integer,state integer,coord text,areaname text,addtime "
+         "text,business text,submittedtime text,extra text)",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDatabase(store.path());
+        ASSERT_TRUE(kit::Sqlite::open(store.path())->exec(c.sql));
+        LogCapture log;
+        saveAt(project("h1"), HouseListSQ::ContrastList);
+        saveAt(project("h2"), HouseListSQ::HistoryList);
+        EXPECT_EQ(hidsOf(store.readHouseContrastList()), QStringList{"h1"});
+        EXPECT_EQ(hidsOf(store.readHouseHistoryList()), QStringList{"h2"});
+        EXPECT_FALSE(log.contains("has no column named"));  // SQLite's refusal of the insert
+        EXPECT_EQ(setAsideCopies(store.path()).size(), c.keptAside);
+    }
+}

@@ -44,7 +44,7 @@ protected:
     {
         app = std::make_shared<AppDelegate>();
         kit::Application::shared().launch(app);
-        kt::pumpFor(50);
+        kt::settle();
     }
 
     std::shared_ptr<AppDelegate> app;
@@ -103,7 +103,7 @@ TEST_F(Launch, TheLocatedCityReachesTheHomeTabOnTheFirstStart)
         QString city;
     } rows[] = {{"39.904,116.407", QStringLiteral("北京")}, {"default", QStringLiteral("成都")}};
     for (const auto& row : rows) {
-        SettingsTest::SetUp();
+        clearSettings();
         qputenv("QUVAN_LOCATION", row.setting);
         launch();
         auto* nav = dynamic_cast<QVNavigationController*>(app->qvRootViewCtrl()->viewControllers()[0].get());

@@ -59,7 +59,7 @@ struct Stage {
         screen->view()->addSubview(bar);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
-        kt::pumpFor(10);
+        kt::settle();
     }
     ~Stage() { kit::Keyboard::endEditing(nullptr, true); }
 

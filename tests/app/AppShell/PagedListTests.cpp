@@ -156,7 +156,7 @@ protected:
         pager->attach(
             table, [this](const PagedList::Request& request) { fetched.push_back(request); },
             [this](Load load) { ++ended[load]; });
-        kt::pumpFor(10);
+        kt::settle();
     }
 
     void TearDown() override

@@ -209,7 +209,8 @@ public:
         auto* root = new kit::View(QRectF(0, 0, 320, 568));
         root->setBackgroundColor(QColor(255, 255, 255));
         for (int i = 0; i < 12; ++i) {
-            auto* thumb = new kit::ImageView(QRectF(8 + (i % 3) * 104, 72 + (i / 3) * 74, 96, 66));
+            const int row = i / 3, column = i % 3;
+            auto* thumb = new kit::ImageView(QRectF(8 + column * 104, 72 + row * 74, 96, 66));
             thumb->setImage(kit::Image::named(PBPhotoBrowser::kGroupPlaceholder));
             thumb->setClipsToBounds(true);
             thumb->setContentMode(kit::View::ContentMode::ScaleAspectFill);
@@ -463,7 +464,7 @@ TEST_F(PhotoBrowserTest, DoubleTapZoomsAndKeepsItOpenWhileASingleTapCloses)
         EXPECT_FALSE(browser->view()->superview() == nullptr);
         EXPECT_EQ(browser->view()->backgroundColor().alpha(), 0);
         EXPECT_FALSE(window->statusBar()->isHidden());
-        kt::pumpFor(10);
+        ASSERT_TRUE(kt::settle());
         EXPECT_FALSE(browser->toolbar());
         clock.advance(0.25);
         EXPECT_EQ(browser->view()->superview(), nullptr);

@@ -23,9 +23,9 @@
 #include <limits>
 #include <memory>
 
-using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
 using kit::testing::SampleServer;
+using kit::testing::settleWorkers;
 
 namespace {
 
@@ -161,8 +161,13 @@ TEST_F(PictureTest, TheImageViewLoadsTheSizedJpegAfterItsPlaceholder)
         QuvanExtentionImgV::qv_setImgVWithUrlStr(&view, nothing, 4, 1, QStringLiteral("default_img_640x428"));
         EXPECT_EQ(view.image().size(), placeholder.size());
     }
-    pumpFor(200);
-    EXPECT_EQ(server().requests().count(), 1);
+    // A picture asked for afterwards goes out behind anything those would have asked for.
+    kit::ImageView later;
+    QuvanExtentionImgV::qv_setImgVWithUrlStr(&later, address(QStringLiteral("upload/house/4.png")), 12, 1,
+                                             QStringLiteral("default_img_640x428"));
+    ASSERT_TRUE(pumpUntil([&] { return later.image().size() != placeholder.size(); }));
+    EXPECT_EQ(server().requests().count(), 2);
+    EXPECT_EQ(getsOf(QStringLiteral("upload/house/4_large.jpg")), 1);
 }
 
 TEST_F(PictureTest, TheImageViewRetriesAnAddressThatFailedBefore)
@@ -208,7 +213,13 @@ TEST_F(PictureTest, SavingDownloadsOnlyAMissingPictureOffTheMainThread)
 
     // Saved already: nothing is fetched and nobody is called.
     manager.saveImageWithUrlPath(address(path), SAVE_IMAGE_MODULE_PREFERENTIAL, handle);
-    pumpFor(500);
+    ASSERT_TRUE(settleWorkers());
+    // A picture saved afterwards is fetched behind anything that call would have fetched.
+    std::atomic<bool> otherSaved{false};
+    manager.saveImageWithUrlPath(address(QStringLiteral("upload/banner/2_medium.jpg")), SAVE_IMAGE_MODULE_PREFERENTIAL,
+                                 [&](bool ok) { otherSaved = ok; });
+    ASSERT_TRUE(pumpUntil([&] { return otherSaved.load(); }));
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(getsOf(path), 1);
 
@@ -304,7 +315,7 @@ TEST_F(PictureTest, SavingAnImageAndClearingTheFolder)
     EXPECT_FALSE(manager.hasSaveImageInDocument());
     bool cleared = false;
     manager.deleteSaveImageInDocument([&](bool) { cleared = true; });
-    pumpFor(200);
+    ASSERT_TRUE(settleWorkers());
     EXPECT_FALSE(cleared);  // nothing to clear: no call
 
     QImage pixels(40, 20, QImage::Format_RGB32);
@@ -328,7 +339,7 @@ TEST_F(PictureTest, SavingAnImageAndClearingTheFolder)
     EXPECT_EQ(back.size(), QSize(40, 20));
     EXPECT_NEAR(back.pixelColor(20, 10).blue(), 220, 4);
     manager.saveImageWithImage(image, QStringLiteral("a.jpg"), SAVE_IMAGE_MODULE_CASTING, handle);
-    pumpFor(300);
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(calls, 2);
 
     EXPECT_TRUE(manager.hasSaveImageInDocument());

@@ -157,3 +157,39 @@ TEST_F(RoomChoiceTest, AReplyFillsTheTablesAndConditionsAreBound)
     EXPECT_EQ(rooms.getAllHouseType().count(), 0);
     EXPECT_EQ(rooms.getAllHouseRoom().count(), 0);
 }
+
+TEST_F(RoomChoiceTest, AFileOfAnotherLayoutIsReplacedByTheShippedOne)
+{
+    struct Case {
+        const char* name;
+        const char* sql;  // nullptr: a zero-length file
+        int keptAside;
+    };
+    const Case cases[] = {
+        {"zero-length", nullptr, 0},
+        {"units without their id", "CREATE TABLE b2c_unit (id INTEGER PRIMARY KEY, Pid TEXT, UnitName TEXT)", 1},
+        {"no rooms",
+         "CREATE TABLE b2c_housetype (id INTEGER PRIMARY KEY, Summary TEXT, ApartmentId TEXT);"
+         "CREATE TABLE b2c_housedong (id INTEGER PRIMARY KEY, Pid TEXT, BuildingName TEXT, BuildingsId TEXT);"
+         "CREATE TABLE b2c_unit (id INTEGER PRIMARY KEY, Pid TEXT, UnitName TEXT, UnitId TEXT);"
+         "CREATE TABLE b2c_floor (id INTEGER PRIMARY KEY, pid TEXT, floorname TEXT, floorid TEXT)",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rooms.closeQuvanHouseChooseSqlite();
+        removeDatabase(rooms.getSqlitePath());
+        if (c.sql) {
+            ASSERT_TRUE(kit::Sqlite::open(rooms.getSqlitePath())->exec(c.sql));
+        } else {
+            QFile f(rooms.getSqlitePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        LogCapture log;
+        ASSERT_TRUE(rooms.insertSqliteData(reply()));
+        EXPECT_EQ(rooms.getAllHouseUnitWithWhereCondition(Value::dictionary({{"Pid", "72"}})).count(), 2);
+        EXPECT_EQ(rooms.getAllHouseRoom().count(), 0);
+        EXPECT_FALSE(log.contains("no such table"));
+        EXPECT_EQ(setAsideCopies(rooms.getSqlitePath()).size(), c.keptAside);
+    }
+}

@@ -186,10 +186,10 @@ TEST(ObjectStore, ADamagedFileIsSetAsideAndRebuilt)
 
 TEST(ObjectStore, AWriterKilledMidSaveLeavesOneWholeSave)
 {
-    for (const int afterMs : {0, 40, 120}) {
-        SCOPED_TRACE(afterMs);
+    for (const int afterWrites : {0, 2, 6}) {
+        SCOPED_TRACE(afterWrites);
         QTemporaryDir folder;
-        ASSERT_TRUE(runWriterAndKillIt("objectstore", folder.path(), afterMs));
+        ASSERT_TRUE(runWriterAndKillIt("objectstore", folder.path(), afterWrites));
         LogCapture log;
         ObjectStore store(folder.filePath("QuVan_C.sqlite"), kModel);
         const auto entries = store.fetch("ComUrlDicModel", {});

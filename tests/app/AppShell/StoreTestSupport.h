@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -89,9 +88,11 @@ inline QStringList setAsideCopies(const QString& path)
 
 // The writer that the crash tests kill: this test binary run again with only the disabled
 // helper test StoreCrashWriter.DISABLED_WritesUntilKilled (CityDatabaseTests.cpp), writing in a
-// loop into `folder` the way `mode` says. It prints a line once its first write is on disk; the
-// helper is killed with SIGKILL `afterMs` later. False when it never got that far.
-inline bool runWriterAndKillIt(const QString& mode, const QString& folder, int afterMs)
+// loop into `folder` the way `mode` says. It prints a line once its first write is on disk and
+// one after each further write; the helper is killed with SIGKILL once `afterWrites` further
+// writes were reported, so the kill lands in a later write, a different one for each count.
+// False when it never got that far.
+inline bool runWriterAndKillIt(const QString& mode, const QString& folder, int afterWrites)
 {
     QProcess writer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -105,14 +106,15 @@ inline bool runWriterAndKillIt(const QString& mode, const QString& folder, int a
     if (!writer.waitForStarted(30000))
         return false;
     QByteArray output;
-    while (!output.contains("WRITER-RUNNING") && writer.state() == QProcess::Running) {
+    const auto farEnough = [&] {
+        return output.contains("WRITER-RUNNING") && output.count("WRITER-WROTE") >= afterWrites;
+    };
+    while (!farEnough() && writer.state() == QProcess::Running) {
         if (!writer.waitForReadyRead(60000))
             break;
         output += writer.readAllStandardOutput();
     }
-    const bool running = output.contains("WRITER-RUNNING");
-    if (running)
-        QThread::msleep(static_cast<unsigned long>(afterMs));
+    const bool running = farEnough();
     writer.kill();  // SIGKILL
     writer.waitForFinished(30000);
     return running && writer.exitStatus() == QProcess::CrashExit;

@@ -33,7 +33,7 @@ struct Stage {
         window.addSubview(toggle);
         toggle->addTarget([this](kit::Control&) { ++changes; }, kit::Control::ValueChanged);
         window.makeKeyAndVisible();
-        kt::pumpFor(10);
+        kt::settle();
     }
 };
 

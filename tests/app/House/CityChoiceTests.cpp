@@ -174,7 +174,8 @@ TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
 
     page->mainTable->setContentOffset(QPointF(0, 0), false);
     kit::StatusHUD::dismiss();
-    kt::pumpFor(200);
+    ASSERT_TRUE(kt::settle());
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "city_choice");
 }
 

@@ -310,7 +310,7 @@ TEST_F(FilterPanel, ChoicesMeantForTheCommercialListChangeNothingHere)
     UserDefaults::writeUserDefaultObjectValue(QStringLiteral("1"), UserDefaultKey::BuildingDishScreening);
     kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kPriceChoiceNotification, Value("6千-7千"));
     kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kFeatureChoiceNotification, Value("地铁房"));
-    kt::pumpFor(200);
+    ASSERT_TRUE(kt::settleRequests());
     EXPECT_EQ(requestCount("newhouse/list"), requests);
     EXPECT_FALSE(list->pricekey());
     EXPECT_FALSE(list->featurekey());

@@ -85,7 +85,7 @@ protected:
     {
         open();
         ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
-        kt::pumpFor(50);
+        ASSERT_TRUE(kt::settle());
     }
 
     static void storeNews(int count, qint64 type = 1)
@@ -158,7 +158,7 @@ TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
     EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
 
     home->mainScrollView->setContentOffset(QPointF(0, 0), false);
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "home_tab");
 }
 
@@ -215,7 +215,7 @@ TEST_F(HomeTab, AFirstStartWithoutTheSiteListIsTriedAgainNextTime)
     EXPECT_FALSE(home->activityIndicator->isAnimating());
     EXPECT_FALSE(home->newsTable->isHidden());
     EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 8);
-    kt::pumpFor(100);
+    ASSERT_TRUE(kt::settleRequests());
     EXPECT_FALSE(firstRunDone());
     EXPECT_TRUE(WebsiteDao().selectWebsiteAll().empty());
 
@@ -286,7 +286,7 @@ TEST_F(HomeTab, OnlyANewerBuildIsOffered)
         QCoreApplication::setApplicationVersion(QString::fromLatin1(c.own));
         openAndSettle();
         ASSERT_TRUE(kt::pumpUntil([] { return !server().lastRequest(QStringLiteral("app/version")).isAbsent(); }));
-        kt::pumpFor(300);
+        ASSERT_TRUE(kt::settleRequests());
         EXPECT_EQ(home->updateAlert() != nullptr, c.alert);
         closeScreens();
         server().reset();
@@ -316,7 +316,7 @@ TEST_F(HomeTab, AVersionReplyWithoutAVersionOffersNothing)
     server().injectFault(QStringLiteral("app/version"), Fault::ResultFalse);
     openAndSettle();
     ASSERT_TRUE(kt::pumpUntil([] { return !server().lastRequest(QStringLiteral("app/version")).isAbsent(); }));
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::settleRequests());
     EXPECT_EQ(home->updateAlert(), nullptr);
 }
 
@@ -464,7 +464,7 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsTest::SetUp();
+        clearSettings();
         c.arrange();
         openAndSettle();
         ASSERT_TRUE(kt::tap(home->btn_my_adviser));

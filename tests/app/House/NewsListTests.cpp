@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -161,7 +162,7 @@ TEST_F(NewsTabs, OpeningAsksEveryTabForItsFirstPage)
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->typeLab->isHidden());
     EXPECT_FALSE(first->typeLab->image().isNull());
-    kt::pumpFor(500);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "news_daily");
 
     ASSERT_TRUE(kt::tap(news->tabButton(2)));
@@ -169,7 +170,7 @@ TEST_F(NewsTabs, OpeningAsksEveryTabForItsFirstPage)
         kt::pumpUntil([&] { return news->switchView_->contentScrollView()->contentOffset().x() == w; });
     ASSERT_TRUE(settled) << news->switchView_->contentScrollView()->contentOffset().x();
     idle(pages()[1]);
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "news_reviews");
 }
 
@@ -192,7 +193,7 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
     EXPECT_EQ(pageOf(server().lastRequest(QStringLiteral("new/guide"))), 1);
     ASSERT_TRUE(kt::pumpUntil([&] { return news->switchView_->contentScrollView()->contentOffset().x() == 2 * w; }));
     idle(pages()[2]);
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "news_guide");
 
     // A swipe from the guide tab to the information tab reloads that one.
@@ -204,7 +205,9 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
 
     // A tab tapped while the pager's indicator is still sliding after that swipe is where the pages stay.
     ASSERT_TRUE(kt::tap(news->tabButton(1)));
-    kt::pumpFor(2 * XLSwitchView::kIndicatorDuration * 1000 + 300);
+    // Both slides end (the swipe's first) and the pages come to rest.
+    EXPECT_TRUE(kt::pumpUntil([&] { return content->contentOffset().x() == 0 && !content->animationTarget(); }));
+    ASSERT_TRUE(kt::settle());
     EXPECT_EQ(content->contentOffset().x(), 0);
     EXPECT_TRUE(news->tabButton(1)->isSelected());
 
@@ -323,9 +326,10 @@ TEST_F(NewsTabs, ATappedRowIsHandedOnWithItsTab)
         kit::NotificationCenter::defaultCenter().addObserver(
             &listener, HouseNewsNotification::todetails,
             [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
-        // Once the list has settled, and apart from the tap before, so that the two do not make a
-        // double click.
-        kt::pumpFor(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        // Once the list has settled, and apart from the tap before (the taps' own clock, which
+        // double clicks are told by), so that the two do not make a double click.
+        ASSERT_TRUE(kt::settle());
+        QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
         page->mainTable->layoutIfNeeded();
         auto* cell = static_cast<HouseNewsCell*>(page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
         ASSERT_TRUE(cell);
@@ -350,13 +354,15 @@ TEST_F(NewsTabs, ALoadMoreOvertakenByARefreshIsDropped)
     openPage(4);
     const Value firstPage = page->rows().copy();
     // The load-more is slow; the refresh that follows answers first.
-    server().injectFault(QStringLiteral("new/info"), Fault::Delay, 1, 1.5);
+    server().injectFault(QStringLiteral("new/info"), Fault::Delay, 1, 30);
+    const int asked = requestsTo(QStringLiteral("new/info"));
     kit::RefreshFooter::of(page->mainTable)->beginRefreshing();
-    kt::pumpFor(100);
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(QStringLiteral("new/info")) == asked + 1; }));
     kit::RefreshHeader::of(page->mainTable)->beginRefreshing();
     idle(page.get());
     // The slow page arrives after the refresh has ended.
-    kt::pumpFor(2000);
+    server().advanceClock(30);
+    ASSERT_TRUE(kt::settleRequests());
     EXPECT_EQ(page->rows(), firstPage);
     EXPECT_EQ(page->pageIndex(), 1);
     EXPECT_EQ(tableRows(page.get()), static_cast<int>(firstPage.count()));

@@ -137,7 +137,7 @@ TEST_F(NewsArticle, APictureTapOpensTheBrowserOnThatPicture)
     const Value row = newsRow();
     auto page = article(row);
     ASSERT_TRUE(loaded(page));
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebVIew); }, 10000));
     kt::screenshot(window.get(), "news_article");
     const QString address = page->mainWebVIew->requestURL();
 
@@ -153,7 +153,9 @@ TEST_F(NewsArticle, APictureTapOpensTheBrowserOnThatPicture)
     ASSERT_TRUE(kt::pumpUntil([&] { return page->photoBrowser() != nullptr; }, 10000));
     auto browser = page->photoBrowser();
     EXPECT_EQ(browser->currentPhotoIndex(), 1u);
-    kt::pumpFor(300);
+    // The page stays: a round trip through it comes back after any navigation the link began.
+    evaluate(page->mainWebVIew, QStringLiteral("0"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     EXPECT_EQ(page->mainWebVIew->requestURL(), address);
     kt::screenshot(window.get(), "news_article_photos");
 }
@@ -201,7 +203,7 @@ TEST_F(NewsArticle, TheShareSendsTheArticleAndSaysHowItWent)
     row.set(QStringLiteral("content"), content);
     auto page = article(row);
     ASSERT_TRUE(loaded(page));
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebVIew); }, 10000));
 
     ASSERT_TRUE(kt::tap(page->shareButton()));
     ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
@@ -275,7 +277,7 @@ TEST_F(NewsArticle, ANewsTabRowOpensItsArticle)
     show(news);
     auto* daily = static_cast<HouseNewsViewController*>(news->switchView_->vcArray().front().get());
     ASSERT_TRUE(kt::pumpUntil([&] { return daily->rows().count() > 0; }, 20000));
-    kt::pumpFor(100);
+    ASSERT_TRUE(kt::settle());
     daily->mainTable->layoutIfNeeded();
     ASSERT_TRUE(kt::tap(daily->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
     navigation->finishTransition();
@@ -302,6 +304,6 @@ TEST_F(NewsArticle, TheDynamicPageShowsTheArticleWithoutTheAppsLinks)
             return !shown.empty() && shown.front().text == QStringLiteral("加载中...") && !kit::StatusHUD::isVisible();
         },
         30000));
-    kt::pumpFor(300);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebView); }, 10000));
     kt::screenshot(window.get(), "dynamic_page");
 }

@@ -22,7 +22,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using kit::testing::pumpFor;
 using kit::testing::pumpUntil;
 using kit::xmpp::Element;
 using kit::xmpp::Jid;
@@ -164,7 +163,7 @@ protected:
 TEST_F(ChatEngine, NobodySignedInAlertsOnceAndASignInLaterConnects)
 {
     app->chatDidSignIn();  // a sign-out before any chat: no engine, no alert
-    pumpFor(100);
+    ASSERT_TRUE(kit::testing::settle());
     EXPECT_FALSE(QVXMPPManager::hasSharedInstance());
     EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
 
@@ -256,7 +255,7 @@ TEST_F(ChatEngine, ASecondAccountGetsItsOfflineMessagesAndTheFirstNoLongerReceiv
     // Written while the second buyer is away: the server keeps it.
     consultant->send(
         QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("留言"), QStringLiteral("2026-03-01 09:00:00")));
-    pumpFor(300);
+    ASSERT_TRUE(xmpptest::roundTrip(*consultant));  // kept for the absent buyer
     signIn(second, kPassword);
     app->chatDidSignIn();
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
@@ -274,7 +273,9 @@ TEST_F(ChatEngine, ASecondAccountGetsItsOfflineMessagesAndTheFirstNoLongerReceiv
     consultant->send(QVXMPPManager::chatMessageStanza(wang, second, QStringLiteral("给第二位"),
                                                       QStringLiteral("2026-03-01 09:05:01")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
-    pumpFor(300);
+    // The server wrote the first buyer's message before the second's: had this device still
+    // been listening for the first, it would be read by now.
+    ASSERT_TRUE(kit::testing::settle());
     EXPECT_EQ(chat->received.back().content, QStringLiteral("给第二位"));
     EXPECT_TRUE(history(first, wang).empty());
     EXPECT_EQ(contents(history(second, wang)), (QStringList{QStringLiteral("留言"), QStringLiteral("给第二位")}));
@@ -298,10 +299,23 @@ TEST_F(ChatEngine, DelayedGroupMessagesAreDroppedAndLiveOnesDelivered)
         m.addTextChild(QStringLiteral("body"), text);
         consultant->send(m);
     };
+    // The room answers a join with the newcomer's own presence, and passes a message to every
+    // occupant, the sender too.
+    std::vector<Element> atConsultant;
+    QObject::connect(consultant.get(), &kit::xmpp::Client::presenceReceived,
+                     [&](const Element& p) { atConsultant.push_back(p); });
+    QObject::connect(consultant.get(), &kit::xmpp::Client::messageReceived,
+                     [&](const Element& m) { atConsultant.push_back(m); });
+    const auto consultantSaw = [&](const QString& name, const QString& body) {
+        return std::any_of(atConsultant.begin(), atConsultant.end(), [&](const Element& e) {
+            return e.name() == name && e.attribute(QStringLiteral("from")).startsWith(roomJid) &&
+                e.childText(QStringLiteral("body")) == body;
+        });
+    };
     join(*consultant, QStringLiteral("wang"));
-    pumpFor(300);
+    ASSERT_TRUE(pumpUntil([&] { return consultantSaw(QStringLiteral("presence"), QString()); }));
     say(QStringLiteral("earlier"));
-    pumpFor(300);
+    ASSERT_TRUE(pumpUntil([&] { return consultantSaw(QStringLiteral("message"), QStringLiteral("earlier")); }));
 
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     std::vector<Element> arrived;
@@ -347,9 +361,13 @@ TEST_F(ChatEngine, ReconnectsAfterTheServerRestartsAndStoresEachMessageOnce)
     consultant->send(
         QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("after"), QStringLiteral("2026-03-01 09:10:00")));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 2; }));
-    pumpFor(500);
-    EXPECT_EQ(contents(history(buyer, wang)), (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
-    EXPECT_EQ(chat->received.size(), 2u);
+    // A message sent after them arrives after them: a second copy of either would be in first.
+    consultant->send(
+        QVXMPPManager::chatMessageStanza(wang, buyer, QStringLiteral("last"), QStringLiteral("2026-03-01 09:11:00")));
+    ASSERT_TRUE(pumpUntil([&] { return contents(chat->received).contains(QStringLiteral("last")); }));
+    EXPECT_EQ(contents(history(buyer, wang)),
+              (QStringList{QStringLiteral("before"), QStringLiteral("after"), QStringLiteral("last")}));
+    EXPECT_EQ(chat->received.size(), 3u);
 }
 
 TEST_F(ChatEngine, WrongPasswordIsReportedOnceAndNotRetried)
@@ -360,8 +378,13 @@ TEST_F(ChatEngine, WrongPasswordIsReportedOnceAndNotRetried)
     int refusals = 0;
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     QObject::connect(&engine.xmppStream(), &kit::xmpp::Client::notAuthenticated, [&] { ++refusals; });
+    int retries = 0;
+    QObject::connect(&engine.xmppReconnect(), &kit::xmpp::Reconnect::willReconnect, [&] { ++retries; });
     ASSERT_TRUE(pumpUntil([&] { return refusals == 1; }));
-    pumpFor(1500);
+    // The refused stream stays open, unauthenticated; a retry could only be planned once it
+    // ended, and would be announced as it is planned.
+    ASSERT_TRUE(kit::testing::settle());
+    EXPECT_EQ(retries, 0);
     EXPECT_EQ(refusals, 1);
     EXPECT_FALSE(engine.isLogined());
     EXPECT_FALSE(engine.xmppStream().isAuthenticated());

@@ -52,14 +52,14 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     // The buyer's account exists with the stored hash (no registration from this side).
     kit::xmpp::Client client;
     client.setConfig(prosody.config(buyer, buyers.front()["password"].toString()));
+    // Until the server has made it, each attempt ends refused; the next starts when one has ended.
     ASSERT_TRUE(pumpUntil(
         [&] {
-            if (client.isDisconnected())
-                client.connectToServer();
-            kit::testing::pumpFor(200);
+            if (client.isDisconnected() && client.connectToServer())
+                pumpUntil([&] { return client.isOnline() || client.isDisconnected(); });
             return client.isOnline();
         },
-        30000));
+        120000));
     std::vector<Element> answers;
     std::vector<Element> others;
     QObject::connect(&client, &kit::xmpp::Client::messageReceived, [&](const Element& m) {

@@ -750,8 +750,8 @@ TEST(TableView, OddAnswersFromItsDataSourceDoNotBreakIt)
     odd.nullCells = false;
     odd.reloadInside = true;
     s.table->reloadData();
-    kt::pumpUntil([&] { return odd.reloadsAsked > 3; }, 2000);
-    kt::pumpFor(20);
+    ASSERT_TRUE(kt::pumpUntil([&] { return odd.reloadsAsked > 3; }));
+    ASSERT_TRUE(kt::settle());
     EXPECT_EQ(s.table->visibleCells().size(), 4u);
     removeLogSink(sink);
 

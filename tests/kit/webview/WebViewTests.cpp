@@ -137,6 +137,9 @@ protected:
         }
         ADD_FAILURE() << "no tap on " << qPrintable(id) << " reached the page";
     }
+    // One answer from the page's renderer: what the engine had to tell about the steps before
+    // (a navigation it started, a load that ended) was told before the answer comes back.
+    void roundTrip() { evaluate(QStringLiteral("0")); }
     // Waits until the delegate has been asked `count` times in all.
     bool waitForAsked(size_t count)
     {
@@ -235,7 +238,7 @@ TEST_F(WebViewTest, AppLinksReachTheDelegateAsThePageWroteThemAndMayBeRefused)
         EXPECT_EQ(recorder.asked[before].type, c.type) << qPrintable(c.expected);
     }
     // Refused: the page stayed where it was, and nothing failed.
-    kt::pumpFor(300);
+    roundTrip();
     EXPECT_EQ(recorder.asked.size(), std::size(cases) + 1);
     EXPECT_EQ(recorder.events, (QStringList{"start", "finish"}));
     EXPECT_EQ(evaluate(QStringLiteral("location.href")), Value(url));
@@ -300,7 +303,7 @@ TEST_F(WebViewTest, RefusingALoadIsNotAFailure)
     web->loadHTMLString(QStringLiteral("<p>never shown</p>"));
     ASSERT_TRUE(waitForAsked(2));
     EXPECT_EQ(recorder.asked[1].url, u"about:blank");
-    kt::pumpFor(500);
+    roundTrip();
     EXPECT_TRUE(recorder.events.isEmpty());
     EXPECT_FALSE(web->isLoading());
 
@@ -315,7 +318,7 @@ TEST_F(WebViewTest, RefusingALoadIsNotAFailure)
     tapElement(QStringLiteral("next"));
     ASSERT_TRUE(waitForAsked(asked + 1));
     EXPECT_EQ(recorder.asked.back().url, pageUrl(kNextPage));
-    kt::pumpFor(500);
+    roundTrip();
     EXPECT_EQ(recorder.events, (QStringList{"start", "finish"}));
     EXPECT_EQ(evaluate(QStringLiteral("document.title")), Value(u"网页视图检查"));
     EXPECT_FALSE(web->isLoading());
@@ -345,7 +348,10 @@ TEST_F(WebViewTest, TimeOutAndStopEndALoadWithAFailure)
     ASSERT_TRUE(kt::pumpUntil([&] { return web->isLoading(); }));
     web->stopLoading();
     EXPECT_EQ(recorder.events.mid(2), (QStringList{"start", QStringLiteral("fail %1").arg(WebView::Cancelled)}));
-    kt::pumpFor(500);
+    // The engine's own word on the stop, and the held page once the server sends it, are not
+    // a second end.
+    server.advanceClock(10);
+    roundTrip();
     EXPECT_EQ(recorder.events.size(), 4);
     server.reset();
 
@@ -471,8 +477,6 @@ TEST_F(WebViewTest, GoingAwayFromInsideItsOwnCallbacksIsSafe)
     web->setDelegate(&closer);
     web->loadRequest(pageUrl(kCheckPage));
     ASSERT_TRUE(kt::pumpUntil([&] { return closer.view == nullptr; }, 30000));
-    kt::pumpFor(500);
-    EXPECT_FALSE(closer.scriptAnswered);
 
     // One that closes while asked about a link.
     auto* second = new WebView(QRectF(0, 20, 320, 548));
@@ -496,5 +500,18 @@ TEST_F(WebViewTest, GoingAwayFromInsideItsOwnCallbacksIsSafe)
     ASSERT_TRUE(kt::pumpUntil([&] { return refuser.events.contains(u"finish"); }, 30000));
     second->evaluateJavaScript(QStringLiteral("document.getElementById('testapp').click()"));
     ASSERT_TRUE(kt::pumpUntil([&] { return refuser.view == nullptr; }));
-    kt::pumpFor(300);
+
+    // A page loaded afterwards, and a script of it, end after anything the closed views still
+    // had coming: the script the first one ran never answers.
+    auto* third = new WebView(QRectF(0, 20, 320, 548));
+    window.addSubview(third);
+    Recorder after;
+    third->setDelegate(&after);
+    third->loadHTMLString(QStringLiteral("<p>after</p>"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return after.events.contains(u"finish"); }, 30000));
+    bool answered = false;
+    third->evaluateJavaScript(QStringLiteral("document.body.textContent"), [&](const Value&) { answered = true; });
+    ASSERT_TRUE(kt::pumpUntil([&] { return answered; }));
+    EXPECT_FALSE(closer.scriptAnswered);
+    third->setDelegate(nullptr);
 }

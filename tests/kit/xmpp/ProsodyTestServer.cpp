@@ -130,4 +130,16 @@ std::unique_ptr<kit::xmpp::Client> onlineClient(const kit::xmpp::ClientConfig& c
     return client;
 }
 
+bool roundTrip(kit::xmpp::Client& client)
+{
+    kit::xmpp::Element iq(QStringLiteral("iq"), kit::xmpp::ns::client);
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
+    iq.setAttribute(QStringLiteral("to"), client.boundJid().domain());
+    iq.addChild(kit::xmpp::Element(QStringLiteral("query"), QStringLiteral("http://jabber.org/protocol/disco#info")));
+    auto answered = std::make_shared<bool>(false);
+    if (!client.sendIq(iq, [answered](const kit::xmpp::Element&) { *answered = true; }))
+        return false;
+    return kit::testing::pumpUntil([answered] { return *answered; });
+}
+
 }  // namespace xmpptest

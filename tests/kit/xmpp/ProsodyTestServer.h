@@ -51,4 +51,10 @@ private:
 // A client that is online (registered, connected, authenticated, bound), for the tests' peers.
 std::unique_ptr<kit::xmpp::Client> onlineClient(const kit::xmpp::ClientConfig& config);
 
+// Asks the server something and waits for the answer. The server handles one stream's stanzas in
+// order, so by then everything the client sent before has been handled (routed, stored for an
+// absent user) and everything the server had sent the client before has been read: a test that
+// checks that nothing more arrives waits for this instead of for a while.
+bool roundTrip(kit::xmpp::Client& client);
+
 }  // namespace xmpptest

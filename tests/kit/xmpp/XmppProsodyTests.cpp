@@ -289,6 +289,8 @@ TEST(XmppProsody, ReconnectsAfterTheServerRestartsAndReceivesAgain)
     ASSERT_TRUE(client->isOnline());
     Reconnect reconnect(*client);
     reconnect.initialDelay = 0.2;
+    std::vector<double> delays;
+    QObject::connect(&reconnect, &Reconnect::willReconnect, [&](double seconds) { delays.push_back(seconds); });
     int sessions = 0;
     std::vector<QString> bodies;
     QObject::connect(client.get(), &Client::sessionStarted, [&] {
@@ -301,8 +303,12 @@ TEST(XmppProsody, ReconnectsAfterTheServerRestartsAndReceivesAgain)
     ASSERT_TRUE(server->stop());
     ASSERT_TRUE(pumpUntil([&] { return client->isDisconnected(); }));
     EXPECT_FALSE(client->lastError().isEmpty());
-    kit::testing::pumpFor(1000);  // attempts fail while it is down, backing off
-    EXPECT_GE(reconnect.attempts(), 1);
+    // Attempts fail while it is down, each waiting twice as long as the one before.
+    ASSERT_TRUE(pumpUntil([&] { return delays.size() >= 3; }));
+    EXPECT_GE(reconnect.attempts(), 2);
+    EXPECT_DOUBLE_EQ(delays[0], 0.2);
+    EXPECT_DOUBLE_EQ(delays[1], 0.4);
+    EXPECT_DOUBLE_EQ(delays[2], 0.8);
     ASSERT_TRUE(server->start());
     ASSERT_TRUE(pumpUntil([&] { return sessions == 1; }, 30000));
 
@@ -310,11 +316,16 @@ TEST(XmppProsody, ReconnectsAfterTheServerRestartsAndReceivesAgain)
     ASSERT_TRUE(consultant->isOnline());
     consultant->send(chat(client->boundJid(), QStringLiteral("after the restart")));
     ASSERT_TRUE(pumpUntil([&] { return !bodies.empty(); }));
-    kit::testing::pumpFor(300);
-    EXPECT_EQ(bodies, std::vector<QString>{QStringLiteral("after the restart")});
+    // The consultant's next message comes behind any second copy of the first.
+    consultant->send(chat(client->boundJid(), QStringLiteral("and again")));
+    ASSERT_TRUE(pumpUntil([&] { return bodies.size() >= 2; }));
+    EXPECT_EQ(bodies, (std::vector<QString>{QStringLiteral("after the restart"), QStringLiteral("and again")}));
 
     // A disconnection asked for is not undone.
+    const std::size_t planned = delays.size();
     client->disconnectFromServer();
-    kit::testing::pumpFor(600);
+    ASSERT_TRUE(pumpUntil([&] { return client->isDisconnected(); }));
+    ASSERT_TRUE(kit::testing::settle());  // an attempt would be planned as the stream ends
+    EXPECT_EQ(delays.size(), planned);
     EXPECT_TRUE(client->isDisconnected());
 }
