@@ -48,6 +48,12 @@ const std::vector<kit::SqliteTable>& schema()
     return tables;
 }
 
+// The first save makes the table, so before it there is nothing to read (and nothing to warn of).
+bool hasList(kit::Sqlite& db)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HouseList'")).empty();
+}
+
 // The null-safe text rule of the store: the value's text, or the empty text.
 QString safeText(const Value& value)
 {
@@ -140,6 +146,8 @@ kit::Value HouseListSQ::readHouseContrastList()
     auto db = openDatabase();
     if (!db)
         return Value();
+    if (!hasList(*db))
+        return Value::array();
     // Saves within one second share their time; the later row comes first among them.
     return Value::array(
         db->query(QStringLiteral("SELECT * FROM HouseList WHERE isContrast = 1 order by addtime desc, rowid desc")));
@@ -147,7 +155,7 @@ kit::Value HouseListSQ::readHouseContrastList()
 
 void HouseListSQ::deleteHistory(const QString& hid)
 {
-    if (auto db = openDatabase())
+    if (auto db = openDatabase(); db && hasList(*db))
         db->update(QStringLiteral("DELETE FROM HouseList WHERE isContrast = 3 AND hid = ?"), {Value(hid)});
 }
 
@@ -156,5 +164,7 @@ kit::Value HouseListSQ::readHouseHistoryList()
     auto db = openDatabase();
     if (!db)
         return Value();
+    if (!hasList(*db))
+        return Value::array();
     return Value::array(db->query(QStringLiteral("SELECT * FROM HouseList WHERE isContrast = 3 ORDER BY rowid DESC")));
 }
