@@ -43,12 +43,12 @@ RequestFraming::Phase RequestFraming::refuse(const QString& error, int status)
     return phase_;
 }
 
-bool RequestFraming::takeLine(QByteArrayView* bytes, QByteArray* line, qsizetype limit)
+bool RequestFraming::takeLine(QByteArrayView* bytes, QByteArray* line, qsizetype limit, int status)
 {
     const qsizetype newline = bytes->indexOf('\n');
     const QByteArrayView part = newline < 0 ? *bytes : bytes->first(newline);
     if (buffer_.size() + part.size() > limit) {
-        refuse(QStringLiteral("a line or head over %1 bytes").arg(limit), limit == kMaxHeadBytes ? 431 : 400);
+        refuse(QStringLiteral("a line or head over %1 bytes").arg(limit), status);
         return false;
     }
     buffer_.append(part);
@@ -79,7 +79,7 @@ RequestFraming::Phase RequestFraming::feed(QByteArrayView bytes)
             QByteArray line;
             // The head's lines count together against its limit.
             const qsizetype before = bytes.size();
-            const bool complete = takeLine(&bytes, &line, kMaxHeadBytes - head_.bytes);
+            const bool complete = takeLine(&bytes, &line, headRoom(), 431);
             head_.bytes += before - bytes.size();
             if (phase_ == Phase::Refused)
                 return phase_;
@@ -129,7 +129,7 @@ RequestFraming::Phase RequestFraming::feed(QByteArrayView bytes)
             case BodyKind::Trailer: {
                 QByteArray line;
                 const qsizetype before = bytes.size();
-                const bool complete = takeLine(&bytes, &line, kMaxHeadBytes - head_.bytes);
+                const bool complete = takeLine(&bytes, &line, headRoom(), 431);
                 head_.bytes += before - bytes.size();
                 if (!complete)
                     break;

@@ -57,7 +57,10 @@ private:
 
     Phase refuse(const QString& error, int status = 400);
     // A whole line, without its CR LF, when one has arrived; false while it has not (or refused).
-    bool takeLine(QByteArrayView* bytes, QByteArray* line, qsizetype limit);
+    // `limit` bounds the whole line, the part already buffered from earlier reads included.
+    bool takeLine(QByteArrayView* bytes, QByteArray* line, qsizetype limit, int status = 400);
+    // What a head or trailer line may still hold: head_.bytes already counts the buffered part.
+    qsizetype headRoom() const { return kMaxHeadBytes - head_.bytes + buffer_.size(); }
     // False when the head's reading stops here (refused or upgraded).
     bool readHeadLine(const QByteArray& line);
     void finishRequest();

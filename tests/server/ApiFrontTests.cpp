@@ -261,6 +261,9 @@ TEST(ApiFront, RequestFramingFollowsEachRequestAndRefusesAmbiguousOnes)
          "X-Sum: 1\r\n\r\nGET / HTTP/1.1\r\n\r\n",
          Phase::Idle, 2},
         {"half a head", "GET / HTTP/1.1\r\nHost: x\r\n", Phase::Head, 0},
+        // Over half the head's limit, so a line that comes in pieces is counted once, not twice.
+        {"a long request line within the head's limit",
+         "GET /" + QByteArray(RequestFraming::kMaxHeadBytes * 3 / 4, 'a') + " HTTP/1.1\r\n\r\n", Phase::Idle, 1},
         {"a body still to come", "POST /a HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", Phase::Body, 0},
         {"a WebSocket upgrade",
          "GET /push HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n\r\n\x81", Phase::Upgraded, 1},
