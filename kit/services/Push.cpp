@@ -71,8 +71,15 @@ void openChannel()
     if (s.channel || !QCoreApplication::instance())
         return;
     const QString id = Push::registrationID();
-    // Parented to the application, so the channel goes with it at the end of the run.
+    // Parented to the application, so the channel goes with it at the end of the run; closed
+    // while the application still stands, since closing its socket wakes the network's TLS
+    // setup, which needs the application.
     auto* channel = new PushChannel(PushChannel::channelUrl(serverRoot(), id), QCoreApplication::instance());
+    static const bool closedAtExit = [] {
+        qAddPostRoutine([] { delete pushState().channel.data(); });
+        return true;
+    }();
+    Q_UNUSED(closedAtExit);
     channel->onOpen = [id] {
         NotificationCenter& center = NotificationCenter::defaultCenter();
         center.post(Push::kNetworkDidSetup);
