@@ -16,6 +16,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/MapView.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ protected:
     {
         ListScreenTest::SetUp();
         kit::UrlOpener::clearOpened();
+        // The app's own tiles, as it sets them at launch, so that the map shows the city.
+        kit::MapView::setDefaultTileUrlTemplate(server().root() + QStringLiteral("map/tile/{z}/{x}/{y}.png"));
     }
 
     void TearDown() override
@@ -38,6 +41,7 @@ protected:
         for (kit::Alert* alert : kit::Alert::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         ListScreenTest::TearDown();
+        kit::MapView::setDefaultTileUrlTemplate(QString());
     }
 
     static Value detailOf(const QString& hid, int htype)
@@ -105,11 +109,12 @@ protected:
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath(path));
     }
 
-    // Whether a web view shows something other than its white ground (the engine paints later
-    // than it reports a page loaded).
+    // Whether a web view shows a page: more than one colour, something other than its white
+    // ground (the engine paints later than it reports a page loaded, and a view not drawn yet
+    // shows one flat colour).
     static bool painted(kit::View* view)
     {
-        if (!view || view->isHidden())
+        if (!view || view->isHidden() || !kt::painted(view))
             return false;
         const QImage image = view->grab().toImage();
         for (int y = 0; y < image.height(); y += 4)
@@ -195,6 +200,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     ASSERT_TRUE(page->coordinate().has_value());
     EXPECT_EQ(page->mapView()->annotations().size(), 1u);
     EXPECT_TRUE(map->gpsBtn->isEnabled());
+    // The server's tiles around the project cover the map's squares.
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
 
     auto* chart = cellAt<UIChartWebViewCell>(page.get(), 8);
     ASSERT_TRUE(chart);
@@ -211,10 +218,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     ASSERT_TRUE(same);
     EXPECT_DOUBLE_EQ(same->scrollView->contentSize().width(), d["equalhouse"].count() * 202.0);
 
-    // The site plan loads once the chart is drawn.
-    EXPECT_TRUE(kt::pumpUntil(
-        [&] { return !page->profileWebView()->requestURL().isEmpty() && !page->profileWebView()->isLoading(); },
-        60000));
+    // The site plan loads once the chart is drawn (its address is set before its load begins).
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }, 60000));
 
     // The page scrolled through all its sections.
     kit::TableView* table = page->detailTable();
@@ -228,13 +233,20 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
         table->layoutIfNeeded();
         kt::settle();
         picturesShown();
-        // The two web views, when in view, are painted before the picture is taken.
+        // The two web views, when in view, are painted before the picture is taken, and the map
+        // has its tiles.
+        auto inView = [](kit::View* view) {
+            return view->isVisible() &&
+                view->convertRectToView(view->bounds(), nullptr).intersects(QRectF(0, 64, 320, 460));
+        };
         for (kit::View* web :
              {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
-            const QRectF inWindow = web->convertRectToView(web->bounds(), nullptr);
-            if (web->isVisible() && inWindow.intersects(QRectF(0, 64, 320, 460))) {
+            if (inView(web)) {
                 EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }, 30000));
             }
+        }
+        if (inView(page->mapView())) {
+            EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
         }
         kt::screenshot(window.get(), QStringLiteral("project_page_rich_%1").arg(++shot));
         if (top >= table->maximumContentOffset().y())
