@@ -185,7 +185,9 @@ void TileLoader::lookOnDisk(const std::shared_ptr<Pending>& pending)
         d_->swept = true;
         d_->disk.run([folder, now] { cachefiles::removeOlderThan(folder, now, kMaxDiskAgeSeconds); });
     }
-    d_->disk.run([this, weak = std::weak_ptr<State>(d_), pending, path, now] {
+    // The worker holds the request weakly: what it holds may only go on the main thread.
+    const QString key = keyOf(pending->url);
+    d_->disk.run([this, weak = std::weak_ptr<State>(d_), looking = std::weak_ptr<Pending>(pending), key, path, now] {
         QByteArray tile;
         if (const std::optional<double> storedAt = cachefiles::storedAt(path)) {
             QFile file(path);
@@ -197,10 +199,10 @@ void TileLoader::lookOnDisk(const std::shared_ptr<Pending>& pending)
             if (tile.isEmpty())
                 QFile::remove(path);
         }
-        auto found = [this, weak, pending](const QImage& image) {
-            dispatch::main([this, weak, pending, image] {
+        auto found = [this, weak, looking, key](const QImage& image) {
+            dispatch::main([this, weak, looking, key, image] {
                 if (!weak.expired())
-                    foundOnDisk(pending, image);
+                    foundOnDisk(key, looking, image);
             });
         };
         if (tile.isEmpty()) {
@@ -212,11 +214,11 @@ void TileLoader::lookOnDisk(const std::shared_ptr<Pending>& pending)
     });
 }
 
-void TileLoader::foundOnDisk(const std::shared_ptr<Pending>& pending, const QImage& image)
+void TileLoader::foundOnDisk(const QString& key, const std::weak_ptr<Pending>& looking, const QImage& image)
 {
-    const QString key = keyOf(pending->url);
+    const std::shared_ptr<Pending> pending = looking.lock();
     const auto found = d_->pending.find(key);
-    if (found == d_->pending.end() || found->second != pending) {
+    if (!pending || found == d_->pending.end() || found->second != pending) {
         // Nobody waits for it any more; it is kept for the next map that shows it.
         if (!image.isNull())
             d_->remember(key, image);

@@ -78,7 +78,7 @@ private:
     ~TileLoader();
 
     void lookOnDisk(const std::shared_ptr<Pending>& pending);
-    void foundOnDisk(const std::shared_ptr<Pending>& pending, const QImage& image);
+    void foundOnDisk(const QString& key, const std::weak_ptr<Pending>& looking, const QImage& image);
     void startWaiting();
     void start(const std::shared_ptr<Pending>& pending);
     void downloaded(const QString& key, const QImage& image, const QByteArray& bytes);
