@@ -72,16 +72,7 @@ void ApartmentPicCell::setPhotos()
 {
     if (!mScroll)
         return;
-    // The strip of the last call goes whole, so no card of other unit types stays behind.
-    if (strip_) {
-        strip_->removeFromSuperview();
-        strip_->deleteLater();
-    }
-    kit::View* content = createContentView();
-    strip_ = content;
-    mScroll->setContentSize(content->frame().size());
-    mScroll->setContentOffset(QPointF(0, 0));
-    mScroll->addSubview(content);
+    UnitTypeStrip::replaceStrip(mScroll, strip_, createContentView(), true);
 }
 
 kit::View* ApartmentPicCell::createContentView()
@@ -113,18 +104,9 @@ kit::View* ApartmentPicCell::createContentView()
         caption(card, QRectF(146, 152, 60, 20), QStringLiteral("%1m²").arg(row["area"].intValue()),
                 AppStyle::Colour::muted, Qt::AlignCenter);
 
-        auto* button = new kit::Button(QRectF(0, 0, kCardWidth, kCardHeight));
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Highlighted);
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Selected);
-        button->setTag(kFirstCardTag + static_cast<int>(i));
-        QPointer<ApartmentPicCell> guard(this);
-        button->addTarget(
-            [guard](kit::Control& sender) {
-                if (guard)
-                    guard->selectHouseType(static_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
-        card->addSubview(button);
+        UnitTypeStrip::cardButton(card, QRectF(0, 0, kCardWidth, kCardHeight), kFirstCardTag + static_cast<int>(i),
+                                  UnitTypeStrip::Pressed::Glass, this,
+                                  [this](kit::Button* sender) { selectHouseType(sender); });
         content->addSubview(card);
     }
     return content;
@@ -132,11 +114,10 @@ kit::View* ApartmentPicCell::createContentView()
 
 void ApartmentPicCell::selectHouseType(kit::Button* sender)
 {
-    const kit::Value list = rows();
-    const qsizetype index = sender->tag() - kFirstCardTag;
-    if (index < 0 || index >= list.count())
+    const std::optional<kit::Value> tapped = UnitTypeStrip::tappedRow(rows(), sender, kFirstCardTag);
+    if (!tapped)
         return;
-    const kit::Value row = list.at(index);
+    const kit::Value& row = *tapped;
     auto page = std::make_shared<HouseModelDetailViewController>();
     page->setHid(CellText::changeString(row["aid"]));
     page->setGetDic(row);

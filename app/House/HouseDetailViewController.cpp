@@ -571,6 +571,7 @@ bool HouseDetailViewController::shouldStartLoadWithRequest(kit::WebView& webView
 
 void HouseDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
 {
+    sitePlanLoaded_ = sitePlanLoaded_ || webView.tag() == kSitePlanTag;
     if (webView.tag() == kSitePlanTag || &webView != chartWebView_.data())
         return;
     QPointer<HouseDetailViewController> self(this);

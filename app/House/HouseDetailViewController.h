@@ -147,6 +147,8 @@ public:
     QStringList pictures() const { return pictures_; }
     // Whether the chart page has drawn the series it was handed.
     bool chartDrawn() const { return chartDrawn_; }
+    // Whether the site plan's page has finished loading.
+    bool sitePlanLoaded() const { return sitePlanLoaded_; }
     std::shared_ptr<PBPhotoBrowser> photoBrowser() const { return photoBrowser_.lock(); }
 
     // kit::TableViewDataSource
@@ -233,5 +235,6 @@ private:
     std::array<QPointer<kit::View>, HouseDetailSectionModel::kSections> headers_;
     kit::View* reusableHeader(int section, double height);
     bool chartDrawn_ = false;
+    bool sitePlanLoaded_ = false;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };

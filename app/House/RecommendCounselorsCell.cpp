@@ -54,15 +54,7 @@ void RecommendCounselorsCell::counselorsCellSetPhotos()
 {
     if (!mScroll)
         return;
-    // Strips are not stacked: the one shown is the one the taps index.
-    if (strip_) {
-        strip_->removeFromSuperview();
-        strip_->deleteLater();
-    }
-    kit::View* content = createContentView();
-    strip_ = content;
-    mScroll->setContentSize(content->frame().size());
-    mScroll->addSubview(content);
+    UnitTypeStrip::replaceStrip(mScroll, strip_, createContentView(), false);
 }
 
 kit::View* RecommendCounselorsCell::createContentView()
@@ -91,21 +83,11 @@ kit::View* RecommendCounselorsCell::createContentView()
         name->setTextColor(AppStyle::Colour::body);
         name->setBackgroundColor(AppStyle::Colour::clear);
 
-        auto* button = new kit::Button(QRectF(0, 0, kItemWidth, kItemHeight));
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Highlighted);
-        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Selected);
-        button->setTag(kFirstItemTag + static_cast<int>(i));
-        QPointer<RecommendCounselorsCell> guard(this);
-        button->addTarget(
-            [guard](kit::Control& sender) {
-                if (guard)
-                    guard->selectHouse(static_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
-
         item->addSubview(portrait);
         item->addSubview(name);
-        item->addSubview(button);
+        UnitTypeStrip::cardButton(item, QRectF(0, 0, kItemWidth, kItemHeight), kFirstItemTag + static_cast<int>(i),
+                                  UnitTypeStrip::Pressed::Glass, this,
+                                  [this](kit::Button* sender) { selectHouse(sender); });
         content->addSubview(item);
     }
     return content;
@@ -113,10 +95,9 @@ kit::View* RecommendCounselorsCell::createContentView()
 
 void RecommendCounselorsCell::selectHouse(kit::Button* sender)
 {
-    const kit::Value list = rows();
-    const qsizetype index = sender->tag() - kFirstItemTag;
-    if (index < 0 || index >= list.count())
+    const std::optional<kit::Value> tapped = UnitTypeStrip::tappedRow(rows(), sender, kFirstItemTag);
+    if (!tapped)
         return;
     if (auto delegate = delegate_.lock())
-        delegate->counselorsSelectPersonUsername(CellText::changeString(list.at(index)["username"]));
+        delegate->counselorsSelectPersonUsername(CellText::changeString((*tapped)["username"]));
 }

@@ -110,18 +110,9 @@ void RecommendHousesCell::recommendHousesCellSetPhotos()
 {
     if (!mScroll)
         return;
-    // A reused cell gets the strip of its new projects: the cards a tap finds by their tag must
-    // be the ones on screen.
-    if (strip_) {
-        strip_->removeFromSuperview();
-        strip_->deleteLater();
-    }
     kit::View* content = createContentView();
     content->setTag(kStripTag);
-    strip_ = content;
-    mScroll->setContentSize(content->frame().size());
-    mScroll->setContentOffset(QPointF(0, 0));
-    mScroll->addSubview(content);
+    UnitTypeStrip::replaceStrip(mScroll, strip_, content, true);
 }
 
 kit::View* RecommendHousesCell::createContentView()
@@ -150,16 +141,9 @@ kit::View* RecommendHousesCell::createContentView()
         card->addSubview(price);
         caption(card, QRectF(0, 150, 200, 20), CellText::changeString(row["address"]), AppStyle::Colour::muted);
 
-        auto* button = new kit::Button(QRectF(0, 0, kCardWidth, kCardHeight));
-        button->setTag(kFirstCardTag + static_cast<int>(i));
-        QPointer<RecommendHousesCell> guard(this);
-        button->addTarget(
-            [guard](kit::Control& sender) {
-                if (guard)
-                    guard->selectHouse(static_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
-        card->addSubview(button);
+        UnitTypeStrip::cardButton(card, QRectF(0, 0, kCardWidth, kCardHeight), kFirstCardTag + static_cast<int>(i),
+                                  UnitTypeStrip::Pressed::Plain, this,
+                                  [this](kit::Button* sender) { selectHouse(sender); });
         content->addSubview(card);
     }
     return content;
@@ -167,11 +151,10 @@ kit::View* RecommendHousesCell::createContentView()
 
 void RecommendHousesCell::selectHouse(kit::Button* sender)
 {
-    const kit::Value list = rows();
-    const qsizetype index = sender->tag() - kFirstCardTag;
-    if (index < 0 || index >= list.count())
+    const std::optional<kit::Value> tapped = UnitTypeStrip::tappedRow(rows(), sender, kFirstCardTag);
+    if (!tapped)
         return;
-    const kit::Value row = list.at(index);
+    const kit::Value& row = *tapped;
     kit::ViewController* host = nullptr;
     if (flag_ == 1)
         host = UnitTypeStrip::nearest<HouseDetailViewController>(this);

@@ -1,5 +1,6 @@
 #include "ImageLoader.h"
 
+#include "CacheFiles.h"
 #include "NetworkAccess.h"
 
 #include "kit/foundation/Clock.h"
@@ -9,13 +10,9 @@
 
 #include <QBuffer>
 #include <QCache>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -25,9 +22,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -46,11 +41,6 @@ Error makeError(int code, const QString& description, const Value& userInfo = Va
     e.localizedDescription = description;
     e.userInfo = userInfo;
     return e;
-}
-
-double secondsOf(const QDateTime& time)
-{
-    return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
 }
 
 // A picture ready to draw: opaque and premultiplied pictures as they are, anything else
@@ -96,20 +86,6 @@ QString sizedKey(const QString& key, const QSize& pixelSize)
     return pixelSize.isEmpty() ? key : key + QStringLiteral("#%1x%2").arg(pixelSize.width()).arg(pixelSize.height());
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, double storedAt)
-{
-    if (!Paths::ensureDirectory(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    // The file's time is when it was stored on the process clock, which is what its age is
-    // measured against (tests move that clock by days).
-    file.setFileTime(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(storedAt * 1000.0)),
-                     QFileDevice::FileModificationTime);
-    return file.commit();
-}
-
 }  // namespace
 
 // Outside the anonymous namespace: the loader's own state (a class with linkage) holds it.
@@ -132,7 +108,7 @@ struct ImageLoader::Download {
 
 struct ImageLoader::State {
     QPointer<QNetworkAccessManager> manager;
-    QPointer<QThreadPool> io;
+    cachefiles::SerialWorker io;
     QCache<QString, ImageLoaderMemoryEntry> memory{static_cast<qsizetype>(kMemoryCacheBytes / 1024)};
     QHash<QString, std::shared_ptr<Download>> downloads;  // waiting, running or decoding
     std::deque<std::shared_ptr<Download>> waiting;
@@ -151,14 +127,7 @@ struct ImageLoader::State {
     // The disk cache's one worker: reads, writes and sweeps run in the order they were asked
     // for, so a read sees an earlier write, a clear follows the writes before it, and loads
     // that miss reach the download queue in the order they were made.
-    void onDisk(std::function<void()> work)
-    {
-        if (!io) {
-            io = new QThreadPool(QCoreApplication::instance());
-            io->setMaxThreadCount(1);
-        }
-        io->start(std::move(work));
-    }
+    void onDisk(std::function<void()> work) { io.run(std::move(work)); }
 };
 
 void ImageLoader::Operation::cancel()
@@ -343,9 +312,8 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
     d_->onDisk([path, now, shown, arrived] {
         QByteArray bytes;
         double storedAt = 0;
-        const QFileInfo info(path);
-        if (info.isFile()) {
-            storedAt = secondsOf(info.lastModified());
+        if (const std::optional<double> stored = cachefiles::storedAt(path)) {
+            storedAt = *stored;
             QFile file(path);
             if (now - storedAt > kMaxCacheAgeSeconds)
                 file.remove();
@@ -382,7 +350,7 @@ void ImageLoader::saveOriginal(const QUrl& url, const QString& path, std::functi
              d_->onDisk([source, path, now, report] {
                  QFile file(source);
                  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                 const bool written = !bytes.isEmpty() && writeFile(path, bytes, now);
+                 const bool written = !bytes.isEmpty() && cachefiles::write(path, bytes, now);
                  if (!written)
                      log(QStringLiteral("ImageLoader: cannot save %1").arg(path));
                  report(written);
@@ -541,7 +509,7 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download,
         images.begin(), images.end(), [](const auto& a, const auto& b) { return a.second.width() < b.second.width(); });
     const QString path = diskCachePath(download->url);
     d_->onDisk([path, bytes, now] {
-        if (!writeFile(path, bytes, now))
+        if (!cachefiles::write(path, bytes, now))
             logWarning(QStringLiteral("ImageLoader: cannot write %1").arg(path));
     });
     const std::vector<OperationRef> operations = std::move(download->operations);
@@ -628,12 +596,7 @@ void ImageLoader::cleanExpiredFiles(std::function<void()> done)
     const QString folder = diskCacheFolder();
     const double now = Clock::now();
     d_->onDisk([folder, now, done = std::move(done)]() mutable {
-        QDirIterator files(folder, QDir::Files | QDir::Hidden);
-        while (files.hasNext()) {
-            const QFileInfo info(files.next());
-            if (now - secondsOf(info.lastModified()) > kMaxCacheAgeSeconds)
-                QFile::remove(info.filePath());
-        }
+        cachefiles::removeOlderThan(folder, now, kMaxCacheAgeSeconds);
         if (done)
             dispatch::main(std::move(done));
     });

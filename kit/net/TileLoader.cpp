@@ -1,9 +1,15 @@
 #include "TileLoader.h"
 
+#include "CacheFiles.h"
 #include "NetworkAccess.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,10 +23,16 @@
 namespace kit {
 
 struct TileLoader::Pending {
+    enum class Phase {
+        Disk,  // looked for in the disk cache
+        Waiting,  // in the download queue
+        Running,  // downloading
+        Finishing,  // decoding, or its failure about to be reported
+    };
     QUrl url;
     std::map<Client, Arrived> waiters;
     QPointer<QNetworkReply> reply;
-    bool started = false;
+    Phase phase = Phase::Disk;
 };
 
 struct TileLoader::State {
@@ -32,6 +44,22 @@ struct TileLoader::State {
     std::list<std::pair<QString, QImage>> recent;
     std::unordered_map<QString, std::list<std::pair<QString, QImage>>::iterator> memory;
     std::map<QString, double> failedAt;
+    cachefiles::SerialWorker disk;
+    bool swept = false;
+
+    void remember(const QString& key, const QImage& image)
+    {
+        if (const auto old = memory.find(key); old != memory.end()) {
+            recent.erase(old->second);
+            memory.erase(old);
+        }
+        recent.emplace_front(key, image);
+        memory[key] = recent.begin();
+        while (recent.size() > kMemoryTiles) {
+            memory.erase(recent.back().first);
+            recent.pop_back();
+        }
+    }
 };
 
 namespace {
@@ -39,6 +67,49 @@ namespace {
 QString keyOf(const QUrl& url)
 {
     return url.toString(QUrl::FullyEncoded);
+}
+
+QString diskFolder()
+{
+    return Paths::caches() + QStringLiteral("/tiles");
+}
+
+QString pathFor(const QString& key)
+{
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex();
+    return diskFolder() + u'/' + QString::fromLatin1(digest);
+}
+
+// A cached tile is the tile's bytes as served behind a mark and their digest, so that a file
+// cut short or changed since it was written is told apart from a tile: a PNG cut inside its
+// pixels may still decode, as a picture partly blank.
+constexpr char kFileMark[] = "QVTILE1\n";
+constexpr qsizetype kMarkBytes = sizeof(kFileMark) - 1;
+constexpr qsizetype kDigestBytes = 20;
+
+QByteArray digestOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+QByteArray fileFor(const QByteArray& tile)
+{
+    QByteArray file;
+    file.reserve(kMarkBytes + kDigestBytes + tile.size());
+    file.append(kFileMark, kMarkBytes).append(digestOf(tile)).append(tile);
+    return file;
+}
+
+// The tile's bytes in a cache file, or nothing when the file is not one whole.
+QByteArray tileIn(const QByteArray& file)
+{
+    const qsizetype head = kMarkBytes + kDigestBytes;
+    if (file.size() <= head || !file.startsWith(QByteArrayView(kFileMark, kMarkBytes)))
+        return {};
+    const QByteArrayView tile = QByteArrayView(file).sliced(head);
+    if (digestOf(tile) != file.mid(kMarkBytes, kDigestBytes))
+        return {};
+    return tile.toByteArray();
 }
 
 }  // namespace
@@ -82,12 +153,83 @@ void TileLoader::request(Client client, const QUrl& url, Arrived arrived)
         return;
     }
     auto& pending = d_->pending[key];
-    if (!pending) {
+    const bool fresh = !pending;
+    if (fresh) {
         pending = std::make_shared<Pending>();
         pending->url = url;
-        d_->waiting.push_back(key);
     }
     pending->waiters[client] = std::move(arrived);
+    if (!fresh)
+        return;
+    if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty()) {
+        lookOnDisk(pending);
+        return;
+    }
+    // start() reports a bad address as a failure.
+    pending->phase = Pending::Phase::Waiting;
+    d_->waiting.push_back(key);
+    startWaiting();
+}
+
+QString TileLoader::diskCachePath(const QUrl& url)
+{
+    return pathFor(keyOf(url));
+}
+
+void TileLoader::lookOnDisk(const std::shared_ptr<Pending>& pending)
+{
+    const QString folder = diskFolder();
+    const QString path = pathFor(keyOf(pending->url));
+    const double now = Clock::now();
+    if (!d_->swept) {
+        d_->swept = true;
+        d_->disk.run([folder, now] { cachefiles::removeOlderThan(folder, now, kMaxDiskAgeSeconds); });
+    }
+    // The worker holds the request weakly: what it holds may only go on the main thread.
+    const QString key = keyOf(pending->url);
+    d_->disk.run([this, weak = std::weak_ptr<State>(d_), looking = std::weak_ptr<Pending>(pending), key, path, now] {
+        QByteArray tile;
+        if (const std::optional<double> storedAt = cachefiles::storedAt(path)) {
+            QFile file(path);
+            if (now - *storedAt <= kMaxDiskAgeSeconds && file.open(QIODevice::ReadOnly))
+                tile = tileIn(file.readAll());
+            file.close();
+            // Out of date or not whole: gone, so that nothing reads it again before the
+            // download writes the tile anew.
+            if (tile.isEmpty())
+                QFile::remove(path);
+        }
+        auto found = [this, weak, looking, key](const QImage& image) {
+            dispatch::main([this, weak, looking, key, image] {
+                if (!weak.expired())
+                    foundOnDisk(key, looking, image);
+            });
+        };
+        if (tile.isEmpty()) {
+            found(QImage());
+            return;
+        }
+        // Decoding takes longer than reading: it runs beside the disk worker, not on it.
+        dispatch::background([found, tile] { found(QImage::fromData(tile)); });
+    });
+}
+
+void TileLoader::foundOnDisk(const QString& key, const std::weak_ptr<Pending>& looking, const QImage& image)
+{
+    const std::shared_ptr<Pending> pending = looking.lock();
+    const auto found = d_->pending.find(key);
+    if (!pending || found == d_->pending.end() || found->second != pending) {
+        // Nobody waits for it any more; it is kept for the next map that shows it.
+        if (!image.isNull())
+            d_->remember(key, image);
+        return;
+    }
+    if (!image.isNull()) {
+        finish(key, image);
+        return;
+    }
+    pending->phase = Pending::Phase::Waiting;
+    d_->waiting.push_back(key);
     startWaiting();
 }
 
@@ -98,7 +240,7 @@ void TileLoader::keepOnly(Client client, const QSet<QString>& keep)
         if (keep.contains(key))
             continue;
         pending->waiters.erase(client);
-        if (pending->waiters.empty() && !(pending->started && !pending->reply))
+        if (pending->waiters.empty() && pending->phase != Pending::Phase::Finishing)
             unwanted.push_back(key);
     }
     for (const QString& key : unwanted)
@@ -113,7 +255,7 @@ void TileLoader::drop(const QString& key)
         return;
     const std::shared_ptr<Pending> pending = found->second;
     d_->pending.erase(found);
-    if (!pending->started) {
+    if (pending->phase == Pending::Phase::Waiting) {
         std::erase(d_->waiting, key);
         return;
     }
@@ -143,6 +285,15 @@ void TileLoader::forgetFailures()
     d_->failedAt.clear();
 }
 
+void TileLoader::clearDisk(std::function<void()> done)
+{
+    d_->disk.run([folder = diskFolder(), done = std::move(done)]() mutable {
+        QDir(folder).removeRecursively();
+        if (done)
+            dispatch::main(std::move(done));
+    });
+}
+
 void TileLoader::startWaiting()
 {
     while (d_->running < kMaxConcurrentDownloads && !d_->waiting.empty()) {
@@ -156,7 +307,7 @@ void TileLoader::startWaiting()
 
 void TileLoader::start(const std::shared_ptr<Pending>& pending)
 {
-    pending->started = true;
+    pending->phase = Pending::Phase::Finishing;
     const QString key = keyOf(pending->url);
     const QUrl& url = pending->url;
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty()) {
@@ -173,6 +324,7 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
     request.setTransferTimeout(static_cast<int>(kTimeoutSeconds * 1000));
     QNetworkReply* reply = sharedNetworkAccessManager()->get(request);
     pending->reply = reply;
+    pending->phase = Pending::Phase::Running;
     ++d_->running;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 expected) {
         if (received > kMaximumBodyBytes || expected > kMaximumBodyBytes)
@@ -184,8 +336,10 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
             return;
         --d_->running;
         const auto found = d_->pending.find(key);
-        if (found != d_->pending.end())
+        if (found != d_->pending.end()) {
             found->second->reply = nullptr;
+            found->second->phase = Pending::Phase::Finishing;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
         if (!ok) {
@@ -193,14 +347,27 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
         } else {
             dispatch::background([this, weak, key, bytes = reply->readAll()] {
                 const QImage image = QImage::fromData(bytes);
-                dispatch::main([this, weak, key, image] {
+                dispatch::main([this, weak, key, image, bytes] {
                     if (!weak.expired())
-                        finish(key, image);
+                        downloaded(key, image, bytes);
                 });
             });
         }
         startWaiting();
     });
+}
+
+void TileLoader::downloaded(const QString& key, const QImage& image, const QByteArray& bytes)
+{
+    if (!image.isNull()) {
+        // Only pictures are kept; the memory cache has it already when the write is done.
+        const QString path = pathFor(key);
+        d_->disk.run([path, bytes, now = Clock::now()] {
+            if (!cachefiles::write(path, fileFor(bytes), now))
+                logWarning(QStringLiteral("TileLoader: cannot write %1").arg(path));
+        });
+    }
+    finish(key, image);
 }
 
 void TileLoader::finish(const QString& key, const QImage& image)
@@ -209,16 +376,7 @@ void TileLoader::finish(const QString& key, const QImage& image)
         d_->failedAt[key] = Clock::now();
     } else {
         d_->failedAt.erase(key);
-        if (const auto old = d_->memory.find(key); old != d_->memory.end()) {
-            d_->recent.erase(old->second);
-            d_->memory.erase(old);
-        }
-        d_->recent.emplace_front(key, image);
-        d_->memory[key] = d_->recent.begin();
-        while (d_->recent.size() > kMemoryTiles) {
-            d_->memory.erase(d_->recent.back().first);
-            d_->recent.pop_back();
-        }
+        d_->remember(key, image);
     }
     const auto found = d_->pending.find(key);
     if (found == d_->pending.end())

@@ -18,8 +18,15 @@ namespace kit {
 // kTimeoutSeconds) is not asked for again until kRetryFailedAfterSeconds have passed on the
 // process clock; the map draws its grid there meanwhile.
 //
-// Everything is called and reported on the main thread; downloads never block it and the
-// pictures are decoded on the shared worker pool.
+// Behind the memory cache a disk cache (Caches/tiles, one file per address) keeps every tile
+// downloaded for kMaxDiskAgeSeconds on the process clock, so a later run draws the tiles it has
+// seen without the network. A tile is looked for there before it is downloaded; a file that is
+// not whole (cut, changed, not a tile) counts as missing, is removed, and the download replaces
+// it.
+//
+// Everything is called and reported on the main thread; downloads never block it, the disk is
+// read and written on a worker thread of its own and the pictures are decoded on the shared
+// worker pool.
 class TileLoader {
 public:
     // One map's share of the requests.
@@ -32,6 +39,7 @@ public:
     static constexpr double kTimeoutSeconds = 15;
     static constexpr double kRetryFailedAfterSeconds = 30;
     static constexpr qint64 kMaximumBodyBytes = 4 * 1024 * 1024;
+    static constexpr double kMaxDiskAgeSeconds = 7 * 24 * 3600.0;
 
     // The loader of the process, made on first use.
     static TileLoader& shared();
@@ -49,9 +57,14 @@ public:
     void keepOnly(Client client, const QSet<QString>& keep);
     void release(Client client) { keepOnly(client, {}); }
 
-    // Downloads waiting or running (decoding included).
+    // Tiles being looked for on disk or downloaded (decoding included).
     int pendingCount() const;
     void clearMemory();
+    // Removes every file of the disk cache, on its worker thread after what was asked of it
+    // before; `done` runs on the main thread afterwards.
+    void clearDisk(std::function<void()> done = {});
+    // The file that keeps the tile of an address.
+    static QString diskCachePath(const QUrl& url);
     // Forgets the addresses that failed, so each is tried again at once.
     void forgetFailures();
 
@@ -64,8 +77,11 @@ private:
     TileLoader();
     ~TileLoader();
 
+    void lookOnDisk(const std::shared_ptr<Pending>& pending);
+    void foundOnDisk(const QString& key, const std::weak_ptr<Pending>& looking, const QImage& image);
     void startWaiting();
     void start(const std::shared_ptr<Pending>& pending);
+    void downloaded(const QString& key, const QImage& image, const QByteArray& bytes);
     void finish(const QString& key, const QImage& image);
     void drop(const QString& key);
 

@@ -11,6 +11,7 @@
 #include "House/SearchVC.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/AttachedHUD.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/WebView.h"
 
@@ -105,12 +106,20 @@ protected:
         return screen;
     }
 
-    // Waits for both replies of the comparison under way and for its table.
-    static bool comparisonShown(HousingContrastViewController* screen)
+    // Waits for both replies of the comparison under way and for its table, with no overlay
+    // left on it: a dismissed overlay fades out for a moment, and a picture taken meanwhile
+    // catches it over the rows.
+    bool comparisonShown(HousingContrastViewController* screen) const
     {
-        return kt::pumpUntil([&] {
+        auto answered = [&] {
             return screen->loadFinish() == 2 && !screen->_mainTabView->isHidden() && !kit::StatusHUD::isVisible();
-        });
+        };
+        auto overlaysGone = [&] {
+            const auto overlays = window->findChildren<kit::AttachedHUD*>();
+            return std::none_of(overlays.begin(), overlays.end(),
+                                [](const kit::AttachedHUD* overlay) { return overlay->isVisible(); });
+        };
+        return kt::pumpUntil(answered) && kt::pumpUntil(overlaysGone);
     }
 
     // The texts of a row's labels, left to right (title, left column, right column).

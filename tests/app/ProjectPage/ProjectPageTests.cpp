@@ -16,6 +16,8 @@
 #include "kit/foundation/Clock.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/MapView.h"
+#include "kit/ui/WebView.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,21 @@ protected:
     {
         ListScreenTest::SetUp();
         kit::UrlOpener::clearOpened();
+        // The app's own tiles, as it sets them at launch, so that the map shows the city.
+        kit::MapView::setDefaultTileUrlTemplate(server().root() + QStringLiteral("map/tile/{z}/{x}/{y}.png"));
     }
 
     void TearDown() override
     {
         for (kit::Alert* alert : kit::Alert::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
+        // The page's web views go while the window is whole: a page still loading may have the
+        // engine add its drawing widget while it goes, which a window being torn down (its focus
+        // chain already undone) cannot take.
+        for (kit::WebView* web : window->findChildren<kit::WebView*>())
+            delete web;
         ListScreenTest::TearDown();
+        kit::MapView::setDefaultTileUrlTemplate(QString());
     }
 
     static Value detailOf(const QString& hid, int htype)
@@ -105,11 +115,12 @@ protected:
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath(path));
     }
 
-    // Whether a web view shows something other than its white ground (the engine paints later
-    // than it reports a page loaded).
+    // Whether a web view shows a page: more than one colour, something other than its white
+    // ground (the engine paints later than it reports a page loaded, and a view not drawn yet
+    // shows one flat colour).
     static bool painted(kit::View* view)
     {
-        if (!view || view->isHidden())
+        if (!view || view->isHidden() || !kt::painted(view))
             return false;
         const QImage image = view->grab().toImage();
         for (int y = 0; y < image.height(); y += 4)
@@ -195,6 +206,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     ASSERT_TRUE(page->coordinate().has_value());
     EXPECT_EQ(page->mapView()->annotations().size(), 1u);
     EXPECT_TRUE(map->gpsBtn->isEnabled());
+    // The server's tiles around the project cover the map's squares.
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
 
     auto* chart = cellAt<UIChartWebViewCell>(page.get(), 8);
     ASSERT_TRUE(chart);
@@ -211,10 +224,8 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     ASSERT_TRUE(same);
     EXPECT_DOUBLE_EQ(same->scrollView->contentSize().width(), d["equalhouse"].count() * 202.0);
 
-    // The site plan loads once the chart is drawn.
-    EXPECT_TRUE(kt::pumpUntil(
-        [&] { return !page->profileWebView()->requestURL().isEmpty() && !page->profileWebView()->isLoading(); },
-        60000));
+    // The site plan loads once the chart is drawn (its address is set before its load begins).
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }, 60000));
 
     // The page scrolled through all its sections.
     kit::TableView* table = page->detailTable();
@@ -228,13 +239,20 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
         table->layoutIfNeeded();
         kt::settle();
         picturesShown();
-        // The two web views, when in view, are painted before the picture is taken.
+        // The two web views, when in view, are painted before the picture is taken, and the map
+        // has its tiles.
+        auto inView = [](kit::View* view) {
+            return view->isVisible() &&
+                view->convertRectToView(view->bounds(), nullptr).intersects(QRectF(0, 64, 320, 460));
+        };
         for (kit::View* web :
              {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
-            const QRectF inWindow = web->convertRectToView(web->bounds(), nullptr);
-            if (web->isVisible() && inWindow.intersects(QRectF(0, 64, 320, 460))) {
+            if (inView(web)) {
                 EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }, 30000));
             }
+        }
+        if (inView(page->mapView())) {
+            EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
         }
         kt::screenshot(window.get(), QStringLiteral("project_page_rich_%1").arg(++shot));
         if (top >= table->maximumContentOffset().y())

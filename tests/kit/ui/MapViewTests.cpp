@@ -1,5 +1,5 @@
 // The map view: its projection and conversions, region fitting, annotation views and their
-// reuse, finger gestures, and tiles from the sample server (down, slow and working).
+// reuse, finger gestures, and tiles from the sample server (down, slow, working and kept on disk).
 #include "kit/net/TileLoader.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -8,6 +8,7 @@
 #include "kit/ui/Window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -124,6 +125,64 @@ struct Shown {
         window.makeKeyAndVisible();
     }
 };
+
+// Both tile caches emptied, so that every tile is downloaded again.
+void clearTileCaches()
+{
+    TileLoader::shared().clearMemory();
+    TileLoader::shared().forgetFailures();
+    bool cleared = false;
+    TileLoader::shared().clearDisk([&] { cleared = true; });
+    ASSERT_TRUE(kt::pumpUntil([&] { return cleared; }));
+}
+
+// A tile server that can go down: it passes every connection on to the sample server until
+// goDown(), after which its port refuses them.
+class Relay {
+public:
+    Relay()
+    {
+        EXPECT_TRUE(listener_.listen(QHostAddress::LocalHost));
+        port_ = listener_.serverPort();
+        QObject::connect(&listener_, &QTcpServer::newConnection, &listener_, [this] {
+            while (QTcpSocket* client = listener_.nextPendingConnection()) {
+                auto* upstream = new QTcpSocket(&listener_);
+                upstream->connectToHost(QHostAddress::LocalHost, kt::SampleServer::shared().port());
+                pipe(client, upstream);
+                pipe(upstream, client);
+            }
+        });
+    }
+    QString tileTemplate() const { return QStringLiteral("http://127.0.0.1:%1/map/tile/{z}/{x}/{y}.png").arg(port_); }
+    void goDown()
+    {
+        listener_.close();
+        for (QTcpSocket* socket : listener_.findChildren<QTcpSocket*>())
+            socket->abort();
+    }
+
+private:
+    static void pipe(QTcpSocket* from, QTcpSocket* to)
+    {
+        QObject::connect(from, &QTcpSocket::readyRead, to, [from, to] { to->write(from->readAll()); });
+        QObject::connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
+    }
+    QTcpServer listener_;
+    quint16 port_ = 0;  // kept: a closed listener has none
+};
+
+// The tile GETs the sample server received since its last reset.
+QStringList tileGets()
+{
+    QStringList paths;
+    const Value log = kt::SampleServer::shared().requests();
+    for (qsizetype i = 0; i < log.count(); ++i) {
+        const QString path = log.at(i)["path"].toString();
+        if (log.at(i)["method"].toString() == u"GET" && path.startsWith(u"/map/tile/"))
+            paths << path;
+    }
+    return paths;
+}
 
 }  // namespace
 
@@ -423,7 +482,7 @@ TEST(MapView, ASlowTileLeavesItsSquareToTheGridUntilItArrives)
 {
     kt::SampleServer& server = kt::SampleServer::shared();
     server.reset();
-    TileLoader::shared().clearMemory();
+    clearTileCaches();
     const int z = 13;
     const auto [x, y] = tileOf(kBeijing, z);
     const QString slowPath = QStringLiteral("map/tile/%1/%2/%3.png").arg(z).arg(x).arg(y);
@@ -535,4 +594,78 @@ TEST(MapView, ChengduFromTheServersTilesWithAPin)
     ASSERT_TRUE(kt::pumpUntil([&] { return map->tilesLoaded(); }));
     kt::screenshot(&s.window, "map_chengdu_12");
     EXPECT_GT(tileShare(map->snapshot(), map->bounds()), 0.97);
+}
+
+TEST(MapView, TilesKeptOnDiskAreDrawnWhileTheServerIsDownAndSpoiltOnesFetchedAgain)
+{
+    kt::SampleServer& server = kt::SampleServer::shared();
+    server.reset();
+    clearTileCaches();
+    Relay relay;
+    const int z = 14;
+    const auto [x, y] = tileOf(kChengdu, z);
+    auto show = [&](Shown& s) {
+        s.map->setCenterCoordinate(kChengdu);
+        s.map->setZoomLevel(z);
+        s.map->setTileUrlTemplate(relay.tileTemplate());
+        return kt::pumpUntil([&] { return s.map->tilesLoaded(); });
+    };
+    auto fileOf = [&](int tx, int ty) {
+        return TileLoader::diskCachePath(QUrl(relay.tileTemplate()
+                                                  .replace(QStringLiteral("{z}"), QString::number(z))
+                                                  .replace(QStringLiteral("{x}"), QString::number(tx))
+                                                  .replace(QStringLiteral("{y}"), QString::number(ty))));
+    };
+    // The centre's square and the neighbour that shows most get spoilt below.
+    std::pair<int, int> neighbour;
+    {
+        Shown first;
+        ASSERT_TRUE(show(first));
+        double most = 0;
+        for (const auto& [dx, dy] : {std::pair(1, 0), std::pair(-1, 0), std::pair(0, 1), std::pair(0, -1)}) {
+            const QRectF part = first.map->bounds().intersected(tileRect(*first.map, z, x + dx, y + dy));
+            if (part.width() * part.height() > most) {
+                most = part.width() * part.height();
+                neighbour = {x + dx, y + dy};
+            }
+        }
+    }
+    ASSERT_GT(tileGets().size(), 3);
+    const QString centre = fileOf(x, y);
+    const QString beside = fileOf(neighbour.first, neighbour.second);
+    // Written off the main thread: each file appears whole (renamed into place) or not at all.
+    ASSERT_TRUE(kt::pumpUntil([&] { return QFile::exists(centre) && QFile::exists(beside); }));
+
+    // One file cut short, one changed in the middle: each is downloaded again, nothing else is.
+    {
+        QFile cut(centre);
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+        QFile changed(beside);
+        ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(changed.seek(changed.size() / 2));
+        ASSERT_EQ(changed.write(QByteArray("\xff\x00\xff\x00", 4)), 4);
+    }
+    server.reset();
+    TileLoader::shared().clearMemory();
+    {
+        Shown second;
+        ASSERT_TRUE(show(second));
+        EXPECT_GT(tileShare(second.map->snapshot(), second.map->bounds()), 0.97);
+    }
+    const QStringList fetched = tileGets();
+    EXPECT_EQ(fetched.size(), 2) << fetched.join(u' ').toStdString();
+    EXPECT_TRUE(fetched.contains(QStringLiteral("/map/tile/%1/%2/%3.png").arg(z).arg(x).arg(y)));
+    EXPECT_TRUE(
+        fetched.contains(QStringLiteral("/map/tile/%1/%2/%3.png").arg(z).arg(neighbour.first).arg(neighbour.second)));
+
+    // With the server down a later run draws every tile from the disk, the two mended ones too.
+    relay.goDown();
+    server.reset();
+    TileLoader::shared().clearMemory();
+    Shown third;
+    ASSERT_TRUE(show(third));
+    EXPECT_GT(tileShare(third.map->snapshot(), third.map->bounds()), 0.97);
+    EXPECT_TRUE(tileGets().isEmpty());
+    kt::screenshot(&third.window, "map_tiles_from_disk");
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QThreadPool;
+
+// What the disk caches of pictures and map tiles share: files written whole or not at all,
+// aged on the process clock, and one worker thread that reads and writes them in order.
+namespace kit::cachefiles {
+
+// Writes `bytes` to `path` atomically (a crash leaves the old file or the new one), making its
+// folder when missing; the file's time is `storedAt` on the process clock, which is what its age
+// is measured against (tests move that clock by days).
+bool write(const QString& path, const QByteArray& bytes, double storedAt);
+// When the file at `path` was stored, on the process clock; nothing when there is no file.
+std::optional<double> storedAt(const QString& path);
+// Removes the files in `folder` stored more than `maxAgeSeconds` before `now`.
+void removeOlderThan(const QString& folder, double now, double maxAgeSeconds);
+
+// One worker thread: work runs in the order it was given, so a read sees an earlier write and a
+// clear follows the writes before it.
+class SerialWorker {
+public:
+    void run(std::function<void()> work);
+
+private:
+    QPointer<QThreadPool> pool_;
+};
+
+}  // namespace kit::cachefiles
