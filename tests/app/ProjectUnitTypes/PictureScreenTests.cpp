@@ -92,22 +92,26 @@ TEST_F(PictureScreens, TheAlbumShowsOneTypeAtATimeWithItsCounter)
     EXPECT_EQ(album->typeBtns()[1]->titleColorForState(kit::Control::Normal), AppStyle::Colour::orange);
     EXPECT_EQ(album->typeBtns()[0]->titleColorForState(kit::Control::Normal), AppStyle::Colour::white);
 
-    // The empty group removes every picture of the one before.
+    // The empty group removes every picture of the one before. It is the fourth type or later, so the bar moves
+    // on by its width, as far as it goes; the first three bring it back.
+    ASSERT_GE(n - 2, 3u);
     album->typebtn(album->typeBtns()[n - 2]);
     kt::settle();
     EXPECT_EQ(album->currentNumLab->text(), "1/0");
     EXPECT_TRUE(album->pictureViews().empty());
-    // The bar glides back; a busy machine may still see it on its way.
-    EXPECT_TRUE(kt::pumpUntil([&] { return album->scrollBtns->contentOffset().x() == 0; }));
+    const auto barAt = [&](double x) {
+        return kt::pumpUntil([&] { return album->scrollBtns->contentOffset().x() == x; });
+    };
+    const double end = album->scrollBtns->maximumContentOffset().x();
+    ASSERT_GT(end, 0);
+    EXPECT_TRUE(barAt(end));
     kt::screenshot(window.get(), "album_empty_type");
-
-    // The fourth type or later moves the bar on by its width (as far as it goes); the first three bring it back.
-    album->typebtn(album->typeBtns()[n - 1]);
-    ASSERT_TRUE(kt::pumpUntil(
-        [&] { return album->scrollBtns->contentOffset().x() == album->scrollBtns->maximumContentOffset().x(); }));
-    EXPECT_GT(album->scrollBtns->contentOffset().x(), 0);
     album->typebtn(album->typeBtns()[0]);
-    ASSERT_TRUE(kt::pumpUntil([&] { return album->scrollBtns->contentOffset().x() == 0; }));
+    EXPECT_TRUE(barAt(0));
+    album->typebtn(album->typeBtns()[n - 1]);
+    EXPECT_TRUE(barAt(end));
+    album->typebtn(album->typeBtns()[2]);
+    EXPECT_TRUE(barAt(0));
 
     ASSERT_TRUE(kt::tap(album->backButton));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController()->presentedViewController() == nullptr; }));
