@@ -115,5 +115,17 @@ TEST_F(KeptChartPage, NextProjectDrawsItsOwnSeriesInTheKeptPage)
     page->detailTable()->scrollToRowAtIndexPath(row, kit::TableView::ScrollPosition::Middle, false);
     page->detailTable()->layoutIfNeeded();
     EXPECT_FALSE(chart->isHidden()) << "the chart row holds it";
+    // Moved into the row, the kept page paints the new series there.
+    EXPECT_TRUE(kt::pumpUntil(
+        [&] {
+            const QImage image = chart->grab().toImage();
+            for (int y = 0; y < image.height(); y += 2)
+                for (int x = 0; x < image.width(); x += 2)
+                    if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                        return true;
+            return false;
+        },
+        30000));
+    kt::screenshot(window.get(), "project_page_kept_chart");
     close(page);
 }
