@@ -54,6 +54,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 using kit::Value;
 
@@ -240,15 +241,14 @@ HouseDetailViewController::HouseDetailViewController() = default;
 
 HouseDetailViewController::~HouseDetailViewController()
 {
-    // The web views go first, while the page is whole: a chart script still running answers its
-    // callback when its view goes, and that callback must find the page as it was, not half gone
-    // (the views would otherwise go with the page's view, after the page's own members).
+    // The web views go (or the chart back to be kept) first, while the page is whole: a chart
+    // script still running answers its callback when its view goes, and that callback must find
+    // the page as it was, not half gone (the views would otherwise go with the page's view, after
+    // the page's own members).
     closing_ = true;
     if (profileWebView_)
         profileWebView_->setDelegate(nullptr);
-    if (chartWebView_)
-        chartWebView_->setDelegate(nullptr);
-    delete chartWebView_.data();
+    releaseChart();
     delete profileWebView_.data();
     if (mapView_)
         mapView_->setDelegate(nullptr);
@@ -278,6 +278,7 @@ void HouseDetailViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     initView();
     initData();
+    takeChart();
 }
 
 void HouseDetailViewController::initView()
@@ -375,8 +376,12 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
     if (attentionBtn_)
         attentionBtn_->setSelected(isCollect_);
     makeSitePlan();
-    if (model_.isContatinChart)
+    if (model_.isContatinChart) {
         makeChart();
+        drawChart();
+    } else {
+        releaseChart();
+    }
     makeMap();
     detailTable_->reloadData();
 }
@@ -461,6 +466,39 @@ void HouseDetailViewController::loadSitePlan()
                               {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)), htype_}));
 }
 
+namespace {
+
+QString chartPage()
+{
+    return QUrl::fromLocalFile(kit::Paths::resources() + QStringLiteral("/sales_bb_chat.html")).toString();
+}
+
+// One loaded chart page kept between project pages, hidden in the window: the next project's
+// page hands it a series instead of starting a web page and its renderer again, which is most of
+// the time a page takes to open. It goes with the window.
+QPointer<kit::WebView>& spareChart()
+{
+    static QPointer<kit::WebView> spare;
+    return spare;
+}
+
+}  // namespace
+
+void HouseDetailViewController::takeChart()
+{
+    if (chartWebView_ || !webViewsAvailable())
+        return;
+    kit::WebView* web = std::exchange(spareChart(), nullptr);
+    if (!web)
+        return;
+    web->removeFromSuperview();
+    web->setDelegate(this);
+    view()->addSubview(web);
+    chartWebView_ = web;
+    chartReady_ = true;
+    chartReloaded_ = false;
+}
+
 void HouseDetailViewController::makeChart()
 {
     if (chartWebView_ || !webViewsAvailable())
@@ -470,7 +508,58 @@ void HouseDetailViewController::makeChart()
     web->setHidden(true);
     view()->addSubview(web);
     chartWebView_ = web;
-    web->loadRequest(QUrl::fromLocalFile(kit::Paths::resources() + QStringLiteral("/sales_bb_chat.html")).toString());
+    chartReady_ = false;
+    chartReloaded_ = false;
+    web->loadRequest(chartPage());
+}
+
+void HouseDetailViewController::releaseChart()
+{
+    kit::WebView* web = std::exchange(chartWebView_, nullptr);
+    if (!web)
+        return;
+    web->setDelegate(nullptr);
+    kit::Window* window = kit::Window::keyWindow();
+    // Only a loaded page is kept (the engine mishandles a page closed while it loads, and the
+    // next page would not hear its load end), and only one: a second page open at the same time
+    // made its own.
+    if (!chartReady_ || spareChart() || !window) {
+        delete web;
+        return;
+    }
+    // Blank until the next series, so that no page shows another project's prices.
+    web->evaluateJavaScript(QStringLiteral("clearChart();"));
+    web->removeFromSuperview();
+    web->setHidden(true);
+    window->addSubview(web);
+    spareChart() = web;
+}
+
+void HouseDetailViewController::drawChart()
+{
+    chartDrawn_ = false;
+    if (!chartWebView_ || !chartReady_ || !houseDetail_.isDictionary())
+        return;
+    QPointer<HouseDetailViewController> self(this);
+    chartWebView_->evaluateJavaScript(chartScript(houseDetail_[QStringLiteral("averagepricechats")]),
+                                      [self](const Value& drawn) {
+                                          if (self && !self->closing_)
+                                              self->chartAnswered(drawn);
+                                      });
+}
+
+void HouseDetailViewController::chartAnswered(const Value& drawn)
+{
+    if (drawn.isNumber()) {
+        chartDrawn_ = true;
+    } else if (chartWebView_ && !chartReloaded_) {
+        // A kept page that no longer draws (its renderer went away): loaded afresh, once.
+        chartReloaded_ = true;
+        chartReady_ = false;
+        chartWebView_->loadRequest(chartPage());
+        return;
+    }
+    loadSitePlan();
 }
 
 QString HouseDetailViewController::chartScript(const Value& points)
@@ -574,15 +663,10 @@ void HouseDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
     sitePlanLoaded_ = sitePlanLoaded_ || webView.tag() == kSitePlanTag;
     if (webView.tag() == kSitePlanTag || &webView != chartWebView_.data())
         return;
-    QPointer<HouseDetailViewController> self(this);
-    webView.evaluateJavaScript(chartScript(houseDetail_[QStringLiteral("averagepricechats")]),
-                               [self](const Value& drawn) {
-                                   if (!self || self->closing_)
-                                       return;
-                                   if (drawn.isNumber())
-                                       self->chartDrawn_ = true;
-                                   self->loadSitePlan();
-                               });
+    chartReady_ = true;
+    // The series goes in once the detail is here too, whichever came first.
+    if (model_.isContatinChart)
+        drawChart();
 }
 
 void HouseDetailViewController::didFailLoadWithError(kit::WebView& webView, const kit::Error&)

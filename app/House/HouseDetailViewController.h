@@ -192,7 +192,13 @@ private:
     kit::View* photoHeader();
     void makeSitePlan();
     void loadSitePlan();
+    // The chart's web view: the kept one taken when the page loads, else one made on a detail
+    // with a chart; handed back when the page goes or its project has no chart.
+    void takeChart();
     void makeChart();
+    void releaseChart();
+    void drawChart();
+    void chartAnswered(const kit::Value& drawn);
     void makeMap();
     void pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated = true);
     void callAlert(const QString& message, int tag);
@@ -236,5 +242,9 @@ private:
     kit::View* reusableHeader(int section, double height);
     bool chartDrawn_ = false;
     bool sitePlanLoaded_ = false;
+    // The chart view holds the loaded chart page (ready for `show`), and whether it was loaded
+    // again after a kept page failed to draw.
+    bool chartReady_ = false;
+    bool chartReloaded_ = false;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };
