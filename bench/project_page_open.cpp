@@ -3,7 +3,7 @@
 // made and the price chart drawn). Beside it, per project, the bare reference: a QWebEngineView
 // loading the same local chart page and drawing the same series, and the same two requests sent
 // through a bare QNetworkAccessManager. Prints the median and 99th percentile of both and the
-// ratio.
+// ratio. One untimed round on each side starts the web engine first.
 #include "House/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Paths.h"
@@ -130,16 +130,12 @@ int main(int argc, char** argv)
     window.makeKeyAndVisible();
     QNetworkAccessManager network;
 
-    std::vector<double> pageMs, referenceMs;
     int failures = 0;
-    QElapsedTimer timer;
-    for (int n = 0; n < kProjects; ++n) {
-        const kit::Value row = listed.at(n);
-        const QString hid = row["hid"].toString();
-
+    const auto openPage = [&](const kit::Value& row) {
+        QElapsedTimer timer;
         timer.start();
         auto page = std::make_shared<HouseDetailViewController>();
-        page->setHid(hid);
+        page->setHid(row["hid"].toString());
         page->setHtype(1);
         page->setBuildingDic(row);
         navigation->pushViewController(page, false);
@@ -151,14 +147,26 @@ int main(int argc, char** argv)
             },
             30000);
         page->detailTable()->layoutIfNeeded();
-        pageMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (!filled)
             ++failures;
         navigation->popViewControllerAnimated(false);
         page.reset();
         kit::testing::settle();
+        return ms;
+    };
 
-        referenceMs.push_back(reference(network, hid, failures));
+    // One untimed round on each side first: the first web view of the process starts the engine
+    // (half a second on the main thread), a cost of the process and not of either page.
+    openPage(listed.at(0));
+    reference(network, listed.at(0)["hid"].toString(), failures);
+    kit::testing::settle();
+
+    std::vector<double> pageMs, referenceMs;
+    for (int n = 0; n < kProjects; ++n) {
+        const kit::Value row = listed.at(n);
+        pageMs.push_back(openPage(row));
+        referenceMs.push_back(reference(network, row["hid"].toString(), failures));
         kit::testing::settle();
     }
 
