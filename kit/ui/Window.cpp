@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Font.h"
+#include "WebView.h"
 #include "kit/foundation/Dates.h"
 #include "kit/foundation/Timer.h"
 
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+#include <vector>
 
 namespace kit {
 
@@ -94,6 +98,14 @@ Window::Window(const QRectF& frame) : View(frame.isEmpty() ? QRectF(QPointF(0, 0
 
 Window::~Window()
 {
+    // Web views go while the window is whole: a page still loading may have the engine add its
+    // drawing widget as the view goes, which a window half torn down (its focus chain already
+    // undone) cannot take.
+    std::vector<QPointer<WebView>> webViews;
+    for (WebView* web : findChildren<WebView*>())
+        webViews.emplace_back(web);
+    for (const QPointer<WebView>& web : webViews)
+        delete web.data();
     if (keyWindowSlot() == this)
         keyWindowSlot() = nullptr;
 }

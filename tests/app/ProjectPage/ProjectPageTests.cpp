@@ -17,7 +17,6 @@
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/MapView.h"
-#include "kit/ui/WebView.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +40,6 @@ protected:
     {
         for (kit::Alert* alert : kit::Alert::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
-        // The page's web views go while the window is whole: a page still loading may have the
-        // engine add its drawing widget while it goes, which a window being torn down (its focus
-        // chain already undone) cannot take.
-        for (kit::WebView* web : window->findChildren<kit::WebView*>())
-            delete web;
         ListScreenTest::TearDown();
         kit::MapView::setDefaultTileUrlTemplate(QString());
     }
