@@ -91,11 +91,15 @@ private:
         into.translate(key.phase);
         into.scale(key.scaleX, key.scaleY);
         const QRectF bounds(QPointF(0, 0), key.size);
-        QPainterPath corners;
-        corners.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
-        into.setClipPath(corners);
-        const QRectF target = placement(image.size(), bounds, key.mode);
-        image.draw(into, target);
+        into.setClipRect(bounds);
+        image.draw(into, placement(image.size(), bounds, key.mode));
+        // The corners cleared afterwards: the picture itself is copied unclipped, and only the
+        // four small pieces outside the rounded rectangle are filled.
+        QPainterPath whole, rounded;
+        whole.addRect(bounds);
+        rounded.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+        into.setCompositionMode(QPainter::CompositionMode_Clear);
+        into.fillPath(whole.subtracted(rounded), Qt::transparent);
         into.end();
         recent.emplace_front(key, out);
         if (recent.size() > kKept)

@@ -163,7 +163,8 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
         out.shaped.setText(text);
         out.shaped.setTextFormat(Qt::PlainText);
         out.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        out.shaped.prepare(QTransform(), font_);
+        // Shaped at its first paint, for the scale it is drawn at: shaped here for no scale, it
+        // would be shaped again at the screen's 2x anyway.
         // Placed as a line of that width would be by alignment.
         const double width = fm.horizontalAdvance(text);
         double x = rect.left();
