@@ -49,6 +49,8 @@ kit::Button* makeFilterTab(kit::View* bar, int index, const QString& title, kit:
     (*label)->setTextColor(AppStyle::Colour::listText);
     (*label)->setTextAlignment(Qt::AlignCenter);
     (*label)->setText(title);
+    // Drawn with the list under it at every scroll step.
+    (*label)->setCachesDrawnText(true);
     button->addSubview(*label);
     *arrow = new kit::ImageView(QRectF(QPointF(0, 0), kArrowSize));
     (*arrow)->setObjectName(kArrowName);

@@ -103,8 +103,8 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
     const Tag tags[] = {{label_test, "ce", AppStyle::Colour::tagTest},
                         {label_favour, "hui", AppStyle::Colour::tagOffer},
                         {label_rob, "qiang", AppStyle::Colour::tagRush}};
-    const double nameWidth =
-        std::min(kit::TextMeasurer::boundingSize(name, kit::Font::system(kNameFontSize), 300).width(), kNameWidthCap);
+    static const QFont nameFont = kit::Font::system(kNameFontSize);
+    const double nameWidth = std::min(kit::TextMeasurer::boundingSize(name, nameFont, 300).width(), kNameWidthCap);
     double x = (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
     for (const Tag& tag : tags) {
         if (!tag.view)

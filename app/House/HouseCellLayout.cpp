@@ -3,13 +3,121 @@
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <utility>
+
 namespace {
+
+// The row's picture with its corners rounded: drawn once per picture (or placeholder) and size
+// with the corners cut, then only copied at each paint. Rounded through the view's mask, every
+// paint of the picture would be clipped to a region of many pieces, which costs more than the
+// rest of the row; a placeholder larger than the view would also be scaled at every paint.
+class RowPicture : public kit::ImageView {
+public:
+    using kit::ImageView::ImageView;
+
+    void drawRect(QPainter& painter, const QRectF& rect) override
+    {
+        const kit::Image image = displayedImage();
+        const QTransform device = painter.deviceTransform();
+        if (image.isNull() || device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
+            drawn_ = QImage();
+            QPainterPath corners;
+            corners.addRoundedRect(rect, kCornerRadius, kCornerRadius);
+            painter.setClipPath(corners, Qt::IntersectClip);
+            kit::ImageView::drawRect(painter, rect);
+            return;
+        }
+        const QPointF origin = device.map(rect.topLeft());
+        const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+        const QPointF phase = origin - whole;
+        const Key key{image.pixels().cacheKey(), contentMode(), rect.size(), device.m11(), device.m22(), phase};
+        if (drawn_.isNull() || !(drawnKey_ == key)) {
+            drawn_ = rounded(image, key);
+            drawnKey_ = key;
+            if (drawn_.isNull())
+                return;
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * device.inverted() *
+                                  painter.worldTransform());
+        const QRectF all(QPointF(0, 0), QSizeF(drawn_.size()));
+        painter.drawImage(all, drawn_, all);
+        painter.restore();
+    }
+
+    static constexpr double kCornerRadius = 3;
+
+private:
+    // What a rounded picture was drawn for: the picture, how it fills the view, the view's size,
+    // the scale and the fraction of a device pixel the view sits at.
+    struct Key {
+        qint64 picture = 0;
+        ContentMode mode = ContentMode::ScaleAspectFill;
+        QSizeF size;
+        double scaleX = 0;
+        double scaleY = 0;
+        QPointF phase;
+        bool operator==(const Key&) const = default;
+    };
+
+    // The rounded pictures the rows drew last, shared by every row: the placeholder each new row
+    // shows first, and a project's picture seen again, are then drawn once.
+    static QImage rounded(const kit::Image& image, const Key& key)
+    {
+        static std::deque<std::pair<Key, QImage>> recent;
+        constexpr size_t kKept = 24;
+        for (auto it = recent.begin(); it != recent.end(); ++it) {
+            if (it->first == key) {
+                if (it != recent.begin())
+                    std::rotate(recent.begin(), it, it + 1);
+                return recent.front().second;
+            }
+        }
+        const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.scaleX + key.phase.x())),
+                           static_cast<int>(std::ceil(key.size.height() * key.scaleY + key.phase.y())));
+        if (pixels.isEmpty())
+            return QImage();
+        QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter into(&out);
+        into.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        into.translate(key.phase);
+        into.scale(key.scaleX, key.scaleY);
+        const QRectF bounds(QPointF(0, 0), key.size);
+        into.setClipRect(bounds);
+        image.draw(into, placement(image.size(), bounds, key.mode));
+        // The corners cleared afterwards: the picture itself is copied unclipped, and only the
+        // four small pieces outside the rounded rectangle are filled.
+        QPainterPath whole, rounded;
+        whole.addRect(bounds);
+        rounded.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+        into.setCompositionMode(QPainter::CompositionMode_Clear);
+        into.fillPath(whole.subtracted(rounded), Qt::transparent);
+        into.end();
+        recent.emplace_front(key, out);
+        if (recent.size() > kKept)
+            recent.pop_back();
+        return out;
+    }
+
+    QImage drawn_;
+    Key drawnKey_;
+};
 
 kit::Label* label(kit::View* parent, const QRectF& frame, const QFont& font)
 {
     auto* view = new kit::Label(frame);
     view->setFont(font);
     view->setBackgroundColor(AppStyle::Colour::clear);
+    // The row is drawn at every scroll step: its text is drawn once per project shown.
+    view->setCachesDrawnText(true);
     parent->addSubview(view);
     return view;
 }
@@ -32,10 +140,8 @@ void buildHouseCell(HouseCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    cell->picImage = new kit::ImageView(QRectF(10, 14, 100, 85));
+    cell->picImage = new RowPicture(QRectF(10, 14, 100, 85));
     cell->picImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-    cell->picImage->setClipsToBounds(true);
-    cell->picImage->setCornerRadius(3);
     content->addSubview(cell->picImage);
 
     cell->nameLab = label(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), kit::Font::system(17));

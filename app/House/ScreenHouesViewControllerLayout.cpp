@@ -54,7 +54,9 @@ void buildScreenHouesViewController(ScreenHouesViewController* controller)
 
     auto* table =
         new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);
-    table->setBackgroundColor(AppStyle::Colour::page);
+    // The root's ground shows through: filling the table with the same grey again would paint
+    // every pixel under the rows a second time at each scroll step.
+    table->setBackgroundColor(AppStyle::Colour::clear);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     root->addSubview(table);
     // Over the table, so that the panel opening under the tabs does not cover them.

@@ -290,7 +290,9 @@ void ImageLoader::remember(const QString& key, const QImage& image, double store
 
 void ImageLoader::lookOnDisk(const OperationRef& operation)
 {
-    const QString path = diskCachePath(operation->url_);
+    // The file's name is worked out on the disk worker: finding the cache folder looks at the
+    // disk, and a row asking for its picture must not wait for that.
+    const QUrl url = operation->url_;
     const double now = Clock::now();
     const QSize shown = operation->pixelSize_;
     auto arrived = [this, operation](const QImage& image, double storedAt) {
@@ -309,7 +311,8 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
         }
         enqueue(operation);
     };
-    d_->onDisk([path, now, shown, arrived] {
+    d_->onDisk([this, url, now, shown, arrived] {
+        const QString path = diskCachePath(url);
         QByteArray bytes;
         double storedAt = 0;
         if (const std::optional<double> stored = cachefiles::storedAt(path)) {
@@ -345,10 +348,9 @@ void ImageLoader::saveOriginal(const QUrl& url, const QString& path, std::functi
                  return;
              }
              // Queued behind the disk cache's write of a fresh download, so the bytes are there.
-             const QString source = loaded.isLocalFile() ? loaded.toLocalFile() : diskCachePath(loaded);
              const double now = Clock::now();
-             d_->onDisk([source, path, now, report] {
-                 QFile file(source);
+             d_->onDisk([this, loaded, path, now, report] {
+                 QFile file(loaded.isLocalFile() ? loaded.toLocalFile() : diskCachePath(loaded));
                  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
                  const bool written = !bytes.isEmpty() && cachefiles::write(path, bytes, now);
                  if (!written)
@@ -507,8 +509,8 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download,
     // before, gets the largest one decoded: the download is not decoded again on the main thread.
     const auto largest = std::max_element(
         images.begin(), images.end(), [](const auto& a, const auto& b) { return a.second.width() < b.second.width(); });
-    const QString path = diskCachePath(download->url);
-    d_->onDisk([path, bytes, now] {
+    d_->onDisk([this, url = download->url, bytes, now] {
+        const QString path = diskCachePath(url);
         if (!cachefiles::write(path, bytes, now))
             logWarning(QStringLiteral("ImageLoader: cannot write %1").arg(path));
     });
@@ -583,9 +585,8 @@ void ImageLoader::clearMemory()
 
 void ImageLoader::clearDisk(std::function<void()> done)
 {
-    const QString folder = diskCacheFolder();
-    d_->onDisk([folder, done = std::move(done)]() mutable {
-        QDir(folder).removeRecursively();
+    d_->onDisk([this, done = std::move(done)]() mutable {
+        QDir(diskCacheFolder()).removeRecursively();
         if (done)
             dispatch::main(std::move(done));
     });
@@ -593,10 +594,9 @@ void ImageLoader::clearDisk(std::function<void()> done)
 
 void ImageLoader::cleanExpiredFiles(std::function<void()> done)
 {
-    const QString folder = diskCacheFolder();
     const double now = Clock::now();
-    d_->onDisk([folder, now, done = std::move(done)]() mutable {
-        cachefiles::removeOlderThan(folder, now, kMaxCacheAgeSeconds);
+    d_->onDisk([this, now, done = std::move(done)]() mutable {
+        cachefiles::removeOlderThan(diskCacheFolder(), now, kMaxCacheAgeSeconds);
         if (done)
             dispatch::main(std::move(done));
     });

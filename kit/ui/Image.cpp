@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTransform>
 
+#include <cmath>
+
 namespace kit {
 
 namespace {
@@ -182,6 +184,25 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity) const
     painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!stretchable_) {
+        // A picture drawn at its own pixel size (decoded for the size it is shown at) is blended
+        // pixel for pixel at a whole device pixel, never resampled: resampling it would blur it
+        // and costs a pass over every pixel at each paint.
+        const QTransform device = painter.deviceTransform();
+        if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
+            const QRectF onDevice = device.mapRect(target);
+            if (std::abs(onDevice.width() - pixels_.width()) < 1.0 &&
+                std::abs(onDevice.height() - pixels_.height()) < 1.0) {
+                const QPointF corner(std::round(onDevice.center().x() - pixels_.width() / 2.0),
+                                     std::round(onDevice.center().y() - pixels_.height() / 2.0));
+                painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * device.inverted() *
+                                          painter.worldTransform());
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                const QRectF all(QPointF(0, 0), QSizeF(pixels_.size()));
+                painter.drawImage(all, pixels_, all);
+                painter.restore();
+                return;
+            }
+        }
         painter.drawImage(target, pixels_, QRectF(QPointF(0, 0), QSizeF(pixels_.size())));
         painter.restore();
         return;

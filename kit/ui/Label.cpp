@@ -20,6 +20,7 @@ Label::~Label() = default;
 
 void Label::textChanged()
 {
+    drawn_ = QImage();
     lines_.clear();
     linesSize_ = QSizeF(-1, -1);
     update();
@@ -39,8 +40,16 @@ void Label::setFont(const QFont& font)
     textChanged();
 }
 
+void Label::setCachesDrawnText(bool on)
+{
+    cachesDrawnText_ = on;
+    drawn_ = QImage();
+}
+
 void Label::setTextColor(const QColor& color)
 {
+    if (textColor_ == color)
+        return;
     textColor_ = color;
     update();
 }
@@ -154,7 +163,8 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
         out.shaped.setText(text);
         out.shaped.setTextFormat(Qt::PlainText);
         out.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        out.shaped.prepare(QTransform(), font_);
+        // Shaped at its first paint, for the scale it is drawn at: shaped here for no scale, it
+        // would be shaped again at the screen's 2x anyway.
         // Placed as a line of that width would be by alignment.
         const double width = fm.horizontalAdvance(text);
         double x = rect.left();
@@ -170,12 +180,9 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
     return lines_;
 }
 
-void Label::drawRect(QPainter& painter, const QRectF& rect)
+void Label::drawLines(QPainter& painter, const QRectF& rect, const QColor& colour)
 {
-    if (text_.isEmpty())
-        return;
     painter.setFont(font_);
-    const QColor colour = highlighted_ && highlightedTextColor_.isValid() ? highlightedTextColor_ : textColor_;
     painter.setPen(colour);
     const QRectF bounds(QPointF(0, 0), rect.size());
     for (const Line& line : linesFor(rect.size())) {
@@ -195,6 +202,68 @@ void Label::drawRect(QPainter& painter, const QRectF& rect)
             painter.drawStaticText(place.topLeft(), line.shaped);
         }
     }
+}
+
+void Label::drawRect(QPainter& painter, const QRectF& rect)
+{
+    if (text_.isEmpty())
+        return;
+    const QColor colour = highlighted_ && highlightedTextColor_.isValid() ? highlightedTextColor_ : textColor_;
+    const QTransform device = painter.deviceTransform();
+    if (!cachesDrawnText_ || device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 ||
+        colour.alpha() == 0) {
+        drawn_ = QImage();
+        drawLines(painter, rect, colour);
+        return;
+    }
+    // Only where the lines are (a little wider, for the glyphs' overhang): most of a label is
+    // empty, and every pixel of the picture is blended at each paint.
+    QRectF inked;
+    for (const Line& line : linesFor(rect.size()))
+        inked |= line.rect;
+    const QRectF bounds(QPointF(0, 0), rect.size());
+    inked = inked.adjusted(-2, -1, 2, 1) & bounds.adjusted(-1, -1, 1, 1);
+    if (inked.isEmpty()) {
+        drawn_ = QImage();
+        return;
+    }
+    // The picture is drawn pixel for pixel at a whole device pixel; the fraction of a pixel the
+    // text sits at is drawn into it, so the glyphs land where they would have been drawn.
+    const QPointF origin = device.map(rect.topLeft() + inked.topLeft());
+    const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+    const QPointF phase = origin - whole;
+    const QTransform scale = QTransform::fromScale(device.m11(), device.m22());
+    if (drawn_.isNull() || drawnSize_ != rect.size() || drawnColour_ != colour || drawnScale_ != scale ||
+        drawnPhase_ != phase) {
+        const QSize pixels(static_cast<int>(std::ceil(inked.width() * device.m11() + phase.x())),
+                           static_cast<int>(std::ceil(inked.height() * device.m22() + phase.y())));
+        if (pixels.isEmpty()) {
+            drawn_ = QImage();
+            return;
+        }
+        drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn_.fill(Qt::transparent);
+        QPainter into(&drawn_);
+        into.setRenderHints(painter.renderHints());
+        into.translate(phase);
+        into.scale(device.m11(), device.m22());
+        into.translate(-inked.topLeft());
+        drawLines(into, bounds, colour);
+        into.end();
+        drawnSize_ = rect.size();
+        drawnColour_ = colour;
+        drawnScale_ = scale;
+        drawnPhase_ = phase;
+    }
+    // A world transform that leaves only the move to that device pixel: the picture is blended
+    // as it is, never resampled.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * device.inverted() *
+                              painter.worldTransform());
+    const QRectF all(QPointF(0, 0), QSizeF(drawn_.size()));
+    painter.drawImage(all, drawn_, all);
+    painter.restore();
 }
 
 }  // namespace kit

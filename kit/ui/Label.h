@@ -44,6 +44,11 @@ public:
     // A line through the text (prices before a discount).
     void setStrikeThrough(bool on);
     bool adjustsFontSizeToFitWidth = false;
+    // Keeps the drawn text as a picture at the scale it is drawn at, made again only when the
+    // text, its settings, its colour, the size or the scale change. For labels of rows that
+    // scroll: blending every glyph again at each paint costs more than the rest of the row.
+    void setCachesDrawnText(bool on);
+    bool cachesDrawnText() const { return cachesDrawnText_; }
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
@@ -58,6 +63,7 @@ private:
         bool overflows = false;
     };
     const std::vector<Line>& linesFor(const QSizeF& size);
+    void drawLines(QPainter& painter, const QRectF& rect, const QColor& colour);
     void textChanged();
 
     std::vector<Line> lines_;
@@ -72,6 +78,13 @@ private:
     LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
     double lineSpacing_ = 0;
     bool strikeThrough_ = false;
+    bool cachesDrawnText_ = false;
+    // The cached text: its pixels and what they were drawn for.
+    QImage drawn_;
+    QSizeF drawnSize_;
+    QColor drawnColour_;
+    QTransform drawnScale_;
+    QPointF drawnPhase_;
 };
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include "kit/ui/TextMeasurer.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,17 @@ TEST_F(ProjectRow, RowScreenshot)
                                        {"qiang", 1}}),
                     1);
     kt::screenshot(cell.get(), "project_row");
+
+    // The picture's corners are rounded off to the row's white, its edges are the picture's
+    // (the placeholder's light grey), drawn again the same from the copy the row keeps.
+    for (int pass = 0; pass < 2; ++pass) {
+        QImage drawn(640, 226, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(2);
+        drawn.fill(Qt::black);
+        cell->render(&drawn);
+        EXPECT_GE(qGray(drawn.pixel(20, 28)), 250) << "top left corner, pass " << pass;
+        EXPECT_GE(qGray(drawn.pixel(219, 197)), 250) << "bottom right corner, pass " << pass;
+        EXPECT_NEAR(qGray(drawn.pixel(20, 60)), 0xEE, 6) << "left edge, pass " << pass;
+        EXPECT_NEAR(qGray(drawn.pixel(120, 28)), 0xEE, 6) << "top edge, pass " << pass;
+    }
 }

@@ -2,9 +2,16 @@
 #include "kit/testing/Pump.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +126,124 @@ TEST(View, GesturesRunOnTheClock)
     clock.advance(0.4);
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(singles, 1);
+}
+
+namespace {
+
+// The view drawn at 2x on white, as the screen shows it.
+QImage drawnAt2x(View& view)
+{
+    QImage out(QSize(static_cast<int>(view.frame().width() * 2), static_cast<int>(view.frame().height() * 2)),
+               QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(2);
+    out.fill(Qt::white);
+    view.render(&out);
+    return out;
+}
+
+// The largest difference of one colour channel between two pictures of the same size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return most;
+}
+
+}  // namespace
+
+// A label keeping its drawn text shows what a plain label shows, at fractional places and in
+// every alignment, and never an older text or colour.
+TEST(View, ALabelKeepingItsDrawnTextShowsWhatAPlainOneShows)
+{
+    struct Case {
+        const char* text;
+        Qt::Alignment alignment;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        {"华府名苑 3 期", Qt::AlignLeft, QRectF(10.25, 6.5, 126, 24)},
+        {"18000", Qt::AlignRight | Qt::AlignVCenter, QRectF(14, 3.75, 66, 20)},
+        {"区域", Qt::AlignCenter, QRectF(0.5, 0, 80, 30)},
+        {"a text far too long for the label it is put in", Qt::AlignLeft, QRectF(3, 2, 90, 18)},
+    };
+    Window window;
+    window.makeKeyAndVisible();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* plainGround = new View(QRectF(0, 0, 160, 40));
+        auto* keptGround = new View(QRectF(0, 40, 160, 40));
+        plainGround->setBackgroundColor(Qt::white);
+        keptGround->setBackgroundColor(Qt::white);
+        window.addSubview(plainGround);
+        window.addSubview(keptGround);
+        auto* plain = new Label(c.frame);
+        auto* kept = new Label(c.frame);
+        kept->setCachesDrawnText(true);
+        for (Label* label : {plain, kept}) {
+            label->setText(QString::fromUtf8(c.text));
+            label->setTextAlignment(c.alignment);
+            label->setFont(QFont(label->font().family(), 15));
+        }
+        plainGround->addSubview(plain);
+        keptGround->addSubview(kept);
+        // Text blended once onto a clear picture and then onto white differs from text blended
+        // onto white by up to about a fifth at the glyphs' edges (the blend's gamma); a glyph
+        // half a pixel out of place differs by half and more.
+        EXPECT_LE(largestDifference(drawnAt2x(*plainGround), drawnAt2x(*keptGround)), 64);
+        EXPECT_LE(largestDifference(drawnAt2x(*plainGround), drawnAt2x(*keptGround)), 64) << "drawn again from the copy";
+
+        for (Label* label : {plain, kept}) {
+            label->setText(QStringLiteral("改了"));
+            label->setTextColor(QColor(220, 0, 0));
+        }
+        const QImage changed = drawnAt2x(*keptGround);
+        EXPECT_LE(largestDifference(drawnAt2x(*plainGround), changed), 64);
+        bool red = false;
+        for (int y = 0; y < changed.height() && !red; ++y) {
+            for (int x = 0; x < changed.width() && !red; ++x)
+                red = qRed(changed.pixel(x, y)) > 200 && qGreen(changed.pixel(x, y)) < 80;
+        }
+        EXPECT_TRUE(red) << "the new colour is shown";
+        delete plainGround;
+        delete keptGround;
+    }
+}
+
+// A picture drawn at its own pixel size is copied pixel for pixel, even at a fractional place:
+// resampled, its one-pixel checks would turn grey.
+TEST(View, APictureShownAtItsOwnSizeIsNotResampled)
+{
+    QImage checks(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < checks.height(); ++y) {
+        for (int x = 0; x < checks.width(); ++x)
+            checks.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    Window window;
+    window.makeKeyAndVisible();
+    auto* ground = new View(QRectF(0, 0, 60, 40));
+    window.addSubview(ground);
+    for (const QRectF& frame : {QRectF(5, 5, 20, 15), QRectF(5.3, 7.7, 20, 15), QRectF(3.25, 2.5, 20.2, 14.9)}) {
+        auto* view = new ImageView(QRectF(frame));
+        view->setImage(Image(checks, 2.0));
+        ground->addSubview(view);
+        const QImage drawn = drawnAt2x(*ground);
+        // Inside the picture, away from its edges: only black and white.
+        const QRect inner = QRect(static_cast<int>(std::ceil(frame.left() * 2)) + 2,
+                                  static_cast<int>(std::ceil(frame.top() * 2)) + 2, 34, 24);
+        int grey = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const int value = qGray(drawn.pixel(x, y));
+                grey += value > 10 && value < 245;
+            }
+        }
+        EXPECT_EQ(grey, 0) << frame.x() << "," << frame.y();
+        delete view;
+    }
 }
