@@ -1,10 +1,11 @@
 #include "Value.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace kit {
@@ -130,9 +131,9 @@ QString formatDouble(double d)
         return QStringLiteral("nan");
     if (std::isinf(d))
         return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.16g", d);
-    return QString::fromLatin1(buf);
+    // The shortest text that reads back as the same number: 99.9 stays "99.9", where sixteen
+    // fixed digits would show the binary fraction's tail ("99.90000000000001").
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 }  // namespace

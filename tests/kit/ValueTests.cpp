@@ -81,6 +81,9 @@ TEST(Value, DescriptionOfNumbersAndContainers)
     EXPECT_EQ(Value(8000.0).description(), "8000");
     EXPECT_EQ(Value(0.1).description(), "0.1");
     EXPECT_EQ(Value(1.0 / 3).description(), "0.3333333333333333");
+    EXPECT_EQ(Value(99.9).description(), "99.9");
+    EXPECT_EQ(Value::fromJson("[125.35]").at(0).description(), "125.35");
+    EXPECT_EQ(Value(1e21).description(), "1e+21");
     EXPECT_EQ(Value(-5).description(), "-5");
     EXPECT_EQ(Value(true).description(), "1");
     EXPECT_EQ(Value::array({1, "a b"}).description(), "(\n    1,\n    \"a b\"\n)");
