@@ -1,9 +1,9 @@
 // The residential project list with 500 projects, loaded page by page from the sample server
 // (its seed padded with copies of its projects), scrolled top to bottom in 40-point steps
 // offscreen while the row pictures arrive: each step sets the offset, lays out the screen and
-// paints the list's table at 2x (what a scroll redraws; the filter tabs above it stay). Beside it, the kit reference of table_scroll: a kit::TableView of as many rows of
-// the same height with standard subtitle cells and local pictures, stepped in turn. Prints the
-// median and 99th percentile of a step for both and the ratio.
+// paints the list's table at 2x (what a scroll redraws; the filter tabs above it stay). Beside it, the kit reference of
+// table_scroll: a kit::TableView of as many rows of the same height with standard subtitle cells and local pictures,
+// stepped in turn. Prints the median and 99th percentile of a step for both and the ratio.
 #include "AppShell/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
 #include "Network/ApiConfig.h"

@@ -148,8 +148,8 @@ int largestDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
+            most = std::max(
+                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
     return most;
@@ -196,7 +196,8 @@ TEST(View, ALabelKeepingItsDrawnTextShowsWhatAPlainOneShows)
         // onto white by up to about a fifth at the glyphs' edges (the blend's gamma); a glyph
         // half a pixel out of place differs by half and more.
         EXPECT_LE(largestDifference(drawnAt2x(*plainGround), drawnAt2x(*keptGround)), 64);
-        EXPECT_LE(largestDifference(drawnAt2x(*plainGround), drawnAt2x(*keptGround)), 64) << "drawn again from the copy";
+        EXPECT_LE(largestDifference(drawnAt2x(*plainGround), drawnAt2x(*keptGround)), 64)
+            << "drawn again from the copy";
 
         for (Label* label : {plain, kept}) {
             label->setText(QStringLiteral("改了"));
