@@ -5,7 +5,6 @@
 #include "UnitTypeStrip.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CellText.h"
-#include "AppShell/QuvanExtentionImgV.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -87,15 +86,8 @@ kit::View* ApartmentPicCell::createContentView()
         auto* card =
             new kit::View(QRectF(static_cast<double>(i) * (kCardWidth + kCardGap), 0, kCardWidth, kCaptionBottom));
 
-        auto* picture = new kit::ImageView(QRectF(0, 0, kCardWidth, kCardHeight));
-        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-        picture->setClipsToBounds(true);
-        const QString address = UnitTypeStrip::pictureAddress(row["img"]);
-        if (!address.isEmpty())
-            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, address, 8, 1, QStringLiteral("default_img_640x320"));
-        else
-            picture->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
-        card->addSubview(picture);
+        UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
+                                       8, QStringLiteral("default_img_640x320"));
 
         caption(card, QRectF(0, 152, 80, 20),
                 changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")), AppStyle::Colour::muted);

@@ -4,6 +4,7 @@
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
 
 namespace {
 
@@ -57,20 +58,11 @@ void buildCommercialHouse(CommercialHouse* controller)
     controller->featureSelectImg = arrow;
     addFilterTabDividers(filters);
 
-    QPointer<CommercialHouse> self(controller);
-    const auto bind = [self](kit::Button* button, void (CommercialHouse::*action)(kit::Button*)) {
-        button->addTarget(
-            [self, action](kit::Control& c) {
-                if (self)
-                    (self.data()->*action)(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
-    };
-    bind(controller->officebuildingsBtn, &CommercialHouse::officebuildingsBtnTouch);
-    bind(controller->shopsBtn, &CommercialHouse::shopsBtnTouch);
-    bind(controller->regionBtn, &CommercialHouse::RegionBtn);
-    bind(controller->priceBtn, &CommercialHouse::priceBtn_);
-    bind(controller->featuresBtn, &CommercialHouse::featuresBtn_);
+    kit::onTap(controller->officebuildingsBtn, controller, &CommercialHouse::officebuildingsBtnTouch);
+    kit::onTap(controller->shopsBtn, controller, &CommercialHouse::shopsBtnTouch);
+    kit::onTap(controller->regionBtn, controller, &CommercialHouse::RegionBtn);
+    kit::onTap(controller->priceBtn, controller, &CommercialHouse::priceBtn_);
+    kit::onTap(controller->featuresBtn, controller, &CommercialHouse::featuresBtn_);
 
     auto* table =
         new kit::TableView(QRectF(0, 155, screen.width(), screen.height() - 155), kit::TableView::Style::Plain);

@@ -49,6 +49,7 @@
 #include "kit/ui/ShareSheet.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -399,33 +400,27 @@ void HouseDetailViewController::getGetHouseBasicInfo(bool status, const Value& r
 
 void HouseDetailViewController::getFavoriteHouseWithStatus(bool status, const Value& result)
 {
-    if (!status)
-        return;
+    if (status)
+        favouriteAnswered(result, true);
+}
+
+void HouseDetailViewController::getCancelCollectHouseTypeWithStatus(bool status, const Value& result)
+{
+    if (status)
+        favouriteAnswered(result, false);
+}
+
+void HouseDetailViewController::favouriteAnswered(const Value& result, bool collected)
+{
     const QString message = text(result[QStringLiteral("message")]);
     // A refusal changes nothing and says so as an error.
     if (!result[QStringLiteral("result")].boolValue()) {
         kit::StatusHUD::showErrorWithStatus(message);
         return;
     }
-    isCollect_ = true;
+    isCollect_ = collected;
     if (attentionBtn_)
-        attentionBtn_->setSelected(true);
-    detailTable_->reloadData();
-    kit::StatusHUD::showSuccessWithStatus(message);
-}
-
-void HouseDetailViewController::getCancelCollectHouseTypeWithStatus(bool status, const Value& result)
-{
-    if (!status)
-        return;
-    const QString message = text(result[QStringLiteral("message")]);
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(message);
-        return;
-    }
-    isCollect_ = false;
-    if (attentionBtn_)
-        attentionBtn_->setSelected(false);
+        attentionBtn_->setSelected(collected);
     detailTable_->reloadData();
     kit::StatusHUD::showSuccessWithStatus(message);
 }
@@ -918,26 +913,14 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
     const int section = indexPath.section;
     const int row = indexPath.row;
     const Value& d = houseDetail_;
-    QPointer<HouseDetailViewController> self(this);
     bool made = false;
-    auto wire = [self](kit::Button* button, void (HouseDetailViewController::*action)(kit::Button*)) {
-        if (!button)
-            return;
-        QPointer<kit::Button> sender(button);
-        button->addTarget(
-            [self, sender, action](kit::Control&) {
-                if (self && sender)
-                    (self.data()->*action)(sender);
-            },
-            kit::Control::TouchUpInside);
-    };
 
     if (section == 0 && row == 0) {
         auto* cell = dequeue<UIHouseDetailBaseCell>(table, &made);
         if (made) {
-            wire(cell->expandBtn, &HouseDetailViewController::showExpandle);
-            wire(cell->caluateBtn, &HouseDetailViewController::calculate);
-            wire(cell->compareBtn, &HouseDetailViewController::addCompare);
+            kit::onTap(cell->expandBtn, this, &HouseDetailViewController::showExpandle);
+            kit::onTap(cell->caluateBtn, this, &HouseDetailViewController::calculate);
+            kit::onTap(cell->compareBtn, this, &HouseDetailViewController::addCompare);
         }
         cell->expandBtn->setTag(0);
         cell->expandBtn->setHidden(model_.isShowExpandle);
@@ -975,7 +958,7 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
     if (section == 0) {
         auto* cell = dequeue<UIHouseDetailMoreCell>(table, &made);
         if (made)
-            wire(cell->arrowBtn, &HouseDetailViewController::showExpandle);
+            kit::onTap(cell->arrowBtn, this, &HouseDetailViewController::showExpandle);
         cell->arrowBtn->setTag(1);
         const Value& b = houseBase_;
         auto v = [&](const char* key) { return text(b[QString::fromLatin1(key)]); };
@@ -1196,7 +1179,7 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
     if (section == 7) {
         auto* cell = dequeue<UIHouseDetailMapCell>(table, &made);
         if (made)
-            wire(cell->gpsBtn, &HouseDetailViewController::gps);
+            kit::onTap(cell->gpsBtn, this, &HouseDetailViewController::gps);
         cell->addressLabel->setText(text(d[QStringLiteral("address")]));
         cell->coordinateLabel->setText(QStringLiteral("交通、医院、学校、银行、餐饮、超市、公园、娱乐"));
         adopt(mapView_, cell->loadMapView);
@@ -1256,31 +1239,22 @@ kit::View* HouseDetailViewController::createHeaderView(int section)
     bar->setBackgroundColor(AppStyle::Colour::page);
     const QString title = section == 5 ? QStringLiteral("网友打分情况") : kTitleSource.value(section - 1);
     label(bar, QRectF(10, 0, w - 20, 42), 13, AppStyle::Colour::faint, title);
-    QPointer<HouseDetailViewController> self(this);
-    auto headerButton = [&](const QString& caption, std::function<void(kit::Button*)> action) {
+    auto headerButton = [&](const QString& caption, auto action) {
         auto* button = new kit::Button(QRectF(w - 80, 5, 80, 34));
         button->setTitle(caption);
         button->setTitleColor(AppStyle::Colour::price);
         button->titleLabel()->setFont(kit::Font::system(13));
         button->titleLabel()->setTextAlignment(Qt::AlignCenter);
-        QPointer<kit::Button> sender(button);
-        button->addTarget(
-            [self, sender, action](kit::Control&) {
-                if (self && sender)
-                    action(sender);
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, action);
         bar->addSubview(button);
         return button;
     };
     if (section == 3 && model_.residential()) {
-        headerButton(QStringLiteral("户型选房"), [self](kit::Button* sender) {
-            self->selectHouse(sender);
-        })->setTag(-101);
+        headerButton(QStringLiteral("户型选房"), &HouseDetailViewController::selectHouse)->setTag(-101);
     } else if (section == 5) {
-        headerButton(QStringLiteral("我要打分"), [self](kit::Button*) { self->houseStarRating(); });
+        headerButton(QStringLiteral("我要打分"), &HouseDetailViewController::houseStarRating);
     } else if (section == 6) {
-        headerButton(QStringLiteral("我要点评"), [self](kit::Button* sender) { self->myComment(sender); });
+        headerButton(QStringLiteral("我要点评"), &HouseDetailViewController::myComment);
     }
     return bar;
 }
@@ -1379,17 +1353,10 @@ void HouseDetailViewController::createBottomView(int kind)
     view()->addSubview(bar);
     bottomView_ = bar;
     const double w = (screen.width() - 50) / 4;
-    QPointer<HouseDetailViewController> self(this);
     auto make = [&](const QRectF& frame, void (HouseDetailViewController::*action)(kit::Button*)) {
         auto* button = new kit::Button(frame);
         button->titleLabel()->setFont(kit::Font::system(13));
-        QPointer<kit::Button> sender(button);
-        button->addTarget(
-            [self, sender, action](kit::Control&) {
-                if (self && sender)
-                    (self.data()->*action)(sender);
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, action);
         bar->addSubview(button);
         bottomButtons_.emplace_back(button);
         return button;

@@ -181,6 +181,8 @@ public:
     void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result);
 
 private:
+    // The server's answer to adding (`collected`) or cancelling the favourite.
+    void favouriteAnswered(const kit::Value& result, bool collected);
     using Client = QVHttpClientWith<QVHttpClientProjectEndpoints, QVHttpClientRoomAndCommentEndpoints>;
     class Replies;
 

@@ -4,6 +4,7 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
 
 #include <cmath>
 
@@ -53,18 +54,9 @@ void buildHouseListViewController(HouseListViewController* controller)
     for (kit::Label* line : {linX, linX2, linY})
         menu->addSubview(line);
 
-    QPointer<HouseListViewController> self(controller);
-    const auto bind = [self](kit::Button* button, void (HouseListViewController::*action)(kit::Button*)) {
-        button->addTarget(
-            [self, action](kit::Control& c) {
-                if (self)
-                    (self.data()->*action)(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
-    };
-    bind(controller->screenHousesBtn, &HouseListViewController::screenHousesAction);
-    bind(controller->radarFindHousesBtn, &HouseListViewController::radarFindHousesAction);
-    bind(controller->mapFindHousesBtn, &HouseListViewController::mapFindHousesAction);
+    kit::onTap(controller->screenHousesBtn, controller, &HouseListViewController::screenHousesAction);
+    kit::onTap(controller->radarFindHousesBtn, controller, &HouseListViewController::radarFindHousesAction);
+    kit::onTap(controller->mapFindHousesBtn, controller, &HouseListViewController::mapFindHousesAction);
 
     controller->setView(root);
     controller->mainTable = table;

@@ -28,6 +28,7 @@
 #include "kit/ui/ShareSheet.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -108,20 +109,9 @@ void HouseModelDetailViewController::viewDidLoad()
     if (view_bottom)
         view_bottom->setHidden(true);
 
-    QPointer<HouseModelDetailViewController> guard(this);
-    const auto connect = [guard](kit::Button* button, void (HouseModelDetailViewController::*action)(kit::Button*)) {
-        if (!button)
-            return;
-        button->addTarget(
-            [guard, action](kit::Control& sender) {
-                if (guard)
-                    (guard.data()->*action)(static_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
-    };
-    connect(btn_collect, &HouseModelDetailViewController::markbtnAction);
-    connect(btn_consult, &HouseModelDetailViewController::callSaleHouse);
-    connect(btn_sallHouse, &HouseModelDetailViewController::callPhone);
+    kit::onTap(btn_collect, this, &HouseModelDetailViewController::markbtnAction);
+    kit::onTap(btn_consult, this, &HouseModelDetailViewController::callSaleHouse);
+    kit::onTap(btn_sallHouse, this, &HouseModelDetailViewController::callPhone);
 
     initLoadHttpData();
 }

@@ -15,6 +15,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
 
 #include <QDir>
 #include <QUrl>
@@ -105,25 +106,15 @@ void HousingContrastViewController::viewDidLoad()
             guard->leftBarBtnAction();
     }));
 
-    auto wire = [guard](kit::Button* button, void (HousingContrastViewController::*action)()) {
-        if (!button)
-            return;
-        button->addTarget(
-            [guard, action](kit::Control&) {
-                if (guard)
-                    (guard.data()->*action)();
-            },
-            kit::Control::TouchUpInside);
-    };
-    wire(_addBuilding_1, &HousingContrastViewController::addBuilding);
-    wire(_addBuilding_2, &HousingContrastViewController::addBuilding);
-    wire(_buildingContrasBtn, &HousingContrastViewController::buildingContrasBtnPressed);
-    wire(_houseMouldContrasBtn, &HousingContrastViewController::houseMouldContrasBtnBtnPressed);
-    wire(_mouthContrasBtn, &HousingContrastViewController::mouthContrasBtnPressed);
-    wire(_statusBtn, &HousingContrastViewController::statusBtnButtonPressed);
-    wire(_priceInfoBtn, &HousingContrastViewController::priceInfoBtnButtonPressed);
-    wire(_buildingProgressBtn, &HousingContrastViewController::buildingProgressBtnButtonPressed);
-    wire(_surroundingBtn, &HousingContrastViewController::surroundingBtnButtonPressed);
+    kit::onTap(_addBuilding_1, this, &HousingContrastViewController::addBuilding);
+    kit::onTap(_addBuilding_2, this, &HousingContrastViewController::addBuilding);
+    kit::onTap(_buildingContrasBtn, this, &HousingContrastViewController::buildingContrasBtnPressed);
+    kit::onTap(_houseMouldContrasBtn, this, &HousingContrastViewController::houseMouldContrasBtnBtnPressed);
+    kit::onTap(_mouthContrasBtn, this, &HousingContrastViewController::mouthContrasBtnPressed);
+    kit::onTap(_statusBtn, this, &HousingContrastViewController::statusBtnButtonPressed);
+    kit::onTap(_priceInfoBtn, this, &HousingContrastViewController::priceInfoBtnButtonPressed);
+    kit::onTap(_buildingProgressBtn, this, &HousingContrastViewController::buildingProgressBtnButtonPressed);
+    kit::onTap(_surroundingBtn, this, &HousingContrastViewController::surroundingBtnButtonPressed);
 
     if (_line && _buildingContrasBtn) {
         const double width = kit::Window::screenSize().width();

@@ -26,6 +26,7 @@
 #include "kit/ui/ShareSheet.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
 
 #include <QUrl>
 
@@ -121,24 +122,13 @@ void HousingDetailsVC::viewDidLoad()
 
 void HousingDetailsVC::bindActions()
 {
-    QPointer<HousingDetailsVC> guard(this);
-    auto bind = [guard](kit::Button* button, void (HousingDetailsVC::*action)(kit::Button*)) {
-        if (!button)
-            return;
-        button->addTarget(
-            [guard, action](kit::Control& c) {
-                if (guard)
-                    (guard.data()->*action)(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
-    };
-    bind(immediatelySubscribeBtn, &HousingDetailsVC::ChooseRoompurchase);
-    bind(SubscriptionBtn, &HousingDetailsVC::SubscriptionTouch);
-    bind(againCalculateBtn, &HousingDetailsVC::againCalculateTouch);
-    bind(btn_sallHouse, &HousingDetailsVC::TheCallFloor);
-    bind(throughTrainBtn, &HousingDetailsVC::ThroughTrainTouch);
-    bind(imageButton, &HousingDetailsVC::imgTapAction);
-    bind(markBtn, &HousingDetailsVC::markbtnAction);
+    kit::onTap(immediatelySubscribeBtn, this, &HousingDetailsVC::ChooseRoompurchase);
+    kit::onTap(SubscriptionBtn, this, &HousingDetailsVC::SubscriptionTouch);
+    kit::onTap(againCalculateBtn, this, &HousingDetailsVC::againCalculateTouch);
+    kit::onTap(btn_sallHouse, this, &HousingDetailsVC::TheCallFloor);
+    kit::onTap(throughTrainBtn, this, &HousingDetailsVC::ThroughTrainTouch);
+    kit::onTap(imageButton, this, &HousingDetailsVC::imgTapAction);
+    kit::onTap(markBtn, this, &HousingDetailsVC::markbtnAction);
 }
 
 void HousingDetailsVC::buildTitle()

@@ -5,7 +5,6 @@
 #include "UnitTypeStrip.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CellText.h"
-#include "AppShell/QuvanExtentionImgV.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -125,15 +124,8 @@ kit::View* RecommendHousesCell::createContentView()
         auto* card =
             new kit::View(QRectF(static_cast<double>(i) * (kCardWidth + kCardGap), 0, kCardWidth, kCaptionBottom));
 
-        auto* picture = new kit::ImageView(QRectF(0, 0, kCardWidth, kCardHeight));
-        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-        picture->setClipsToBounds(true);
-        const QString address = UnitTypeStrip::pictureAddress(row["img"]);
-        if (!address.isEmpty())
-            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, address, 4, 1, QStringLiteral("default_img_220x180"));
-        else
-            picture->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
-        card->addSubview(picture);
+        UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
+                                       4, QStringLiteral("default_img_220x180"));
 
         caption(card, QRectF(0, 130, 100, 20), shownTitle(row["title"]), AppStyle::Colour::black);
         auto* price = new StartingPriceView(QRectF(0, 130, kCardWidth, 20));

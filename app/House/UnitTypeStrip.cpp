@@ -3,6 +3,7 @@
 #include "AppShell/CellText.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/GlobalMethods.h"
+#include "AppShell/QuvanExtentionImgV.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 
@@ -44,6 +45,15 @@ void showPicture(kit::ImageView* view, const kit::Value& path, const QString& pl
     const QString text = CellText::changeString(path, QString(), QString(), rule);
     const QString address = text.isEmpty() ? QString() : pictureAddress(text);
     kit::setImageWithURL(view, address.isEmpty() ? QUrl() : QUrl(address), kit::Image::named(placeholder));
+}
+
+void showCardPicture(kit::ImageView* view, const kit::Value& path, qint32 size, const QString& placeholder)
+{
+    const QString address = pictureAddress(path);
+    if (!address.isEmpty())
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(view, address, size, 1, placeholder);
+    else
+        view->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
 }
 
 void setText(kit::Label* label, const QString& text)

@@ -29,6 +29,9 @@ kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QCo
 kit::ImageView* picture(kit::View* parent, const QRectF& frame);
 void showPicture(kit::ImageView* view, const kit::Value& path, const QString& placeholder, CellText::EmptyRule rule);
 void setText(kit::Label* label, const QString& text);
+// A card's server picture through the app's picture sizes (`size`, with `placeholder` while it
+// loads), or the large placeholder alone for a path that counts as empty.
+void showCardPicture(kit::ImageView* view, const kit::Value& path, qint32 size, const QString& placeholder);
 
 // The strips of cards in a row (unit types, projects nearby, consultants). Each strip is built
 // anew from its rows, and a card's button is tagged with the first tag plus the card's place, so
