@@ -1,7 +1,7 @@
 #include "ImageLoader.h"
 
 #include "CacheFiles.h"
-#include "NetworkAccess.h"
+#include "HttpFetcher.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
@@ -16,12 +16,6 @@
 #include <QHash>
 #include <QImageIOHandler>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -101,13 +95,10 @@ struct ImageLoader::Download {
     bool lowPriority = true;
     Phase phase = Phase::Waiting;
     std::vector<OperationRef> operations;
-    QPointer<QNetworkReply> reply;
-    std::vector<QMetaObject::Connection> connections;
-    bool tooLarge = false;
+    HttpFetcher::Id fetch = 0;
 };
 
 struct ImageLoader::State {
-    QPointer<QNetworkAccessManager> manager;
     cachefiles::SerialWorker io;
     QCache<QString, ImageLoaderMemoryEntry> memory{static_cast<qsizetype>(kMemoryCacheBytes / 1024)};
     QHash<QString, std::shared_ptr<Download>> downloads;  // waiting, running or decoding
@@ -116,13 +107,6 @@ struct ImageLoader::State {
     QSet<QString> failed;
     double timeoutSeconds = kDefaultTimeoutSeconds;
     bool cleaned = false;
-
-    QNetworkAccessManager* network()
-    {
-        if (!manager)
-            manager = sharedNetworkAccessManager();
-        return manager;
-    }
 
     // The disk cache's one worker: reads, writes and sweeps run in the order they were asked
     // for, so a read sees an earlier write, a clear follows the writes before it, and loads
@@ -394,75 +378,61 @@ void ImageLoader::start(const std::shared_ptr<Download>& download)
 {
     ++d_->running;
     download->phase = Download::Phase::Running;
-    QNetworkRequest request(download->url);
-    request.setTransferTimeout(std::max(1, static_cast<int>(std::lround(d_->timeoutSeconds * 1000.0))));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setPriority(download->lowPriority ? QNetworkRequest::LowPriority : QNetworkRequest::NormalPriority);
-    request.setRawHeader("Accept", "image/*;q=0.8");
-    QNetworkReply* reply = d_->network()->get(request);
-    download->reply = reply;
+    HttpFetcher::Request request;
+    request.url = download->url;
+    request.headers = {{"Accept", "image/*;q=0.8"}};
+    request.timeoutMilliseconds = std::max(1, static_cast<int>(std::lround(d_->timeoutSeconds * 1000.0)));
+    request.maximumBodyBytes = kMaximumBodyBytes;
     std::weak_ptr<Download> weak = download;
-    download->connections.push_back(
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak, reply](qint64 received, qint64 total) {
+    download->fetch = HttpFetcher::shared().get(
+        request,
+        [weak](qint64 received, qint64 total) {
             const std::shared_ptr<Download> running = weak.lock();
             if (!running)
                 return;
-            if ((received > kMaximumBodyBytes || total > kMaximumBodyBytes) && !running->tooLarge) {
-                running->tooLarge = true;
-                reply->abort();
-                return;
-            }
             // A callback may cancel any operation, its own or another's.
             const std::vector<OperationRef> operations = running->operations;
             for (const OperationRef& operation : operations) {
                 if (!operation->cancelled_ && operation->progress_)
                     operation->progress_(received, total);
             }
-        }));
-    download->connections.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
-        if (const std::shared_ptr<Download> running = weak.lock())
-            downloadFinished(running);
-    }));
+        },
+        [this, weak](HttpFetcher::Reply reply) {
+            if (const std::shared_ptr<Download> running = weak.lock())
+                downloadFinished(running, std::move(reply));
+        });
 }
 
-void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download)
+void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, HttpFetcher::Reply reply)
 {
-    QNetworkReply* reply = download->reply;
-    download->reply = nullptr;
-    download->connections.clear();
+    download->fetch = 0;
     --d_->running;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
     std::optional<Error> failure;
     bool remember = true;
-    if (download->tooLarge) {
+    switch (reply.failure) {
+    case HttpFetcher::Failure::None:
+        if (reply.status < 200 || reply.status > 299)
+            failure = makeError(BadServerResponse, QStringLiteral("Request failed: %1").arg(reply.status),
+                                Value::dictionary({{QStringLiteral("statusCode"), reply.status}}));
+        break;
+    case HttpFetcher::Failure::TooLarge:
         failure = makeError(ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
-    } else if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
-        // Our own cancels disconnect first, so a cancel here is the transfer time-out.
+        break;
+    case HttpFetcher::Failure::TimedOut:
         failure = makeError(TimedOut, QStringLiteral("The request timed out."));
         remember = false;
-    } else if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError) {
+        break;
+    case HttpFetcher::Failure::CannotConnect:
         failure = makeError(CannotConnectToHost, QStringLiteral("Could not connect to the server."));
         remember = false;
-    } else if (error == QNetworkReply::RemoteHostClosedError) {
+        break;
+    case HttpFetcher::Failure::ConnectionLost:
+        // A picture cut short would decode (partly grey) and be kept for a week.
         failure = makeError(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
         remember = false;
-    } else if (status != 0 && (status < 200 || status > 299)) {
-        failure = makeError(BadServerResponse, QStringLiteral("Request failed: %1").arg(status),
-                            Value::dictionary({{QStringLiteral("statusCode"), status}}));
-    } else if (error != QNetworkReply::NoError) {
-        failure = makeError(-1, reply->errorString());
-    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader); length.isValid() &&
-               !reply->hasRawHeader("Content-Encoding") && reply->bytesAvailable() < length.toLongLong()) {
-        // A connection closed before the announced end can still be reported as a success; a
-        // picture cut short would decode (partly grey) and be kept for a week. (A compressed
-        // body announces its compressed length.)
-        failure = makeError(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
-        remember = false;
+        break;
+    case HttpFetcher::Failure::BadResponse:
+    case HttpFetcher::Failure::Other: failure = makeError(-1, reply.errorString); break;
     }
     if (failure) {
         // Passing troubles (a time-out, a lost connection) may not happen again; an address
@@ -470,7 +440,7 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download)
         fail(download, *failure, remember);
     } else {
         download->phase = Download::Phase::Decoding;
-        const QByteArray bytes = reply->readAll();
+        const QByteArray bytes = std::move(reply.body);
         // Each size the callers show it at (usually one); a prefetch wants the whole picture.
         std::vector<QSize> sizes;
         for (const OperationRef& operation : download->operations) {
@@ -549,14 +519,8 @@ void ImageLoader::detach(Operation* operation)
     case Download::Phase::Running: {
         // Nobody wants it any more: its place goes to a picture someone still waits for.
         d_->downloads.remove(download->key);
-        for (const QMetaObject::Connection& connection : download->connections)
-            QObject::disconnect(connection);
-        download->connections.clear();
-        if (QNetworkReply* reply = download->reply) {
-            reply->abort();
-            reply->deleteLater();
-        }
-        download->reply = nullptr;
+        HttpFetcher::shared().abort(download->fetch);
+        download->fetch = 0;
         --d_->running;
         startWaiting();
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/foundation/Error.h"
+#include "kit/net/HttpFetcher.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -143,7 +144,7 @@ private:
     void enqueue(const OperationRef& operation);
     void startWaiting();
     void start(const std::shared_ptr<Download>& download);
-    void downloadFinished(const std::shared_ptr<Download>& download);
+    void downloadFinished(const std::shared_ptr<Download>& download, HttpFetcher::Reply reply);
     void decoded(const std::shared_ptr<Download>& download, const std::vector<std::pair<QSize, QImage>>& images,
                  const QByteArray& bytes);
     void fail(const std::shared_ptr<Download>& download, const Error& error, bool remember);
