@@ -29,7 +29,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -115,7 +114,7 @@ double runBare(const QList<QUrl>& urls)
 }
 
 // Decoding the 300 pictures once, one after another: the work the loader does that curl does not.
-double runDecode(const QList<QUrl>& urls, const QSize& shown = QSize())
+double runDecode(const QList<QUrl>& urls)
 {
     QList<QByteArray> files;
     for (const QUrl& url : urls) {
@@ -127,16 +126,7 @@ double runDecode(const QList<QUrl>& urls, const QSize& shown = QSize())
     for (QByteArray& bytes : files) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        if (!shown.isEmpty()) {
-            const QSize full = reader.size();
-            const double scale = std::min(1.0,
-                                          std::max(static_cast<double>(shown.width()) / full.width(),
-                                                   static_cast<double>(shown.height()) / full.height()));
-            reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
-                                       std::max(1, static_cast<int>(std::ceil(full.height() * scale)))));
-        }
-        reader.read();
+        QImageReader(&buffer).read();
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -214,13 +204,13 @@ int main(int argc, char** argv)
     runCurl(curl, urls, &ok);
 
     double cold = 1e300, coldWhole = 1e300, disk = 1e300, memory = 1e300, peer = 1e300, smallPeer = 1e300, bare = 1e300,
-           decoding = 1e300, decodingShown = 1e300;
+           decoding = 1e300;
     bool loaded = true, fetched = true;
     qint64 bytes = 0;
     for (const QUrl& url : urls)
         bytes += QFileInfo(ImageLoader::shared().diskCachePath(url)).size();
-    // Interleaved, best of three, so one noisy moment does not decide a ratio.
-    for (int round = 0; round < 3; ++round) {
+    // Interleaved, best of five, so one noisy moment does not decide a ratio.
+    for (int round = 0; round < 5; ++round) {
         bool good = true;
         cold = std::min(cold, runCold(urls, &good));
         loaded = loaded && good;
@@ -233,7 +223,6 @@ int main(int argc, char** argv)
         fetched = fetched && good;
         bare = std::min(bare, runBare(urls));
         decoding = std::min(decoding, runDecode(urls));
-        decodingShown = std::min(decodingShown, runDecode(urls, kRowPicture));
 
         ImageLoader::shared().clearMemory();
         runLoader(small, &good);
@@ -254,8 +243,7 @@ int main(int argc, char** argv)
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "(cold, whole pictures)", coldWhole, peer, coldWhole / peer);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "warm disk cache", disk, peer, disk / peer);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "(bare QNetworkAccessManager GETs)", bare, peer, bare / peer);
-    std::printf("%-34s %9.1f ms\n", "(decoding them, one thread)", decoding);
-    std::printf("%-34s %9.1f ms\n", "(the same at the row's size)", decodingShown);
+    std::printf("%-34s %9.1f ms\n", "(decoding them whole, one thread)", decoding);
     const QString memoryRow = QStringLiteral("warm memory cache (%1 small sizes)").arg(small.size());
     std::printf("%-34s %9.1f ms %9.1f ms %7.3fx\n", qPrintable(memoryRow), memory, smallPeer, memory / smallPeer);
     kit::testing::SampleServer::shutdownShared();

@@ -37,6 +37,29 @@ Error makeError(int code, const QString& description, const Value& userInfo = Va
     return e;
 }
 
+// The size libjpeg is asked to decode a JPEG at to cover `cover` pixels of a picture of `full`
+// pixels: it reduces by M/8 while decoding, fast only for M = 1, 2, 4 or 8, and the reader picks
+// M from the size asked. So a power of two that still covers is asked for (a pixel less where
+// the reader would round up to the next M), and the last step down is made afterwards.
+QSize jpegDecodeSize(const QSize& full, const QSize& cover)
+{
+    const double scale = std::max(static_cast<double>(cover.width()) / full.width(),
+                                  static_cast<double>(cover.height()) / full.height());
+    int eighths = 1;
+    while (eighths < 8 && eighths < 8 * scale)
+        eighths *= 2;
+    if (eighths == 8)
+        return full;
+    const auto at = [&](auto round) {
+        return QSize(std::max(1, static_cast<int>(round(full.width() * eighths / 8.0))),
+                     std::max(1, static_cast<int>(round(full.height() * eighths / 8.0))));
+    };
+    const QSize up = at([](double v) { return std::ceil(v); });
+    const double factor =
+        std::min(static_cast<double>(full.width()) / up.width(), static_cast<double>(full.height()) / up.height());
+    return static_cast<int>(std::ceil(8 / factor)) == eighths ? up : at([](double v) { return std::floor(v); });
+}
+
 // A picture ready to draw: opaque and premultiplied pictures as they are, anything else
 // converted once here rather than at every paint. Shown at `shown` pixels, it is decoded just
 // large enough to cover them (JPEG scales while it decodes, at a fraction of the cost), with
@@ -49,22 +72,32 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     double ratio = 1.0;
+    QSize cover;
+    bool turned = false;
     const QSize full = reader.size();
     if (!shown.isEmpty() && !full.isEmpty()) {
         // The reader scales the picture as stored, before turning it upright.
         QSize box = shown;
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        if (turned)
             box.transpose();
         const double scale = std::max(static_cast<double>(box.width()) / full.width(),
                                       static_cast<double>(box.height()) / full.height());
         if (scale < 1.0) {
-            const QSize scaled(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
-                               std::max(1, static_cast<int>(std::ceil(full.height() * scale))));
-            reader.setScaledSize(scaled);
-            ratio = static_cast<double>(scaled.width()) / full.width();
+            cover = QSize(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
+                          std::max(1, static_cast<int>(std::ceil(full.height() * scale))));
+            const QSize asked = reader.format() == "jpeg" ? jpegDecodeSize(full, cover) : cover;
+            if (asked != full)
+                reader.setScaledSize(asked);
+            ratio = static_cast<double>(cover.width()) / full.width();
         }
     }
     QImage image = reader.read();
+    if (!image.isNull() && cover.isValid()) {
+        const QSize upright = turned ? cover.transposed() : cover;
+        if (image.size() != upright)
+            image = image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (!image.isNull() && image.format() != QImage::Format_RGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image =

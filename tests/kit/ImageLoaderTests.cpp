@@ -9,9 +9,11 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/View.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -507,9 +509,8 @@ TEST_F(ImageLoaderTest, AViewThatFitsItsPictureGetsItDecodedForItsSize)
     EXPECT_GT(progressCalls, 0);
     // Enough pixels to cover the view, far fewer than the picture's; its size in points is its own.
     const QImage& pixels = first->image().pixels();
-    EXPECT_GE(pixels.width(), 100 * ratio);
-    EXPECT_GE(pixels.height(), 85 * ratio);
-    EXPECT_LT(pixels.width(), 800);
+    const double scale = std::max(100 * ratio / 800, 85 * ratio / 600);
+    EXPECT_EQ(pixels.size(), QSize(static_cast<int>(std::ceil(800 * scale)), static_cast<int>(std::ceil(600 * scale))));
     EXPECT_NEAR(first->image().size().width(), 800, 1);
     EXPECT_NEAR(first->image().size().height(), 600, 1);
 
@@ -529,6 +530,46 @@ TEST_F(ImageLoaderTest, AViewThatFitsItsPictureGetsItDecodedForItsSize)
     EXPECT_EQ(full.cacheType, ImageCacheType::Disk);
     EXPECT_EQ(whole.image().pixels().size(), QSize(800, 600));
     EXPECT_EQ(getsOf(path), 1);
+}
+
+TEST_F(ImageLoaderTest, APhotoStoredSidewaysIsDecodedUprightJustLargeEnoughToCover)
+{
+    // 800 x 600 as stored, its left half red and its right half blue, with the EXIF orientation
+    // of a phone held upright: shown turned a quarter clockwise, 600 x 800 with red on top.
+    QImage stored(800, 600, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 400, 600, Qt::red);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&jpeg, "JPEG", 95));
+    const QByteArray exif = QByteArray::fromHex("ffe10022"
+                                                "457869660000"  // "Exif"
+                                                "4d4d002a00000008"  // big-endian TIFF, first directory at 8
+                                                "0001"
+                                                "011200030000000100060000"  // orientation 6
+                                                "00000000");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("upright.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg.data().first(2) + exif + jpeg.data().sliced(2));
+    file.close();
+
+    std::optional<QImage> loaded;
+    loader().load(
+        QUrl::fromLocalFile(path), QSize(200, 170), 0, nullptr,
+        [&](const QImage& image, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) { loaded = image; });
+    ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }));
+    // Upright 600 x 800 covering 200 x 170: a third of its size, 200 x 267.
+    EXPECT_EQ(loaded->size(), QSize(200, 267));
+    EXPECT_NEAR(loaded->deviceIndependentSize().width(), 600, 1);
+    EXPECT_NEAR(loaded->deviceIndependentSize().height(), 800, 1.5);
+    const auto near = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) < 40 && std::abs(qGreen(a) - b.green()) < 40 &&
+            std::abs(qBlue(a) - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(loaded->pixel(100, 20), Qt::red));
+    EXPECT_TRUE(near(loaded->pixel(100, 246), Qt::blue));
 }
 
 TEST_F(ImageLoaderTest, ASizedLoadCancelledOrLeftByItsViewIsNeverReported)
