@@ -2,8 +2,15 @@
 #include "kit/net/HttpReplyReader.h"
 #include "kit/testing/Pump.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +353,62 @@ TEST(HttpFetcher, FailuresAreReportedLaterAndAnAbortedRequestIsNeverReported)
     ASSERT_TRUE(pumpUntil([&] { return slow.closed == 2; }));
     kit::testing::settle();
     EXPECT_FALSE(aborted.reply);
+}
+
+TEST(HttpFetcher, ASecureServerIsTrustedOnlyWithItsCertificateAndNeverLeftForPlainHttp)
+{
+    // A certificate for 127.0.0.1 of the test's own, trusted only once the test says so.
+    QTemporaryDir folder;
+    const QString key = folder.filePath(QStringLiteral("key.pem")), cert = folder.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    QFile keyFile(key), certFile(cert);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(certFile.readAll());
+    ScriptedServer plain([](int, const QByteArray&) { return ok("plain"); });
+
+    QSslServer server;
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(certificate);
+    serving.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    server.setSslConfiguration(serving);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++connections;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &plain] {
+                const QByteArray request = socket->readAll();
+                socket->write(pathOf(request) == "/away" ? "HTTP/1.1 302 Found\r\nLocation: " +
+                                      plain.url("/x").toLatin1() + "\r\nContent-Length: 0\r\n\r\n"
+                                                         : ok("secret of " + pathOf(request)));
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    const QString root = QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort());
+
+    const HttpFetcher::Reply untrusted = fetchAndWait(root + "/a");
+    EXPECT_EQ(untrusted.failure, Failure::Other);
+    EXPECT_TRUE(untrusted.body.isEmpty());
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const HttpFetcher::Reply first = fetchAndWait(root + "/a");
+    const HttpFetcher::Reply second = fetchAndWait(root + "/b");
+    const HttpFetcher::Reply away = fetchAndWait(root + "/away");
+    QSslConfiguration::setDefaultConfiguration(before);
+    EXPECT_EQ(first.body, "secret of /a");
+    EXPECT_EQ(second.body, "secret of /b");
+    EXPECT_EQ(connections, 1);  // one kept for both; the refused handshake never became one
+    EXPECT_EQ(away.failure, Failure::Other);
+    EXPECT_TRUE(plain.requests.isEmpty());
 }
 
 }  // namespace
