@@ -224,10 +224,10 @@ int main(int argc, char** argv)
     std::printf("list_scroll: %d projects in %d pages from the sample server (%.0f ms), %zu steps of %.0f points, "
                 "%dx%d at 2x, pictures arriving\n",
                 projects, (projects + 9) / 10, loadMs, listMs.size(), kStep, kWidth, kHeight);
-    std::printf(" first scroll of the process (not the goal)\n");
-    report(firstListMs, firstReferenceMs);
-    std::printf(" second scroll\n");
+    std::printf(" second scroll (measured)\n");
     report(listMs, referenceMs);
+    std::printf(" first scroll of the process, glyphs and fonts met for the first time (for comparison)\n");
+    report(firstListMs, firstReferenceMs);
     std::fflush(stdout);
     referenceTable.setDataSource(nullptr);
     referenceTable.setDelegate(nullptr);
