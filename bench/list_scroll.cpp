@@ -3,7 +3,8 @@
 // offscreen while the row pictures arrive: each step sets the offset, lays out the screen and
 // paints the list's table at 2x (what a scroll redraws; the filter tabs above it stay). Beside it, the kit reference of
 // table_scroll: a kit::TableView of as many rows of the same height with standard subtitle cells and local pictures,
-// stepped in turn. Prints the median and 99th percentile of a step for both and the ratio.
+// stepped in turn. Both sides scroll twice; prints the median and 99th percentile of a step for both and the ratio,
+// for the first scroll of the process and for the second, measured one.
 #include "AppShell/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
 #include "Network/ApiConfig.h"
@@ -165,11 +166,6 @@ int main(int argc, char** argv)
     }
     const double loadMs = static_cast<double>(loading.nsecsElapsed()) / 1e6;
     const int projects = static_cast<int>(list->houseArrays().count());
-    // The pictures arrive during the scroll, not before it.
-    kit::ImageLoader::shared().clearMemory();
-    table->setContentOffset(QPointF(0, 0));
-    table->layoutIfNeeded();
-    const double listMax = table->maximumContentOffset().y();
 
     ReferenceRows reference;
     reference.rows = projects;
@@ -183,34 +179,55 @@ int main(int argc, char** argv)
     QImage frame(kWidth * 2, kHeight * 2, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(2);
     QElapsedTimer timer;
-    std::vector<double> listMs, referenceMs;
-    for (double y = 0; y <= listMax; y += kStep) {
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
+    // One scroll from the top of both, the list's pictures arriving during it, not before.
+    const auto scroll = [&](std::vector<double>& listMs, std::vector<double>& referenceMs) {
+        kit::ImageLoader::shared().clearMemory();
+        table->setContentOffset(QPointF(0, 0));
         list->view()->layoutIfNeeded();
-        // A scroll redraws the table; the filter tabs above it stay as they were.
-        table->render(&frame);
-        listMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-
-        timer.start();
-        referenceTable.setContentOffset(QPointF(0, y));
+        referenceTable.setContentOffset(QPointF(0, 0));
         referenceTable.layoutIfNeeded();
-        referenceTable.render(&frame);
-        referenceMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-
-        // A turn of the event loop between frames, where the pictures land, outside the measurement.
         QCoreApplication::processEvents();
-    }
+        const double listMax = table->maximumContentOffset().y();
+        for (double y = 0; y <= listMax; y += kStep) {
+            timer.start();
+            table->setContentOffset(QPointF(0, y));
+            list->view()->layoutIfNeeded();
+            // A scroll redraws the table; the filter tabs above it stay as they were.
+            table->render(&frame);
+            listMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
-    const Stats l = summarise(listMs);
-    const Stats r = summarise(referenceMs);
+            timer.start();
+            referenceTable.setContentOffset(QPointF(0, y));
+            referenceTable.layoutIfNeeded();
+            referenceTable.render(&frame);
+            referenceMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+
+            // A turn of the event loop between frames, where the pictures land, outside the measurement.
+            QCoreApplication::processEvents();
+        }
+    };
+    // The first scroll of the process also meets every glyph, font size and text for the first time,
+    // the list first at each step and the reference after it; the second, measured, scroll of both
+    // sides starts with the pictures gone from memory again.
+    std::vector<double> firstListMs, firstReferenceMs, listMs, referenceMs;
+    scroll(firstListMs, firstReferenceMs);
+    scroll(listMs, referenceMs);
+
+    const auto report = [](const std::vector<double>& listSteps, const std::vector<double>& referenceSteps) {
+        const Stats l = summarise(listSteps);
+        const Stats r = summarise(referenceSteps);
+        std::printf("  residential list (layout + paint)  median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
+        std::printf("  kit table reference                median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
+        std::printf("  ratio                              median %.2fx  p99 %.2fx\n",
+                    r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+    };
     std::printf("list_scroll: %d projects in %d pages from the sample server (%.0f ms), %zu steps of %.0f points, "
                 "%dx%d at 2x, pictures arriving\n",
                 projects, (projects + 9) / 10, loadMs, listMs.size(), kStep, kWidth, kHeight);
-    std::printf("  residential list (layout + paint)  median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
-    std::printf("  kit table reference                median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
-    std::printf("  ratio                              median %.2fx  p99 %.2fx\n",
-                r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+    std::printf(" second scroll (measured)\n");
+    report(listMs, referenceMs);
+    std::printf(" first scroll of the process, glyphs and fonts met for the first time (for comparison)\n");
+    report(firstListMs, firstReferenceMs);
     std::fflush(stdout);
     referenceTable.setDataSource(nullptr);
     referenceTable.setDelegate(nullptr);

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 const QString HouseCell::kReuseIdentifier = QStringLiteral("HouseCellIdentifier");
 
@@ -103,9 +104,14 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
     const Tag tags[] = {{label_test, "ce", AppStyle::Colour::tagTest},
                         {label_favour, "hui", AppStyle::Colour::tagOffer},
                         {label_rob, "qiang", AppStyle::Colour::tagRush}};
-    static const QFont nameFont = kit::Font::system(kNameFontSize);
-    const double nameWidth = std::min(kit::TextMeasurer::boundingSize(name, nameFont, 300).width(), kNameWidthCap);
-    double x = (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
+    // The tags follow the name: it is measured only for a project that shows one (shaping a text
+    // in a font of its own is among the dearest parts of a row scrolled in).
+    std::optional<double> x;
+    const auto tagsStart = [&] {
+        static const QFont nameFont = kit::Font::system(kNameFontSize);
+        const double nameWidth = std::min(kit::TextMeasurer::boundingSize(name, nameFont, 300).width(), kNameWidthCap);
+        return (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
+    };
     for (const Tag& tag : tags) {
         if (!tag.view)
             continue;
@@ -116,8 +122,10 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
             tag.view->setClipsToBounds(true);
         tag.view->setBackgroundColor(tag.colour);
         if (dictionary[tag.flag].boolValue()) {
+            if (!x)
+                x = tagsStart();
             QRectF frame = tag.view->frame();
-            frame.moveLeft(x);
+            frame.moveLeft(*x);
             tag.view->setFrame(frame);
             tag.view->setHidden(false);
             x = frame.right() + kTagGap;

@@ -95,16 +95,30 @@ private:
         image.draw(into, placement(image.size(), bounds, key.mode));
         // The corners cleared afterwards: the picture itself is copied unclipped, and only the
         // four small pieces outside the rounded rectangle are filled.
-        QPainterPath whole, rounded;
-        whole.addRect(bounds);
-        rounded.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
         into.setCompositionMode(QPainter::CompositionMode_Clear);
-        into.fillPath(whole.subtracted(rounded), Qt::transparent);
+        into.fillPath(corners(key.size), Qt::transparent);
         into.end();
         recent.emplace_front(key, out);
         if (recent.size() > kKept)
             recent.pop_back();
         return out;
+    }
+
+    // The pieces of a view of that size outside its rounded rectangle. Cutting one path out of
+    // another costs as much as drawing the picture: done once per size.
+    static const QPainterPath& corners(const QSizeF& size)
+    {
+        static QSizeF cutFor;
+        static QPainterPath cut;
+        if (cut.isEmpty() || cutFor != size) {
+            const QRectF bounds(QPointF(0, 0), size);
+            QPainterPath whole, rounded;
+            whole.addRect(bounds);
+            rounded.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+            cut = whole.subtracted(rounded);
+            cutFor = size;
+        }
+        return cut;
     }
 
     QImage drawn_;

@@ -119,7 +119,7 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
     QTextLayout layout(body, font_);
     QTextOption option;
     option.setWrapMode(numberOfLines_ == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(horizontal);
+    // Aligned below, line by line: the glyphs are laid out from each line's start.
     layout.setTextOption(option);
     layout.beginLayout();
     std::vector<QTextLine> lines;
@@ -151,22 +151,37 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
         // A line broken by a line end keeps the separator; drawn, it would lift the line.
         while (text.endsWith(QChar::LineSeparator))
             text.chop(1);
+        Line out;
+        double width = 0;
         if (last && truncated && lineBreakMode_ != LineBreakMode::Clip && lineBreakMode_ != LineBreakMode::WordWrap &&
             lineBreakMode_ != LineBreakMode::CharWrap) {
             const Qt::TextElideMode mode = lineBreakMode_ == LineBreakMode::TruncateHead ? Qt::ElideLeft
                 : lineBreakMode_ == LineBreakMode::TruncateMiddle                        ? Qt::ElideMiddle
                                                                                          : Qt::ElideRight;
             text = fm.elidedText(body.mid(line.textStart()).replace(QChar::LineSeparator, u' '), mode, rect.width());
+            QTextLayout cut(text, font_);
+            QTextOption one;
+            one.setWrapMode(QTextOption::NoWrap);
+            cut.setTextOption(one);
+            cut.beginLayout();
+            QTextLine shown = cut.createLine();
+            if (shown.isValid())
+                shown.setLineWidth(rect.width());
+            cut.endLayout();
+            if (shown.isValid()) {
+                out.glyphs = shown.glyphRuns();
+                out.glyphOrigin = QPointF(shown.x(), shown.y());
+                width = shown.naturalTextWidth();
+            }
+        } else {
+            // The layout's own glyphs, not the line shaped again. Its width leaves out spaces at
+            // the line's end, which alignment counts.
+            out.glyphs = line.glyphRuns();
+            out.glyphOrigin = QPointF(line.x(), line.y());
+            width = !text.isEmpty() && text.back().isSpace() ? fm.horizontalAdvance(text) : line.naturalTextWidth();
         }
-        Line out;
         out.text = text;
-        out.shaped.setText(text);
-        out.shaped.setTextFormat(Qt::PlainText);
-        out.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        // Shaped at its first paint, for the scale it is drawn at: shaped here for no scale, it
-        // would be shaped again at the screen's 2x anyway.
         // Placed as a line of that width would be by alignment.
-        const double width = fm.horizontalAdvance(text);
         double x = rect.left();
         if (horizontal & Qt::AlignRight)
             x = rect.right() - width;
@@ -193,13 +208,16 @@ void Label::drawLines(QPainter& painter, const QRectF& rect, const QColor& colou
                              static_cast<int>((alignment_ & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), line.text);
             continue;
         }
+        const QPointF origin = place.topLeft() - line.glyphOrigin;
         if (line.overflows) {
             painter.save();
             painter.setClipRect(bounds.translated(rect.topLeft()), Qt::IntersectClip);
-            painter.drawStaticText(place.topLeft(), line.shaped);
+            for (const QGlyphRun& run : line.glyphs)
+                painter.drawGlyphRun(origin, run);
             painter.restore();
         } else {
-            painter.drawStaticText(place.topLeft(), line.shaped);
+            for (const QGlyphRun& run : line.glyphs)
+                painter.drawGlyphRun(origin, run);
         }
     }
 }

@@ -3,7 +3,8 @@
 #include "View.h"
 
 #include <QFont>
-#include <QStaticText>
+#include <QGlyphRun>
+#include <QList>
 #include <QTransform>
 
 #include <vector>
@@ -55,11 +56,12 @@ public:
 
 private:
     // The lines as laid out for one size: each line's text (cut where it must be), its place
-    // inside the label and its shaped form.
+    // inside the label and its glyphs as shaped by that layout, placed from `glyphOrigin`.
     struct Line {
         QString text;
         QRectF rect;
-        QStaticText shaped;
+        QList<QGlyphRun> glyphs;
+        QPointF glyphOrigin;
         bool overflows = false;
     };
     const std::vector<Line>& linesFor(const QSizeF& size);

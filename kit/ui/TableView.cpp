@@ -503,6 +503,11 @@ void TableView::layoutVisible()
     QPointer<TableView> self(this);
     inLayout_ = true;
     int rounds = 0;
+    // A row scrolled out is usually the cell the row scrolled in takes: hidden and shown again,
+    // the cell and each of its subviews would go through the widget system's hide and show
+    // (events, repaint requests, accessibility) for nothing. Cells left over are hidden at the
+    // end.
+    std::vector<QPointer<TableViewCell>> leaving;
     do {
         layoutAgain_ = false;
         const QRectF visible = visibleContentRect();
@@ -519,9 +524,10 @@ void TableView::layoutVisible()
             TableViewCell* cell = it->second;
             const IndexPath path = it->first;
             it = visible_.erase(it);
-            retireCell(cell, path);
+            retireCell(cell, path, false);
             if (!self)
                 return;
+            leaving.emplace_back(cell);
         }
         bool added = false;
         const double width = frame().width();
@@ -560,6 +566,11 @@ void TableView::layoutVisible()
         if (!self)
             return;
     } while (layoutAgain_ && ++rounds < 4);
+    for (const QPointer<TableViewCell>& cell : leaving) {
+        if (cell &&
+            std::none_of(visible_.begin(), visible_.end(), [&](const auto& shown) { return shown.second == cell; }))
+            cell->setHidden(true);
+    }
     inLayout_ = false;
     if (needsReload_)
         setNeedsLayout();
@@ -625,11 +636,12 @@ void TableView::keepUnused(TableViewCell* cell)
         retired_.emplace_back(cell);
 }
 
-void TableView::retireCell(TableViewCell* cell, const IndexPath& path)
+void TableView::retireCell(TableViewCell* cell, const IndexPath& path, bool hide)
 {
     if (cell == swipeCell_)
         closeSwipe();
-    cell->setHidden(true);
+    if (hide)
+        cell->setHidden(true);
     cell->setHighlighted(false);
     if (!cell->reuseIdentifier().isEmpty()) {
         pool_[cell->reuseIdentifier()].emplace_back(cell);

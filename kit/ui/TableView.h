@@ -235,7 +235,9 @@ private:
     void retireSectionViews(Section& info, bool forget);
     TableViewCell* obtainCell(const IndexPath& indexPath);
     void installCell(TableViewCell* cell, const IndexPath& indexPath);
-    void retireCell(TableViewCell* cell, const IndexPath& indexPath);
+    // `hide` false leaves hiding the cell to the caller (layoutVisible, once it knows the cell is
+    // not shown again at once).
+    void retireCell(TableViewCell* cell, const IndexPath& indexPath, bool hide = true);
     void keepUnused(TableViewCell* cell);
     void applyCellLook(TableViewCell* cell, const IndexPath& indexPath);
     void applyEditing(TableViewCell* cell, const IndexPath& indexPath);

@@ -8,6 +8,26 @@
 
 namespace kit {
 
+namespace {
+
+// What a measurement depends on. Kept as it is rather than spelled into one string: writing out
+// the font's description and the numbers cost more than finding the size.
+struct Measurement {
+    QFont font;
+    double maxWidth = 0;
+    double lineSpacing = 0;
+    int maxLines = 0;
+    QString text;
+    bool operator==(const Measurement&) const = default;
+};
+
+size_t qHash(const Measurement& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.maxWidth, key.lineSpacing, key.maxLines, key.text);
+}
+
+}  // namespace
+
 double TextMeasurer::lineHeight(const QFont& font)
 {
     return std::ceil(QFontMetricsF(font).height());
@@ -24,9 +44,8 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
     if (text.isEmpty())
         return QSizeF(0, 0);
     // Rows measure the same texts again each time they are shown; a text is laid out once.
-    thread_local QHash<QString, QSizeF> measured;
-    const QString index = font.key() + QChar(0) + QString::number(maxWidth) + QChar(0) + QString::number(lineSpacing) +
-        QChar(0) + QString::number(maxLines) + QChar(0) + text;
+    thread_local QHash<Measurement, QSizeF> measured;
+    Measurement index{font, maxWidth, lineSpacing, maxLines, text};
     if (const auto found = measured.constFind(index); found != measured.cend())
         return *found;
     const double width = maxWidth > 0 ? maxWidth : 1e6;
@@ -57,7 +76,7 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
     const QSizeF size(std::ceil(std::min(widest, width)), std::ceil(height));
     if (measured.size() >= 2048)
         measured.clear();
-    measured.insert(index, size);
+    measured.insert(std::move(index), size);
     return size;
 }
 

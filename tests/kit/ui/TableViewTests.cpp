@@ -9,10 +9,13 @@
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
+#include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -236,9 +239,42 @@ TEST(TableView, OnlyTheRowsInViewHaveCellsAndTheyAreReused)
     EXPECT_LE(rows.cellsMade, visible);
     EXPECT_EQ(texts(s.table).front(), "0-0");
 
+    // Hides reaching the cells: a cell handed from a row scrolled out to a row scrolled in stays
+    // shown (hiding and showing a row again at each step is costly), and only the cells of rows in
+    // view are shown.
+    class Hides : public QObject {
+    public:
+        std::map<QObject*, int> count;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                ++count[watched];
+            return false;
+        }
+    } hides;
+    const auto cells = [&] {
+        const QList<TableViewCell*> all = s.table->findChildren<TableViewCell*>();
+        for (TableViewCell* cell : all)
+            cell->installEventFilter(&hides);
+        return all;
+    };
     int step = 0;
     for (double y = 0; y <= s.table->maximumContentOffset().y(); y += 40, ++step) {
+        const bool checked = step < 200 || step % 997 == 0;
+        const std::vector<TableViewCell*> before = checked ? s.table->visibleCells() : std::vector<TableViewCell*>();
+        cells();
+        hides.count.clear();
         s.table->setContentOffset(QPointF(0, y));
+        if (checked) {
+            const std::vector<TableViewCell*> after = s.table->visibleCells();
+            for (TableViewCell* cell : cells()) {
+                const bool shown = std::find(after.begin(), after.end(), cell) != after.end();
+                EXPECT_EQ(cell->isHidden(), !shown) << "step " << step;
+                if (shown && std::find(before.begin(), before.end(), cell) != before.end()) {
+                    EXPECT_EQ(hides.count[cell], 0) << "step " << step;
+                }
+            }
+        }
         if (step % 997 != 0)
             continue;
         // Each shown cell holds its own row, where that row is.

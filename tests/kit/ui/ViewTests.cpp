@@ -7,7 +7,9 @@
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +157,27 @@ int largestDifference(const QImage& a, const QImage& b)
     return most;
 }
 
+// largestDifference with the second picture moved by up to a pixel either way, at the move
+// that matches best (edges left out).
+int largestDifferenceWithinAPixel(const QImage& a, const QImage& b)
+{
+    int best = 255;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            int most = 0;
+            for (int y = 1; y + 1 < a.height(); ++y) {
+                for (int x = 1; x + 1 < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x + dx, y + dy);
+                    most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                     std::abs(qBlue(p) - qBlue(q))});
+                }
+            }
+            best = std::min(best, most);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 // A label keeping its drawn text shows what a plain label shows, at fractional places and in
@@ -213,6 +236,60 @@ TEST(View, ALabelKeepingItsDrawnTextShowsWhatAPlainOneShows)
         EXPECT_TRUE(red) << "the new colour is shown";
         delete plainGround;
         delete keptGround;
+    }
+}
+
+// A label puts its lines where Qt's own text drawing puts them: aligned, wrapped, centred as a
+// block, and cut with an ellipsis. (At whole points: a glyph at a fraction of a pixel may be
+// rounded either way.)
+TEST(View, ALabelDrawsItsLinesWhereQtDrawsThem)
+{
+    struct Case {
+        const char* text;
+        Qt::Alignment alignment;
+        int lines;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        {"华府名苑 3 期", Qt::AlignLeft, 1, QRectF(10, 6, 126, 24)},
+        {"18000", Qt::AlignRight, 1, QRectF(14, 4, 66, 20)},
+        {"区域", Qt::AlignHCenter, 1, QRectF(1, 0, 80, 30)},
+        {"锦江区 春熙路 地铁口 精装交付", Qt::AlignLeft, 0, QRectF(4, 2, 120, 100)},
+        {"开盘时间\n入住时间", Qt::AlignLeft, 0, QRectF(4, 2, 120, 100)},
+        {"a text far too long for the label it is put in", Qt::AlignLeft, 1, QRectF(3, 2, 90, 18)},
+    };
+    Window window;
+    window.makeKeyAndVisible();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* ground = new View(QRectF(0, 0, 160, 110));
+        ground->setBackgroundColor(Qt::white);
+        window.addSubview(ground);
+        auto* label = new Label(c.frame);
+        label->setText(QString::fromUtf8(c.text));
+        label->setTextAlignment(c.alignment);
+        label->setNumberOfLines(c.lines);
+        label->setLineBreakMode(c.lines == 1 ? Label::LineBreakMode::TruncateTail : Label::LineBreakMode::WordWrap);
+        label->setFont(QFont(label->font().family(), 15));
+        // Qt puts the font's leading between lines.
+        label->setLineSpacing(QFontMetricsF(label->font()).leading());
+        ground->addSubview(label);
+
+        QImage expected(320, 220, QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(2);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        const QString shown = c.lines == 1
+            ? QFontMetricsF(label->font()).elidedText(label->text(), Qt::ElideRight, c.frame.width())
+            : label->text();
+        painter.drawText(c.frame, static_cast<int>(c.alignment | Qt::AlignVCenter | Qt::TextWordWrap), shown);
+        painter.end();
+        // Qt places the block of lines to the nearest pixel; a line out of place differs wholly.
+        EXPECT_LE(largestDifferenceWithinAPixel(expected, drawnAt2x(*ground)), 64);
+        delete ground;
     }
 }
 
