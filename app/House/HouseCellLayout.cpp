@@ -43,13 +43,7 @@ public:
             if (drawn_.isNull())
                 return;
         }
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * device.inverted() *
-                                  painter.worldTransform());
-        const QRectF all(QPointF(0, 0), QSizeF(drawn_.size()));
-        painter.drawImage(all, drawn_, all);
-        painter.restore();
+        kit::drawAtDevicePixel(painter, drawn_, whole);
     }
 
     static constexpr double kCornerRadius = 3;

@@ -65,6 +65,7 @@ struct HttpFetcherTransfer {
     HttpFetcher::Request request;
     HttpFetcher::Progress progress;
     HttpFetcher::Done done;
+    QByteArray head;  // the request as written, for its current address
     int redirects = 0;
     bool retried = false;
 };
@@ -162,7 +163,8 @@ void HttpFetcher::abort(Id id)
 void HttpFetcher::State::start(const std::shared_ptr<HttpFetcherTransfer>& transfer)
 {
     const QUrl& url = transfer->request.url;
-    if (!isWebScheme(url) || requestHead(transfer->request).isEmpty()) {
+    transfer->head = isWebScheme(url) ? requestHead(transfer->request) : QByteArray();
+    if (transfer->head.isEmpty()) {
         failLater(transfer, Failure::Other, QStringLiteral("unsupported URL"));
         return;
     }
@@ -233,7 +235,7 @@ void HttpFetcher::State::send(HttpFetcherConnection* connection)
     const std::shared_ptr<HttpFetcherTransfer> transfer = connection->transfer;
     connection->reader = HttpReplyReader(transfer->request.maximumBodyBytes);
     connection->buffer.clear();
-    connection->socket->write(requestHead(transfer->request));
+    connection->socket->write(transfer->head);
 }
 
 void HttpFetcher::State::readable(HttpFetcherConnection* connection)

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Whatever the last test left loading (pictures of a list it showed, say) ends before the
+    // Whatever the last test left loading (a list's requests or a map's tiles, say) ends before the
     // network manager goes: deleted with the application, a manager with requests in flight may
     // give up waiting for its connection thread and leave that thread's objects behind.
     kit::testing::settleRequests(10000);

@@ -168,6 +168,18 @@ Image Image::rotated(double degrees) const
     return Image(out, scale_);
 }
 
+void drawAtDevicePixel(QPainter& painter, const QImage& pixels, const QPointF& corner)
+{
+    // A world transform that leaves only the move to that device pixel.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * painter.deviceTransform().inverted() *
+                              painter.worldTransform());
+    const QRectF all(QPointF(0, 0), QSizeF(pixels.size()));
+    painter.drawImage(all, pixels, all);
+    painter.restore();
+}
+
 Image Image::scaledToSize(const QSizeF& target) const
 {
     if (pixels_.isNull() || target.isEmpty())
@@ -192,13 +204,9 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity) const
             const QRectF onDevice = device.mapRect(target);
             if (std::abs(onDevice.width() - pixels_.width()) < 1.0 &&
                 std::abs(onDevice.height() - pixels_.height()) < 1.0) {
-                const QPointF corner(std::round(onDevice.center().x() - pixels_.width() / 2.0),
-                                     std::round(onDevice.center().y() - pixels_.height() / 2.0));
-                painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * device.inverted() *
-                                          painter.worldTransform());
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-                const QRectF all(QPointF(0, 0), QSizeF(pixels_.size()));
-                painter.drawImage(all, pixels_, all);
+                drawAtDevicePixel(painter, pixels_,
+                                  QPointF(std::round(onDevice.center().x() - pixels_.width() / 2.0),
+                                          std::round(onDevice.center().y() - pixels_.height() / 2.0)));
                 painter.restore();
                 return;
             }

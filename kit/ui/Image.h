@@ -50,4 +50,9 @@ private:
     QString name_;
 };
 
+// Blends `pixels` as they are, with their top left at the whole device pixel `corner` (device
+// coordinates), whatever the painter's scale: a picture made at the device's pixels is copied
+// pixel for pixel, never resampled.
+void drawAtDevicePixel(QPainter& painter, const QImage& pixels, const QPointF& corner);
+
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "Label.h"
 
 #include "Font.h"
+#include "Image.h"
 #include "TextMeasurer.h"
 
 #include <QFontMetricsF>
@@ -273,15 +274,7 @@ void Label::drawRect(QPainter& painter, const QRectF& rect)
         drawnScale_ = scale;
         drawnPhase_ = phase;
     }
-    // A world transform that leaves only the move to that device pixel: the picture is blended
-    // as it is, never resampled.
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * device.inverted() *
-                              painter.worldTransform());
-    const QRectF all(QPointF(0, 0), QSizeF(drawn_.size()));
-    painter.drawImage(all, drawn_, all);
-    painter.restore();
+    drawAtDevicePixel(painter, drawn_, whole);
 }
 
 }  // namespace kit
