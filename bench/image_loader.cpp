@@ -9,18 +9,17 @@
 // mostly measure process start-up. Prints both and the ratio.
 #include "kit/foundation/Paths.h"
 #include "kit/net/ImageLoader.h"
+#include "kit/net/JpegReader.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 #include "server/data/PictureSeed.h"
 
 #include <QCoreApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -113,7 +112,8 @@ double runBare(const QList<QUrl>& urls)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Decoding the 300 pictures once, one after another: the work the loader does that curl does not.
+// Decoding the 300 pictures whole, one after another, as the loader does: the work it does that
+// curl does not.
 double runDecode(const QList<QUrl>& urls)
 {
     QList<QByteArray> files;
@@ -123,11 +123,8 @@ double runDecode(const QList<QUrl>& urls)
     }
     QElapsedTimer timer;
     timer.start();
-    for (QByteArray& bytes : files) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader(&buffer).read();
-    }
+    for (const QByteArray& bytes : files)
+        kit::JpegReader(bytes).read();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 

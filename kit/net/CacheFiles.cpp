@@ -11,6 +11,9 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <atomic>
+#include <cstdio>
+
 namespace kit::cachefiles {
 
 namespace {
@@ -23,6 +26,29 @@ double secondsOf(const QDateTime& time)
 }  // namespace
 
 bool write(const QString& path, const QByteArray& bytes, double storedAt)
+{
+    if (!Paths::ensureDirectory(QFileInfo(path).absolutePath()))
+        return false;
+    // A name of its own beside the file (the image and tile caches write from different threads),
+    // renamed over the file once whole; a part left by a crash ages out like any cache file.
+    static std::atomic<quint64> parts{0};
+    const QString part = QStringLiteral("%1.part-%2-%3").arg(path).arg(QCoreApplication::applicationPid()).arg(++parts);
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush() &&
+        file.setFileTime(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(storedAt * 1000.0)),
+                         QFileDevice::FileModificationTime);
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool writeDurably(const QString& path, const QByteArray& bytes, double storedAt)
 {
     if (!Paths::ensureDirectory(QFileInfo(path).absolutePath()))
         return false;

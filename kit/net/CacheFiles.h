@@ -13,10 +13,15 @@ class QThreadPool;
 // aged on the process clock, and one worker thread that reads and writes them in order.
 namespace kit::cachefiles {
 
-// Writes `bytes` to `path` atomically (a crash leaves the old file or the new one), making its
-// folder when missing; the file's time is `storedAt` on the process clock, which is what its age
-// is measured against (tests move that clock by days).
+// Writes `bytes` to `path` whole or not at all (the app stopping at any moment leaves the old file
+// or the new one), making its folder when missing; the file's time is `storedAt` on the process
+// clock, which is what its age is measured against (tests move that clock by days). A cache
+// file is not forced to the disk: after a power cut it may be missing or empty, and an empty or
+// broken file reads as not cached, so nothing is lost. Forcing it would cost a disk flush for
+// every picture a list shows.
 bool write(const QString& path, const QByteArray& bytes, double storedAt);
+// The same for a file the user keeps (a picture saved to the album): on the disk when it returns.
+bool writeDurably(const QString& path, const QByteArray& bytes, double storedAt);
 // When the file at `path` was stored, on the process clock; nothing when there is no file.
 std::optional<double> storedAt(const QString& path);
 // Removes the files in `folder` stored more than `maxAgeSeconds` before `now`.

@@ -2,6 +2,7 @@
 
 #include "CacheFiles.h"
 #include "HttpFetcher.h"
+#include "JpegReader.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
@@ -37,17 +38,24 @@ Error makeError(int code, const QString& description, const Value& userInfo = Va
     return e;
 }
 
-// The size libjpeg is asked to decode a JPEG at to cover `cover` pixels of a picture of `full`
-// pixels: it reduces by M/8 while decoding, fast only for M = 1, 2, 4 or 8, and the reader picks
-// M from the size asked. So a power of two that still covers is asked for (a pixel less where
-// the reader would round up to the next M), and the last step down is made afterwards.
-QSize jpegDecodeSize(const QSize& full, const QSize& cover)
+// The eighths (1, 2, 4 or 8) libjpeg reduces a JPEG by while decoding it, to cover `cover`
+// pixels of a picture of `full` pixels: it is fast only for those, so the last step down is made
+// afterwards.
+int jpegEighths(const QSize& full, const QSize& cover)
 {
     const double scale = std::max(static_cast<double>(cover.width()) / full.width(),
                                   static_cast<double>(cover.height()) / full.height());
     int eighths = 1;
     while (eighths < 8 && eighths < 8 * scale)
         eighths *= 2;
+    return eighths;
+}
+
+// The size to ask Qt's reader for so that it picks those eighths: it picks them from the size
+// asked, rounding up, so a pixel less is asked for where it would pick the next ones.
+QSize jpegDecodeSize(const QSize& full, const QSize& cover)
+{
+    const int eighths = jpegEighths(full, cover);
     if (eighths == 8)
         return full;
     const auto at = [&](auto round) {
@@ -60,12 +68,40 @@ QSize jpegDecodeSize(const QSize& full, const QSize& cover)
     return static_cast<int>(std::ceil(8 / factor)) == eighths ? up : at([](double v) { return std::floor(v); });
 }
 
+// The pixels it takes to cover `box` with a picture of `full` pixels, aspect kept; invalid when
+// the picture is no larger than that already (it is never enlarged).
+QSize coverSize(const QSize& full, const QSize& box)
+{
+    const double scale =
+        std::max(static_cast<double>(box.width()) / full.width(), static_cast<double>(box.height()) / full.height());
+    if (scale >= 1.0)
+        return {};
+    return {std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
+            std::max(1, static_cast<int>(std::ceil(full.height() * scale)))};
+}
+
 // A picture ready to draw: opaque and premultiplied pictures as they are, anything else
 // converted once here rather than at every paint. Shown at `shown` pixels, it is decoded just
 // large enough to cover them (JPEG scales while it decodes, at a fraction of the cost), with
 // the reduction as its device pixel ratio.
 QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
 {
+    // Upright colour JPEGs, nearly every picture the server sends, straight into drawable pixels.
+    JpegReader jpeg(bytes);
+    if (jpeg.canRead()) {
+        const QSize full = jpeg.size();
+        const QSize cover = shown.isEmpty() ? QSize() : coverSize(full, shown);
+        QImage image = jpeg.read(cover.isValid() ? jpegEighths(full, cover) : 8);
+        if (image.isNull())
+            return image;
+        if (cover.isValid()) {
+            if (image.size() != cover)
+                image = image.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image.setDevicePixelRatio(static_cast<double>(cover.width()) / full.width());
+        }
+        return image;
+    }
+
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -81,11 +117,8 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
         turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
         if (turned)
             box.transpose();
-        const double scale = std::max(static_cast<double>(box.width()) / full.width(),
-                                      static_cast<double>(box.height()) / full.height());
-        if (scale < 1.0) {
-            cover = QSize(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
-                          std::max(1, static_cast<int>(std::ceil(full.height() * scale))));
+        cover = coverSize(full, box);
+        if (cover.isValid()) {
             const QSize asked = reader.format() == "jpeg" ? jpegDecodeSize(full, cover) : cover;
             if (asked != full)
                 reader.setScaledSize(asked);
@@ -369,7 +402,7 @@ void ImageLoader::saveOriginal(const QUrl& url, const QString& path, std::functi
              d_->onDisk([this, loaded, path, now, report] {
                  QFile file(loaded.isLocalFile() ? loaded.toLocalFile() : diskCachePath(loaded));
                  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                 const bool written = !bytes.isEmpty() && cachefiles::write(path, bytes, now);
+                 const bool written = !bytes.isEmpty() && cachefiles::writeDurably(path, bytes, now);
                  if (!written)
                      log(QStringLiteral("ImageLoader: cannot save %1").arg(path));
                  report(written);

@@ -1,0 +1,189 @@
+#include "JpegReader.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace kit {
+
+namespace {
+
+// As much as Qt's reader lets one picture take.
+constexpr qint64 kMaxPixelBytes = 256LL * 1024 * 1024;
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
+// the setjmp of the call that was running. Nothing with a destructor lives between those points.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void errorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void silent(j_common_ptr) {}
+
+}  // namespace
+
+struct JpegReader::Private {
+    QByteArray bytes;  // libjpeg reads from these
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    bool headerRead = false;
+    bool taken = false;  // colour, upright, header read
+    bool used = false;
+
+    // Runs a step of libjpeg's; false when it failed.
+    template <typename Step>
+    bool run(Step step)
+    {
+        if (setjmp(error.jump))
+            return false;
+        step();
+        return true;
+    }
+};
+
+JpegReader::JpegReader(const QByteArray& bytes) : d(std::make_unique<Private>())
+{
+    d->bytes = bytes;
+    d->info.err = jpeg_std_error(&d->error.pub);
+    d->error.pub.error_exit = errorExit;
+    d->error.pub.output_message = silent;
+    if (bytes.size() < 4 || static_cast<uchar>(bytes[0]) != 0xFF || static_cast<uchar>(bytes[1]) != 0xD8)
+        return;
+    jpeg_decompress_struct* info = &d->info;
+    const bool read = d->run([&] {
+        jpeg_create_decompress(info);
+        // Libjpeg's own buffers (a progressive picture keeps all its coefficients) stay within the
+        // limit too: past it, it fails rather than allocate.
+        info->mem->max_memory_to_use = kMaxPixelBytes;
+        jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(d->bytes.constData()),
+                     static_cast<unsigned long>(d->bytes.size()));
+        jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
+        d->headerRead = jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
+    });
+    if (!read || !d->headerRead)
+        return;
+    bool upright = true;
+    for (jpeg_saved_marker_ptr marker = info->marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) {
+            const QByteArray segment =
+                QByteArray::fromRawData(reinterpret_cast<const char*>(marker->data), marker->data_length);
+            upright = upright && exifOrientation(segment) == 1;
+        }
+    }
+    const bool colour =
+        info->num_components == 3 && (info->jpeg_color_space == JCS_YCbCr || info->jpeg_color_space == JCS_RGB);
+    d->taken = upright && colour && info->image_width > 0 && info->image_height > 0;
+}
+
+JpegReader::~JpegReader()
+{
+    // Safe on a structure libjpeg never set up: it only frees what it made.
+    jpeg_destroy_decompress(&d->info);
+}
+
+bool JpegReader::canRead() const
+{
+    return d->taken;
+}
+
+QSize JpegReader::size() const
+{
+    return d->taken ? QSize(static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)) : QSize();
+}
+
+QImage JpegReader::read(int eighths)
+{
+    if (!d->taken || d->used || (eighths != 1 && eighths != 2 && eighths != 4 && eighths != 8))
+        return {};
+    d->used = true;
+    jpeg_decompress_struct* info = &d->info;
+    info->scale_num = static_cast<unsigned>(eighths);
+    info->scale_denom = 8;
+    // Format_RGB32 holds 0xffRRGGBB words: blue first in memory on a little-endian machine.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info->out_color_space = JCS_EXT_BGRX;
+#else
+    info->out_color_space = JCS_EXT_XRGB;
+#endif
+    if (!d->run([&] { jpeg_calc_output_dimensions(info); }))
+        return {};
+    const qint64 width = info->output_width;
+    const qint64 height = info->output_height;
+    if (width <= 0 || height <= 0 || width * height * 4 > kMaxPixelBytes)
+        return {};
+    // Starting reads a progressive picture whole, before its pixels are allocated.
+    if (!d->run([&] { jpeg_start_decompress(info); }))
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const bool decoded = d->run([&] {
+        JSAMPROW rows[4];
+        while (info->output_scanline < info->output_height) {
+            const JDIMENSION first = info->output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(4, info->output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = bits + static_cast<qsizetype>(first + i) * stride;
+            jpeg_read_scanlines(info, rows, count);
+        }
+        jpeg_finish_decompress(info);
+    });
+    if (!decoded)
+        return {};
+    return image;
+}
+
+int JpegReader::exifOrientation(const QByteArray& segment)
+{
+    constexpr char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (segment.size() < 6 || std::memcmp(segment.constData(), kExif, sizeof kExif) != 0)
+        return 1;  // XMP or anything else that is not EXIF
+    const auto* tiff = reinterpret_cast<const uchar*>(segment.constData()) + 6;
+    const qsizetype size = segment.size() - 6;
+    if (size < 8)
+        return -1;
+    bool little = false;
+    if (tiff[0] == 'I' && tiff[1] == 'I')
+        little = true;
+    else if (!(tiff[0] == 'M' && tiff[1] == 'M'))
+        return -1;
+    const auto u16 = [&](qsizetype at) {
+        return little ? qFromLittleEndian<quint16>(tiff + at) : qFromBigEndian<quint16>(tiff + at);
+    };
+    const auto u32 = [&](qsizetype at) {
+        return little ? qFromLittleEndian<quint32>(tiff + at) : qFromBigEndian<quint32>(tiff + at);
+    };
+    if (u16(2) != 42)
+        return -1;
+    const qint64 directory = u32(4);
+    if (directory + 2 > size)
+        return -1;
+    const int entries = u16(directory);
+    for (int i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12LL * i;
+        if (entry + 12 > size)
+            return -1;
+        if (u16(entry) != 0x0112)
+            continue;
+        // A SHORT, one of them, held in the entry itself.
+        if (u16(entry + 2) != 3 || u32(entry + 4) != 1)
+            return -1;
+        const int orientation = u16(entry + 8);
+        return orientation >= 1 && orientation <= 8 ? orientation : -1;
+    }
+    return 1;
+}
+
+}  // namespace kit

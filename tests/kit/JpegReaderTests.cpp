@@ -1,0 +1,315 @@
+// The JPEG reader the image loader decodes with: the pictures it takes come out as Qt's reader
+// gives them, the ones it does not take are left to Qt's reader, and broken or hostile bytes
+// fail without a crash or a huge allocation. Also the cache files the loader keeps them in.
+#include "kit/net/CacheFiles.h"
+#include "kit/net/JpegReader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using kit::JpegReader;
+
+namespace {
+
+// A picture with detail in every channel: gradients, a circle and diagonal stripes.
+QImage scene(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) % 64 * 4));
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(220, 40, 90));
+    painter.drawEllipse(QRectF(width * 0.2, height * 0.2, width * 0.5, height * 0.5));
+    painter.setPen(QPen(QColor(20, 160, 60), 3));
+    for (int x = -height; x < width; x += 17)
+        painter.drawLine(x, 0, x + height, height);
+    return image;
+}
+
+QByteArray jpeg(const QImage& image, bool progressive = false, const QByteArray& subsampling = "4:2:0")
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.setSubType(subsampling);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return buffer.data();
+}
+
+// What Qt's reader makes of the same bytes, asked for eighths/8 of the size.
+QImage readByQt(const QByteArray& bytes, int eighths)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    if (eighths != 8) {
+        reader.setScaledSize(QSize(static_cast<int>(std::ceil(full.width() * eighths / 8.0)),
+                                   static_cast<int>(std::ceil(full.height() * eighths / 8.0))));
+    }
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x]))});
+        }
+    }
+    return largest;
+}
+
+// A JPEG with an APP1 segment of `body` put right after its start marker.
+QByteArray withApp1(const QByteArray& picture, const QByteArray& body)
+{
+    const int length = static_cast<int>(body.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(body);
+    return picture.first(2) + segment + picture.sliced(2);
+}
+
+// The picture with the size in its frame header (baseline or progressive) changed.
+QByteArray resized(QByteArray picture, quint16 width, quint16 height)
+{
+    qsizetype frame = picture.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0)
+        frame = picture.indexOf(QByteArray("\xFF\xC2", 2));
+    EXPECT_GT(frame, 0);
+    picture[frame + 5] = static_cast<char>(height >> 8);
+    picture[frame + 6] = static_cast<char>(height & 0xFF);
+    picture[frame + 7] = static_cast<char>(width >> 8);
+    picture[frame + 8] = static_cast<char>(width & 0xFF);
+    return picture;
+}
+
+// An EXIF body whose first directory holds one entry.
+QByteArray exif(const char* byteOrder, quint16 tag, quint16 type, quint32 count, quint16 value)
+{
+    const bool little = byteOrder[0] == 'I';
+    QByteArray body("Exif\0\0", 6);
+    const auto put16 = [&](quint16 v) {
+        const char bytes[2] = {static_cast<char>(little ? v & 0xFF : v >> 8),
+                               static_cast<char>(little ? v >> 8 : v & 0xFF)};
+        body.append(bytes, 2);
+    };
+    const auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            body.append(static_cast<char>(v >> (little ? 8 * i : 8 * (3 - i))));
+    };
+    body.append(byteOrder, 2);
+    put16(42);
+    put32(8);
+    put16(1);
+    put16(tag);
+    put16(type);
+    put32(count);
+    put16(value);
+    put16(0);
+    put32(0);
+    return body;
+}
+
+}  // namespace
+
+TEST(JpegReaderTest, DecodesColourPicturesAsQtsReaderDoesAtEveryReduction)
+{
+    // Sides that are whole eighths, so that Qt's reader, asked for a reduced size, decodes at
+    // exactly that size and scales nothing afterwards; neither side a whole block of 16.
+    const QImage picture = scene(200, 152);
+    struct Form {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Form forms[] = {
+        {"baseline 4:2:0", jpeg(picture)},
+        {"baseline 4:4:4", jpeg(picture, false, "4:4:4")},
+        {"baseline 4:2:2", jpeg(picture, false, "4:2:2")},
+        {"progressive", jpeg(picture, true)},
+    };
+    for (const Form& form : forms) {
+        for (const int eighths : {8, 4, 2, 1}) {
+            SCOPED_TRACE(testing::Message() << form.name << " at " << eighths << "/8");
+            JpegReader reader(form.bytes);
+            ASSERT_TRUE(reader.canRead());
+            EXPECT_EQ(reader.size(), QSize(200, 152));
+            const QImage mine = reader.read(eighths);
+            const QImage qt = readByQt(form.bytes, eighths);
+            ASSERT_EQ(mine.format(), QImage::Format_RGB32);
+            ASSERT_EQ(mine.size(), qt.size());
+            EXPECT_LE(largestDifference(mine, qt), 1);
+            // A reader reads once.
+            EXPECT_TRUE(reader.read(eighths).isNull());
+        }
+    }
+    // Sides of any length: libjpeg rounds each up.
+    const QByteArray odd = jpeg(scene(203, 157));
+    for (const int eighths : {8, 4, 2, 1}) {
+        JpegReader reader(odd);
+        EXPECT_EQ(reader.read(eighths).size(), QSize((203 * eighths + 7) / 8, (157 * eighths + 7) / 8));
+    }
+    JpegReader whole(odd);
+    EXPECT_LE(largestDifference(whole.read(), readByQt(odd, 8)), 1);
+    JpegReader unknown(odd);
+    EXPECT_TRUE(unknown.read(3).isNull());
+}
+
+TEST(JpegReaderTest, LeavesToQtWhatItDoesNotTake)
+{
+    const QByteArray colour = jpeg(scene(64, 48));
+    QImage grey = scene(64, 48).convertToFormat(QImage::Format_Grayscale8);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"png",
+         [] {
+             QBuffer buffer;
+             buffer.open(QIODevice::WriteOnly);
+             scene(8, 8).save(&buffer, "PNG");
+             return buffer.data();
+         }()},
+        {"grey", jpeg(grey)},
+        {"turned a quarter", withApp1(colour, exif("MM", 0x0112, 3, 1, 6))},
+        {"mirrored", withApp1(colour, exif("II", 0x0112, 3, 1, 2))},
+        {"orientation it cannot read", withApp1(colour, exif("II", 0x0112, 4, 1, 1))},
+        {"only a start marker and junk", QByteArray("\xFF\xD8\xFF\x00junk junk junk", 17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegReader reader(c.bytes);
+        EXPECT_FALSE(reader.canRead());
+        EXPECT_TRUE(reader.size().isEmpty());
+        EXPECT_TRUE(reader.read().isNull());
+    }
+    // Upright photos with EXIF, and other APP1 segments, are taken.
+    for (const QByteArray& body : {exif("II", 0x0112, 3, 1, 1), exif("MM", 0x010F, 2, 4, 0),
+                                   QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34)}) {
+        JpegReader reader(withApp1(colour, body));
+        EXPECT_TRUE(reader.canRead());
+        EXPECT_EQ(reader.read().size(), QSize(64, 48));
+    }
+}
+
+TEST(JpegReaderTest, ReadsTheExifOrientationOnlyWhenCertain)
+{
+    QByteArray cutDirectory = exif("II", 0x0112, 3, 1, 6);
+    cutDirectory.chop(10);
+    QByteArray farDirectory = exif("MM", 0x0112, 3, 1, 6);
+    farDirectory[13] = '\x7F';  // the first directory's offset past the end
+    const struct {
+        const char* name;
+        QByteArray segment;
+        int orientation;
+    } cases[] = {
+        {"little-endian", exif("II", 0x0112, 3, 1, 8), 8},
+        {"big-endian", exif("MM", 0x0112, 3, 1, 3), 3},
+        {"no orientation entry", exif("II", 0x0110, 2, 4, 0), 1},
+        {"not EXIF", QByteArray("XMP data"), 1},
+        {"orientation out of range", exif("II", 0x0112, 3, 1, 9), -1},
+        {"orientation as a LONG", exif("II", 0x0112, 4, 1, 6), -1},
+        {"two orientations", exif("II", 0x0112, 3, 2, 6), -1},
+        {"unknown byte order", exif("XX", 0x0112, 3, 1, 6), -1},
+        {"wrong magic number",
+         [] {
+             QByteArray s = exif("II", 0x0112, 3, 1, 6);
+             s[8] = 43;
+             return s;
+         }(),
+         -1},
+        {"directory cut short", cutDirectory, -1},
+        {"directory past the end", farDirectory, -1},
+        {"header only", QByteArray("Exif\0\0II", 8), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegReader::exifOrientation(c.segment), c.orientation);
+    }
+}
+
+TEST(JpegReaderTest, BrokenAndHostileBytesFailQuicklyAndSafely)
+{
+    const QByteArray whole = jpeg(scene(160, 120));
+
+    // Cut short: the rows that never came are grey, as Qt's reader gives them.
+    const QByteArray cut = whole.first(whole.size() / 2);
+    JpegReader halfReader(cut);
+    ASSERT_TRUE(halfReader.canRead());
+    const QImage half = halfReader.read();
+    ASSERT_EQ(half.size(), QSize(160, 120));
+    EXPECT_LE(largestDifference(half, readByQt(cut, 8)), 1);
+
+    // A header claiming 65,000 x 65,000 pixels on a few kilobytes: refused before the pixels
+    // (16 GB) are allocated.
+    JpegReader hugeReader(resized(whole, 65000, 65000));
+    ASSERT_TRUE(hugeReader.canRead());
+    EXPECT_TRUE(hugeReader.read().isNull());
+    // A progressive one of 40,000 x 40,000 would fit reduced to an eighth, but libjpeg keeps all
+    // of a progressive picture's coefficients, gigabytes for this one: refused too.
+    JpegReader progressiveHuge(resized(jpeg(scene(160, 120), true), 40000, 40000));
+    ASSERT_TRUE(progressiveHuge.canRead());
+    EXPECT_TRUE(progressiveHuge.read(1).isNull());
+
+    // Scrambled entropy data: no crash, whatever comes out.
+    QByteArray scrambled = whole;
+    for (qsizetype i = scrambled.size() / 3; i < scrambled.size() - 2; i += 7)
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+    JpegReader scrambledReader(scrambled);
+    (void)scrambledReader.read(2);
+
+    // Every prefix of a picture's header, and a little of its data: refused until the header is
+    // whole, and no crash after.
+    const qsizetype scan = whole.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    for (qsizetype length = 0; length < scan + 16; ++length) {
+        JpegReader reader(whole.first(length));
+        const QImage image = reader.read();
+        if (length <= scan) {
+            EXPECT_FALSE(reader.canRead()) << length;
+        }
+        if (!reader.canRead()) {
+            EXPECT_TRUE(image.isNull()) << length;
+        }
+    }
+}
+
+TEST(CacheFilesTest, AFileIsReplacedWholeWithItsTimeAndNothingLeftBeside)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("deep/er/picture"));
+    ASSERT_TRUE(kit::cachefiles::write(path, "first", 1000.0));
+    ASSERT_TRUE(kit::cachefiles::write(path, "second and longer", 2000.0));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "second and longer");
+    EXPECT_EQ(kit::cachefiles::storedAt(path), 2000.0);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("deep/er"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("picture")});
+
+    // A folder that cannot be written leaves nothing and says so.
+    const QString blocked = folder.filePath(QStringLiteral("deep/er/picture/inside"));
+    EXPECT_FALSE(kit::cachefiles::write(blocked, "x", 3000.0));
+    EXPECT_TRUE(kit::cachefiles::writeDurably(folder.filePath(QStringLiteral("kept")), "kept", 4000.0));
+    EXPECT_EQ(kit::cachefiles::storedAt(folder.filePath(QStringLiteral("kept"))), 4000.0);
+}
