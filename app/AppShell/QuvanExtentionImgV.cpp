@@ -14,8 +14,10 @@ void qv_setImgVWithUrlStr(kit::ImageView* imageView, const QString& urlStr, qint
         return;
     QString address = urlStr.isEmpty() ? QString() : QVImageUtil::getActImageUrl(urlStr, size, ratio);
     // The server keeps every size as JPEG.
-    address.replace(QStringLiteral(".png"), QStringLiteral(".jpg"));
-    address.replace(QStringLiteral(".gif"), QStringLiteral(".jpg"));
+    for (const QStringView other : {u".png", u".gif"}) {
+        if (address.contains(other))
+            address.replace(other.toString(), QStringLiteral(".jpg"));
+    }
     // An address the URL rules refuse loads nothing, as no address does; either way the
     // view's earlier load is cancelled, so it cannot arrive over the placeholder.
     const QUrl url(address, QUrl::StrictMode);

@@ -143,7 +143,9 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
 // The memory cache's key of a picture at a shown size.
 QString sizedKey(const QString& key, const QSize& pixelSize)
 {
-    return pixelSize.isEmpty() ? key : key + QStringLiteral("#%1x%2").arg(pixelSize.width()).arg(pixelSize.height());
+    if (pixelSize.isEmpty())
+        return key;
+    return key + u'#' + QString::number(pixelSize.width()) + u'x' + QString::number(pixelSize.height());
 }
 
 }  // namespace
@@ -153,6 +155,23 @@ struct ImageLoaderMemoryEntry {
     QImage image;
     double storedAt = 0;
 };
+
+namespace {
+
+// The picture kept in memory under `key`, unless it is older than a week (then it goes).
+QImage fresh(QCache<QString, ImageLoaderMemoryEntry>& memory, const QString& key)
+{
+    const ImageLoaderMemoryEntry* entry = memory.object(key);
+    if (!entry)
+        return QImage();
+    if (Clock::now() - entry->storedAt > ImageLoader::kMaxCacheAgeSeconds) {
+        memory.remove(key);
+        return QImage();
+    }
+    return entry->image;
+}
+
+}  // namespace
 
 struct ImageLoader::Download {
     enum class Phase { Waiting, Running, Decoding };
@@ -278,14 +297,11 @@ QImage ImageLoader::fromMemory(const OperationRef& operation) const
 {
     // The picture at its shown size, else the whole picture, which serves any size.
     if (!operation->pixelSize_.isEmpty()) {
-        const QString key = sizedKey(operation->key_, operation->pixelSize_);
-        if (const ImageLoaderMemoryEntry* entry = d_->memory.object(key)) {
-            if (Clock::now() - entry->storedAt <= kMaxCacheAgeSeconds)
-                return entry->image;
-            d_->memory.remove(key);
-        }
+        const QImage sized = fresh(d_->memory, sizedKey(operation->key_, operation->pixelSize_));
+        if (!sized.isNull())
+            return sized;
     }
-    return imageFromMemoryCache(operation->url_);
+    return fresh(d_->memory, operation->key_);
 }
 
 void ImageLoader::readLocalFile(const OperationRef& operation)
@@ -321,15 +337,7 @@ void ImageLoader::readLocalFile(const OperationRef& operation)
 
 QImage ImageLoader::imageFromMemoryCache(const QUrl& url) const
 {
-    const QString key = cacheKey(url);
-    const ImageLoaderMemoryEntry* entry = d_->memory.object(key);
-    if (!entry)
-        return QImage();
-    if (Clock::now() - entry->storedAt > kMaxCacheAgeSeconds) {
-        d_->memory.remove(key);
-        return QImage();
-    }
-    return entry->image;
+    return fresh(d_->memory, cacheKey(url));
 }
 
 void ImageLoader::remember(const QString& key, const QImage& image, double storedAt)
