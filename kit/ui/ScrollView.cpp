@@ -581,11 +581,26 @@ void ScrollView::scheduleIndicatorsHide()
 {
     if (verticalIndicator_->isHidden() && horizontalIndicator_->isHidden())
         return;
-    if (indicatorTimer_)
-        indicatorTimer_->invalidate();
+    // Every step of a scroll moves the moment; the timer is armed once and, firing before that
+    // moment, armed again for the rest, rather than replaced at every step.
+    indicatorsHideAt_ = Clock::now() + kIndicatorLinger;
+    if (indicatorTimer_ && indicatorTimer_->isValid())
+        return;
+    armIndicatorsHide(kIndicatorLinger);
+}
+
+void ScrollView::armIndicatorsHide(double after)
+{
     QPointer<ScrollView> self(this);
-    indicatorTimer_ = Timer::scheduled(kIndicatorLinger, false, [self](Timer&) {
-        if (!self || self->dragging_ || self->motion_.kind != Motion::Kind::None)
+    indicatorTimer_ = Timer::scheduled(after, false, [self](Timer&) {
+        if (!self)
+            return;
+        const double left = self->indicatorsHideAt_ - Clock::now();
+        if (left > 0) {
+            self->armIndicatorsHide(left);
+            return;
+        }
+        if (self->dragging_ || self->motion_.kind != Motion::Kind::None)
             return;
         self->verticalIndicator_->setHidden(true);
         self->horizontalIndicator_->setHidden(true);

@@ -193,6 +193,7 @@ private:
     void placeIndicators();
     void showIndicators();
     void scheduleIndicatorsHide();
+    void armIndicatorsHide(double after);
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     QPointF clampedOffset(const QPointF& offset) const;
@@ -228,6 +229,7 @@ private:
     View* horizontalIndicator_ = nullptr;
     View* verticalIndicator_ = nullptr;
     Ref<Timer> indicatorTimer_;
+    double indicatorsHideAt_ = 0;  // on the process clock
 };
 
 }  // namespace kit

@@ -276,6 +276,43 @@ TEST(ScrollView, AnimatedOffsetsGlideOnTheClock)
     EXPECT_EQ(ScrollView::scrollToTopTarget(&s.window), nullptr);
 }
 
+// Whether the vertical scroll indicator shows: anything drawn in the strip it takes along the
+// right edge.
+bool verticalIndicatorShown(ScrollView* scroll)
+{
+    const QImage image = scroll->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    const int x = static_cast<int>((scroll->frame().width() - 2.25) * ratio);
+    const QRgb background = image.pixel(static_cast<int>(10 * ratio), static_cast<int>(10 * ratio));
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) != background)
+            return true;
+    }
+    return false;
+}
+
+TEST(ScrollView, IndicatorsStayWhileItScrollsAndGoHalfASecondAfterTheLastStep)
+{
+    kt::VirtualClock clock;
+    Stage s(QSizeF(320, 2000));
+    EXPECT_FALSE(verticalIndicatorShown(s.scroll));
+    // Steps closer together than the half second: it never goes in between.
+    for (int step = 1; step <= 10; ++step) {
+        s.scroll->setContentOffset(QPointF(0, step * 40));
+        clock.advance(0.3);
+        EXPECT_TRUE(verticalIndicatorShown(s.scroll)) << step;
+    }
+    clock.advance(0.15);
+    EXPECT_TRUE(verticalIndicatorShown(s.scroll));
+    clock.advance(0.1);
+    EXPECT_FALSE(verticalIndicatorShown(s.scroll));
+    // And again for the next scroll.
+    s.scroll->setContentOffset(QPointF(0, 0));
+    EXPECT_TRUE(verticalIndicatorShown(s.scroll));
+    clock.advance(0.6);
+    EXPECT_FALSE(verticalIndicatorShown(s.scroll));
+}
+
 TEST(ScrollView, ZoomScalesTheZoomingView)
 {
     kt::VirtualClock clock;
