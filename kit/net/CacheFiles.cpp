@@ -23,6 +23,11 @@ double secondsOf(const QDateTime& time)
     return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
 }
 
+QDateTime timeOf(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0));
+}
+
 }  // namespace
 
 bool write(const QString& path, const QByteArray& bytes, double storedAt)
@@ -37,8 +42,7 @@ bool write(const QString& path, const QByteArray& bytes, double storedAt)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const bool written = file.write(bytes) == bytes.size() && file.flush() &&
-        file.setFileTime(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(storedAt * 1000.0)),
-                         QFileDevice::FileModificationTime);
+        file.setFileTime(timeOf(storedAt), QFileDevice::FileModificationTime);
     file.close();
     if (!written || file.error() != QFileDevice::NoError ||
         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -55,8 +59,7 @@ bool writeDurably(const QString& path, const QByteArray& bytes, double storedAt)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         return false;
-    file.setFileTime(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(storedAt * 1000.0)),
-                     QFileDevice::FileModificationTime);
+    file.setFileTime(timeOf(storedAt), QFileDevice::FileModificationTime);
     return file.commit();
 }
 

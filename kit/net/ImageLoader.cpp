@@ -80,10 +80,25 @@ QSize coverSize(const QSize& full, const QSize& box)
             std::max(1, static_cast<int>(std::ceil(full.height() * scale)))};
 }
 
-// A picture ready to draw: opaque and premultiplied pictures as they are, anything else
-// converted once here rather than at every paint. Shown at `shown` pixels, it is decoded just
-// large enough to cover them (JPEG scales while it decodes, at a fraction of the cost), with
-// the reduction as its device pixel ratio.
+// The last step for either reader: down to `cover` pixels (upright; invalid keeps the size read),
+// opaque and premultiplied pictures as they are and anything else converted once here rather than
+// at every paint, and the reduction as the device pixel ratio.
+QImage ready(QImage image, const QSize& cover, double ratio)
+{
+    if (image.isNull())
+        return image;
+    if (cover.isValid() && image.size() != cover)
+        image = image.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image =
+            image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// A picture ready to draw. Shown at `shown` pixels, it is decoded just large enough to cover them
+// (JPEG scales while it decodes, at a fraction of the cost), with the reduction as its device
+// pixel ratio.
 QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
 {
     // Upright colour JPEGs, nearly every picture the server sends, straight into drawable pixels.
@@ -91,15 +106,9 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
     if (jpeg.canRead()) {
         const QSize full = jpeg.size();
         const QSize cover = shown.isEmpty() ? QSize() : coverSize(full, shown);
-        QImage image = jpeg.read(cover.isValid() ? jpegEighths(full, cover) : 8);
-        if (image.isNull())
-            return image;
-        if (cover.isValid()) {
-            if (image.size() != cover)
-                image = image.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            image.setDevicePixelRatio(static_cast<double>(cover.width()) / full.width());
-        }
-        return image;
+        if (!cover.isValid())
+            return ready(jpeg.read(), QSize(), 1.0);
+        return ready(jpeg.read(jpegEighths(full, cover)), cover, static_cast<double>(cover.width()) / full.width());
     }
 
     QBuffer buffer;
@@ -125,19 +134,7 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
             ratio = static_cast<double>(cover.width()) / full.width();
         }
     }
-    QImage image = reader.read();
-    if (!image.isNull() && cover.isValid()) {
-        const QSize upright = turned ? cover.transposed() : cover;
-        if (image.size() != upright)
-            image = image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    if (!image.isNull() && image.format() != QImage::Format_RGB32 &&
-        image.format() != QImage::Format_ARGB32_Premultiplied)
-        image =
-            image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (!image.isNull())
-        image.setDevicePixelRatio(ratio);
-    return image;
+    return ready(reader.read(), turned ? cover.transposed() : cover, ratio);
 }
 
 // The memory cache's key of a picture at a shown size.

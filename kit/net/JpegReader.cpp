@@ -36,7 +36,6 @@ struct JpegReader::Private {
     QByteArray bytes;  // libjpeg reads from these
     jpeg_decompress_struct info{};
     ErrorManager error{};
-    bool headerRead = false;
     bool taken = false;  // colour, upright, header read
     bool used = false;
 
@@ -60,6 +59,7 @@ JpegReader::JpegReader(const QByteArray& bytes) : d(std::make_unique<Private>())
     if (bytes.size() < 4 || static_cast<uchar>(bytes[0]) != 0xFF || static_cast<uchar>(bytes[1]) != 0xD8)
         return;
     jpeg_decompress_struct* info = &d->info;
+    bool headerRead = false;
     const bool read = d->run([&] {
         jpeg_create_decompress(info);
         // Libjpeg's own buffers (a progressive picture keeps all its coefficients) stay within the
@@ -68,9 +68,9 @@ JpegReader::JpegReader(const QByteArray& bytes) : d(std::make_unique<Private>())
         jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(d->bytes.constData()),
                      static_cast<unsigned long>(d->bytes.size()));
         jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
-        d->headerRead = jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
+        headerRead = jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
     });
-    if (!read || !d->headerRead)
+    if (!read || !headerRead)
         return;
     bool upright = true;
     for (jpeg_saved_marker_ptr marker = info->marker_list; marker; marker = marker->next) {
