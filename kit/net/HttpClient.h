@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,29 +23,33 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
-// The HTTP client of the API: form-encoded POSTs with default header fields. Each request
-// ignores local caches, waits at most 10 seconds for the server, carries exactly the Cookie
-// header it is given (there is no cookie jar: a Set-Cookie never reaches a later request),
-// and counts any status outside 200..299 as a failure, whose body is not read. Both
-// callbacks run on the main thread; the client stays alive until its requests are done.
+// The HTTP client of the API: form-encoded POSTs with default header fields, over the shared
+// HttpTransport. Each request ignores local caches, gives up after 10 seconds without a byte
+// moving and after 60 in all, carries exactly the headers it is given (there is no cookie jar:
+// a Set-Cookie never reaches a later request), and counts any status outside 200..299 as a
+// failure, whose body is not read. Both callbacks run on the main thread; the client stays
+// alive until its requests are done.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     using Success = std::function<void(const HttpResponse&)>;
     // A transport failure: domain "NSURLErrorDomain", one of the codes below, and for an
     // answer outside 200..299 its status under "statusCode" in the user information.
     using Failure = std::function<void(const Error&)>;
-    static inline const QString kErrorDomain = QStringLiteral("NSURLErrorDomain");
+    static inline const QString kErrorDomain = urlerror::kDomain;
     enum ErrorCode {
-        Unknown = -1,
-        BadURL = -1000,
-        TimedOut = -1001,
-        CannotConnectToHost = -1004,
-        NetworkConnectionLost = -1005,
-        BadServerResponse = -1011,
-        ResponseTooLarge = -1103,
+        Unknown = urlerror::Unknown,
+        BadURL = urlerror::BadURL,
+        TimedOut = urlerror::TimedOut,
+        CannotFindHost = urlerror::CannotFindHost,
+        CannotConnectToHost = urlerror::CannotConnectToHost,
+        NetworkConnectionLost = urlerror::NetworkConnectionLost,
+        BadServerResponse = urlerror::BadServerResponse,
+        ResponseTooLarge = urlerror::ResponseTooLarge,
     };
 
+    // Without a byte moving either way, and for the whole request however the bytes come.
     static constexpr int kTimeoutMilliseconds = 10'000;
+    static constexpr int kDeadlineMilliseconds = 60'000;
     static constexpr qint64 kMaximumBodyBytes = 32 * 1024 * 1024;
 
     static std::shared_ptr<HttpClient> make(const QString& baseAddress = QString());
@@ -53,6 +58,12 @@ public:
     void setDefaultHeader(const QString& name, const QString& value);
     QString defaultHeader(const QString& name) const;
     QString baseAddress() const { return base_; }
+    // This client's time-outs, for the requests it starts afterwards.
+    void setTimeouts(int idleMilliseconds, int deadlineMilliseconds)
+    {
+        idleTimeoutMs_ = idleMilliseconds;
+        totalTimeoutMs_ = deadlineMilliseconds;
+    }
 
     // POSTs `parameters` (a dictionary, or absent for an empty body) to `address`, which is
     // either a full URL or a path relative to the base address.
@@ -69,6 +80,8 @@ private:
                const std::map<QString, QString>& extraHeaders);
     QString base_;
     std::map<QString, QString> headers_;
+    int idleTimeoutMs_ = kTimeoutMilliseconds;
+    int totalTimeoutMs_ = kDeadlineMilliseconds;
 };
 
 }  // namespace kit

@@ -1,7 +1,7 @@
 #include "ImageLoader.h"
 
 #include "CacheFiles.h"
-#include "HttpFetcher.h"
+#include "HttpTransport.h"
 #include "JpegReader.h"
 
 #include "kit/foundation/Clock.h"
@@ -28,14 +28,9 @@ namespace kit {
 
 namespace {
 
-Error makeError(int code, const QString& description, const Value& userInfo = Value())
+Error makeError(int code, const QString& description)
 {
-    Error e;
-    e.domain = QStringLiteral("NSURLErrorDomain");
-    e.code = code;
-    e.localizedDescription = description;
-    e.userInfo = userInfo;
-    return e;
+    return urlerror::make(code, description);
 }
 
 // The eighths (1, 2, 4 or 8) libjpeg reduces a JPEG by while decoding it, to cover `cover`
@@ -177,7 +172,7 @@ struct ImageLoader::Download {
     bool lowPriority = true;
     Phase phase = Phase::Waiting;
     std::vector<OperationRef> operations;
-    HttpFetcher::Id fetch = 0;
+    HttpTransport::Id fetch = 0;
 };
 
 struct ImageLoader::State {
@@ -188,6 +183,7 @@ struct ImageLoader::State {
     int running = 0;
     QSet<QString> failed;
     double timeoutSeconds = kDefaultTimeoutSeconds;
+    double deadlineSeconds = kDefaultDeadlineSeconds;
     bool cleaned = false;
 
     // The disk cache's one worker: reads, writes and sweeps run in the order they were asked
@@ -449,14 +445,15 @@ void ImageLoader::start(const std::shared_ptr<Download>& download)
 {
     ++d_->running;
     download->phase = Download::Phase::Running;
-    HttpFetcher::Request request;
+    HttpTransport::Request request;
     request.url = download->url;
     request.headers = {{"Accept", "image/*;q=0.8"}};
-    request.timeoutMilliseconds = std::max(1, static_cast<int>(std::lround(d_->timeoutSeconds * 1000.0)));
+    request.idleTimeoutMilliseconds = std::max(1, static_cast<int>(std::lround(d_->timeoutSeconds * 1000.0)));
+    request.totalTimeoutMilliseconds = std::max(1, static_cast<int>(std::lround(d_->deadlineSeconds * 1000.0)));
     request.maximumBodyBytes = kMaximumBodyBytes;
     std::weak_ptr<Download> weak = download;
-    download->fetch = HttpFetcher::shared().get(
-        request,
+    download->fetch = HttpTransport::shared().start(
+        std::move(request),
         [weak](qint64 received, qint64 total) {
             const std::shared_ptr<Download> running = weak.lock();
             if (!running)
@@ -468,47 +465,24 @@ void ImageLoader::start(const std::shared_ptr<Download>& download)
                     operation->progress_(received, total);
             }
         },
-        [this, weak](HttpFetcher::Reply reply) {
+        [this, weak](HttpTransport::Reply reply) {
             if (const std::shared_ptr<Download> running = weak.lock())
                 downloadFinished(running, std::move(reply));
         });
 }
 
-void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, HttpFetcher::Reply reply)
+void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, HttpTransport::Reply reply)
 {
     download->fetch = 0;
     --d_->running;
-    std::optional<Error> failure;
-    bool remember = true;
-    switch (reply.failure) {
-    case HttpFetcher::Failure::None:
-        if (reply.status < 200 || reply.status > 299)
-            failure = makeError(BadServerResponse, QStringLiteral("Request failed: %1").arg(reply.status),
-                                Value::dictionary({{QStringLiteral("statusCode"), reply.status}}));
-        break;
-    case HttpFetcher::Failure::TooLarge:
-        failure = makeError(ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
-        break;
-    case HttpFetcher::Failure::TimedOut:
-        failure = makeError(TimedOut, QStringLiteral("The request timed out."));
-        remember = false;
-        break;
-    case HttpFetcher::Failure::CannotConnect:
-        failure = makeError(CannotConnectToHost, QStringLiteral("Could not connect to the server."));
-        remember = false;
-        break;
-    case HttpFetcher::Failure::ConnectionLost:
-        // A picture cut short would decode (partly grey) and be kept for a week.
-        failure = makeError(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
-        remember = false;
-        break;
-    case HttpFetcher::Failure::BadResponse:
-    case HttpFetcher::Failure::Other: failure = makeError(-1, reply.errorString); break;
-    }
-    if (failure) {
-        // Passing troubles (a time-out, a lost connection) may not happen again; an address
-        // that answers with an error or something else than a picture will.
-        fail(download, *failure, remember);
+    if (reply.error) {
+        // Passing troubles (a time-out, a lost or refused connection) may not happen again; an
+        // address that answers with an error or something else than a picture will. A picture
+        // cut short is never decoded: partly grey, it would be kept for a week.
+        const int code = reply.error->code;
+        const bool passing = code == TimedOut || code == CannotConnectToHost || code == NetworkConnectionLost ||
+            code == urlerror::CannotFindHost;
+        fail(download, *reply.error, !passing);
     } else {
         download->phase = Download::Phase::Decoding;
         const QByteArray bytes = std::move(reply.body);
@@ -590,7 +564,7 @@ void ImageLoader::detach(Operation* operation)
     case Download::Phase::Running: {
         // Nobody wants it any more: its place goes to a picture someone still waits for.
         d_->downloads.remove(download->key);
-        HttpFetcher::shared().abort(download->fetch);
+        HttpTransport::shared().abort(download->fetch);
         download->fetch = 0;
         --d_->running;
         startWaiting();
@@ -646,6 +620,17 @@ void ImageLoader::setDownloadTimeout(double seconds)
 {
     if (seconds > 0 && std::isfinite(seconds))
         d_->timeoutSeconds = seconds;
+}
+
+void ImageLoader::setDownloadDeadline(double seconds)
+{
+    if (seconds > 0 && std::isfinite(seconds))
+        d_->deadlineSeconds = seconds;
+}
+
+double ImageLoader::downloadDeadline() const
+{
+    return d_->deadlineSeconds;
 }
 
 double ImageLoader::downloadTimeout() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/foundation/Error.h"
-#include "kit/net/HttpFetcher.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -22,7 +22,8 @@ enum class ImageCacheType { None, Disk, Memory };
 
 // Pictures by address, for image views and prefetching: a memory cache and a disk cache
 // (Caches/images, one file per address holding the bytes as downloaded) that keep a picture
-// for a week on the process clock, downloads that give up after 15 seconds without data, at
+// for a week on the process clock, downloads that give up after 15 seconds without data or 60
+// in all (over the shared HttpTransport), at
 // most two at a time (the rest wait, low-priority ones behind the others), and one download per
 // address however many callers want it.
 //
@@ -48,15 +49,15 @@ public:
     using Options = unsigned;
 
     enum ErrorCode {
-        Cancelled = -999,
-        BadURL = -1000,
-        TimedOut = -1001,
-        CannotConnectToHost = -1004,
-        NetworkConnectionLost = -1005,
-        BadServerResponse = -1011,
-        CannotDecodeContentData = -1016,
-        FileDoesNotExist = -1100,  // an address that failed before, asked for without RetryFailed
-        ResponseTooLarge = -1103,
+        Cancelled = urlerror::Cancelled,
+        BadURL = urlerror::BadURL,
+        TimedOut = urlerror::TimedOut,
+        CannotConnectToHost = urlerror::CannotConnectToHost,
+        NetworkConnectionLost = urlerror::NetworkConnectionLost,
+        BadServerResponse = urlerror::BadServerResponse,
+        CannotDecodeContentData = urlerror::CannotDecodeContentData,
+        FileDoesNotExist = urlerror::FileDoesNotExist,  // an address that failed before, asked for without RetryFailed
+        ResponseTooLarge = urlerror::ResponseTooLarge,
     };
 
     // received and expected bytes; expected is -1 while the server has not said.
@@ -90,6 +91,7 @@ public:
     static constexpr double kMaxCacheAgeSeconds = 7 * 24 * 3600.0;
     static constexpr int kMaxConcurrentDownloads = 2;
     static constexpr double kDefaultTimeoutSeconds = 15.0;
+    static constexpr double kDefaultDeadlineSeconds = 60.0;
     static constexpr qint64 kMaximumBodyBytes = 32 * 1024 * 1024;
     static constexpr qint64 kMemoryCacheBytes = 64 * 1024 * 1024;
 
@@ -127,6 +129,9 @@ public:
     // Seconds without data before a download gives up.
     void setDownloadTimeout(double seconds);
     double downloadTimeout() const;
+    // Seconds a download may take in all, however steadily its bytes come.
+    void setDownloadDeadline(double seconds);
+    double downloadDeadline() const;
 
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
@@ -144,7 +149,7 @@ private:
     void enqueue(const OperationRef& operation);
     void startWaiting();
     void start(const std::shared_ptr<Download>& download);
-    void downloadFinished(const std::shared_ptr<Download>& download, HttpFetcher::Reply reply);
+    void downloadFinished(const std::shared_ptr<Download>& download, HttpTransport::Reply reply);
     void decoded(const std::shared_ptr<Download>& download, const std::vector<std::pair<QSize, QImage>>& images,
                  const QByteArray& bytes);
     void fail(const std::shared_ptr<Download>& download, const Error& error, bool remember);

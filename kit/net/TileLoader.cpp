@@ -1,7 +1,7 @@
 #include "TileLoader.h"
 
 #include "CacheFiles.h"
-#include "NetworkAccess.h"
+#include "HttpTransport.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
@@ -10,10 +10,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 
 #include <deque>
 #include <list>
@@ -31,7 +27,7 @@ struct TileLoader::Pending {
     };
     QUrl url;
     std::map<Client, Arrived> waiters;
-    QPointer<QNetworkReply> reply;
+    HttpTransport::Id download = 0;  // while running
     Phase phase = Phase::Disk;
 };
 
@@ -259,12 +255,10 @@ void TileLoader::drop(const QString& key)
         std::erase(d_->waiting, key);
         return;
     }
-    if (QNetworkReply* reply = pending->reply) {
-        // Nobody hears of an aborted download. Only our own handlers go (their context is the
-        // reply): Qt's own connections carry the abort to the connection, which then closes.
-        QObject::disconnect(reply, nullptr, reply, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    if (pending->download) {
+        // Nobody hears of an aborted download.
+        HttpTransport::shared().abort(pending->download);
+        pending->download = 0;
         --d_->running;
     }
 }
@@ -318,43 +312,36 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
         });
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(static_cast<int>(kTimeoutSeconds * 1000));
-    QNetworkReply* reply = sharedNetworkAccessManager()->get(request);
-    pending->reply = reply;
+    HttpTransport::Request request;
+    request.url = url;
+    request.idleTimeoutMilliseconds = static_cast<int>(kTimeoutSeconds * 1000);
+    request.totalTimeoutMilliseconds = static_cast<int>(kDeadlineSeconds * 1000);
+    request.maximumBodyBytes = kMaximumBodyBytes;
     pending->phase = Pending::Phase::Running;
     ++d_->running;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 expected) {
-        if (received > kMaximumBodyBytes || expected > kMaximumBodyBytes)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak = std::weak_ptr<State>(d_), reply, key] {
-        reply->deleteLater();
-        if (weak.expired())
-            return;
-        --d_->running;
-        const auto found = d_->pending.find(key);
-        if (found != d_->pending.end()) {
-            found->second->reply = nullptr;
-            found->second->phase = Pending::Phase::Finishing;
-        }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
-        if (!ok) {
-            finish(key, QImage());
-        } else {
-            dispatch::background([this, weak, key, bytes = reply->readAll()] {
-                const QImage image = QImage::fromData(bytes);
-                dispatch::main([this, weak, key, image, bytes] {
-                    if (!weak.expired())
-                        downloaded(key, image, bytes);
+    pending->download = HttpTransport::shared().start(
+        std::move(request), nullptr, [this, weak = std::weak_ptr<State>(d_), key](HttpTransport::Reply reply) {
+            if (weak.expired())
+                return;
+            --d_->running;
+            const auto found = d_->pending.find(key);
+            if (found != d_->pending.end()) {
+                found->second->download = 0;
+                found->second->phase = Pending::Phase::Finishing;
+            }
+            if (reply.error) {
+                finish(key, QImage());
+            } else {
+                dispatch::background([this, weak, key, bytes = std::move(reply.body)] {
+                    const QImage image = QImage::fromData(bytes);
+                    dispatch::main([this, weak, key, image, bytes] {
+                        if (!weak.expired())
+                            downloaded(key, image, bytes);
+                    });
                 });
-            });
-        }
-        startWaiting();
-    });
+            }
+            startWaiting();
+        });
 }
 
 void TileLoader::downloaded(const QString& key, const QImage& image, const QByteArray& bytes)

@@ -36,7 +36,8 @@ public:
 
     static constexpr int kMaxConcurrentDownloads = 6;
     static constexpr std::size_t kMemoryTiles = 256;
-    static constexpr double kTimeoutSeconds = 15;
+    static constexpr double kTimeoutSeconds = 15;  // without a byte moving
+    static constexpr double kDeadlineSeconds = 60;  // in all
     static constexpr double kRetryFailedAfterSeconds = 30;
     static constexpr qint64 kMaximumBodyBytes = 4 * 1024 * 1024;
     static constexpr double kMaxDiskAgeSeconds = 7 * 24 * 3600.0;

@@ -4,12 +4,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/net/FormEncoding.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -17,18 +11,6 @@
 namespace kit {
 
 namespace {
-
-QNetworkAccessManager* manager()
-{
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-        nam->setCache(nullptr);
-    }
-    return nam;
-}
-
-const char* const kTimedOutProperty = "kitGeocoderTimedOut";
 
 Error networkError(const QString& description)
 {
@@ -39,24 +21,6 @@ void setText(Value& dictionary, const char* key, const Value& text)
 {
     if (text.isString() && !text.toString().isEmpty())
         dictionary.set(QString::fromLatin1(key), text);
-}
-
-// Aborts replies that nobody waits for any more, on the main thread where they live. Their
-// finished handlers find no completion and only let them go.
-void abandon(std::vector<QPointer<QNetworkReply>> replies)
-{
-    auto drop = [replies = std::move(replies)] {
-        for (const QPointer<QNetworkReply>& reply : replies) {
-            if (!reply)
-                continue;
-            reply->abort();
-            reply->deleteLater();
-        }
-    };
-    if (dispatch::isMainThread())
-        drop();
-    else
-        dispatch::main(std::move(drop));
 }
 
 }  // namespace
@@ -89,12 +53,21 @@ void Geocoder::geocodeAddressString(const QString& address, Completion completio
 
 void Geocoder::cancelGeocode()
 {
-    std::vector<QPointer<QNetworkReply>> replies;
-    for (const auto& [reply, completion] : inFlight_)
-        replies.emplace_back(reply);
+    std::vector<HttpTransport::Id> requests;
+    for (const auto& [id, completion] : inFlight_)
+        requests.push_back(id);
     inFlight_.clear();
-    if (!replies.empty())
-        abandon(std::move(replies));
+    if (requests.empty())
+        return;
+    // The transport is the main thread's: a geocoder that goes elsewhere aborts there.
+    auto abort = [requests] {
+        for (const HttpTransport::Id id : requests)
+            HttpTransport::shared().abort(id);
+    };
+    if (dispatch::isMainThread())
+        abort();
+    else
+        dispatch::main(std::move(abort));
 }
 
 void Geocoder::start(const QString& service, const Value& parameters, Completion completion)
@@ -108,32 +81,30 @@ void Geocoder::start(const QString& service, const Value& parameters, Completion
     }
     // A malformed root gives a request that fails by itself, and so completes like any other.
     const QString root = root_.endsWith(u'/') ? root_ : root_ + u'/';
-    QNetworkRequest request(QUrl(root, QUrl::TolerantMode).resolved(QUrl(service)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    HttpTransport::Request request;
+    request.url = QUrl(root, QUrl::TolerantMode).resolved(QUrl(service));
+    request.method = "POST";
+    request.body = formEncode(parameters);
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+    // The whole answer within the time-out, however the server spreads it.
     const int timeoutMs = static_cast<int>(std::lround(std::max(0.001, timeoutSeconds_) * 1000.0));
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = manager()->post(request, formEncode(parameters));
-    inFlight_.emplace(reply, std::move(completion));
-    // The transfer time-out counts silence; this one bounds a server that trickles too.
-    QTimer::singleShot(timeoutMs, reply, [reply] {
-        reply->setProperty(kTimedOutProperty, true);
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak = weak_from_this(), reply] {
-        if (auto self = weak.lock())
-            self->finish(reply);
-        else
-            reply->deleteLater();
-    });
+    request.idleTimeoutMilliseconds = timeoutMs;
+    request.totalTimeoutMilliseconds = timeoutMs;
+    request.maximumBodyBytes = kMaximumAnswerBytes;
+    request.keepsFailureBody = true;
+    const QString path = request.url.path();
+    const HttpTransport::Id id = HttpTransport::shared().start(
+        std::move(request), nullptr, [weak = weak_from_this(), path](HttpTransport::Reply reply) {
+            if (auto self = weak.lock())
+                self->finish(path, reply);
+        });
+    inFlight_.emplace(id, std::move(completion));
 }
 
-void Geocoder::finish(QNetworkReply* reply)
+void Geocoder::finish(const QString& path, const HttpTransport::Reply& reply)
 {
-    reply->deleteLater();
-    const auto it = inFlight_.find(reply);
+    const int status = reply.status;
+    const auto it = inFlight_.find(reply.id);
     if (it == inFlight_.end())
         return;
     const Completion completion = std::move(it->second);
@@ -142,27 +113,30 @@ void Geocoder::finish(QNetworkReply* reply)
     const std::shared_ptr<Geocoder> keepAlive = shared_from_this();
 
     auto fail = [&](const Error& error) {
-        logWarning(QStringLiteral("Geocoder: %1 failed: %2").arg(reply->url().path(), error.localizedDescription));
+        logWarning(QStringLiteral("Geocoder: %1 failed: %2").arg(path, error.localizedDescription));
         if (completion)
             completion({}, error);
     };
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->property(kTimedOutProperty).toBool() || reply->error() == QNetworkReply::TimeoutError ||
-        reply->error() == QNetworkReply::OperationCanceledError) {
+    const int code = reply.error ? reply.error->code : 0;
+    if (code == urlerror::TimedOut) {
         fail(networkError(QStringLiteral("The map service did not answer in time.")));
         return;
     }
-    const Value answer = Value::fromJson(reply->readAll());
+    if (code == urlerror::ResponseTooLarge) {
+        fail(networkError(QStringLiteral("The map service's answer is too large.")));
+        return;
+    }
+    const Value answer = Value::fromJson(reply.body);
     if (status == 400 && answer.isDictionary()) {
         // The service could make nothing of the question (a blank address, say): nothing found.
         if (completion)
             completion({}, Error{kErrorDomain, kNoResult, answer[QStringLiteral("message")].toString(), Value()});
         return;
     }
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+    if (reply.error) {
         const bool statusSaysWhy = status != 0 && (status < 200 || status > 299);
         fail(networkError(statusSaysWhy ? QStringLiteral("The map service answered with status %1.").arg(status)
-                                        : reply->errorString()));
+                                        : reply.error->localizedDescription));
         return;
     }
     const Value results = answer[QStringLiteral("results")];

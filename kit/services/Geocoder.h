@@ -3,6 +3,7 @@
 #include "LocationManager.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QString>
 
@@ -11,8 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QNetworkReply;
 
 namespace kit {
 
@@ -34,7 +33,8 @@ struct Placemark {
 //
 // Each request completes exactly once, on the main thread: with the placemarks, or with an error
 // in kErrorDomain and no placemarks (kNetwork when the server cannot be reached, does not answer
-// within the time-out or answers something that is not the map service's; kNoResult when it
+// within the time-out or answers something that is not the map service's, or more than
+// kMaximumAnswerBytes; kNoResult when it
 // found nothing). Requests cancelled with cancelGeocode(), or in flight when the geocoder goes,
 // never complete.
 class Geocoder : public std::enable_shared_from_this<Geocoder> {
@@ -47,6 +47,8 @@ public:
         kNoResult = 8,
     };
     static constexpr double kDefaultTimeoutSeconds = 15.0;
+    // An answer names a few places: anything near this size is not the map service's.
+    static constexpr qint64 kMaximumAnswerBytes = 1024 * 1024;
 
     static std::shared_ptr<Geocoder> make(const QString& serverRoot);
     explicit Geocoder(QString serverRoot);
@@ -67,11 +69,11 @@ public:
 
 private:
     void start(const QString& service, const Value& parameters, Completion completion);
-    void finish(QNetworkReply* reply);
+    void finish(const QString& path, const HttpTransport::Reply& reply);
 
     QString root_;
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
-    std::map<QNetworkReply*, Completion> inFlight_;
+    std::map<HttpTransport::Id, Completion> inFlight_;
 };
 
 }  // namespace kit

@@ -2,14 +2,12 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
-#include "kit/net/NetworkAccess.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
 #include <QThreadPool>
 
@@ -80,10 +78,8 @@ bool settleRequests(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    QNetworkAccessManager* network = sharedNetworkAccessManager();
-    // A reply is the manager's child until it is deleted, which its owner does once it has
-    // handled it.
-    const auto open = [network] { return !network->findChildren<QNetworkReply*>().isEmpty(); };
+    // A request counts until its callback has run (or it was aborted).
+    const auto open = [] { return HttpTransport::shared().pendingCount() > 0; };
     for (;;) {
         const int left = std::max(0, timeoutMs - static_cast<int>(timer.elapsed()));
         if (!pumpUntil([&] { return !open(); }, left))

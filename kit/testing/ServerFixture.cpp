@@ -2,11 +2,10 @@
 
 #include "Pump.h"
 #include "kit/net/FormEncoding.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -119,21 +118,26 @@ QString SampleServer::root() const
 
 Value SampleServer::control(const QString& method, const QString& path, const Value& params) const
 {
-    QNetworkAccessManager nam;
-    QNetworkRequest request(QUrl(root() + path));
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = nullptr;
-    if (method == u"GET") {
-        reply = nam.get(request);
-    } else {
-        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-        reply = nam.post(request, params.isAbsent() ? QByteArray() : formEncode(params));
+    HttpTransport::Request request;
+    request.url = QUrl(root() + path);
+    request.idleTimeoutMilliseconds = 30000;
+    request.totalTimeoutMilliseconds = 60000;
+    request.keepsFailureBody = true;
+    if (method != u"GET") {
+        request.method = "POST";
+        request.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+        request.body = params.isAbsent() ? QByteArray() : formEncode(params);
     }
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
+    QByteArray body;
+    bool done = false;
+    HttpTransport::shared().start(std::move(request), nullptr, [&](HttpTransport::Reply reply) {
+        body = std::move(reply.body);
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
     return Value::fromJson(body, Value::JsonFragments::Allow);
 }
 

@@ -6,14 +6,13 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
-#include "kit/net/NetworkAccess.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,11 +66,10 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Whatever the last test left loading (a list's requests or a map's tiles, say) ends before the
-    // network manager goes: deleted with the application, a manager with requests in flight may
-    // give up waiting for its connection thread and leave that thread's objects behind.
+    // Whatever the last test left loading (a list's requests or a map's tiles, say) ends, or is
+    // aborted, while the screens its callbacks hold can still go the normal way.
     kit::testing::settleRequests(10000);
-    delete kit::sharedNetworkAccessManager();
+    kit::HttpTransport::shutDownShared();
     kit::testing::settle(2000);
     kit::testing::SampleServer::shutdownShared();
     kit::Application::shared().releaseDelegate();

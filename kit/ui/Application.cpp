@@ -8,6 +8,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/services/UrlOpener.h"
 
 #include <QApplication>
@@ -128,6 +129,8 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { terminate(); });
     quitOnSignals();
     const int code = app->exec();
+    // Requests still open are aborted while the screens their callbacks hold can go the normal way.
+    HttpTransport::shutDownShared();
     UserDefaults::synchronizeStandard();
     return code;
 }

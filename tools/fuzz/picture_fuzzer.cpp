@@ -1,6 +1,5 @@
-// Feeds arbitrary bytes to what reads a picture download: the HTTP reply reader, whole and in
-// pieces of sizes the input chooses, and the JPEG reader on the body at every reduction.
-#include "kit/net/HttpReplyReader.h"
+// Feeds arbitrary bytes to what reads a picture download that is ours (libcurl reads the HTTP
+// reply): the JPEG reader at every reduction, and its EXIF orientation reader.
 #include "kit/net/JpegReader.h"
 
 #include <QByteArray>
@@ -11,19 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-
-    // The first byte chooses the size of the pieces the reply arrives in.
-    const qsizetype piece = bytes.isEmpty() ? 1 : 1 + static_cast<uchar>(bytes[0]) % 64;
-    kit::HttpReplyReader reader(1 << 20);
-    QByteArray input;
-    for (qsizetype at = 0; at < bytes.size() && reader.status() == kit::HttpReplyReader::Status::NeedMore;
-         at += piece) {
-        input += bytes.mid(at, piece);
-        reader.feed(input);
-    }
-    if (reader.status() == kit::HttpReplyReader::Status::NeedMore)
-        reader.finishAtClose();
-    (void)reader.takeBody();
 
     // The bytes as a picture, at the reduction the last byte chooses, and as an EXIF segment.
     kit::JpegReader jpeg(bytes);

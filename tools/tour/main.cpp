@@ -13,6 +13,7 @@
 #include "House/SearchVC.h"
 #include "House/WebCityViewController.h"
 #include "Network/ApiConfig.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Interact.h"
@@ -254,6 +255,9 @@ int main(int argc, char** argv)
         nav->popToRootViewControllerAnimated(false);
     }
 
+    // Pictures and pages may still be loading: their requests end first, while the screens their
+    // callbacks hold can go the normal way.
+    kit::HttpTransport::shutDownShared();
     kit::Application::shared().releaseDelegate();
     app.reset();
     kt::SampleServer::shutdownShared();

@@ -1,0 +1,626 @@
+#include "HttpTransport.h"
+
+#include "kit/foundation/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace kit {
+
+Error urlerror::make(int code, const QString& description, const Value& userInfo)
+{
+    return Error{kDomain, code, description, userInfo};
+}
+
+namespace {
+
+// Milliseconds on a clock that only moves forward, for the idle time-outs.
+qint64 nowMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
+// A header that can be written as it is: a token for a name, no line breaks or NULs in the value.
+bool isSafeHeader(const QByteArray& name, const QByteArray& value)
+{
+    const auto token = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    };
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), token) &&
+        std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+bool hasHeader(const QList<QPair<QByteArray, QByteArray>>& headers, const char* name)
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+Error failureFor(CURLcode code, const char* detail)
+{
+    using namespace urlerror;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return make(TimedOut, QStringLiteral("The request timed out."));
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return make(CannotFindHost, QStringLiteral("A server with the specified hostname could not be found."));
+    case CURLE_COULDNT_CONNECT: return make(CannotConnectToHost, QStringLiteral("Could not connect to the server."));
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return make(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
+    case CURLE_FILESIZE_EXCEEDED:
+        return make(ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
+    case CURLE_TOO_MANY_REDIRECTS: return make(HTTPTooManyRedirects, QStringLiteral("too many HTTP redirects"));
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        // Also a redirect to an address of another scheme, or from https down to http.
+        return make(UnsupportedURL, QStringLiteral("unsupported URL"));
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return make(ServerCertificateUntrusted, QStringLiteral("The certificate for this server is invalid."));
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_INITFAILED:
+        return make(SecureConnectionFailed,
+                    QStringLiteral("An SSL error has occurred and a secure connection to the server cannot be made."));
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+        return make(BadServerResponse, QStringLiteral("The server's answer could not be read: %1")
+                                           .arg(QString::fromUtf8(detail ? detail : "")));
+    default:
+        return make(Unknown,
+                    QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code)));
+    }
+}
+
+Error badStatus(int status)
+{
+    return urlerror::make(urlerror::BadServerResponse, QStringLiteral("Request failed: %1").arg(status),
+                          Value::dictionary({{QStringLiteral("statusCode"), status}}));
+}
+
+// The certificates Qt's default TLS configuration trusts beyond the system's (a test's own
+// authority, say), parsed once for each list, to be added to each new TLS context.
+class ExtraAuthorities {
+public:
+    ~ExtraAuthorities() { clear(); }
+    const std::vector<X509*>& current()
+    {
+        const QList<QSslCertificate> list = QSslConfiguration::defaultConfiguration().caCertificates();
+        if (list != source_) {
+            clear();
+            source_ = list;
+            for (const QSslCertificate& certificate : list) {
+                const QByteArray der = certificate.toDer();
+                const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
+                if (X509* parsed = d2i_X509(nullptr, &bytes, static_cast<long>(der.size())))
+                    parsed_.push_back(parsed);
+            }
+        }
+        return parsed_;
+    }
+
+private:
+    void clear()
+    {
+        for (X509* certificate : parsed_)
+            X509_free(certificate);
+        parsed_.clear();
+    }
+    QList<QSslCertificate> source_;
+    std::vector<X509*> parsed_;
+};
+
+CURLcode addAuthorities(CURL*, void* context, void* authorities)
+{
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(context));
+    for (X509* certificate : *static_cast<std::vector<X509*>*>(authorities))
+        X509_STORE_add_cert(store, certificate);  // a certificate it has already is refused, harmlessly
+    return CURLE_OK;
+}
+
+}  // namespace
+
+// One request: its easy handle and what it has read so far. Outside the anonymous namespace: the
+// transport's state (a class with linkage) holds it.
+struct HttpTransportTransfer {
+    HttpTransport::Id id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpTransport::Request request;
+    HttpTransport::Progress progress;
+    HttpTransport::Done done;
+    HttpTransport::Reply reply;
+    qint64 expected = -1;
+    qint64 reported = -1;  // the received count last reported to `progress`
+    bool tooLarge = false;
+    bool refusedStatus = false;
+    qint64 lastActivityMs = 0;  // when a byte last moved either way
+    curl_off_t moved = 0;  // bytes up and down as the progress callback last saw them
+    std::vector<X509*> authorities;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~HttpTransportTransfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headerList)
+            curl_slist_free_all(headerList);
+    }
+};
+
+// The notifiers of one socket curl watches.
+struct HttpTransportSocket {
+    QSocketNotifier* read = nullptr;
+    QSocketNotifier* write = nullptr;
+};
+
+struct HttpTransport::State {
+    CURLM* multi = nullptr;
+    QObject notifiers;  // parent of every socket notifier, those waiting to be deleted included
+    QTimer timer;  // curl's next time-out
+    QTimer idle;  // the earliest idle time-out of a request
+    qint64 idleDue = 0;  // when `idle` fires, while it is active
+    Id nextId = 1;
+    std::unordered_map<Id, std::unique_ptr<HttpTransportTransfer>> transfers;
+    std::unordered_map<curl_socket_t, HttpTransportSocket> sockets;
+    ExtraAuthorities authorities;
+    bool driving = false;  // inside curl_multi_socket_action
+
+    State();
+    ~State();
+    void shutDown();
+    void act(curl_socket_t socket, int events);
+    void watch(curl_socket_t socket, int what);
+    void report();
+    void finish(Id id, CURLcode code);
+    void checkIdle();
+    void armIdle();
+    std::unique_ptr<HttpTransportTransfer> detach(Id id);
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* state, void* socketState);
+    static int onTimer(CURLM* multi, long milliseconds, void* state);
+};
+
+namespace {
+
+HttpTransport* instance = nullptr;
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<HttpTransportTransfer*>(user);
+    transfer->lastActivityMs = nowMs();
+    const qint64 bytes = static_cast<qint64>(size * count);
+    long status = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    if ((status < 200 || status > 299) && !transfer->request.keepsFailureBody) {
+        // The body of a failure is not read.
+        transfer->refusedStatus = true;
+        return 0;
+    }
+    QByteArray& body = transfer->reply.body;
+    if (body.size() + bytes > transfer->request.maximumBodyBytes) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    if (body.isEmpty() && transfer->expected > 0 && transfer->expected <= transfer->request.maximumBodyBytes)
+        body.reserve(transfer->expected);
+    body.append(data, bytes);
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<HttpTransportTransfer*>(user);
+    transfer->lastActivityMs = nowMs();
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new response: an interim one or a redirect came before.
+        transfer->reply.headers.clear();
+        transfer->expected = -1;
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        const QByteArray name = line.first(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const qint64 length = value.toLongLong(&ok);
+            transfer->expected = ok && length >= 0 ? length : -1;
+        }
+        transfer->reply.headers.append({name, value});
+    }
+    return size * count;
+}
+
+// Counts a request's upload as activity too.
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+{
+    auto* transfer = static_cast<HttpTransportTransfer*>(user);
+    if (downloaded + uploaded != transfer->moved) {
+        transfer->moved = downloaded + uploaded;
+        transfer->lastActivityMs = nowMs();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int HttpTransport::State::onSocket(CURL*, curl_socket_t socket, int what, void* state, void*)
+{
+    static_cast<HttpTransport::State*>(state)->watch(socket, what);
+    return 0;
+}
+
+int HttpTransport::State::onTimer(CURLM*, long milliseconds, void* state)
+{
+    auto* d = static_cast<HttpTransport::State*>(state);
+    if (milliseconds < 0)
+        d->timer.stop();
+    else
+        d->timer.start(static_cast<int>(std::min<long>(milliseconds, 24L * 3600 * 1000)));
+    return 0;
+}
+
+HttpTransport::State::State()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    idle.setSingleShot(true);
+    QObject::connect(&idle, &QTimer::timeout, [this] { checkIdle(); });
+}
+
+HttpTransport::State::~State()
+{
+    shutDown();
+}
+
+void HttpTransport::State::shutDown()
+{
+    if (!multi)
+        return;
+    // Nobody hears of what was still under way. What a callback held may start or abort a
+    // request as it goes: it finds the map empty, and what it starts goes the same way.
+    while (!transfers.empty()) {
+        auto going = std::move(transfers);
+        transfers.clear();
+        for (auto& [id, transfer] : going) {
+            if (transfer->easy)
+                curl_multi_remove_handle(multi, transfer->easy);
+        }
+    }
+    curl_multi_cleanup(multi);
+    multi = nullptr;
+    sockets.clear();
+    qDeleteAll(notifiers.children());
+    timer.stop();
+    idle.stop();
+}
+
+void HttpTransport::State::watch(curl_socket_t socket, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        const auto found = sockets.find(socket);
+        if (found == sockets.end())
+            return;
+        // The notifier may be the one whose signal is being handled: it goes later, disabled now.
+        for (QSocketNotifier* notifier : {found->second.read, found->second.write}) {
+            if (notifier) {
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+            }
+        }
+        sockets.erase(found);
+        return;
+    }
+    HttpTransportSocket& watched = sockets[socket];
+    const auto make = [this, socket](QSocketNotifier::Type type, int event) {
+        auto* notifier = new QSocketNotifier(socket, type, &notifiers);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                         [this, socket, event] { act(socket, event); });
+        return notifier;
+    };
+    const bool reading = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool writing = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (reading && !watched.read)
+        watched.read = make(QSocketNotifier::Read, CURL_CSELECT_IN);
+    if (writing && !watched.write)
+        watched.write = make(QSocketNotifier::Write, CURL_CSELECT_OUT);
+    if (watched.read)
+        watched.read->setEnabled(reading);
+    if (watched.write)
+        watched.write->setEnabled(writing);
+}
+
+void HttpTransport::State::act(curl_socket_t socket, int events)
+{
+    if (!multi || driving)
+        return;
+    driving = true;
+    int running = 0;
+    curl_multi_socket_action(multi, socket, events, &running);
+    driving = false;
+    report();
+}
+
+// Hands what curl finished and read to the callers, once curl is out of the way: a callback may
+// start or abort requests.
+void HttpTransport::State::report()
+{
+    std::vector<std::pair<Id, CURLcode>> ended;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        void* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        ended.emplace_back(static_cast<HttpTransportTransfer*>(transfer)->id, message->data.result);
+    }
+    std::vector<Id> moving;
+    for (const auto& [id, transfer] : transfers) {
+        if (transfer->progress && transfer->reply.body.size() != transfer->reported)
+            moving.push_back(id);
+    }
+    for (const Id id : moving) {
+        const auto found = transfers.find(id);
+        if (found == transfers.end())
+            continue;  // ended by an earlier callback
+        HttpTransportTransfer* transfer = found->second.get();
+        transfer->reported = transfer->reply.body.size();
+        if (transfer->progress && transfer->reported > 0)
+            transfer->progress(transfer->reported, transfer->expected);
+    }
+    for (const auto& [id, code] : ended)
+        finish(id, code);
+    armIdle();
+}
+
+void HttpTransport::State::finish(Id id, CURLcode code)
+{
+    // Gone already when a callback before aborted it.
+    const std::unique_ptr<HttpTransportTransfer> transfer = detach(id);
+    if (!transfer)
+        return;
+    HttpTransport::Reply reply = std::move(transfer->reply);
+    reply.id = id;
+    long status = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = static_cast<int>(status);
+    char* effective = nullptr;
+    curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
+    reply.url = effective ? QUrl::fromEncoded(effective) : transfer->request.url;
+    if (transfer->tooLarge) {
+        reply.error =
+            urlerror::make(urlerror::ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
+    } else if (transfer->refusedStatus || (code == CURLE_OK && (status < 200 || status > 299))) {
+        reply.error = badStatus(reply.status);
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && status == 0) {
+        // No answer was read as HTTP (curl refuses HTTP/0.9): it was not a redirect refused.
+        reply.error = failureFor(CURLE_WEIRD_SERVER_REPLY, transfer->errorText);
+    } else if (code != CURLE_OK) {
+        reply.error = failureFor(code, transfer->errorText);
+    }
+    const bool statusOnly = reply.error && reply.error->code == urlerror::BadServerResponse && reply.status != 0 &&
+        transfer->request.keepsFailureBody && code == CURLE_OK;
+    if (reply.error && !statusOnly)
+        reply.body.clear();
+    const HttpTransport::Done done = std::move(transfer->done);
+    if (done)
+        done(std::move(reply));
+}
+
+// Ends every request that has not moved a byte for its idle time-out: curl itself only bounds
+// the connecting and the whole request.
+void HttpTransport::State::checkIdle()
+{
+    const qint64 now = nowMs();
+    std::vector<Id> quiet;
+    for (const auto& [id, transfer] : transfers) {
+        if (transfer->easy && now - transfer->lastActivityMs >= transfer->request.idleTimeoutMilliseconds)
+            quiet.push_back(id);
+    }
+    for (const Id id : quiet) {
+        const std::unique_ptr<HttpTransportTransfer> transfer = detach(id);
+        if (!transfer)
+            continue;  // aborted by an earlier callback
+        HttpTransport::Reply reply;
+        reply.id = id;
+        reply.url = transfer->request.url;
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        reply.status = static_cast<int>(status);
+        reply.error = urlerror::make(urlerror::TimedOut, QStringLiteral("The request timed out."));
+        if (transfer->done)
+            transfer->done(std::move(reply));
+    }
+    armIdle();
+}
+
+void HttpTransport::State::armIdle()
+{
+    qint64 earliest = -1;
+    for (const auto& [id, transfer] : transfers) {
+        if (!transfer->easy)
+            continue;
+        const qint64 due = transfer->lastActivityMs + transfer->request.idleTimeoutMilliseconds;
+        earliest = earliest < 0 ? due : std::min(earliest, due);
+    }
+    if (earliest < 0) {
+        idle.stop();
+        return;
+    }
+    // A timer due no later serves: it finds nothing to end and is set again.
+    if (idle.isActive() && idleDue <= earliest)
+        return;
+    idleDue = earliest;
+    idle.start(static_cast<int>(std::clamp<qint64>(earliest - nowMs(), 0, 24LL * 3600 * 1000)));
+}
+
+std::unique_ptr<HttpTransportTransfer> HttpTransport::State::detach(Id id)
+{
+    const auto found = transfers.find(id);
+    if (found == transfers.end())
+        return nullptr;
+    std::unique_ptr<HttpTransportTransfer> transfer = std::move(found->second);
+    transfers.erase(found);
+    if (multi && transfer->easy)
+        curl_multi_remove_handle(multi, transfer->easy);
+    return transfer;
+}
+
+HttpTransport& HttpTransport::shared()
+{
+    static bool routineAdded = false;
+    if (!instance)
+        instance = new HttpTransport();
+    if (!routineAdded && QCoreApplication::instance()) {
+        routineAdded = true;
+        // Whatever is still open when the application object goes is closed then, without
+        // sending or posting anything.
+        qAddPostRoutine(shutDownShared);
+    }
+    return *instance;
+}
+
+void HttpTransport::shutDownShared()
+{
+    if (!instance)
+        return;
+    instance->d_->shutDown();
+    delete instance;
+    instance = nullptr;
+}
+
+HttpTransport::HttpTransport() : d_(std::make_unique<State>()) {}
+HttpTransport::~HttpTransport() = default;
+
+int HttpTransport::pendingCount() const
+{
+    return static_cast<int>(d_->transfers.size());
+}
+
+HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done done)
+{
+    const Id id = d_->nextId++;
+    auto transfer = std::make_unique<HttpTransportTransfer>();
+    transfer->id = id;
+    transfer->progress = std::move(progress);
+    transfer->done = std::move(done);
+    transfer->request = std::move(request);
+    transfer->request.idleTimeoutMilliseconds = std::max(1, transfer->request.idleTimeoutMilliseconds);
+    transfer->request.totalTimeoutMilliseconds = std::max(1, transfer->request.totalTimeoutMilliseconds);
+    const Request& r = transfer->request;
+    const bool safeHeaders = std::all_of(r.headers.begin(), r.headers.end(),
+                                         [](const auto& header) { return isSafeHeader(header.first, header.second); });
+    const bool knownMethod = r.method == "GET" || r.method == "POST" || r.method == "HEAD";
+    if (!isWebAddress(r.url) || !safeHeaders || !knownMethod) {
+        // Reported later, like every other outcome: the caller is still inside start().
+        d_->transfers.emplace(id, std::move(transfer));
+        dispatch::main([this, id] {
+            const std::unique_ptr<HttpTransportTransfer> failed = d_->detach(id);
+            if (!failed || !failed->done)
+                return;
+            Reply reply;
+            reply.id = id;
+            reply.url = failed->request.url;
+            reply.error = urlerror::make(urlerror::BadURL, QStringLiteral("unsupported URL"));
+            failed->done(std::move(reply));
+        });
+        return id;
+    }
+
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    const bool secure = r.url.scheme() == u"https";
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.toEncoded().constData());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Never from https down to http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaximumRedirects));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMilliseconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMilliseconds));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    if (r.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.constData());
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    }
+    // Exactly the headers given: curl's own Accept, Expect and form Content-Type are taken out.
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : r.headers)
+        list = curl_slist_append(list, (name + ": " + value).constData());
+    for (const char* own : {"Accept", "Expect", "Content-Type"}) {
+        if (!hasHeader(r.headers, own))
+            list = curl_slist_append(list, (QByteArray(own) + ':').constData());
+    }
+    transfer->headerList = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    if (secure) {
+        // Qt's default TLS configuration may trust more than the system does; each new TLS
+        // context then gets those certificates too, and the shared store is not used for it.
+        transfer->authorities = d_->authorities.current();
+        if (!transfer->authorities.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer->authorities);
+        }
+    }
+
+    transfer->lastActivityMs = nowMs();
+    d_->transfers.emplace(id, std::move(transfer));
+    curl_multi_add_handle(d_->multi, easy);
+    d_->armIdle();
+    return id;
+}
+
+void HttpTransport::abort(Id id)
+{
+    d_->detach(id);
+}
+
+}  // namespace kit
