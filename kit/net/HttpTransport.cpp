@@ -71,8 +71,7 @@ Error failureFor(CURLcode code, const char* detail)
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        return make(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
+    case CURLE_PARTIAL_FILE: return make(NetworkConnectionLost, QStringLiteral("The network connection was lost."));
     case CURLE_FILESIZE_EXCEEDED:
         return make(ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
     case CURLE_TOO_MANY_REDIRECTS: return make(HTTPTooManyRedirects, QStringLiteral("too many HTTP redirects"));
@@ -94,11 +93,10 @@ Error failureFor(CURLcode code, const char* detail)
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
     case CURLE_HTTP3:
-        return make(BadServerResponse, QStringLiteral("The server's answer could not be read: %1")
-                                           .arg(QString::fromUtf8(detail ? detail : "")));
-    default:
-        return make(Unknown,
-                    QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code)));
+        return make(
+            BadServerResponse,
+            QStringLiteral("The server's answer could not be read: %1").arg(QString::fromUtf8(detail ? detail : "")));
+    default: return make(Unknown, QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code)));
     }
 }
 
@@ -178,10 +176,12 @@ struct HttpTransportTransfer {
     }
 };
 
-// The notifiers of one socket curl watches.
+// The notifiers of one socket curl watches, and the requests it was watched for: bytes arriving
+// on it count as their activity, even the bytes of a head line not yet whole.
 struct HttpTransportSocket {
     QSocketNotifier* read = nullptr;
     QSocketNotifier* write = nullptr;
+    std::vector<quint64> requests;
 };
 
 struct HttpTransport::State {
@@ -200,7 +200,7 @@ struct HttpTransport::State {
     ~State();
     void shutDown();
     void act(curl_socket_t socket, int events);
-    void watch(curl_socket_t socket, int what);
+    void watch(CURL* easy, curl_socket_t socket, int what);
     void report();
     void finish(Id id, CURLcode code);
     void checkIdle();
@@ -272,9 +272,9 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
 
 }  // namespace
 
-int HttpTransport::State::onSocket(CURL*, curl_socket_t socket, int what, void* state, void*)
+int HttpTransport::State::onSocket(CURL* easy, curl_socket_t socket, int what, void* state, void*)
 {
-    static_cast<HttpTransport::State*>(state)->watch(socket, what);
+    static_cast<HttpTransport::State*>(state)->watch(easy, socket, what);
     return 0;
 }
 
@@ -329,7 +329,7 @@ void HttpTransport::State::shutDown()
     idle.stop();
 }
 
-void HttpTransport::State::watch(curl_socket_t socket, int what)
+void HttpTransport::State::watch(CURL* easy, curl_socket_t socket, int what)
 {
     if (what == CURL_POLL_REMOVE) {
         const auto found = sockets.find(socket);
@@ -346,6 +346,12 @@ void HttpTransport::State::watch(curl_socket_t socket, int what)
         return;
     }
     HttpTransportSocket& watched = sockets[socket];
+    void* transfer = nullptr;
+    if (easy && curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer) == CURLE_OK && transfer) {
+        const Id id = static_cast<HttpTransportTransfer*>(transfer)->id;
+        if (std::find(watched.requests.begin(), watched.requests.end(), id) == watched.requests.end())
+            watched.requests.push_back(id);
+    }
     const auto make = [this, socket](QSocketNotifier::Type type, int event) {
         auto* notifier = new QSocketNotifier(socket, type, &notifiers);
         QObject::connect(notifier, &QSocketNotifier::activated, notifier,
@@ -368,6 +374,19 @@ void HttpTransport::State::act(curl_socket_t socket, int events)
 {
     if (!multi || driving)
         return;
+    if (events == CURL_CSELECT_IN) {
+        const auto watched = sockets.find(socket);
+        if (watched != sockets.end()) {
+            const qint64 now = nowMs();
+            std::erase_if(watched->second.requests, [this, now](Id id) {
+                const auto found = transfers.find(id);
+                if (found == transfers.end())
+                    return true;
+                found->second->lastActivityMs = now;
+                return false;
+            });
+        }
+    }
     driving = true;
     int running = 0;
     curl_multi_socket_action(multi, socket, events, &running);
@@ -422,8 +441,8 @@ void HttpTransport::State::finish(Id id, CURLcode code)
     curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
     reply.url = effective ? QUrl::fromEncoded(effective) : transfer->request.url;
     if (transfer->tooLarge) {
-        reply.error =
-            urlerror::make(urlerror::ResponseTooLarge, QStringLiteral("The response exceeds the maximum allowed size."));
+        reply.error = urlerror::make(urlerror::ResponseTooLarge,
+                                     QStringLiteral("The response exceeds the maximum allowed size."));
     } else if (transfer->refusedStatus || (code == CURLE_OK && (status < 200 || status > 299))) {
         reply.error = badStatus(reply.status);
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL && status == 0) {

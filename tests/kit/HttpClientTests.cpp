@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,52 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnce)
     EXPECT_EQ(cut.successes, 0);
     EXPECT_EQ(badUrl.failures, 1);
     EXPECT_EQ(badUrl.error.code, HttpClient::BadURL);
+}
+
+TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtItsDeadline)
+{
+    // A byte of a head that never ends every tenth of a second: never idle, never done.
+    QTcpServer trickling;
+    ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost));
+    QObject::connect(&trickling, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = trickling.nextPendingConnection()) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            socket->write("HTTP/1.1 200 OK\r\nX-Slow: ");
+            timer->start(100);
+        }
+    });
+    struct Case {
+        const char* name;
+        QString url;
+        int code;
+        int atLeastMs;  // never quiet for long: ended by the deadline, not the idle time-out
+    };
+    for (const Case& c :
+         {Case{"trickling", QStringLiteral("http://127.0.0.1:%1/app/v1/test").arg(trickling.serverPort()),
+               HttpClient::TimedOut, 1400},
+          Case{"unreachable", QStringLiteral("http://255.255.255.255/app/v1/test"), HttpClient::CannotConnectToHost,
+               0}}) {
+        SCOPED_TRACE(c.name);
+        auto client = HttpClient::make();
+        client->setTimeouts(400, 1500);
+        Outcome out;
+        QElapsedTimer clock;
+        clock.start();
+        client->post(
+            c.url, Value::dictionary({{"p", "x"}}), [&out](const kit::HttpResponse&) { ++out.successes; },
+            [&out](const kit::Error& e) {
+                ++out.failures;
+                out.error = e;
+            });
+        ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 10000));
+        ASSERT_TRUE(kit::testing::settle());
+        EXPECT_EQ(out.failures, 1);
+        EXPECT_EQ(out.successes, 0);
+        EXPECT_EQ(out.error.code, c.code);
+        EXPECT_EQ(out.error.domain, HttpClient::kErrorDomain);
+        EXPECT_GE(clock.elapsed(), c.atLeastMs);
+    }
 }
 
 TEST_F(HttpClientTest, GivesUpAfterTenSeconds)

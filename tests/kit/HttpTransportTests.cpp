@@ -104,7 +104,10 @@ struct Fetched {
 HttpTransport::Id fetch(HttpTransport::Request request, Fetched& out)
 {
     return HttpTransport::shared().start(
-        std::move(request), [&out](qint64 received, qint64 expected) { out.progress.append({received, expected}); },
+        std::move(request),
+        [&out](qint64 received, qint64 expected) {
+            out.progress.append({received, expected});
+        },
         [&out](HttpTransport::Reply reply) {
             ++out.calls;
             out.reply = std::move(reply);
@@ -181,9 +184,9 @@ Certificate makeCertificate(const QString& subject)
     QTemporaryDir folder;
     const QString key = folder.filePath(QStringLiteral("key.pem")), cert = folder.filePath(QStringLiteral("cert.pem"));
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
-                                              "-nodes", "-days", "2", "-subj", "/CN=quvan test", "-addext",
-                                              "subjectAltName=" + subject, "-keyout", key, "-out", cert});
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
+                   "-subj", "/CN=quvan test", "-addext", "subjectAltName=" + subject, "-keyout", key, "-out", cert});
     EXPECT_TRUE(openssl.waitForFinished(60000));
     EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     QFile keyFile(key), certFile(cert);
@@ -265,8 +268,9 @@ TEST(HttpTransport, ReusesItsConnectionFollowsRedirectsAndSendsOnlyTheHeadersGiv
     QList<QByteArray> lines = server.requests[0].trimmed().split('\n');
     for (QByteArray& line : lines)
         line = line.trimmed();
-    EXPECT_EQ(lines, QList<QByteArray>({"GET /a.jpg HTTP/1.1", "Host: " + QUrl(server.url("/")).authority().toLatin1(),
-                                        "Accept: image/*"}));
+    EXPECT_EQ(lines,
+              QList<QByteArray>(
+                  {"GET /a.jpg HTTP/1.1", "Host: " + QUrl(server.url("/")).authority().toLatin1(), "Accept: image/*"}));
 
     HttpTransport::Request form = get(server.url("/form"));
     form.method = "POST";
@@ -306,8 +310,8 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
         if (path == "/huge")
             return QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n") + QByteArray(1000, 'x');
         if (path == "/endless")
-            return QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") +
-                QByteArray("1000\r\n") + QByteArray(4096, 'x') + "\r\n" + "1000\r\n" + QByteArray(4096, 'x') + "\r\n";
+            return QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") + QByteArray("1000\r\n") +
+                QByteArray(4096, 'x') + "\r\n" + "1000\r\n" + QByteArray(4096, 'x') + "\r\n";
         if (path == "/cut")
             return QByteArray();
         if (path == "/garbage")
@@ -324,14 +328,15 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
         QString url;
         int code;
         qint64 cap = 32 * 1024 * 1024;
+        int atLeastMs = 0;  // the deadline that ends it, for a server that is never quiet for long
     };
     const std::vector<Case> cases = {
         {"an address that cannot be reached", "http://255.255.255.255/a.jpg", urlerror::CannotConnectToHost},
         {"a refused port", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(refused), urlerror::CannotConnectToHost},
-        {"a server that accepts and never reads",
-         QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(mute.serverPort()), urlerror::TimedOut},
+        {"a server that accepts and never reads", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(mute.serverPort()),
+         urlerror::TimedOut},
         {"a server that reads and never answers", scripted.url("/silent"), urlerror::TimedOut},
-        {"a byte every tenth of a second", trickling.url("/a.jpg"), urlerror::TimedOut},
+        {"a byte every tenth of a second", trickling.url("/a.jpg"), urlerror::TimedOut, 32 * 1024 * 1024, 1900},
         {"a redirect loop", scripted.url("/loop"), urlerror::HTTPTooManyRedirects},
         {"a body announced past the cap", scripted.url("/huge"), urlerror::ResponseTooLarge, 4096},
         {"a body that grows past the cap", scripted.url("/endless"), urlerror::ResponseTooLarge, 6000},
@@ -349,6 +354,7 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
         fetch(request, out);
         ASSERT_TRUE(pumpUntil([&] { return out.calls > 0; }, 10000));
         EXPECT_LT(clock.elapsed(), 2000 + 1500);
+        EXPECT_GE(clock.elapsed(), c.atLeastMs);
         ASSERT_TRUE(kit::testing::settle());
         EXPECT_EQ(out.calls, 1);
         EXPECT_EQ(errorCode(*out.reply), c.code) << out.reply->error->localizedDescription.toStdString();
@@ -395,8 +401,10 @@ TEST(HttpTransport, ASecureServerIsTrustedOnlyWithItsCertificateForItsNameAndNev
     const Certificate loopback = makeCertificate(QStringLiteral("IP:127.0.0.1"));
     const Certificate elsewhere = makeCertificate(QStringLiteral("DNS:elsewhere.test"));
     ScriptedServer plain([](int, const QByteArray&) { return ok("plain"); });
-    const QByteArray away = "HTTP/1.1 302 Found\r\nLocation: " + plain.url("/x").toLatin1() + "\r\nContent-Length: 0\r\n\r\n";
-    SecureServer server(loopback, [&](const QByteArray& path) { return path == "/away" ? away : ok("secret of " + path); });
+    const QByteArray away =
+        "HTTP/1.1 302 Found\r\nLocation: " + plain.url("/x").toLatin1() + "\r\nContent-Length: 0\r\n\r\n";
+    SecureServer server(loopback,
+                        [&](const QByteArray& path) { return path == "/away" ? away : ok("secret of " + path); });
     SecureServer impostor(elsewhere, [](const QByteArray&) { return ok("impostor"); });
 
     const HttpTransport::Reply untrusted = fetchAndWait(get(server.root() + "/a"));

@@ -17,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,11 @@ protected:
         loader().clearDisk([&] { cleared = true; });
         ASSERT_TRUE(pumpUntil([&] { return cleared; }));
     }
-    void TearDown() override { loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds); }
+    void TearDown() override
+    {
+        loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds);
+        loader().setDownloadDeadline(ImageLoader::kDefaultDeadlineSeconds);
+    }
 
     static SampleServer& server() { return SampleServer::shared(); }
     static ImageLoader& loader() { return ImageLoader::shared(); }
@@ -654,4 +659,77 @@ TEST_F(ImageLoaderTest, LocalFilesAreReadAndDecodedOffTheMainThread)
     diskDone();
     EXPECT_TRUE(gets().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(saved)));
+}
+
+// Whatever a picture's server does, its download ends once, within its deadline, and gives its
+// place to the next picture: two hostile downloads fill both places, and a good picture asked
+// for after them still arrives.
+TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
+{
+    loader().setDownloadTimeout(0.4);
+    loader().setDownloadDeadline(2.0);
+    QTcpServer hostile;
+    ASSERT_TRUE(hostile.listen(QHostAddress::LocalHost));
+    QObject::connect(&hostile, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = hostile.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                const QByteArray request = socket->readAll();
+                if (request.contains("/mute"))
+                    return;
+                if (request.contains("/empty")) {
+                    socket->write("HTTP/1.1 204 No Content\r\nTransfer-Encoding: chunked\r\n\r\n");
+                } else if (request.contains("/loop")) {
+                    socket->write("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
+                } else {
+                    // A byte every tenth of a second, for ever.
+                    auto* timer = new QTimer(socket);
+                    QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000\r\n\r\n");
+                    timer->start(100);
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    quint16 refusedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        refusedPort = probe.serverPort();
+    }
+    const QString root = QStringLiteral("http://127.0.0.1:%1").arg(hostile.serverPort());
+    struct Case {
+        const char* name;
+        QString address;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"unreachable", QStringLiteral("http://255.255.255.255/a.jpg"), ImageLoader::CannotConnectToHost},
+        {"refused", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(refusedPort), ImageLoader::CannotConnectToHost},
+        {"silent", root + "/mute.jpg", ImageLoader::TimedOut},
+        {"trickling", root + "/slow.jpg", ImageLoader::TimedOut},
+        {"a 204 that says chunked", root + "/empty.jpg", ImageLoader::CannotDecodeContentData},
+        {"a redirect loop", root + "/loop", kit::urlerror::HTTPTooManyRedirects},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        Outcome first, second, good;
+        ImageView a, b, third;
+        kit::setImageWithURL(&a, QUrl(c.address + "?1"), placeholder(), 0, nullptr, record(first));
+        kit::setImageWithURL(&b, QUrl(c.address + "?2"), placeholder(), 0, nullptr, record(second));
+        kit::setImageWithURL(&third, url(QStringLiteral("upload/house/%1_tiny.jpg").arg(12 + round)), placeholder(), 0,
+                             nullptr, record(good));
+        ASSERT_TRUE(pumpUntil([&] { return good.done(); }, 15000));
+        ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }, 15000));
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(good.error.has_value());
+        for (const Outcome* out : {&first, &second}) {
+            EXPECT_EQ(out->calls, 1);
+            ASSERT_TRUE(out->error.has_value());
+            EXPECT_EQ(out->error->code, c.code) << out->error->localizedDescription.toStdString();
+        }
+        EXPECT_EQ(a.image().size(), QSizeF(10, 10));
+    }
 }
