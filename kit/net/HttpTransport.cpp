@@ -164,7 +164,7 @@ struct HttpTransportTransfer {
     bool refusedStatus = false;
     qint64 lastActivityMs = 0;  // when a byte last moved either way
     curl_off_t moved = 0;  // bytes up and down as the progress callback last saw them
-    std::vector<X509*> authorities;
+    std::vector<X509*> authorities;  // a reference of its own on each
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~HttpTransportTransfer()
@@ -173,6 +173,8 @@ struct HttpTransportTransfer {
             curl_easy_cleanup(easy);
         if (headerList)
             curl_slist_free_all(headerList);
+        for (X509* certificate : authorities)
+            X509_free(certificate);
     }
 };
 
@@ -622,7 +624,10 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
     if (secure) {
         // Qt's default TLS configuration may trust more than the system does; each new TLS
         // context then gets those certificates too, and the shared store is not used for it.
-        transfer->authorities = d_->authorities.current();
+        for (X509* certificate : d_->authorities.current()) {
+            X509_up_ref(certificate);
+            transfer->authorities.push_back(certificate);
+        }
         if (!transfer->authorities.empty()) {
             curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWebSocket>
@@ -607,6 +608,43 @@ TEST_F(GeocoderTest, EveryFailureCompletesOnceWithAnErrorAndNoPlacemarks)
         EXPECT_EQ(answer.error->code, c.code) << c.what;
         SampleServer::shared().reset();
     }
+}
+
+TEST_F(GeocoderTest, AnAnswerPastItsCapFailsWithoutBeingReadWhole)
+{
+    // A map service that answers a well-formed list of places, endlessly.
+    QTcpServer endless;
+    ASSERT_TRUE(endless.listen(QHostAddress::LocalHost));
+    qint64 sent = 0;
+    QObject::connect(&endless, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = endless.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &sent] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n"
+                          "{\"status\": 0, \"results\": [");
+            auto more = [socket, &sent] {
+                if (socket->state() == QAbstractSocket::ConnectedState && sent < 64 * 1024 * 1024 &&
+                    socket->bytesToWrite() < 1024 * 1024) {
+                    QByteArray places;
+                    for (int i = 0; i < 4096; ++i)
+                        places += "{\"name\": \"x\"},";
+                    socket->write(places);
+                    sent += places.size();
+                }
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        });
+    });
+    auto geocoder = Geocoder::make(QStringLiteral("http://127.0.0.1:%1/").arg(endless.serverPort()));
+    GeocodeAnswer answer;
+    geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, answer.recorder());
+    ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }, 20000));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(answer.calls, 1);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->code, Geocoder::kNetwork);
+    EXPECT_LT(sent, 16 * 1024 * 1024);
 }
 
 TEST_F(GeocoderTest, CancelledOrDestroyedItNeverCallsBack)
