@@ -190,20 +190,23 @@ bool RequestFraming::readHeadLine(const QByteArray& line)
         const QByteArray name = line.first(colon).toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
-            for (const QByteArray& item : value.split(',')) {
-                const QByteArray digits = item.trimmed();
-                if (digits.isEmpty() || digits.size() > kMaxLengthDigits ||
-                    !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-                    refuse(QStringLiteral("a Content-Length that is not a length"));
-                    return false;
-                }
-                const qint64 length = digits.toLongLong();
-                if (head_.contentLength >= 0 && head_.contentLength != length) {
-                    refuse(QStringLiteral("two different Content-Lengths"));
-                    return false;
-                }
-                head_.contentLength = length;
+            // One line with one length, the only form the HTTP layer reads as we do: it reads the
+            // body's length from the first such line as a whole number, so a list ("70, 70") would
+            // leave the request without a body and run the body as the next request.
+            if (head_.contentLength >= 0) {
+                refuse(QStringLiteral("Content-Length on more than one line"));
+                return false;
             }
+            if (value.contains(',')) {
+                refuse(QStringLiteral("a list of Content-Lengths"));
+                return false;
+            }
+            if (value.isEmpty() || value.size() > kMaxLengthDigits ||
+                !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                refuse(QStringLiteral("a Content-Length that is not a length"));
+                return false;
+            }
+            head_.contentLength = value.toLongLong();
         } else if (name == "transfer-encoding") {
             head_.transferEncoding += head_.transferEncoding.isEmpty() ? value : ',' + value;
             head_.hasTransferEncoding = true;

@@ -7,14 +7,18 @@
 namespace quvan::server {
 
 // Follows where each request on a connection begins and ends, from the bytes as they arrive,
-// before the HTTP layer reads them. The layer's parser settles ambiguous framing its own way
-// (the first of two Content-Lengths, chunked over a Content-Length), and anything in front of
-// the server that settled it otherwise would see other requests than the server runs; so a
-// request whose end is not plain from its head is refused instead, with all that follows it.
+// before the HTTP layer reads them. The layer's parser settles ambiguous framing its own way (it
+// takes the body's length from the first Content-Length line as one whole number, so reads a list
+// such as "70, 70" as no length and would run that body as the next request; it takes chunked
+// over a Content-Length), and anything in front of the server that settled it otherwise would see
+// other requests than the server runs; so a request whose end is not plain from its head is
+// refused instead, with all that follows it. Content-Length is read one way for both: one line
+// holding decimal digits alone.
 //
 // Refused: a malformed request line or header line, a line not ended by CR LF, a header folded
 // onto the next line, whitespace before a header's colon, a second empty line before a request,
-// Content-Length that is not decimal digits or does not fit, two Content-Lengths that differ,
+// Content-Length that is not decimal digits or does not fit, a list of Content-Lengths (equal or
+// not, with or without spaces), Content-Length on more than one line (even with equal values),
 // Transfer-Encoding other than "chunked" alone, Transfer-Encoding beside Content-Length or in
 // HTTP/1.0, a malformed chunk, CONNECT, and a head over kMaxHeadBytes.
 class RequestFraming {

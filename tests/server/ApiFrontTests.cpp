@@ -254,8 +254,7 @@ TEST(ApiFront, RequestFramingFollowsEachRequestAndRefusesAmbiguousOnes)
         {"one empty line before it", "\r\nGET / HTTP/1.1\r\n\r\n", Phase::Idle, 1},
         {"a body by length, then another request",
          "POST /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nhelloGET / HTTP/1.0\r\n\r\n", Phase::Idle, 2},
-        {"the same length twice", "POST /a HTTP/1.1\r\nContent-Length: 5, 5\r\ncontent-length: 5\r\n\r\nhello",
-         Phase::Idle, 1},
+        {"a length with blanks around it", "POST /a HTTP/1.1\r\nContent-Length: \t5 \r\n\r\nhello", Phase::Idle, 1},
         {"chunks with an extension and a trailer, then another request",
          "POST /a HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n5;x=1\r\nhello\r\nA\r\n0123456789\r\n0\r\n"
          "X-Sum: 1\r\n\r\nGET / HTTP/1.1\r\n\r\n",
@@ -272,6 +271,15 @@ TEST(ApiFront, RequestFramingFollowsEachRequestAndRefusesAmbiguousOnes)
     const Case refused[] = {
         {"two different lengths", post + "Content-Length: 3\r\nContent-Length: 30\r\n\r\n", Phase::Refused, 0},
         {"a list of different lengths", post + "Content-Length: 3, 30\r\n\r\n", Phase::Refused, 0},
+        // The HTTP layer reads a list of lengths as no length at all.
+        {"a list of equal lengths", post + "Content-Length: 5, 5\r\n\r\nhello", Phase::Refused, 0},
+        {"a list without spaces", post + "Content-Length: 5,5\r\n\r\nhello", Phase::Refused, 0},
+        {"a list with spaces around the comma", post + "Content-Length:  5 ,5 \r\n\r\nhello", Phase::Refused, 0},
+        {"a list of noughts", post + "Content-Length: 0, 0\r\n\r\n", Phase::Refused, 0},
+        {"a list ending in a comma", post + "Content-Length: 5,\r\n\r\nhello", Phase::Refused, 0},
+        {"two equal length lines", post + "Content-Length: 5\r\ncontent-length: 5\r\n\r\nhello", Phase::Refused, 0},
+        {"a list after a length line", post + "Content-Length: 5\r\nContent-Length: 5, 5\r\n\r\nhello", Phase::Refused,
+         0},
         {"length and chunked", post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", Phase::Refused, 0},
         {"chunked and length", post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n", Phase::Refused, 0},
         {"a negative length", post + "Content-Length: -5\r\n\r\n", Phase::Refused, 0},
@@ -336,29 +344,50 @@ TEST(ApiFront, PipelinedRequestsSplitAnywhereAreEachServedOnce)
 TEST(ApiFront, AmbiguousFramingIsAnswered400AndNothingBehindItRuns)
 {
     SampleServer& server = SampleServer::shared();
-    server.reset();
-    const QByteArray hidden = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\np=smuggle";
+    // A complete request of its own, to a path no other request takes: if it shows in the log,
+    // it ran.
+    const QByteArray hidden = "POST /app/v1/smuggled HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n\r\np=smuggle";
     const QByteArray post = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\n";
-    const QByteArray inputs[] = {
-        post + "Content-Length: 3\r\nContent-Length: 60\r\n\r\np=1" + hidden,
-        post + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden,
-        post + "Content-Length: -3\r\n\r\n" + hidden,
-        post + "Content-Length: 99999999999999999999\r\n\r\n" + hidden,
-        post + "Content-Length: 3a\r\n\r\np=1" + hidden,
-        // Behind a good request in the same write: nothing of that write runs.
-        post + "Content-Length: 3\r\n\r\np=1" + post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n" + hidden,
+    // The hidden request as the body: the HTTP layer reads a list of lengths as no length at all
+    // and would run the body as the next request. (Two equal lines it reads right, by the first,
+    // but they are refused all the same.)
+    const QByteArray length = QByteArray::number(hidden.size());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
     };
-    for (const QByteArray& input : inputs) {
-        const RawExchange exchange = raw(input, 3000);
+    const Case cases[] = {
+        {"two different lengths", post + "Content-Length: 3\r\nContent-Length: 60\r\n\r\np=1" + hidden},
+        {"length and chunked", post + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden},
+        {"a negative length", post + "Content-Length: -3\r\n\r\n" + hidden},
+        {"an overflowing length", post + "Content-Length: 99999999999999999999\r\n\r\n" + hidden},
+        {"a length not a number", post + "Content-Length: 3a\r\n\r\np=1" + hidden},
+        {"a list of equal lengths", post + "Content-Length: " + length + ", " + length + "\r\n\r\n" + hidden},
+        {"a list without spaces", post + "Content-Length: " + length + "," + length + "\r\n\r\n" + hidden},
+        {"a list with spaces around the comma",
+         post + "Content-Length:  " + length + " ," + length + " \r\n\r\n" + hidden},
+        {"two equal length lines",
+         post + "Content-Length: " + length + "\r\nContent-Length: " + length + "\r\n\r\n" + hidden},
+        {"two equal length lines apart, in other cases",
+         post + "content-length: " + length + "\r\nX-A: 1\r\nCONTENT-LENGTH: " + length + "\r\n\r\n" + hidden},
+        {"a length line and a list",
+         post + "Content-Length: " + length + "\r\nContent-Length: " + length + ", " + length + "\r\n\r\n" + hidden},
+        // Behind a good request in the same write: nothing of that write runs.
+        {"behind a good request",
+         post + "Content-Length: 3\r\n\r\np=1" + post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n" + hidden},
+    };
+    for (const Case& c : cases) {
+        server.reset();
+        const RawExchange exchange = raw(c.bytes, 3000);
         const QList<RawAnswer> answers = splitAnswers(exchange.received);
-        EXPECT_TRUE(exchange.closedByServer) << input.constData();
-        ASSERT_FALSE(answers.isEmpty()) << input.constData();
-        EXPECT_EQ(answers.last().status, 400) << input.constData();
-        EXPECT_FALSE(Value::fromJson(answers.last().body)["result"].boolValue());
+        EXPECT_TRUE(exchange.closedByServer) << c.name;
+        ASSERT_FALSE(answers.isEmpty()) << c.name;
+        EXPECT_EQ(answers.last().status, 400) << c.name;
+        EXPECT_FALSE(Value::fromJson(answers.last().body)["result"].boolValue()) << c.name;
+        const Value requests = server.requests();
+        for (qsizetype i = 0; i < requests.count(); ++i)
+            EXPECT_FALSE(requests.at(i)["path"].toString().contains(u"smuggled")) << c.name;
     }
-    const Value requests = server.requests();
-    for (qsizetype i = 0; i < requests.count(); ++i)
-        EXPECT_NE(requests.at(i)["params"]["p"].toString(), u"smuggle");
     EXPECT_TRUE(serverStillAnswers());
 }
 
