@@ -926,6 +926,32 @@ TEST(PushChannel, AMessageOverTheLimitDropsTheConnectionAndItComesBack)
     channel.close();
 }
 
+TEST(PushChannel, AHandlerMayCloseItMidReadAndNothingMoreArrives)
+{
+    RawPushServer server;
+    ASSERT_TRUE(server.isListening());
+    PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("closer")));
+    std::vector<Value> received;
+    channel.onMessage = [&](const Value& payload) {
+        received.push_back(payload);
+        channel.close();
+    };
+    channel.open();
+    ASSERT_TRUE(server.waitForClient());
+    QWebSocket& client = server.client();
+    ASSERT_TRUE(pumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    bool disconnected = false;
+    QObject::connect(&client, &QWebSocket::disconnected, [&] { disconnected = true; });
+    // The second, whether it comes in the same read or a later one, is never handed over.
+    client.sendTextMessage(QStringLiteral("{\"n\": 1}"));
+    client.sendTextMessage(QStringLiteral("{\"n\": 2}"));
+    ASSERT_TRUE(pumpUntil([&] { return disconnected; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_FALSE(channel.isKeptOpen());
+    EXPECT_LT(channel.retryPendingSeconds(), 0);
+}
+
 TEST(PushChannel, AServerThatPingsAndNeverReadsIsDroppedWithTheUnsentBytesUnderTheCap)
 {
     RawFrameServer server;
