@@ -1,6 +1,7 @@
 #include "Push.h"
 
 #include "PushChannel.h"
+#include "PushMessage.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -45,20 +46,21 @@ QString serverRoot()
 // A payload that came on the channel, on the main thread.
 void arrived(const Value& payload)
 {
-    const Value aps = payload[QStringLiteral("aps")];
-    if (aps.isAbsent()) {
+    const pushmessage::Route route = pushmessage::route(payload);
+    switch (route.kind) {
+    case pushmessage::Route::Kind::Custom:
         NotificationCenter::defaultCenter().post(Push::kNetworkDidReceiveMessage, Value(), payload);
         return;
-    }
-    if (!aps.isDictionary()) {
-        logWarning(QStringLiteral("Push: dropped a notification whose \"aps\" is not a dictionary: %1")
-                       .arg(QString::fromUtf8(payload.toJson()).left(120)));
+    case pushmessage::Route::Kind::Dropped:
+        logWarning(QStringLiteral("Push: dropped a notification: %1: %2")
+                       .arg(route.problem, QString::fromUtf8(payload.toJson()).left(120)));
         return;
+    case pushmessage::Route::Kind::Notification: break;
     }
     Application& app = Application::shared();
     // In front the app gets the payload as it is; elsewhere the system badges the icon itself.
-    if (app.applicationState() != Application::State::Active && aps[QStringLiteral("badge")].isNumber())
-        app.setApplicationIconBadgeNumber(aps[QStringLiteral("badge")].intValue());
+    if (app.applicationState() != Application::State::Active && route.badge)
+        app.setApplicationIconBadgeNumber(*route.badge);
     if (ApplicationDelegate* delegate = app.delegate())
         delegate->applicationDidReceiveRemoteNotification(app, payload);
     else

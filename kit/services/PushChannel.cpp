@@ -1,10 +1,12 @@
 #include "PushChannel.h"
 
+#include "PushMessage.h"
 #include "kit/foundation/Log.h"
 
+#include <QMaskGenerator>
 #include <QRandomGenerator>
 #include <QUrlQuery>
-#include <QSslSocket>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <cmath>
@@ -19,22 +21,65 @@ int milliseconds(double seconds)
     return static_cast<int>(std::lround(seconds * 1000.0));
 }
 
-void writeFrame(QIODevice* socket, pushwire::Opcode opcode, QByteArrayView payload)
-{
-    const quint32 mask = QRandomGenerator::global()->generate();
-    const char maskBytes[4] = {char(mask >> 24), char(mask >> 16), char(mask >> 8), char(mask)};
-    socket->write(pushwire::clientFrame(opcode, payload, QByteArrayView(maskBytes, 4)));
-}
-
-QByteArray closePayload(quint16 code)
-{
-    QByteArray payload;
-    payload.append(static_cast<char>(code >> 8));
-    payload.append(static_cast<char>(code & 0xff));
-    return payload;
-}
+// A read buffer full of empty pings (2 bytes each) has Qt write as many pongs (6 bytes each,
+// masked): three times the buffer, and a frame begun in the read before it (a masked control
+// frame is 131 bytes at most).
+constexpr qint64 kMaxControlFrameBytes = 6 + 125;
+constexpr qint64 kPongsOfOneRead = 3 * PushChannel::kReadBufferBytes + 2 * kMaxControlFrameBytes;
+// Past this the connection is dropped. Until the drop is carried out, Qt writes the pongs of one
+// read at most, so the bytes held stay within kMaxUnsentBytes.
+constexpr qint64 kDropUnsentBytes = PushChannel::kMaxUnsentBytes - kPongsOfOneRead;
+static_assert(kDropUnsentBytes > 0, "the read buffer leaves no room under the unsent cap");
 
 }  // namespace
+
+// Qt asks a socket's mask generator for a mask before every frame it sends, the automatic pongs
+// and the close frame included (and for the handshake's key): the one place that sees each of
+// its writes. Before each, the watch looks at what is still unsent; past kDropUnsentBytes it has
+// the socket dropped. A child of its socket, so that it lasts as long as the socket uses it.
+class PushChannel::UnsentWatch final : public QMaskGenerator {
+public:
+    explicit UnsentWatch(QWebSocket* socket) : QMaskGenerator(socket), socket_(socket) {}
+
+    // Once, posted, when the unsent bytes passed the limit; when empty, the socket is aborted.
+    std::function<void(qint64 unsent)> onOverLimit;
+
+    qint64 peak() const { return peak_; }
+
+    void check()
+    {
+        const qint64 unsent = socket_->bytesToWrite();
+        peak_ = std::max(peak_, unsent);
+        if (unsent <= kDropUnsentBytes || overLimit_)
+            return;
+        overLimit_ = true;
+        // Not from here: Qt may be in the middle of its reading. Posted events are handled before
+        // the socket is read again, so what is written meanwhile comes from one read at most.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const qint64 now = socket_->bytesToWrite();
+                peak_ = std::max(peak_, now);
+                if (onOverLimit)
+                    onOverLimit(now);
+                else
+                    socket_->abort();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool seed() noexcept override { return true; }
+    quint32 nextMask() noexcept override
+    {
+        check();
+        return QRandomGenerator::global()->generate();
+    }
+
+private:
+    QWebSocket* socket_;
+    qint64 peak_ = 0;
+    bool overLimit_ = false;
+};
 
 QUrl PushChannel::channelUrl(const QString& serverRoot, const QString& registrationId)
 {
@@ -59,16 +104,21 @@ PushChannel::PushChannel(QUrl url, QObject* parent) : QObject(parent), url_(std:
     connect(&ping_, &QTimer::timeout, this, &PushChannel::ping);
     handshakeTimer_.setSingleShot(true);
     connect(&handshakeTimer_, &QTimer::timeout, this,
-            [this] { failAttempt(QStringLiteral("no answer to the handshake within %1 s").arg(handshakeSeconds_)); });
+            [this] { drop(QStringLiteral("no answer to the handshake within %1 s").arg(handshakeSeconds_)); });
     clock_.start();
 }
 
 PushChannel::~PushChannel()
 {
     wanted_ = false;
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
+    takeSocket();
+    // The sockets (the current one and any still closing) go before the members their signals
+    // reach; aborted first, so that none sends a last frame on its way.
+    const QList<QWebSocket*> sockets = findChildren<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWebSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        delete socket;
     }
 }
 
@@ -87,22 +137,23 @@ void PushChannel::close()
     retry_.stop();
     ping_.stop();
     handshakeTimer_.stop();
-    frames_.reset();
-    head_.clear();
     const bool wasOpen = std::exchange(opened_, false);
-    if (QSslSocket* socket = std::exchange(socket_, nullptr)) {
-        socket->disconnect(this);
-        if (!wasOpen) {
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        writeFrame(socket, pushwire::Opcode::Close, closePayload(1000));
-        // Gone once the bytes are out and the server has hung up, or after a moment regardless.
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(2000, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
+    QWebSocket* socket = takeSocket();
+    if (!socket)
+        return;
+    if (!wasOpen) {
+        socket->abort();
+        socket->deleteLater();
+        return;
     }
+    // The close handshake, begun once Qt is out of whatever call a handler closed the channel in:
+    // the socket goes when the server has answered and hung up, or after a moment regardless.
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(0, socket, [socket] { socket->close(); });
+    QTimer::singleShot(2000, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
 }
 
 bool PushChannel::isOpen() const
@@ -115,173 +166,125 @@ double PushChannel::retryPendingSeconds() const
     return retry_.isActive() ? retry_.remainingTime() / 1000.0 : -1.0;
 }
 
+qint64 PushChannel::peakUnsentBytes() const
+{
+    return std::max(peakUnsentBytes_, watch_ ? watch_->peak() : 0);
+}
+
 void PushChannel::connectNow()
 {
     if (!wanted_)
         return;
-    if (QSslSocket* old = std::exchange(socket_, nullptr)) {
-        old->disconnect(this);
+    if (QWebSocket* old = takeSocket()) {
         old->abort();
         old->deleteLater();
     }
     opened_ = false;
     awaitingPong_ = false;
     lastError_.clear();
-    closeReason_.clear();
-    head_.clear();
-    frames_.reset();
-    auto* socket = new QSslSocket(this);
+    dropReason_.clear();
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_ = socket;
-    // Qt reads no further ahead than this; the rest waits in the kernel until it is taken.
-    socket->setReadBufferSize(4 * kReadChunkBytes);
-    const bool secure = url_.scheme() == u"wss";
-    connect(socket, secure ? &QSslSocket::encrypted : &QAbstractSocket::connected, this, [this, socket] {
+    watch_ = new UnsentWatch(socket);
+    watch_->onOverLimit = [this, socket](qint64 unsent) { unsentOverLimit(socket, unsent); };
+    socket->setMaskGenerator(watch_);
+    socket->setReadBufferSize(kReadBufferBytes);
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    connect(socket, &QWebSocket::connected, this, [this, socket] {
         if (socket == socket_)
-            sendHandshake();
+            opened();
     });
-    connect(socket, &QIODevice::readyRead, this, [this, socket] {
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
         if (socket == socket_)
-            readIncoming();
+            received(text);
     });
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket == socket_ && lastError_.isEmpty())
-            lastError_ = socket->errorString();
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray& data) {
+        if (socket == socket_)
+            logWarning(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(data.size()));
     });
+    connect(socket, &QWebSocket::pong, this, [this, socket] {
+        if (socket == socket_)
+            awaitingPong_ = false;
+    });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, socket](QAbstractSocket::SocketError) {
+                if (socket != socket_)
+                    return;
+                if (lastError_.isEmpty())
+                    lastError_ = socket->errorString();
+                // Qt reports a refused handshake but leaves the connection as it is; the attempt
+                // ends here, once Qt is out of its reading.
+                if (!opened_) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, socket] {
+                            if (socket == socket_ && !opened_)
+                                drop(lastError_);
+                        },
+                        Qt::QueuedConnection);
+                }
+            });
     // Whatever ends a connection or an attempt, it passes through the unconnected state once.
-    connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::UnconnectedState && socket == socket_)
             socketDown();
     });
     handshakeTimer_.start(milliseconds(handshakeSeconds_));
-    const quint16 port = static_cast<quint16>(url_.port(secure ? 443 : 80));
-    if (secure)
-        socket->connectToHostEncrypted(url_.host(), port);
-    else
-        socket->connectToHost(url_.host(), port);
+    socket->open(url_);
 }
 
-void PushChannel::sendHandshake()
+void PushChannel::opened()
 {
-    key_ = pushwire::newKey();
-    QByteArray target = url_.path(QUrl::FullyEncoded).toUtf8();
-    if (target.isEmpty())
-        target = "/";
-    if (url_.hasQuery())
-        target += '?' + url_.query(QUrl::FullyEncoded).toUtf8();
-    QByteArray host = url_.host(QUrl::FullyEncoded).toUtf8();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (url_.port() != -1)
-        host += ':' + QByteArray::number(url_.port());
-    socket_->write("GET " + target + " HTTP/1.1\r\nHost: " + host +
-                   "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + key_ +
-                   "\r\nSec-WebSocket-Version: 13\r\n\r\n");
-}
-
-void PushChannel::readIncoming()
-{
-    // One chunk at a time: a handler may close the channel, or a frame end it, between two.
-    while (socket_ && socket_->bytesAvailable() > 0) {
-        if (!opened_) {
-            if (!readHandshake())
-                return;
-            continue;
-        }
-        readFrames(socket_->read(kReadChunkBytes));
-    }
-}
-
-bool PushChannel::readHandshake()
-{
-    // Never more than one byte past the limit, so a head that does not end is refused there.
-    head_ += socket_->read(pushwire::kMaxHandshakeBytes + 1 - head_.size());
-    noteHeld(head_.size());
-    const pushwire::HandshakeReply reply = pushwire::readHandshakeReply(head_, key_);
-    if (reply.state == pushwire::HandshakeReply::State::Incomplete)
-        return true;
-    if (reply.state == pushwire::HandshakeReply::State::Refused) {
-        failAttempt(reply.error);
-        return false;
-    }
-    QSslSocket* socket = socket_;
-    const QByteArray rest = head_.mid(reply.headBytes);
-    head_.clear();
     handshakeTimer_.stop();
     opened_ = true;
     openedAtMs_ = clock_.elapsed();
     awaitingPong_ = false;
-    frames_ = std::make_unique<pushwire::FrameReader>(kMaxMessageBytes);
     ping_.start();
     if (onOpen)
         onOpen();
-    if (socket != socket_)
-        return false;
-    if (!rest.isEmpty())
-        readFrames(rest);
-    return socket == socket_;
 }
 
-void PushChannel::readFrames(QByteArrayView bytes)
+void PushChannel::drop(const QString& why)
 {
-    QSslSocket* socket = socket_;
-    std::vector<pushwire::Message> messages;
-    const bool ok = frames_->feed(bytes, &messages);
-    noteHeld(frames_->heldBytes());
-    for (pushwire::Message& message : messages) {
-        if (socket != socket_)
-            return;  // a handler closed the channel
-        switch (message.kind) {
-        case pushwire::Opcode::Text: received(message.payload); break;
-        case pushwire::Opcode::Binary:
-            logWarning(QStringLiteral("PushChannel: dropped a binary message of %1 bytes").arg(message.payload.size()));
-            break;
-        case pushwire::Opcode::Ping: writeFrame(socket, pushwire::Opcode::Pong, message.payload); break;
-        case pushwire::Opcode::Pong: awaitingPong_ = false; break;
-        case pushwire::Opcode::Continuation: break;  // the reader joins fragments; none comes out alone
-        case pushwire::Opcode::Close:
-            closeReason_ = QString::fromUtf8(message.payload);
-            if (closeReason_.isEmpty())
-                closeReason_ = QStringLiteral("closed by the server (%1)").arg(message.closeCode);
-            writeFrame(socket, pushwire::Opcode::Close,
-                       message.closeCode == 1005 ? QByteArray() : closePayload(message.closeCode));
-            socket->flush();
-            socket->abort();
-            return;
-        }
-    }
-    if (!ok && socket == socket_) {
-        logWarning(QStringLiteral("PushChannel: %1 from %2").arg(frames_->error(), url_.toString()));
-        closeReason_ = frames_->error();
-        writeFrame(socket, pushwire::Opcode::Close, closePayload(frames_->failureCloseCode()));
-        socket->flush();
-        socket->abort();
-    }
-}
-
-void PushChannel::failAttempt(const QString& error)
-{
-    QSslSocket* socket = socket_;
+    QWebSocket* socket = socket_;
     if (!socket)
         return;
-    lastError_ = error;
+    dropReason_ = why;
     socket->abort();
     if (socket == socket_)
         socketDown();
 }
 
+void PushChannel::unsentOverLimit(QWebSocket* socket, qint64 unsent)
+{
+    if (socket != socket_) {
+        socket->abort();
+        return;
+    }
+    drop(QStringLiteral("the server reads nothing: %1 bytes wait to be sent").arg(unsent));
+}
+
+QWebSocket* PushChannel::takeSocket()
+{
+    QWebSocket* socket = std::exchange(socket_, nullptr);
+    UnsentWatch* watch = std::exchange(watch_, nullptr);
+    if (!socket)
+        return nullptr;
+    socket->disconnect(this);
+    peakUnsentBytes_ = std::max(peakUnsentBytes_, watch->peak());
+    watch->onOverLimit = nullptr;  // from now on it aborts its socket alone
+    return socket;
+}
+
 void PushChannel::socketDown()
 {
-    QSslSocket* socket = std::exchange(socket_, nullptr);
+    QWebSocket* socket = takeSocket();
     if (!socket)
         return;
-    socket->disconnect(this);
     socket->deleteLater();
     ping_.stop();
     handshakeTimer_.stop();
-    frames_.reset();
-    head_.clear();
-    if (lastError_.isEmpty() && socket->error() != QAbstractSocket::UnknownSocketError)
-        lastError_ = socket->errorString();
     const bool wasOpen = std::exchange(opened_, false);
     if (wasOpen && (clock_.elapsed() - openedAtMs_) >= milliseconds(kStableSeconds))
         failures_ = 0;
@@ -293,7 +296,15 @@ void PushChannel::socketDown()
         retry_.start(milliseconds(delay));
 
     if (wasOpen) {
-        QString reason = closeReason_;
+        QString reason = dropReason_;
+        // A close handshake (the server's, or Qt's on a frame it refused) says why it closed.
+        if (reason.isEmpty() &&
+            (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal || !socket->closeReason().isEmpty())) {
+            reason = QStringLiteral("closed with %1 %2")
+                         .arg(static_cast<int>(socket->closeCode()))
+                         .arg(socket->closeReason())
+                         .trimmed();
+        }
         if (reason.isEmpty())
             reason = lastError_.isEmpty() ? QStringLiteral("connection closed") : lastError_;
         logWarning(QStringLiteral("PushChannel: %1 dropped (%2); again in %3 s")
@@ -302,7 +313,9 @@ void PushChannel::socketDown()
         if (onClose)
             onClose(reason);
     } else {
-        const QString error = lastError_.isEmpty() ? QStringLiteral("the channel could not be opened") : lastError_;
+        QString error = dropReason_.isEmpty() ? lastError_ : dropReason_;
+        if (error.isEmpty())
+            error = QStringLiteral("the channel could not be opened");
         logWarning(QStringLiteral("PushChannel: cannot open %1 (%2); again in %3 s")
                        .arg(url_.toString(), error)
                        .arg(delay, 0, 'f', 1));
@@ -311,12 +324,13 @@ void PushChannel::socketDown()
     }
 }
 
-void PushChannel::received(const QByteArray& text)
+void PushChannel::received(const QString& text)
 {
-    const Value payload = Value::fromJson(text);
-    if (!payload.isDictionary()) {
-        logWarning(QStringLiteral("PushChannel: dropped a message that is not a JSON object: %1")
-                       .arg(QString::fromUtf8(text.left(80))));
+    QString problem;
+    const Value payload = pushmessage::readPayload(text, &problem);
+    if (payload.isAbsent()) {
+        logWarning(QStringLiteral("PushChannel: dropped a message that is not a JSON object (%1): %2")
+                       .arg(problem, text.left(80)));
         return;
     }
     if (onMessage)
@@ -329,11 +343,12 @@ void PushChannel::ping()
         return;
     if (awaitingPong_) {
         logWarning(QStringLiteral("PushChannel: no answer to the last ping; reconnecting"));
-        socket_->abort();
+        drop(QStringLiteral("no answer to the last ping"));
         return;
     }
     awaitingPong_ = true;
-    writeFrame(socket_, pushwire::Opcode::Ping, QByteArray());
+    socket_->ping();
+    watch_->check();
 }
 
 }  // namespace kit

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/foundation/Value.h"
-#include "kit/services/PushChannelWire.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,28 +8,31 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
 
-class QSslSocket;
+class QWebSocket;
 
 namespace kit {
 
-// The push service's channel for one registration id: a WebSocket to
+// The push service's channel for one registration id: a WebSocket (Qt's QWebSocket) to
 // "ws://<server>/push/channel?rid=<id>" that is kept open. When it drops or cannot be opened it
 // is tried again after a back-off (kFirstRetrySeconds, doubling up to kMaxRetrySeconds, each
 // with some jitter; a connection that stayed up kStableSeconds starts the back-off over). A ping
 // every kPingSeconds finds a connection that died without a word.
 //
-// Nothing a server sends can make it hold more than a bounded number of bytes: the opening
-// handshake must be answered within handshakeTimeoutSeconds() and kit::pushwire::kMaxHandshakeBytes,
-// a message may not pass kMaxMessageBytes, and a failure of either is an attempt that failed,
-// tried again after the back-off.
+// Qt speaks the protocol: the handshake, frames, the automatic pong, the close handshake, and
+// text that is not UTF-8 (closed with 1007). Around it the channel bounds what a server can make
+// it hold, each failure being an attempt that failed, tried again after the back-off:
+//  - the opening handshake must be answered within handshakeTimeoutSeconds(), connecting
+//    included; Qt reads no further ahead than kReadBufferBytes, so a head longer than that
+//    waits there for the deadline;
+//  - a frame or message may not pass kMaxMessageBytes (Qt closes with 1009);
+//  - no more than kMaxUnsentBytes wait to be sent: Qt answers every ping with a pong, so a
+//    server that pings and never reads would grow them without end.
 //
-// Every text frame should be one JSON object; anything else is logged and dropped. The handlers
-// run on the thread the channel lives on (the main thread for Push's); they may close the
-// channel, but must leave deleting it to deleteLater().
+// Every text message should be one JSON object (see pushmessage::readPayload); anything else is
+// logged and dropped. The handlers run on the thread the channel lives on (the main thread for
+// Push's); they may close the channel, but must leave deleting it to deleteLater().
 class PushChannel : public QObject {
     Q_OBJECT
 
@@ -41,7 +43,11 @@ public:
     static constexpr double kPingSeconds = 30.0;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
     static constexpr double kHandshakeSeconds = 20.0;
-    static constexpr qint64 kReadChunkBytes = 16 * 1024;
+    // Qt's frame reader waits for a frame's whole payload in the socket's buffer, so the buffer
+    // holds a frame of the largest size allowed; it also caps what a handshake head can hold.
+    static constexpr qint64 kReadBufferBytes = kMaxMessageBytes;
+    // The most bytes waiting to be sent, pongs included, at any moment.
+    static constexpr qint64 kMaxUnsentBytes = 256 * 1024;
 
     // "http://host:port/" (a path after the host is kept) to the channel's WebSocket address.
     static QUrl channelUrl(const QString& serverRoot, const QString& registrationId);
@@ -60,8 +66,8 @@ public:
     // From the start of an attempt (connecting included) to the server's answer to the handshake.
     void setHandshakeTimeoutSeconds(double seconds) { handshakeSeconds_ = seconds; }
     double handshakeTimeoutSeconds() const { return handshakeSeconds_; }
-    // The most bytes of a server's sending held at once since the channel was made.
-    qint64 peakHeldBytes() const { return peakHeldBytes_; }
+    // The most bytes seen waiting to be sent on the channel's connections since it was made.
+    qint64 peakUnsentBytes() const;
 
     std::function<void()> onOpen;
     std::function<void(const QString& reason)> onClose;  // an open channel dropped
@@ -69,28 +75,28 @@ public:
     std::function<void(const Value& payload)> onMessage;  // always a dictionary
 
 private:
+    class UnsentWatch;
+
     void connectNow();
-    void sendHandshake();
-    void readIncoming();
-    bool readHandshake();
-    void readFrames(QByteArrayView bytes);
-    void failAttempt(const QString& error);
-    void sendFrame(pushwire::Opcode opcode, QByteArrayView payload);
+    void opened();
+    // Ends the current attempt or connection for `why`; tried again after the back-off.
+    void drop(const QString& why);
+    void unsentOverLimit(QWebSocket* socket, qint64 unsent);
     void socketDown();
-    void received(const QByteArray& text);
+    void received(const QString& text);
     void ping();
-    void noteHeld(qint64 bytes) { peakHeldBytes_ = std::max(peakHeldBytes_, bytes); }
+    // Cuts the current socket loose from the channel (its signals, its watch's report) and hands
+    // it over, or null when there is none.
+    QWebSocket* takeSocket();
 
     QUrl url_;
-    QSslSocket* socket_ = nullptr;
+    QWebSocket* socket_ = nullptr;
+    UnsentWatch* watch_ = nullptr;  // socket_'s, its child
     bool wanted_ = false;
     bool opened_ = false;  // the current socket got as far as open
-    QByteArray key_;  // the current attempt's Sec-WebSocket-Key
-    QByteArray head_;  // the handshake reply so far
-    std::unique_ptr<pushwire::FrameReader> frames_;  // once open
-    QString closeReason_;
+    QString dropReason_;  // why the channel itself ended the current attempt or connection
     double handshakeSeconds_ = kHandshakeSeconds;
-    qint64 peakHeldBytes_ = 0;
+    qint64 peakUnsentBytes_ = 0;  // of the connections before the current one
     QTimer handshakeTimer_;
     QElapsedTimer clock_;
     qint64 openedAtMs_ = 0;

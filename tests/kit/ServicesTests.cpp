@@ -20,18 +20,21 @@
 #include "kit/ui/Window.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace kit;
@@ -222,10 +225,12 @@ private:
     std::vector<std::unique_ptr<QWebSocket>> clients_;
 };
 
-// A server that takes the upgrade request and answers it badly, on every connection alike.
+// A server that takes the upgrade request and answers it badly, on every connection alike: not
+// at all, with header lines trickled one at a time or sent as fast as the client takes them, or
+// with a refusal whose body never ends.
 class HostilePushServer {
 public:
-    enum class Manner { Silent, EndlessBody, EndlessHead };
+    enum class Manner { Silent, TrickledHead, EndlessHead, EndlessBody };
 
     explicit HostilePushServer(Manner manner) : manner_(manner)
     {
@@ -241,10 +246,17 @@ public:
                     socket->write(manner_ == Manner::EndlessBody
                                       ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                       : "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n");
+                    if (manner_ == Manner::TrickledHead) {
+                        auto* trickle = new QTimer(socket);
+                        QObject::connect(trickle, &QTimer::timeout, socket,
+                                         [socket] { socket->write("X-Wait: 1\r\n"); });
+                        trickle->start(20);
+                        return;
+                    }
                     feed(socket);
                 });
                 QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
-                    if (socket->property("answering").toBool())
+                    if (socket->property("answering").toBool() && manner_ != Manner::TrickledHead)
                         feed(socket);
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -269,6 +281,77 @@ private:
     QTcpServer server_;
     bool listening_ = false;
     int connections_ = 0;
+};
+
+// A server that answers the upgrade by hand and from there writes raw frames, for what a
+// WebSocket server of Qt's would never send. `upgraded` runs once a connection is open; what the
+// client sends after the upgrade is kept, unless the connection was told to stop reading.
+class RawFrameServer {
+public:
+    std::function<void(QTcpSocket*)> upgraded;
+
+    RawFrameServer()
+    {
+        listening_ = server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections_;
+                received_.clear();
+                auto head = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
+                    if (socket->property("deaf").toBool())
+                        return;
+                    if (socket->property("open").toBool()) {
+                        received_ += socket->readAll();
+                        return;
+                    }
+                    *head += socket->readAll();
+                    if (!head->contains("\r\n\r\n"))
+                        return;
+                    QByteArray key;
+                    for (const QByteArray& line : head->split('\n')) {
+                        if (line.toLower().startsWith("sec-websocket-key:"))
+                            key = line.mid(18).trimmed();
+                    }
+                    const QByteArray accept =
+                        QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                            .toBase64();
+                    socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                  "Sec-WebSocket-Accept: " +
+                                  accept + "\r\n\r\n");
+                    socket->setProperty("open", true);
+                    if (upgraded)
+                        upgraded(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool isListening() const { return listening_; }
+    QString root() const { return rootAt(server_.serverPort()); }
+    int connections() const { return connections_; }
+    // The code of the close frame the client sent on the last connection, 0 before one came.
+    int closeCodeReceived() const
+    {
+        // A client's frame is masked: opcode, length, four mask bytes, then the payload.
+        if (received_.size() < 8 || (quint8(received_[0]) & 0x0f) != 0x8)
+            return 0;
+        const auto byte = [this](int i) { return quint8(received_[6 + i] ^ received_[2 + i]); };
+        return (byte(0) << 8) | byte(1);
+    }
+
+    // Stops reading for good: the client's bytes pile up in its own buffers.
+    static void stopReading(QTcpSocket* socket)
+    {
+        socket->setProperty("deaf", true);
+        socket->setReadBufferSize(1);
+    }
+
+private:
+    QTcpServer server_;
+    bool listening_ = false;
+    int connections_ = 0;
+    QByteArray received_;
 };
 
 const Value kDelegationPush = Value::dictionary(
@@ -829,10 +912,12 @@ TEST(PushChannel, AHandshakeThatNeverEndsOrNeverComesFailsAndIsTriedAgain)
         HostilePushServer::Manner manner;
         const char* error;
     };
-    for (const Case& c : {Case{HostilePushServer::Manner::Silent, "no answer to the handshake"},
-                          Case{HostilePushServer::Manner::EndlessBody, "answered HTTP/1.1 200 OK"},
-                          Case{HostilePushServer::Manner::EndlessHead, "over 16384 bytes"}}) {
-        SCOPED_TRACE(c.error);
+    // A head longer than the read buffer is not read further: it waits there for the deadline.
+    for (const Case& c : {Case{HostilePushServer::Manner::Silent, "no answer to the handshake within 0.5 s"},
+                          Case{HostilePushServer::Manner::TrickledHead, "no answer to the handshake within 0.5 s"},
+                          Case{HostilePushServer::Manner::EndlessHead, "no answer to the handshake within 0.5 s"},
+                          Case{HostilePushServer::Manner::EndlessBody, "200 (OK)"}}) {
+        SCOPED_TRACE(static_cast<int>(c.manner));
         HostilePushServer server(c.manner);
         ASSERT_TRUE(server.isListening());
         PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("hostile")));
@@ -846,7 +931,6 @@ TEST(PushChannel, AHandshakeThatNeverEndsOrNeverComesFailsAndIsTriedAgain)
         EXPECT_FALSE(opened);
         EXPECT_GE(server.connections(), 2);  // the back-off brought a second attempt
         EXPECT_TRUE(errors[0].contains(QLatin1String(c.error))) << errors[0].toStdString();
-        EXPECT_LE(channel.peakHeldBytes(), pushwire::kMaxHandshakeBytes + 1);
         channel.close();
     }
 }
@@ -864,92 +948,99 @@ TEST(PushChannel, AMessageOverTheLimitDropsTheConnectionAndItComesBack)
     channel.onMessage = [&](const Value& payload) { received.push_back(payload); };
     channel.open();
     ASSERT_TRUE(pumpUntil([&] { return opens == 1; }));
-    const QString big = QStringLiteral("{\"a\": \"%1\"}").arg(QString(PushChannel::kMaxMessageBytes, u'x'));
-    server.client().sendTextMessage(big);
+    // One frame of the largest size allowed still comes through.
+    const QString largest = QStringLiteral("{\"a\": \"%1\"}").arg(QString(PushChannel::kMaxMessageBytes - 9, u'x'));
+    ASSERT_EQ(largest.size(), PushChannel::kMaxMessageBytes);
+    server.client().sendTextMessage(largest);
+    ASSERT_TRUE(pumpUntil([&] { return received.size() == 1; }));
+    server.client().sendTextMessage(largest + u' ');
     ASSERT_TRUE(pumpUntil([&] { return opens == 2; }));
-    EXPECT_TRUE(closedFor.contains(QLatin1String("over 65536 bytes"))) << closedFor.toStdString();
-    EXPECT_TRUE(received.empty());
-    EXPECT_LE(channel.peakHeldBytes(), PushChannel::kMaxMessageBytes + 14);
+    EXPECT_TRUE(closedFor.contains(QLatin1String("1009"))) << closedFor.toStdString();
+    EXPECT_EQ(received.size(), 1u);
     // The new connection works.
     server.client().sendTextMessage(QStringLiteral("{\"n\": 1}"));
-    ASSERT_TRUE(pumpUntil([&] { return received.size() == 1; }));
-    EXPECT_EQ(received[0], Value::dictionary({{"n", 1}}));
+    ASSERT_TRUE(pumpUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1], Value::dictionary({{"n", 1}}));
     channel.close();
 }
 
-TEST(PushChannelWire, FramesSplitAnywhereReadTheSame)
+TEST(PushChannel, AHandlerMayCloseItMidReadAndNothingMoreArrives)
 {
-    namespace pw = kit::pushwire;
-    const auto frame = [](quint8 first, const QByteArray& payload) {
-        QByteArray bytes(1, char(first));
-        if (payload.size() < 126) {
-            bytes += char(payload.size());
-        } else {
-            bytes += char(126);
-            bytes += char(payload.size() >> 8);
-            bytes += char(payload.size() & 0xff);
-        }
-        return bytes + payload;
+    RawPushServer server;
+    ASSERT_TRUE(server.isListening());
+    PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("closer")));
+    std::vector<Value> received;
+    channel.onMessage = [&](const Value& payload) {
+        received.push_back(payload);
+        channel.close();
     };
-    // A text message in three fragments with a ping between them, a 300-byte binary message, a close.
-    const QByteArray stream = frame(0x01, "{\"a\":") + frame(0x89, "p") + frame(0x00, "1") + frame(0x80, "}") +
-        frame(0x82, QByteArray(300, 'b')) + frame(0x88, QByteArray("\x03\xe8", 2) + "bye") + frame(0x81, "after");
-    for (const qsizetype step : {qsizetype(1), qsizetype(3), qsizetype(7), stream.size()}) {
-        SCOPED_TRACE(step);
-        pw::FrameReader reader(1024);
-        std::vector<pw::Message> messages;
-        for (qsizetype i = 0; i < stream.size(); i += step)
-            ASSERT_TRUE(reader.feed(QByteArrayView(stream).sliced(i, std::min(step, stream.size() - i)), &messages));
-        ASSERT_EQ(messages.size(), 4u);
-        EXPECT_EQ(messages[0].kind, pw::Opcode::Ping);
-        EXPECT_EQ(messages[1].payload, "{\"a\":1}");
-        EXPECT_EQ(messages[2].payload.size(), 300);
-        EXPECT_EQ(messages[3].kind, pw::Opcode::Close);
-        EXPECT_EQ(messages[3].closeCode, 1000);
-        EXPECT_EQ(messages[3].payload, "bye");
-    }
-    struct Bad {
-        QByteArray bytes;
-        quint16 code;
-    };
-    for (const Bad& bad : {Bad{frame(0x81, "x").replace(1, 1, "\x81"), 1002},  // masked
-                           Bad{frame(0xc1, "x"), 1002},  // a reserved bit
-                           Bad{frame(0x83, "x"), 1002},  // an unknown kind
-                           Bad{frame(0x09, "x"), 1002},  // a fragmented ping
-                           Bad{frame(0x80, "x"), 1002},  // a continuation of nothing
-                           Bad{frame(0x01, "x") + frame(0x81, "y"), 1002},  // a new message inside one
-                           Bad{frame(0x88, "\x03"), 1002},  // a close of one byte
-                           Bad{frame(0x82, QByteArray(1025, 'b')), 1009},
-                           Bad{QByteArray("\x82\x7f\x00\x00\x00\x01\x00\x00\x00\x00", 10), 1009}}) {
-        SCOPED_TRACE(bad.bytes.toHex().left(40).toStdString());
-        pw::FrameReader reader(1024);
-        std::vector<pw::Message> messages;
-        EXPECT_FALSE(reader.feed(bad.bytes, &messages));
-        EXPECT_EQ(reader.failureCloseCode(), bad.code);
-        EXPECT_EQ(reader.heldBytes(), 0);
-    }
+    channel.open();
+    ASSERT_TRUE(server.waitForClient());
+    QWebSocket& client = server.client();
+    ASSERT_TRUE(pumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    bool disconnected = false;
+    QObject::connect(&client, &QWebSocket::disconnected, [&] { disconnected = true; });
+    // The second, whether it comes in the same read or a later one, is never handed over.
+    client.sendTextMessage(QStringLiteral("{\"n\": 1}"));
+    client.sendTextMessage(QStringLiteral("{\"n\": 2}"));
+    ASSERT_TRUE(pumpUntil([&] { return disconnected; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_FALSE(channel.isKeptOpen());
+    EXPECT_LT(channel.retryPendingSeconds(), 0);
 }
 
-TEST(PushChannelWire, OnlyAnUpgradeWithTheRightAcceptOpens)
+TEST(PushChannel, AServerThatPingsAndNeverReadsIsDroppedWithTheUnsentBytesUnderTheCap)
 {
-    namespace pw = kit::pushwire;
-    const QByteArray key = "dGhlIHNhbXBsZSBub25jZQ==";
-    EXPECT_EQ(pw::acceptFor(key), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
-    const QByteArray good = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                            "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n";
-    const pw::HandshakeReply accepted = pw::readHandshakeReply(good + "\x81", key);
-    EXPECT_EQ(accepted.state, pw::HandshakeReply::State::Accepted);
-    EXPECT_EQ(accepted.headBytes, good.size());
-    EXPECT_EQ(pw::readHandshakeReply(good.chopped(2), key).state, pw::HandshakeReply::State::Incomplete);
-    for (const QByteArray& bad :
-         {QByteArray(good).replace("101", "200"), QByteArray(good).replace("s3pP", "AAAA"),
-          QByteArray(good).replace("websocket", "h2c"),
-          QByteArray(good).replace("\r\n\r\n", "\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n"),
-          QByteArray(good).replace("Upgrade: websocket", "Upgrade websocket"),
-          QByteArray("HTTP/1.1 101 OK\r\n") + QByteArray(pw::kMaxHandshakeBytes, 'h')}) {
-        SCOPED_TRACE(bad.left(60).toStdString());
-        EXPECT_EQ(pw::readHandshakeReply(bad, key).state, pw::HandshakeReply::State::Refused);
-    }
+    RawFrameServer server;
+    ASSERT_TRUE(server.isListening());
+    // Empty pings, each one a pong to send back, and nothing read: first a burst larger than the
+    // channel reads at once (all the pongs of one read are written before the channel can act),
+    // then as fast as the client takes them.
+    server.upgraded = [](QTcpSocket* socket) {
+        RawFrameServer::stopReading(socket);
+        static const QByteArray pings = QByteArray("\x89\x00", 2).repeated(8192);
+        const auto flood = [socket] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 64 * 1024)
+                socket->write(pings);
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, flood);
+        socket->write(pings.repeated(8));
+    };
+    PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("deaf")));
+    int opens = 0;
+    QString closedFor;
+    channel.onOpen = [&] { ++opens; };
+    channel.onClose = [&](const QString& reason) { closedFor = reason; };
+    channel.open();
+    ASSERT_TRUE(pumpUntil([&] { return !closedFor.isEmpty(); }));
+    EXPECT_TRUE(closedFor.contains(QLatin1String("reads nothing"))) << closedFor.toStdString();
+    EXPECT_LE(channel.peakUnsentBytes(), PushChannel::kMaxUnsentBytes);
+    EXPECT_GT(channel.peakUnsentBytes(), PushChannel::kMaxUnsentBytes / 8);  // it did pile up
+    // Tried again after the back-off.
+    ASSERT_TRUE(pumpUntil([&] { return opens == 2; }));
+    EXPECT_EQ(server.connections(), 2);
+    channel.close();
+}
+
+TEST(PushChannel, TextThatIsNotUtf8ClosesWith1007)
+{
+    RawFrameServer server;
+    ASSERT_TRUE(server.isListening());
+    server.upgraded = [](QTcpSocket* socket) {
+        socket->write(QByteArray("\x81\x02\xc3\x28", 4));  // a text frame: a lead byte, then no follower
+    };
+    PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("utf8")));
+    QString closedFor;
+    bool received = false;
+    channel.onClose = [&](const QString& reason) { closedFor = reason; };
+    channel.onMessage = [&](const Value&) { received = true; };
+    channel.open();
+    ASSERT_TRUE(pumpUntil([&] { return server.closeCodeReceived() != 0 && !closedFor.isEmpty(); }));
+    EXPECT_EQ(server.closeCodeReceived(), 1007);
+    EXPECT_TRUE(closedFor.contains(QLatin1String("1007"))) << closedFor.toStdString();
+    EXPECT_FALSE(received);
+    channel.close();
 }
 
 TEST_F(PushTest, TheBadgeIsToldToTheServer)

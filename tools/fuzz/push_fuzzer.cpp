@@ -1,21 +1,18 @@
-// libFuzzer target: what a push server sends after our upgrade request. The input's first byte
-// picks where its bytes are split; the handshake reply is read as the channel reads it (a byte
-// past the limit at most), and once accepted the rest goes through the frame reader in pieces.
-// Whatever comes in, the bytes held stay bounded and every message is within the limit.
+// libFuzzer target: the text of a push message as the app reads it. Qt's WebSocket hands over
+// each text message whole and as valid UTF-8 (it closes on anything else), so the input is taken
+// as UTF-8 the way Qt decodes it. It is read as the channel reads it, and what comes out is routed
+// as Push routes it. Whatever comes in: a payload is a JSON object or nothing, it reads back from
+// its own JSON the same, and the route agrees with its "aps".
 #include "kit/foundation/Value.h"
-#include "kit/services/PushChannel.h"
-#include "kit/services/PushChannelWire.h"
+#include "kit/services/PushMessage.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-namespace pw = kit::pushwire;
+namespace pm = kit::pushmessage;
 
 namespace {
-
-const QByteArray kKey = "dGhlIHNhbXBsZSBub25jZQ==";
 
 void check(bool condition, const char* what)
 {
@@ -29,54 +26,27 @@ void check(bool condition, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QString problem;
+    const kit::Value payload = pm::readPayload(text, &problem);
+    if (payload.isAbsent()) {
+        check(!problem.isEmpty(), "a message dropped without a reason");
         return 0;
-    const qsizetype step = 1 + data[0] % 64;
-    const QByteArray input(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-
-    // Half the inputs start with a valid reply, so the frames get their share of the run.
-    QByteArray stream = input;
-    if (data[0] & 0x80)
-        stream.prepend("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                       "Sec-WebSocket-Accept: " +
-                       pw::acceptFor(kKey) + "\r\n\r\n");
-
-    QByteArray head;
-    qsizetype at = 0;
-    pw::HandshakeReply reply;
-    while (at < stream.size()) {
-        const qsizetype take = std::min(step, pw::kMaxHandshakeBytes + 1 - head.size());
-        head += stream.mid(at, take);
-        at += take;
-        reply = pw::readHandshakeReply(head, kKey);
-        if (reply.state != pw::HandshakeReply::State::Incomplete)
-            break;
     }
-    check(head.size() <= pw::kMaxHandshakeBytes + 1, "the handshake head grew past its limit");
-    if (reply.state != pw::HandshakeReply::State::Accepted)
-        return 0;
-    check(reply.headBytes <= head.size(), "the head ends past the bytes read");
+    check(payload.isDictionary(), "a payload that is not a JSON object");
+    check(kit::Value::fromJson(payload.toJson()) == payload, "a payload that does not read back the same");
 
-    const qint64 limit = kit::PushChannel::kMaxMessageBytes;
-    pw::FrameReader reader(limit);
-    QByteArray rest = head.mid(reply.headBytes) + stream.mid(at);
-    for (qsizetype i = 0; i < rest.size(); i += step) {
-        std::vector<pw::Message> messages;
-        const bool ok = reader.feed(QByteArrayView(rest).sliced(i, std::min(step, rest.size() - i)), &messages);
-        check(reader.heldBytes() <= limit + 14, "the frame reader held more than a message and a header");
-        for (const pw::Message& message : messages) {
-            check(message.payload.size() <= limit, "a message over the limit");
-            if (message.kind == pw::Opcode::Text)
-                (void)kit::Value::fromJson(message.payload).isDictionary();
-            if (message.kind == pw::Opcode::Ping || message.kind == pw::Opcode::Pong)
-                check(message.payload.size() <= 125, "a long control frame");
-        }
-        if (!ok) {
-            check(reader.failureCloseCode() == 1002 || reader.failureCloseCode() == 1009, "an odd close code");
-            std::vector<pw::Message> after;
-            check(!reader.feed("\x81\x00", &after) && after.empty(), "a failed reader read on");
-            break;
-        }
+    const pm::Route route = pm::route(payload);
+    const kit::Value aps = payload["aps"];
+    switch (route.kind) {
+    case pm::Route::Kind::Notification:
+        check(aps.isDictionary(), "a notification without an \"aps\" dictionary");
+        check(route.badge.has_value() == aps["badge"].isNumber(), "a badge read from something else");
+        break;
+    case pm::Route::Kind::Custom: check(aps.isAbsent() && !route.badge, "a custom message with an \"aps\""); break;
+    case pm::Route::Kind::Dropped:
+        check(!aps.isAbsent() && !aps.isDictionary() && !route.problem.isEmpty(), "a payload dropped for nothing");
+        break;
     }
     return 0;
 }
