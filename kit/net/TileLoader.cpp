@@ -1,15 +1,18 @@
 #include "TileLoader.h"
 
 #include "CacheFiles.h"
+#include "JpegReader.h"
 #include "NetworkAccess.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -112,6 +115,25 @@ QByteArray tileIn(const QByteArray& file)
     return tile.toByteArray();
 }
 
+// A tile's picture, or a null image. Tiles are 256 pixels a side (512 for a dense screen): a
+// picture much larger than that, one whose size cannot be known before it is decoded, and a
+// JPEG of more scans than any real picture has are refused before they are decoded, so a
+// hostile tile costs neither the memory nor the time it announces.
+QImage decodeTile(const QByteArray& bytes)
+{
+    constexpr int kMaxTileSide = 1024;
+    if (JpegReader::scanCount(bytes) > JpegReader::kMaxScans)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isEmpty() || size.width() > kMaxTileSide || size.height() > kMaxTileSide)
+        return {};
+    return reader.read();
+}
+
 }  // namespace
 
 TileLoader& TileLoader::shared()
@@ -210,7 +232,7 @@ void TileLoader::lookOnDisk(const std::shared_ptr<Pending>& pending)
             return;
         }
         // Decoding takes longer than reading: it runs beside the disk worker, not on it.
-        dispatch::background([found, tile] { found(QImage::fromData(tile)); });
+        dispatch::decode([found, tile] { found(decodeTile(tile)); });
     });
 }
 
@@ -345,8 +367,8 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
         if (!ok) {
             finish(key, QImage());
         } else {
-            dispatch::background([this, weak, key, bytes = reply->readAll()] {
-                const QImage image = QImage::fromData(bytes);
+            dispatch::decode([this, weak, key, bytes = reply->readAll()] {
+                const QImage image = decodeTile(bytes);
                 dispatch::main([this, weak, key, image, bytes] {
                     if (!weak.expired())
                         downloaded(key, image, bytes);
