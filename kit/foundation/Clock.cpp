@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace kit {
 
@@ -291,6 +292,60 @@ void after(double seconds, std::function<void()> fn)
 void background(std::function<void()> fn)
 {
     QThreadPool::globalInstance()->start(std::move(fn));
+}
+
+namespace {
+
+struct DecodePool {
+    QMutex mutex;
+    QThreadPool* pool = nullptr;
+    bool ended = false;
+};
+
+DecodePool& decodePool()
+{
+    static DecodePool pool;
+    return pool;
+}
+
+// Run from the application's destructor: the pool's work is done and its threads joined.
+void endDecoding()
+{
+    DecodePool& state = decodePool();
+    QThreadPool* pool = nullptr;
+    {
+        const QMutexLocker lock(&state.mutex);
+        pool = std::exchange(state.pool, nullptr);
+        state.ended = true;
+    }
+    delete pool;  // waits for the work it runs and the work waiting
+}
+
+}  // namespace
+
+void decode(std::function<void()> fn)
+{
+    DecodePool& state = decodePool();
+    const QMutexLocker lock(&state.mutex);
+    if (state.ended)
+        return;
+    if (!state.pool) {
+        state.pool = new QThreadPool;
+        state.pool->setMaxThreadCount(2);
+        // Asked for first from a worker thread, perhaps: it belongs to the main thread, which
+        // deletes it.
+        if (const QCoreApplication* app = QCoreApplication::instance())
+            state.pool->moveToThread(app->thread());
+        qAddPostRoutine(endDecoding);
+    }
+    state.pool->start(std::move(fn));
+}
+
+bool decoding()
+{
+    DecodePool& state = decodePool();
+    const QMutexLocker lock(&state.mutex);
+    return state.pool && state.pool->activeThreadCount() > 0;
 }
 
 void mainSync(const std::function<void()>& fn)

@@ -91,31 +91,73 @@ QImage ready(QImage image, const QSize& cover, double ratio)
     return image;
 }
 
+qint64 pixels(const QSize& size)
+{
+    return static_cast<qint64>(size.width()) * size.height();
+}
+
+// A picture shown at a size is decoded to no more than 16 times the pixels shown, or 2048 x 2048
+// (16 MB) when that is more. A picture is decoded to cover the size it is shown at, which takes
+// more pixels than shown when their shapes differ (a 16:9 photo filling a 9:16 view: three
+// times as many), and a JPEG at the reduction that covers it, less than twice as wide and high:
+// 16 times leaves room for both. Below 2048 x 2048, any picture is decoded whole for any size,
+// as formats other than JPEG are decoded whole before they are reduced; a JPEG of
+// JpegReader::kMaxPixels reduced to an eighth takes less, so every photo loads as a thumbnail.
+// What stays refused is a picture that announces far more than it can be shown at: 60000 x
+// 60000 for a row's picture is 56 megapixels even at an eighth.
+constexpr qint64 kShownPixelsFactor = 16;
+constexpr qint64 kAlwaysDecodablePixels = 2048 * 2048;
+
+// The most pixels a picture shown at `shown` pixels (empty: whole) may be decoded to.
+qint64 pixelBudget(const QSize& shown)
+{
+    if (shown.isEmpty())
+        return JpegReader::kMaxPixels;
+    const qint64 needed = std::min(pixels(shown), JpegReader::kMaxPixels) * kShownPixelsFactor;
+    return std::min(JpegReader::kMaxPixels, std::max(needed, kAlwaysDecodablePixels));
+}
+
 // A picture ready to draw. Shown at `shown` pixels, it is decoded just large enough to cover them
 // (JPEG scales while it decodes, at a fraction of the cost), with the reduction as its device
-// pixel ratio.
+// pixel ratio. Decoding is bounded whatever the bytes announce: a picture larger than
+// JpegReader::kMaxPixels as stored, one that would decode to more pixels than pixelBudget()
+// allows, and a JPEG of more than JpegReader::kMaxScans scans come back null before their pixels
+// are allocated, as pictures that cannot be decoded.
 QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
 {
-    // Upright colour JPEGs, nearly every picture the server sends, straight into drawable pixels.
+    // A JPEG of too many scans is refused before either reader sets memory aside for it (or, in
+    // Qt's case, decodes them all, as it sets no limit on scans).
+    if (JpegReader::scanCount(bytes) > JpegReader::kMaxScans)
+        return {};
+    const qint64 budget = pixelBudget(shown);
+    // Upright colour JPEGs, nearly every picture the server sends, straight into drawable pixels;
+    // the reader keeps to the bounds itself.
     JpegReader jpeg(bytes);
     if (jpeg.canRead()) {
         const QSize full = jpeg.size();
         const QSize cover = shown.isEmpty() ? QSize() : coverSize(full, shown);
         if (!cover.isValid())
-            return ready(jpeg.read(), QSize(), 1.0);
-        return ready(jpeg.read(jpegEighths(full, cover)), cover, static_cast<double>(cover.width()) / full.width());
+            return ready(jpeg.read(8, budget), QSize(), 1.0);
+        return ready(jpeg.read(jpegEighths(full, cover), budget), cover,
+                     static_cast<double>(cover.width()) / full.width());
     }
 
+    // Anything else (grey, CMYK and turned JPEGs among them) through Qt's readers, within the
+    // same bounds, checked here: a picture whose size cannot be known before it is decoded is
+    // not decoded.
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isEmpty() || pixels(full) > JpegReader::kMaxPixels)
+        return {};
     double ratio = 1.0;
     QSize cover;
     bool turned = false;
-    const QSize full = reader.size();
-    if (!shown.isEmpty() && !full.isEmpty()) {
+    QSize decoded = full;
+    if (!shown.isEmpty()) {
         // The reader scales the picture as stored, before turning it upright.
         QSize box = shown;
         turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -126,9 +168,14 @@ QImage decode(const QByteArray& bytes, const QSize& shown = QSize())
             const QSize asked = reader.format() == "jpeg" ? jpegDecodeSize(full, cover) : cover;
             if (asked != full)
                 reader.setScaledSize(asked);
+            // Qt's other readers decode the whole picture before they scale it.
+            if (reader.format() == "jpeg")
+                decoded = asked;
             ratio = static_cast<double>(cover.width()) / full.width();
         }
     }
+    if (pixels(decoded) > budget)
+        return {};
     return ready(reader.read(), turned ? cover.transposed() : cover, ratio);
 }
 
@@ -321,7 +368,7 @@ void ImageLoader::readLocalFile(const OperationRef& operation)
             dispatch::main([arrived, read = !bytes.isEmpty()] { arrived(QImage(), read); });
             return;
         }
-        dispatch::background([arrived, bytes, shown] {
+        dispatch::decode([arrived, bytes, shown] {
             const QImage image = decode(bytes, shown);
             dispatch::main([arrived, image] { arrived(image, true); });
         });
@@ -379,7 +426,7 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
             return;
         }
         // Decoding takes longer than reading: it runs beside the disk worker, not on it.
-        dispatch::background([arrived, bytes, storedAt, shown] {
+        dispatch::decode([arrived, bytes, storedAt, shown] {
             const QImage image = decode(bytes, shown);
             dispatch::main([arrived, image, storedAt] { arrived(image, storedAt); });
         });
@@ -494,7 +541,7 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, Ht
         }
         if (sizes.empty())
             sizes.push_back(QSize());
-        dispatch::background([this, download, bytes, sizes] {
+        dispatch::decode([this, download, bytes, sizes] {
             std::vector<std::pair<QSize, QImage>> images;
             for (const QSize& size : sizes) {
                 images.emplace_back(size, decode(bytes, size));

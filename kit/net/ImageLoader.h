@@ -30,10 +30,14 @@ enum class ImageCacheType { None, Disk, Memory };
 // Everything is called and reported on the main thread. A picture already in memory is
 // reported before load() returns, so a caller can tell it had the picture at hand; anything
 // else is reported later. Disk reads and writes run on one worker thread in order, decoding on
-// the shared pool, never on the main thread. A load may name the size in pixels the picture is
-// shown at: it is then decoded no larger than it takes to cover that size (aspect kept), and
-// its device pixel ratio says how much it was reduced, so its size in device-independent pixels
-// stays the picture's own. Local files ("file:" addresses) are read and decoded the same way,
+// kit's decoding pool (dispatch::decode), never on the main thread nor on the shared pool. A
+// load may name the size in pixels the picture is shown at: it is then decoded no larger than it
+// takes to cover that size (aspect kept), and its device pixel ratio says how much it was
+// reduced, so its size in device-independent pixels stays the picture's own. Decoding is bounded
+// whatever a picture announces: one of more than 50 megapixels, a JPEG of more than 100 scans,
+// and one that would decode to more than 16 times the pixels it is shown at (or 2048 x 2048 when
+// that is more) fail as pictures that cannot be decoded, before their pixels are allocated, and
+// are cached nowhere. Local files ("file:" addresses) are read and decoded the same way,
 // kept in memory only, never downloaded nor copied to the disk cache; a file that cannot be
 // read is not remembered as failed (it may be written later). Bodies that are not pictures, cut
 // or oversized replies and bad addresses are reported as errors in the "NSURLErrorDomain"; only

@@ -13,8 +13,9 @@ namespace kit {
 
 namespace {
 
-// As much as Qt's reader lets one picture take.
-constexpr qint64 kMaxPixelBytes = 256LL * 1024 * 1024;
+// A picture of kMaxPixels decoded into four bytes a pixel; libjpeg's own buffers stay within the
+// same bytes.
+constexpr qint64 kMaxPixelBytes = JpegReader::kMaxPixels * 4;
 
 // libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
 // the setjmp of the call that was running. Nothing with a destructor lives between those points.
@@ -30,12 +31,22 @@ struct ErrorManager {
 
 void silent(j_common_ptr) {}
 
+// libjpeg calls this as it goes through the data (for a progressive picture, at every row of
+// blocks of every scan, while jpeg_start_decompress reads them all): it stops at the first scan
+// past the limit, through the error path.
+void watchScans(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > JpegReader::kMaxScans)
+        info->err->error_exit(info);
+}
+
 }  // namespace
 
 struct JpegReader::Private {
     QByteArray bytes;  // libjpeg reads from these
     jpeg_decompress_struct info{};
     ErrorManager error{};
+    jpeg_progress_mgr progress{};
     bool taken = false;  // colour, upright, header read
     bool used = false;
 
@@ -101,12 +112,14 @@ QSize JpegReader::size() const
     return d->taken ? QSize(static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)) : QSize();
 }
 
-QImage JpegReader::read(int eighths)
+QImage JpegReader::read(int eighths, qint64 maxPixels)
 {
     if (!d->taken || d->used || (eighths != 1 && eighths != 2 && eighths != 4 && eighths != 8))
         return {};
     d->used = true;
     jpeg_decompress_struct* info = &d->info;
+    if (static_cast<qint64>(info->image_width) * info->image_height > kMaxPixels)
+        return {};
     info->scale_num = static_cast<unsigned>(eighths);
     info->scale_denom = 8;
     // Format_RGB32 holds 0xffRRGGBB words: blue first in memory on a little-endian machine.
@@ -119,8 +132,10 @@ QImage JpegReader::read(int eighths)
         return {};
     const qint64 width = info->output_width;
     const qint64 height = info->output_height;
-    if (width <= 0 || height <= 0 || width * height * 4 > kMaxPixelBytes)
+    if (width <= 0 || height <= 0 || width * height > std::min(maxPixels, kMaxPixels))
         return {};
+    d->progress.progress_monitor = watchScans;
+    info->progress = &d->progress;
     // Starting reads a progressive picture whole, before its pixels are allocated.
     if (!d->run([&] { jpeg_start_decompress(info); }))
         return {};
@@ -143,6 +158,51 @@ QImage JpegReader::read(int eighths)
     if (!decoded)
         return {};
     return image;
+}
+
+int JpegReader::scanCount(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
+        return 0;
+    // Where the code of the next marker is, from `at` on: libjpeg takes an 0xFF followed by
+    // anything but 0 (and other 0xFF, which pad) as a marker, and skips whatever comes before it,
+    // so this finds the end of a scan's data (where 0xFF is always followed by 0) as well.
+    const auto nextMarker = [&](qsizetype at) -> qsizetype {
+        while (at < size) {
+            const void* found = std::memchr(data + at, 0xFF, static_cast<size_t>(size - at));
+            if (!found)
+                return size;
+            at = static_cast<const uchar*>(found) - data + 1;
+            while (at < size && data[at] == 0xFF)
+                ++at;
+            if (at < size && data[at] != 0)
+                return at;
+            ++at;
+        }
+        return size;
+    };
+    int scans = 0;
+    qsizetype at = 2;
+    while (scans <= kMaxScans) {
+        at = nextMarker(at);
+        if (at >= size)
+            break;
+        const uchar marker = data[at++];
+        if (marker == 0xD9 || marker == 0xD8)
+            break;  // the end of the picture, or a second start, where libjpeg stops
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;  // markers without a segment (restarts among a scan's data, among others)
+        if (at + 2 > size)
+            break;
+        // The segment's length counts its own two bytes; libjpeg goes on after those when it
+        // says less.
+        at += std::max(2, data[at] << 8 | data[at + 1]);
+        if (marker == 0xDA)
+            ++scans;  // the scan's data follows its header, up to the next marker
+    }
+    return scans;
 }
 
 int JpegReader::exifOrientation(const QByteArray& segment)

@@ -2,14 +2,17 @@
 
 #include "CacheFiles.h"
 #include "HttpTransport.h"
+#include "JpegReader.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 #include <deque>
 #include <list>
@@ -106,6 +109,25 @@ QByteArray tileIn(const QByteArray& file)
     if (digestOf(tile) != file.mid(kMarkBytes, kDigestBytes))
         return {};
     return tile.toByteArray();
+}
+
+// A tile's picture, or a null image. Tiles are 256 pixels a side (512 for a dense screen): a
+// picture much larger than that, one whose size cannot be known before it is decoded, and a
+// JPEG of more scans than any real picture has are refused before they are decoded, so a
+// hostile tile costs neither the memory nor the time it announces.
+QImage decodeTile(const QByteArray& bytes)
+{
+    constexpr int kMaxTileSide = 1024;
+    if (JpegReader::scanCount(bytes) > JpegReader::kMaxScans)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isEmpty() || size.width() > kMaxTileSide || size.height() > kMaxTileSide)
+        return {};
+    return reader.read();
 }
 
 }  // namespace
@@ -206,7 +228,7 @@ void TileLoader::lookOnDisk(const std::shared_ptr<Pending>& pending)
             return;
         }
         // Decoding takes longer than reading: it runs beside the disk worker, not on it.
-        dispatch::background([found, tile] { found(QImage::fromData(tile)); });
+        dispatch::decode([found, tile] { found(decodeTile(tile)); });
     });
 }
 
@@ -332,8 +354,8 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
             if (reply.error) {
                 finish(key, QImage());
             } else {
-                dispatch::background([this, weak, key, bytes = std::move(reply.body)] {
-                    const QImage image = QImage::fromData(bytes);
+                dispatch::decode([this, weak, key, bytes = std::move(reply.body)] {
+                    const QImage image = decodeTile(bytes);
                     dispatch::main([this, weak, key, image, bytes] {
                         if (!weak.expired())
                             downloaded(key, image, bytes);

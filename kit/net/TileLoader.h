@@ -25,8 +25,9 @@ namespace kit {
 // it.
 //
 // Everything is called and reported on the main thread; downloads never block it, the disk is
-// read and written on a worker thread of its own and the pictures are decoded on the shared
-// worker pool.
+// read and written on a worker thread of its own and the pictures are decoded on kit's decoding
+// pool (dispatch::decode), never the shared one. A tile larger than 1024 pixels a side, or
+// otherwise beyond what a picture may take to decode, counts as not a picture.
 class TileLoader {
 public:
     // One map's share of the requests.

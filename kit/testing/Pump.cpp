@@ -1,6 +1,7 @@
 #include "Pump.h"
 
 #include "kit/foundation/Clock.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/HttpTransport.h"
 
@@ -61,15 +62,16 @@ bool settleWorkers(int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     QThreadPool* pool = QThreadPool::globalInstance();
-    // A task may hand more work to the pool from the main thread; so round again until a quiet
-    // event loop finds the pool idle as well.
+    const auto idle = [pool] { return pool->activeThreadCount() == 0 && !dispatch::decoding(); };
+    // A task may hand more work to a pool from the main thread; so round again until a quiet
+    // event loop finds the pools idle as well.
     for (;;) {
         const int left = std::max(0, timeoutMs - static_cast<int>(timer.elapsed()));
-        if (!pumpUntil([pool] { return pool->activeThreadCount() == 0; }, left))
+        if (!pumpUntil(idle, left))
             return false;
         if (!settle(std::max(1, timeoutMs - static_cast<int>(timer.elapsed()))))
             return false;
-        if (pool->activeThreadCount() == 0)
+        if (idle())
             return true;
     }
 }

@@ -17,8 +17,9 @@ void pumpFor(int ms);
 // calls it before checking that nothing more followed. False when it was still busy after
 // `timeoutMs` (a timer that fires on every pass, say).
 bool settle(int timeoutMs = 5000);
-// settle(), and before it until the shared worker pool (kit::dispatch::background) has nothing
-// running or waiting: what that work posted back has been handled too. For a test that checks
+// settle(), and before it until the shared worker pool (kit::dispatch::background) and the
+// decoding pool (kit::dispatch::decode) have nothing running or waiting: what that work posted
+// back has been handled too. For a test that checks
 // that work handed to the pool led to nothing more.
 bool settleWorkers(int timeoutMs = 15000);
 // settle(), and before it until no request sent through the process's shared network access

@@ -1,6 +1,9 @@
 // The JPEG reader the image loader decodes with: the pictures it takes come out as Qt's reader
 // gives them, the ones it does not take are left to Qt's reader, and broken or hostile bytes
-// fail without a crash or a huge allocation. Also the cache files the loader keeps them in.
+// (sizes announced and not held, scans by the thousand) fail at once, without a crash or a huge
+// allocation. Also the cache files the loader keeps them in.
+#include "PictureTestSupport.h"
+
 #include "kit/net/CacheFiles.h"
 #include "kit/net/JpegReader.h"
 
@@ -15,8 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 using kit::JpegReader;
+using picturetest::jpeg;
+using picturetest::LargestAllocation;
+using picturetest::resized;
+using picturetest::withScans;
 
 namespace {
 
@@ -36,18 +44,6 @@ QImage scene(int width, int height)
     for (int x = -height; x < width; x += 17)
         painter.drawLine(x, 0, x + height, height);
     return image;
-}
-
-QByteArray jpeg(const QImage& image, bool progressive = false, const QByteArray& subsampling = "4:2:0")
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    writer.setSubType(subsampling);
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    return buffer.data();
 }
 
 // What Qt's reader makes of the same bytes, asked for eighths/8 of the size.
@@ -87,20 +83,6 @@ QByteArray withApp1(const QByteArray& picture, const QByteArray& body)
     QByteArray segment("\xFF\xE1", 2);
     segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(body);
     return picture.first(2) + segment + picture.sliced(2);
-}
-
-// The picture with the size in its frame header (baseline or progressive) changed.
-QByteArray resized(QByteArray picture, quint16 width, quint16 height)
-{
-    qsizetype frame = picture.indexOf(QByteArray("\xFF\xC0", 2));
-    if (frame < 0)
-        frame = picture.indexOf(QByteArray("\xFF\xC2", 2));
-    EXPECT_GT(frame, 0);
-    picture[frame + 5] = static_cast<char>(height >> 8);
-    picture[frame + 6] = static_cast<char>(height & 0xFF);
-    picture[frame + 7] = static_cast<char>(width >> 8);
-    picture[frame + 8] = static_cast<char>(width & 0xFF);
-    return picture;
 }
 
 // An EXIF body whose first directory holds one entry.
@@ -260,16 +242,38 @@ TEST(JpegReaderTest, BrokenAndHostileBytesFailQuicklyAndSafely)
     ASSERT_EQ(half.size(), QSize(160, 120));
     EXPECT_LE(largestDifference(half, readByQt(cut, 8)), 1);
 
-    // A header claiming 65,000 x 65,000 pixels on a few kilobytes: refused before the pixels
-    // (16 GB) are allocated.
-    JpegReader hugeReader(resized(whole, 65000, 65000));
-    ASSERT_TRUE(hugeReader.canRead());
-    EXPECT_TRUE(hugeReader.read().isNull());
-    // A progressive one of 40,000 x 40,000 would fit reduced to an eighth, but libjpeg keeps all
-    // of a progressive picture's coefficients, gigabytes for this one: refused too.
-    JpegReader progressiveHuge(resized(jpeg(scene(160, 120), true), 40000, 40000));
-    ASSERT_TRUE(progressiveHuge.canRead());
-    EXPECT_TRUE(progressiveHuge.read(1).isNull());
+    // Sizes announced and not held: refused before anything of their size is allocated.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int eighths;
+        qint64 maxPixels;
+    } announced[] = {
+        // A few hundred bytes: 14 GB of pixels whole, 225 MB at an eighth for a row's picture.
+        {"60,000 x 60,000 whole", picturetest::announcing(60000, 60000), 8, JpegReader::kMaxPixels},
+        {"60,000 x 60,000 at an eighth", picturetest::announcing(60000, 60000), 1, 200 * 170 * 16},
+        {"65,000 x 65,000 on a few kilobytes", resized(whole, 65000, 65000), 8, JpegReader::kMaxPixels},
+        // libjpeg keeps all of a progressive picture's coefficients whatever the reduction:
+        // gigabytes for this one.
+        {"progressive 40,000 x 40,000 at an eighth", resized(jpeg(scene(160, 120), true), 40000, 40000), 1,
+         JpegReader::kMaxPixels},
+        // Within kMaxPixels as stored, past what the caller allows at an eighth (766,000).
+        {"7,000 x 7,000 past the pixels allowed", resized(whole, 7000, 7000), 1, 500'000},
+    };
+    for (const auto& c : announced) {
+        SCOPED_TRACE(c.name);
+        JpegReader reader(c.bytes);
+        ASSERT_TRUE(reader.canRead());
+        const LargestAllocation watch;
+        EXPECT_TRUE(reader.read(c.eighths, c.maxPixels).isNull());
+        if (LargestAllocation::available()) {
+            EXPECT_LT(watch.bytes(), 1 << 20);
+        }
+    }
+    // The pixels allowed are the pixels decoded, to the pixel.
+    EXPECT_TRUE(JpegReader(whole).read(8, 160 * 120 - 1).isNull());
+    EXPECT_EQ(JpegReader(whole).read(8, 160 * 120).size(), QSize(160, 120));
+    EXPECT_EQ(JpegReader(whole).read(2, 40 * 30).size(), QSize(40, 30));
 
     // Scrambled entropy data: no crash, whatever comes out.
     QByteArray scrambled = whole;
@@ -292,6 +296,63 @@ TEST(JpegReaderTest, BrokenAndHostileBytesFailQuicklyAndSafely)
             EXPECT_TRUE(image.isNull()) << length;
         }
     }
+}
+
+namespace {
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+TEST(JpegReaderTest, PicturesOfMoreScansThanAnyEncoderWritesAreRefused)
+{
+    constexpr int kMax = JpegReader::kMaxScans;
+    const QByteArray baseline = jpeg(scene(160, 120));
+    const QByteArray progressive = jpeg(scene(160, 120), true);
+    const QByteArray noise("\x00\x12\x34\xFF\xFF", 5);  // garbage, then fill bytes before the marker
+
+    // Counted by walking the markers as libjpeg reads them, nothing decoded.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int scans;
+    } counts[] = {
+        {"baseline", baseline, 1},
+        {"progressive", progressive, 10},
+        {"grey progressive", jpeg(scene(160, 120).convertToFormat(QImage::Format_Grayscale8), true), 6},
+        {"with an EXIF thumbnail, whose scan is not the picture's",
+         withApp1(baseline, QByteArray("Exif\0\0", 6) + baseline), 1},
+        {"at the limit", withScans(progressive, kMax), kMax},
+        {"one past it", withScans(progressive, kMax + 1), kMax + 1},
+        {"past it behind garbage and fill bytes", withScans(progressive, kMax + 1, noise), kMax + 1},
+        {"fifty thousand, counted until past the limit", withScans(progressive, 50000), kMax + 1},
+        {"not a JPEG", QByteArray("GIF89a\xFF\xDA\xFF\xDA", 10), 0},
+        {"a start marker alone", QByteArray("\xFF\xD8", 2), 0},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegReader::scanCount(c.bytes), c.scans);
+    }
+
+    // Read up to the limit; past it, libjpeg is stopped at the first scan too many, wherever the
+    // scans hide.
+    EXPECT_EQ(JpegReader(withScans(progressive, kMax)).read().size(), QSize(160, 120));
+    EXPECT_TRUE(JpegReader(withScans(progressive, kMax + 1)).read().isNull());
+    EXPECT_TRUE(JpegReader(withScans(progressive, kMax + 1, noise)).read(1).isNull());
+
+    // Fifty thousand scans over a megapixel, 600 KB: most of a minute of decoding without the
+    // limit, refused here in a fraction of a second.
+    const QByteArray hostile = withScans(jpeg(picturetest::flat(1024, 1024), true), 50000);
+    const double started = threadSeconds();
+    JpegReader reader(hostile);
+    ASSERT_TRUE(reader.canRead());
+    EXPECT_TRUE(reader.read(1).isNull());
+    EXPECT_LT(threadSeconds() - started, 1.0);
 }
 
 TEST(CacheFilesTest, AFileIsReplacedWholeWithItsTimeAndNothingLeftBeside)
