@@ -666,6 +666,188 @@ TEST_F(ImageLoaderTest, LocalFilesAreReadAndDecodedOffTheMainThread)
     EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(saved)));
 }
 
+namespace {
+
+// A server of the test's own on loopback: each path answered with the bytes given for it (any
+// other with 404), one request a connection.
+class PictureServer {
+public:
+    explicit PictureServer(QHash<QByteArray, QByteArray> pictures) : pictures_(std::move(pictures))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                    *request += socket->readAll();
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    const QByteArray path = request->split(' ').value(1);
+                    ++asked_[path];
+                    const auto found = pictures_.constFind(path);
+                    const bool known = found != pictures_.cend();
+                    const QByteArray body = known ? *found : QByteArray();
+                    socket->write(QByteArray(known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                                  "Content-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url(const char* path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path)));
+    }
+    int asked(const char* path) const { return asked_.value(path); }
+
+private:
+    QTcpServer server_;
+    QHash<QByteArray, QByteArray> pictures_;
+    QHash<QByteArray, int> asked_;
+};
+
+QByteArray png(const QImage& image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    return buffer.data();
+}
+
+// Fifty thousand scans over a megapixel, 600 KB: most of a minute to decode without a limit.
+QByteArray manyScans(bool grey)
+{
+    using picturetest::flat;
+    return picturetest::withScans(
+        picturetest::jpeg(flat(1024, 1024, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32), true), 50000);
+}
+
+}  // namespace
+
+TEST_F(ImageLoaderTest, PicturesPastTheDecodingBoundsFailAsBrokenOnesAndAreCachedNowhere)
+{
+    using picturetest::announcing;
+    // 2100 x 2100, four and a half megapixels: a PNG is decoded whole before it is reduced.
+    const QByteArray largePng = png(picturetest::flat(2100, 2100));
+    PictureServer hostile({
+        {"/scans.jpg", manyScans(false)},
+        {"/grey-scans.jpg", manyScans(true)},
+        {"/huge.jpg", announcing(60000, 60000)},
+        {"/huge-grey.jpg", announcing(60000, 60000, true)},
+        {"/large-grey.jpg", announcing(9000, 9000, true)},
+        {"/large.png", largePng},
+        {"/large-whole.png", largePng},
+    });
+    const struct {
+        const char* name;
+        const char* path;
+        bool row;  // shown as a row's picture, 100 x 85 points; otherwise whole
+    } cases[] = {
+        {"50,000 scans", "/scans.jpg", false},
+        {"50,000 scans of a grey picture, for Qt's reader", "/grey-scans.jpg", true},
+        {"60,000 x 60,000 in a few hundred bytes, for a row", "/huge.jpg", true},
+        {"60,000 x 60,000 grey, for Qt's reader, for a row", "/huge-grey.jpg", true},
+        // 81 megapixels: within what Qt's reader would allocate by itself.
+        {"9,000 x 9,000 grey, for Qt's reader, whole", "/large-grey.jpg", false},
+        {"four and a half megapixels of PNG for a row", "/large.png", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUrl address = hostile.url(c.path);
+        auto view = c.row ? rowPicture() : std::make_unique<ImageView>(QRectF(0, 0, 100, 85));
+        Outcome out;
+        {
+            const picturetest::LargestAllocation watch;
+            kit::setImageWithURL(view.get(), address, placeholder(), 0, nullptr, record(out));
+            ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+            // The download, not the pixels it announces.
+            if (picturetest::LargestAllocation::available()) {
+                EXPECT_LT(watch.bytes(), 16 << 20);
+            }
+        }
+        ASSERT_TRUE(out.error.has_value());
+        EXPECT_EQ(out.error->code, ImageLoader::CannotDecodeContentData);
+        EXPECT_EQ(view->image().size(), QSizeF(10, 10));
+        diskDone();
+        EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(address)));
+        EXPECT_TRUE(loader().imageFromMemoryCache(address).isNull());
+        // Nor kept in memory at the size it was shown: tried again, it is downloaded again.
+        Outcome again;
+        kit::setImageWithURL(view.get(), address, placeholder(), ImageLoader::RetryFailed, nullptr, record(again));
+        ASSERT_TRUE(pumpUntil([&] { return again.done(); }));
+        EXPECT_EQ(again.error ? again.error->code : 0, ImageLoader::CannotDecodeContentData);
+        EXPECT_EQ(hostile.asked(c.path), 2);
+    }
+
+    // The same PNG shown whole is a picture like any other.
+    ImageView whole(QRectF(0, 0, 100, 85));
+    Outcome out;
+    kit::setImageWithURL(&whole, hostile.url("/large-whole.png"), placeholder(), 0, nullptr, record(out));
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_FALSE(out.error.has_value());
+    EXPECT_EQ(whole.image().size(), QSizeF(2100, 2100));
+}
+
+TEST_F(ImageLoaderTest, HostilePicturesHoldUpNeitherOtherPicturesNorTheSharedPool)
+{
+    // Every thread of Qt's shared pool, which Qt's own drawing waits on, is held until the end:
+    // pictures decode on kit's own threads, so they load all the same.
+    QThreadPool* shared = QThreadPool::globalInstance();
+    QSemaphore holding;
+    QSemaphore release;
+    struct Releaser {
+        QSemaphore& release;
+        int threads;
+        ~Releaser()
+        {
+            release.release(threads);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    } releaser{release, shared->maxThreadCount()};
+    for (int i = 0; i < releaser.threads; ++i) {
+        shared->start([&] {
+            holding.release();
+            release.acquire();
+        });
+    }
+    holding.acquire(releaser.threads);
+
+    // Ten hostile pictures, as ten rows of a list might ask for, among pictures from the server.
+    QHash<QByteArray, QByteArray> pictures;
+    const QByteArray scans[] = {manyScans(false), manyScans(true)};
+    const QByteArray huge[] = {picturetest::announcing(60000, 60000), picturetest::announcing(60000, 60000, true)};
+    for (int i = 0; i < 5; ++i) {
+        pictures.insert("/scans-" + QByteArray::number(i) + ".jpg", scans[i % 2]);
+        pictures.insert("/huge-" + QByteArray::number(i) + ".jpg", huge[i % 2]);
+    }
+    PictureServer hostile(pictures);
+    std::vector<std::unique_ptr<ImageView>> views;
+    std::vector<Outcome> refused(pictures.size());
+    std::vector<Outcome> loaded(6);
+    int next = 0;
+    for (auto i = pictures.cbegin(); i != pictures.cend(); ++i) {
+        views.push_back(rowPicture());
+        kit::setImageWithURL(views.back().get(), hostile.url(i.key().constData()), placeholder(), 0, nullptr,
+                             record(refused[next++]));
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        views.push_back(rowPicture());
+        kit::setImageWithURL(views.back().get(), url(QStringLiteral("upload/house/%1_small.jpg").arg(13 + i)),
+                             placeholder(), 0, nullptr, record(loaded[i]));
+    }
+    const auto done = [](const std::vector<Outcome>& outcomes) {
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done(); });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return done(refused) && done(loaded); }, 60000));
+    for (const Outcome& out : refused)
+        EXPECT_EQ(out.error ? out.error->code : 0, ImageLoader::CannotDecodeContentData);
+    for (const Outcome& out : loaded) {
+        EXPECT_FALSE(out.error.has_value());
+        EXPECT_FALSE(out.image.isNull());
+    }
+}
+
 // Whatever a picture's server does, its download ends once, within its deadline, and gives its
 // place to the next picture: two hostile downloads fill both places, and a good picture asked
 // for after them still arrives.
@@ -736,188 +918,5 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
             EXPECT_EQ(out->error->code, c.code) << out->error->localizedDescription.toStdString();
         }
         EXPECT_EQ(a.image().size(), QSizeF(10, 10));
-
-        namespace {
-
-        // A server of the test's own on loopback: each path answered with the bytes given for it (any
-        // other with 404), one request a connection.
-        class PictureServer {
-        public:
-            explicit PictureServer(QHash<QByteArray, QByteArray> pictures) : pictures_(std::move(pictures))
-            {
-                EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
-                QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-                    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                        auto request = std::make_shared<QByteArray>();
-                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                            *request += socket->readAll();
-                            if (!request->contains("\r\n\r\n"))
-                                return;
-                            const QByteArray path = request->split(' ').value(1);
-                            ++asked_[path];
-                            const auto found = pictures_.constFind(path);
-                            const bool known = found != pictures_.cend();
-                            const QByteArray body = known ? *found : QByteArray();
-                            socket->write(QByteArray(known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                                          "Content-Length: " + QByteArray::number(body.size()) +
-                                          "\r\nConnection: close\r\n\r\n" + body);
-                            socket->disconnectFromHost();
-                        });
-                    }
-                });
-            }
-            QUrl url(const char* path) const
-            {
-                return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path)));
-            }
-            int asked(const char* path) const { return asked_.value(path); }
-
-        private:
-            QTcpServer server_;
-            QHash<QByteArray, QByteArray> pictures_;
-            QHash<QByteArray, int> asked_;
-        };
-
-        QByteArray png(const QImage& image)
-        {
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            EXPECT_TRUE(image.save(&buffer, "PNG"));
-            return buffer.data();
-        }
-
-        // Fifty thousand scans over a megapixel, 600 KB: most of a minute to decode without a limit.
-        QByteArray manyScans(bool grey)
-        {
-            using picturetest::flat;
-            return picturetest::withScans(
-                picturetest::jpeg(flat(1024, 1024, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32), true),
-                50000);
-        }
-
-        }  // namespace
-
-        TEST_F(ImageLoaderTest, PicturesPastTheDecodingBoundsFailAsBrokenOnesAndAreCachedNowhere)
-        {
-            using picturetest::announcing;
-            // 2100 x 2100, four and a half megapixels: a PNG is decoded whole before it is reduced.
-            const QByteArray largePng = png(picturetest::flat(2100, 2100));
-            PictureServer hostile({
-                {"/scans.jpg", manyScans(false)},
-                {"/grey-scans.jpg", manyScans(true)},
-                {"/huge.jpg", announcing(60000, 60000)},
-                {"/huge-grey.jpg", announcing(60000, 60000, true)},
-                {"/large-grey.jpg", announcing(9000, 9000, true)},
-                {"/large.png", largePng},
-                {"/large-whole.png", largePng},
-            });
-            const struct {
-                const char* name;
-                const char* path;
-                bool row;  // shown as a row's picture, 100 x 85 points; otherwise whole
-            } cases[] = {
-                {"50,000 scans", "/scans.jpg", false},
-                {"50,000 scans of a grey picture, for Qt's reader", "/grey-scans.jpg", true},
-                {"60,000 x 60,000 in a few hundred bytes, for a row", "/huge.jpg", true},
-                {"60,000 x 60,000 grey, for Qt's reader, for a row", "/huge-grey.jpg", true},
-                // 81 megapixels: within what Qt's reader would allocate by itself.
-                {"9,000 x 9,000 grey, for Qt's reader, whole", "/large-grey.jpg", false},
-                {"four and a half megapixels of PNG for a row", "/large.png", true},
-            };
-            for (const auto& c : cases) {
-                SCOPED_TRACE(c.name);
-                const QUrl address = hostile.url(c.path);
-                auto view = c.row ? rowPicture() : std::make_unique<ImageView>(QRectF(0, 0, 100, 85));
-                Outcome out;
-                {
-                    const picturetest::LargestAllocation watch;
-                    kit::setImageWithURL(view.get(), address, placeholder(), 0, nullptr, record(out));
-                    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
-                    // The download, not the pixels it announces.
-                    if (picturetest::LargestAllocation::available()) {
-                        EXPECT_LT(watch.bytes(), 16 << 20);
-                    }
-                }
-                ASSERT_TRUE(out.error.has_value());
-                EXPECT_EQ(out.error->code, ImageLoader::CannotDecodeContentData);
-                EXPECT_EQ(view->image().size(), QSizeF(10, 10));
-                diskDone();
-                EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(address)));
-                EXPECT_TRUE(loader().imageFromMemoryCache(address).isNull());
-                // Nor kept in memory at the size it was shown: tried again, it is downloaded again.
-                Outcome again;
-                kit::setImageWithURL(view.get(), address, placeholder(), ImageLoader::RetryFailed, nullptr,
-                                     record(again));
-                ASSERT_TRUE(pumpUntil([&] { return again.done(); }));
-                EXPECT_EQ(again.error ? again.error->code : 0, ImageLoader::CannotDecodeContentData);
-                EXPECT_EQ(hostile.asked(c.path), 2);
-            }
-
-            // The same PNG shown whole is a picture like any other.
-            ImageView whole(QRectF(0, 0, 100, 85));
-            Outcome out;
-            kit::setImageWithURL(&whole, hostile.url("/large-whole.png"), placeholder(), 0, nullptr, record(out));
-            ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
-            EXPECT_FALSE(out.error.has_value());
-            EXPECT_EQ(whole.image().size(), QSizeF(2100, 2100));
-        }
-
-        TEST_F(ImageLoaderTest, HostilePicturesHoldUpNeitherOtherPicturesNorTheSharedPool)
-        {
-            // Every thread of Qt's shared pool, which Qt's own drawing waits on, is held until the end:
-            // pictures decode on kit's own threads, so they load all the same.
-            QThreadPool* shared = QThreadPool::globalInstance();
-            QSemaphore holding;
-            QSemaphore release;
-            struct Releaser {
-                QSemaphore& release;
-                int threads;
-                ~Releaser()
-                {
-                    release.release(threads);
-                    QThreadPool::globalInstance()->waitForDone();
-                }
-            } releaser{release, shared->maxThreadCount()};
-            for (int i = 0; i < releaser.threads; ++i) {
-                shared->start([&] {
-                    holding.release();
-                    release.acquire();
-                });
-            }
-            holding.acquire(releaser.threads);
-
-            // Ten hostile pictures, as ten rows of a list might ask for, among pictures from the server.
-            QHash<QByteArray, QByteArray> pictures;
-            const QByteArray scans[] = {manyScans(false), manyScans(true)};
-            const QByteArray huge[] = {picturetest::announcing(60000, 60000),
-                                       picturetest::announcing(60000, 60000, true)};
-            for (int i = 0; i < 5; ++i) {
-                pictures.insert("/scans-" + QByteArray::number(i) + ".jpg", scans[i % 2]);
-                pictures.insert("/huge-" + QByteArray::number(i) + ".jpg", huge[i % 2]);
-            }
-            PictureServer hostile(pictures);
-            std::vector<std::unique_ptr<ImageView>> views;
-            std::vector<Outcome> refused(pictures.size());
-            std::vector<Outcome> loaded(6);
-            int next = 0;
-            for (auto i = pictures.cbegin(); i != pictures.cend(); ++i) {
-                views.push_back(rowPicture());
-                kit::setImageWithURL(views.back().get(), hostile.url(i.key().constData()), placeholder(), 0, nullptr,
-                                     record(refused[next++]));
-            }
-            for (std::size_t i = 0; i < loaded.size(); ++i) {
-                views.push_back(rowPicture());
-                kit::setImageWithURL(views.back().get(), url(QStringLiteral("upload/house/%1_small.jpg").arg(13 + i)),
-                                     placeholder(), 0, nullptr, record(loaded[i]));
-            }
-            const auto done = [](const std::vector<Outcome>& outcomes) {
-                return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done(); });
-            };
-            ASSERT_TRUE(pumpUntil([&] { return done(refused) && done(loaded); }, 60000));
-            for (const Outcome& out : refused)
-                EXPECT_EQ(out.error ? out.error->code : 0, ImageLoader::CannotDecodeContentData);
-            for (const Outcome& out : loaded) {
-                EXPECT_FALSE(out.error.has_value());
-                EXPECT_FALSE(out.image.isNull());
-            }
-        }
+    }
+}
