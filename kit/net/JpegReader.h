@@ -43,9 +43,10 @@ public:
     // The most scans a picture may have. Encoders write a handful: libjpeg's progressive script
     // has 10 (6 for grey), the searched scripts of optimising encoders stay under about 20, a
     // baseline picture has one, or one a component. Every scan of a progressive picture goes
-    // over all of the blocks of the components it holds, however few bytes it takes, so a
-    // picture of thousands of scans costs minutes; at this limit, a picture costs a few times
-    // what a real one of the same size does.
+    // over all of the blocks of the components it holds, however few bytes it takes: 50,000
+    // scans of a megapixel took most of a minute. At this limit the same picture takes a
+    // twentieth of a second, half a second when every scan carries data (a real one of its size
+    // takes a few hundredths).
     static constexpr int kMaxScans = 100;
 
     bool canRead() const;
