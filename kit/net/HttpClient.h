@@ -32,20 +32,10 @@ struct HttpResponse {
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     using Success = std::function<void(const HttpResponse&)>;
-    // A transport failure: domain "NSURLErrorDomain", one of the codes below, and for an
+    // A transport failure: domain "NSURLErrorDomain", one of kit::urlerror's codes, and for an
     // answer outside 200..299 its status under "statusCode" in the user information.
     using Failure = std::function<void(const Error&)>;
     static inline const QString kErrorDomain = urlerror::kDomain;
-    enum ErrorCode {
-        Unknown = urlerror::Unknown,
-        BadURL = urlerror::BadURL,
-        TimedOut = urlerror::TimedOut,
-        CannotFindHost = urlerror::CannotFindHost,
-        CannotConnectToHost = urlerror::CannotConnectToHost,
-        NetworkConnectionLost = urlerror::NetworkConnectionLost,
-        BadServerResponse = urlerror::BadServerResponse,
-        ResponseTooLarge = urlerror::ResponseTooLarge,
-    };
 
     // Without a byte moving either way, and for the whole request however the bytes come.
     static constexpr int kTimeoutMilliseconds = 10'000;

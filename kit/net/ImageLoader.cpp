@@ -314,11 +314,11 @@ void ImageLoader::begin(const OperationRef& operation)
     const QString scheme = url.scheme();
     if (!url.isValid() || url.isEmpty() ||
         !((scheme == u"http" || scheme == u"https") ? !url.host().isEmpty() : scheme == u"file")) {
-        finish(operation, QImage(), makeError(BadURL, QStringLiteral("unsupported URL")), ImageCacheType::None);
+        finish(operation, QImage(), makeError(urlerror::BadURL, QStringLiteral("unsupported URL")), ImageCacheType::None);
         return;
     }
     if (!(operation->options_ & RetryFailed) && d_->failed.contains(operation->key_)) {
-        finish(operation, QImage(), makeError(FileDoesNotExist, QStringLiteral("The picture failed to load before.")),
+        finish(operation, QImage(), makeError(urlerror::FileDoesNotExist, QStringLiteral("The picture failed to load before.")),
                ImageCacheType::None);
         return;
     }
@@ -353,8 +353,8 @@ void ImageLoader::readLocalFile(const OperationRef& operation)
             return;
         if (image.isNull()) {
             finish(operation, QImage(),
-                   read ? makeError(CannotDecodeContentData, QStringLiteral("The file is not a picture."))
-                        : makeError(FileDoesNotExist, QStringLiteral("The file could not be read.")),
+                   read ? makeError(urlerror::CannotDecodeContentData, QStringLiteral("The file is not a picture."))
+                        : makeError(urlerror::FileDoesNotExist, QStringLiteral("The file could not be read.")),
                    ImageCacheType::None);
             return;
         }
@@ -527,7 +527,7 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, Ht
         // address that answers with an error or something else than a picture will. A picture
         // cut short is never decoded: partly grey, it would be kept for a week.
         const int code = reply.error->code;
-        const bool passing = code == TimedOut || code == CannotConnectToHost || code == NetworkConnectionLost ||
+        const bool passing = code == urlerror::TimedOut || code == urlerror::CannotConnectToHost || code == urlerror::NetworkConnectionLost ||
             code == urlerror::CannotFindHost;
         fail(download, *reply.error, !passing);
     } else {
@@ -558,7 +558,7 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download,
                           const std::vector<std::pair<QSize, QImage>>& images, const QByteArray& bytes)
 {
     if (images.empty() || images.back().second.isNull()) {
-        fail(download, makeError(CannotDecodeContentData, QStringLiteral("The downloaded data is not a picture.")),
+        fail(download, makeError(urlerror::CannotDecodeContentData, QStringLiteral("The downloaded data is not a picture.")),
              true);
         return;
     }

@@ -52,17 +52,6 @@ public:
     };
     using Options = unsigned;
 
-    enum ErrorCode {
-        Cancelled = urlerror::Cancelled,
-        BadURL = urlerror::BadURL,
-        TimedOut = urlerror::TimedOut,
-        CannotConnectToHost = urlerror::CannotConnectToHost,
-        NetworkConnectionLost = urlerror::NetworkConnectionLost,
-        BadServerResponse = urlerror::BadServerResponse,
-        CannotDecodeContentData = urlerror::CannotDecodeContentData,
-        FileDoesNotExist = urlerror::FileDoesNotExist,  // an address that failed before, asked for without RetryFailed
-        ResponseTooLarge = urlerror::ResponseTooLarge,
-    };
 
     // received and expected bytes; expected is -1 while the server has not said.
     using Progress = std::function<void(qint64 receivedBytes, qint64 expectedBytes)>;

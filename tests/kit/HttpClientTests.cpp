@@ -98,7 +98,7 @@ TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailure)
     post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     EXPECT_EQ(out.failures, 1);
-    EXPECT_EQ(out.error.code, HttpClient::BadServerResponse);
+    EXPECT_EQ(out.error.code, kit::urlerror::BadServerResponse);
     EXPECT_EQ(out.error.userInfo["statusCode"].intValue(), 500);
 }
 
@@ -119,11 +119,11 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnce)
     ASSERT_TRUE(pumpUntil([&] { return down.done() && cut.done() && badUrl.done(); }));
     ASSERT_TRUE(kit::testing::settle());
     EXPECT_EQ(down.failures, 1);
-    EXPECT_EQ(down.error.code, HttpClient::CannotConnectToHost);
+    EXPECT_EQ(down.error.code, kit::urlerror::CannotConnectToHost);
     EXPECT_EQ(cut.failures, 1);
     EXPECT_EQ(cut.successes, 0);
     EXPECT_EQ(badUrl.failures, 1);
-    EXPECT_EQ(badUrl.error.code, HttpClient::BadURL);
+    EXPECT_EQ(badUrl.error.code, kit::urlerror::BadURL);
 }
 
 TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtItsDeadline)
@@ -147,8 +147,8 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
     };
     for (const Case& c :
          {Case{"trickling", QStringLiteral("http://127.0.0.1:%1/app/v1/test").arg(trickling.serverPort()),
-               HttpClient::TimedOut, 1400},
-          Case{"unreachable", QStringLiteral("http://255.255.255.255/app/v1/test"), HttpClient::CannotConnectToHost,
+               kit::urlerror::TimedOut, 1400},
+          Case{"unreachable", QStringLiteral("http://255.255.255.255/app/v1/test"), kit::urlerror::CannotConnectToHost,
                0}}) {
         SCOPED_TRACE(c.name);
         auto client = HttpClient::make();
@@ -181,6 +181,6 @@ TEST_F(HttpClientTest, GivesUpAfterTenSeconds)
     post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 20000));
     EXPECT_EQ(out.failures, 1);
-    EXPECT_EQ(out.error.code, HttpClient::TimedOut);
+    EXPECT_EQ(out.error.code, kit::urlerror::TimedOut);
     EXPECT_GE(timer.elapsed(), 9500);
 }

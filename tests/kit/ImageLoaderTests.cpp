@@ -343,14 +343,14 @@ TEST_F(ImageLoaderTest, RepliesThatAreNotPicturesFailCleanly)
     };
     const Case cases[] = {
         {"html page", SampleServer::Fault::NotJson, QStringLiteral("upload/house/8_small.jpg"),
-         ImageLoader::CannotDecodeContentData, true},
+         kit::urlerror::CannotDecodeContentData, true},
         {"empty body", SampleServer::Fault::EmptyBody, QStringLiteral("upload/house/9_small.jpg"),
-         ImageLoader::CannotDecodeContentData, true},
+         kit::urlerror::CannotDecodeContentData, true},
         {"status 500", SampleServer::Fault::Status500, QStringLiteral("upload/house/10_small.jpg"),
-         ImageLoader::BadServerResponse, true},
+         kit::urlerror::BadServerResponse, true},
         {"cut reply", SampleServer::Fault::CloseMidReply, QStringLiteral("upload/house/11_small.jpg"),
-         ImageLoader::NetworkConnectionLost, false},
-        {"missing picture", std::nullopt, QStringLiteral("upload/house/999_small.jpg"), ImageLoader::BadServerResponse,
+         kit::urlerror::NetworkConnectionLost, false},
+        {"missing picture", std::nullopt, QStringLiteral("upload/house/999_small.jpg"), kit::urlerror::BadServerResponse,
          true},
     };
     for (const Case& c : cases) {
@@ -373,7 +373,7 @@ TEST_F(ImageLoaderTest, RepliesThatAreNotPicturesFailCleanly)
         kit::setImageWithURL(&view, url(c.path), placeholder(), 0, nullptr, record(plain));
         if (c.remembered) {
             EXPECT_EQ(plain.calls, 1);
-            EXPECT_EQ(plain.error ? plain.error->code : 0, ImageLoader::FileDoesNotExist);
+            EXPECT_EQ(plain.error ? plain.error->code : 0, kit::urlerror::FileDoesNotExist);
         } else {
             ASSERT_TRUE(pumpUntil([&] { return plain.done(); }));
             EXPECT_FALSE(plain.error.has_value());
@@ -402,7 +402,7 @@ TEST_F(ImageLoaderTest, ASilentServerTimesOutAndMayBeTriedAgain)
                             });
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 10000));
     ASSERT_TRUE(out.error.has_value());
-    EXPECT_EQ(out.error->code, ImageLoader::TimedOut);
+    EXPECT_EQ(out.error->code, kit::urlerror::TimedOut);
     EXPECT_LT(timer.elapsed(), 3500);
 
     // A time-out says nothing about the address: the next plain load goes out again.
@@ -447,7 +447,7 @@ TEST_F(ImageLoaderTest, AHugeReplyIsAbandoned)
         kit::setImageWithURL(&view, QUrl(root + QLatin1String(name)), placeholder(), 0, nullptr, record(out));
         ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 30000));
         ASSERT_TRUE(out.error.has_value());
-        EXPECT_EQ(out.error->code, ImageLoader::ResponseTooLarge);
+        EXPECT_EQ(out.error->code, kit::urlerror::ResponseTooLarge);
         EXPECT_EQ(view.image().size(), QSizeF(10, 10));
         EXPECT_LT(sent, 64 * 1024 * 1024);
     }
@@ -485,7 +485,7 @@ TEST_F(ImageLoaderTest, AddressesThatCannotBeLoadedAreRefusedAtOnce)
         Outcome out;
         kit::setImageWithURL(&view, bad, placeholder(), 0, nullptr, record(out));
         EXPECT_EQ(out.calls, 1);
-        EXPECT_EQ(out.error ? out.error->code : 0, ImageLoader::BadURL);
+        EXPECT_EQ(out.error ? out.error->code : 0, kit::urlerror::BadURL);
         EXPECT_EQ(view.image().size(), QSizeF(10, 10));
     }
     EXPECT_TRUE(gets().isEmpty());
@@ -633,8 +633,8 @@ TEST_F(ImageLoaderTest, LocalFilesAreReadAndDecodedOffTheMainThread)
         QUrl url;
         int code;
     };
-    for (const Case& c : {Case{"missing", saved, ImageLoader::FileDoesNotExist},
-                          Case{"not a picture", text, ImageLoader::CannotDecodeContentData}}) {
+    for (const Case& c : {Case{"missing", saved, kit::urlerror::FileDoesNotExist},
+                          Case{"not a picture", text, kit::urlerror::CannotDecodeContentData}}) {
         SCOPED_TRACE(c.name);
         auto view = rowPicture();
         Outcome out;
@@ -767,7 +767,7 @@ TEST_F(ImageLoaderTest, PicturesPastTheDecodingBoundsFailAsBrokenOnesAndAreCache
             }
         }
         ASSERT_TRUE(out.error.has_value());
-        EXPECT_EQ(out.error->code, ImageLoader::CannotDecodeContentData);
+        EXPECT_EQ(out.error->code, kit::urlerror::CannotDecodeContentData);
         EXPECT_EQ(view->image().size(), QSizeF(10, 10));
         diskDone();
         EXPECT_FALSE(QFileInfo::exists(loader().diskCachePath(address)));
@@ -776,7 +776,7 @@ TEST_F(ImageLoaderTest, PicturesPastTheDecodingBoundsFailAsBrokenOnesAndAreCache
         Outcome again;
         kit::setImageWithURL(view.get(), address, placeholder(), ImageLoader::RetryFailed, nullptr, record(again));
         ASSERT_TRUE(pumpUntil([&] { return again.done(); }));
-        EXPECT_EQ(again.error ? again.error->code : 0, ImageLoader::CannotDecodeContentData);
+        EXPECT_EQ(again.error ? again.error->code : 0, kit::urlerror::CannotDecodeContentData);
         EXPECT_EQ(hostile.asked(c.path), 2);
     }
 
@@ -841,7 +841,7 @@ TEST_F(ImageLoaderTest, HostilePicturesHoldUpNeitherOtherPicturesNorTheSharedPoo
     };
     ASSERT_TRUE(pumpUntil([&] { return done(refused) && done(loaded); }, 60000));
     for (const Outcome& out : refused)
-        EXPECT_EQ(out.error ? out.error->code : 0, ImageLoader::CannotDecodeContentData);
+        EXPECT_EQ(out.error ? out.error->code : 0, kit::urlerror::CannotDecodeContentData);
     for (const Outcome& out : loaded) {
         EXPECT_FALSE(out.error.has_value());
         EXPECT_FALSE(out.image.isNull());
@@ -891,11 +891,11 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
         int code;
     };
     const std::vector<Case> cases = {
-        {"unreachable", QStringLiteral("http://255.255.255.255/a.jpg"), ImageLoader::CannotConnectToHost},
-        {"refused", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(refusedPort), ImageLoader::CannotConnectToHost},
-        {"silent", root + "/mute.jpg", ImageLoader::TimedOut},
-        {"trickling", root + "/slow.jpg", ImageLoader::TimedOut},
-        {"a 204 that says chunked", root + "/empty.jpg", ImageLoader::CannotDecodeContentData},
+        {"unreachable", QStringLiteral("http://255.255.255.255/a.jpg"), kit::urlerror::CannotConnectToHost},
+        {"refused", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(refusedPort), kit::urlerror::CannotConnectToHost},
+        {"silent", root + "/mute.jpg", kit::urlerror::TimedOut},
+        {"trickling", root + "/slow.jpg", kit::urlerror::TimedOut},
+        {"a 204 that says chunked", root + "/empty.jpg", kit::urlerror::CannotDecodeContentData},
         {"a redirect loop", root + "/loop", kit::urlerror::HTTPTooManyRedirects},
     };
     int round = 0;

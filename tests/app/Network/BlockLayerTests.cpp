@@ -76,7 +76,7 @@ TEST_F(BlockLayer, EveryFailureIsShownAndCarriesItsError)
         {Fault::NotJson, QString::fromUtf8("数据异常"), BlackGlobalRequest::kJsonErrorDomain, 998, false},
         {Fault::JsonList, QString::fromUtf8("数据异常"), BlackGlobalRequest::kJsonErrorDomain, 998, false},
         {Fault::Status500, QString::fromUtf8("网络出错"), kit::HttpClient::kErrorDomain,
-         kit::HttpClient::BadServerResponse, false},
+         kit::urlerror::BadServerResponse, false},
         {Fault::CloseMidReply, QString::fromUtf8("网络出错"), kit::HttpClient::kErrorDomain, 0, false},
     };
     for (const Row& row : rows) {
@@ -168,7 +168,7 @@ TEST_F(BlockLayer, ASlowServerShowsNetworkErrorWithTheTransportError)
     BlackGlobalRequest::postRedPacketMessageListWithPageIndex(1, 10, c.block());
     ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }, 20000));
     ASSERT_TRUE(c.error.has_value());
-    EXPECT_EQ(c.error->code, kit::HttpClient::TimedOut);
+    EXPECT_EQ(c.error->code, kit::urlerror::TimedOut);
     EXPECT_TRUE(c.reply.isAbsent());
     EXPECT_EQ(StatusHUD::history().back().text, QString::fromUtf8("网络出错"));
 }
@@ -188,7 +188,7 @@ TEST_F(BlockLayer, AServerThatIsDownShowsNetworkErrorOnce)
     EXPECT_TRUE(kit::testing::settle());
     EXPECT_EQ(c.calls, 1);
     ASSERT_TRUE(c.error.has_value());
-    EXPECT_EQ(c.error->code, kit::HttpClient::CannotConnectToHost);
+    EXPECT_EQ(c.error->code, kit::urlerror::CannotConnectToHost);
     EXPECT_TRUE(c.reply.isAbsent());
     ASSERT_EQ(StatusHUD::history().size(), 1u);
     EXPECT_EQ(StatusHUD::history().back().text, QString::fromUtf8("网络出错"));
