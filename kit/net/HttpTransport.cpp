@@ -220,7 +220,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<HttpTransportTransfer*>(user);
     transfer->lastActivityMs = nowMs();
-    const qint64 bytes = static_cast<qint64>(size * count);
+    const auto bytes = static_cast<qint64>(size) * static_cast<qint64>(count);
     long status = 0;
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     if ((status < 200 || status > 299) && !transfer->request.keepsFailureBody) {
