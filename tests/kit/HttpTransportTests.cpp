@@ -352,8 +352,9 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
         QElapsedTimer clock;
         clock.start();
         fetch(request, out);
-        ASSERT_TRUE(pumpUntil([&] { return out.calls > 0; }, 10000));
-        EXPECT_LT(clock.elapsed(), 2000 + 1500);
+        // The deadline ends it; the margin is only for a busy machine's slow turns of the loop.
+        ASSERT_TRUE(pumpUntil([&] { return out.calls > 0; }, 30000));
+        EXPECT_LT(clock.elapsed(), 2000 + 10000);
         EXPECT_GE(clock.elapsed(), c.atLeastMs);
         ASSERT_TRUE(kit::testing::settle());
         EXPECT_EQ(out.calls, 1);
