@@ -314,11 +314,13 @@ void ImageLoader::begin(const OperationRef& operation)
     const QString scheme = url.scheme();
     if (!url.isValid() || url.isEmpty() ||
         !((scheme == u"http" || scheme == u"https") ? !url.host().isEmpty() : scheme == u"file")) {
-        finish(operation, QImage(), makeError(urlerror::BadURL, QStringLiteral("unsupported URL")), ImageCacheType::None);
+        finish(operation, QImage(), makeError(urlerror::BadURL, QStringLiteral("unsupported URL")),
+               ImageCacheType::None);
         return;
     }
     if (!(operation->options_ & RetryFailed) && d_->failed.contains(operation->key_)) {
-        finish(operation, QImage(), makeError(urlerror::FileDoesNotExist, QStringLiteral("The picture failed to load before.")),
+        finish(operation, QImage(),
+               makeError(urlerror::FileDoesNotExist, QStringLiteral("The picture failed to load before.")),
                ImageCacheType::None);
         return;
     }
@@ -527,8 +529,8 @@ void ImageLoader::downloadFinished(const std::shared_ptr<Download>& download, Ht
         // address that answers with an error or something else than a picture will. A picture
         // cut short is never decoded: partly grey, it would be kept for a week.
         const int code = reply.error->code;
-        const bool passing = code == urlerror::TimedOut || code == urlerror::CannotConnectToHost || code == urlerror::NetworkConnectionLost ||
-            code == urlerror::CannotFindHost;
+        const bool passing = code == urlerror::TimedOut || code == urlerror::CannotConnectToHost ||
+            code == urlerror::NetworkConnectionLost || code == urlerror::CannotFindHost;
         fail(download, *reply.error, !passing);
     } else {
         download->phase = Download::Phase::Decoding;
@@ -558,7 +560,8 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download,
                           const std::vector<std::pair<QSize, QImage>>& images, const QByteArray& bytes)
 {
     if (images.empty() || images.back().second.isNull()) {
-        fail(download, makeError(urlerror::CannotDecodeContentData, QStringLiteral("The downloaded data is not a picture.")),
+        fail(download,
+             makeError(urlerror::CannotDecodeContentData, QStringLiteral("The downloaded data is not a picture.")),
              true);
         return;
     }

@@ -52,7 +52,6 @@ public:
     };
     using Options = unsigned;
 
-
     // received and expected bytes; expected is -1 while the server has not said.
     using Progress = std::function<void(qint64 receivedBytes, qint64 expectedBytes)>;
     // The picture, or a null image and the error.

@@ -350,8 +350,8 @@ TEST_F(ImageLoaderTest, RepliesThatAreNotPicturesFailCleanly)
          kit::urlerror::BadServerResponse, true},
         {"cut reply", SampleServer::Fault::CloseMidReply, QStringLiteral("upload/house/11_small.jpg"),
          kit::urlerror::NetworkConnectionLost, false},
-        {"missing picture", std::nullopt, QStringLiteral("upload/house/999_small.jpg"), kit::urlerror::BadServerResponse,
-         true},
+        {"missing picture", std::nullopt, QStringLiteral("upload/house/999_small.jpg"),
+         kit::urlerror::BadServerResponse, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
