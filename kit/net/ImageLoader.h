@@ -22,10 +22,9 @@ enum class ImageCacheType { None, Disk, Memory };
 
 // Pictures by address, for image views and prefetching: a memory cache and a disk cache
 // (Caches/images, one file per address holding the bytes as downloaded) that keep a picture
-// for a week on the process clock, downloads that give up after 15 seconds without data or 60
-// in all (over the shared HttpTransport), at
-// most two at a time (the rest wait, low-priority ones behind the others), and one download per
-// address however many callers want it.
+// for a week on the process clock, downloads over the shared HttpTransport that give up after
+// 15 seconds without data or 60 in all, at most two at a time (the rest wait, low-priority ones
+// behind the others), and one download per address however many callers want it.
 //
 // Everything is called and reported on the main thread. A picture already in memory is
 // reported before load() returns, so a caller can tell it had the picture at hand; anything
