@@ -2,6 +2,7 @@
 
 #include "AppConfig.h"
 #include "ChosenCity.h"
+#include "CityDatabase.h"
 #include "AppStyle.h"
 #include "QVNavigationController.h"
 #include "QVRootViewController.h"
@@ -417,12 +418,7 @@ void AppDelegate::getCityListWithStatus(bool, const kit::Value& result)
         kit::log(QStringLiteral("city list: nothing to write; the city data stays as it was"));
         return;
     }
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    const kit::Value copy = rows.mutableDeepCopy();
-    kit::dispatch::background([weak, copy] {
-        if (auto self = weak.lock())
-            self->saveCityToSqlite(copy);
-    });
+    saveCityToSqlite(rows);
 }
 
 void AppDelegate::saveCityToSqlite(const kit::Value& rows)
@@ -434,15 +430,28 @@ void AppDelegate::saveCityToSqlite(const kit::Value& rows)
             kit::stringWithFormat(QStringLiteral("%i"), {row[QStringLiteral("pid")].intValue()}),
             row[QStringLiteral("cityname")].toString(), row[QStringLiteral("citysort")].description()));
     }
-    // The whole list replaces the old one in one transaction: a failure keeps the old list.
-    if (!WebsitemanagementDao().replaceWebsitemanagementAll(cities)) {
-        kit::log(QStringLiteral("city list: could not be written; the city data stays as it was"));
-        return;
-    }
-    bindRegionID();
+    // Written and read on the city database's queue; the main thread hears what was found.
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    CityDatabase::queue().read(
+        [cities = std::move(cities)]() -> std::optional<LocatedCity> {
+            // The whole list replaces the old one in one transaction: a failure keeps the old list.
+            if (!WebsitemanagementDao().replaceWebsitemanagementAll(cities))
+                return std::nullopt;
+            return locateCity();
+        },
+        [weak](const std::optional<LocatedCity>& found) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!found) {
+                kit::log(QStringLiteral("city list: could not be written; the city data stays as it was"));
+                return;
+            }
+            self->bindRegionID(*found);
+        });
 }
 
-void AppDelegate::bindRegionID()
+AppDelegate::LocatedCity AppDelegate::locateCity()
 {
     QString city =
         UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)[QStringLiteral("City")]
@@ -450,24 +459,27 @@ void AppDelegate::bindRegionID()
     city.remove(QStringLiteral("市"));
     city.remove(QStringLiteral("自治区"));
     city.remove(QStringLiteral("区"));
-    const std::vector<Websitemanagement> rows = WebsitemanagementDao().selectSitysWithSite();
+    LocatedCity found;
+    found.cities = WebsitemanagementDao().selectSitysWithSite();
+    // The last matching row wins; an empty name matches nothing (no prefix is "").
+    for (const Websitemanagement& row : found.cities) {
+        if (!city.isEmpty() && row.cityname.startsWith(city))
+            found.areaid = row.areaid;
+    }
+    if (found.areaid)
+        found.site = ChosenCity::siteOf(*found.areaid);
+    return found;
+}
+
+void AppDelegate::bindRegionID(const LocatedCity& found)
+{
     {
         QMutexLocker lock(&cityMutex_);
-        cityArr_ = rows;
+        cityArr_ = found.cities;
     }
-    // The last matching row wins; an empty name matches nothing (no prefix is "").
-    std::optional<QString> located;
-    for (const Websitemanagement& row : rows) {
-        if (!city.isEmpty() && row.cityname.startsWith(city))
-            located = row.areaid;
-    }
-    if (located)
-        ChosenCity::bind(*located);
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    kit::dispatch::main([weak] {
-        if (auto self = weak.lock())
-            self->initReionData();
-    });
+    if (found.areaid)
+        ChosenCity::bind(*found.areaid, found.site);
+    initReionData();
 }
 
 std::vector<Websitemanagement> AppDelegate::cityArr() const
@@ -483,12 +495,7 @@ void AppDelegate::initReionData()
 
 void AppDelegate::getGetRegion(bool, const kit::Value& result)
 {
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    const kit::Value copy = result.mutableDeepCopy();
-    kit::dispatch::background([weak, copy] {
-        if (auto self = weak.lock())
-            self->insertSqlRegion(copy);
-    });
+    insertSqlRegion(result);
 }
 
 void AppDelegate::insertSqlRegion(const kit::Value& result)
@@ -503,14 +510,16 @@ void AppDelegate::insertSqlRegion(const kit::Value& result)
             row[QStringLiteral("areaid")].description(), row[QStringLiteral("cityid")].description(),
             row[QStringLiteral("aname")].toString(), QString()));
     }
-    if (!WebsitemanagementDao().replaceRegion(districts)) {
-        kit::log(QStringLiteral("districts: could not be written; they stay as they were"));
-        return;
-    }
     std::weak_ptr<AppDelegate> weak = shared_from_this();
-    kit::dispatch::main([weak] {
-        if (auto self = weak.lock())
-            self->initBusinessCircleData();
+    WebsitemanagementDao::replaceRegionInBackground(std::move(districts), [weak](bool ok) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!ok) {
+            kit::log(QStringLiteral("districts: could not be written; they stay as they were"));
+            return;
+        }
+        self->initBusinessCircleData();
     });
 }
 
@@ -543,8 +552,14 @@ void AppDelegate::insertSqlBusiness(const kit::Value& result)
             row[QStringLiteral("areaid")].description(), row[QStringLiteral("id")].description(),
             row[QStringLiteral("name")].toString(), QString()));
     }
-    if (WebsitemanagementDao().replaceBusinessCircle(circles))
-        isLoadFinish = true;
-    else
-        kit::log(QStringLiteral("business circles: could not be written; they stay as they were"));
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    WebsitemanagementDao::replaceBusinessCircleInBackground(std::move(circles), [weak](bool ok) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (ok)
+            self->isLoadFinish = true;
+        else
+            kit::log(QStringLiteral("business circles: could not be written; they stay as they were"));
+    });
 }

@@ -3,6 +3,7 @@
 #include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"
 #include "Network/QVHttpClientDlegate.h"
+#include "Website.h"
 #include "Websitemanagement.h"
 #include "kit/ui/Alert.h"
 #include "kit/services/LocationManager.h"
@@ -12,6 +13,8 @@
 #include <QMutex>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QVRootViewController;
 class QVHttpClient;
@@ -56,8 +59,20 @@ public:
     void showLocatedCity();
     void loadWebsitemanagementBaseData();
     void getCityListWithStatus(bool status, const kit::Value& result) override;
+    // What the chain finds in the city database once the city list is written: the cities with a
+    // site, and the located city among them (the last whose name starts with the located one's),
+    // with its site.
+    struct LocatedCity {
+        std::vector<Websitemanagement> cities;
+        std::optional<QString> areaid;
+        std::optional<Website> site;
+    };
+    // Writes the list and finds the located city on the city database's queue; binds it on the
+    // main thread.
     void saveCityToSqlite(const kit::Value& rows);
-    void bindRegionID();
+    // Reads the city database: a job on its queue.
+    static LocatedCity locateCity();
+    void bindRegionID(const LocatedCity& found);
     void initReionData();
     void getGetRegion(bool status, const kit::Value& result) override;
     void insertSqlRegion(const kit::Value& result);

@@ -6,9 +6,13 @@
 
 namespace ChosenCity {
 
-void bind(const QString& areaid)
+std::optional<Website> siteOf(const QString& areaid)
 {
-    const std::optional<Website> site = WebsiteDao().selectWebsiteWithAreaid(areaid);
+    return WebsiteDao().selectWebsiteWithAreaid(areaid);
+}
+
+void bind(const QString& areaid, const std::optional<Website>& site)
+{
     if (!site)
         kit::log(QStringLiteral("city %1 has no site; its lists are the server's default city").arg(areaid));
     // The code first: a reader between the two writes sees the new code with the old id at

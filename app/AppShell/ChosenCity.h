@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Website.h"
+
 #include <QString>
+
+#include <optional>
 
 // The city the project lists follow. Its area id (`region_id`) picks the districts and business
 // circles of the filter panel; its site code (`websitecode`) picks the projects of the list,
@@ -13,10 +17,14 @@ inline const QString websitecode = QStringLiteral("websitecode");
 
 namespace ChosenCity {
 
-// Stores the city of this area id with the site code the site table gives it (the empty text
-// for a city without a site, which the server answers with its default city). Opens the city
-// database, so any thread may call it.
-void bind(const QString& areaid);
+// The site of this area id in the city database's site table, or nothing. Opens the file: for a
+// job on the city database's queue (CityDatabase::queue), never the main thread.
+std::optional<Website> siteOf(const QString& areaid);
+
+// Stores the city of this area id with the site code of `site`, its row in the site table (the
+// empty text for a city without a site, which the server answers with its default city). Opens
+// no file: the caller has read the site beforehand (siteOf, or the site table it holds).
+void bind(const QString& areaid, const std::optional<Website>& site);
 
 // The chosen city's site code; the empty text while no city is chosen.
 QString siteCode();

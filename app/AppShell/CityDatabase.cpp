@@ -3,9 +3,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 namespace CityDatabase {
 
 QString path()
@@ -18,31 +15,10 @@ QString templatePath()
     return kit::Paths::resources() + u'/' + fileName;
 }
 
-namespace {
-
-// The copy lands under a temporary name and is renamed into place, so a crash mid-copy never
-// leaves a truncated database for the next launch to open.
-bool copyTemplate(const QString& from, const QString& to, QString* error)
+kit::WriteQueue& queue()
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *error = source.errorString();
-        return false;
-    }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        *error = target.errorString();
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || target.write(bytes) != bytes.size() || !target.commit()) {
-        *error = source.error() != QFileDevice::NoError ? source.errorString() : target.errorString();
-        return false;
-    }
-    return true;
+    return kit::WriteQueue::named(fileName);
 }
-
-}  // namespace
 
 const std::vector<kit::SqliteTable>& schema()
 {
@@ -72,9 +48,10 @@ std::unique_ptr<kit::Sqlite> open()
     options.openFailure = kit::SqliteReport::Quiet;
     options.createMissing = [](const QString& target) {
         QString error;
-        if (!copyTemplate(templatePath(), target, &error))
+        if (!kit::copyDatabaseTemplate(templatePath(), target, &error))
             kit::logf(QStringLiteral("拷贝数据库失败 '%@'."), {error});
     };
+    queue().waitForWrites();
     auto db = kit::Sqlite::open(path(), options);
     if (!db)
         kit::log(QStringLiteral("Could not open db."));

@@ -4,7 +4,6 @@
 #include "kit/foundation/Paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using kit::Value;
 
@@ -26,22 +25,6 @@ const std::vector<kit::SqliteTable>& schema()
         {QStringLiteral("b2c_room"), columns("id,pid,roomname,roomid,state"), {}, false},
     };
     return tables;
-}
-
-bool copyResource(const QString& from, const QString& to)
-{
-    QFile source(from);
-    QSaveFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
-        kit::log(QStringLiteral("拷贝失败 %1").arg(source.isOpen() ? target.errorString() : source.errorString()));
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (target.write(bytes) != bytes.size() || !target.commit()) {
-        kit::log(QStringLiteral("拷贝失败 %1").arg(target.errorString()));
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -70,8 +53,12 @@ bool SqliteManagerObject::openLocked()
     kit::Sqlite::Options options;
     options.schema = schema();
     options.createMissing = [](const QString& path) {
-        if (copyResource(kit::Paths::resources() + QStringLiteral("/quvan_house_choose.sqlite"), path))
+        QString error;
+        if (kit::copyDatabaseTemplate(kit::Paths::resources() + QStringLiteral("/quvan_house_choose.sqlite"), path,
+                                      &error))
             kit::log(QStringLiteral("拷贝成功"));
+        else
+            kit::log(QStringLiteral("拷贝失败 %1").arg(error));
     };
     db_ = kit::Sqlite::open(getSqlitePath(), options);
     if (db_)

@@ -9,8 +9,10 @@
 #include <memory>
 
 // The room-choice database of one project (Documents/quvan_house_choose.sqlite, copied from the
-// app's resources on first use): its unit types, buildings, units, floors and rooms. One shared
-// instance keeps its connection open between calls; it is safe from any thread.
+// app's resources on first use with kit::copyDatabaseTemplate): its unit types, buildings, units,
+// floors and rooms. One shared instance keeps its connection open between calls; it is safe from
+// any thread, and its calls (file work, the first one a copy of the template) belong off the main
+// thread.
 //
 // Conditions are dictionaries of column = value: the columns must be columns of the queried
 // table, and the values are bound, never written into the statement.

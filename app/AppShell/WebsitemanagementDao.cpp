@@ -2,7 +2,6 @@
 
 #include "CityDatabase.h"
 
-#include "kit/db/WriteQueue.h"
 #include "kit/foundation/Log.h"
 
 #include <QHash>
@@ -72,16 +71,10 @@ bool replaceCreatedTable(kit::Sqlite& db, const QString& create, const QString& 
     return transaction.commit();
 }
 
-kit::WriteQueue& writes()
-{
-    return kit::WriteQueue::named(CityDatabase::fileName);
-}
-
 }  // namespace
 
 std::unique_ptr<kit::Sqlite> WebsitemanagementDao::openDatabase()
 {
-    writes().waitForWrites();
     return CityDatabase::open();
 }
 
@@ -283,18 +276,26 @@ bool WebsitemanagementDao::replaceBusinessCircle(const std::vector<Websitemanage
 void WebsitemanagementDao::replaceRegionInBackground(std::vector<Websitemanagement> districts,
                                                      std::function<void(bool ok)> done)
 {
-    writes().async([districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); },
-                   std::move(done));
+    CityDatabase::queue().async(
+        [districts = std::move(districts)] { return WebsitemanagementDao().replaceRegion(districts); },
+        std::move(done));
 }
 
 void WebsitemanagementDao::replaceBusinessCircleInBackground(std::vector<Websitemanagement> circles,
                                                              std::function<void(bool ok)> done)
 {
-    writes().async([circles = std::move(circles)] { return WebsitemanagementDao().replaceBusinessCircle(circles); },
-                   std::move(done));
+    CityDatabase::queue().async(
+        [circles = std::move(circles)] { return WebsitemanagementDao().replaceBusinessCircle(circles); },
+        std::move(done));
+}
+
+void WebsitemanagementDao::readRegionsWithBusinessCircles(std::function<void(const kit::Value& districts)> done)
+{
+    CityDatabase::queue().read([] { return WebsitemanagementDao().selectRegionsWithBusinessCircles(); },
+                               std::move(done));
 }
 
 bool WebsitemanagementDao::isWritingInBackground()
 {
-    return writes().isBusy();
+    return CityDatabase::queue().isBusy();
 }

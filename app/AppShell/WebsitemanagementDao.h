@@ -12,8 +12,9 @@
 // The city list, the districts (b2c_area) and the business circles (b2c_BusinessCircle) of the
 // city database. Every operation opens the file, runs its statements and closes it again; the
 // two created tables come into being with their first write. Every opening first waits for the
-// writes queued on the database's worker before it (see the background replacements below), so
-// nothing reads or writes past a write that was asked for earlier.
+// jobs queued on the database's queue before it (CityDatabase::open), so nothing reads or writes
+// past a write that was asked for earlier. The synchronous operations are for jobs on that queue
+// (and tests); the main thread uses the queued ones at the end.
 class WebsitemanagementDao {
 public:
     std::unique_ptr<kit::Sqlite> openDatabase();
@@ -52,13 +53,16 @@ public:
     bool replaceRegion(const std::vector<Websitemanagement>& districts);
     bool replaceBusinessCircle(const std::vector<Websitemanagement>& circles);
 
-    // The same replacements off the main thread: queued on the city database's worker and run
+    // The same replacements off the main thread: queued on the city database's queue and run
     // there in the order asked for, each on a connection of its own. `done` runs on the main
     // thread with the outcome.
     static void replaceRegionInBackground(std::vector<Websitemanagement> districts,
                                           std::function<void(bool ok)> done = {});
     static void replaceBusinessCircleInBackground(std::vector<Websitemanagement> circles,
                                                   std::function<void(bool ok)> done = {});
-    // True while such a write is queued or running.
+    // selectRegionsWithBusinessCircles() on the queue, after the writes asked for before it; `done`
+    // hears the districts on the main thread.
+    static void readRegionsWithBusinessCircles(std::function<void(const kit::Value& districts)> done);
+    // True while a job of the city database's queue is waiting or running.
     static bool isWritingInBackground();
 };

@@ -191,7 +191,17 @@ void BuildingListViewController::viewDidLoad()
 
 void BuildingListViewController::initDataSource()
 {
-    const Value rows = HouseListSQ().readHouseContrastList();
+    // Read on the store's queue, after the changes asked for before (an addition from the search
+    // page announces itself once it is asked for); the list shows when the rows arrive.
+    QPointer<BuildingListViewController> guard(this);
+    HouseListSQ().readHouseContrastList([guard](const Value& rows) {
+        if (guard)
+            guard->showDataSource(rows);
+    });
+}
+
+void BuildingListViewController::showDataSource(const Value& rows)
+{
     dataSource_ = rows.isArray() ? rows : Value::array();
     const bool any = !dataSource_.isEmpty();
     if (_mainTab) {

@@ -81,7 +81,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
+    // Reads the compare list; the rows show when they arrive (showDataSource).
     void initDataSource();
+    void showDataSource(const kit::Value& rows);
     // Ticks the row, or unticks it when a project of the same `hid` is ticked.
     void toggleTick(const kit::Value& row);
     void updateDataSource(const kit::Value& row);

@@ -1393,7 +1393,6 @@ void HouseDetailViewController::createBottomView(int kind)
         compareButton->setTitle(QStringLiteral("  对比"));
         compareButton->setImage(kit::Image::named(QStringLiteral("lou")));
         compareButton->setTitleColor(AppStyle::Colour::projectBarTitle);
-        const int count = static_cast<int>(HouseListSQ().readHouseContrastList().count());
         auto* badge = new kit::Label(QRectF(w + 20 + w - 17, 7, 15, 15));
         badge->setCornerRadius(7.5);
         badge->setClipsToBounds(true);
@@ -1401,10 +1400,17 @@ void HouseDetailViewController::createBottomView(int kind)
         badge->setTextColor(AppStyle::Colour::white);
         badge->setFont(kit::Font::system(13));
         badge->setTextAlignment(Qt::AlignCenter);
-        badge->setText(QString::number(count));
-        badge->setHidden(count == 0);
+        // Hidden until the compare list's length arrives from its store.
+        badge->setHidden(true);
         bar->addSubview(badge);
         contrastLabel_ = badge;
+        QPointer<kit::Label> shown(badge);
+        HouseListSQ().readHouseContrastList([shown](const Value& rows) {
+            if (!shown)
+                return;
+            shown->setText(QString::number(rows.count()));
+            shown->setHidden(rows.count() == 0);
+        });
         call(QRectF(2 * w + 30, 5, w, 34), QStringLiteral("btn2"), QStringLiteral("看房车"), -8,
              &HouseDetailViewController::freeCar);
         call(QRectF(3 * w + 40, 5, w, 34), QStringLiteral("btn3"), QStringLiteral("售楼处"), -8,
@@ -1542,43 +1548,49 @@ void HouseDetailViewController::addCompare(kit::Button*)
 {
     if (contrastLabel_)
         contrastLabel_->setHidden(false);
-    HouseListSQ store;
-    const Value rows = store.readHouseContrastList();
-    for (const Value& row : rows.elements()) {
-        if (text(row[QStringLiteral("hid")]) == hid_) {
+    // Nothing to add before the project has loaded; the store still says whether it is listed.
+    const Value summary = buildingDic();
+    Value copy;
+    if (summary.isDictionary()) {
+        copy = summary.mutableDeepCopy();
+        const std::pair<const char*, const char*> renames[] = {
+            {"area", "areaname"}, {"pic", "imgurl"}, {"housename", "name"}, {"houseid", "hid"}};
+        for (const auto& [from, to] : renames)
+            if (summary.contains(QString::fromLatin1(from)))
+                copy.set(QString::fromLatin1(to), summary[QString::fromLatin1(from)]);
+        if (summary.contains(QStringLiteral("price"))) {
+            QString price = kit::stringWithFormat(QStringLiteral("%@"), {summary[QStringLiteral("price")]});
+            const QStringList parts = price.split(u'/');
+            if (parts.size() == 2) {
+                price = kit::stringWithFormat(QStringLiteral("%@元/平"), {parts.at(1)});
+                copy.set(QStringLiteral("price"), price);
+            }
+            copy.set(QStringLiteral("averageprice"), price);
+        }
+        if (text(copy[QStringLiteral("hid")]).isEmpty())
+            copy.set(QStringLiteral("hid"), hid_);
+    }
+    // The check and the addition are one job of the compare list's store, so a second tap
+    // before the first is written finds the project listed.
+    QPointer<HouseDetailViewController> guard(this);
+    const bool loaded = copy.isDictionary();
+    HouseListSQ().addToContrastList(hid_, copy, [guard, loaded](const HouseListSQ::ContrastAddition& outcome) {
+        if (!guard)
+            return;
+        if (outcome.listedBefore) {
             kit::StatusHUD::showSuccessWithStatus(QStringLiteral("已添加"));
             return;
         }
-    }
-    const Value summary = buildingDic();
-    if (!summary.isDictionary()) {
-        // Nothing to add before the project has loaded.
-        kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
-        if (contrastLabel_)
-            contrastLabel_->setHidden(rows.count() == 0);
-        return;
-    }
-    Value copy = summary.mutableDeepCopy();
-    const std::pair<const char*, const char*> renames[] = {
-        {"area", "areaname"}, {"pic", "imgurl"}, {"housename", "name"}, {"houseid", "hid"}};
-    for (const auto& [from, to] : renames)
-        if (summary.contains(QString::fromLatin1(from)))
-            copy.set(QString::fromLatin1(to), summary[QString::fromLatin1(from)]);
-    if (summary.contains(QStringLiteral("price"))) {
-        QString price = kit::stringWithFormat(QStringLiteral("%@"), {summary[QStringLiteral("price")]});
-        const QStringList parts = price.split(u'/');
-        if (parts.size() == 2) {
-            price = kit::stringWithFormat(QStringLiteral("%@元/平"), {parts.at(1)});
-            copy.set(QStringLiteral("price"), price);
+        if (!loaded) {
+            kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
+            if (guard->contrastLabel_)
+                guard->contrastLabel_->setHidden(outcome.count == 0);
+            return;
         }
-        copy.set(QStringLiteral("averageprice"), price);
-    }
-    if (text(copy[QStringLiteral("hid")]).isEmpty())
-        copy.set(QStringLiteral("hid"), hid_);
-    store.saveHouseList(copy, 1);
-    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("成功添加"));
-    if (contrastLabel_)
-        contrastLabel_->setText(QString::number(rows.count() + 1));
+        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("成功添加"));
+        if (guard->contrastLabel_)
+            guard->contrastLabel_->setText(QString::number(outcome.count));
+    });
 }
 
 void HouseDetailViewController::calculate(kit::Button*)

@@ -4,46 +4,14 @@
 
 namespace ProjectSummaries {
 
-namespace {
-
-QString hidOf(const kit::Value& row)
+void recordInHistory(const ProjectSummary& row, std::function<void(bool ok)> done)
 {
-    const kit::Value hid = row["hid"];
-    return hid.isString() ? hid.toString() : (hid.isNothing() ? QString() : hid.description());
+    HouseListSQ().recordInHistory(row, HouseListSQ::EarlierEntry::MovesToFront, kHistoryLimit, std::move(done));
 }
 
-// Drops the oldest entries past the limit. The history is read newest first.
-void trim(HouseListSQ& store)
+void recordInHistoryIfAbsent(const ProjectSummary& row, std::function<void(bool ok)> done)
 {
-    const kit::Value history = store.readHouseHistoryList();
-    for (qsizetype i = history.count() - 1; i >= kHistoryLimit; --i)
-        store.deleteHistory(hidOf(history.at(i)));
-}
-
-}  // namespace
-
-void recordInHistory(const ProjectSummary& row)
-{
-    HouseListSQ store;
-    const QString hid = hidOf(row);
-    for (const kit::Value& entry : store.readHouseHistoryList().elements()) {
-        if (hidOf(entry) == hid)
-            store.deleteHistory(hid);
-    }
-    store.saveHouseList(row, HouseListSQ::HistoryList);
-    trim(store);
-}
-
-void recordInHistoryIfAbsent(const ProjectSummary& row)
-{
-    HouseListSQ store;
-    const QString hid = hidOf(row);
-    for (const kit::Value& entry : store.readHouseHistoryList().elements()) {
-        if (hidOf(entry) == hid)
-            return;
-    }
-    store.saveHouseList(row, HouseListSQ::HistoryList);
-    trim(store);
+    HouseListSQ().recordInHistory(row, HouseListSQ::EarlierEntry::Stays, kHistoryLimit, std::move(done));
 }
 
 }  // namespace ProjectSummaries

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The kind code `htype` of a project. Requests carry it as text ("1", "2", "3"); replies as a
 // number or a text, read by its integer value.
 enum ProjectKind : int {
@@ -24,8 +26,10 @@ inline constexpr int kHistoryLimit = 20;
 
 // Records a tapped project as the newest history entry: an earlier entry of it goes, and the
 // history is cut to its newest kHistoryLimit entries after the save, however long it had grown.
-void recordInHistory(const ProjectSummary& row);
+// Returns at once: the store does it on its queue, in one transaction, and `done` (optional)
+// hears the outcome on the main thread.
+void recordInHistory(const ProjectSummary& row, std::function<void(bool ok)> done = {});
 // Records the project only when the history does not hold it yet, and keeps the limit.
-void recordInHistoryIfAbsent(const ProjectSummary& row);
+void recordInHistoryIfAbsent(const ProjectSummary& row, std::function<void(bool ok)> done = {});
 
 }  // namespace ProjectSummaries

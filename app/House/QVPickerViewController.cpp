@@ -166,7 +166,23 @@ double QVPickerViewController::columnHeight(qsizetype entries, double cap) const
 
 void QVPickerViewController::initAddressData()
 {
-    addressArr = WebsitemanagementDao().selectRegionsWithBusinessCircles();
+    if (addressRequested_)
+        return;
+    addressRequested_ = true;
+    QPointer<QVPickerViewController> guard(this);
+    WebsitemanagementDao::readRegionsWithBusinessCircles([guard](const kit::Value& districts) {
+        if (!guard)
+            return;
+        guard->addressArr = districts;
+        guard->addressLoaded_ = true;
+        // The column opened before the districts arrived offered "不限" alone; now it lists them.
+        if (DistrictsTable* list = guard->districtsTable.get()) {
+            const QRectF frame = list->view()->frame();
+            list->view()->setFrame(
+                QRectF(frame.topLeft(), QSizeF(frame.width(), guard->columnHeight(districts.count(), kMaxListHeight))));
+            list->setUpDistrictsArr(districts);
+        }
+    });
 }
 
 void QVPickerViewController::createAddressPicker()

@@ -77,8 +77,11 @@ public:
     void createAddPublicRegion(const QRectF& unused);
     void createAddPublicType(const QRectF& unused, const QStringList& data);
 
-    // The district entries from the city database: {areaid, district_name, street_dict}.
+    // Asks the city database for the district entries ({areaid, district_name, street_dict}) once;
+    // they arrive in addressArr, and in the district column, on a later turn of the main loop.
     void initAddressData();
+    // True once the district entries have arrived.
+    bool hasAddressData() const { return addressLoaded_; }
 
     void didDistrictsTableSelected(const QString& text) override;
     void didStreetsTableSelected(const QString& text) override;
@@ -123,6 +126,8 @@ private:
 
     QString chosenDistrict_;
     QString areaTitle_;
+    bool addressRequested_ = false;
+    bool addressLoaded_ = false;
 };
 
 // The layout "QVPickerViewController": a clear view with the indicator line and `mainView`.

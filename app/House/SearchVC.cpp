@@ -308,8 +308,8 @@ void SearchVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::Ind
         toSearchResults(CellText::changeString(data_.at(indexPath.row)["name"]));
         return;
     }
+    // The settings' own writer puts the removal on disk; the tap never waits for it.
     kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);
-    kit::UserDefaults::standard().synchronize();
     build();
     if (tabelview_)
         tabelview_->reloadData();

@@ -7,6 +7,8 @@
 
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
+#include "AppShell/CityDatabase.h"
+#include "AppShell/WebsiteDao.h"
 #include "AppShell/WebsitemanagementDao.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
@@ -127,17 +129,41 @@ void WebCityViewController::viewWillDisappear(bool animated)
 
 void WebCityViewController::loadDataFromDB()
 {
-    WebsitemanagementDao dao;
-    cityArr_ = dao.selectSitysWithSite();
-    hotcityArr_ = dao.selectHotSitysWithSite();
-    letterArr_.clear();
-    citysDict_.clear();
-    for (const Websitemanagement& city : cityArr_) {
-        if (!letterArr_.contains(city.citysort))
-            letterArr_ << city.citysort;
-        citysDict_[city.citysort].push_back(city);
-    }
-    std::sort(letterArr_.begin(), letterArr_.end());
+    struct Lists {
+        std::vector<Websitemanagement> cities;
+        std::vector<Websitemanagement> hot;
+        std::vector<Website> sites;
+    };
+    // Read on the city database's queue, after the writes asked for before (the home tab's site
+    // list); the table fills when the lists arrive.
+    std::weak_ptr<WebCityViewController> weak = self();
+    CityDatabase::queue().read(
+        [] {
+            WebsitemanagementDao dao;
+            return Lists{dao.selectSitysWithSite(), dao.selectHotSitysWithSite(), WebsiteDao().selectWebsiteAll()};
+        },
+        [weak](Lists lists) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            page->cityArr_ = std::move(lists.cities);
+            page->hotcityArr_ = std::move(lists.hot);
+            page->letterArr_.clear();
+            page->citysDict_.clear();
+            for (const Websitemanagement& city : page->cityArr_) {
+                if (!page->letterArr_.contains(city.citysort))
+                    page->letterArr_ << city.citysort;
+                page->citysDict_[city.citysort].push_back(city);
+            }
+            std::sort(page->letterArr_.begin(), page->letterArr_.end());
+            // The last row of an area id wins, as a lookup by area id finds it.
+            page->sites_.clear();
+            for (const Website& site : lists.sites)
+                page->sites_.insert_or_assign(site.areaid, site);
+            page->citiesLoaded_ = true;
+            if (page->mainTable)
+                page->mainTable->reloadData();
+        });
 }
 
 QString WebCityViewController::locatedRowText() const
@@ -238,8 +264,10 @@ void WebCityViewController::bindRegionID()
                 chosen = city.areaid;
         }
     }
-    if (chosen)
-        ChosenCity::bind(*chosen);
+    if (chosen) {
+        const auto site = sites_.find(*chosen);
+        ChosenCity::bind(*chosen, site == sites_.end() ? std::nullopt : std::optional<Website>(site->second));
+    }
     initReionData();
     if (auto listener = delegate_.lock())
         listener->chooseWebCityWithCityname(region, QString());
@@ -403,7 +431,8 @@ kit::TableViewCell* WebCityViewController::cellForRowAtIndexPath(kit::TableView&
         label->setFont(locationFailed_ ? kit::Font::system(14) : kit::Font::system(16));
         label->setTextColor(AppStyle::Colour::title);
         cell->contentView()->addSubview(label);
-        if (hotcityArr_.empty()) {
+        // Without hot cities (known once the lists are read) the row offers to locate again.
+        if (citiesLoaded_ && hotcityArr_.empty()) {
             auto* locate = new kit::Button(QRectF(width - 60, 5, 25, 25));
             locate->setTag(kLocateButtonTag);
             locate->setImage(kit::Image::named(QStringLiteral("page_f5_btn_n")), kit::Control::Normal);

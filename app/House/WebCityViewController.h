@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Website.h"
 #include "AppShell/Websitemanagement.h"
 #include "Network/QVHttpClient.h"
 #include "kit/services/Geocoder.h"
@@ -56,6 +57,8 @@ public:
     // A search result was tapped.
     void selectedQryView(kit::Button* sender);
 
+    // True once the city lists have been read from the city database (the table fills then).
+    bool hasLoadedCities() const { return citiesLoaded_; }
     const std::vector<Websitemanagement>& cityArr() const { return cityArr_; }
     const std::vector<Websitemanagement>& hotcityArr() const { return hotcityArr_; }
     const QStringList& letterArr() const { return letterArr_; }
@@ -117,6 +120,9 @@ private:
     std::vector<Websitemanagement> hotcityArr_;
     QStringList letterArr_;
     std::map<QString, std::vector<Websitemanagement>> citysDict_;
+    // The site table by area id: a choice binds the city with its site code without a read.
+    std::map<QString, Website> sites_;
+    bool citiesLoaded_ = false;
     QString positioning_;
     bool locationFailed_ = false;
     QPointer<kit::ScrollView> qryView_;

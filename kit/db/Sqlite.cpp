@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSaveFile>
 #include <QSet>
 
 #include <exception>
@@ -186,13 +187,19 @@ QString schemaProblem(SQLite::Database& db, const std::vector<SqliteTable>& sche
     *hasTables = false;
     create->clear();
     QHash<QString, QSet<QString>> tables;  // lower-cased, as SQLite compares names
+    QHash<QString, QString> others;  // the names of views, indexes and triggers, with their kind
     try {
+        // The tables with their columns, then every other object by name (its column is NULL).
         SQLite::Statement query(db,
-                                "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                                "WHERE m.type = 'table'");
+                                "SELECT m.type, m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                "WHERE m.type = 'table' "
+                                "UNION ALL SELECT type, name, NULL FROM sqlite_master WHERE type <> 'table'");
         while (query.executeStep()) {
-            tables[QString::fromUtf8(query.getColumn(0).getText()).toLower()].insert(
-                QString::fromUtf8(query.getColumn(1).getText()).toLower());
+            const QString name = QString::fromUtf8(query.getColumn(1).getText()).toLower();
+            if (query.getColumn(2).isNull())
+                others.insert(name, QString::fromUtf8(query.getColumn(0).getText()));
+            else
+                tables[name].insert(QString::fromUtf8(query.getColumn(2).getText()).toLower());
         }
     } catch (const SQLite::Exception& e) {
         if (isDamageCode(e.getErrorCode())) {
@@ -208,7 +215,13 @@ QString schemaProblem(SQLite::Database& db, const std::vector<SqliteTable>& sche
     for (const SqliteTable& table : schema) {
         const auto found = tables.constFind(table.name.toLower());
         if (found == tables.constEnd()) {
-            if (!table.create.isEmpty())
+            // Neither the opening nor a first write could make the table under a taken name.
+            if (const auto other = others.constFind(table.name.toLower()); other != others.constEnd())
+                problems << QStringLiteral("%1 is %2 %3, not a table")
+                                .arg(table.name,
+                                     *other == QLatin1String("index") ? QStringLiteral("an") : QStringLiteral("a"),
+                                     *other);
+            else if (!table.create.isEmpty())
                 *create << table.create;
             else if (!table.optional)
                 problems << QStringLiteral("no table %1").arg(table.name);
@@ -236,6 +249,40 @@ void removeWithJournals(const QString& path)
 }
 
 }  // namespace
+
+bool copyDatabaseTemplate(const QString& from, const QString& to, QString* error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) {
+        *error = target.errorString();
+        return false;
+    }
+    // In pieces: a template may be large, and only the piece in hand is held in memory.
+    constexpr qint64 kPiece = 256 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(kPiece);
+        if (piece.isEmpty() || source.error() != QFileDevice::NoError) {
+            *error = source.errorString();
+            target.cancelWriting();
+            return false;
+        }
+        if (target.write(piece) != piece.size()) {
+            *error = target.errorString();
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.commit()) {
+        *error = target.errorString();
+        return false;
+    }
+    return true;
+}
 
 bool sqliteLayoutFailure(int code)
 {

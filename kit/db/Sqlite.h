@@ -29,8 +29,10 @@ class SqliteStatement;
 bool sqliteLayoutFailure(int code);
 
 // A table a store expects to find in its file. Opening checks every declared table: a table that
-// lacks one of its columns (extra columns are fine), or a required table that is missing, means
-// the file is not the store's, and it is set aside and made anew like a damaged one.
+// lacks one of its columns (extra columns are fine), a required table that is missing, or a name
+// that another kind of object holds (a view, an index, a trigger: the table could never be made
+// there, so every write to it would fail) means the file is not the store's, and it is set aside
+// and made anew like a damaged one.
 struct SqliteTable {
     QString name;
     QStringList columns;
@@ -40,6 +42,13 @@ struct SqliteTable {
     QString create;
     bool optional = false;
 };
+
+// Copies the template database at `from` to `to` atomically: the bytes go to a temporary file
+// beside `to`, which is flushed and renamed into place, so a crash mid-copy never leaves a
+// truncated database for the next opening. Made for Options::createMissing, which runs inside an
+// opening; the stores that start from a template open their files off the main thread only. False,
+// with the reason in `error`, when it cannot (`to` is then left as it was).
+bool copyDatabaseTemplate(const QString& from, const QString& to, QString* error);
 
 // One connection to an SQLite file, over SQLiteCpp. Values are always bound to "?" parameters in
 // order, never spliced into statement text. No exception leaves this class: a failure becomes

@@ -4,14 +4,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace kit {
 
-// The writes of one database, off the main thread and in order: each job runs on the shared
-// worker pool (kit::dispatch::background) after the one queued before it has finished, and opens
-// a connection of its own there (connections belong to the thread that opened them). A reader
-// calls waitForWrites() before it opens the file, so whatever was queued before the read is on
-// disk when the read runs; with nothing queued that costs no wait at all.
+// The writes and reads of one database, off the main thread and in order: each job runs on the
+// shared worker pool (kit::dispatch::background) after the one queued before it has finished, and
+// opens a connection of its own there (connections belong to the thread that opened them). The
+// main thread never opens the file: it queues a write with async() or a read with read(), and
+// hears the outcome in a completion on the main thread. A read queued after a write sees it.
+// Code off the main thread that opens the file itself calls waitForWrites() first, so whatever
+// was queued before it is on disk; with nothing queued that costs no wait at all.
 class WriteQueue {
 public:
     // The queue of the database called `name` (its file name), made on first use and kept for
@@ -22,8 +27,24 @@ public:
     // the main thread with what the job answered.
     void async(std::function<bool()> job, std::function<void(bool ok)> done = {});
 
-    // Returns once every job queued before this call has finished. Inside a job of this queue it
-    // returns at once (the job itself is the write being waited for).
+    // Runs `job` on the worker after every job queued before it (so it sees what they wrote), and
+    // hands what it answers to `done` on the main thread.
+    template <typename Job, typename Done>
+    void read(Job job, Done done)
+    {
+        using Result = std::invoke_result_t<Job&>;
+        auto result = std::make_shared<std::optional<Result>>();
+        async(
+            [job = std::move(job), result]() mutable {
+                result->emplace(job());
+                return true;
+            },
+            [done = std::move(done), result](bool) mutable { done(std::move(**result)); });
+    }
+
+    // Returns once every job queued before this call has finished (for code off the main thread,
+    // and tests; a screen queues its read instead). Inside a job of this queue it returns at once
+    // (the job itself is the write being waited for).
     void waitForWrites();
 
     // True while a job is queued or running.

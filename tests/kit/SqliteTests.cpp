@@ -90,6 +90,14 @@ TEST(SqliteSchema, AFileThatIsNotTheStoresIsRebuiltAndOnlyOneWithContentIsKeptAs
         {"a column missing", "CREATE TABLE site (wid TEXT, title TEXT); INSERT INTO site VALUES ('9', 'old')", true},
         {"an optional table of another layout",
          "CREATE TABLE site (wid, name); CREATE TABLE area (id, title); INSERT INTO area VALUES (1, 'x')", true},
+        // A name another kind of object holds: the table can never be made under it.
+        {"a view where the opening makes a table",
+         "CREATE TABLE site (wid, name); CREATE VIEW note AS SELECT name AS text FROM site", true},
+        {"a view with the columns where the first write makes a table",
+         "CREATE TABLE site (wid, name); CREATE VIEW area AS SELECT name AS aname FROM site", true},
+        {"an index under a table's name", "CREATE TABLE site (wid, name); CREATE INDEX note ON site (wid)", true},
+        {"a trigger under a table's name",
+         "CREATE TABLE site (wid, name); CREATE TRIGGER area AFTER INSERT ON site BEGIN SELECT 1; END", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +116,7 @@ TEST(SqliteSchema, AFileThatIsNotTheStoresIsRebuiltAndOnlyOneWithContentIsKeptAs
         EXPECT_EQ(log.count("is damaged"), 1);
         EXPECT_EQ(db->query("SELECT name FROM site").size(), 1u);
         EXPECT_TRUE(db->update("INSERT INTO note (text) VALUES (?)", {Value("made at opening")}));
+        EXPECT_TRUE(db->exec("CREATE TABLE area (aname TEXT)"));  // what the first write makes
         const QStringList aside = asideCopies(dir);
         ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0);
         if (c.keptAside) {

@@ -77,6 +77,7 @@ protected:
         navigation->finishTransition();
         page = std::dynamic_pointer_cast<WebCityViewController>(navigation->viewControllers().back());
         ASSERT_TRUE(page);
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->hasLoadedCities(); }));
         page->mainTable->layoutIfNeeded();
     }
     void TearDown() override

@@ -42,6 +42,7 @@ protected:
     void choose(const QString& city)
     {
         auto page = push(std::make_shared<WebCityViewController>());
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->hasLoadedCities(); }));
         kit::TextField* field = page->searchField();
         ASSERT_TRUE(field);
         field->setFocus(Qt::OtherFocusReason);

@@ -59,6 +59,9 @@ protected:
         else
             p->createFeaturePicker();
         p->setChooseType(chooseType);
+        if (type == 1) {
+            EXPECT_TRUE(districtsArrived(p.get()));
+        }
         p->view()->layoutIfNeeded();
         return p;
     }
@@ -244,6 +247,7 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
     const int index = static_cast<int>(
         std::find_if(all.begin(), all.end(), [](const District& d) { return !d.circles.isEmpty(); }) - all.begin());
     ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(districtsArrived(list->qvPickerViewCtrl()));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 1));
     params = waitForRequest("newhouse/list", 3)["params"];
@@ -253,11 +257,13 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
 
     // "不限" in that district's street column keeps the district; in the district column, the city.
     ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(districtsArrived(list->qvPickerViewCtrl()));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), index + 1));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->streetsTable.get(), 0));
     EXPECT_EQ(waitForRequest("newhouse/list", 4)["params"]["areakey"].toString(), all[index].areaid);
     EXPECT_EQ(list->regionlabel->text(), all[index].name) << "the tab names the district it still filters by";
     ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(districtsArrived(list->qvPickerViewCtrl()));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->districtsTable.get(), 0));
     EXPECT_EQ(waitForRequest("newhouse/list", 5)["params"]["areakey"].toString(), "0");
     EXPECT_EQ(list->regionlabel->text(), "不限");
@@ -321,6 +327,7 @@ TEST_F(FilterPanel, AreaScreenshot)
 {
     auto list = openList();
     ASSERT_TRUE(kt::tap(list->regionBtn));
+    ASSERT_TRUE(districtsArrived(list->qvPickerViewCtrl()));
     const auto& all = districts();
     const int index = static_cast<int>(
         std::find_if(all.begin(), all.end(), [](const District& d) { return d.circles.size() > 1; }) - all.begin());

@@ -4,10 +4,12 @@
 // server, empty settings, an empty browsing history and a city database holding the districts
 // and business circles the server's projects lie in.
 #include "../AppTestSupport.h"
+#include "../HouseListTestSupport.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/WebsitemanagementDao.h"
 #include "House/HouseCell.h"
+#include "House/QVPickerViewController.h"
 #include "kit/services/Analytics.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -47,6 +49,7 @@ protected:
     {
         AppTest::SetUp();
         kit::Analytics::clearRecords();
+        houselist::settle();
         QFile::remove(HouseListSQ().path());
         fillCityDatabase();
         window = std::make_unique<kit::Window>();
@@ -207,12 +210,13 @@ protected:
             15000);
     }
 
-    static QStringList historyHids()
+    // The history as its store reads it, after what the screens asked for before.
+    static QStringList historyHids() { return houselist::hidsOf(houselist::history()); }
+
+    // The filter panel once its district column has what the city database holds.
+    static bool districtsArrived(QVPickerViewController* panel)
     {
-        QStringList hids;
-        for (const kit::Value& row : HouseListSQ().readHouseHistoryList().elements())
-            hids << row["hid"].toString();
-        return hids;
+        return panel && kt::pumpUntil([panel] { return panel->hasAddressData(); });
     }
 
     template <class Screen>

@@ -35,7 +35,7 @@ protected:
     static void chooseStreet(ScreenHouesViewController* list, int district, int street)
     {
         ASSERT_TRUE(kt::tap(list->regionBtn));
-        ASSERT_TRUE(list->qvPickerViewCtrl());
+        ASSERT_TRUE(districtsArrived(list->qvPickerViewCtrl()));
         ASSERT_TRUE(tapPanelRow(list->qvPickerViewCtrl()->districtsTable->tableView(), district + 1));
         ASSERT_TRUE(tapPanelRow(list->qvPickerViewCtrl()->streetsTable->tableView(), street + 1));
     }

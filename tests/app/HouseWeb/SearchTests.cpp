@@ -242,7 +242,10 @@ TEST_F(Search, EachSourceFlagDoesItsOwnThingWithATappedResult)
     kt::settle();
     EXPECT_EQ(navigation->topViewController(), compare.get());
     EXPECT_EQ(announced, row);
-    const Value contrast = HouseListSQ().readHouseContrastList();
+    // The compare list read again after the announcement shows the addition.
+    ASSERT_TRUE(kt::pumpUntil([&] { return compare->dataSource().count() == 1; }));
+    EXPECT_EQ(compare->dataSource().at(0)["hid"].toString(), row["hid"].toString());
+    const Value contrast = houselist::contrastList();
     ASSERT_EQ(contrast.count(), 1);
     EXPECT_EQ(contrast.at(0)["hid"].toString(), row["hid"].toString());
 

@@ -71,7 +71,7 @@ TEST_F(ChosenSite, EveryListAndSearchRequestCarriesTheChosenCitysCode)
     for (const Case& c : {Case{"", ""}, Case{"510700", "my"}, Case{"110100", "bj"}}) {
         SCOPED_TRACE(c.code);
         if (*c.areaid)
-            ChosenCity::bind(QString::fromLatin1(c.areaid));
+            ChosenCity::bind(QString::fromLatin1(c.areaid), ChosenCity::siteOf(QString::fromLatin1(c.areaid)));
         EXPECT_EQ(ChosenCity::siteCode(), QString::fromLatin1(c.code));
         for (const Request& r : requests()) {
             server().reset();

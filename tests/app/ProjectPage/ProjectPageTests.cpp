@@ -428,7 +428,7 @@ TEST_F(ProjectPage, CompareListAddsOnceAndCounts)
     ASSERT_TRUE(kt::tap(base->compareBtn));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "成功添加"));
     EXPECT_EQ(page->contrastLabel()->text(), "1");
-    const Value rows = HouseListSQ().readHouseContrastList();
+    const Value rows = houselist::contrastList();
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.at(0)["hid"].toString(), hid);
     EXPECT_EQ(rows.at(0)["name"].toString(), "锦城苑");
@@ -437,7 +437,7 @@ TEST_F(ProjectPage, CompareListAddsOnceAndCounts)
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(base->compareBtn));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "已添加"));
-    EXPECT_EQ(HouseListSQ().readHouseContrastList().count(), 1);
+    EXPECT_EQ(houselist::contrastList().count(), 1);
 
     // The bar's compare button opens the comparison of this project, which opens its chooser.
     ASSERT_TRUE(statusGone());
@@ -450,6 +450,11 @@ TEST_F(ProjectPage, CompareListAddsOnceAndCounts)
     ASSERT_TRUE(comparison);
     EXPECT_EQ(comparison->hid(), hid);
     EXPECT_EQ(comparison->flag(), 1);
+
+    // A project page opened later shows the list's length once the store has answered.
+    auto again = open(hid, 1, summary);
+    ASSERT_TRUE(kt::pumpUntil([&] { return again->contrastLabel() && !again->contrastLabel()->isHidden(); }));
+    EXPECT_EQ(again->contrastLabel()->text(), "1");
 }
 
 TEST_F(ProjectPage, SalesOfficeCallDialsTheNumberWithItsExtension)
@@ -501,7 +506,7 @@ TEST_F(ProjectPage, FailingDetailShowsTheTextAndKeepsThePage)
         EXPECT_EQ(more->wuyeMoneyLabel->text(), "待定");
         // Adding to the compare list before anything loaded adds no empty project.
         page->addCompare(base->compareBtn);
-        EXPECT_EQ(HouseListSQ().readHouseContrastList().count(), 0);
+        EXPECT_EQ(houselist::contrastList().count(), 0);
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }
