@@ -2,9 +2,26 @@
 
 #include "CityDatabase.h"
 
+#include "kit/db/WriteQueue.h"
+#include "kit/foundation/Log.h"
+
 using kit::Value;
 
 namespace {
+
+const QString kInsertSite =
+    QStringLiteral("insert into b2c_website (wid,name,areaid,websitecode,ishot) values (?,?,?,?,?)");
+
+kit::ValueArray siteValues(const Website& website)
+{
+    return {CityDatabase::bound(website.wid), CityDatabase::bound(website.name), CityDatabase::bound(website.areaid),
+            CityDatabase::bound(website.websitecode), Value(website.ishot)};
+}
+
+kit::WriteQueue& writes()
+{
+    return kit::WriteQueue::named(CityDatabase::fileName);
+}
 
 Website websiteOf(const Value& row)
 {
@@ -17,6 +34,7 @@ Website websiteOf(const Value& row)
 
 std::unique_ptr<kit::Sqlite> WebsiteDao::openDatabase()
 {
+    writes().waitForWrites();
     return CityDatabase::open();
 }
 
@@ -29,11 +47,31 @@ bool WebsiteDao::deleteWebsiteAll()
 bool WebsiteDao::insertWebsite(const Website& website)
 {
     auto db = openDatabase();
-    return db &&
-        CityDatabase::write(
-               *db, QStringLiteral("insert into b2c_website (wid,name,areaid,websitecode,ishot) values (?,?,?,?,?)"),
-               {CityDatabase::bound(website.wid), CityDatabase::bound(website.name),
-                CityDatabase::bound(website.areaid), CityDatabase::bound(website.websitecode), Value(website.ishot)});
+    return db && CityDatabase::write(*db, kInsertSite, siteValues(website));
+}
+
+bool WebsiteDao::replaceWebsiteAll(const std::vector<Website>& sites)
+{
+    auto db = openDatabase();
+    if (!db)
+        return false;
+    kit::SqliteTransaction transaction(*db);
+    if (!transaction.isActive() || !CityDatabase::write(*db, QStringLiteral("delete from b2c_website")))
+        return false;
+    auto insert = db->prepare(kInsertSite, kit::SqliteReport::Quiet);
+    bool ok = insert != nullptr;
+    for (size_t i = 0; ok && i < sites.size(); ++i)
+        ok = insert->bind(siteValues(sites[i])) && insert->execute();
+    if (!ok) {
+        kit::logf(QStringLiteral("Err %d: %@"), {db->lastErrorCode(), db->lastErrorMessage()});
+        return false;
+    }
+    return transaction.commit();
+}
+
+void WebsiteDao::replaceWebsiteAllInBackground(std::vector<Website> sites, std::function<void(bool ok)> done)
+{
+    writes().async([sites = std::move(sites)] { return WebsiteDao().replaceWebsiteAll(sites); }, std::move(done));
 }
 
 std::vector<Website> WebsiteDao::selectWebsiteAll()

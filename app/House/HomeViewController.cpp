@@ -23,7 +23,6 @@
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "kit/foundation/Dates.h"
-#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"
@@ -411,12 +410,9 @@ void HomeViewController::storeSiteList(const kit::Value& list)
             static_cast<int>(site[QStringLiteral("ishot")].intValue())));
     }
     // The first-run mark is set once the site list is in the city database, so a first start
-    // without network tries again at the next start.
-    kit::dispatch::background([rows = std::move(rows)] {
-        WebsiteDao dao;
-        bool stored = dao.deleteWebsiteAll();
-        for (const Website& row : rows)
-            stored = dao.insertWebsite(row) && stored;
+    // without network tries again at the next start. The list is replaced whole, in order with
+    // the city page's writes: a reader never finds part of it.
+    WebsiteDao::replaceWebsiteAllInBackground(std::move(rows), [](bool stored) {
         if (stored)
             kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
         else
