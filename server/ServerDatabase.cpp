@@ -1,6 +1,7 @@
 #include "ServerDatabase.h"
 
 #include "ServerTime.h"
+#include "data/PictureSeed.h"
 #include "data/Schema.h"
 #include "data/Seeder.h"
 
@@ -8,9 +9,12 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -100,11 +104,40 @@ PreparedStatement ServerDatabase::prepared(SQLite::Database& db, std::string_vie
     return PreparedStatement(std::make_unique<SQLite::Statement>(db, std::string(sql)));
 }
 
+namespace {
+
+// The schema version of the file at `path`: 0 for a new or empty file.
+int versionOf(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return 0;
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY, 5000);
+    if (!db.tableExists("seed_modules"))
+        return 0;
+    return db.execAndGet("PRAGMA user_version").getInt();
+}
+
+}  // namespace
+
 std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirectory, std::uint64_t seed, QString* error)
 {
     std::unique_ptr<ServerDatabase> database(new ServerDatabase());
     database->path_ = QDir(dataDirectory).filePath(QString::fromLatin1(kFileName));
     try {
+        // Data seeded for another layout of the tables would not fit this server's statements:
+        // it is kept beside, and the folder seeded anew.
+        if (const int version = versionOf(database->path_); version != 0 && version != Schema::kVersion) {
+            const QString aside = database->path_ + QStringLiteral(".layout-%1").arg(version);
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const QString from = database->path_ + QLatin1String(suffix);
+                QFile::remove(aside + QLatin1String(suffix));
+                if (QFileInfo::exists(from) && !QFile::rename(from, aside + QLatin1String(suffix)))
+                    throw std::runtime_error("cannot set aside " + from.toStdString());
+            }
+            database->setAside_ = aside;
+            // The pictures go too, drawn anew for the new data by the picture seed.
+            QDir(PictureSeed::folderIn(dataDirectory)).removeRecursively();
+        }
         database->db_ = std::make_unique<SQLite::Database>(database->path_.toStdString(),
                                                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
         SQLite::Database& db = *database->db_;

@@ -39,7 +39,9 @@ private:
 };
 
 // The server's one SQLite database, "<data folder>/quvan.db": opened once for the life of the
-// process, its schema applied and, on first start, seeded.
+// process, its schema applied and, on first start, seeded. A file seeded under another schema
+// version (Schema::kVersion) is moved aside ("quvan.db.layout-<version>") and the folder seeded
+// anew, its pictures too.
 class ServerDatabase {
 public:
     static constexpr const char* kFileName = "quvan.db";
@@ -54,6 +56,8 @@ public:
     QString path() const { return path_; }
     // The seed modules that ran in this start (empty when the data came from an earlier one).
     QStringList seededNow() const { return seededNow_; }
+    // Where a file seeded for another version of the schema was moved in this start, if one was.
+    QString setAside() const { return setAside_; }
 
     // A statement of `db` for this text. Preparing costs more than running most of the server's
     // queries, and requests run the same few texts over and over: for a ServerDatabase's
@@ -67,6 +71,7 @@ private:
     std::unique_ptr<KeptStatements> kept_;  // after db_: its statements end before the connection
     QString path_;
     QStringList seededNow_;
+    QString setAside_;
 };
 
 }  // namespace quvan::server

@@ -46,6 +46,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quvan-server: %s\n", qPrintable(error));
         return 1;
     }
+    if (!database->setAside().isEmpty())
+        kit::logWarning(QStringLiteral("the data in %1 was seeded for another version of the tables; kept as %2")
+                            .arg(database->path(), database->setAside()));
     if (!database->seededNow().isEmpty())
         kit::log(
             QStringLiteral("seeded %1: %2").arg(database->path(), database->seededNow().join(QStringLiteral(", "))));

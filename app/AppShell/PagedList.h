@@ -61,6 +61,8 @@ public:
     const std::optional<Request>& pending() const { return pending_; }
     // How many replies were dropped so far (a reply of a replaced load that came after all).
     int dropped() const { return dropped_; }
+    // Whether the last first page held no rows (a filter nothing matches), so the list says so.
+    bool foundNothing() const { return page_ >= 1 && rows_.count() == 0; }
 
     void setMerge(Merge merge) { merge_ = std::move(merge); }
 

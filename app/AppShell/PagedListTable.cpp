@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 PagedListTable::PagedListTable(int pageSize) : list_(pageSize) {}
 
@@ -77,6 +78,9 @@ PagedList::Outcome PagedListTable::arrived(quint64 ticket, const kit::Value& pag
     end(pending->load);
     if (table_)
         table_->reloadData();
+    if (pending->page == 1)
+        showFromTop();
+    updateEmptyNotice();
     return outcome;
 }
 
@@ -94,6 +98,53 @@ void PagedListTable::clear()
     list_.clear();
     if (table_)
         table_->reloadData();
+    updateEmptyNotice();
+}
+
+void PagedListTable::setEmptyText(const QString& text)
+{
+    emptyText_ = text;
+    updateEmptyNotice();
+}
+
+kit::Label* PagedListTable::emptyNotice() const
+{
+    return emptyNotice_ && !emptyNotice_->isHidden() ? emptyNotice_.data() : nullptr;
+}
+
+void PagedListTable::showFromTop()
+{
+    // A finger on the list keeps it; it bounces back into the new rows when let go.
+    if (!table_ || table_->isDragging())
+        return;
+    // A list still gliding down from a refresh begun from code, or resting further down, jumps:
+    // a glide would pass over the empty space. One above its top (the header sliding away after
+    // a pull-down) is already heading there.
+    const double top = -table_->contentInset().top;
+    const std::optional<QPointF> heading = table_->animationTarget();
+    if (table_->contentOffset().y() > top || (heading && heading->y() > top))
+        table_->setContentOffset(QPointF(table_->contentOffset().x(), top));
+}
+
+void PagedListTable::updateEmptyNotice()
+{
+    const bool shown = table_ && !emptyText_.isEmpty() && list_.foundNothing();
+    if (!shown) {
+        if (emptyNotice_)
+            emptyNotice_->setHidden(true);
+        return;
+    }
+    const double width = table_->frame().width();
+    if (!emptyNotice_) {
+        emptyNotice_ = makeListHeading(width, emptyText_);
+        // In the content, so that it moves with a pull-down like the rows it stands for.
+        table_->addSubview(emptyNotice_);
+    }
+    kit::View* header = table_->tableHeaderView();
+    const double y = header && !header->isHidden() ? header->frame().height() : 0;
+    emptyNotice_->setFrame(QRectF(0, y, width, emptyNotice_->frame().height()));
+    emptyNotice_->setText(emptyText_);
+    emptyNotice_->setHidden(false);
 }
 
 void PagedListTable::end(PagedList::Load load)

@@ -2,6 +2,7 @@
 
 #include "PagedList.h"
 
+#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
 #include <QPointer>
@@ -13,6 +14,11 @@
 // keeps the rows, reloads the table when a page lands, and ends the header or the footer once
 // per load: when its reply comes, or when a later load replaces it (the reply of a replaced
 // load is dropped without touching anything).
+//
+// Page 1 shows from the list's top: replacing the rows also brings a list scrolled far down
+// back up, or it would look at the empty space past a short new page. When page 1 holds no
+// rows and the screen gave an empty text, the list says so in a heading strip at its top (the
+// one the search results head their rows with).
 //
 //     pager_.attach(mainTable, [weak](const PagedList::Request& request) {
 //         if (auto screen = weak.lock())
@@ -54,15 +60,29 @@ public:
     // Empties the list and the table at once.
     void clear();
 
+    // What the list says when page 1 comes back empty; nothing without it.
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
+    // The heading that says it, while it shows.
+    kit::Label* emptyNotice() const;
+
     kit::TableView* table() const { return table_; }
 
 private:
     void start(PagedList::Load load);
     void end(PagedList::Load load);
     void endHeader();
+    void showFromTop();
+    void updateEmptyNotice();
 
     PagedList list_;
     QPointer<kit::TableView> table_;
     Fetch fetch_;
     Ended ended_;
+    QString emptyText_;
+    QPointer<kit::Label> emptyNotice_;
 };
+
+// The grey strip with a line of muted text that heads a list's rows (the search results' count)
+// or stands in for them (nothing found), `width` wide.
+kit::Label* makeListHeading(double width, const QString& text);

@@ -93,6 +93,7 @@ void CommercialHouse::viewDidLoad()
             if (load == PagedList::Load::First)
                 BlackHUDHelper::hideBlackHUD();
         });
+    pager_.setEmptyText(kNoFilterMatchText);
     // Started once the build is over.
     kit::dispatch::main([weak] {
         if (auto screen = weak.lock())

@@ -15,3 +15,5 @@ kit::Button* makeFilterTab(kit::View* bar, int index, const QString& title, kit:
 void setFilterTabTitle(kit::Label* label, const QString& title);
 // The hairlines between the three tabs, over them.
 void addFilterTabDividers(kit::View* bar);
+// What a project list under the tabs says when nothing matches the filters chosen.
+inline const QString kNoFilterMatchText = QStringLiteral("  无符合条件的楼盘，请重新筛选");

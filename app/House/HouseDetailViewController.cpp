@@ -91,7 +91,7 @@ int HouseDetailSectionModel::rows(int section) const
 double HouseDetailSectionModel::rowHeight(int section, int row) const
 {
     switch (section) {
-    case 0: return row == 0 ? (isShowExpandle ? 240 : 266) : 411;
+    case 0: return row == 0 ? (isShowExpandle ? 240 : 266) : 359;
     case 1: return row == 0 ? 66 : 44;
     case 2: return 66;
     case 3: return isContainHouseType ? 178 : kHidden;
@@ -1013,8 +1013,8 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
         cell->wuyeMoneyLabel->setText(costs.isNothing()
                                           ? QStringLiteral("待定")
                                           : kit::stringWithFormat(QStringLiteral("%@元/平方米"), {text(costs)}));
-        kit::setImageWithURL(cell->cardImage, QUrl(root() + v("prelicense")),
-                             kit::Image::named(QStringLiteral("default_img_640x320")));
+        const Value licence = b[QStringLiteral("prelicense")];
+        cell->licenceLabel->setText(licence.isNothing() ? QStringLiteral("待定") : text(licence));
         return cell;
     }
     if (section == 1 && row == 1)

@@ -69,6 +69,7 @@ void ScreenHouesViewController::viewDidLoad()
             if (load == PagedList::Load::First)
                 BlackHUDHelper::hideBlackHUD();
         });
+    pager_.setEmptyText(kNoFilterMatchText);
     pager_.loadFirstPage();
 
     buildNavigationBar();

@@ -13,7 +13,6 @@
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
@@ -118,8 +117,11 @@ void SearchResultsVC::getSearch(quint64 ticket, bool status, const kit::Value& r
         return;
     }
     const qint64 count = result["data"]["count"].integerValue();
-    headStr_ = count != 0 ? QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count)
-                          : QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
+    const QString nothing = QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
+    headStr_ =
+        count != 0 ? QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count) : nothing;
+    // No match is said the way every paged list says it: the pager's heading over the empty list.
+    pager_.setEmptyText(nothing);
     pager_.arrived(ticket, result["data"]["list"]);
     auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr;
     if (footer && count != 0)
@@ -148,7 +150,8 @@ double SearchResultsVC::heightForRowAtIndexPath(kit::TableView&, const kit::Inde
 
 double SearchResultsVC::heightForHeaderInSection(kit::TableView&, int)
 {
-    return 30;
+    // Without rows the pager's heading says that nothing was found.
+    return pager_.count() > 0 ? 30 : 0;
 }
 
 double SearchResultsVC::heightForFooterInSection(kit::TableView&, int)
@@ -158,12 +161,9 @@ double SearchResultsVC::heightForFooterInSection(kit::TableView&, int)
 
 kit::View* SearchResultsVC::viewForHeaderInSection(kit::TableView& tableView, int)
 {
-    auto* label = new kit::Label(QRectF(0, 0, tableView.frame().width(), 30));
-    label->setText(headStr_.value_or(QString()));
-    label->setBackgroundColor(AppStyle::Colour::footer);
-    label->setFont(kit::Font::system(14));
-    label->setTextColor(AppStyle::Colour::muted);
-    return label;
+    if (pager_.count() == 0)
+        return nullptr;
+    return makeListHeading(tableView.frame().width(), headStr_.value_or(QString()));
 }
 
 void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)

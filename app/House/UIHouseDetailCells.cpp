@@ -67,22 +67,81 @@ const QString UIHouseDetailMapCell::kReuseIdentifier = QStringLiteral("house_det
 const QString UIHouseDetailWebViewCell::kReuseIdentifier = QStringLiteral("house_detail_webview_cell");
 const QString UIHouseDetailScrollViewCell::kReuseIdentifier = QStringLiteral("house_detail_scrollview_cell");
 
-#define QV_CELL(Class)                                                                                                 \
-    Class::Class(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier) {}              \
-    Class* Class::loadFromNib(const QString& reuseIdentifier)                                                          \
-    {                                                                                                                  \
-        auto* cell = new Class(reuseIdentifier);                                                                       \
-        build##Class(cell);                                                                                            \
-        return cell;                                                                                                   \
-    }
-QV_CELL(UIHouseDetailBaseCell)
-QV_CELL(UIHouseDetailMoreCell)
-QV_CELL(UIHouseDetailArrangeCell)
-QV_CELL(UIHouseDetailDynamicCell)
-QV_CELL(UIHouseDetailMapCell)
-QV_CELL(UIHouseDetailWebViewCell)
-QV_CELL(UIHouseDetailScrollViewCell)
-#undef QV_CELL
+namespace {
+
+// A cell of the class, laid out by its builder.
+template <class Cell>
+Cell* built(const QString& reuseIdentifier, void (*build)(Cell*))
+{
+    auto* cell = new Cell(reuseIdentifier);
+    build(cell);
+    return cell;
+}
+
+}  // namespace
+
+UIHouseDetailBaseCell::UIHouseDetailBaseCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailBaseCell* UIHouseDetailBaseCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailBaseCell);
+}
+
+UIHouseDetailMoreCell::UIHouseDetailMoreCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailMoreCell* UIHouseDetailMoreCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailMoreCell);
+}
+
+UIHouseDetailArrangeCell::UIHouseDetailArrangeCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailArrangeCell* UIHouseDetailArrangeCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailArrangeCell);
+}
+
+UIHouseDetailDynamicCell::UIHouseDetailDynamicCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailDynamicCell* UIHouseDetailDynamicCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailDynamicCell);
+}
+
+UIHouseDetailMapCell::UIHouseDetailMapCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailMapCell* UIHouseDetailMapCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailMapCell);
+}
+
+UIHouseDetailWebViewCell::UIHouseDetailWebViewCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailWebViewCell* UIHouseDetailWebViewCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailWebViewCell);
+}
+
+UIHouseDetailScrollViewCell::UIHouseDetailScrollViewCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailScrollViewCell* UIHouseDetailScrollViewCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailScrollViewCell);
+}
 
 void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
 {
@@ -129,7 +188,7 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
 
 void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
 {
-    frame(cell, 411);
+    frame(cell, 359);
     kit::View* c = cell->contentView();
     const double w = width();
     QPointer<kit::Label>* captions[] = {&cell->value1Label, &cell->value2Label, &cell->value3Label, &cell->value4Label,
@@ -150,13 +209,10 @@ void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
         *lowerValues[n] = label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
     }
     label(c, QRectF(10, 294, 80, 24), 13, AppStyle::Colour::faint, QStringLiteral("预售许可证:"));
-    cell->cardImage = new kit::ImageView(QRectF(92, 298, 120, 72));
-    cell->cardImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-    cell->cardImage->setClipsToBounds(true);
-    c->addSubview(cell->cardImage);
+    cell->licenceLabel = label(c, QRectF(92, 294, w - 102, 24), 13, AppStyle::Colour::body);
     cell->liftTitleLabel = label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::faint);
     cell->liftValueLabel = label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::body);
-    cell->arrowBtn = button(c, QRectF((w - 120) / 2, 376, 120, 30));
+    cell->arrowBtn = button(c, QRectF((w - 120) / 2, 324, 120, 30));
     cell->arrowBtn->setTitle(QStringLiteral("收起"));
     cell->arrowBtn->setTitleColor(AppStyle::Colour::faint);
     cell->arrowBtn->titleLabel()->setFont(kit::Font::system(13));

@@ -43,7 +43,8 @@ public:
     QPointer<kit::Label> quyuLabel, shopTypeLabel, destinationHType, decorationLable, squareLabel, liftLabel, carLabel,
         settingLabel;
     QPointer<kit::Label> developLabel, wuyeLabel, wuyeMoneyLabel;
-    QPointer<kit::ImageView> cardImage;
+    // The pre-sale licence's number.
+    QPointer<kit::Label> licenceLabel;
     QPointer<kit::Label> liftTitleLabel, liftValueLabel;
 };
 

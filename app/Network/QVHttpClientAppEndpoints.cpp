@@ -3,6 +3,7 @@
 #include "QVHttpClientAppEndpoints.h"
 
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/Device.h"
@@ -45,21 +46,23 @@ const QVEndpoint& websiteListRow()
     return row;
 }
 
-// The home tab's base data: bare posts (no parameters, so no code to echo) carrying the stored
+// The home tab's base data: bare posts (no credentials and no code to echo) carrying the stored
 // session code as cookie. Every answer reaches the callback; one that is not JSON as nothing.
-QVEndpoint bareRow(const char* operation, const char* path, Callback callback)
+QVEndpoint bareRow(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> keys = {})
 {
     return QVEndpoint{QString::fromLatin1(operation),
                       QString::fromLatin1(path),
                       callback,
                       S::storedCode(),
                       QVEndpoint::NoRandomCode | QVEndpoint::ReportEveryReply,
-                      {}};
+                      std::move(keys)};
 }
 
 const QVEndpoint& homeNewsRow()
 {
-    static const QVEndpoint row = bareRow("postHomeNews", "index/new", Callback::getRecomNewsWithStatus);
+    // The news are the chosen city's.
+    static const QVEndpoint row = bareRow("postHomeNews", "index/new", Callback::getRecomNewsWithStatus,
+                                          {{QStringLiteral("websitecode"), S::chosenSiteCode()}});
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "QVHttpClientContentEndpoints.h"
 
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UserDefaults.h"
 
@@ -14,15 +15,16 @@ using QVSource::number;
 // Every row sends its last argument, the session code, as the cookie.
 using QVRow::row;
 
-// The four paged lists: user name, password, page, size, site code, session code.
-QVEndpoint pagedRow(const char* operation, const char* path, Callback callback)
+// The four paged lists: user name, password, page, size, site code, session code. The news
+// lists without a site named read the chosen city's.
+QVEndpoint pagedRow(const char* operation, const char* path, Callback callback, bool news = true)
 {
     return row(operation, path, callback, 5,
                {{key("username"), S::arg(0)},
                 {key("password"), S::arg(1)},
                 {key("currentpage"), number(2)},
                 {key("pagesize"), number(3)},
-                {key("websitecode"), S::arg(4)}});
+                {key("websitecode"), news ? S::siteCodeOrChosen(4) : S::arg(4)}});
 }
 
 const QVEndpoint& guideListRow()
@@ -37,7 +39,7 @@ const QVEndpoint& favorableListRow()
 {
     static const QVEndpoint r =
         pagedRow("postFavorableListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:", "favorable/list",
-                 Callback::getFavorableListWithStatus);
+                 Callback::getFavorableListWithStatus, false);
     return r;
 }
 
@@ -78,7 +80,7 @@ const QVEndpoint& nSearchRow()
              {key("searchkey"), S::arg(2)},
              {key("currentpage"), number(3)},
              {key("pagesize"), number(4)},
-             {key("websitecode"), S::arg(5)}});
+             {key("websitecode"), S::siteCodeOrChosen(5)}});
     return r;
 }
 

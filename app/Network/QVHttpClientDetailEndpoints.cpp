@@ -64,31 +64,36 @@ const QVEndpoint& couponDetailsRow()
     return r;
 }
 
+// The market news tabs read the chosen city's news.
 const QVEndpoint& readTheDailyRow()
 {
-    static const QVEndpoint r = row("postReadTheDaily:pageindex:", "new/list", Callback::getReadTheDaily,
-                                    {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}});
+    static const QVEndpoint r =
+        row("postReadTheDaily:pageindex:", "new/list", Callback::getReadTheDaily,
+            {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}}, S::chosenSiteCode());
     return r;
 }
 
 const QVEndpoint& shoppersRow()
 {
-    static const QVEndpoint r = row("postShoppers:pageindex:", "new/guide", Callback::getShoppers,
-                                    {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}});
+    static const QVEndpoint r =
+        row("postShoppers:pageindex:", "new/guide", Callback::getShoppers,
+            {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}}, S::chosenSiteCode());
     return r;
 }
 
 const QVEndpoint& evaluationRow()
 {
-    static const QVEndpoint r = row("postevaluation:pageindex:", "new/comment", Callback::getEvaluation,
-                                    {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}});
+    static const QVEndpoint r =
+        row("postevaluation:pageindex:", "new/comment", Callback::getEvaluation,
+            {{key("pageSize"), number(0)}, {key("currentPage"), number(1)}}, S::chosenSiteCode());
     return r;
 }
 
 const QVEndpoint& informationRow()
 {
-    static const QVEndpoint r = row("postInformation:pageindex:", "new/info", Callback::getInformation,
-                                    {{key("pagesize"), number(0)}, {key("currentpage"), number(1)}});
+    static const QVEndpoint r =
+        row("postInformation:pageindex:", "new/info", Callback::getInformation,
+            {{key("pagesize"), number(0)}, {key("currentpage"), number(1)}}, S::chosenSiteCode());
     return r;
 }
 

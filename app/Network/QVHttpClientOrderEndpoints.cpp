@@ -2,6 +2,7 @@
 
 #include "ApiConfig.h"
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/UserDefaults.h"
 #include "kit/foundation/Log.h"
@@ -85,7 +86,7 @@ const QVEndpoint& newsListRow()
              {key("password"), S::arg(1)},
              {key("currentpage"), S::arg(2)},
              {key("pagesize"), S::arg(3)},
-             {key("websitecode"), S::arg(4)}});
+             {key("websitecode"), S::siteCodeOrChosen(4)}});
     return r;
 }
 

@@ -59,7 +59,7 @@ const QVEndpoint& recomNewsRow()
     static const QVEndpoint r =
         row("postRecomNewsWithUserName:Password:WebSiteCode:Usercode:", "index/new", Callback::getRecomNewsWithStatus,
             S::arg(3), QVEndpoint::Usual,
-            {{key("username"), S::arg(0)}, {key("password"), S::arg(1)}, {key("websitecode"), S::arg(2)}});
+            {{key("username"), S::arg(0)}, {key("password"), S::arg(1)}, {key("websitecode"), S::siteCodeOrChosen(2)}});
     return r;
 }
 

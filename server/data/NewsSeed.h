@@ -4,12 +4,13 @@
 
 namespace quvan::server {
 
-// The market news of the last three months: project dynamics, buying guides, market and policy
-// information and project reviews about the new-home market of 成都, with sources, authors,
-// pictures and read counts. The projects named are invented.
+// The market news of the last three months, for every served city its own (`news.cityid`):
+// project dynamics, buying guides, market and policy information and project reviews about the
+// city's new-home market, naming its leading residential projects, its districts and business
+// circles, with sources, authors, pictures and read counts. Runs after the projects.
 class NewsSeed final : public SeedModule {
 public:
-    // How many articles the module writes.
+    // How many articles the module writes for a city with priced residential projects.
     static constexpr int kArticles = 74;
     // The oldest article is at most this many days before the moment of seeding.
     static constexpr int kDays = 90;

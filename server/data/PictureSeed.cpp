@@ -1,5 +1,7 @@
 #include "PictureSeed.h"
 
+#include "FloorPlans.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -292,58 +294,6 @@ QImage drawBuilding(int number, int w, int h)
 
 // ---- Floor plans -------------------------------------------------------------------------------
 
-struct Room {
-    QString name;
-    QRectF unit;  // in the plan's unit square, before warping
-};
-
-struct Layout {
-    const char16_t* rooms;  // "3室2厅2卫"
-    int minArea, maxArea;
-    std::vector<Room> parts;
-};
-
-const std::vector<Layout>& layouts()
-{
-    static const std::vector<Layout> all = {
-        {u"3室2厅2卫",
-         96,
-         128,
-         {{QStringLiteral("阳台"), {0.36, 0.0, 0.40, 0.09}},
-          {QStringLiteral("主卧"), {0.0, 0.09, 0.36, 0.36}},
-          {QStringLiteral("卫生间"), {0.0, 0.45, 0.36, 0.17}},
-          {QStringLiteral("次卧"), {0.0, 0.62, 0.36, 0.38}},
-          {QStringLiteral("客厅"), {0.36, 0.09, 0.40, 0.47}},
-          {QStringLiteral("卧室"), {0.76, 0.09, 0.24, 0.47}},
-          {QStringLiteral("餐厅"), {0.36, 0.56, 0.29, 0.44}},
-          {QStringLiteral("厨房"), {0.65, 0.56, 0.19, 0.44}},
-          {QStringLiteral("卫生间"), {0.84, 0.56, 0.16, 0.44}}}},
-        {u"2室1厅1卫",
-         72,
-         92,
-         {{QStringLiteral("阳台"), {0.0, 0.0, 0.55, 0.1}},
-          {QStringLiteral("主卧"), {0.0, 0.1, 0.55, 0.44}},
-          {QStringLiteral("次卧"), {0.55, 0.1, 0.45, 0.44}},
-          {QStringLiteral("客厅"), {0.0, 0.54, 0.6, 0.46}},
-          {QStringLiteral("厨房"), {0.6, 0.54, 0.4, 0.23}},
-          {QStringLiteral("卫生间"), {0.6, 0.77, 0.4, 0.23}}}},
-        {u"4室2厅2卫",
-         136,
-         168,
-         {{QStringLiteral("阳台"), {0.3, 0.0, 0.45, 0.08}},
-          {QStringLiteral("卧室"), {0.0, 0.08, 0.3, 0.42}},
-          {QStringLiteral("客厅"), {0.3, 0.08, 0.45, 0.5}},
-          {QStringLiteral("主卧"), {0.75, 0.08, 0.25, 0.5}},
-          {QStringLiteral("卫生间"), {0.0, 0.5, 0.3, 0.16}},
-          {QStringLiteral("卧室"), {0.0, 0.66, 0.3, 0.34}},
-          {QStringLiteral("餐厅"), {0.3, 0.58, 0.25, 0.42}},
-          {QStringLiteral("厨房"), {0.55, 0.58, 0.2, 0.42}},
-          {QStringLiteral("卫生间"), {0.75, 0.58, 0.25, 0.18}},
-          {QStringLiteral("书房"), {0.75, 0.76, 0.25, 0.24}}}},
-    };
-    return all;
-}
-
 // A gentle monotonic stretch of one axis, so plans of one layout differ in proportions while
 // walls stay shared.
 double warp(double t, double amount)
@@ -400,17 +350,19 @@ void drawFurniture(QPainter& p, const QString& name, const QRectF& r, double uni
 QImage drawFloorPlan(int number, int w, int h)
 {
     SeedRandom random = randomFor(PictureKind::FloorPlan, number);
-    const Layout& layout = layouts()[random.below(layouts().size())];
+    // The plan states its layout and area, which the unit types shown with it take as theirs.
+    const FloorPlan* spec = FloorPlans::numbered(number);
+    if (!spec)
+        return canvas(w, h, QColor(250, 248, 243));
+    const std::vector<FloorPlanRoom>& parts = spec->parts();
+    const double area = spec->area;
     const double u = w / 100.0;  // one design unit
     QImage image = canvas(w, h, QColor(250, 248, 243));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    const QChar letter(u'A' + static_cast<char16_t>((number - 1) % 8));
-    const int area = static_cast<int>(random.between(layout.minArea, layout.maxArea));
-    const QString title =
-        QStringLiteral("%1户型  %2  建面约%3㎡").arg(letter).arg(QString::fromUtf16(layout.rooms)).arg(area);
+    const QString title = spec->title();
     p.setPen(QColor(60, 60, 66));
     p.setFont(fittingFont(title, 4.2 * u, w * 0.78, QFont::Bold));
     drawText(p, QRectF(5 * u, 1.5 * u, w * 0.8, 7 * u), Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -445,14 +397,14 @@ QImage drawFloorPlan(int number, int w, int h)
     };
 
     double indoor = 0;
-    for (const Room& room : layout.parts) {
+    for (const FloorPlanRoom& room : parts) {
         if (room.name != u"阳台")
             indoor += room.unit.width() * room.unit.height();
     }
 
     // Floors first, then every wall over them, then doors cut into the walls, then the labels.
     std::vector<QRectF> rects;
-    for (const Room& room : layout.parts) {
+    for (const FloorPlanRoom& room : parts) {
         const QRectF r = place(room.unit);
         rects.push_back(r);
         QColor floor = room.name == u"阳台"                     ? QColor(226, 236, 222)
@@ -474,7 +426,7 @@ QImage drawFloorPlan(int number, int w, int h)
     const QColor wall(58, 58, 62);
     p.setBrush(Qt::NoBrush);
     for (size_t i = 0; i < rects.size(); ++i) {
-        const bool balcony = layout.parts[i].name == u"阳台";
+        const bool balcony = parts[i].name == u"阳台";
         p.setPen(QPen(wall, balcony ? std::max(1.0, 0.5 * u) : std::max(2.0, 1.1 * u), Qt::SolidLine, Qt::SquareCap));
         p.drawRect(rects[i]);
     }
@@ -482,7 +434,7 @@ QImage drawFloorPlan(int number, int w, int h)
     p.setPen(QPen(QColor(120, 170, 210), std::max(1.0, 0.35 * u)));
     for (size_t i = 0; i < rects.size(); ++i) {
         const QRectF& r = rects[i];
-        if (layout.parts[i].name == u"阳台")
+        if (parts[i].name == u"阳台")
             continue;
         const double span = r.width() * 0.4;
         for (const double y : {r.top(), r.bottom()}) {
@@ -527,8 +479,8 @@ QImage drawFloorPlan(int number, int w, int h)
     // Labels with each room's share of the area.
     for (size_t i = 0; i < rects.size(); ++i) {
         const QRectF& r = rects[i];
-        const QString& name = layout.parts[i].name;
-        const double share = layout.parts[i].unit.width() * layout.parts[i].unit.height() / indoor;
+        const QString& name = parts[i].name;
+        const double share = parts[i].unit.width() * parts[i].unit.height() / indoor;
         const QString size = QStringLiteral("%1㎡").arg(area * share, 0, 'f', 1);
         const double fontSize = std::min(3.6 * u, r.height() * 0.28);
         p.setPen(QColor(40, 40, 44));
@@ -831,7 +783,7 @@ int PictureSeed::count(PictureKind kind)
 {
     switch (kind) {
     case PictureKind::Building: return 24;
-    case PictureKind::FloorPlan: return 24;
+    case PictureKind::FloorPlan: return static_cast<int>(FloorPlans::all().size());
     case PictureKind::Avatar: return 12;
     case PictureKind::Banner: return 6;
     case PictureKind::Article: return 3 * kArticlesPerTopic;

@@ -14,7 +14,7 @@ namespace quvan::server {
 // proportions, and is drawn in the four widths the app picks from by suffix.
 enum class PictureKind {
     Building,  // a photo of a project's towers: 3:2, widths 160 320 480 800
-    FloorPlan,  // a unit type's plan with labelled rooms: 4:3, widths 160 320 480 800
+    FloorPlan,  // a plan with labelled rooms under its layout and area (FloorPlans): 4:3, widths 160 320 480 800
     Avatar,  // a coloured disc with a surname: square, widths 120 240 360 600
     Banner,  // a promotion with a slogan: 320:170, widths 160 320 480 800
     Article,  // a news article's subject, one motif and no text, made to be shown small (a

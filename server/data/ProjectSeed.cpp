@@ -1,5 +1,6 @@
 #include "ProjectSeed.h"
 
+#include "FloorPlans.h"
 #include "PictureSeed.h"
 #include "ProjectWords.h"
 #include "server/ServerTime.h"
@@ -80,6 +81,7 @@ struct UnitTypePlan {
     double giftarea;
     double roomsize;
     qint64 totalprice;
+    QString img;  // the floor-plan picture, which states the layout and area above
     QString description;
 };
 
@@ -260,12 +262,10 @@ std::vector<ProjectPlan> plan(const std::vector<City>& cities, SeedRandom r)
     return plans;
 }
 
-QString chineseNumber(int n)
+// One of the plans of a kind; the unit type takes its layout and area.
+const FloorPlan& choosePlan(const std::vector<const FloorPlan*>& plans, SeedRandom& r)
 {
-    static const QStringList digits = {QStringLiteral("零"), QStringLiteral("一"), QStringLiteral("两"),
-                                       QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五"),
-                                       QStringLiteral("六")};
-    return n >= 0 && n < digits.size() ? digits[n] : QString::number(n);
+    return *plans[static_cast<size_t>(r.below(plans.size()))];
 }
 
 std::vector<UnitTypePlan> unitTypes(qint64 hid, int htype, int averageprice, SeedRandom& r)
@@ -281,22 +281,19 @@ std::vector<UnitTypePlan> unitTypes(qint64 hid, int htype, int averageprice, See
             rooms.removeAll(r.chance(50) ? 1 : 5);
         while (rooms.size() > count)
             rooms.removeAt(static_cast<qsizetype>(r.below(static_cast<std::uint64_t>(rooms.size()))));
-        static const int low[] = {0, 38, 68, 92, 128, 165};
-        static const int high[] = {0, 58, 92, 128, 165, 240};
         for (qsizetype i = 0; i < rooms.size(); ++i) {
             const int n = rooms[i];
-            const double area = static_cast<double>(r.between(low[n] * 10, high[n] * 10)) / 10.0;
-            const int halls = n >= 3 ? 2 : 1;
-            const int baths = n >= 4 ? 3 : (n >= 3 ? 2 : 1);
+            const FloorPlan& plan = choosePlan(FloorPlans::ofHome(n), r);
+            const double area = plan.area;
             UnitTypePlan t;
             t.id = hid * 10 + i + 1;
             t.name =
                 letters[i] + (r.chance(40) ? QString::number(r.between(1, 3)) : QString()) + QStringLiteral("户型");
-            t.tname = chineseNumber(n) + QStringLiteral("居室");
-            t.apartmenttype =
-                QStringLiteral("%1室%2厅%3卫").arg(chineseNumber(n), chineseNumber(halls), chineseNumber(baths));
+            t.tname = FloorPlans::chineseNumber(n) + QStringLiteral("居室");
+            t.apartmenttype = plan.layout;
             t.rooms = n;
             t.area = area;
+            t.img = PictureSeed::path(PictureKind::FloorPlan, plan.number);
             t.giftarea = r.chance(60) ? static_cast<double>(r.between(20, 150)) / 10.0 : 0.0;
             t.roomsize = static_cast<double>(r.between(33, 45)) / 10.0;
             const QStringList merits = r.sample(ProjectWords::layoutMerits(), 2);
@@ -314,13 +311,14 @@ std::vector<UnitTypePlan> unitTypes(qint64 hid, int htype, int averageprice, See
                 t.name = letters[i] + QStringLiteral("铺");
                 t.tname = QStringLiteral("商铺");
                 t.apartmenttype = r.pick(ProjectWords::shopLayouts());
-                t.area = static_cast<double>(r.between(300, 2200)) / 10.0;
             } else {
                 t.name = letters[i] + QStringLiteral("户型");
                 t.tname = QStringLiteral("写字楼");
                 t.apartmenttype = r.pick(ProjectWords::officeLayouts());
-                t.area = static_cast<double>(r.between(450, 6000)) / 10.0;
             }
+            const FloorPlan& plan = choosePlan(FloorPlans::ofLayout(htype, t.apartmenttype), r);
+            t.area = plan.area;
+            t.img = PictureSeed::path(PictureKind::FloorPlan, plan.number);
             t.giftarea = 0;
             t.roomsize = static_cast<double>(r.between(40, 90)) / 10.0;
             t.description =
@@ -569,7 +567,7 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     project_.exec();
     project_.reset();
 
-    const QStringList& hospitals = ProjectWords::hospitals();
+    const QStringList hospitals = ProjectWords::hospitals(city.code, city.name);
     i = 1;
     facts_.bind(i++, static_cast<int64_t>(p.hid));
     if (p.htype == 1) {
@@ -596,7 +594,9 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     facts_.bind(i++, floors);
     const int costs = p.htype == 1 ? static_cast<int>(r.between(15, 40)) : static_cast<int>(r.between(50, 250));
     Sql::bind(facts_, i++, QString::number(costs / 10.0, 'f', 1));
-    Sql::bind(facts_, i++, PictureSeed::pathFor(PictureKind::Banner, p.hid));
+    // Drawn from a stream of its own, so that the licence takes nothing from the facts after it.
+    SeedRandom licence = r.derive(QStringLiteral("licence"));
+    Sql::bind(facts_, i++, ProjectWords::presaleLicence(city.code, opening.addMonths(-1).year(), licence));
     Sql::bind(facts_, i++, dateText(opening.addMonths(-static_cast<int>(r.between(12, 24)))));
     Sql::bind(facts_, i++, dateText(delivery.addMonths(-static_cast<int>(r.between(1, 3)))));
     bindOptional(facts_, i++,
@@ -608,8 +608,8 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(facts_, i++, QStringLiteral("%1%2").arg(district.name.left(2), r.pick(ProjectWords::schools())));
     Sql::bind(facts_, i++, QStringLiteral("%1路、%2路").arg(r.between(1, 120)).arg(r.between(121, 360)));
     Sql::bind(facts_, i++, QStringLiteral("地铁%1号线%2站").arg(r.between(1, 10)).arg(circleName));
-    Sql::bind(facts_, i++, r.sample(ProjectWords::banks(), 2).join(QStringLiteral("、")));
-    Sql::bind(facts_, i++, r.sample(ProjectWords::supermarkets(), 2).join(QStringLiteral("、")));
+    Sql::bind(facts_, i++, r.sample(ProjectWords::banks(city.code), 2).join(QStringLiteral("、")));
+    Sql::bind(facts_, i++, r.sample(ProjectWords::supermarkets(city.code), 2).join(QStringLiteral("、")));
     Sql::bind(facts_, i++,
               QStringLiteral("%1位于%2%3，由%4开发，%5。")
                   .arg(p.name, district.name, circleName, developer, r.pick(ProjectWords::projectMerits())));
@@ -671,7 +671,7 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
         unitType_.bind(i++, t.giftarea);
         unitType_.bind(i++, t.roomsize);
         unitType_.bind(i++, static_cast<int64_t>(t.totalprice));
-        Sql::bind(unitType_, i++, PictureSeed::pathFor(PictureKind::FloorPlan, t.id));
+        Sql::bind(unitType_, i++, t.img);
         Sql::bind(unitType_, i++, t.description);
         unitType_.bind(i++, ++order);
         unitType_.exec();
@@ -768,7 +768,7 @@ void Writer::writeNews(const ProjectPlan& p, const QString& name, SeedRandom r)
     for (int n = 0; n < comments; ++n) {
         comment_.bind(1, static_cast<int64_t>(p.hid));
         comment_.bind(2);
-        Sql::bind(comment_, 3, ProjectWords::commenterName(r));
+        Sql::bind(comment_, 3, ProjectWords::commenterName(p.city->name, r));
         Sql::bind(comment_, 4, PictureSeed::pathFor(PictureKind::Avatar, static_cast<qint64>(r.between(1, 12))));
         Sql::bind(comment_, 5, r.pick(ProjectWords::comments()));
         Sql::bind(comment_, 6, r.pick(ProjectWords::devices()));

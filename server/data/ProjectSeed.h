@@ -40,9 +40,10 @@ namespace quvan::server {
 // project_facts                the basic information and comparison facts, one row per project
 //   hid PK -> projects, propertytype (the property-type text), btype, decorationstate, hnum,
 //   volumerate, greenrate, parkingnum, propertyage, targetproperty, elevatornum, supporting,
-//   level, isdivisible, floors, propertycosts (yuan per m² a month, text), prelicense (picture
-//   path of the pre-sale licence), construction, completion ("yyyy-MM-dd"), bayarea, shoptype,
-//   officetype, hospital, school, bus, subway, bank, supermarkets, description.
+//   level, isdivisible, floors, propertycosts (yuan per m² a month, text), prelicense (the
+//   pre-sale licence's number, "蓉房预售证第20250356号"), construction, completion
+//   ("yyyy-MM-dd"), bayarea, shoptype, officetype, the surroundings hospital, school, bus,
+//   subway, bank, supermarkets (places of the project's own city), description.
 // project_tags (hid, tag)      the feature tags of the filter panel (residential, shop and office
 //                              sets); `featurekey` matches a tag exactly.
 // project_prices (hid, month "yyyy-MM", price)   24 months up to the seeding month; the last one is
@@ -51,7 +52,8 @@ namespace quvan::server {
 // unit_types (id, hid, name, tname, apartmenttype, rooms, area, giftarea, roomsize, totalprice,
 //             img, description, sortorder)   `tname` is the group ("三居室", "商铺", "写字楼") the
 //             project page and the comparison group by; area in m²; totalprice = area x average
-//             price (0 when the price is not fixed); img a floor-plan picture.
+//             price (0 when the price is not fixed); img the floor-plan picture (FloorPlans) whose
+//             layout and area the unit type takes as its apartmenttype and area.
 // buildings (id, hid, name, floors, sortorder)   name is the building's number as text ("3").
 // building_units (id, buildingid, name)          name is the unit's number as text ("1").
 // rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, totalprice, sold)

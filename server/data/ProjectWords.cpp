@@ -178,29 +178,81 @@ const QStringList& ProjectWords::amenities()
     return list;
 }
 
-const QStringList& ProjectWords::hospitals()
-{
-    static const QStringList list =
-        words({"市第一人民医院", "市中医院", "妇幼保健院", "社区卫生服务中心", "华西医院分院"});
-    return list;
-}
-
 const QStringList& ProjectWords::schools()
 {
     static const QStringList list = words({"实验小学", "第二中学", "外国语学校", "师范附属小学", "第七中学分校"});
     return list;
 }
 
-const QStringList& ProjectWords::banks()
+namespace {
+
+// What is particular to a served city: how its licences begin, its best-known hospitals, its
+// own bank and its own supermarket chains.
+struct CityWords {
+    const char* siteCode;
+    const char* licencePrefix;
+    const char* hospitals[2];
+    const char* bank;
+    const char* supermarkets[2];
+};
+
+// clang-format off
+const CityWords kCityWords[] = {
+    {"cd", "蓉", {"华西医院分院", "四川省人民医院"}, "成都银行", {"红旗连锁", "伊藤洋华堂"}},
+    {"bj", "京", {"协和医院分院", "北京大学人民医院"}, "北京银行", {"物美超市", "超市发"}},
+    {"sh", "沪", {"瑞金医院分院", "华山医院"}, "上海银行", {"联华超市", "世纪联华"}},
+    {"gz", "穗", {"中山大学附属第一医院", "广东省人民医院"}, "广州银行", {"百佳超市", "华润万家"}},
+    {"sz", "深", {"北京大学深圳医院", "香港大学深圳医院"}, "平安银行", {"天虹超市", "华润万家"}},
+    {"cq", "渝", {"重庆医科大学附属第一医院", "西南医院"}, "重庆银行", {"重百超市", "新世纪超市"}},
+    {"hz", "杭", {"浙大一院分院", "浙江省人民医院"}, "杭州银行", {"世纪联华", "物美超市"}},
+    {"wh", "武", {"同济医院分院", "湖北省人民医院"}, "汉口银行", {"中百仓储", "武商量贩"}},
+    {"xa", "西安", {"西京医院", "陕西省人民医院"}, "西安银行", {"人人乐超市", "华润万家"}},
+    {"nj", "宁", {"鼓楼医院", "江苏省人民医院"}, "南京银行", {"苏果超市", "金鹰超市"}},
+    {"my", "绵", {"绵阳市中心医院", "四〇四医院"}, "绵阳市商业银行", {"红旗连锁", "好又多"}},
+};
+// clang-format on
+
+// The words of the site code's city (the first city's for a code no city has).
+const CityWords& cityWords(const QString& siteCode)
 {
-    static const QStringList list = words({"中国银行", "工商银行", "建设银行", "招商银行", "农业银行", "成都银行"});
+    for (const CityWords& city : kCityWords) {
+        if (siteCode == QLatin1String(city.siteCode))
+            return city;
+    }
+    return kCityWords[0];
+}
+
+}  // namespace
+
+QStringList ProjectWords::hospitals(const QString& siteCode, const QString& cityName)
+{
+    const CityWords& city = cityWords(siteCode);
+    return {cityName + QStringLiteral("市第一人民医院"), cityName + QStringLiteral("市中医医院"),
+            cityName + QStringLiteral("市妇幼保健院"), QString::fromUtf8(city.hospitals[0]),
+            QString::fromUtf8(city.hospitals[1])};
+}
+
+QStringList ProjectWords::banks(const QString& siteCode)
+{
+    QStringList list = words({"中国银行", "工商银行", "建设银行", "招商银行", "农业银行"});
+    list << QString::fromUtf8(cityWords(siteCode).bank);
     return list;
 }
 
-const QStringList& ProjectWords::supermarkets()
+QStringList ProjectWords::supermarkets(const QString& siteCode)
 {
-    static const QStringList list = words({"伊藤洋华堂", "家乐福", "沃尔玛", "永辉超市", "红旗连锁", "盒马鲜生"});
+    const CityWords& city = cityWords(siteCode);
+    QStringList list = words({"家乐福", "沃尔玛", "永辉超市", "盒马鲜生"});
+    list << QString::fromUtf8(city.supermarkets[0]) << QString::fromUtf8(city.supermarkets[1]);
     return list;
+}
+
+QString ProjectWords::presaleLicence(const QString& siteCode, int year, SeedRandom& random)
+{
+    return QStringLiteral("%1房预售证第%2%3号")
+        .arg(QString::fromUtf8(cityWords(siteCode).licencePrefix))
+        .arg(year)
+        .arg(random.between(1, 9999), 4, 10, QLatin1Char('0'));
 }
 
 const QStringList& ProjectWords::dynamicTitles()
@@ -249,10 +301,12 @@ const QStringList& ProjectWords::devices()
     return list;
 }
 
-QString ProjectWords::commenterName(SeedRandom& random)
+QString ProjectWords::commenterName(const QString& cityName, SeedRandom& random)
 {
-    static const QStringList nicknames =
-        words({"看房达人", "成都小王", "购房小白", "刚需一族", "蓉城置业", "理性买房", "天府居民", "安家成都"});
+    const QStringList nicknames = {QStringLiteral("看房达人"),        cityName + QStringLiteral("小王"),
+                                   QStringLiteral("购房小白"),        QStringLiteral("刚需一族"),
+                                   cityName + QStringLiteral("置业"), QStringLiteral("理性买房"),
+                                   cityName + QStringLiteral("居民"), QStringLiteral("安家") + cityName};
     if (random.chance(40))
         return QStringLiteral("网友%1").arg(random.between(1000, 9999));
     return random.pick(nicknames);

@@ -35,10 +35,14 @@ public:
     static const QStringList& officeTypes();
     static const QStringList& officeLevels();
     static const QStringList& amenities();
-    static const QStringList& hospitals();
     static const QStringList& schools();
-    static const QStringList& banks();
-    static const QStringList& supermarkets();
+    // The surroundings of a project in the city of the site code (named `cityName`): hospitals,
+    // banks and supermarkets found there, the city's own beside the nationwide ones.
+    static QStringList hospitals(const QString& siteCode, const QString& cityName);
+    static QStringList banks(const QString& siteCode);
+    static QStringList supermarkets(const QString& siteCode);
+    // A pre-sale licence number as the city's housing authority issues them ("沪房预售证第20250356号").
+    static QString presaleLicence(const QString& siteCode, int year, SeedRandom& random);
 
     // Titles and texts of dynamics: %1 the project's name, %2 a number.
     static const QStringList& dynamicTitles();
@@ -46,7 +50,8 @@ public:
 
     static const QStringList& comments();
     static const QStringList& devices();
-    static QString commenterName(SeedRandom& random);
+    // A commenter's nickname, some of them after the city (named `cityName`) the project is in.
+    static QString commenterName(const QString& cityName, SeedRandom& random);
 
     static const QStringList& busFeatures();
     static const QStringList& busOffers();

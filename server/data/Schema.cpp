@@ -84,14 +84,15 @@ const char* const kStatements[] = {
     "CREATE TABLE IF NOT EXISTS adverts (id INTEGER PRIMARY KEY, adverttype INTEGER NOT NULL, title TEXT NOT NULL, "
     "imgurl TEXT NOT NULL, url TEXT NOT NULL, sortorder INTEGER NOT NULL)",
 
-    // Market news: type 1 buying guide, 2 information (`topic` "policy" for housing policy), 3
-    // project dynamics, 4 review; the articles users keep; the search terms with how often they
-    // were searched, and every search.
-    "CREATE TABLE IF NOT EXISTS news (id INTEGER PRIMARY KEY, type INTEGER NOT NULL, topic TEXT, title TEXT NOT NULL, "
-    "summary TEXT NOT NULL, content TEXT NOT NULL, source TEXT NOT NULL, author TEXT NOT NULL, imgurl TEXT NOT NULL, "
-    "publishtime INTEGER NOT NULL, hits INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX IF NOT EXISTS news_time ON news(publishtime DESC, id DESC)",
-    "CREATE INDEX IF NOT EXISTS news_type_time ON news(type, publishtime DESC, id DESC)",
+    // Market news, each city's own: type 1 buying guide, 2 information (`topic` "policy" for
+    // housing policy), 3 project dynamics, 4 review; the articles users keep; the search terms
+    // with how often they were searched, and every search.
+    "CREATE TABLE IF NOT EXISTS news (id INTEGER PRIMARY KEY, cityid INTEGER NOT NULL REFERENCES cities(areaid), "
+    "type INTEGER NOT NULL, topic TEXT, title TEXT NOT NULL, summary TEXT NOT NULL, content TEXT NOT NULL, source TEXT "
+    "NOT NULL, author TEXT NOT NULL, imgurl TEXT NOT NULL, publishtime INTEGER NOT NULL, hits INTEGER NOT NULL DEFAULT "
+    "0)",
+    "CREATE INDEX IF NOT EXISTS news_city_time ON news(cityid, publishtime DESC, id DESC)",
+    "CREATE INDEX IF NOT EXISTS news_city_type_time ON news(cityid, type, publishtime DESC, id DESC)",
     "CREATE TABLE IF NOT EXISTS news_favourites (userid INTEGER NOT NULL REFERENCES users(userid), newsid INTEGER NOT "
     "NULL REFERENCES news(id), created_at REAL NOT NULL, PRIMARY KEY (userid, newsid))",
     "CREATE TABLE IF NOT EXISTS search_terms (keyword TEXT PRIMARY KEY, hits INTEGER NOT NULL, last_at REAL)",

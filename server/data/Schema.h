@@ -11,7 +11,9 @@ namespace quvan::server {
 // tables here and its rows in a seed module.
 class Schema {
 public:
-    static constexpr int kVersion = 1;
+    // Raised when a table changes its layout: a data folder of another version is seeded anew.
+    // 2: news belong to a city.
+    static constexpr int kVersion = 2;
     static void apply(SQLite::Database& db);
 };
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace quvan::server {
 
@@ -69,11 +70,27 @@ QString likeText(const QString& text)
     return u'%' + escaped + u'%';
 }
 
-// One page of news matching `where` (a fixed condition with at most one text parameter, ?1).
+// The city whose news a request asks for (its `cityid` or `websitecode`, else the default city).
+std::optional<qint64> newsCity(ApiCall& call)
+{
+    const auto city = CityLookup::asked(call.db, call.request);
+    return city ? std::optional<qint64>(city->cityId) : std::nullopt;
+}
+
+ApiOutcome noSuchCity()
+{
+    return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
+}
+
+// One page of the asked city's news matching `where` (a fixed condition with at most one text
+// parameter, ?1).
 ApiOutcome newsPage(ApiCall& call, const char* where, const QString& parameter = QString())
 {
+    const auto city = newsCity(call);
+    if (!city)
+        return noSuchCity();
     const Paging paging = Paging::from(call.request);
-    const std::string condition = std::string(" WHERE ") + where;
+    const std::string condition = std::string(" WHERE cityid = ?4 AND (") + where + ")";
     SQLite::Statement count(call.db, "SELECT count(*) FROM news" + condition);
     SQLite::Statement rows(call.db,
                            std::string("SELECT ") + kNewsColumns + condition +
@@ -82,6 +99,8 @@ ApiOutcome newsPage(ApiCall& call, const char* where, const QString& parameter =
         Sql::bind(count, 1, parameter);
         Sql::bind(rows, 1, parameter);
     }
+    count.bind(4, static_cast<int64_t>(*city));
+    rows.bind(4, static_cast<int64_t>(*city));
     count.executeStep();
     const qint64 total = count.getColumn(0).getInt64();
     rows.bind(2, paging.size);
@@ -94,11 +113,16 @@ ApiOutcome newsPage(ApiCall& call, const char* where, const QString& parameter =
 
 ApiOutcome daily(ApiCall& call)
 {
+    const auto city = newsCity(call);
+    if (!city)
+        return noSuchCity();
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement rows(
-        call.db, std::string("SELECT ") + kNewsColumns + " ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
-    rows.bind(1, paging.size);
-    rows.bind(2, static_cast<int64_t>(paging.offset()));
+    SQLite::Statement rows(call.db,
+                           std::string("SELECT ") + kNewsColumns +
+                               " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ? OFFSET ?");
+    rows.bind(1, static_cast<int64_t>(*city));
+    rows.bind(2, paging.size);
+    rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value days = Value::array();
     Value day;
     QString current;
@@ -133,9 +157,14 @@ ApiOutcome article(ApiCall& call)
 
 ApiOutcome homeNews(ApiCall& call)
 {
+    const auto city = newsCity(call);
+    if (!city)
+        return noSuchCity();
     SQLite::Statement rows(call.db,
-                           std::string("SELECT ") + kNewsColumns + " ORDER BY publishtime DESC, id DESC LIMIT ?");
-    rows.bind(1, kHomeRows);
+                           std::string("SELECT ") + kNewsColumns +
+                               " WHERE cityid = ? ORDER BY publishtime DESC, id DESC LIMIT ?");
+    rows.bind(1, static_cast<int64_t>(*city));
+    rows.bind(2, kHomeRows);
     Value list = Value::array();
     while (rows.executeStep())
         list.append(newsRow(rows));
@@ -179,7 +208,7 @@ ApiOutcome hotTerms(ApiCall& call)
     const int number = asked && *asked >= 1 ? static_cast<int>(std::min<qint64>(*asked, 50)) : 10;
     const auto city = CityLookup::asked(call.db, call.request);
     if (!city)
-        return ApiOutcome::refuse(QStringLiteral("未找到该城市"));
+        return noSuchCity();
     // A hot term is tapped to search the city's projects: one that finds none there (another
     // city's project, a word nobody's project carries) would lead to an empty page.
     ProjectFilter finds;

@@ -10,7 +10,9 @@ class Router;
 // News rows are {id, nid (the same id), type (1 buying guide, 2 information, 3 project dynamics,
 // 4 review), typename, title, summary, content (the article as plain text), imgurl (a picture
 // path), source, author, publishtime ("yyyy-MM-dd HH:mm:ss"), hits}, newest first. Paged lists
-// read `currentpage`/`pagesize` or `currentPage`/`pageSize` and answer Paging::wrap.
+// read `currentpage`/`pagesize` or `currentPage`/`pageSize` and answer Paging::wrap. Every list
+// of news is the asked city's (`cityid` or `websitecode`, 成都 without either; a city no site
+// has is refused with "未找到该城市").
 //   "new/list"       the daily highlights: one page of every kind, grouped by day:
 //                    data: [{timespan ("yyyy-MM-dd"), list: [rows]}]
 //   "new/guide"      buying guides (paged); "new/info" information; "new/comment" reviews

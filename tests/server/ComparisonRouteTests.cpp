@@ -3,6 +3,9 @@
 #include "ServerTestSupport.h"
 
 #include "server/data/ComparisonSeed.h"
+#include "server/data/ProjectWords.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +90,61 @@ TEST(ComparisonRoute, SeededEdgesOfTheComparison)
     EXPECT_EQ(second["price"]["pricetrends"], Value::array());
     for (const Value& group : second["apartment"].elements())
         EXPECT_EQ(group["data"].at(0)["totalprice"].integerValue(), 0);
+}
+
+// A project's surroundings and its pre-sale licence belong to its own city: a project in 上海
+// lies near 上海's hospitals, banks and supermarkets, never near 成都's, and its licence is one
+// 上海 issues.
+TEST(ComparisonRoute, SurroundingsAndLicenceAreOfTheProjectsOwnCity)
+{
+    struct City {
+        const char* code;
+        const char* name;
+        const char* licence;
+    };
+    const City cities[] = {{"cd", "成都", "蓉"}, {"sh", "上海", "沪"}, {"wh", "武汉", "武"}};
+    // The words only one of the cities has.
+    const auto particular = [](const City& city) {
+        const QString code = QString::fromLatin1(city.code);
+        const QString name = QString::fromUtf8(city.name);
+        QStringList words{name};
+        words << ProjectWords::hospitals(code, name).mid(3) << ProjectWords::banks(code).last()
+              << ProjectWords::supermarkets(code).mid(4);
+        return words;
+    };
+    for (const City& city : cities) {
+        SCOPED_TRACE(city.code);
+        const QString code = QString::fromLatin1(city.code);
+        const QString name = QString::fromUtf8(city.name);
+        QStringList foreign;
+        for (const City& other : cities) {
+            if (&other != &city)
+                foreign << particular(other);
+        }
+        const Value list = api(QStringLiteral("newhouse/list"),
+                               Value::dictionary({{"htype", "1"}, {"websitecode", code}, {"pagesize", 8}}));
+        ASSERT_EQ(list["data"]["list"].count(), 8);
+        for (const Value& row : list["data"]["list"].elements()) {
+            SCOPED_TRACE(row["hid"].toString().toStdString());
+            const Value periphery = comparison(row["hid"])["data"]["periphery"];
+            const QString hospital = periphery["hospital"].toString().section(QStringLiteral("（"), 0, 0);
+            EXPECT_TRUE(ProjectWords::hospitals(code, name).contains(hospital)) << hospital.toStdString();
+            for (const QString& bank : periphery["bank"].toString().split(QStringLiteral("、")))
+                EXPECT_TRUE(ProjectWords::banks(code).contains(bank)) << bank.toStdString();
+            for (const QString& market : periphery["supermarkets"].toString().split(QStringLiteral("、")))
+                EXPECT_TRUE(ProjectWords::supermarkets(code).contains(market)) << market.toStdString();
+            const QString text = QString::fromUtf8(periphery.toJson());
+            for (const QString& word : foreign)
+                EXPECT_FALSE(text.contains(word)) << word.toStdString();
+
+            const QString licence = api(QStringLiteral("newhouse/baseinfo"),
+                                        Value::dictionary({{"hid", row["hid"]}, {"htype", "1"}}))["data"]["prelicense"]
+                                        .toString();
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^%1房预售证第20\\d{6}号$").arg(QString::fromUtf8(city.licence)))
+                    .match(licence)
+                    .hasMatch())
+                << licence.toStdString();
+        }
+    }
 }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QVersionNumber>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using kit::Value;
@@ -120,6 +122,85 @@ TEST(ContentRoutes, SeededNewsHoldTogether)
     const HttpResult picture = request("GET", rows.front()["imgurl"].toString().mid(1));
     EXPECT_EQ(picture.status, 200);
     EXPECT_EQ(picture.contentType, "image/jpeg");
+}
+
+// Every city reads news of its own: 上海's home rows, daily highlights and tabs name 上海 and its
+// districts and projects, never 成都's, and a request that names no city reads 成都's.
+TEST(ContentRoutes, EachCityReadsItsOwnNews)
+{
+    struct City {
+        const char* code;
+        const char* name;
+        qint64 areaid;
+    };
+    const City cities[] = {{"cd", "成都", 510100}, {"sh", "上海", 310100}, {"wh", "武汉", 420100}};
+    const auto districtsOf = [](qint64 areaid) {
+        return dump(sharedDatabase(),
+                    QStringLiteral("SELECT aname FROM districts WHERE cityid = %1").arg(areaid).toUtf8().constData());
+    };
+    // Every news row a city's reader sees: the home rows, the daily highlights and the tabs.
+    const auto newsOf = [](const QString& code) {
+        const Value site = Value::dictionary({{"websitecode", code}});
+        QList<Value> rows;
+        const Value home = api(QStringLiteral("index/new"), site)["data"];
+        EXPECT_EQ(home.count(), 12);
+        for (const Value& row : home.elements())
+            rows << row;
+        Value daily = site.mutableDeepCopy();
+        daily.set(QStringLiteral("pageSize"), 20);
+        for (const Value& day : api(QStringLiteral("new/list"), daily)["data"].elements()) {
+            for (const Value& row : day["list"].elements())
+                rows << row;
+        }
+        for (const char* tab : {"new/guide", "new/info", "new/comment"})
+            rows << allRows(QString::fromLatin1(tab), site);
+        return rows;
+    };
+    QMap<QString, QSet<qint64>> idsOf;
+    for (const City& city : cities) {
+        SCOPED_TRACE(city.code);
+        const QString code = QString::fromLatin1(city.code);
+        const QString name = QString::fromUtf8(city.name);
+        QStringList foreign;
+        for (const City& other : cities) {
+            if (&other != &city)
+                foreign << QString::fromUtf8(other.name) << districtsOf(other.areaid);
+        }
+        const QStringList own = QStringList{name} + districtsOf(city.areaid);
+        QStringList projects;
+        for (const Value& row :
+             api(QStringLiteral("newhouse/list"),
+                 Value::dictionary({{"htype", "1"}, {"websitecode", code}, {"pagesize", 100}}))["data"]["list"]
+                 .elements())
+            projects << row["name"].toString();
+
+        const QList<Value> rows = newsOf(code);
+        ASSERT_GT(rows.size(), 60);
+        int namingOwnPlaces = 0;
+        for (const Value& row : rows) {
+            const QString text = row["title"].toString() + row["summary"].toString() + row["content"].toString();
+            for (const QString& word : foreign)
+                EXPECT_FALSE(text.contains(word)) << word.toStdString() << " in " << text.toStdString();
+            namingOwnPlaces += std::any_of(own.begin(), own.end(), [&](const QString& w) { return text.contains(w); });
+            if (row["type"].integerValue() == 3) {  // signed by the sales centre of one of the city's projects
+                EXPECT_TRUE(projects.contains(row["author"].toString().chopped(4)))
+                    << row["author"].toString().toStdString();
+            }
+            idsOf[code].insert(row["id"].integerValue());
+        }
+        EXPECT_GT(namingOwnPlaces, rows.size() / 3);
+    }
+    EXPECT_FALSE(idsOf["cd"].intersects(idsOf["sh"]));
+    EXPECT_FALSE(idsOf["sh"].intersects(idsOf["wh"]));
+    // Without a city the reader reads 成都's; a city without a site is refused.
+    EXPECT_EQ(api(QStringLiteral("index/new"))["data"],
+              api(QStringLiteral("index/new"), Value::dictionary({{"websitecode", "cd"}}))["data"]);
+    EXPECT_EQ(api(QStringLiteral("index/new"), Value::dictionary({{"cityid", "310100"}}))["data"],
+              api(QStringLiteral("index/new"), Value::dictionary({{"websitecode", "sh"}}))["data"]);
+    for (const char* endpoint : {"index/new", "new/list", "new/info", "seach"})
+        expectRefused(
+            api(QString::fromLatin1(endpoint), Value::dictionary({{"websitecode", "zz"}, {"searchkey", "房"}})),
+            "未找到该城市");
 }
 
 TEST(ContentRoutes, NewsTabsPageInBothSpellings)

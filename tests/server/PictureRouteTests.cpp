@@ -57,7 +57,7 @@ TEST(PictureSeed, EveryObjectIdNamesAPictureThatExists)
     };
     const Case cases[] = {
         {PictureKind::Building, 1, u"/upload/house/1.jpg"},  {PictureKind::Building, 24, u"/upload/house/24.jpg"},
-        {PictureKind::Building, 25, u"/upload/house/1.jpg"}, {PictureKind::FloorPlan, 50, u"/upload/housetype/2.jpg"},
+        {PictureKind::Building, 25, u"/upload/house/1.jpg"}, {PictureKind::FloorPlan, 2, u"/upload/housetype/2.jpg"},
         {PictureKind::Avatar, 13, u"/upload/avatar/1.jpg"},  {PictureKind::Banner, 6, u"/upload/banner/6.jpg"},
     };
     for (const Case& c : cases)

@@ -3,8 +3,11 @@
 #include "ServerTestSupport.h"
 
 #include "server/data/CitySeed.h"
+#include "server/data/FloorPlans.h"
 #include "server/data/GeoSeed.h"
+#include "server/data/PictureSeed.h"
 #include "server/data/ProjectSeed.h"
+#include "server/data/ProjectWords.h"
 #include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 #include "server/data/UserSeed.h"
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 using kit::Value;
 using namespace servertest;
@@ -248,6 +252,78 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
         ++checked;
     }
     EXPECT_EQ(checked, scalar(db, "SELECT count(*) FROM projects"));
+}
+
+// A unit type's floor-plan picture states the unit type's own layout and area: the seed takes
+// both from the plan it shows, and each plan draws the rooms its layout names.
+TEST(ProjectSeed, EveryUnitTypeShowsThePlanOfItsOwnLayoutAndArea)
+{
+    SQLite::Database& db = standard();
+    SQLite::Statement types(db,
+                            "SELECT t.id, t.img, t.apartmenttype, t.rooms, t.area, p.htype FROM unit_types t "
+                            "JOIN projects p ON p.hid = t.hid");
+    int checked = 0;
+    QSet<int> shown;
+    while (types.executeStep()) {
+        const QString img = QString::fromUtf8(types.getColumn(1).getText());
+        SCOPED_TRACE(QStringLiteral("unit type %1, %2").arg(types.getColumn(0).getInt64()).arg(img).toStdString());
+        ASSERT_TRUE(img.startsWith(QStringLiteral("/upload/housetype/")) && img.endsWith(QStringLiteral(".jpg")));
+        const int number = img.section(u'/', -1).section(u'.', 0, 0).toInt();
+        const FloorPlan* plan = FloorPlans::numbered(number);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->layout, QString::fromUtf8(types.getColumn(2).getText()));
+        EXPECT_EQ(plan->area, types.getColumn(4).getDouble());
+        EXPECT_EQ(plan->htype, types.getColumn(5).getInt());
+        EXPECT_EQ(plan->rooms, plan->htype == 1 ? types.getColumn(3).getInt() : 0);
+        EXPECT_TRUE(plan->title().startsWith(plan->layout + QStringLiteral("  ")));
+        EXPECT_TRUE(plan->title().endsWith(QStringLiteral("约%1㎡").arg(QString::number(plan->area))));
+        shown.insert(number);
+        ++checked;
+    }
+    EXPECT_EQ(checked, scalar(db, "SELECT count(*) FROM unit_types"));
+    EXPECT_GT(shown.size(), static_cast<int>(FloorPlans::all().size()) * 3 / 4) << "the plans are all in use";
+    EXPECT_GT(scalar(db, "SELECT count(DISTINCT area) FROM unit_types"), 40);
+
+    // Every plan draws what its layout says: bedrooms and studies, halls, bathrooms.
+    EXPECT_EQ(PictureSeed::count(PictureKind::FloorPlan), static_cast<int>(FloorPlans::all().size()));
+    struct Home {
+        int rooms;
+        const char16_t* layout;
+        int halls;
+        int bathrooms;
+    };
+    const Home homes[] = {{1, u"一室一厅一卫", 1, 1},
+                          {2, u"两室一厅一卫", 1, 1},
+                          {3, u"三室两厅两卫", 2, 2},
+                          {4, u"四室两厅三卫", 2, 3},
+                          {5, u"五室两厅三卫", 2, 3}};
+    for (const Home& home : homes) {
+        const auto plans = FloorPlans::ofHome(home.rooms);
+        ASSERT_EQ(static_cast<int>(plans.size()), FloorPlans::kPerHomeSize) << home.rooms;
+        for (const FloorPlan* plan : plans) {
+            EXPECT_EQ(plan->layout, QString::fromUtf16(home.layout));
+            int bedrooms = 0;
+            int halls = 0;
+            int bathrooms = 0;
+            for (const FloorPlanRoom& room : plan->parts()) {
+                bedrooms += room.name.contains(u'卧') || room.name == u"书房" ? 1 : 0;
+                halls += room.name == u"客厅" || room.name == u"餐厅" ? 1 : 0;
+                bathrooms += room.name == u"卫生间" ? 1 : 0;
+            }
+            EXPECT_EQ(bedrooms, home.rooms) << plan->number;
+            EXPECT_EQ(halls, home.halls) << plan->number;
+            EXPECT_EQ(bathrooms, home.bathrooms) << plan->number;
+        }
+    }
+    for (const auto& [htype, layouts] :
+         {std::pair{2, ProjectWords::shopLayouts()}, std::pair{3, ProjectWords::officeLayouts()}}) {
+        for (const QString& layout : layouts) {
+            const auto plans = FloorPlans::ofLayout(htype, layout);
+            EXPECT_EQ(static_cast<int>(plans.size()), FloorPlans::kPerCommercialLayout) << layout.toStdString();
+            for (const FloorPlan* plan : plans)
+                EXPECT_EQ(plan->title(), layout + QStringLiteral("  面积约") + QString::number(plan->area) + u'㎡');
+        }
+    }
 }
 
 TEST(ProjectSeed, SameSeedSameData)

@@ -1,12 +1,15 @@
 // The statements the server's database keeps prepared between requests: every use starts with
 // no row and no values, a use never shares its statement with one still under way, and a failed
-// use gives back a statement the next one can run.
+// use gives back a statement the next one can run. And a data folder of an earlier layout.
 #include "server/ServerDatabase.h"
 #include "server/data/Seeder.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,4 +88,43 @@ TEST(ServerDatabase, AnotherConnectionGetsStatementsOfItsOwn)
     own->exec("INSERT INTO projects VALUES (7)");
     EXPECT_EQ(firstProjectAfter(*own, 0), 7);
     EXPECT_NO_THROW(own.reset());
+}
+
+// A data folder seeded under an earlier layout of the tables (here news without their city) is
+// kept beside and seeded anew, pictures too; a folder of this layout is opened as it is.
+TEST(ServerDatabase, DataOfAnotherSchemaVersionIsSetAsideAndSeededAnew)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(ServerDatabase::kFileName));
+    {
+        SQLite::Database old(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec("CREATE TABLE seed_modules (name TEXT PRIMARY KEY, seed INTEGER, seeded_at INTEGER)");
+        old.exec("INSERT INTO seed_modules VALUES ('news', 1, 0)");
+        old.exec("CREATE TABLE news (id INTEGER PRIMARY KEY, title TEXT NOT NULL)");
+        old.exec("PRAGMA user_version = 1");
+    }
+    const QString stalePicture = folder.filePath(QStringLiteral("pictures/upload/housetype/1_large.jpg"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stalePicture).path()));
+    {
+        QFile picture(stalePicture);
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write("an old drawing");
+    }
+
+    QString error;
+    auto opened = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->setAside(), path + QStringLiteral(".layout-1"));
+    EXPECT_TRUE(QFileInfo::exists(opened->setAside()));
+    EXPECT_TRUE(opened->seededNow().contains(QStringLiteral("news")));
+    EXPECT_GT(opened->sql().execAndGet("SELECT count(*) FROM news WHERE cityid = 310100").getInt(), 0);
+    QFile picture(stalePicture);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_NE(picture.readAll(), "an old drawing") << "drawn anew";
+    opened.reset();
+
+    auto again = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_TRUE(again->setAside().isEmpty());
+    EXPECT_TRUE(again->seededNow().isEmpty());
 }

@@ -6,7 +6,7 @@
 #include "kit/testing/Pump.h"
 
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 
 using kit::Value;
 namespace kt = kit::testing;
@@ -35,10 +35,12 @@ protected:
     }
     void TearDown() override
     {
-        // What the chain still has under way ends here, not in the next test: a district write
-        // finishing late would land in the file that test has just damaged.
+        // What the app still has under way ends here, not in the next test: a district write or
+        // the home tab's site-list write (on the shared pool) finishing late would land in the
+        // file that test has just damaged, or find it half written.
         EXPECT_TRUE(kt::settleRequests());
         EXPECT_TRUE(kt::pumpUntil([] { return !WebsitemanagementDao::isWritingInBackground(); }));
+        EXPECT_TRUE(kt::settleWorkers());
         kit::removeLogSink(logSink);
         kit::Application::shared().releaseDelegate();
         app.reset();
@@ -157,12 +159,16 @@ TEST_F(CityChain, NoAddressNoChain)
 
 TEST_F(CityChain, DamagedStoresAreSetAsideAndTheAppGoesOn)
 {
-    // Garbage where the city database and the reply cache live.
+    // Garbage where the city database and the reply cache live, once nothing the launch began
+    // holds them, and in one step: an opening in the middle of a write would find an empty file,
+    // which is made anew rather than set aside.
+    ASSERT_TRUE(kt::settleWorkers());
     for (const QString& path :
          {kit::Paths::documents() + "/quvan_b2c_city.db", kit::Paths::caches() + "/QuVan_C.sqlite"}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QSaveFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, '\x7f'));
+        ASSERT_TRUE(f.commit());
     }
     app->locationManager()->deliver(fix(30.657, 104.066));
     ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));

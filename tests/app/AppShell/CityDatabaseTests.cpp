@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <future>
@@ -397,6 +398,43 @@ TEST_F(CityDatabaseTest, WritersOnTwoThreadsWaitForEachOther)
     other.join();
     EXPECT_EQ(cities.selectRegion().size(), 50u);
     EXPECT_FALSE(log.contains("Err "));
+}
+
+// The home page's site list is replaced whole: a reader on another thread sees the old list or
+// the new one, never part of either, and a replacement in the background is one of the city
+// database's queued writes.
+TEST_F(CityDatabaseTest, TheSiteListIsReplacedWhole)
+{
+    std::vector<Website> many;
+    for (const Websitemanagement& c : cities.selectWebsitemanagementAll()) {
+        if (many.size() < 8)
+            many.push_back(Website::initWebsiteWithAreaid(c.areaid, c.cityname, c.citysort, c.areaid, 1));
+    }
+    ASSERT_EQ(many.size(), 8u);
+    const std::vector<Website> few(many.begin(), many.begin() + 3);
+    ASSERT_TRUE(sites.replaceWebsiteAll(many));
+
+    LogCapture log;
+    std::atomic<bool> stop{false};
+    std::set<size_t> seen;
+    std::thread reader([&] {
+        WebsitemanagementDao dao;
+        while (!stop)
+            seen.insert(dao.selectSitysWithSite().size());
+    });
+    for (int n = 0; n < 40; ++n)
+        ASSERT_TRUE(sites.replaceWebsiteAll(n % 2 ? many : few));
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](size_t size) { return size == 3 || size == 8; }))
+        << "a list of " << *seen.begin() << " sites was read";
+    EXPECT_FALSE(log.contains("Err "));
+
+    bool stored = false;
+    WebsiteDao::replaceWebsiteAllInBackground(few, [&stored](bool ok) { stored = ok; });
+    EXPECT_TRUE(WebsitemanagementDao::isWritingInBackground());
+    EXPECT_EQ(cities.selectSitysWithSite().size(), 3u) << "a read asked for after the write sees it";
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return stored; }));
 }
 
 TEST_F(CityDatabaseTest, BackgroundReplacementsKeepTheirOrderAndReadersWaitForThem)

@@ -1,6 +1,7 @@
 // The paging of list screens: the rules without a window (which page is asked for, what a reply
 // does to the rows, which replies no longer count), then the binding to a real table's refresh
 // header and load-more footer, which must each end exactly once per load.
+#include "AppShell/AppStyle.h"
 #include "AppShell/PagedList.h"
 #include "AppShell/PagedListTable.h"
 #include "kit/testing/Pump.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -252,4 +254,144 @@ TEST_F(PagedTable, EachLoadEndsItsHeaderOrFooterOnce)
     EXPECT_EQ(ended[Load::More], 2);
     EXPECT_EQ(names(pager->rows()), QStringList({"new filter"}));
     EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+}
+
+namespace {
+
+Value manyRows(int count)
+{
+    Value list = Value::array();
+    for (int n = 0; n < count; ++n)
+        list.append(Value::dictionary({{"name", QStringLiteral("row %1").arg(n)}}));
+    return list;
+}
+
+bool firstRowVisible(kit::TableView* table)
+{
+    table->layoutIfNeeded();
+    const auto visible = table->indexPathsForVisibleRows();
+    return !visible.empty() && visible.front() == kit::IndexPath::forRow(0, 0) &&
+        table->visibleContentRect().contains(table->rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+}
+
+}  // namespace
+
+// A list scrolled far down gets a short new page 1 (a filter chosen): it shows the page from its
+// top, whether the reply came while the glide to the header was still under way or after it.
+// A pull-down's header still slides away as it did, and later pages leave the list down there.
+TEST_F(PagedTable, PageOneShowsFromTheTop)
+{
+    kt::VirtualClock clock;
+    struct Case {
+        const char* name;
+        double glide;  // seconds of the glide to the header before the reply
+    };
+    for (const Case c : {Case{"reply before the glide moved", 0}, Case{"reply halfway through the glide", 0.1},
+                         Case{"reply with the header in view", 2}}) {
+        SCOPED_TRACE(c.name);
+        pager->loadFirstPage();
+        pager->arrived(last().ticket, manyRows(10));
+        pager->loadMore();
+        pager->arrived(last().ticket, manyRows(20));
+        table->layoutIfNeeded();
+        table->setContentOffset(table->maximumContentOffset());
+        ASSERT_GT(table->contentOffset().y(), 800);
+
+        pager->reload();  // a filter chosen
+        clock.advance(c.glide);
+        pager->arrived(last().ticket, rows({"only"}));
+        EXPECT_LE(table->contentOffset().y(), 0) << "never a glide back over the empty space";
+        clock.advance(2);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+        EXPECT_TRUE(firstRowVisible(table));
+        EXPECT_FALSE(header()->isRefreshing());
+    }
+
+    header()->beginRefreshing();  // a pull-down
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), -kit::RefreshHeader::kHeight);
+    pager->arrived(last().ticket, manyRows(30));
+    EXPECT_LT(table->contentOffset().y(), 0) << "the header slides away rather than vanishing";
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+    EXPECT_TRUE(firstRowVisible(table));
+
+    table->layoutIfNeeded();
+    const double down = table->maximumContentOffset().y() / 2;
+    table->setContentOffset(QPointF(0, down));
+    pager->loadMore();  // the footer, begun from code, brings itself into view
+    pager->arrived(last().ticket, manyRows(5));
+    clock.advance(1);
+    EXPECT_GE(table->contentOffset().y(), down) << "a later page never takes the list back to its top";
+}
+
+// An empty first page says so in the heading strip when the screen gave a text, and only then;
+// rows, or a list emptied for a new choice, take it away again.
+TEST_F(PagedTable, AnEmptyFirstPageSaysSo)
+{
+    pager->loadFirstPage();
+    pager->arrived(last().ticket, Value::array());
+    EXPECT_FALSE(pager->emptyNotice()) << "no text, nothing said";
+
+    const QString text = QStringLiteral("  无符合条件的楼盘，请重新筛选");
+    pager->setEmptyText(text);
+    kit::Label* notice = pager->emptyNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), text);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->frame(), QRectF(0, 0, 320, 30));
+    EXPECT_EQ(notice->backgroundColor(), AppStyle::Colour::footer);
+    EXPECT_EQ(notice->textColor(), AppStyle::Colour::muted);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool says;
+    };
+    const Step steps[] = {
+        {"a first page with rows",
+         [&] {
+             pager->reload();
+             pager->arrived(last().ticket, rows({"a"}));
+         },
+         false},
+        {"an empty load-more after rows",
+         [&] {
+             pager->loadMore();
+             pager->arrived(last().ticket, Value());
+         },
+         false},
+        {"an empty first page again",
+         [&] {
+             pager->reload();
+             pager->arrived(last().ticket, Value());
+         },
+         true},
+        {"a failed refresh keeps what is said",
+         [&] {
+             pager->reload();
+             pager->failed(last().ticket);
+         },
+         true},
+        {"emptied for a new choice", [&] { pager->clear(); }, false},
+        {"that choice's empty page",
+         [&] {
+             pager->reload();
+             pager->arrived(last().ticket, Value());
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(pager->emptyNotice() != nullptr, step.says);
+        EXPECT_EQ(table->numberOfRowsInSection(0), pager->count());
+    }
+
+    // Under a table header, the strip sits below it.
+    table->setTableHeaderView(new kit::View(QRectF(0, 0, 320, 42)));
+    pager->reload();
+    pager->arrived(last().ticket, Value::array());
+    ASSERT_TRUE(pager->emptyNotice());
+    EXPECT_EQ(pager->emptyNotice()->frame().top(), 42);
 }

@@ -2,6 +2,7 @@
 // the browsing history a tapped row writes, its search and map buttons, and what a failing
 // server leaves on screen.
 #include "ProjectRowTestSupport.h"
+#include "House/FilterTabBar.h"
 #include "House/HouseDetailViewController.h"
 #include "House/QVPickerViewController.h"
 #include "House/ScreenHouesViewController.h"
@@ -314,6 +315,15 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     ASSERT_TRUE(settled(list.get()));
     EXPECT_EQ(list->houseArrays().count(), 0);
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
+    // It says so, as the search does when nothing matches its keyword.
+    kit::Label* notice = list->pager().emptyNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), kNoFilterMatchText);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(kt::pumpUntil([&] { return !list->qvPickerViewCtrl(); })) << "the panel is closed over it";
+    // Once the refresh header has slid away, right under the filter tabs.
+    EXPECT_TRUE(kt::pumpUntil([&] { return !list->mainTable->animationTarget(); }));
+    EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 112);
     kt::screenshot(window.get(), "residential_list_empty_street");
 
     const int before = requestCount("newhouse/list");
@@ -321,11 +331,13 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     waitForRequest("newhouse/list", before + 1);
     ASSERT_TRUE(settled(list.get()));
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0) << "a pull-down asks again and still shows nothing";
+    EXPECT_TRUE(list->pager().emptyNotice()) << "and still says so";
 
     // Back to the full street: its rows come at once, without a pull.
     chooseStreet(list.get(), full.district, full.index);
     ASSERT_TRUE(rowsArrive(list->mainTable, static_cast<int>(full.count)));
     EXPECT_EQ(list->houseArrays().at(0)["hid"].toString(), shown);
+    EXPECT_FALSE(list->pager().emptyNotice());
 
     // Two choices in quick succession, the first answered last: only the second one's page shows.
     server().injectFault("newhouse/list", Fault::Delay, 1, 1.5);
@@ -337,6 +349,49 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     ASSERT_TRUE(kt::pumpUntil([&] { return list->pager().list().dropped() == 1; }, 15000));
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
+}
+
+// A list scrolled far down, then filtered to a street with a few projects: its rows show from the
+// top, even when the reply comes before the list has glided up to the refresh header.
+TEST_F(ResidentialList, AFilterChosenFarDownShowsItsRowsFromTheTop)
+{
+    const auto& all = districts();
+    int district = -1;
+    int street = -1;
+    qint64 count = 0;
+    for (int d = 0; d < all.size() && district < 0; ++d) {
+        for (int c = 0; c < all[d].circles.size() && district < 0; ++c) {
+            count = projectsIn(all[d].circles[c].first);
+            if (count > 0 && count <= 3) {
+                district = d;
+                street = c;
+            }
+        }
+    }
+    ASSERT_GE(district, 0) << "a street with one to three projects";
+
+    auto list = open(1);
+    pullUp(list->mainTable);
+    ASSERT_TRUE(rowsArrive(list->mainTable, 20));
+    ASSERT_TRUE(settled(list.get()));
+    list->mainTable->setContentOffset(list->mainTable->maximumContentOffset());
+    ASSERT_GT(list->mainTable->contentOffset().y(), 1000);
+
+    // The glide to the header stands still: the reply always comes before it has moved.
+    kt::VirtualClock clock;
+    chooseStreet(list.get(), district, street);
+    ASSERT_TRUE(rowsArrive(list->mainTable, static_cast<int>(count)));
+    clock.advance(2);
+    ASSERT_TRUE(settled(list.get()));
+    EXPECT_DOUBLE_EQ(list->mainTable->contentOffset().y(), 0);
+    list->mainTable->layoutIfNeeded();
+    const auto visible = list->mainTable->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), kit::IndexPath::forRow(0, 0));
+    EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArrays().at(0)));
+    EXPECT_FALSE(list->pager().emptyNotice());
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "residential_list_filtered_after_scrolling");
 }
 
 TEST_F(ResidentialList, Screenshot)

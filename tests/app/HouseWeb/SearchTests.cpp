@@ -195,6 +195,14 @@ TEST_F(Search, NoMatchSaysSoAndShowsNoRows)
     auto results = openResults("没有这样的楼盘");
     EXPECT_EQ(*results->headStr(), "  无\"没有这样的楼盘\"搜索结果，请重新搜索");
     EXPECT_EQ(results->mainTable->numberOfRowsInSection(0), 0);
+    // Said in the heading every paged list says it with, at the top of the list.
+    kit::Label* notice = results->pager().emptyNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), *results->headStr());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->mapTo(window.get(), QPoint(0, 0)).y(), 64);
+    EXPECT_DOUBLE_EQ(results->mainTable->rectForHeaderInSection(0).height(), 0) << "said once";
+    kt::screenshot(window.get(), "search_results_none");
 }
 
 TEST_F(Search, FailedResultsShowTheirTextAndKeepTheRows)

@@ -1,5 +1,5 @@
-// The chosen city's site code in the project list, search, screening, recommended and hot-term
-// requests, and the server answering with that city.
+// The chosen city's site code in the project list, search, screening, recommended, hot-term and
+// news requests, and the server answering with that city.
 #include "ScenarioSupport.h"
 
 #include "AppShell/ChosenCity.h"
@@ -31,6 +31,15 @@ protected:
             {"newhouse/seach/list", [](QVHttpClient& c) { c.postSearchListWithUserName("", "", 1, 1, 10, "", ""); }},
             {"newhouse/recommend", [](QVHttpClient& c) { c.postNewHouseRecommendsWithUserName("", "", "", ""); }},
             {"search/list", [](QVHttpClient& c) { c.postSearchTerm(3); }},
+            // The news: the home tab's, the market news tabs' and the older lists'.
+            {"index/new", [](QVHttpClient& c) { c.postHomeNews(); }},
+            {"new/list", [](QVHttpClient& c) { c.postReadTheDaily(10, 1); }},
+            {"new/guide", [](QVHttpClient& c) { c.postShoppers(10, 1); }},
+            {"new/comment", [](QVHttpClient& c) { c.postevaluation(10, 1); }},
+            {"new/info", [](QVHttpClient& c) { c.postInformation(10, 1); }},
+            {"seach", [](QVHttpClient& c) { c.postNSearchWithUserName("", "", "房", 1, 10, "", ""); }},
+            {"guide/list", [](QVHttpClient& c) { c.postGuideListWithUserName("", "", 1, 10, "", ""); }},
+            {"policy/list", [](QVHttpClient& c) { c.postPolicyListWithUserName("", "", 1, 10, "", ""); }},
         };
     }
 
@@ -100,4 +109,29 @@ TEST_F(ChosenSite, EveryListAndSearchRequestCarriesTheChosenCitysCode)
     server().reset();
     run([](QVHttpClient& c) { c.postSearch("", "", 1, 5, "sh", "", "", 1); });
     EXPECT_EQ(server().lastRequest("subhouse/seach")["params"]["websitecode"].toString(), "sh");
+}
+
+// The news a reader of the chosen city gets are that city's: 上海's home rows, not 成都's.
+TEST_F(ChosenSite, TheNewsAreTheChosenCitys)
+{
+    const auto homeNews = [this] {
+        const auto report = run([](QVHttpClient& c) { c.postHomeNews(); });
+        EXPECT_TRUE(report.result["result"].boolValue());
+        return report.result["data"];
+    };
+    QSet<qint64> chengdu;
+    for (const Value& row : homeNews().elements())
+        chengdu << row["id"].integerValue();
+    ChosenCity::bind(QStringLiteral("310100"));
+    const Value shanghai = homeNews();
+    const Value expected = server().call(
+        "app/v1/index/new", Value::dictionary({{"websitecode", "sh"}, {"i", 1}, {"k", ClientKey()}}))["data"];
+    ASSERT_EQ(shanghai.count(), 12);
+    for (int n = 0; n < shanghai.count(); ++n) {
+        const Value row = shanghai.at(n);
+        EXPECT_EQ(row["id"], expected.at(n)["id"]);
+        EXPECT_FALSE(chengdu.contains(row["id"].integerValue()));
+        EXPECT_FALSE((row["title"].toString() + row["content"].toString()).contains(QStringLiteral("成都")))
+            << row["title"].toString().toStdString();
+    }
 }

@@ -39,7 +39,7 @@ TEST(ProjectPageSections, RowsAndHeightsFollowTheFlagsAndTheKind)
     rich.isShowExpandle = true;
     EXPECT_EQ(rich.rows(0), 2);
     EXPECT_DOUBLE_EQ(rich.rowHeight(0, 0), 240);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(0, 1), 411);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(0, 1), 359);
 
     // The same flags on a shop: no site plan, ratings or comments, whatever the reply says.
     HouseDetailSectionModel shop = rich;

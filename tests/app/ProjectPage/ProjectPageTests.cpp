@@ -17,6 +17,9 @@
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/MapView.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,21 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     EXPECT_EQ(more->value1Label->text(), "物业类型:");
     EXPECT_EQ(more->quyuLabel->text(), page->houseBase()["htype"].toString());
     EXPECT_EQ(more->carLabel->text(), QStringLiteral("共%1个").arg(page->houseBase()["parkingnum"].intValue()));
+    // The pre-sale licence is its number, as the city issued it, on one line beside its caption.
+    const QString licence = page->houseBase()["prelicense"].toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S{1,2}房预售证第20\\d{6}号$")).match(licence).hasMatch())
+        << licence.toStdString();
+    EXPECT_EQ(more->licenceLabel->text(), licence);
+    EXPECT_TRUE(more->licenceLabel->isVisible());
+    EXPECT_LE(kit::TextMeasurer::boundingSize(licence, more->licenceLabel->font(), 1000).width(),
+              more->licenceLabel->frame().width());
+    EXPECT_LT(more->licenceLabel->frame().bottom(), more->arrowBtn->frame().top());
+    EXPECT_LE(more->arrowBtn->frame().bottom(), more->frame().height());
+    page->detailTable()->scrollToRowAtIndexPath(kit::IndexPath::forRow(1, 0), kit::TableView::ScrollPosition::Bottom,
+                                                false);
+    page->detailTable()->layoutIfNeeded();
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "project_page_facts");
     ASSERT_TRUE(kt::tap(more->arrowBtn));
     EXPECT_EQ(rowsOf(page.get(), 0), 1);
 
@@ -504,6 +522,7 @@ TEST_F(ProjectPage, FailingDetailShowsTheTextAndKeepsThePage)
         ASSERT_TRUE(more);
         EXPECT_EQ(more->wuyeLabel->text(), "待定");
         EXPECT_EQ(more->wuyeMoneyLabel->text(), "待定");
+        EXPECT_EQ(more->licenceLabel->text(), "待定");
         // Adding to the compare list before anything loaded adds no empty project.
         page->addCompare(base->compareBtn);
         EXPECT_EQ(houselist::contrastList().count(), 0);
