@@ -122,7 +122,7 @@ TEST_F(ChosenSite, TheNewsAreTheChosenCitys)
     QSet<qint64> chengdu;
     for (const Value& row : homeNews().elements())
         chengdu << row["id"].integerValue();
-    ChosenCity::bind(QStringLiteral("310100"));
+    ChosenCity::bind(QStringLiteral("310100"), ChosenCity::siteOf(QStringLiteral("310100")));
     const Value shanghai = homeNews();
     const Value expected = server().call(
         "app/v1/index/new", Value::dictionary({{"websitecode", "sh"}, {"i", 1}, {"k", ClientKey()}}))["data"];
