@@ -182,9 +182,10 @@ void AppDelegate::getNewMessage(QVXMPPManager&, const kit::xmpp::Element& messag
         return;
     const QString now = kit::dates::format(kit::Date::now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const IMmessage record = QVXMPPManager::incomingRecord(message, now);
-    // A message the history cannot keep still reaches the open chat: dropping it too would lose
-    // it for good. The store says once what it could not keep.
-    IMmessageDao().storeIncoming(record);
+    // The history keeps the message on its own queue, in arrival order; the open chat shows it at
+    // once. A message the history cannot keep still reaches the open chat: dropping it too would
+    // lose it for good. The store says once what it could not keep.
+    IMmessageDao::queueIncoming(record);
     if (auto screen = imMessageDelegate.lock())
         screen->reciveIMmessage(record);
 }

@@ -1,5 +1,6 @@
 #include "QuVan_CCoredataService.h"
 
+#include "kit/db/WriteQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
@@ -22,8 +23,9 @@ const std::vector<kit::ObjectStore::Entity>& model()
 
 QuVan_CCoredataService& QuVan_CCoredataService::defaultService()
 {
-    static QuVan_CCoredataService service;
-    return service;
+    // Never destroyed: a job of its queue may still be saving while the program ends.
+    static auto* service = new QuVan_CCoredataService();
+    return *service;
 }
 
 QuVan_CCoredataService::QuVan_CCoredataService()
@@ -42,6 +44,11 @@ kit::ObjectStore& QuVan_CCoredataService::managedObjectContext()
     return *context_;
 }
 
+kit::WriteQueue& QuVan_CCoredataService::queue() const
+{
+    return kit::WriteQueue::named(context_->filePath());
+}
+
 QString QuVan_CCoredataService::applicationCachesDirectory() const
 {
     return kit::Paths::caches();
@@ -49,11 +56,15 @@ QString QuVan_CCoredataService::applicationCachesDirectory() const
 
 void QuVan_CCoredataService::saveContext()
 {
-    if (!context_->hasChanges() || context_->save())
-        return;
-    const kit::ObjectStore::Error error = context_->lastError();
-    kit::logf(QStringLiteral("Unresolved error %@, %@"),
-              {error.message,
-               kit::Value::dictionary(
-                   {{QStringLiteral("code"), error.code}, {QStringLiteral("path"), context_->filePath()}})});
+    kit::ObjectStore* context = context_.get();
+    queue().async([context] {
+        if (!context->hasChanges() || context->save())
+            return true;
+        const kit::ObjectStore::Error error = context->lastError();
+        kit::logf(QStringLiteral("Unresolved error %@, %@"),
+                  {error.message,
+                   kit::Value::dictionary(
+                       {{QStringLiteral("code"), error.code}, {QStringLiteral("path"), context->filePath()}})});
+        return false;
+    });
 }

@@ -4,6 +4,8 @@
 #include "QuVan_CCoredataService.h"
 #include "UserDefaults.h"
 
+#include "kit/db/WriteQueue.h"
+
 namespace ReplyCacheEntity {
 
 namespace {
@@ -12,6 +14,18 @@ namespace {
 std::optional<QString> attribute(const QString& text)
 {
     return text.isNull() ? std::nullopt : std::optional<QString>(text);
+}
+
+// On the cache's queue: a new entry, saved.
+bool insertAndSave(kit::ObjectStore& context, const QString& entity, const std::optional<QString>& userId,
+                   const QString& url, const QString& text)
+{
+    context.insert(entity,
+                   {{QStringLiteral("userid"), userId},
+                    {QStringLiteral("url"), url},
+                    {QStringLiteral("dicstr"), attribute(text)}});
+    // A failed save keeps the change pending for the next one; the cache still answers from it.
+    return context.save();
 }
 
 }  // namespace
@@ -32,7 +46,9 @@ std::optional<QString> currentUserId()
 
 std::optional<kit::ObjectStore::Object> query(const QString& entity, const kit::Value& userId, const QString& url)
 {
-    auto found = QuVan_CCoredataService::defaultService().managedObjectContext().fetch(
+    QuVan_CCoredataService& service = QuVan_CCoredataService::defaultService();
+    service.queue().waitForWrites();
+    auto found = service.managedObjectContext().fetch(
         entity, {{QStringLiteral("userid"), userIdText(userId)}, {QStringLiteral("url"), url}});
     if (found.empty())
         return std::nullopt;
@@ -50,26 +66,26 @@ kit::Value dicQuery(const QString& entity, const kit::Value& userId, const QStri
 
 void update(const QString& entity, const QString& url, const QString& text)
 {
+    // The entry belongs to whoever is signed in when the reply arrives, not when its job runs.
     const std::optional<QString> userId = currentUserId();
-    kit::ObjectStore& context = QuVan_CCoredataService::defaultService().managedObjectContext();
-    const auto found = context.fetch(entity, {{QStringLiteral("userid"), userId}, {QStringLiteral("url"), url}});
-    if (found.empty()) {
-        insert(entity, url, text);
-        return;
-    }
-    context.update(found.back(), {{QStringLiteral("dicstr"), attribute(text)}});
-    // A failed save keeps the change pending for the next one; the cache still answers from it.
-    context.save();
+    QuVan_CCoredataService& service = QuVan_CCoredataService::defaultService();
+    kit::ObjectStore* context = &service.managedObjectContext();
+    service.queue().async([context, entity, userId, url, text] {
+        const auto found = context->fetch(entity, {{QStringLiteral("userid"), userId}, {QStringLiteral("url"), url}});
+        if (found.empty())
+            return insertAndSave(*context, entity, userId, url, text);
+        context->update(found.back(), {{QStringLiteral("dicstr"), attribute(text)}});
+        return context->save();
+    });
 }
 
 void insert(const QString& entity, const QString& url, const QString& text)
 {
-    kit::ObjectStore& context = QuVan_CCoredataService::defaultService().managedObjectContext();
-    context.insert(entity,
-                   {{QStringLiteral("userid"), currentUserId()},
-                    {QStringLiteral("url"), url},
-                    {QStringLiteral("dicstr"), attribute(text)}});
-    context.save();
+    const std::optional<QString> userId = currentUserId();
+    QuVan_CCoredataService& service = QuVan_CCoredataService::defaultService();
+    kit::ObjectStore* context = &service.managedObjectContext();
+    service.queue().async(
+        [context, entity, userId, url, text] { return insertAndSave(*context, entity, userId, url, text); });
 }
 
 }  // namespace ReplyCacheEntity

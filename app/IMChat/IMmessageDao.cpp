@@ -1,6 +1,7 @@
 #include "IMmessageDao.h"
 
 #include "kit/db/Sqlite.h"
+#include "kit/db/WriteQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
@@ -74,6 +75,17 @@ QString IMmessageDao::databasePath(const QString& dboName)
     return kit::Paths::documents() + QStringLiteral("/%1.db").arg(escapedName(dboName));
 }
 
+kit::WriteQueue& IMmessageDao::queue(const QString& dboName)
+{
+    // Named by the file, so that a test pointing the home elsewhere gets the queue of that file.
+    return kit::WriteQueue::named(QStringLiteral("chat history ") + databasePath(dboName));
+}
+
+void IMmessageDao::queueIncoming(const IMmessage& message)
+{
+    queue(message.msg_to).async([message] { return IMmessageDao().storeIncoming(message); });
+}
+
 std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName) const
 {
     return openDatabase(dboName, false);
@@ -81,6 +93,8 @@ std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName) 
 
 std::unique_ptr<kit::Sqlite> IMmessageDao::openDatabase(const QString& dboName, bool quiet) const
 {
+    // At once inside a job of this history's queue.
+    queue(dboName).waitForWrites();
     const QString path = databasePath(dboName);
     kit::log(path);
     if (path.isEmpty()) {

@@ -9,13 +9,24 @@
 
 namespace kit {
 class Sqlite;
-}
+class WriteQueue;
+}  // namespace kit
 
 // The chat history of one user: Documents/<name>.db, table im_msg_his. Holds nothing between
 // calls: every operation opens the file, runs its statement and closes it. The database name is
 // the user's own user name, escaped so that no name can reach outside the Documents folder.
+//
+// Each history has its own write queue: the main thread only queues (queueIncoming). The
+// operations below are synchronous, for jobs of that queue and for code off the main thread;
+// each first waits for the jobs queued before it, so it sees what they wrote.
 class IMmessageDao {
 public:
+    // The queue of the history of a database name (one per file).
+    static kit::WriteQueue& queue(const QString& dboName);
+    // Queues storeIncoming: messages are kept in the order they were queued in, and the caller
+    // goes on at once.
+    static void queueIncoming(const IMmessage& message);
+
     // The file of a database name: Documents/<escaped name>.db; an empty text for an empty name.
     static QString databasePath(const QString& dboName);
     // "%", "/", "\" and control characters become %XX; a name of only dots gets its dots escaped.

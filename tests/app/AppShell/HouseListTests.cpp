@@ -9,8 +9,6 @@
 
 #include <QTemporaryDir>
 
-#include <future>
-
 using houselist::hidsOf;
 using kit::Value;
 
@@ -25,32 +23,6 @@ Value project(const QString& hid, const QString& name = QStringLiteral("Project"
                               {"htype", 1},
                               {"htypes", Value::dictionary({{"hasdwell", 1}, {"hasoffice", 0}, {"hasshop", 1}})}});
 }
-
-// Holds the store's queue until release(), so that what is asked for meanwhile waits behind it.
-class QueueGate {
-public:
-    QueueGate()
-    {
-        std::shared_future<void> opened = gate_.get_future().share();
-        HouseListSQ::queue().async([opened] {
-            opened.wait();
-            return true;
-        });
-    }
-    ~QueueGate() { release(); }
-    QueueGate(const QueueGate&) = delete;
-    QueueGate& operator=(const QueueGate&) = delete;
-    void release()
-    {
-        if (!released_)
-            gate_.set_value();
-        released_ = true;
-    }
-
-private:
-    std::promise<void> gate_;
-    bool released_ = false;
-};
 
 }  // namespace
 
@@ -185,7 +157,7 @@ TEST_F(HouseListTest, AHistoryOfAHundredThousandRowsIsCutOffTheMainThread)
     }
 
     // The store's queue is held: the save is asked for, and the main thread goes on at once.
-    QueueGate gate;
+    QueueGate gate(HouseListSQ::queue());
     auto outcome = std::make_shared<std::optional<bool>>();
     ProjectSummaries::recordInHistory(project("tapped"), [outcome](bool ok) { *outcome = ok; });
     EXPECT_FALSE(outcome->has_value());

@@ -4,6 +4,7 @@
 #include "../AppTestSupport.h"
 #include "StoreTestSupport.h"
 #include "kit/db/ObjectStore.h"
+#include "kit/db/WriteQueue.h"
 
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ QString address(const char* path)
 
 std::vector<ObjectStore::Object> entriesOf(const char* entity, const QString& url)
 {
+    QuVan_CCoredataService::defaultService().queue().waitForWrites();
     return QuVan_CCoredataService::defaultService().managedObjectContext().fetch(QString::fromLatin1(entity),
                                                                                  {{QStringLiteral("url"), url}});
 }
@@ -64,6 +66,31 @@ TEST_F(ReplyCache, AWriteUpdatesTheEntryOfItsUserAndAddress)
     const auto stored = again.fetch("ComUrlDicModel", {{"userid", QString("1001")}, {"url", url}});
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value("dicstr"), QString(R"({"n":3})"));
+}
+
+TEST_F(ReplyCache, AWriteIsQueuedAndSavedLaterUnderTheUserOfItsReply)
+{
+    const QString url = address("findhouse/list");
+    QuVan_CCoredataService& service = QuVan_CCoredataService::defaultService();
+    ObjectStore file(service.managedObjectContext().filePath(), service.managedObjectModel());
+    signIn("1001");
+    {
+        // With the cache's queue held, the write returns at once and nothing reaches the file.
+        QueueGate gate(service.queue());
+        ComUrlDicCoredataService::updateWithUrlStr(url, R"({"n":1})");
+        FundHouseDeleCoredataService::updateWithUrlStr(url, R"({"n":2})");
+        signIn("1002");  // the entries stay with the user whose replies they are
+        EXPECT_TRUE(service.queue().isBusy());
+        EXPECT_TRUE(file.fetch("ComUrlDicModel", {{"url", url}}).empty());
+        EXPECT_TRUE(file.fetch("FundHouseDeleModel", {{"url", url}}).empty());
+    }
+    EXPECT_EQ(ComUrlDicCoredataService::dicQueryByUserId("1001", url), Value::dictionary({{"n", 1}}));
+    EXPECT_EQ(FundHouseDeleCoredataService::dicQueryByUserId("1001", url), Value::dictionary({{"n", 2}}));
+    EXPECT_TRUE(ComUrlDicCoredataService::dicQueryByUserId("1002", url).isAbsent());
+    EXPECT_FALSE(service.managedObjectContext().hasChanges());
+    const auto stored = file.fetch("ComUrlDicModel", {{"url", url}});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value("userid"), QString("1001"));
 }
 
 TEST_F(ReplyCache, EntriesWithoutAUserIdFormAGroupOfTheirOwn)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/db/WriteQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
@@ -12,6 +13,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 // Collects the console lines written while it lives.
 class LogCapture {
@@ -119,3 +122,29 @@ inline bool runWriterAndKillIt(const QString& mode, const QString& folder, int a
     writer.waitForFinished(30000);
     return running && writer.exitStatus() == QProcess::CrashExit;
 }
+
+// Holds a store's queue until release(), so that what is asked for meanwhile waits behind it.
+class QueueGate {
+public:
+    explicit QueueGate(kit::WriteQueue& queue)
+    {
+        std::shared_future<void> opened = gate_.get_future().share();
+        queue.async([opened] {
+            opened.wait();
+            return true;
+        });
+    }
+    ~QueueGate() { release(); }
+    QueueGate(const QueueGate&) = delete;
+    QueueGate& operator=(const QueueGate&) = delete;
+    void release()
+    {
+        if (!released_)
+            gate_.set_value();
+        released_ = true;
+    }
+
+private:
+    std::promise<void> gate_;
+    bool released_ = false;
+};

@@ -6,11 +6,14 @@
 #include "IMChat/IMmessageDao.h"
 #include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"
+#include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Application.h"
+
+#include <QFileInfo>
 
 #include "../AppShell/StoreTestSupport.h"
 
@@ -433,6 +436,7 @@ TEST_F(ChatEngine, AHistoryThatCannotBeWrittenStillPassesMessagesOnAndSaysSoOnce
     };
     say(QStringLiteral("kept"));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 1; }));
+    IMmessageDao::queue(buyer).waitForWrites();  // kept before the file turns read-only
     {
         Unwritable locked(IMmessageDao::databasePath(buyer));
         if (!locked.ok())
@@ -442,6 +446,8 @@ TEST_F(ChatEngine, AHistoryThatCannotBeWrittenStillPassesMessagesOnAndSaysSoOnce
             say(QString::fromUtf8(text));
         ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 4; }));
         EXPECT_EQ(contents(chat->received), (QStringList{"kept", "one", "two", "three"}));
+        // The history tries them on its queue, while the file is still read-only.
+        IMmessageDao::queue(buyer).waitForWrites();
         const QStringList said = log.lines().filter(QStringLiteral("cannot keep messages"));
         ASSERT_EQ(said.size(), 1);
         EXPECT_TRUE(said.front().contains(QStringLiteral("readonly"))) << said.front().toStdString();
@@ -451,6 +457,36 @@ TEST_F(ChatEngine, AHistoryThatCannotBeWrittenStillPassesMessagesOnAndSaysSoOnce
     LogCapture log;
     say(QStringLiteral("again"));
     ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 5; }));
+    IMmessageDao::queue(buyer).waitForWrites();
     EXPECT_EQ(log.count(QStringLiteral("takes messages again; 3 received meanwhile were not kept")), 1);
     EXPECT_EQ(contents(history(buyer, wang)), (QStringList{"kept", "again"}));
+}
+
+TEST_F(ChatEngine, TheHistoryKeepsMessagesOnItsQueueInTheOrderTheyCame)
+{
+    const QString buyer = signedInBuyer();
+    const QString li = ProsodyTestServer::uniqueUser(QStringLiteral("li"));
+    auto consultant = this->consultant(li);
+    const QStringList said{"first", "second", "third"};
+    {
+        // With the history's queue held, the messages still reach the open chat: the main thread
+        // does not wait for the file.
+        QueueGate gate(IMmessageDao::queue(buyer));
+        for (const QString& text : said)
+            consultant->send(QVXMPPManager::chatMessageStanza(li, buyer, text, QStringLiteral("2026-03-01 10:00:00")));
+        ASSERT_TRUE(pumpUntil([&] { return chat->received.size() == 3; }));
+        EXPECT_EQ(contents(chat->received), said);
+        EXPECT_TRUE(IMmessageDao::queue(buyer).isBusy());
+        // Nothing is on disk yet (read around the queue, which the store's own reads wait for).
+        const QString path = IMmessageDao::databasePath(buyer);
+        if (QFileInfo::exists(path)) {
+            auto raw = kit::Sqlite::open(path);
+            ASSERT_TRUE(raw);
+            const kit::ValueArray rows =
+                raw->query(QStringLiteral("select count(*) as n from im_msg_his"), {}, kit::SqliteReport::Quiet);
+            EXPECT_TRUE(rows.empty() || rows.front()["n"].intValue() == 0);
+        }
+    }
+    // The store's reads wait for what was queued before them; same-second messages keep their order.
+    EXPECT_EQ(contents(history(buyer, li)), said);
 }
