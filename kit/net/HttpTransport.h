@@ -28,6 +28,7 @@ enum Code {
     CannotConnectToHost = -1004,
     NetworkConnectionLost = -1005,
     HTTPTooManyRedirects = -1007,
+    NotConnectedToInternet = -1009,
     BadServerResponse = -1011,
     CannotDecodeContentData = -1016,
     FileDoesNotExist = -1100,

@@ -3,6 +3,7 @@
 #include "View.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -62,18 +63,19 @@ class WebView : public View {
 
 public:
     enum class CachePolicy { UseProtocolCachePolicy, ReloadIgnoringLocalCacheData };
+    // The platform's codes (kit::urlerror), named here as the page's callers know them.
     enum ErrorCode {
-        Unknown = -1,
-        Cancelled = -999,
-        BadURL = -1000,
-        TimedOut = -1001,
-        UnsupportedURL = -1002,
-        CannotFindHost = -1003,
-        CannotConnectToHost = -1004,
-        NetworkConnectionLost = -1005,
-        NotConnectedToInternet = -1009,
-        BadServerResponse = -1011,
-        SecureConnectionFailed = -1200,
+        Unknown = urlerror::Unknown,
+        Cancelled = urlerror::Cancelled,
+        BadURL = urlerror::BadURL,
+        TimedOut = urlerror::TimedOut,
+        UnsupportedURL = urlerror::UnsupportedURL,
+        CannotFindHost = urlerror::CannotFindHost,
+        CannotConnectToHost = urlerror::CannotConnectToHost,
+        NetworkConnectionLost = urlerror::NetworkConnectionLost,
+        NotConnectedToInternet = urlerror::NotConnectedToInternet,
+        BadServerResponse = urlerror::BadServerResponse,
+        SecureConnectionFailed = urlerror::SecureConnectionFailed,
     };
     static constexpr double kDefaultTimeoutSeconds = 60.0;
 
