@@ -2,6 +2,7 @@
 
 #include "AppStyle.h"
 #include "CustomBarButtonItem.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
@@ -38,24 +39,16 @@ void AdShowViewController::viewDidLoad()
 
 void AdShowViewController::buildNavigationBar()
 {
-    const QPointer<kit::Label> previous = titleLabel_;
     auto* title = AppStyle::titleLabel(adTitle_);
     titleLabel_ = title;
-    navigationItem().titleView = title;
-
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QStringLiteral("返回"), QStringLiteral("back_prev_n.png"), QStringLiteral("back_prev_p.png"),
-        QSizeF(50, 30), [this](kit::Button& button) { backBtnAction(&button); }));
-
-    if (kit::NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
-        // Shown already: the bar takes the new title at once.
-        if (navigation->topViewController() == this)
-            navigation->navigationBar()->showItem(&navigationItem(), nullptr);
-    }
-    // A title the bar has let go of (or never showed) has no one else to delete it.
-    if (previous && !previous->parentWidget())
-        delete previous.data();
+    AppStyle::PushedBar bar;
+    bar.titleView = title;
+    bar.backLook = AppStyle::PushedBar::Back::Words;
+    bar.backSize = QSizeF(50, 30);
+    bar.backPicture = QStringLiteral("back_prev_n.png");
+    bar.backPicturePressed = QStringLiteral("back_prev_p.png");
+    bar.back = [this](kit::Button* button) { backBtnAction(button); };
+    AppStyle::dressPushedScreen(this, adTitle_, bar);
 }
 
 void AdShowViewController::backBtnAction(kit::Button*)
@@ -74,13 +67,10 @@ void AdShowViewController::webViewDidFinishLoad(kit::WebView& webView)
     kit::StatusHUD::dismiss();
     // The page's title arrives after the load; the screen may have gone by then, and the web
     // view with it, which drops the answer.
-    QPointer<AdShowViewController> self(this);
-    webView.evaluateJavaScript(QStringLiteral("document.title"), [self](const kit::Value& title) {
-        if (!self)
-            return;
-        self->adTitle_ = title.isString() ? title.toString() : QString();
-        self->buildNavigationBar();
-    });
+    webView.evaluateJavaScript(QStringLiteral("document.title"), kit::guarded(this, [this](const kit::Value& title) {
+                                   adTitle_ = title.isString() ? title.toString() : QString();
+                                   buildNavigationBar();
+                               }));
 }
 
 void AdShowViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)

@@ -10,13 +10,19 @@ namespace AppStyle {
 
 kit::Label* titleLabel(const QString& text, double width, const QFont& font)
 {
-    auto* label = new kit::Label(QRectF(0, 0, width, Metric::titleHeight));
-    label->setBackgroundColor(Colour::clear);
-    label->setFont(font);
-    label->setTextColor(Colour::title);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setText(text);
-    return label;
+    return label(nullptr, QRectF(0, 0, width, Metric::titleHeight), {font, Colour::title, Qt::AlignCenter}, text);
+}
+
+kit::Label* label(kit::View* parent, const QRectF& frame, const TextStyle& style, const QString& text)
+{
+    auto* view = new kit::Label(frame);
+    view->setFont(style.font);
+    view->setTextColor(style.colour);
+    view->setTextAlignment(style.alignment);
+    view->setText(text);
+    if (parent)
+        parent->addSubview(view);
+    return view;
 }
 
 kit::Image barPicture()
@@ -32,28 +38,59 @@ void applyBarPicture(kit::ViewController* screen)
 
 namespace {
 
-void setTitleView(kit::ViewController* screen, const QString& title, double titleWidth)
+// Puts `titleView` in the middle of the screen's bar and hands back the one it replaces.
+QPointer<kit::View> setTitleView(kit::ViewController* screen, const QString& title, kit::View* titleView)
 {
-    screen->setTitle(title);
+    // A search box stands for the title: the screen's own title stays unless one is given.
+    if (!title.isEmpty() || !titleView)
+        screen->setTitle(title);
     kit::NavigationItem& item = screen->navigationItem();
-    // A title the bar never took has no one else to delete it.
-    if (item.titleView && !item.titleView->parentWidget())
-        delete item.titleView.data();
-    item.titleView = titleLabel(title, titleWidth);
+    QPointer<kit::View> previous = item.titleView;
+    item.titleView = titleView;
+    return previous == titleView ? nullptr : previous;
+}
+
+// A title view the bar has let go of (or never showed) has no one else to delete it.
+void dropTitleView(const QPointer<kit::View>& previous)
+{
+    if (previous && !previous->parentWidget())
+        delete previous.data();
 }
 
 }  // namespace
 
 void dressPushedScreen(kit::ViewController* screen, const QString& title, double titleWidth)
 {
-    setTitleView(screen, title, titleWidth);
+    PushedBar bar;
+    bar.titleWidth = titleWidth;
+    dressPushedScreen(screen, title, bar);
+}
+
+void dressPushedScreen(kit::ViewController* screen, const QString& title, const PushedBar& bar)
+{
+    const QPointer<kit::View> previous =
+        setTitleView(screen, title, bar.titleView ? bar.titleView : titleLabel(title, bar.titleWidth, bar.titleFont));
     kit::NavigationItem& item = screen->navigationItem();
-    QPointer<kit::ViewController> guard(screen);
-    item.setLeftBarButtonItem(CustomBarButtonItem::backButton(screen, [guard](kit::Button&) {
-        if (guard && guard->navigationController())
-            guard->navigationController()->popViewControllerAnimated(true);
-    }));
+    // The button guards its target: once the screen is gone a tap does nothing.
+    CustomBarButtonItem::Action action;
+    if (bar.back) {
+        action = [back = bar.back](kit::Button& button) { back(&button); };
+    } else {
+        action = [screen](kit::Button&) {
+            if (kit::NavigationController* navigation = screen->navigationController())
+                navigation->popViewControllerAnimated(true);
+        };
+    }
+    if (bar.backLook == PushedBar::Back::Words)
+        item.setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
+            screen, QStringLiteral("返回"), bar.backPicture, bar.backPicturePressed, bar.backSize, std::move(action)));
+    else
+        item.setLeftBarButtonItem(CustomBarButtonItem::backButton(screen, std::move(action), bar.backSize));
     applyBarPicture(screen);
+    if (kit::NavigationController* navigation = screen->navigationController();
+        navigation && navigation->topViewController() == screen)
+        navigation->navigationBar()->showItem(&item, nullptr);
+    dropTitleView(previous);
 }
 
 void dressShell(kit::ViewController* screen, const QString& title)
@@ -65,7 +102,7 @@ void dressShell(kit::ViewController* screen, const QString& title)
 void dressTabRoot(kit::ViewController* screen, const QString& title)
 {
     screen->view()->setBackgroundColor(Colour::page);
-    setTitleView(screen, title, Metric::titleWidth);
+    dropTitleView(setTitleView(screen, title, titleLabel(title)));
     applyBarPicture(screen);
 }
 

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,7 @@ namespace kit {
 class Button;
 class Image;
 class Label;
+class View;
 class ViewController;
 }  // namespace kit
 
@@ -68,17 +71,18 @@ inline constexpr QColor tagTest{110, 180, 234};  // project tags: "测"
 inline constexpr QColor tagOffer{255, 80, 80};  // "惠"
 inline constexpr QColor tagRush{255, 190, 77};  // "抢"
 inline constexpr QColor sandLine{255, 231, 174};  // the dashed frame of decorative views
-inline constexpr QColor chooseRoom{233, 87, 87};  // the unit-type page's choose-a-room button
 inline constexpr QColor score{237, 86, 92};  // a project's rated score
-inline constexpr QColor scoreEmpty{42, 42, 42};  // a score nobody gave ("--")
 inline constexpr QColor placeholderText{170, 170, 170};  // the comment bar's " 发表评论"
 inline constexpr QColor roomSold{234, 234, 234};  // the room grid: a sold room and its legend
 inline constexpr QColor roomSoldText{110, 110, 110};
 inline constexpr QColor roomForSale{255, 131, 82};  // a room for sale and its legend
-inline constexpr QColor roomAction{233, 87, 87};  // the room page's subscribe and calculator buttons
+inline constexpr QColor action{233, 87, 87};  // a page's own action buttons: choose a room, subscribe, calculate
 inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's ground
+inline constexpr QColor mapGround{242, 239, 233};  // under a map whose tiles are still to come
+inline constexpr QColor pressedTitle{0, 0, 255};  // a pop-up box button's title while pressed
+inline constexpr QColor veil{0, 0, 0, 200};  // behind a picture shown over the page
 // The project page.
-inline constexpr QColor ink{42, 42, 42};  // tile names, plain link rows
+inline constexpr QColor ink{42, 42, 42};  // tile names, plain link rows, a score nobody gave ("--")
 inline constexpr QColor offerCoupon{255, 81, 81};  // the "惠" offer icon
 inline constexpr QColor offerGroup{46, 201, 215};  // the "团" offer icon
 inline constexpr QColor queueIcon{132, 180, 48};  // the "号" queue icon
@@ -93,10 +97,10 @@ inline QColor popupVeil()
 {
     return kit::rgbF(0.2, 0.2, 0.2, 0.3);
 }  // behind the pop-up choice list
-inline QColor popupLine()
+inline QColor paleLine()
 {
     return kit::rgbF(0.9, 0.9, 0.9);
-}  // the pop-up list's lines
+}  // the pop-up list's lines, the facts' row lines, the comment bar's frames
 inline QColor inputBorder()
 {
     return kit::rgbF(0.8, 0.8, 0.8);
@@ -168,14 +172,52 @@ inline constexpr double rowHeight = 44;
 inline constexpr double hairline = 0.5;
 }  // namespace Metric
 
+// Text styles: the font, colour and alignment of a label's text. `text(size, colour)` is the
+// plain system font at that size.
+struct TextStyle {
+    QFont font = kit::Font::system(17);
+    QColor colour = Colour::black;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+inline TextStyle text(double size, const QColor& colour = Colour::black, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    return TextStyle{kit::Font::system(size), colour, alignment};
+}
+
+// Every label of the app: a clear label of `style` showing `text`, added to `parent` when one is
+// given.
+kit::Label* label(kit::View* parent, const QRectF& frame, const TextStyle& style, const QString& text = QString());
+
 // The bar title every screen shows: a clear label, bold 20, in the title colour, centred.
 // `width` is the label's own (the bar centres it); `font` for the few screens with another size.
 kit::Label* titleLabel(const QString& text, double width = Metric::titleWidth,
                        const QFont& font = Font::navigationTitle());
 
+// How a pushed screen's bar differs from the plain one (a bold 20 title 200 points wide, the
+// chevron popping the screen).
+struct PushedBar {
+    double titleWidth = Metric::titleWidth;
+    QFont titleFont = Font::navigationTitle();
+    // A view of the screen's own in the bar's middle (a search box) instead of the title label;
+    // the navigation item owns it from then on.
+    kit::View* titleView = nullptr;
+    // What the back button does instead of popping the screen; it runs only while the screen lives.
+    std::function<void(kit::Button*)> back;
+    // The back button: the chevron at `backSize`, or the word "返回" in a button of that size, on the
+    // pictures named (none: a plain titled button).
+    enum class Back { Chevron, Words };
+    Back backLook = Back::Chevron;
+    QSizeF backSize{20, 30};
+    QString backPicture;
+    QString backPicturePressed;
+};
+
 // Dresses a pushed screen's navigation item: the title label, the back button (which pops the
 // screen) and the bar picture. The screen's `title` is set too, so the bar and the analytics see it.
+// A screen dressed again (a new title) replaces the old title view, and a bar already showing the
+// screen shows the new dress at once.
 void dressPushedScreen(kit::ViewController* screen, const QString& title, double titleWidth = Metric::titleWidth);
+void dressPushedScreen(kit::ViewController* screen, const QString& title, const PushedBar& bar);
 
 // The navigation bar's background picture, and that picture put on the bar the screen sits in
 // (when it sits in one yet).

@@ -1,6 +1,8 @@
 #include "BlackMessageToolBar.h"
 
 #include "AppStyle.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -54,12 +56,9 @@ BlackMessageToolBar::BlackMessageToolBar(const QRectF& frame) : kit::View(atLeas
     topLineView_->setBackgroundColor(AppStyle::Colour::toolbarLine);
     addSubview(topLineView_);
 
-    QPointer<BlackMessageToolBar> self(this);
     keyboardObserver_ = kit::NotificationCenter::defaultCenter().addObserver(
-        this, kit::Keyboard::WillChangeFrameNotification, [self](const kit::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification);
-        });
+        this, kit::Keyboard::WillChangeFrameNotification,
+        kit::guarded(this, [this](const kit::Notification& notification) { keyboardWillChangeFrame(notification); }));
 }
 
 BlackMessageToolBar::~BlackMessageToolBar()
@@ -94,13 +93,7 @@ void BlackMessageToolBar::setupSubviews()
     sendBtn_->setTitle(QStringLiteral("发送"), kit::Control::Normal);
     sendBtn_->setCornerRadius(3);
     setSendEnabled(false);
-    QPointer<BlackMessageToolBar> self(this);
-    sendBtn_->addTarget(
-        [self](kit::Control&) {
-            if (self)
-                self->sendAction();
-        },
-        kit::Control::TouchUpInside);
+    kit::onTap(sendBtn_, this, &BlackMessageToolBar::sendAction);
 
     inputTextView_ = new kit::TextView(QRectF(10, 5, bounds().width() - 85, 32));
     inputTextView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
@@ -228,11 +221,7 @@ void BlackMessageToolBar::keyboardWillChangeFrame(const kit::Notification& notif
     // The keyboard's frames are in the window's coordinates, and the window is the screen.
     const double screenHeight = window() ? window()->bounds().height() : kit::Window::screenSize().height();
     const double bottomHeight = endFrame.y() == screenHeight ? 0 : endFrame.height();
-    QPointer<BlackMessageToolBar> self(this);
-    kit::animate(duration, [self, bottomHeight] {
-        if (self)
-            self->willShowBottomHeight(bottomHeight);
-    });
+    kit::animate(duration, kit::guarded(this, [this, bottomHeight]() { willShowBottomHeight(bottomHeight); }));
 }
 
 void BlackMessageToolBar::willShowInputTextViewToHeight(double toHeight)

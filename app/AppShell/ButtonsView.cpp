@@ -1,6 +1,7 @@
 #include "ButtonsView.h"
 
 #include "AppStyle.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -38,13 +39,7 @@ ButtonsView::ButtonsView(const QRectF& frame, const QStringList& buttonNames)
         button->titleLabel()->setFont(kit::Font::system(13));
         button->setTitleColor(AppStyle::Colour::red, kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
-        QPointer<ButtonsView> self(this);
-        button->addTarget(
-            [self](kit::Control& control) {
-                if (self)
-                    self->buttonClick(static_cast<kit::Button*>(&control));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, &ButtonsView::buttonClick);
         button->setSelected(i == 0);
         addSubview(button);
     }

@@ -1,6 +1,7 @@
 #include "CustomBarButtonItem.h"
 
 #include "AppStyle.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Button.h"
 
 namespace {
@@ -21,16 +22,13 @@ std::shared_ptr<CustomBarButtonItem> CustomBarButtonItem::make(QObject* target, 
     auto* button = new kit::Button(frame, kit::Button::Type::Custom);
     button->setTitle(titleText, kit::Control::Normal);
     button->setTitle(titleText, kit::Control::Highlighted);
-    QPointer<QObject> receiver(target);
-    const bool hasTarget = target != nullptr;
-    button->addTarget(
-        [receiver, hasTarget, action = std::move(action)](kit::Control& control) {
-            // A target that has gone away hears nothing, as a released target would not.
-            if ((hasTarget && !receiver) || !action)
-                return;
-            action(static_cast<kit::Button&>(control));
-        },
-        kit::Control::TouchUpInside);
+    // A target that has gone away hears nothing, as a released target would not; without a
+    // target the button itself owns the action.
+    kit::onTap(button, target ? static_cast<QObject*>(target) : button,
+               [action = std::move(action)](kit::Button* tapped) {
+                   if (action)
+                       action(*tapped);
+               });
     auto item = std::make_shared<CustomBarButtonItem>();
     item->setButtonView(button);
     return item;

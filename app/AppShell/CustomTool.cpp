@@ -1,5 +1,7 @@
 #include "CustomTool.h"
 
+#include "AppStyle.h"
+
 #include "UserDefaults.h"
 #include "kit/net/Reachability.h"
 #include "kit/services/Analytics.h"
@@ -51,11 +53,11 @@ QColor CustomTool::colorWithHexString(const QString& text)
 {
     QString s = text.trimmed().toUpper();
     if (s.size() < 6)
-        return QColor(Qt::white);
+        return AppStyle::Colour::white;
     if (s.startsWith(u'#'))
         s.remove(0, 1);
     if (s.size() != 6)
-        return QColor(Qt::white);
+        return AppStyle::Colour::white;
     auto component = [&](int at) {
         bool ok = false;
         const uint v = s.mid(at, 2).toUInt(&ok, 16);

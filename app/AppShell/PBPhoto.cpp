@@ -1,5 +1,7 @@
 #include "PBPhoto.h"
 
+#include "AppStyle.h"
+
 #include "kit/ui/ImageView.h"
 
 #include <QPainter>
@@ -38,7 +40,7 @@ kit::Image PBPhoto::capture(kit::View* view)
     // Opaque, as the snapshot stands in for the source view over the backdrop.
     const double scale = pixels.devicePixelRatio() > 0 ? pixels.devicePixelRatio() : 2.0;
     QImage opaque(pixels.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::black);
+    opaque.fill(AppStyle::Colour::black);
     {
         QPainter painter(&opaque);
         pixels.setDevicePixelRatio(1.0);

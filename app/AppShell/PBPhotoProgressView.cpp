@@ -53,7 +53,7 @@ QImage PBPhotoProgressView::drawRing(const QSizeF& size, double scale, float pro
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(size.width() * scale))),
                        std::max(1, static_cast<int>(std::ceil(size.height() * scale))));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(AppStyle::Colour::clear);
     const double r = std::min(size.width(), size.height()) / 2.0;
     if (!(r > 0))
         return image;
@@ -84,7 +84,7 @@ QImage PBPhotoProgressView::drawRing(const QSizeF& size, double scale, float pro
                         dot, dot);
 
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.setBrush(Qt::black);
+    painter.setBrush(AppStyle::Colour::black);
     painter.drawEllipse(c, 0.7 * r, 0.7 * r);
     painter.end();
     image.setDevicePixelRatio(scale);

@@ -4,6 +4,7 @@
 #include "AppStyle.h"
 #include "PBPhoto.h"
 #include "PBPhotoBrowserModel.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
@@ -25,8 +26,6 @@ const QString PBPhotoToolbar::kSavedText = QStringLiteral("成功保存到相册
 const QString PBPhotoToolbar::kSaveFailedText = QStringLiteral("保存失败");
 
 namespace {
-
-const QColor kPlainTitleColor(255, 255, 255);
 
 // Writes the picture as a JPEG file of its own into the album folder; runs off the main thread.
 bool writeToPhotoAlbum(const QImage& picture, const QString& folder)
@@ -86,7 +85,7 @@ void PBPhotoToolbar::setPhotos(const std::vector<std::shared_ptr<PBPhoto>>& phot
         saveImageBtn_->setImage(kit::Image::named(QStringLiteral("PBPhotoBrowser.bundle/save_icon.png")));
         saveImageBtn_->setImage(kit::Image::named(QStringLiteral("PBPhotoBrowser.bundle/save_icon_highlighted.png")),
                                 kit::Control::Highlighted);
-        saveImageBtn_->addTarget([this](kit::Control&) { saveImage(); }, kit::Control::TouchUpInside);
+        kit::onTap(saveImageBtn_, this, &PBPhotoToolbar::saveImage);
         saveImageBtn_->setHidden(true);
         addSubview(saveImageBtn_);
     }
@@ -116,9 +115,9 @@ void PBPhotoToolbar::setPhotoTypes(const kit::Value& photoTypes)
                                               PBPhotoBrowserModel::kGroupButtonWidth, 40));
         button->titleLabel()->setFont(kit::Font::system(14));
         button->setTitle(name.isString() ? name.toString() : name.isNumber() ? name.description() : QString());
-        button->setTitleColor(i == 0 ? kHighlightColor : kPlainTitleColor);
+        button->setTitleColor(i == 0 ? kHighlightColor : AppStyle::Colour::white);
         button->setTag(PBPhotoBrowserModel::kGroupTagBase + static_cast<int>(i));
-        button->addTarget([this, button](kit::Control&) { pictureClick(button); }, kit::Control::TouchUpInside);
+        kit::onTap(button, this, &PBPhotoToolbar::pictureClick);
         typeContainer_->addSubview(button);
     }
     typeScrollView_->setContentSize(QSizeF(PBPhotoBrowserModel::kGroupButtonWidth * static_cast<double>(count), 0));
@@ -158,7 +157,7 @@ void PBPhotoToolbar::highlightGroup(int group)
     const qsizetype groups = photoTypes_.isArray() ? photoTypes_.count() : 0;
     for (int i = 0; i < groups; ++i) {
         if (kit::Button* button = groupButton(i))
-            button->setTitleColor(i == group ? kHighlightColor : kPlainTitleColor);
+            button->setTitleColor(i == group ? kHighlightColor : AppStyle::Colour::white);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "PBPhoto.h"
 #include "PBPhotoBrowserModel.h"
 #include "PBPhotoLoadingView.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -76,30 +77,31 @@ void PBPhotoView::cancelLoad()
 
 void PBPhotoView::loadInto(const kit::Image& placeholder, bool withProgress)
 {
-    QPointer<PBPhotoView> self(this);
     kit::ImageLoader::Progress progress;
     if (withProgress) {
-        progress = [self](qint64 received, qint64 expected) {
+        progress = kit::guarded(this, [this](qint64 received, qint64 expected) {
             // Until the server has said how much is coming there is no fraction to show.
-            if (!self || !self->photoLoadingView_ || received <= 0 || expected <= 0)
+            if (!photoLoadingView_ || received <= 0 || expected <= 0)
                 return;
-            self->photoLoadingView_->setProgress(
+            photoLoadingView_->setProgress(
                 static_cast<float>(static_cast<double>(received) / static_cast<double>(expected)));
-        };
+        });
     }
     const std::shared_ptr<PBPhoto> photo = photo_;
-    kit::setImageWithURL(imageView_, photo->url(), placeholder, kLoadOptions, std::move(progress),
-                         [self, photo, withProgress](const kit::Image& image, const std::optional<kit::Error>&,
-                                                     kit::ImageCacheType, const QUrl&) {
-                             if (!self || self->photo_ != photo)
-                                 return;
-                             if (withProgress) {
-                                 self->photoDidFinishLoadWithImage(image);
-                                 return;
-                             }
-                             photo->setImage(image);
-                             self->adjustFrame();
-                         });
+    kit::setImageWithURL(
+        imageView_, photo->url(), placeholder, kLoadOptions, std::move(progress),
+        kit::guarded(this,
+                     [this, photo, withProgress](const kit::Image& image, const std::optional<kit::Error>&,
+                                                 kit::ImageCacheType, const QUrl&) {
+                         if (photo_ != photo)
+                             return;
+                         if (withProgress) {
+                             photoDidFinishLoadWithImage(image);
+                             return;
+                         }
+                         photo->setImage(image);
+                         adjustFrame();
+                     }));
 }
 
 void PBPhotoView::showImage()
@@ -169,21 +171,19 @@ void PBPhotoView::adjustFrame()
         photo_->setFirstShow(false);
         kit::ImageView* source = photo_->srcImageView();
         imageView_->setFrame(source ? source->convertRectToView(source->bounds(), nullptr) : QRectF());
-        QPointer<PBPhotoView> self(this);
         const std::shared_ptr<PBPhoto> photo = photo_;
         const QRectF fitted = fit->imageFrame;
-        kit::animate(
-            kHandOverDuration,
-            [self, fitted] {
-                if (self)
-                    self->imageView_->setFrame(fitted);
-            },
-            [self, photo](bool) {
-                if (QPointer<kit::ImageView> src = photo->srcImageView())
-                    src->setImage(photo->placeholder());
-                if (self && self->photo_ == photo)
-                    self->photoStartLoad();
-            });
+        // The picture it came from gets its placeholder back even when this view has gone.
+        auto startLoad = kit::guarded(this, [this, photo] {
+            if (photo_ == photo)
+                photoStartLoad();
+        });
+        kit::animate(kHandOverDuration, kit::guarded(this, [this, fitted]() { imageView_->setFrame(fitted); }),
+                     [photo, startLoad](bool) mutable {
+                         if (QPointer<kit::ImageView> src = photo->srcImageView())
+                             src->setImage(photo->placeholder());
+                         startLoad();
+                     });
     } else {
         imageView_->setFrame(fit->imageFrame);
     }
@@ -192,11 +192,7 @@ void PBPhotoView::adjustFrame()
 void PBPhotoView::handleSingleTap(kit::GestureRecognizer&)
 {
     doubleTap_ = false;
-    QPointer<PBPhotoView> self(this);
-    kit::dispatch::after(kHideDelay, [self] {
-        if (self)
-            self->hide();
-    });
+    kit::dispatch::after(kHideDelay, kit::guarded(this, [this]() { hide(); }));
 }
 
 void PBPhotoView::handleDoubleTap(kit::GestureRecognizer& tap)
@@ -220,28 +216,28 @@ void PBPhotoView::hide()
     kit::ImageView* source = photo_->srcImageView();
     if (source)
         source->setImage(kit::Image());
-    QPointer<PBPhotoView> self(this);
     if (source && source->clipsToBounds()) {
-        kit::dispatch::after(kResetDelay, [self] {
-            if (self)
-                self->reset();
-        });
+        kit::dispatch::after(kResetDelay, kit::guarded(this, [this]() { reset(); }));
     }
     // Pictures here hold one frame, so a moving picture already shows its first.
     const std::shared_ptr<PBPhoto> photo = photo_;
     const std::weak_ptr<PBPhotoViewDelegate> weakDelegate = photoViewDelegate_;
-    kit::animate(
-        kCloseDuration,
-        [self, weakDelegate] {
-            if (auto d = weakDelegate.lock(); d && self)
-                d->photoViewSingleTap(self);
-        },
-        [self, photo, weakDelegate](bool) {
-            if (QPointer<kit::ImageView> src = photo->srcImageView())
-                src->setImage(photo->placeholder());
-            if (auto d = weakDelegate.lock(); d && self)
-                d->photoViewDidEndZoom(self);
-        });
+    // The picture it came from gets its placeholder back even when this view has gone.
+    auto ended = kit::guarded(this, [this, weakDelegate] {
+        if (auto d = weakDelegate.lock())
+            d->photoViewDidEndZoom(this);
+    });
+    kit::animate(kCloseDuration,
+                 kit::guarded(this,
+                              [this, weakDelegate] {
+                                  if (auto d = weakDelegate.lock())
+                                      d->photoViewSingleTap(this);
+                              }),
+                 [photo, ended](bool) mutable {
+                     if (QPointer<kit::ImageView> src = photo->srcImageView())
+                         src->setImage(photo->placeholder());
+                     ended();
+                 });
 }
 
 void PBPhotoView::reset()

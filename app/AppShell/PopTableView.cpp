@@ -2,6 +2,7 @@
 
 #include "AppStyle.h"
 #include "LIXCustomizeLabel.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -13,10 +14,7 @@ const QString PopTableView::kMarkerImage = QStringLiteral("TESTshuxian.jpeg");
 
 namespace {
 
-const QColor kLineColor = AppStyle::Colour::popupLine();
-const QColor kMarkedTextColor(255, 0, 0);
-const QColor kPlainTextColor(0, 0, 0);
-const QColor kPressedTitleColor(0, 0, 255);
+const QColor kLineColor = AppStyle::Colour::paleLine();
 
 LIXCustomizeLabel* line(const QRectF& frame)
 {
@@ -29,8 +27,8 @@ kit::Button* boxButton(const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame, kit::Button::Type::Custom);
     button->setTitle(title);
-    button->setTitleColor(kPlainTextColor);
-    button->setTitleColor(kPressedTitleColor, kit::Control::Highlighted);
+    button->setTitleColor(AppStyle::Colour::black);
+    button->setTitleColor(AppStyle::Colour::pressedTitle, kit::Control::Highlighted);
     return button;
 }
 
@@ -70,13 +68,11 @@ void PopTableView::build(const QString& tableTitle)
     box_->addSubview(line(QRectF(0, 255, kBoxWidth, 1)));
 
     cancelButton_ = boxButton(QRectF(0, 256, kBoxWidth / 2, 44), QStringLiteral("取消"));
-    cancelButton_->addTarget([this](kit::Control& c) { fsalAction(static_cast<kit::Button*>(&c)); },
-                             kit::Control::TouchUpInside);
+    kit::onTap(cancelButton_, this, &PopTableView::fsalAction);
     box_->addSubview(cancelButton_);
     box_->addSubview(line(QRectF(kBoxWidth / 2, 256, 1, 44)));
     sureButton_ = boxButton(QRectF(kBoxWidth / 2, 256, kBoxWidth / 2, 44), QStringLiteral("确定"));
-    sureButton_->addTarget([this](kit::Control& c) { sureAction(static_cast<kit::Button*>(&c)); },
-                           kit::Control::TouchUpInside);
+    kit::onTap(sureButton_, this, &PopTableView::sureAction);
     box_->addSubview(sureButton_);
 
     popTable_ = new kit::TableView(QRectF(0, 45, kBoxWidth, 210), kit::TableView::Style::Plain);
@@ -124,9 +120,9 @@ kit::TableViewCell* PopTableView::cellForRowAtIndexPath(kit::TableView& tableVie
         auto* marker = new kit::ImageView(QRectF(0, 0, 4, 44));
         marker->setImage(kit::Image::named(kMarkerImage));
         cell->contentView()->addSubview(marker);
-        cell->textLabel()->setTextColor(kMarkedTextColor);
+        cell->textLabel()->setTextColor(AppStyle::Colour::red);
     } else {
-        cell->textLabel()->setTextColor(kPlainTextColor);
+        cell->textLabel()->setTextColor(AppStyle::Colour::black);
     }
     return cell;
 }

@@ -1,6 +1,7 @@
 #include "QVSwitch.h"
 
 #include "AppStyle.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
@@ -204,11 +205,10 @@ void QVSwitch::animateKnob(const std::function<void()>& change)
     // A newer move takes over from one under way; only the last one's end clears the flag.
     isAnimating_ = true;
     const quint64 generation = ++animation_;
-    QPointer<QVSwitch> self(this);
-    kit::animate(kAnimationDuration, change, [self, generation](bool) {
-        if (self && self->animation_ == generation)
-            self->isAnimating_ = false;
-    });
+    kit::animate(kAnimationDuration, change, kit::guarded(this, [this, generation](bool) {
+                     if (animation_ == generation)
+                         isAnimating_ = false;
+                 }));
 }
 
 // --- Properties

@@ -12,14 +12,12 @@
 
 namespace {
 
-const QColor kWhite(255, 255, 255);
-
 void whiteTitle(const std::shared_ptr<kit::BarButtonItem>& item)
 {
     if (!item)
         return;
     if (auto* button = dynamic_cast<kit::Button*>(item->customView()))
-        button->setTitleColor(kWhite, kit::Control::Normal);
+        button->setTitleColor(AppStyle::Colour::white, kit::Control::Normal);
 }
 
 // A desktop window does not turn: a share screen is always upright.
@@ -58,7 +56,7 @@ void ShareViewDelegate::viewOnWillDisplay(kit::ViewController* viewController, i
     // On a tablet the title is larger and regular; on a phone bold 18.
     auto* title = new kit::Label();
     title->setBackgroundColor(AppStyle::Colour::clear);
-    title->setTextColor(kWhite);
+    title->setTextColor(AppStyle::Colour::white);
     title->setFont(isPad() ? kit::Font::system(22) : kit::Font::boldSystem(18));
     title->setText(viewController->title());
     title->sizeToFit();

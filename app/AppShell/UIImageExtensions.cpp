@@ -1,5 +1,7 @@
 #include "UIImageExtensions.h"
 
+#include "AppStyle.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ kit::Image imageRotatedByDegrees(const kit::Image& image, double degrees)
         return image;
     const QImage& source = image.pixels();
     QImage turned(source.size(), QImage::Format_ARGB32_Premultiplied);
-    turned.fill(Qt::transparent);
+    turned.fill(AppStyle::Colour::clear);
     QPainter painter(&turned);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,8 @@
 #include "XLSwitchView.h"
 
 #include "AppStyle.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
@@ -77,13 +79,7 @@ void XLSwitchView::buildTitles()
         button->setBackgroundColor(AppStyle::Colour::clear);
         button->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
-        QPointer<XLSwitchView> self(this);
-        button->addTarget(
-            [self](kit::Control& control) {
-                if (self)
-                    self->tabSelected(static_cast<kit::Button*>(&control));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, &XLSwitchView::tabSelected);
         topScrollView_->addSubview(button);
         if (i == 0) {
             button->setSelected(true);
@@ -135,23 +131,21 @@ void XLSwitchView::chooseTitle(kit::Button* button, bool afterSwipe)
     }
     const QRectF target = button->frame();
     const int page = button->tag() - kFirstTag;
-    QPointer<XLSwitchView> self(this);
-    kit::animate(
-        kIndicatorDuration,
-        [self, target] {
-            if (self && self->shadowView_)
-                self->shadowView_->setFrame(
-                    QRectF(target.x(), 40, target.width(), self->shadowView_->frame().height()));
-        },
-        [self, page, afterSwipe, settledAt = contentScrollView_->contentOffset()](bool) {
-            if (!self)
-                return;
-            kit::ScrollView* pages = self->contentScrollView_;
-            // A tab the owner chose, or a drag begun, since the swipe settled stands.
-            if (afterSwipe && (pages->contentOffset() != settledAt || pages->animationTarget() || pages->isDragging()))
-                return;
-            pages->setContentOffset(QPointF(page * self->bounds().width(), 0), true);
-        });
+    kit::animate(kIndicatorDuration,
+                 kit::guarded(this,
+                              [this, target]() {
+                                  if (shadowView_)
+                                      shadowView_->setFrame(
+                                          QRectF(target.x(), 40, target.width(), shadowView_->frame().height()));
+                              }),
+                 kit::guarded(this, [this, page, afterSwipe, settledAt = contentScrollView_->contentOffset()](bool) {
+                     kit::ScrollView* pages = contentScrollView_;
+                     // A tab the owner chose, or a drag begun, since the swipe settled stands.
+                     if (afterSwipe &&
+                         (pages->contentOffset() != settledAt || pages->animationTarget() || pages->isDragging()))
+                         return;
+                     pages->setContentOffset(QPointF(page * bounds().width(), 0), true);
+                 }));
 }
 
 void XLSwitchView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)

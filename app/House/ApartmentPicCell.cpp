@@ -16,19 +16,6 @@ const QString ApartmentPicCell::kReuseIdentifier = QStringLiteral("ApartmentPicC
 
 namespace {
 
-kit::Label* caption(kit::View* parent, const QRectF& frame, const QString& text, const QColor& colour,
-                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new kit::Label(frame);
-    label->setText(text);
-    label->setTextAlignment(alignment);
-    label->setFont(kit::Font::system(13));
-    label->setTextColor(colour);
-    label->setBackgroundColor(AppStyle::Colour::clear);
-    parent->addSubview(label);
-    return label;
-}
-
 }  // namespace
 
 ApartmentPicCell* ApartmentPicCell::loadFromNib(const QString& reuseIdentifier)
@@ -89,12 +76,14 @@ kit::View* ApartmentPicCell::createContentView()
         UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
                                        8, QStringLiteral("default_img_640x320"));
 
-        caption(card, QRectF(0, 152, 80, 20),
-                changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")), AppStyle::Colour::muted);
-        caption(card, QRectF(0, 132, 60, 20), changeString(row["name"], QString(), QStringLiteral("未知")),
-                AppStyle::Colour::body);
-        caption(card, QRectF(146, 152, 60, 20), QStringLiteral("%1m²").arg(row["area"].intValue()),
-                AppStyle::Colour::muted, Qt::AlignCenter);
+        AppStyle::label(card, QRectF(0, 152, 80, 20),
+                        AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignLeft | Qt::AlignVCenter),
+                        changeString(row["apartmenttype"], QString(), QStringLiteral("户型暂无描述")));
+        AppStyle::label(card, QRectF(0, 132, 60, 20),
+                        AppStyle::text(13, AppStyle::Colour::body, Qt::AlignLeft | Qt::AlignVCenter),
+                        changeString(row["name"], QString(), QStringLiteral("未知")));
+        AppStyle::label(card, QRectF(146, 152, 60, 20), AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
+                        QStringLiteral("%1m²").arg(row["area"].intValue()));
 
         UnitTypeStrip::cardButton(card, QRectF(0, 0, kCardWidth, kCardHeight), kFirstCardTag + static_cast<int>(i),
                                   UnitTypeStrip::Pressed::Glass, this,

@@ -5,6 +5,7 @@
 #include "AppShell/CustomTool.h"
 #include "AppShell/ImageSaveManager.h"
 #include "Network/ApiConfig.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Font.h"
@@ -60,14 +61,8 @@ void BUPOViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     if (scrollImages)
         scrollImages->setDelegate(this);
-    QPointer<BUPOViewController> guard(this);
     if (backButton)
-        backButton->addTarget(
-            [guard](kit::Control& sender) {
-                if (guard)
-                    guard->backBtnAction(static_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(backButton, this, &BUPOViewController::backBtnAction);
     createPhotosImage();
     createTypeBtns();
 }
@@ -81,7 +76,6 @@ void BUPOViewController::createTypeBtns()
             button->deleteLater();
     typeBtns_.clear();
     const qsizetype n = photosArr_.isArray() ? photosArr_.count() : 0;
-    QPointer<BUPOViewController> guard(this);
     for (qsizetype i = 0; i < n; ++i) {
         auto* button =
             new kit::Button(QRectF(static_cast<double>(i) * kTypeButtonStep + 5, 0, kTypeButtonWidth, kTypeBarHeight),
@@ -90,12 +84,7 @@ void BUPOViewController::createTypeBtns()
         button->setTitleColor(static_cast<unsigned>(i) == currentTypeIndex_ ? AppStyle::Colour::orange
                                                                             : AppStyle::Colour::white);
         button->setTag(static_cast<int>(i) + 1);
-        button->addTarget(
-            [guard](kit::Control& sender) {
-                if (guard)
-                    guard->typebtn(static_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, &BUPOViewController::typebtn);
         scrollBtns->addSubview(button);
         typeBtns_.emplace_back(button);
     }

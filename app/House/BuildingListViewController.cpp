@@ -7,6 +7,8 @@
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/QVNotifications.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Alert.h"
@@ -147,21 +149,13 @@ void BuildingListViewController::loadView()
 void BuildingListViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("选择楼盘"));
-    navigationItem().titleView = AppStyle::titleLabel(QStringLiteral("选择楼盘"));
-    AppStyle::applyBarPicture(this);
-    QPointer<BuildingListViewController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
-        if (guard)
-            guard->leftBarBtnAction();
-    }));
+    AppStyle::PushedBar bar;
+    bar.back = [this](kit::Button*) { leftBarBtnAction(); };
+    AppStyle::dressPushedScreen(this, QStringLiteral("选择楼盘"), bar);
     auto add = CustomBarButtonItem::initBarButtonWithTarget(
         this, QString(), QStringLiteral("add"), QString(), QRectF(10, 0, 21, 21),
-        [guard](kit::Button&) {
-            if (guard)
-                guard->addbtnAction();
-        },
-        AppStyle::Colour::red, AppStyle::Font::barButton());
+        kit::guarded(this, [this](kit::Button&) { addbtnAction(); }), AppStyle::Colour::red,
+        AppStyle::Font::barButton());
     addButton = add->buttonView();
     navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-5), add};
 
@@ -170,23 +164,13 @@ void BuildingListViewController::viewDidLoad()
         _mainTab->setDelegate(this);
     }
     if (btn_begin_contrast) {
-        btn_begin_contrast->addTarget(
-            [guard](kit::Control&) {
-                if (guard)
-                    guard->beginContrast();
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(btn_begin_contrast, this, &BuildingListViewController::beginContrast);
     }
-    kit::dispatch::after(kLoadDelay, [guard] {
-        if (guard)
-            guard->initDataSource();
-    });
+    kit::dispatch::after(kLoadDelay, kit::guarded(this, [this]() { initDataSource(); }));
     contrastArr_ = hadContrastArr_.isArray() ? hadContrastArr_.mutableDeepCopy() : Value::array();
-    kit::NotificationCenter::defaultCenter().addObserver(this, QVNotification::UPDATE_DATASOURCE_NOTIFICATION,
-                                                         [guard](const kit::Notification& n) {
-                                                             if (guard)
-                                                                 guard->updateDataSource(n.userInfo);
-                                                         });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_DATASOURCE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification& n) { updateDataSource(n.userInfo); }));
 }
 
 void BuildingListViewController::initDataSource()

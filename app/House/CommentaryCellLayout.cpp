@@ -9,16 +9,6 @@ constexpr double kMargin = 10;
 constexpr double kTextX = kMargin + CommentaryCell::kHeadSize + 10;
 constexpr double kTimeWidth = 110;
 
-kit::Label* label(kit::View* parent, const QRectF& frame, const QFont& font, const QColor& colour)
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(font);
-    view->setTextColor(colour);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    parent->addSubview(view);
-    return view;
-}
-
 }  // namespace
 
 void buildCommentaryCell(CommentaryCell* cell)
@@ -34,14 +24,14 @@ void buildCommentaryCell(CommentaryCell* cell)
     cell->headimg->setCornerRadius(CommentaryCell::kHeadSize / 2);
     contentView->addSubview(cell->headimg);
 
-    cell->username = label(contentView, QRectF(kTextX, kMargin, width - kTextX - kTimeWidth - kMargin, 20),
-                           kit::Font::system(14), AppStyle::Colour::detail);
-    cell->publishtime = label(contentView, QRectF(width - kMargin - kTimeWidth, kMargin, kTimeWidth, 20),
-                              kit::Font::system(12), AppStyle::Colour::muted);
+    cell->username = AppStyle::label(contentView, QRectF(kTextX, kMargin, width - kTextX - kTimeWidth - kMargin, 20),
+                                     {kit::Font::system(14), AppStyle::Colour::detail});
+    cell->publishtime = AppStyle::label(contentView, QRectF(width - kMargin - kTimeWidth, kMargin, kTimeWidth, 20),
+                                        {kit::Font::system(12), AppStyle::Colour::muted});
     cell->publishtime->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Two lines fit the row; a longer comment ends in "...".
-    cell->content = label(contentView, QRectF(kTextX, 32, width - kTextX - kMargin, 44), kit::Font::system(14),
-                          AppStyle::Colour::body);
+    cell->content = AppStyle::label(contentView, QRectF(kTextX, 32, width - kTextX - kMargin, 44),
+                                    {kit::Font::system(14), AppStyle::Colour::body});
     cell->content->setNumberOfLines(2);
     cell->content->setLineBreakMode(kit::Label::LineBreakMode::TruncateTail);
 }

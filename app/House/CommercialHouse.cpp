@@ -13,6 +13,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
@@ -51,11 +52,6 @@ CommercialHouse::~CommercialHouse()
         qvPickerViewCtrl_->delegate = nullptr;
 }
 
-std::shared_ptr<CommercialHouse> CommercialHouse::self()
-{
-    return std::static_pointer_cast<CommercialHouse>(shared_from_this());
-}
-
 void CommercialHouse::loadView()
 {
     buildCommercialHouse(this);
@@ -82,23 +78,15 @@ void CommercialHouse::viewDidLoad()
     showTabSelected();
     buildNavigationBar();
 
-    std::weak_ptr<CommercialHouse> weak = self();
-    pager_.attach(
-        mainTable,
-        [weak](const PagedList::Request& request) {
-            if (auto screen = weak.lock())
-                screen->loadDataFromHttp(request);
-        },
-        [](PagedList::Load load) {
-            if (load == PagedList::Load::First)
-                BlackHUDHelper::hideBlackHUD();
-        });
+    pager_.attach(mainTable,
+                  kit::guarded(this, [this](const PagedList::Request& request) { loadDataFromHttp(request); }),
+                  [](PagedList::Load load) {
+                      if (load == PagedList::Load::First)
+                          BlackHUDHelper::hideBlackHUD();
+                  });
     pager_.setEmptyText(kNoFilterMatchText);
     // Started once the build is over.
-    kit::dispatch::main([weak] {
-        if (auto screen = weak.lock())
-            screen->pager_.loadFirstPage();
-    });
+    kit::dispatch::main(kit::guarded(this, [this]() { pager_.loadFirstPage(); }));
     observeFilterChoices();
     if (line)
         line->setFrame(QRectF(0, 40, width / 2, 1));
@@ -109,21 +97,13 @@ void CommercialHouse::buildNavigationBar()
 {
     const double width = kit::Window::screenSize().width();
     kit::TextField* field = nullptr;
-    navigationItem().titleView = makeSearchBoxTitleView(
-        {QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30), QStringLiteral(" 请输入搜索关键字"),
-         QStringLiteral("home_tab2_n"), QSizeF(20, 20), QRectF(5, 3, 15, 15)},
-        this, &field);
+    AppStyle::PushedBar bar;
+    bar.titleView = makeSearchBoxTitleView({QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30),
+                                            QStringLiteral(" 请输入搜索关键字"), QStringLiteral("home_tab2_n"),
+                                            QSizeF(20, 20), QRectF(5, 3, 15, 15)},
+                                           this, &field);
     searchField_ = field;
-    QPointer<CommercialHouse> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button& button) {
-        if (guard)
-            guard->leftBarBtnAction(&button);
-    }));
-    if (kit::NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
-        if (navigation->topViewController() == this)
-            navigation->navigationBar()->showItem(&navigationItem(), nullptr);
-    }
+    AppStyle::dressPushedScreen(this, QString(), bar);
 }
 
 void CommercialHouse::observeFilterChoices()
@@ -198,14 +178,11 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
 {
     // A client and a delegate of its own for every page, so that each reply is known by the
     // request it answers.
-    std::weak_ptr<CommercialHouse> weak = self();
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
-                                             [weak, ticket](bool status, const kit::Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getGetBuildingScreening(ticket, status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getGetBuildingScreening, this,
+        [this, ticket](bool status, const kit::Value& result) { getGetBuildingScreening(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingScreening(keyValue(areakey_), keyValue(pricekey_), keyValue(featurekey_), request.page,
                                      request.pageSize, kit::Value(htypes_), kit::Value(kListMarker),

@@ -95,7 +95,6 @@ public:
     QPointer<kit::ImageView> featureSelectImg;
 
 private:
-    std::shared_ptr<CommercialHouse> self();
     void buildNavigationBar();
     void observeFilterChoices();
     // The common frame of the three choice handlers; false when the choice is not this list's.

@@ -23,16 +23,6 @@ constexpr double kColumnGap = 25;
 constexpr double kRightMargin = 40;
 constexpr double kSpacing = 5;
 
-kit::Label* label(kit::View* parent, const QRectF& frame, double fontSize, const QString& text)
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(kit::Font::system(fontSize));
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(text);
-    parent->addSubview(view);
-    return view;
-}
-
 }  // namespace
 
 DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseIdentifier)
@@ -58,19 +48,20 @@ DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseId
     const double left = dot->frame().right() + kColumnGap;
     const double column = width - left - kRightMargin;
 
-    dateLabel = label(content, QRectF(left, 10, column - 20, 21), 15, dateText(dataDic[QStringLiteral("publishtime")]));
-    dateLabel->setTextColor(QColor(Qt::darkGray));
-    dateLabel->setTextAlignment(Qt::AlignCenter);
+    dateLabel = AppStyle::label(content, QRectF(left, 10, column - 20, 21),
+                                AppStyle::text(15, AppStyle::Colour::muted, Qt::AlignCenter),
+                                dateText(dataDic[QStringLiteral("publishtime")]));
 
-    titleLabel = label(content, QRectF(left, dateLabel->frame().bottom() + kSpacing, column, 21), 13,
-                       CellText::changeString(dataDic[QStringLiteral("title")]));
+    titleLabel = AppStyle::label(content, QRectF(left, dateLabel->frame().bottom() + kSpacing, column, 21),
+                                 AppStyle::text(13), CellText::changeString(dataDic[QStringLiteral("title")]));
     double bottom = titleLabel->frame().bottom();
 
     const QString text = CellText::changeString(dataDic[QStringLiteral("content")]);
     if (!text.isEmpty()) {
         const QSizeF size =
             Extension::sizeWithFont(text, kit::Font::system(13), QSizeF(column, std::numeric_limits<double>::max()));
-        contentLabel = label(content, QRectF(QPointF(left, bottom + kSpacing), size), 13, text);
+        contentLabel =
+            AppStyle::label(content, QRectF(QPointF(left, bottom + kSpacing), size), AppStyle::text(13), text);
         contentLabel->setNumberOfLines(0);
         bottom = contentLabel->frame().bottom();
     }

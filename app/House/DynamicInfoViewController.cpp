@@ -48,12 +48,7 @@ void DynamicInfoViewController::viewDidLoad()
         mainWebView->setDelegate(this);
         mainWebView->loadRequest(pageAddress());
     }
-    auto* title = AppStyle::titleLabel(QStringLiteral("动态详情页"));
-    navigationItem().titleView = title;
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
-    navigationItem().setLeftBarButtonItem(
-        CustomBarButtonItem::backButton(this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    AppStyle::dressPushedScreen(this, QStringLiteral("动态详情页"));
 }
 
 void DynamicInfoViewController::leftBarBtnAction(kit::Control*)

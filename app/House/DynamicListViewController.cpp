@@ -9,6 +9,8 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Font.h"
@@ -41,11 +43,6 @@ DynamicListViewController::~DynamicListViewController()
     }
 }
 
-std::shared_ptr<DynamicListViewController> DynamicListViewController::self()
-{
-    return std::static_pointer_cast<DynamicListViewController>(shared_from_this());
-}
-
 void DynamicListViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
@@ -69,13 +66,10 @@ void DynamicListViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     view()->setBackgroundColor(AppStyle::Colour::timeline);
 
-    std::weak_ptr<DynamicListViewController> weak = self();
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getDynamicListWithStatus,
-                                             [weak](bool status, const Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getDynamicListWithStatus(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getDynamicListWithStatus, this,
+                           [this](bool status, const Value& result) { getDynamicListWithStatus(status, result); });
     client->setDelegate(delegate);
     kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
     client->postDynamicListWithHid(Value(hid_), 1, kPageSize, htype_);
@@ -87,13 +81,7 @@ void DynamicListViewController::viewDidLoad()
         mainTable->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     }
     if (callButton) {
-        QPointer<DynamicListViewController> guard(this);
-        callButton->addTarget(
-            [guard](kit::Control& c) {
-                if (guard)
-                    guard->callPhone(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(callButton, this, &DynamicListViewController::callPhone);
     }
     AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@动态列表"), {title1_}));
 }
@@ -179,11 +167,8 @@ void DynamicListViewController::callPhone(kit::Button*)
     }
     // The alert outlives nothing: a screen closed under it is simply not told.
     auto* alert = new kit::Alert(phone_, QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
-    QPointer<DynamicListViewController> guard(this);
-    alert->onClickedButton = [guard](kit::Alert& shown, int index) {
-        if (guard)
-            guard->clickedButtonAtIndex(shown, index);
-    };
+    alert->onClickedButton =
+        kit::guarded(this, [this](kit::Alert& shown, int index) { clickedButtonAtIndex(shown, index); });
     alert->show();
 }
 

@@ -58,8 +58,6 @@ public:
     QPointer<kit::Button> callButton;
 
 private:
-    std::shared_ptr<DynamicListViewController> self();
-
     QString hid_{};
     QString title1_{};
     QString phone_{};

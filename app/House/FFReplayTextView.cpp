@@ -1,6 +1,8 @@
 #include "FFReplayTextView.h"
 
 #include "AppShell/AppStyle.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Keyboard.h"
@@ -28,15 +30,9 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
     button->setTitleColor(AppStyle::Colour::white);
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Highlighted);
     button->setBackgroundColor(AppStyle::Colour::red);
-    button->setBorder(1, AppStyle::Colour::popupLine());
+    button->setBorder(1, AppStyle::Colour::paleLine());
     button->setCornerRadius(5);
-    QPointer<FFReplayTextView> guard(this);
-    button->addTarget(
-        [guard](kit::Control& sender) {
-            if (guard)
-                guard->sendButton_(qobject_cast<kit::Button*>(&sender));
-        },
-        kit::Control::TouchUpInside);
+    kit::onTap(button, this, &FFReplayTextView::sendButton_);
     addSubview(button);
     sendButton = button;
 
@@ -50,7 +46,7 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
     auto* text = new kit::TextView(QRectF(kMargin, kInset, width - (kSendWidth + 21), height - 2 * kInset));
     text->setFont(kit::Font::system(14));
     text->setBackgroundColor(AppStyle::Colour::clear);
-    text->setBorder(1, AppStyle::Colour::popupLine());
+    text->setBorder(1, AppStyle::Colour::paleLine());
     text->setCornerRadius(5);
     text->setKeyboardType(kit::KeyboardType::Default);
     text->setReturnKeyType(kit::ReturnKeyType::Send);
@@ -147,11 +143,8 @@ void FFReplayTextView::keyboardWillShow(const kit::Notification& notification)
     const double duration = info[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue();
     const double raise = keyboard.height() - keyboardHeight_;
     keyboardHeight_ = keyboard.height();
-    QPointer<FFReplayTextView> self(this);
-    kit::animate(duration, [self, raise] {
-        if (self)
-            self->setOrigin(QPointF(self->frame().x(), self->frame().y() - raise));
-    });
+    kit::animate(duration,
+                 kit::guarded(this, [this, raise]() { setOrigin(QPointF(frame().x(), frame().y() - raise)); }));
 }
 
 void FFReplayTextView::keyboardWillHide(const kit::Notification& notification)
@@ -160,9 +153,6 @@ void FFReplayTextView::keyboardWillHide(const kit::Notification& notification)
     const double duration = notification.userInfo[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue();
     const double lower = keyboardHeight_;
     keyboardHeight_ = 0;
-    QPointer<FFReplayTextView> self(this);
-    kit::animate(duration, [self, lower] {
-        if (self)
-            self->setOrigin(QPointF(self->frame().x(), self->frame().y() + lower));
-    });
+    kit::animate(duration,
+                 kit::guarded(this, [this, lower]() { setOrigin(QPointF(frame().x(), frame().y() + lower)); }));
 }

@@ -6,6 +6,7 @@
 #include "AppShell/CustomBarButtonItem.h"
 #include "Deal/HouseRoomsubscribeVC.h"
 #include "Network/ApiConfig.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
@@ -62,25 +63,15 @@ void FloorChooseHouseVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     const QString title = screenTitle();
-    setTitle(title);
-    navigationItem().titleView = AppStyle::titleLabel(title, 120);
-    QPointer<FloorChooseHouseVC> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(
-        this,
-        [guard](kit::Button& button) {
-            if (guard)
-                guard->leftBarBtnAction(&button);
-        },
-        QSizeF(13, 23)));
+    AppStyle::PushedBar bar;
+    bar.titleWidth = 120;
+    bar.backSize = QSizeF(13, 23);
+    AppStyle::dressPushedScreen(this, title, bar);
     auto choose = CustomBarButtonItem::initBarButtonWithTarget(
         this, QStringLiteral("户型选房"), QString(), QString(), QRectF(0, 0, 80, 30),
-        [guard](kit::Button&) {
-            if (guard)
-                guard->houseTypeChoose();
-        },
-        AppStyle::Colour::price, kit::Font::system(16));
+        kit::guarded(this, [this](kit::Button&) { houseTypeChoose(); }), AppStyle::Colour::price,
+        kit::Font::system(16));
     navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-10), choose};
-    AppStyle::applyBarPicture(this);
 
     if (floorWebView) {
         floorWebView->setDelegate(this);

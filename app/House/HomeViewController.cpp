@@ -22,6 +22,8 @@
 #include "Network/QVReplyBlock.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Dates.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -107,11 +109,6 @@ HomeViewController::~HomeViewController()
         updateAlert_->setDelegate(nullptr);
 }
 
-std::shared_ptr<HomeViewController> HomeViewController::self()
-{
-    return std::static_pointer_cast<HomeViewController>(shared_from_this());
-}
-
 void HomeViewController::loadView()
 {
     buildHomeViewController(this);
@@ -136,7 +133,7 @@ void HomeViewController::viewDidLoad()
 
     if (!client_)
         client_ = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client_->setDelegate(self());
+    client_->setDelegate(kit::sharedFrom(this));
     client_->postNewVersionWithType(0);
 }
 
@@ -164,7 +161,7 @@ void HomeViewController::initCustomNavgationBar()
     cityButton->titleLabel()->setFont(kit::Font::system(14));
     cityButton->setTitle(city, kit::Control::Normal);
     cityButton->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
-    cityButton->addTarget([this](kit::Control& sender) { leftBarBtnAction(&sender); }, kit::Control::TouchUpInside);
+    kit::onTap(cityButton, this, &HomeViewController::leftBarBtnAction);
     title->addSubview(cityButton);
     cityButton_ = cityButton;
 
@@ -215,7 +212,7 @@ bool HomeViewController::textFieldShouldBeginEditing(kit::TextField&)
 void HomeViewController::leftBarBtnAction(kit::Control*)
 {
     auto city = std::make_shared<WebCityViewController>();
-    city->setDelegate(std::weak_ptr<chooseWebCityDelegate>(self()));
+    city->setDelegate(std::weak_ptr<chooseWebCityDelegate>(kit::sharedFrom(this)));
     push(city);
 }
 
@@ -304,7 +301,7 @@ void HomeViewController::myHuntAdviser(kit::Control*)
     }
     auto login = std::make_shared<LoginViewController>();
     login->setFromFlag(5);
-    login->setDelegate(std::weak_ptr<loginViewDelegate>(self()));
+    login->setDelegate(std::weak_ptr<loginViewDelegate>(kit::sharedFrom(this)));
     push(login);
 }
 
@@ -332,27 +329,23 @@ void HomeViewController::setRequest(const QString& path, std::function<void(kit:
 
 void HomeViewController::requestDataWithGCD()
 {
-    std::weak_ptr<HomeViewController> weak = self();
     if (kit::UserDefaults::standard().boolForKey(UserDefaultKey::FIRSTRUN)) {
         if (activityIndicator)
             activityIndicator->stopAnimating();
         pendingSync_ = 1;
-        setRequest(QStringLiteral("index/new"), [weak](kit::Value reply) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            page->pendingSync_ = 0;
-            if (!reply[QStringLiteral("result")].boolValue() || !reply[QStringLiteral("data")].isArray())
-                return;
-            // A reply without rows keeps the cached ones.
-            if (reply[QStringLiteral("data")].count() == 0)
-                return;
-            page->newsArr_ = reply[QStringLiteral("data")].mutableDeepCopy();
-            UserDefaults::writeUserDefaultObjectValue(page->newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
-            page->layoutNewsTable();
-            if (page->newsTable)
-                page->newsTable->reloadData();
-        });
+        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](kit::Value reply) {
+                       pendingSync_ = 0;
+                       if (!reply[QStringLiteral("result")].boolValue() || !reply[QStringLiteral("data")].isArray())
+                           return;
+                       // A reply without rows keeps the cached ones.
+                       if (reply[QStringLiteral("data")].count() == 0)
+                           return;
+                       newsArr_ = reply[QStringLiteral("data")].mutableDeepCopy();
+                       UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
+                       layoutNewsTable();
+                       if (newsTable)
+                           newsTable->reloadData();
+                   }));
         return;
     }
 
@@ -366,12 +359,11 @@ void HomeViewController::requestDataWithGCD()
     pendingSync_ = 2;
     auto news = std::make_shared<kit::Value>(kit::Value::dictionary());
     auto sites = std::make_shared<kit::Value>(kit::Value::dictionary());
-    const auto oneDone = [weak, news, sites] {
-        auto page = weak.lock();
-        if (!page || --page->pendingSync_ > 0)
+    const auto oneDone = kit::guarded(this, [this, news, sites] {
+        if (--pendingSync_ > 0)
             return;
-        page->firstRunFinished(*news, *sites);
-    };
+        firstRunFinished(*news, *sites);
+    });
     setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value reply) {
         *news = reply;
         oneDone();

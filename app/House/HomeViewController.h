@@ -133,7 +133,6 @@ private:
     void adjustGrid();
     void checkUpdate(const QString& version);
     void push(const kit::Ref<kit::ViewController>& controller);
-    std::shared_ptr<HomeViewController> self();
 
     kit::Value newsArr_;
     std::shared_ptr<QVHttpClientWith<QVHttpClientAccountEndpoints>> client_;

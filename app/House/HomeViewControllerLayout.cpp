@@ -1,6 +1,7 @@
 #include "HomeViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -22,7 +23,9 @@ constexpr double kNewsHeaderTop = kAdviserTop + kAdviserHeight + 10;
 constexpr double kNewsHeaderHeight = 38;
 
 // A round entry: an icon over its caption, with a clear button over both taking the taps.
-kit::View* panel(const QString& image, const QString& caption, int tag, kit::Control::Action action)
+using HomeAction = void (HomeViewController::*)(kit::Control*);
+
+kit::View* panel(const QString& image, const QString& caption, int tag, HomeViewController* c, HomeAction action)
 {
     auto* view = new kit::View(QRectF(0, kPanelTop, kPanelWidth, kPanelHeight));
     auto* icon = new kit::ImageView(QRectF(4.5, 4, 48, 48));
@@ -36,14 +39,14 @@ kit::View* panel(const QString& image, const QString& caption, int tag, kit::Con
     view->addSubview(label);
     auto* button = new kit::Button(QRectF(0, 0, kPanelWidth, kPanelHeight));
     button->setTag(tag);
-    button->addTarget(std::move(action), kit::Control::TouchUpInside);
+    kit::onTap(button, c, action);
     view->addSubview(button);
     return view;
 }
 
 // A cell of the entry grid: icon, title and a grey line of explanation.
 kit::Button* gridButton(const QRectF& frame, const QString& image, const QString& title, const QString& detail,
-                        kit::Control::Action action)
+                        HomeViewController* c, HomeAction action)
 {
     auto* button = new kit::Button(frame);
     button->setBackgroundColor(AppStyle::Colour::white);
@@ -62,7 +65,7 @@ kit::Button* gridButton(const QRectF& frame, const QString& image, const QString
     sub->setTextColor(AppStyle::Colour::subtitle);
     sub->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     button->addSubview(sub);
-    button->addTarget(std::move(action), kit::Control::TouchUpInside);
+    kit::onTap(button, c, action);
     return button;
 }
 
@@ -93,14 +96,14 @@ void buildHomeViewController(HomeViewController* c)
     auto* panels = new kit::View(QRectF(0, 0, w, kPanelTop * 2 + kPanelHeight));
     panels->setBackgroundColor(AppStyle::Colour::white);
     scroll->addSubview(panels);
-    c->view_new_house = panel(QStringLiteral("home_new_house"), QStringLiteral("新房"), 1,
-                              [c](kit::Control& s) { c->searchNewHouse(&s); });
-    c->view_last_house = panel(QStringLiteral("home_last_house"), QStringLiteral("尾盘"), 2,
-                               [c](kit::Control& s) { c->searchNewHouse(&s); });
-    c->view_busniness = panel(QStringLiteral("home_business"), QStringLiteral("商业地产"), 3,
-                              [c](kit::Control& s) { c->CommercialHouse(&s); });
-    c->view_preferential = panel(QStringLiteral("home_preferential"), QStringLiteral("淘优惠"), 4,
-                                 [c](kit::Control& s) { c->findPreferential(&s); });
+    c->view_new_house =
+        panel(QStringLiteral("home_new_house"), QStringLiteral("新房"), 1, c, &HomeViewController::searchNewHouse);
+    c->view_last_house =
+        panel(QStringLiteral("home_last_house"), QStringLiteral("尾盘"), 2, c, &HomeViewController::searchNewHouse);
+    c->view_busniness =
+        panel(QStringLiteral("home_business"), QStringLiteral("商业地产"), 3, c, &HomeViewController::CommercialHouse);
+    c->view_preferential = panel(QStringLiteral("home_preferential"), QStringLiteral("淘优惠"), 4, c,
+                                 &HomeViewController::findPreferential);
     for (kit::View* p :
          {c->view_new_house.data(), c->view_last_house.data(), c->view_busniness.data(), c->view_preferential.data()})
         panels->addSubview(p);
@@ -115,19 +118,18 @@ void buildHomeViewController(HomeViewController* c)
     };
     c->btn_choose_house_buy =
         gridButton(cell(0), QStringLiteral("home_grid_subscribe"), QStringLiteral("选房认购"),
-                   QStringLiteral("在线选房先人一步"), [c](kit::Control& s) { c->SelectRoomSubscribePressed(&s); });
+                   QStringLiteral("在线选房先人一步"), c, &HomeViewController::SelectRoomSubscribePressed);
     c->btn_house_contrast =
         gridButton(cell(1), QStringLiteral("home_grid_delegation"), QStringLiteral("委托找房"),
-                   QStringLiteral("说出需求顾问帮找"), [c](kit::Control& s) { c->housingContrastAction(&s); });
+                   QStringLiteral("说出需求顾问帮找"), c, &HomeViewController::housingContrastAction);
     c->btn_free_car = gridButton(cell(2), QStringLiteral("home_grid_bus"), QStringLiteral("看房车"),
-                                 QStringLiteral("免费专车接送"), [c](kit::Control& s) { c->casting(&s); });
-    c->btn_house_calculate =
-        gridButton(cell(3), QStringLiteral("home_grid_calculator"), QStringLiteral("房贷计算"),
-                   QStringLiteral("月供税费一算便知"), [c](kit::Control& s) { c->MortgageCalculator(&s); });
+                                 QStringLiteral("免费专车接送"), c, &HomeViewController::casting);
+    c->btn_house_calculate = gridButton(cell(3), QStringLiteral("home_grid_calculator"), QStringLiteral("房贷计算"),
+                                        QStringLiteral("月供税费一算便知"), c, &HomeViewController::MortgageCalculator);
     c->btn_house_market_info = gridButton(cell(4), QStringLiteral("home_grid_news"), QStringLiteral("楼市资讯"),
-                                          QStringLiteral("每日楼市看点"), [c](kit::Control& s) { c->houseNews(&s); });
+                                          QStringLiteral("每日楼市看点"), c, &HomeViewController::houseNews);
     c->btn_map_house = gridButton(cell(5), QStringLiteral("home_grid_map"), QStringLiteral("地图找房"),
-                                  QStringLiteral("按位置找楼盘"), [c](kit::Control& s) { c->mapFindHousesAction(&s); });
+                                  QStringLiteral("按位置找楼盘"), c, &HomeViewController::mapFindHousesAction);
     for (kit::Button* b : {c->btn_choose_house_buy.data(), c->btn_house_contrast.data(), c->btn_free_car.data(),
                            c->btn_house_calculate.data(), c->btn_house_market_info.data(), c->btn_map_house.data()})
         scroll->addSubview(b);
@@ -160,7 +162,7 @@ void buildHomeViewController(HomeViewController* c)
     auto* chevron = new kit::ImageView(QRectF(w - 26, 19, 9, 16));
     chevron->setImage(kit::Image::named(QStringLiteral("home_more_arrow")));
     adviser->addSubview(chevron);
-    adviser->addTarget([c](kit::Control& s) { c->myHuntAdviser(&s); }, kit::Control::TouchUpInside);
+    kit::onTap(adviser, c, &HomeViewController::myHuntAdviser);
     scroll->addSubview(adviser);
     c->btn_my_adviser = adviser;
 
@@ -179,7 +181,7 @@ void buildHomeViewController(HomeViewController* c)
     more->titleLabel()->setFont(kit::Font::system(13));
     more->setTitle(QStringLiteral("更多 >"), kit::Control::Normal);
     more->setTitleColor(AppStyle::Colour::summary, kit::Control::Normal);
-    more->addTarget([c](kit::Control& s) { c->houseNews(&s); }, kit::Control::TouchUpInside);
+    kit::onTap(more, c, &HomeViewController::houseNews);
     heading->addSubview(more);
     auto* headingLine = hairline(QRectF(0, kNewsHeaderHeight - 0.5, w, 0.5));
     heading->addSubview(headingLine);

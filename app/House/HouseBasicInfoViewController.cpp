@@ -7,6 +7,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
@@ -57,11 +58,6 @@ HouseBasicInfoViewController::~HouseBasicInfoViewController()
     }
 }
 
-std::shared_ptr<HouseBasicInfoViewController> HouseBasicInfoViewController::self()
-{
-    return std::static_pointer_cast<HouseBasicInfoViewController>(shared_from_this());
-}
-
 void HouseBasicInfoViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
@@ -85,13 +81,10 @@ void HouseBasicInfoViewController::viewDidLoad()
     }
     AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@基本信息"), {title1_}));
 
-    std::weak_ptr<HouseBasicInfoViewController> weak = self();
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetHouseBasicInfo,
-                                             [weak](bool status, const Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getGetHouseBasicInfo(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetHouseBasicInfo, this,
+                           [this](bool status, const Value& result) { getGetHouseBasicInfo(status, result); });
     client->setDelegate(delegate);
     client->postHouseBasicInfoWithHid(Value(hid_), htype_);
 }
@@ -141,7 +134,7 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
     const bool complete = datas_.size() >= kRows;
     const double captionWidth = row == 13 && complete ? 80 : 70;
     auto* caption = new LIXCustomizeLabel(QRectF(15, y, captionWidth, 20), captions()[row], kit::Font::system(15));
-    caption->setTextColor(QColor(Qt::darkGray));
+    caption->setTextColor(AppStyle::Colour::muted);
     caption->setProperty(kFactView, true);
     cell->contentView()->addSubview(caption);
     if (row == 13) {
@@ -166,7 +159,7 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
     }
     if (row == 1 || row == 9) {
         auto* line = new kit::View(QRectF(15, 29, width - 15, 1));
-        line->setBackgroundColor(kit::rgbF(0.9, 0.9, 0.9));
+        line->setBackgroundColor(AppStyle::Colour::paleLine());
         line->setProperty(kFactView, true);
         cell->contentView()->addSubview(line);
     }

@@ -44,8 +44,6 @@ public:
     QPointer<kit::TableView> mainTable;
 
 private:
-    std::shared_ptr<HouseBasicInfoViewController> self();
-
     QString hid_;
     int htype_ = 0;
     QString title1_;

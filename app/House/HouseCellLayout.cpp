@@ -79,7 +79,7 @@ private:
         if (pixels.isEmpty())
             return QImage();
         QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
-        out.fill(Qt::transparent);
+        out.fill(AppStyle::Colour::clear);
         QPainter into(&out);
         into.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         into.translate(key.phase);
@@ -90,7 +90,7 @@ private:
         // The corners cleared afterwards: the picture itself is copied unclipped, and only the
         // four small pieces outside the rounded rectangle are filled.
         into.setCompositionMode(QPainter::CompositionMode_Clear);
-        into.fillPath(corners(key.size), Qt::transparent);
+        into.fillPath(corners(key.size), AppStyle::Colour::clear);
         into.end();
         recent.emplace_front(key, out);
         if (recent.size() > kKept)
@@ -119,14 +119,12 @@ private:
     Key drawnKey_;
 };
 
-kit::Label* label(kit::View* parent, const QRectF& frame, const QFont& font)
+// The row's labels keep their drawn text: the row is drawn at every scroll step, its text once per
+// project shown.
+kit::Label* cachedLabel(kit::View* parent, const QRectF& frame, const QFont& font)
 {
-    auto* view = new kit::Label(frame);
-    view->setFont(font);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    // The row is drawn at every scroll step: its text is drawn once per project shown.
+    kit::Label* view = AppStyle::label(parent, frame, {font});
     view->setCachesDrawnText(true);
-    parent->addSubview(view);
     return view;
 }
 
@@ -152,14 +150,14 @@ void buildHouseCell(HouseCell* cell)
     cell->picImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     content->addSubview(cell->picImage);
 
-    cell->nameLab = label(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), kit::Font::system(17));
-    cell->addressLab = label(content, QRectF(120, 38, 190, 18), kit::Font::system(13));
-    cell->timeLab = label(content, QRectF(120, 58, 110, 18), kit::Font::system(12));
-    cell->featuresLab = label(content, QRectF(120, 80, 190, 18), kit::Font::system(12));
+    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), kit::Font::system(17));
+    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), kit::Font::system(13));
+    cell->timeLab = cachedLabel(content, QRectF(120, 58, 110, 18), kit::Font::system(12));
+    cell->featuresLab = cachedLabel(content, QRectF(120, 80, 190, 18), kit::Font::system(12));
 
-    cell->priceLab = label(content, QRectF(214, 56, 66, 20), kit::Font::boldSystem(16));
+    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), kit::Font::boldSystem(16));
     cell->priceLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->unitLabel = label(content, QRectF(282, 59, 34, 16), kit::Font::system(10));
+    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), kit::Font::system(10));
     cell->unitLabel->setText(QStringLiteral("元/㎡"));
     cell->unitLabel->setTextColor(AppStyle::Colour::detail);
 

@@ -2,6 +2,7 @@
 
 #include "AppShell/AppStyle.h"
 #include "Network/ApiConfig.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"
@@ -63,17 +64,9 @@ void HouseImageViewController::initView()
     const double h = screen.height();
     const auto n = static_cast<int>(imageUrls_.size());
 
-    setTitle(kit::stringWithFormat(QStringLiteral("%d/%d"), {1, n}));
-    auto* backButton = new kit::Button(QRectF(0, 0, 20, 40));
-    backButton->setImage(kit::Image::named(QStringLiteral("back")));
-    QPointer<HouseImageViewController> guard(this);
-    backButton->addTarget(
-        [guard](kit::Control& sender) {
-            if (guard)
-                guard->back(static_cast<kit::Button*>(&sender));
-        },
-        kit::Control::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(kit::BarButtonItem::withCustomView(backButton));
+    AppStyle::PushedBar bar;
+    bar.backSize = QSizeF(20, 40);
+    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%d/%d"), {1, n}), bar);
 
     if (!imageScrollView)
         return;
@@ -97,15 +90,11 @@ void HouseImageViewController::initView()
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFit);
         kit::setImageWithURL(picture, QUrl(root + imageUrls_[i]), placeholder);
         inner->addSubview(picture);
-        inner->addGestureRecognizer(std::make_shared<kit::PinchGestureRecognizer>([guard](kit::GestureRecognizer& g) {
-            if (guard)
-                guard->pinch(static_cast<kit::PinchGestureRecognizer&>(g));
-        }));
+        inner->addGestureRecognizer(std::make_shared<kit::PinchGestureRecognizer>(kit::guarded(
+            this, [this](kit::GestureRecognizer& g) { pinch(static_cast<kit::PinchGestureRecognizer&>(g)); })));
         // The pager takes the touches that fall on a page: a tap there closes the screen too.
-        inner->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard](kit::GestureRecognizer&) {
-            if (guard)
-                guard->tap();
-        }));
+        inner->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+            kit::guarded(this, [this](kit::GestureRecognizer&) { tap(); })));
         page->addSubview(inner);
         imageScrollView->addSubview(page);
         zoomViews_.emplace_back(inner);
@@ -120,10 +109,8 @@ void HouseImageViewController::initView()
     view()->addSubview(counter);
     picNumLabel = counter;
     showCounter(selectedIndex_ + 1);
-    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard](kit::GestureRecognizer&) {
-        if (guard)
-            guard->tap();
-    }));
+    view()->addGestureRecognizer(
+        std::make_shared<kit::TapGestureRecognizer>(kit::guarded(this, [this](kit::GestureRecognizer&) { tap(); })));
 }
 
 void HouseImageViewController::showCounter(int page)

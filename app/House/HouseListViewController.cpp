@@ -16,6 +16,7 @@
 #include "Map/RadarFindHousesViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Animation.h"
@@ -49,11 +50,6 @@ HouseListViewController::~HouseListViewController()
         searchField_->setDelegate(nullptr);
 }
 
-std::shared_ptr<HouseListViewController> HouseListViewController::self()
-{
-    return std::static_pointer_cast<HouseListViewController>(shared_from_this());
-}
-
 void HouseListViewController::loadView()
 {
     buildHouseListViewController(this);
@@ -85,18 +81,13 @@ void HouseListViewController::viewDidLoad()
 
     const double width = kit::Window::screenSize().width();
     kit::TextField* field = nullptr;
-    navigationItem().titleView = makeSearchBoxTitleView(
-        {QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30), QStringLiteral(" 请输入搜索关键字"),
-         QStringLiteral("home_tab2_n"), QSizeF(20, 20), QRectF(5, 3, 15, 15)},
-        this, &field);
+    AppStyle::PushedBar bar;
+    bar.titleView = makeSearchBoxTitleView({QRectF(10, 0, width, 30), QRectF(0, 0, width - kSearchBoxInset, 30),
+                                            QStringLiteral(" 请输入搜索关键字"), QStringLiteral("home_tab2_n"),
+                                            QSizeF(20, 20), QRectF(5, 3, 15, 15)},
+                                           this, &field);
     searchField_ = field;
-    QPointer<HouseListViewController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
-        if (guard)
-            guard->leftBarBtnAction();
-    }));
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
+    AppStyle::dressPushedScreen(this, QString(), bar);
 
     loadDataFromHttp();
     ensureClient();
@@ -111,7 +102,7 @@ void HouseListViewController::ensureClient()
 {
     if (!client_) {
         client_ = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
-        client_->setDelegate(self());
+        client_->setDelegate(kit::sharedFrom(this));
     }
 }
 
@@ -123,14 +114,11 @@ void HouseListViewController::loadDataFromHttp()
         pages_.cancel();
         return;
     }
-    std::weak_ptr<HouseListViewController> weak = self();
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetBuildingScreening,
-                                             [weak, ticket](bool status, const kit::Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getGetBuildingScreening(ticket, status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getGetBuildingScreening, this,
+        [this, ticket](bool status, const kit::Value& result) { getGetBuildingScreening(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), request.page, request.pageSize,
                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
@@ -139,11 +127,7 @@ void HouseListViewController::loadDataFromHttp()
 
 void HouseListViewController::footerRereshing()
 {
-    QPointer<HouseListViewController> guard(this);
-    kit::dispatch::after(2.0, [guard] {
-        if (guard)
-            guard->loadDataFromHttp();
-    });
+    kit::dispatch::after(2.0, kit::guarded(this, [this]() { loadDataFromHttp(); }));
     if (mainTable && kit::RefreshFooter::of(mainTable))
         kit::RefreshFooter::of(mainTable)->endRefreshing();
 }
@@ -314,11 +298,7 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
     // After the row's own picture step, so that "pictures only on Wi-Fi" holds on this list.
     applyPicturePolicy(cell, row);
     if (pages_.rows().count() > 9 && mainTable) {
-        QPointer<HouseListViewController> guard(this);
-        kit::RefreshFooter::attach(mainTable, [guard] {
-            if (guard)
-                guard->footerRereshing();
-        });
+        kit::RefreshFooter::attach(mainTable, kit::guarded(this, [this]() { footerRereshing(); }));
     }
     return cell;
 }

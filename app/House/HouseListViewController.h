@@ -80,7 +80,6 @@ public:
     QPointer<kit::Button> mapFindHousesBtn;
 
 private:
-    std::shared_ptr<HouseListViewController> self();
     void ensureClient();
     // What both replies do with a failure; true when the reply is to be used.
     bool acceptReply(bool status, const kit::Value& result);

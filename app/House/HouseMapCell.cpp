@@ -1,6 +1,9 @@
 #include "HouseMapCell.h"
 
+#include "AppShell/AppStyle.h"
+
 #include "Map/LIXAnnotation.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Paths.h"
 
 const QString HouseMapCell::kReuseIdentifier = QStringLiteral("HouseMapCell");
@@ -66,12 +69,10 @@ void HouseMapCell::initCustomMap(kit::MapViewDelegate* mapDelegate, const QStrin
         // Over the map, so that a tap anywhere on it is the cell's.
         clickButton_ = kit::Button::buttonWithType(kit::Button::Type::Custom);
         clickButton_->setFrame(mapView_->frame());
-        clickButton_->addTarget(
-            [this](kit::Control&) {
-                if (delegate)
-                    delegate->cellClickEvent();
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(clickButton_, this, [this] {
+            if (delegate)
+                delegate->cellClickEvent();
+        });
         mapBgView->addSubview(clickButton_);
     }
     mapView_->setDelegate(mapDelegate);
@@ -125,7 +126,7 @@ void buildHouseMapCell(HouseMapCell* cell)
     cell->setFrame(QRectF(0, 0, 320, HouseMapCell::kRowHeight));
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     cell->mapBgView = new kit::View(QRectF(10, 5, 300, HouseMapCell::kRowHeight - 10));
-    cell->mapBgView->setBackgroundColor(QColor(242, 239, 233));
+    cell->mapBgView->setBackgroundColor(AppStyle::Colour::mapGround);
     cell->mapBgView->setClipsToBounds(true);
     cell->contentView()->addSubview(cell->mapBgView);
 }

@@ -17,6 +17,7 @@
 #include "Tools/CallSaleViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/LoginViewController.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
@@ -73,16 +74,11 @@ HouseModelDetailViewController::~HouseModelDetailViewController()
     }
 }
 
-std::shared_ptr<HouseModelDetailViewController> HouseModelDetailViewController::self()
-{
-    return std::static_pointer_cast<HouseModelDetailViewController>(shared_from_this());
-}
-
 HouseModelDetailViewController::Client& HouseModelDetailViewController::client()
 {
     if (!client_) {
         client_ = Client::make();
-        client_->setDelegate(self());
+        client_->setDelegate(kit::sharedFrom(this));
     }
     return *client_;
 }
@@ -121,16 +117,9 @@ void HouseModelDetailViewController::buildNavigationBar()
 {
     AppStyle::dressPushedScreen(this, CellText::changeString(getDic_["name"]));
     kit::NavigationItem& item = navigationItem();
-    QPointer<HouseModelDetailViewController> guard(this);
-    item.setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button& sender) {
-        if (guard)
-            guard->leftBarBtnAction(&sender);
-    }));
-    auto share = CustomBarButtonItem::initBarButtonWithTarget(this, QString(), QStringLiteral("share_icon"), QString(),
-                                                              QSizeF(20, 22), [guard](kit::Button& sender) {
-                                                                  if (guard)
-                                                                      guard->sharedbtnAction(&sender);
-                                                              });
+    auto share = CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 22),
+        kit::guarded(this, [this](kit::Button& sender) { sharedbtnAction(&sender); }));
     shareButton_ = share->buttonView();
     // Nothing to share until the unit type has arrived.
     if (shareButton_)
@@ -217,11 +206,8 @@ void HouseModelDetailViewController::initViewWithData()
     header->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     header->setClipsToBounds(true);
     header->setUserInteractionEnabled(true);
-    QPointer<HouseModelDetailViewController> guard(this);
-    header->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard](kit::GestureRecognizer&) {
-        if (guard)
-            guard->topImgTap();
-    }));
+    header->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(this, [this](kit::GestureRecognizer&) { topImgTap(); })));
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x320"));
     const QString address = headerImageAddress();
     if (address.isEmpty())
@@ -294,7 +280,7 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
         if (!cell)
             cell = ModeCell::loadFromNib();
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-        cell->setDelegate(self());
+        cell->setDelegate(kit::sharedFrom(this));
         cell->loadDatas(houseTypeDetailDic_);
         return cell;
     }
@@ -313,13 +299,13 @@ kit::TableViewCell* HouseModelDetailViewController::cellForRowAtIndexPath(kit::T
             cell = NowChooseTableViewCell::loadFromNib();
             if (kit::Button* button = cell->instantSelect) {
                 button->setCornerRadius(4);
-                button->setBorder(1, AppStyle::Colour::chooseRoom);
+                button->setBorder(1, AppStyle::Colour::action);
                 button->setClipsToBounds(false);
                 button->setBackgroundColor(AppStyle::Colour::white);
             }
         }
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-        cell->setDelegate(self());
+        cell->setDelegate(kit::sharedFrom(this));
         return cell;
     }
     case Section::OtherTypes: {

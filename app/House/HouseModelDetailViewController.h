@@ -127,7 +127,6 @@ public:
     QPointer<kit::Button> btn_collect;
 
 private:
-    std::shared_ptr<HouseModelDetailViewController> self();
     Client& client();
     void buildNavigationBar();
     void showFavouriteState();

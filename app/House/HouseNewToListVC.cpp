@@ -4,6 +4,7 @@
 #include "AppShell/CustomBarButtonItem.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/HouseNewsViewController.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
@@ -31,12 +32,7 @@ void HouseNewToListVC::viewDidLoad()
     const double w = screen.width();
     view()->setBackgroundColor(AppStyle::Colour::white);
 
-    auto* title = AppStyle::titleLabel(QStringLiteral("楼市资讯"));
-    navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(
-        CustomBarButtonItem::backButton(this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
+    AppStyle::dressPushedScreen(this, QStringLiteral("楼市资讯"));
 
     // As tall as what is left under the bar: the pages are the screen less 108 points high.
     auto* switcher = new XLSwitchView(QRectF(0, 64, w, screen.height() - 64));
@@ -50,8 +46,7 @@ void HouseNewToListVC::viewDidLoad()
         button->setTitleColor(AppStyle::Colour::faint, kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
         button->setBackgroundColor(AppStyle::Colour::white);
-        button->addTarget([this](kit::Control& sender) { selectedWithBtn(static_cast<kit::Button*>(&sender)); },
-                          kit::Control::TouchUpInside);
+        kit::onTap(button, this, &HouseNewToListVC::selectedWithBtn);
         switcher->addSubview(button);
     }
     switcher->setBackgroundColor(AppStyle::Colour::clear);

@@ -71,11 +71,9 @@ void HouseNewsDetailsVC::loadView()
 void HouseNewsDetailsVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    auto* title =
-        AppStyle::titleLabel(QStringLiteral("详情"), AppStyle::Metric::titleWidth, AppStyle::Font::articleTitle());
-    navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(
-        CustomBarButtonItem::backButton(this, [this](kit::Button& sender) { leftBarBtnAction(&sender); }));
+    AppStyle::PushedBar bar;
+    bar.titleFont = AppStyle::Font::articleTitle();
+    AppStyle::dressPushedScreen(this, QStringLiteral("详情"), bar);
     auto share = CustomBarButtonItem::initBarButtonWithTarget(
         this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 22),
         [this](kit::Button& sender) { sharedbtnAction(&sender); });

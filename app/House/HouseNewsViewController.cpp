@@ -3,6 +3,7 @@
 #include "AppShell/CellText.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "AppShell/GlobalMethods.h"
 #include "AppShell/UserDefaults.h"
@@ -76,11 +77,10 @@ void HouseNewsViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     type_ = informationType_;
 
-    std::weak_ptr<HouseNewsViewController> weak = std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
-    // Day groups: a day cut across two pages continues in the group it began in.
-    pager_.list().setMerge([weak](kit::Value& rows, const kit::Value& page) {
-        auto self = weak.lock();
-        if (!self || self->type_ != 1) {
+    // Day groups: a day cut across two pages continues in the group it began in. The list is the
+    // screen's own, so the screen is there whenever it merges.
+    pager_.list().setMerge([this](kit::Value& rows, const kit::Value& page) {
+        if (type_ != 1) {
             for (const kit::Value& row : page.elements())
                 rows.append(row);
             return;
@@ -99,25 +99,14 @@ void HouseNewsViewController::viewDidLoad()
             }
         }
     });
-    pager_.attach(mainTable, [weak](const PagedList::Request& request) {
-        if (auto self = weak.lock())
-            self->initData(request);
-    });
+    pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) { initData(request); }));
     pager_.reload();
 
-    QPointer<HouseNewsViewController> self(this);
-    auto* title = AppStyle::titleLabel(QStringLiteral("咨讯"));
-    navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [self](kit::Button&) {
-        if (self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
-    }));
+    AppStyle::dressPushedScreen(this, QStringLiteral("咨讯"));
 
-    kit::NotificationCenter::defaultCenter().addObserver(this, HouseNewsNotification::forType(type_),
-                                                         [self](const kit::Notification& note) {
-                                                             if (self)
-                                                                 self->loadTab(note.object);
-                                                         });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, HouseNewsNotification::forType(type_),
+        kit::guarded(this, [this](const kit::Notification& note) { loadTab(note.object); }));
 }
 
 void HouseNewsViewController::viewDidDisappear(bool animated)
@@ -162,13 +151,12 @@ void HouseNewsViewController::initData(const PagedList::Request& request)
         : forType == 2                     ? Callback::getEvaluation
         : forType == 3                     ? Callback::getShoppers
                                            : Callback::getInformation;
-    std::weak_ptr<HouseNewsViewController> weak = std::static_pointer_cast<HouseNewsViewController>(shared_from_this());
     const quint64 ticket = request.ticket;
     auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(callback, [weak, ticket, forType](bool status, const kit::Value& result) {
-        if (auto self = weak.lock())
-            self->reply(ticket, forType, status, result);
-    });
+    const auto delegate =
+        QVReplyBlock::make(callback, this, [this, ticket, forType](bool status, const kit::Value& result) {
+            reply(ticket, forType, status, result);
+        });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     switch (forType) {
     case 2: client->postevaluation(request.pageSize, request.page); break;

@@ -3,6 +3,7 @@
 #include "HouseRoomVCModel.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CellText.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
@@ -86,13 +87,10 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
             button->setTitleColor(AppStyle::Colour::white);
         }
         const kit::Value floor = floorDic;
-        QPointer<HouseRoomTableViewCell> guard(this);
-        button->addTarget(
-            [guard, floor, index](kit::Control&) {
-                if (guard && guard->delegate)
-                    guard->delegate->roomDetailWithRoomDic(floor, index);
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, [this, floor, index] {
+            if (delegate)
+                delegate->roomDetailWithRoomDic(floor, index);
+        });
         contentView()->addSubview(button);
     }
 }

@@ -9,6 +9,8 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
@@ -55,11 +57,6 @@ HouseRoomVC::~HouseRoomVC()
     }
 }
 
-std::shared_ptr<HouseRoomVC> HouseRoomVC::self()
-{
-    return std::static_pointer_cast<HouseRoomVC>(shared_from_this());
-}
-
 QString HouseRoomVC::screenTitle() const
 {
     return firstPresent(houseDic_, {"title", "name", "hname"});
@@ -90,21 +87,10 @@ void HouseRoomVC::viewDidLoad()
         label_sale->setBackgroundColor(AppStyle::Colour::roomSold);
     if (label_no_sale)
         label_no_sale->setBackgroundColor(AppStyle::Colour::roomForSale);
-    QPointer<HouseRoomVC> guard(this);
     if (btn_call_sale_house)
-        btn_call_sale_house->addTarget(
-            [guard](kit::Control& c) {
-                if (guard)
-                    guard->callPhone(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(btn_call_sale_house, this, &HouseRoomVC::callPhone);
     if (btn_call_floor)
-        btn_call_floor->addTarget(
-            [guard](kit::Control& c) {
-                if (guard)
-                    guard->TheCallFloor(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(btn_call_floor, this, &HouseRoomVC::TheCallFloor);
     requestBuildings();
 }
 
@@ -115,13 +101,10 @@ void HouseRoomVC::buildNavigationBar()
 
 void HouseRoomVC::requestBuildings()
 {
-    std::weak_ptr<HouseRoomVC> weak = self();
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getBuildingDistributionControl,
-                                             [weak](bool status, const Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getBuildingDistributionControl(status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getBuildingDistributionControl, this,
+        [this](bool status, const Value& result) { getBuildingDistributionControl(status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postGetBuildingDistributionControl(houseDic_[QStringLiteral("hid")]);
 }
@@ -163,7 +146,6 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
         old->removeFromSuperview();
         old->deleteLater();
     }
-    QPointer<HouseRoomVC> guard(this);
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* button = new kit::Button(QRectF(static_cast<double>(i) * kToggleWidth, 0, kToggleWidth, kToggleHeight));
         button->setTag(kFirstTag + static_cast<int>(i));
@@ -178,12 +160,7 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
         button->setBackgroundImage(checked, kit::Control::Selected);
         button->setBackgroundImage(checked, kit::Control::Selected | kit::Control::Highlighted);
         button->setSelected(i == 0);
-        button->addTarget(
-            [guard, action](kit::Control& c) {
-                if (guard)
-                    (guard.data()->*action)(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, action);
         row->addSubview(button);
     }
     row->setContentSize(QSizeF(static_cast<double>(titles.size()) * kToggleWidth, kToggleHeight));
@@ -322,13 +299,10 @@ void HouseRoomVC::requestFloors()
     if (label_empty)
         label_empty->setHidden(true);
     const quint64 ticket = ++floorTicket_;
-    std::weak_ptr<HouseRoomVC> weak = self();
     auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getBuildingRoomControl,
-                                             [weak, ticket](bool status, const Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getBuildingRoomControl(ticket, status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getBuildingRoomControl, this,
+        [this, ticket](bool status, const Value& result) { getBuildingRoomControl(ticket, status, result); });
     client->setDelegate(delegate);
     client->postGetBuildingRoomControl(Value(model_.apartmentIdFor(houseTypeIndex_)),
                                        houseCurrBuildArr_.at(houseBuildingIndex_)[QStringLiteral("BuildingsId")],

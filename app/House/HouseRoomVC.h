@@ -94,7 +94,6 @@ public:
     QPointer<kit::Label> label_empty;
 
 private:
-    std::shared_ptr<HouseRoomVC> self();
     void buildNavigationBar();
     void requestBuildings();
     void buildTypeRow();

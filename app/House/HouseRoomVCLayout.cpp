@@ -21,16 +21,6 @@ kit::ScrollView* toggleRow(kit::View* parent, double y, double width)
     return row;
 }
 
-kit::Label* caption(kit::View* parent, const QRectF& frame, const QString& text)
-{
-    auto* label = new kit::Label(frame);
-    label->setText(text);
-    label->setFont(kit::Font::system(13));
-    label->setTextColor(AppStyle::Colour::detail);
-    parent->addSubview(label);
-    return label;
-}
-
 kit::Button* barButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& ground,
                        const QColor& text)
 {
@@ -72,11 +62,14 @@ void buildHouseRoomVC(HouseRoomVC* controller)
     show->addSubview(legend);
     controller->label_no_sale = new kit::Label(QRectF(15, 8, 14, 14));
     legend->addSubview(controller->label_no_sale);
-    caption(legend, QRectF(34, 0, 40, kLegendHeight), QStringLiteral("可售"));
+    AppStyle::label(legend, QRectF(34, 0, 40, kLegendHeight), AppStyle::text(13, AppStyle::Colour::detail),
+                    QStringLiteral("可售"));
     controller->label_sale = new kit::Label(QRectF(80, 8, 14, 14));
     legend->addSubview(controller->label_sale);
-    caption(legend, QRectF(99, 0, 40, kLegendHeight), QStringLiteral("已售"));
-    auto* hint = caption(legend, QRectF(width - 165, 0, 150, kLegendHeight), QStringLiteral("点击房号查看房源详情"));
+    AppStyle::label(legend, QRectF(99, 0, 40, kLegendHeight), AppStyle::text(13, AppStyle::Colour::detail),
+                    QStringLiteral("已售"));
+    auto* hint = AppStyle::label(legend, QRectF(width - 165, 0, 150, kLegendHeight),
+                                 AppStyle::text(13, AppStyle::Colour::detail), QStringLiteral("点击房号查看房源详情"));
     hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     y += kLegendHeight;
 

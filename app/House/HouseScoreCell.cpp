@@ -24,7 +24,7 @@ void HouseScoreCell::setupContentOfLabel(kit::Label* label, const kit::Value& va
         label->setTextColor(AppStyle::Colour::score);
         label->setText(kit::stringWithFormat(QStringLiteral("%@"), {value}));
     } else {
-        label->setTextColor(AppStyle::Colour::scoreEmpty);
+        label->setTextColor(AppStyle::Colour::ink);
         label->setText(kNoScore);
     }
 }

@@ -12,26 +12,15 @@ constexpr double kAspectRowStep = 26;
 constexpr double kAspectCaptionWidth = 40;
 constexpr double kAspectValueWidth = 100;
 
-kit::Label* label(kit::View* parent, const QRectF& frame, const QFont& font, const QColor& colour,
-                  const QString& text = QString())
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(font);
-    view->setTextColor(colour);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(text);
-    parent->addSubview(view);
-    return view;
-}
-
 // An aspect's caption and its score label, in column `column` (0 or 1) of aspect row `row`.
 kit::Label* aspect(kit::View* parent, int row, int column, const QString& caption)
 {
     const double x = kMargin + column * (kWidth / 2);
     const double y = kAspectRowY + row * kAspectRowStep;
-    label(parent, QRectF(x, y, kAspectCaptionWidth, 20), kit::Font::system(14), AppStyle::Colour::detail, caption);
-    return label(parent, QRectF(x + kAspectCaptionWidth, y, kAspectValueWidth, 20), kit::Font::boldSystem(15),
-                 AppStyle::Colour::scoreEmpty);
+    AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), {kit::Font::system(14), AppStyle::Colour::detail},
+                    caption);
+    return AppStyle::label(parent, QRectF(x + kAspectCaptionWidth, y, kAspectValueWidth, 20),
+                           {kit::Font::boldSystem(15), AppStyle::Colour::ink});
 }
 
 }  // namespace
@@ -42,12 +31,12 @@ void buildHouseScoreCell(HouseScoreCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    label(content, QRectF(kMargin, 10, 70, 28), kit::Font::system(15), AppStyle::Colour::body,
-          QStringLiteral("综合评分"));
+    AppStyle::label(content, QRectF(kMargin, 10, 70, 28), {kit::Font::system(15), AppStyle::Colour::body},
+                    QStringLiteral("综合评分"));
     cell->total =
-        label(content, QRectF(kMargin + 72, 8, 60, 30), kit::Font::boldSystem(22), AppStyle::Colour::scoreEmpty);
-    cell->number =
-        label(content, QRectF(150, 12, kWidth - 150 - kMargin, 24), kit::Font::system(12), AppStyle::Colour::muted);
+        AppStyle::label(content, QRectF(kMargin + 72, 8, 60, 30), {kit::Font::boldSystem(22), AppStyle::Colour::ink});
+    cell->number = AppStyle::label(content, QRectF(150, 12, kWidth - 150 - kMargin, 24),
+                                   {kit::Font::system(12), AppStyle::Colour::muted});
     cell->number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cell->housetype = aspect(content, 0, 0, QStringLiteral("户型"));

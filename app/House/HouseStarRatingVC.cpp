@@ -5,6 +5,8 @@
 #include "AppShell/CustomBarButtonItem.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -31,11 +33,6 @@ HouseStarRatingVC::~HouseStarRatingVC()
     }
 }
 
-std::shared_ptr<HouseStarRatingVC> HouseStarRatingVC::self()
-{
-    return std::static_pointer_cast<HouseStarRatingVC>(shared_from_this());
-}
-
 void HouseStarRatingVC::loadView()
 {
     buildHouseStarRatingVC(this);
@@ -47,35 +44,20 @@ void HouseStarRatingVC::viewDidLoad()
     total_ = housetype_ = mating_ = traffic_ = environment_ = 0;
     initCustomNavgationBar();
 
-    QPointer<HouseStarRatingVC> guard(this);
     for (const auto& control : starRatings) {
         if (!control)
             continue;
-        control->onRatingChanged = [guard](kit::StarRating& sender, double rating) {
-            if (guard)
-                guard->newRating(sender, rating);
-        };
+        control->onRatingChanged =
+            kit::guarded(this, [this](kit::StarRating& sender, double rating) { newRating(sender, rating); });
     }
     if (commitButton) {
-        commitButton->addTarget(
-            [guard](kit::Control& sender) {
-                if (guard)
-                    guard->commitSore(qobject_cast<kit::Button*>(&sender));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(commitButton, this, &HouseStarRatingVC::commitSore);
     }
 }
 
 void HouseStarRatingVC::initCustomNavgationBar()
 {
-    setTitle(kNavigationTitle);
-    navigationItem().titleView = AppStyle::titleLabel(kNavigationTitle);
-    QPointer<HouseStarRatingVC> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button& button) {
-        if (guard)
-            guard->leftBarBtnAction(&button);
-    }));
-    AppStyle::applyBarPicture(this);
+    AppStyle::dressPushedScreen(this, kNavigationTitle);
 }
 
 void HouseStarRatingVC::leftBarBtnAction(kit::Button*)
@@ -115,7 +97,7 @@ void HouseStarRatingVC::commitHttp()
 {
     if (!client_) {
         auto client = RatingClient::make();
-        client->setDelegate(self());
+        client->setDelegate(kit::sharedFrom(this));
         client_ = client;
     }
     submitting_ = true;

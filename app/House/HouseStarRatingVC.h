@@ -66,7 +66,6 @@ public:
     QPointer<kit::Button> commitButton;
 
 private:
-    std::shared_ptr<HouseStarRatingVC> self();
     void initCustomNavgationBar();
     void commitHttp();
 

@@ -3,6 +3,7 @@
 #include "ContrastRows.h"
 #include "HouseCell.h"
 #include "AppShell/AppStyle.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -36,21 +37,19 @@ void HouseTypeImgView::initHouseTypeView(const kit::Value& entry)
         auto* picture = new kit::ImageView(QRectF(i * S, 0, S, H));
         picture->setTag(i);
         picture->setUserInteractionEnabled(true);
-        QPointer<HouseTypeImgView> guard(this);
-        picture->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard, i](kit::GestureRecognizer&) {
-            if (guard)
-                guard->tapImg(i);
-        }));
+        picture->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+            kit::guarded(this, [this, i](kit::GestureRecognizer&) { tapImg(i); })));
         scrollView_img->addSubview(picture);
         const QString path = ContrastRows::text(elements_.at(i)["img"]);
         QPointer<kit::ImageView> target(picture);
         kit::setImageWithURL(picture, path.isEmpty() ? QUrl() : QUrl(HouseCell::pictureAddress(path)),
                              kit::Image::named(QStringLiteral("default_img_640x850")), 0, nullptr,
-                             [guard, target, i](const kit::Image& image, const std::optional<kit::Error>&,
-                                                kit::ImageCacheType, const QUrl&) {
-                                 if (guard && target && !image.isNull())
-                                     guard->fitPicture(target, image, i);
-                             });
+                             kit::guarded(this,
+                                          [this, target, i](const kit::Image& image, const std::optional<kit::Error>&,
+                                                            kit::ImageCacheType, const QUrl&) {
+                                              if (target && !image.isNull())
+                                                  fitPicture(target, image, i);
+                                          }));
     }
     scrollView_img->setContentSize(QSizeF(S * count, H));
     showName(0);
@@ -119,25 +118,16 @@ void HouseTypeImgView::removeHouseTypeView()
     delegate = nullptr;
     if (scrollView_img)
         scrollView_img->setDelegate(nullptr);
-    QPointer<HouseTypeImgView> guard(this);
-    kit::animate(
-        kCloseDuration,
-        [guard] {
-            if (guard)
-                guard->setAlpha(0);
-        },
-        [guard](bool) {
-            if (guard) {
-                guard->removeFromSuperview();
-                guard->deleteLater();
-            }
-        });
+    kit::animate(kCloseDuration, kit::guarded(this, [this]() { setAlpha(0); }), kit::guarded(this, [this](bool) {
+                     removeFromSuperview();
+                     deleteLater();
+                 }));
 }
 
 void buildHouseTypeImgView(HouseTypeImgView* view)
 {
     const QSizeF screen = kit::Window::screenSize();
-    view->setBackgroundColor(QColor(0, 0, 0, 200));
+    view->setBackgroundColor(AppStyle::Colour::veil);
     const double top = (screen.height() - HouseTypeImgView::kStripHeight) * 0.5;
 
     view->label_title = new kit::Label(
@@ -157,9 +147,6 @@ void buildHouseTypeImgView(HouseTypeImgView* view)
     view->scrollView_img->setDelegate(view);
     view->addSubview(view->scrollView_img);
 
-    QPointer<HouseTypeImgView> guard(view);
-    view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard](kit::GestureRecognizer& g) {
-        if (guard)
-            guard->tapImgAction(g.locationInView(guard));
-    }));
+    view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(view, [view](kit::GestureRecognizer& g) { view->tapImgAction(g.locationInView(view)); })));
 }

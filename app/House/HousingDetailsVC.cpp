@@ -18,6 +18,7 @@
 #include "Network/QVReplyBlock.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/LoginViewController.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
@@ -80,11 +81,6 @@ HousingDetailsVC::HousingDetailsVC() = default;
 
 HousingDetailsVC::~HousingDetailsVC() = default;
 
-std::shared_ptr<HousingDetailsVC> HousingDetailsVC::self()
-{
-    return std::static_pointer_cast<HousingDetailsVC>(shared_from_this());
-}
-
 Value HousingDetailsVC::roomId() const
 {
     if (flag_ == 1)
@@ -141,31 +137,20 @@ void HousingDetailsVC::buildTitle()
 
     const QString title =
         flag_ == 1 ? text(data_[QStringLiteral("hname")]) : text(roomLocationDic_[QStringLiteral("HouseName")]);
-    setTitle(title);
+    AppStyle::dressPushedScreen(this, title, 120);
     kit::NavigationItem& item = navigationItem();
-    if (item.titleView)
-        item.titleView->deleteLater();
-    item.titleView = AppStyle::titleLabel(title, 120);
-
-    QPointer<HousingDetailsVC> guard(this);
-    item.setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button& button) {
-        if (guard)
-            guard->rightButtonPressed(&button);
-    }));
     if (isshuaxin_) {
         iscollect_ = data_[QStringLiteral("iscollect")].boolValue();
         isshuaxin_ = false;
     }
-    auto share = CustomBarButtonItem::initBarButtonWithTarget(this, QString(), QStringLiteral("share_icon"), QString(),
-                                                              QSizeF(20, 22), [guard](kit::Button& button) {
-                                                                  if (guard)
-                                                                      guard->sharedbtnAction(&button);
-                                                              });
+    auto share = CustomBarButtonItem::initBarButtonWithTarget(
+        this, QString(), QStringLiteral("share_icon"), QString(), QSizeF(20, 22),
+        kit::guarded(this, [this](kit::Button& button) { sharedbtnAction(&button); }));
     item.rightBarButtonItems = {kit::BarButtonItem::fixedSpace(10), share};
     if (markBtn)
         markBtn->setSelected(iscollect_);
 
-    const QColor action = AppStyle::Colour::roomAction;
+    const QColor action = AppStyle::Colour::action;
     if (immediatelySubscribeBtn)
         immediatelySubscribeBtn->setBackgroundColor(action);
     if (againCalculateBtn)
@@ -189,13 +174,10 @@ void HousingDetailsVC::requestDetail()
 {
     isshuaxin_ = true;
     BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
-    std::weak_ptr<HousingDetailsVC> weak = self();
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getRoomDetailWithStatus,
-                                             [weak](bool status, const Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getRoomDetailWithStatus(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getRoomDetailWithStatus, this,
+                           [this](bool status, const Value& result) { getRoomDetailWithStatus(status, result); });
     client->setDelegate(delegate);
     client->postRoomDetailWithUserName(QString(), QString(), roomId(), QString(), QString());
 }
@@ -415,14 +397,11 @@ void HousingDetailsVC::markbtnAction(kit::Button*)
 void HousingDetailsVC::favourite(bool cancel)
 {
     kit::StatusHUD::showWithStatus(cancel ? QStringLiteral("取消收藏...") : QStringLiteral("收藏..."));
-    std::weak_ptr<HousingDetailsVC> weak = self();
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto callback = cancel ? QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus
                                  : QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus;
-    const auto delegate = QVReplyBlock::make(callback, [weak, cancel](bool status, const Value& result) {
-        if (auto screen = weak.lock())
-            screen->favouriteReply(cancel, status, result);
-    });
+    const auto delegate = QVReplyBlock::make(
+        callback, this, [this, cancel](bool status, const Value& result) { favouriteReply(cancel, status, result); });
     client->setDelegate(delegate);
     if (cancel)
         client->posCancelCollectHouseTypeWithHid(roomId(), 1, 3);

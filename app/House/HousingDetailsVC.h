@@ -108,7 +108,6 @@ public:
     QPointer<kit::WebView> sitePlanView;
 
 private:
-    std::shared_ptr<HousingDetailsVC> self();
     void buildTitle();
     void requestDetail();
     void fillPage();

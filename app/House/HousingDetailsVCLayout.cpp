@@ -9,17 +9,6 @@ namespace {
 constexpr double kPictureHeight = 170;
 constexpr double kBottomBarHeight = 49;
 
-kit::Label* label(kit::View* parent, const QRectF& frame, const QFont& font, const QColor& colour,
-                  const QString& text = QString())
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(font);
-    view->setTextColor(colour);
-    view->setText(text);
-    parent->addSubview(view);
-    return view;
-}
-
 kit::View* panel(kit::View* parent, const QRectF& frame)
 {
     auto* view = new kit::View(frame);
@@ -65,39 +54,40 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     double y = kPictureHeight;
     auto* housing = panel(scroll, QRectF(0, y, width, 120));
     controller->housingView = housing;
-    label(housing, QRectF(15, 10, 40, 30), kit::Font::system(14), AppStyle::Colour::body, QStringLiteral("总价"));
+    AppStyle::label(housing, QRectF(15, 10, 40, 30), {kit::Font::system(14), AppStyle::Colour::body},
+                    QStringLiteral("总价"));
     controller->totalPriceLabel =
-        label(housing, QRectF(55, 8, 110, 32), kit::Font::boldSystem(24), AppStyle::Colour::price);
-    controller->priceUnitLabel =
-        label(housing, QRectF(165, 10, 20, 30), kit::Font::system(14), AppStyle::Colour::price, QStringLiteral("万"));
+        AppStyle::label(housing, QRectF(55, 8, 110, 32), {kit::Font::boldSystem(24), AppStyle::Colour::price});
+    controller->priceUnitLabel = AppStyle::label(
+        housing, QRectF(165, 10, 20, 30), {kit::Font::system(14), AppStyle::Colour::price}, QStringLiteral("万"));
     auto* mark = textButton(housing, QRectF(width - 75, 10, 60, 26), QStringLiteral("收藏"), AppStyle::Colour::price);
     mark->setTitle(QStringLiteral("已收藏"), kit::Control::Selected);
     mark->setCornerRadius(3);
     mark->setBorder(1, AppStyle::Colour::price);
     controller->markBtn = mark;
     controller->preferentialLabel =
-        label(housing, QRectF(15, 44, width - 30, 20), kit::Font::system(13), AppStyle::Colour::orange);
+        AppStyle::label(housing, QRectF(15, 44, width - 30, 20), {kit::Font::system(13), AppStyle::Colour::orange});
     controller->apartmenttypeLabel =
-        label(housing, QRectF(15, 68, width - 30, 20), kit::Font::system(13), AppStyle::Colour::body);
+        AppStyle::label(housing, QRectF(15, 68, width - 30, 20), {kit::Font::system(13), AppStyle::Colour::body});
     controller->buildareaLabel =
-        label(housing, QRectF(15, 92, width - 30, 20), kit::Font::system(13), AppStyle::Colour::body);
+        AppStyle::label(housing, QRectF(15, 92, width - 30, 20), {kit::Font::system(13), AppStyle::Colour::body});
     y += 120 + 10;
 
     // The mortgage estimate.
     auto* loan = panel(scroll, QRectF(0, y, width, 150));
-    label(loan, QRectF(15, 8, width - 30, 22), AppStyle::Font::heading(), AppStyle::Colour::title,
-          QStringLiteral("房贷估算"));
-    label(loan, QRectF(15, 30, width - 30, 18), kit::Font::system(12), AppStyle::Colour::muted,
-          QStringLiteral("七成贷款 · 20年 · 年利率6.15%"));
+    AppStyle::label(loan, QRectF(15, 8, width - 30, 22), {AppStyle::Font::heading(), AppStyle::Colour::title},
+                    QStringLiteral("房贷估算"));
+    AppStyle::label(loan, QRectF(15, 30, width - 30, 18), {kit::Font::system(12), AppStyle::Colour::muted},
+                    QStringLiteral("七成贷款 · 20年 · 年利率6.15%"));
     const double column = (width - 30) / 3;
     const QStringList captions{QStringLiteral("首付"), QStringLiteral("贷款"), QStringLiteral("月供")};
     for (int i = 0; i < 3; ++i)
-        label(loan, QRectF(15 + i * column, 56, column, 18), kit::Font::system(12), AppStyle::Colour::detail,
-              captions[i])
+        AppStyle::label(loan, QRectF(15 + i * column, 56, column, 18),
+                        {kit::Font::system(12), AppStyle::Colour::detail}, captions[i])
             ->setTextAlignment(Qt::AlignCenter);
     auto figure = [&](int i) {
-        auto* view =
-            label(loan, QRectF(15 + i * column, 76, column, 22), kit::Font::boldSystem(14), AppStyle::Colour::price);
+        auto* view = AppStyle::label(loan, QRectF(15 + i * column, 76, column, 22),
+                                     {kit::Font::boldSystem(14), AppStyle::Colour::price});
         view->setTextAlignment(Qt::AlignCenter);
         return view;
     };
@@ -112,8 +102,9 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
 
     // The site plan with the room's building.
     auto* location = panel(scroll, QRectF(0, y, width, 250));
-    controller->locationtitlelabel = label(location, QRectF(15, 0, width - 30, 30), AppStyle::Font::heading(),
-                                           AppStyle::Colour::title, QStringLiteral("楼栋位置"));
+    controller->locationtitlelabel =
+        AppStyle::label(location, QRectF(15, 0, width - 30, 30), {AppStyle::Font::heading(), AppStyle::Colour::title},
+                        QStringLiteral("楼栋位置"));
     controller->locationView = new kit::View(QRectF(0, 30, width, 220));
     location->addSubview(controller->locationView);
     y += 250 + 10;

@@ -7,7 +7,6 @@
 const QString MarksHouseHtypeCell::kReuseIdentifier = QStringLiteral("MarksHouseHtypeCell");
 
 using CellText::EmptyRule;
-using UnitTypeStrip::label;
 using UnitTypeStrip::picture;
 using UnitTypeStrip::setText;
 using UnitTypeStrip::showPicture;
@@ -18,17 +17,19 @@ void buildMarksHouseHtypeCell(MarksHouseHtypeCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* c = cell->contentView();
     cell->picImage = picture(c, QRectF(10, 10, 100, 85));
-    cell->nameLab = label(c, QRectF(120, 8, 120, 20), 15, AppStyle::Colour::title);
-    cell->priceLab = label(c, QRectF(220, 8, 90, 20), 13, AppStyle::Colour::price);
+    cell->nameLab = AppStyle::label(c, QRectF(120, 8, 120, 20), AppStyle::text(15, AppStyle::Colour::title));
+    cell->priceLab = AppStyle::label(c, QRectF(220, 8, 90, 20), AppStyle::text(13, AppStyle::Colour::price));
     cell->priceLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(c, QRectF(120, 32, 34, 18), 12, AppStyle::Colour::muted, QStringLiteral("建面"));
-    cell->built_areaLab = label(c, QRectF(152, 32, 66, 18), 12, AppStyle::Colour::body);
-    label(c, QRectF(220, 32, 34, 18), 12, AppStyle::Colour::muted, QStringLiteral("套内"));
-    cell->get_areaLab = label(c, QRectF(252, 32, 66, 18), 12, AppStyle::Colour::body);
-    cell->spreadLab = label(c, QRectF(120, 52, 190, 18), 12, AppStyle::Colour::body);
-    cell->full_payment_discountLab = label(c, QRectF(120, 72, 90, 18), 12, AppStyle::Colour::orange);
-    cell->mortgage_discountLab = label(c, QRectF(210, 72, 100, 18), 12, AppStyle::Colour::orange);
-    cell->money_discountLab = label(c, QRectF(10, 98, 300, 18), 12, AppStyle::Colour::orange);
+    AppStyle::label(c, QRectF(120, 32, 34, 18), AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("建面"));
+    cell->built_areaLab = AppStyle::label(c, QRectF(152, 32, 66, 18), AppStyle::text(12, AppStyle::Colour::body));
+    AppStyle::label(c, QRectF(220, 32, 34, 18), AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("套内"));
+    cell->get_areaLab = AppStyle::label(c, QRectF(252, 32, 66, 18), AppStyle::text(12, AppStyle::Colour::body));
+    cell->spreadLab = AppStyle::label(c, QRectF(120, 52, 190, 18), AppStyle::text(12, AppStyle::Colour::body));
+    cell->full_payment_discountLab =
+        AppStyle::label(c, QRectF(120, 72, 90, 18), AppStyle::text(12, AppStyle::Colour::orange));
+    cell->mortgage_discountLab =
+        AppStyle::label(c, QRectF(210, 72, 100, 18), AppStyle::text(12, AppStyle::Colour::orange));
+    cell->money_discountLab = AppStyle::label(c, QRectF(10, 98, 300, 18), AppStyle::text(12, AppStyle::Colour::orange));
 }
 
 MarksHouseHtypeCell* MarksHouseHtypeCell::loadFromNib(const QString& reuseIdentifier)

@@ -7,6 +7,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Font.h"
@@ -42,11 +43,6 @@ MyCommentaryController::~MyCommentaryController()
     }
 }
 
-std::shared_ptr<MyCommentaryController> MyCommentaryController::self()
-{
-    return std::static_pointer_cast<MyCommentaryController>(shared_from_this());
-}
-
 void MyCommentaryController::loadView()
 {
     buildMyCommentaryController(this);
@@ -68,15 +64,8 @@ void MyCommentaryController::viewDidLoad()
     }
     initCustomNavgationBar();
     if (mianTable) {
-        QPointer<MyCommentaryController> guard(this);
-        kit::RefreshHeader::attach(mianTable, [guard] {
-            if (guard)
-                guard->headerRereshing();
-        });
-        kit::RefreshFooter::attach(mianTable, [guard] {
-            if (guard)
-                guard->footerRereshing();
-        });
+        kit::RefreshHeader::attach(mianTable, kit::guarded(this, [this]() { headerRereshing(); }));
+        kit::RefreshFooter::attach(mianTable, kit::guarded(this, [this]() { footerRereshing(); }));
     }
     initListData();
     if (mianTable)
@@ -91,14 +80,7 @@ void MyCommentaryController::viewWillAppear(bool animated)
 
 void MyCommentaryController::initCustomNavgationBar()
 {
-    setTitle(kNavigationTitle);
-    navigationItem().titleView = AppStyle::titleLabel(kNavigationTitle, 120);
-    QPointer<MyCommentaryController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button& button) {
-        if (guard)
-            guard->leftBarBtnAction(&button);
-    }));
-    AppStyle::applyBarPicture(this);
+    AppStyle::dressPushedScreen(this, kNavigationTitle, 120);
 }
 
 void MyCommentaryController::initUser()
@@ -113,15 +95,9 @@ void MyCommentaryController::initUser()
     view()->addSubview(bar);
     replayView = bar;
 
-    QPointer<MyCommentaryController> guard(this);
-    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([guard](kit::GestureRecognizer&) {
-        if (guard)
-            guard->closeKeyBoad();
-    }));
-    bar->setSendBlock([guard](kit::Button*, const QString& text) {
-        if (guard)
-            guard->sendComment(text);
-    });
+    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyBoad(); })));
+    bar->setSendBlock(kit::guarded(this, [this](kit::Button*, const QString& text) { sendComment(text); }));
 }
 
 void MyCommentaryController::closeKeyBoad()
@@ -143,7 +119,7 @@ void MyCommentaryController::initListData()
     // slow answer to an older size cannot take the place of a newer one.
     // The screen hears its answer even when it was left meanwhile, so its overlay goes.
     const quint64 ticket = ++listTicket_;
-    auto screen = self();
+    auto screen = kit::sharedFrom(this);
     auto client = CommentClient::make();
     const auto delegate =
         QVReplyBlock::make(Callback::getHouseCommentListWithStatus, [screen, ticket](bool status, const kit::Value& r) {
@@ -179,29 +155,21 @@ void MyCommentaryController::getHouseCommentListWithStatus(quint64 ticket, bool 
 
 void MyCommentaryController::headerRereshing()
 {
-    std::weak_ptr<MyCommentaryController> weak = self();
-    kit::dispatch::after(kRefreshDelay, [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        screen->initListData();
-        if (screen->mianTable)
-            kit::RefreshHeader::of(screen->mianTable)->endRefreshing();
-    });
+    kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this]() {
+                             initListData();
+                             if (mianTable)
+                                 kit::RefreshHeader::of(mianTable)->endRefreshing();
+                         }));
 }
 
 void MyCommentaryController::footerRereshing()
 {
-    std::weak_ptr<MyCommentaryController> weak = self();
-    kit::dispatch::after(kRefreshDelay, [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        screen->pagesize_ += kPageSizeStep;
-        screen->initListData();
-        if (screen->mianTable)
-            kit::RefreshFooter::of(screen->mianTable)->endRefreshing();
-    });
+    kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this]() {
+                             pagesize_ += kPageSizeStep;
+                             initListData();
+                             if (mianTable)
+                                 kit::RefreshFooter::of(mianTable)->endRefreshing();
+                         }));
 }
 
 kit::View* MyCommentaryController::getTableViewHeaderView()
@@ -223,7 +191,7 @@ kit::View* MyCommentaryController::getTableViewHeaderView()
     header->addSubview(countLabel);
 
     auto* line = new kit::View(QRectF(0, countLabel->frame().bottom(), width, 1));
-    line->setBackgroundColor(AppStyle::Colour::popupLine());
+    line->setBackgroundColor(AppStyle::Colour::paleLine());
     header->addSubview(line);
 
     listHeader = header;
@@ -289,7 +257,7 @@ void MyCommentaryController::sendCommit()
     sending_ = true;
     // The screen waits for its answer even when it is left meanwhile, so that an accepted
     // comment still reaches the opener.
-    auto screen = self();
+    auto screen = kit::sharedFrom(this);
     auto client = CommentClient::make();
     const auto delegate =
         QVReplyBlock::make(Callback::getHouseCommentAddWithStatus, [screen](bool status, const kit::Value& result) {

@@ -85,7 +85,6 @@ public:
     QPointer<FFReplayTextView> replayView;
 
 private:
-    std::shared_ptr<MyCommentaryController> self();
     void initCustomNavgationBar();
     void initUser();
     void initListData();

@@ -1,6 +1,7 @@
 #include "NowChooseTableViewCell.h"
 
 #include "AppShell/AppStyle.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 
 const QString NowChooseTableViewCell::kReuseIdentifier = QStringLiteral("NowChooseIdentifier");
@@ -12,16 +13,10 @@ NowChooseTableViewCell* NowChooseTableViewCell::loadFromNib(const QString& reuse
     cell->setBackgroundColor(AppStyle::Colour::white);
     auto* button = new kit::Button(QRectF(10, 6, 300, 34));
     button->setTitle(QStringLiteral("立即选房"));
-    button->setTitleColor(AppStyle::Colour::chooseRoom);
+    button->setTitleColor(AppStyle::Colour::action);
     button->titleLabel()->setFont(kit::Font::system(15));
     button->setAutoresizingMask(kit::View::FlexibleWidth);
-    QPointer<NowChooseTableViewCell> guard(cell);
-    button->addTarget(
-        [guard](kit::Control& sender) {
-            if (guard)
-                guard->nowChoose(static_cast<kit::Button*>(&sender));
-        },
-        kit::Control::TouchUpInside);
+    kit::onTap(button, cell, &NowChooseTableViewCell::nowChoose);
     cell->contentView()->addSubview(button);
     cell->instantSelect = button;
     return cell;

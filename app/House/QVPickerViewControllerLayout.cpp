@@ -1,6 +1,7 @@
 #include "QVPickerViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"
 
@@ -23,13 +24,12 @@ void buildQVPickerViewController(QVPickerViewController* controller)
     indicator->setBackgroundColor(AppStyle::Colour::accent);
     root->addSubview(indicator);
 
-    QPointer<QObject> guard(controller);
     for (kit::View* view : {root, main}) {
-        view->addGestureRecognizer(
-            std::make_shared<kit::TapGestureRecognizer>([controller, guard](kit::GestureRecognizer& g) {
-                if (guard && g.state() == kit::GestureRecognizer::State::Ended)
+        view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+            kit::guarded(controller, [controller](kit::GestureRecognizer& g) {
+                if (g.state() == kit::GestureRecognizer::State::Ended)
                     controller->panelTouched(g.locationInView(controller->view()));
-            }));
+            })));
     }
 
     controller->setView(root);

@@ -18,25 +18,16 @@ namespace {
 
 const QString kPriceUnit = QStringLiteral("元/平起");
 
-kit::Label* caption(kit::View* parent, const QRectF& frame, const QString& text, const QColor& colour)
-{
-    auto* label = new kit::Label(frame);
-    label->setText(text);
-    label->setFont(kit::Font::system(12));
-    label->setTextColor(colour);
-    label->setBackgroundColor(AppStyle::Colour::clear);
-    parent->addSubview(label);
-    return label;
-}
-
 }  // namespace
 
 StartingPriceView::StartingPriceView(const QRectF& frame) : kit::View(frame)
 {
     setBackgroundColor(AppStyle::Colour::clear);
-    figureLabel = caption(this, QRectF(0, 0, frame.width(), frame.height()), QString(), AppStyle::Colour::price);
+    figureLabel = AppStyle::label(this, QRectF(0, 0, frame.width(), frame.height()),
+                                  AppStyle::text(12, AppStyle::Colour::price), QString());
     figureLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    unitLabel = caption(this, QRectF(frame.width(), 0, 0, frame.height()), QString(), AppStyle::Colour::muted);
+    unitLabel = AppStyle::label(this, QRectF(frame.width(), 0, 0, frame.height()),
+                                AppStyle::text(12, AppStyle::Colour::muted), QString());
     unitLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -127,11 +118,13 @@ kit::View* RecommendHousesCell::createContentView()
         UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
                                        4, QStringLiteral("default_img_220x180"));
 
-        caption(card, QRectF(0, 130, 100, 20), shownTitle(row["title"]), AppStyle::Colour::black);
+        AppStyle::label(card, QRectF(0, 130, 100, 20), AppStyle::text(12, AppStyle::Colour::black),
+                        shownTitle(row["title"]));
         auto* price = new StartingPriceView(QRectF(0, 130, kCardWidth, 20));
         price->setPrice(row["price"]);
         card->addSubview(price);
-        caption(card, QRectF(0, 150, 200, 20), CellText::changeString(row["address"]), AppStyle::Colour::muted);
+        AppStyle::label(card, QRectF(0, 150, 200, 20), AppStyle::text(12, AppStyle::Colour::muted),
+                        CellText::changeString(row["address"]));
 
         UnitTypeStrip::cardButton(card, QRectF(0, 0, kCardWidth, kCardHeight), kFirstCardTag + static_cast<int>(i),
                                   UnitTypeStrip::Pressed::Plain, this,

@@ -50,17 +50,12 @@ void RoomDetailViewController::loadView()
 void RoomDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("房间详情"));
-    navigationItem().titleView = AppStyle::titleLabel(QStringLiteral("房间详情"));
-    QPointer<RoomDetailViewController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QStringLiteral("返回"), QString(), QString(), QSizeF(50, 30), [guard](kit::Button&) {
-            if (guard && guard->navigationController())
-                guard->navigationController()->popViewControllerAnimated(true);
-        }));
+    AppStyle::PushedBar bar;
+    bar.backLook = AppStyle::PushedBar::Back::Words;
+    bar.backSize = QSizeF(50, 30);
+    AppStyle::dressPushedScreen(this, QStringLiteral("房间详情"), bar);
     navigationItem().setRightBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
         this, QString(), QStringLiteral("nh_shared.png"), QString(), QSizeF(20, 30), [](kit::Button&) {}));
-    AppStyle::applyBarPicture(this);
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);

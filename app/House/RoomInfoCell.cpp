@@ -1,6 +1,7 @@
 #include "RoomInfoCell.h"
 
 #include "AppShell/AppStyle.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
@@ -43,15 +44,9 @@ void buildRoomInfoCell(RoomInfoCell* cell)
     buy->titleLabel()->setFont(kit::Font::system(15));
     buy->setTitle(QStringLiteral("立即购买"));
     buy->setTitleColor(AppStyle::Colour::white);
-    buy->setBackgroundColor(AppStyle::Colour::roomAction);
+    buy->setBackgroundColor(AppStyle::Colour::action);
     buy->setCornerRadius(4);
     content->addSubview(buy);
     cell->buyButton = buy;
-    QPointer<RoomInfoCell> guard(cell);
-    buy->addTarget(
-        [guard](kit::Control& c) {
-            if (guard)
-                guard->buyAction(static_cast<kit::Button*>(&c));
-        },
-        kit::Control::TouchUpInside);
+    kit::onTap(buy, cell, &RoomInfoCell::buyAction);
 }

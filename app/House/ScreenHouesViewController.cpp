@@ -13,6 +13,7 @@
 #include "House/HouseDetailViewController.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Network/BlackGlobalRequest.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
@@ -57,18 +58,11 @@ void ScreenHouesViewController::viewDidLoad()
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
     }
-    std::weak_ptr<ScreenHouesViewController> weak =
-        std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
-    pager_.attach(
-        mainTable,
-        [weak](const PagedList::Request& request) {
-            if (auto self = weak.lock())
-                self->initTestData(request);
-        },
-        [](PagedList::Load load) {
-            if (load == PagedList::Load::First)
-                BlackHUDHelper::hideBlackHUD();
-        });
+    pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) { initTestData(request); }),
+                  [](PagedList::Load load) {
+                      if (load == PagedList::Load::First)
+                          BlackHUDHelper::hideBlackHUD();
+                  });
     pager_.setEmptyText(kNoFilterMatchText);
     pager_.loadFirstPage();
 
@@ -81,27 +75,19 @@ void ScreenHouesViewController::buildNavigationBar()
     const double width = kit::Window::screenSize().width();
     const bool withMap = ispoop_ == 1 || ispoop_ == 2;
     kit::TextField* field = nullptr;
-    navigationItem().titleView =
-        makeSearchBoxTitleView({QRectF(20, 0, width, 30), QRectF(5, 0, width - (withMap ? 115 : 50), 30),
-                                QStringLiteral(" 请输入楼盘名称"), QStringLiteral("search_icon")},
-                               this, &field);
+    AppStyle::PushedBar bar;
+    bar.titleView = makeSearchBoxTitleView({QRectF(20, 0, width, 30), QRectF(5, 0, width - (withMap ? 115 : 50), 30),
+                                            QStringLiteral(" 请输入楼盘名称"), QStringLiteral("search_icon")},
+                                           this, &field);
     searchField_ = field;
-
-    QPointer<ScreenHouesViewController> self(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [self](kit::Button&) {
-        if (self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
-    }));
+    AppStyle::dressPushedScreen(this, QString(), bar);
 
     navigationItem().rightBarButtonItems.clear();
     if (withMap) {
         mapItem_ = CustomBarButtonItem::initBarButtonWithTarget(
             this, QStringLiteral(" 地图"), QStringLiteral("top_right_map"), QString(), QRectF(10, 0, 50, 30),
-            [self](kit::Button&) {
-                if (self)
-                    self->mapAction();
-            },
-            AppStyle::Colour::red, AppStyle::Font::barButton());
+            kit::guarded(this, [this](kit::Button&) { mapAction(); }), AppStyle::Colour::red,
+            AppStyle::Font::barButton());
         navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-10), mapItem_};
     }
     if (kit::NavigationController* navigation = navigationController()) {
@@ -145,17 +131,14 @@ void ScreenHouesViewController::initTestData(const PagedList::Request& request)
 {
     if (request.load == PagedList::Load::First)
         BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
-    std::weak_ptr<ScreenHouesViewController> weak =
-        std::static_pointer_cast<ScreenHouesViewController>(shared_from_this());
     const quint64 ticket = request.ticket;
     BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
         areakey_ ? kit::Value(*areakey_) : kit::Value(QStringLiteral("0")), kit::Value(pricekey_.value_or(QString())),
         kit::Value(featurekey_.value_or(QString())), request.page, request.pageSize, kit::Value(QStringLiteral("1")),
         kit::Value(kListMarker), kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
-        [weak, ticket](const kit::Value& reply, const std::optional<kit::Error>& error) {
-            if (auto self = weak.lock())
-                self->requestFinished(ticket, reply, error);
-        });
+        kit::guarded(this, [this, ticket](const kit::Value& reply, const std::optional<kit::Error>& error) {
+            requestFinished(ticket, reply, error);
+        }));
 }
 
 void ScreenHouesViewController::requestFinished(quint64 ticket, const kit::Value& reply,

@@ -2,6 +2,7 @@
 
 #include "FilterTabBar.h"
 #include "AppShell/AppStyle.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
@@ -32,25 +33,9 @@ void buildScreenHouesViewController(ScreenHouesViewController* controller)
     controller->featureSelectImg = arrow;
     addFilterTabDividers(bar);
 
-    QPointer<ScreenHouesViewController> self(controller);
-    controller->regionBtn->addTarget(
-        [self](kit::Control& c) {
-            if (self)
-                self->addressChooseAction(static_cast<kit::Button*>(&c));
-        },
-        kit::Control::TouchUpInside);
-    controller->priceBtn->addTarget(
-        [self](kit::Control& c) {
-            if (self)
-                self->priceChooseAction(static_cast<kit::Button*>(&c));
-        },
-        kit::Control::TouchUpInside);
-    controller->featuresBtn->addTarget(
-        [self](kit::Control& c) {
-            if (self)
-                self->featureChooseAction(static_cast<kit::Button*>(&c));
-        },
-        kit::Control::TouchUpInside);
+    kit::onTap(controller->regionBtn, controller, &ScreenHouesViewController::addressChooseAction);
+    kit::onTap(controller->priceBtn, controller, &ScreenHouesViewController::priceChooseAction);
+    kit::onTap(controller->featuresBtn, controller, &ScreenHouesViewController::featureChooseAction);
 
     auto* table =
         new kit::TableView(QRectF(0, 112, screen.width(), screen.height() - 112), kit::TableView::Style::Plain);

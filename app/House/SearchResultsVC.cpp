@@ -10,8 +10,9 @@
 #include "AppShell/UserDefaults.h"
 #include "House/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "Network/QVHttpClientSearchEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
@@ -32,11 +33,6 @@ SearchResultsVC::~SearchResultsVC()
     }
 }
 
-std::shared_ptr<SearchResultsVC> SearchResultsVC::self()
-{
-    return std::static_pointer_cast<SearchResultsVC>(shared_from_this());
-}
-
 void SearchResultsVC::loadView()
 {
     buildSearchResultsVC(this);
@@ -48,22 +44,12 @@ void SearchResultsVC::viewDidLoad()
     usercode_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod);
     pwd_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password);
 
-    auto* title = AppStyle::titleLabel(QStringLiteral("查询结果"));
-    navigationItem().titleView = title;
-    QPointer<SearchResultsVC> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
-        if (guard && guard->navigationController())
-            guard->navigationController()->popViewControllerAnimated(true);
-    }));
+    AppStyle::dressPushedScreen(this, QStringLiteral("查询结果"));
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
     }
-    std::weak_ptr<SearchResultsVC> weak = self();
-    pager_.attach(mainTable, [weak](const PagedList::Request& request) {
-        if (auto page = weak.lock())
-            page->load(request);
-    });
+    pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) { load(request); }));
     pager_.loadFirstPage();
 }
 
@@ -84,14 +70,11 @@ void SearchResultsVC::initdata()
 
 void SearchResultsVC::load(const PagedList::Request& request)
 {
-    std::weak_ptr<SearchResultsVC> weak = self();
     const quint64 ticket = request.ticket;
-    auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearch,
-                                             [weak, ticket](bool status, const kit::Value& result) {
-                                                 if (auto page = weak.lock())
-                                                     page->getSearch(ticket, status, result);
-                                             });
+    auto client = QVHttpClientWith<QVHttpClientSearchEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getSearch, this,
+        [this, ticket](bool status, const kit::Value& result) { getSearch(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     if (request.page == 1)
         BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));

@@ -59,7 +59,6 @@ public:
     QPointer<kit::TableView> mainTable;
 
 private:
-    std::shared_ptr<SearchResultsVC> self();
     void load(const PagedList::Request& request);
 
     QString conditions_;

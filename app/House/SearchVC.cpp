@@ -6,6 +6,8 @@
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
@@ -32,11 +34,6 @@ SearchVC::~SearchVC()
     }
     if (searchField_)
         searchField_->setDelegate(nullptr);
-}
-
-std::shared_ptr<SearchVC> SearchVC::self()
-{
-    return std::static_pointer_cast<SearchVC>(shared_from_this());
 }
 
 void SearchVC::loadView()
@@ -111,13 +108,7 @@ void SearchVC::initview()
         button->titleLabel()->setFont(kit::Font::boldSystem(16));
         button->setTitleColor(AppStyle::Colour::termText);
         button->setCornerRadius(3);
-        QPointer<SearchVC> guard(this);
-        button->addTarget(
-            [guard](kit::Control& c) {
-                if (guard)
-                    guard->hotTouchBtn(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(button, this, &SearchVC::hotTouchBtn);
         body->addSubview(button);
         hotButtons_.at(static_cast<size_t>(i)) = button;
     }
@@ -160,11 +151,9 @@ void SearchVC::buildNavigationBar()
     if (alone) {
         navigationItem().setLeftBarButtonItem(nullptr);
     } else if (!navigationItem().leftBarButtonItem()) {
-        QPointer<SearchVC> guard(this);
-        navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
-            if (guard)
-                guard->leftBarBtnAction();
-        }));
+        AppStyle::PushedBar bar;
+        bar.titleView = navigationItem().titleView;
+        AppStyle::dressPushedScreen(this, QString(), bar);
     }
     if (navigation && navigation->topViewController() == this)
         navigation->navigationBar()->showItem(&navigationItem(), nullptr);
@@ -174,7 +163,7 @@ void SearchVC::initTopSearch()
 {
     if (!client_) {
         client_ = QVHttpClient::make();
-        client_->setDelegate(self());
+        client_->setDelegate(kit::sharedFrom(this));
     }
     client_->postSearchTerm(kit::Value(3));
 }

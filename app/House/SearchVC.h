@@ -68,7 +68,6 @@ public:
     QString searchBarText() const { return searchBarText_; }
 
 private:
-    std::shared_ptr<SearchVC> self();
     void build();
     void initview();
     void buildNavigationBar();

@@ -4,6 +4,7 @@
 #include "AppShell/AppStyle.h"
 #include "AppShell/GlobalMethods.h"
 #include "AppShell/QuvanExtentionImgV.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 
@@ -16,17 +17,6 @@ QString pictureAddress(const kit::Value& path)
     if (CellText::isEmpty(path))
         return QString();
     return GlobalMethods::imageUrlString(CellText::changeString(path));
-}
-
-kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour, const QString& text)
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(kit::Font::system(size));
-    view->setTextColor(colour);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(text);
-    parent->addSubview(view);
-    return view;
 }
 
 kit::ImageView* picture(kit::View* parent, const QRectF& frame)
@@ -84,12 +74,7 @@ kit::Button* cardButton(kit::View* card, const QRectF& frame, int tag, Pressed p
         button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Selected);
     }
     button->setTag(tag);
-    button->addTarget(
-        [guard = QPointer<QObject>(owner), tapped = std::move(tapped)](kit::Control& sender) {
-            if (guard)
-                tapped(static_cast<kit::Button*>(&sender));
-        },
-        kit::Control::TouchUpInside);
+    kit::onTap(button, owner, std::move(tapped));
     card->addSubview(button);
     return button;
 }

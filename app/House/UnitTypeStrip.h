@@ -21,11 +21,9 @@ namespace UnitTypeStrip {
 // path without one. Empty for a path that counts as empty.
 QString pictureAddress(const kit::Value& path);
 
-// The pieces of the unit-type rows: a clear label in the system font, a picture filling its frame,
-// a server picture (or the placeholder alone for an empty path, which also stops the load a
+// The pieces of the unit-type rows (their labels come from AppStyle::label): a picture filling its
+// frame, a server picture (or the placeholder alone for an empty path, which also stops the load a
 // reused row may still have under way) and a label's text.
-kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
-                  const QString& text = QString());
 kit::ImageView* picture(kit::View* parent, const QRectF& frame);
 void showPicture(kit::ImageView* view, const kit::Value& path, const QString& placeholder, CellText::EmptyRule rule);
 void setText(kit::Label* label, const QString& text);

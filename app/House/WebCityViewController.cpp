@@ -3,6 +3,8 @@
 #include "AppShell/CellText.h"
 #include "AppShell/ChosenCity.h"
 #include "AppShell/AppStyle.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/GestureRecognizer.h"
 
 #include "AppShell/CustomBarButtonItem.h"
@@ -59,11 +61,6 @@ WebCityViewController::~WebCityViewController()
         searchField_->setDelegate(nullptr);
 }
 
-std::shared_ptr<WebCityViewController> WebCityViewController::self()
-{
-    return std::static_pointer_cast<WebCityViewController>(shared_from_this());
-}
-
 void WebCityViewController::loadView()
 {
     buildWebCityViewController(this);
@@ -98,11 +95,9 @@ void WebCityViewController::viewDidLoad()
     view()->addSubview(box);
     searchField_ = search;
 
-    auto* title = AppStyle::titleLabel(QStringLiteral("选择城市"));
-    navigationItem().titleView = title;
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [this](kit::Button&) { close(); }));
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
+    AppStyle::PushedBar bar;
+    bar.back = [this](kit::Button*) { close(); };
+    AppStyle::dressPushedScreen(this, QStringLiteral("选择城市"), bar);
 
     // A tap on the page ends the search box's editing, and the keyboard goes.
     auto endSearch = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& tap) {
@@ -116,7 +111,7 @@ void WebCityViewController::viewDidLoad()
         mainTable->reloadData();
 
     locService_ = kit::LocationManager::make();
-    locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(self()));
+    locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
     startLocating();
 }
 
@@ -178,7 +173,7 @@ void WebCityViewController::startLocating()
     positioning_ = kLocating;
     locationFailed_ = false;
     if (locService_) {
-        locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(self()));
+        locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
         locService_->startUpdatingLocation();
     }
 }
@@ -204,25 +199,22 @@ void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationMana
         UserDefaultKey::location);
     if (!geocoder_)
         geocoder_ = kit::Geocoder::make(ApiServerRoot());
-    std::weak_ptr<WebCityViewController> weak = self();
     geocoder_->reverseGeocodeLocation(
-        newLocation, [weak](const std::vector<kit::Placemark>& places, const std::optional<kit::Error>& error) {
-            auto page = weak.lock();
-            if (!page)
-                return;
+        newLocation,
+        kit::guarded(this, [this](const std::vector<kit::Placemark>& places, const std::optional<kit::Error>& error) {
             if (error || places.empty()) {
-                page->positioning_ = kGeocodeFailed;
+                positioning_ = kGeocodeFailed;
             } else {
                 const kit::Value address = places.front().addressDictionary;
                 kit::log(
                     QStringLiteral("定位成功-地址:%1").arg(CellText::changeString(address[QStringLiteral("City")])));
-                page->positioning_ = CellText::changeString(address[QStringLiteral("City")]);
+                positioning_ = CellText::changeString(address[QStringLiteral("City")]);
                 UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::Positioning);
                 UserDefaults::writeUserDefaultObjectValue(address, UserDefaultKey::CURR_ADDRESSDIC);
             }
-            if (page->mainTable)
-                page->mainTable->reloadData();
-        });
+            if (mainTable)
+                mainTable->reloadData();
+        }));
     // One fix per locating.
     manager.stopUpdatingLocation();
 }
@@ -277,7 +269,7 @@ void WebCityViewController::initReionData()
 {
     if (!client_)
         client_ = QVHttpClient::make();
-    client_->setDelegate(self());
+    client_->setDelegate(kit::sharedFrom(this));
     pendingBinding_ = 2;
     client_->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
 }
@@ -286,7 +278,7 @@ void WebCityViewController::initBusinessCircleData()
 {
     if (!client_)
         client_ = QVHttpClient::make();
-    client_->setDelegate(self());
+    client_->setDelegate(kit::sharedFrom(this));
     client_->postBusinessListWithUsername(
         QString(), QString(), UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id), QString());
 }
@@ -333,11 +325,7 @@ void WebCityViewController::storeInBackground(bool circles, std::vector<Websitem
     // The database's worker keeps the order: the circles are written after the districts, and
     // whoever reads the city database afterwards waits for both.
     ++pendingWrites_;
-    std::weak_ptr<WebCityViewController> weak = self();
-    auto done = [weak](bool) {
-        if (auto page = weak.lock())
-            --page->pendingWrites_;
-    };
+    auto done = kit::guarded(this, [this](bool) { --pendingWrites_; });
     if (circles)
         WebsitemanagementDao::replaceBusinessCircleInBackground(std::move(rows), std::move(done));
     else
@@ -381,8 +369,7 @@ bool WebCityViewController::textFieldShouldReturn(kit::TextField& textField)
                 button->titleLabel()->setFont(kit::Font::system(15));
                 button->setTitle(city.cityname, kit::Control::Normal);
                 button->setTitleColor(AppStyle::Colour::muted, kit::Control::Normal);
-                button->addTarget([this](kit::Control& sender) { selectedQryView(static_cast<kit::Button*>(&sender)); },
-                                  kit::Control::TouchUpInside);
+                kit::onTap(button, this, &WebCityViewController::selectedQryView);
                 results->addSubview(button);
                 auto* line = new kit::View(QRectF(10, 30.0 * k + 30, screen.width() - 20, 0.5));
                 line->setBackgroundColor(AppStyle::Colour::muted);
@@ -442,7 +429,7 @@ kit::TableViewCell* WebCityViewController::cellForRowAtIndexPath(kit::TableView&
                 locate->setImage(kit::Image::named(QStringLiteral("error_icon")), kit::Control::Normal);
                 locate->setImage(kit::Image::named(QStringLiteral("error_icon")), kit::Control::Disabled);
             }
-            locate->addTarget([this](kit::Control& sender) { positioning(&sender); }, kit::Control::TouchUpInside);
+            kit::onTap(locate, this, &WebCityViewController::positioning);
             cell->contentView()->addSubview(locate);
             locateButton_ = locate;
         } else {

@@ -114,7 +114,6 @@ private:
     // Replaces the districts (or the circles) with a reply's rows on the city database's worker.
     void storeInBackground(bool circles, std::vector<Websitemanagement> rows);
     void close();
-    std::shared_ptr<WebCityViewController> self();
 
     std::vector<Websitemanagement> cityArr_;
     std::vector<Websitemanagement> hotcityArr_;

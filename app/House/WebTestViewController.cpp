@@ -2,6 +2,8 @@
 
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
@@ -66,14 +68,8 @@ void WebTestViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     buildNavigationBar();
-    QPointer<WebTestViewController> guard(this);
     if (chooseButton)
-        chooseButton->addTarget(
-            [guard](kit::Control& c) {
-                if (guard)
-                    guard->clickAction(static_cast<kit::Button*>(&c));
-            },
-            kit::Control::TouchUpInside);
+        kit::onTap(chooseButton, this, &WebTestViewController::clickAction);
     if (mainWebView) {
         mainWebView->setDelegate(this);
         mainWebView->loadRequest(QUrl::fromLocalFile(pagePath()).toString());
@@ -82,23 +78,13 @@ void WebTestViewController::viewDidLoad()
 
 void WebTestViewController::buildNavigationBar()
 {
-    setTitle(mTitle_);
-    kit::NavigationItem& item = navigationItem();
-    if (item.titleView)
-        item.titleView->deleteLater();
-    item.titleView = AppStyle::titleLabel(mTitle_);
-    QPointer<WebTestViewController> guard(this);
-    item.setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
-        this, QStringLiteral("返回"), QStringLiteral("back_prev_n.png"), QStringLiteral("back_prev_p.png"),
-        QSizeF(50, 30), [guard](kit::Button& button) {
-            if (guard)
-                guard->backBtnAction(&button);
-        }));
-    if (kit::NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->setBackgroundImage(AppStyle::barPicture());
-        if (navigation->topViewController() == this)
-            navigation->navigationBar()->showItem(&navigationItem(), nullptr);
-    }
+    AppStyle::PushedBar bar;
+    bar.backLook = AppStyle::PushedBar::Back::Words;
+    bar.backSize = QSizeF(50, 30);
+    bar.backPicture = QStringLiteral("back_prev_n.png");
+    bar.backPicturePressed = QStringLiteral("back_prev_p.png");
+    bar.back = [this](kit::Button* button) { backBtnAction(button); };
+    AppStyle::dressPushedScreen(this, mTitle_, bar);
 }
 
 void WebTestViewController::backBtnAction(kit::Button*)
@@ -125,13 +111,10 @@ void WebTestViewController::webViewDidStartLoad(kit::WebView&)
 void WebTestViewController::webViewDidFinishLoad(kit::WebView& webView)
 {
     kit::StatusHUD::dismiss();
-    QPointer<WebTestViewController> guard(this);
-    webView.evaluateJavaScript(QStringLiteral("document.title"), [guard](const kit::Value& title) {
-        if (!guard)
-            return;
-        guard->mTitle_ = title.isString() ? title.toString() : QString();
-        guard->buildNavigationBar();
-    });
+    webView.evaluateJavaScript(QStringLiteral("document.title"), kit::guarded(this, [this](const kit::Value& title) {
+                                   mTitle_ = title.isString() ? title.toString() : QString();
+                                   buildNavigationBar();
+                               }));
 }
 
 void WebTestViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
@@ -143,12 +126,10 @@ void WebTestViewController::clickAction(kit::Button*)
 {
     if (!mainWebView)
         return;
-    QPointer<WebTestViewController> guard(this);
-    mainWebView->evaluateJavaScript(QStringLiteral("iosttt();"), [guard](const kit::Value& result) {
-        if (!guard)
-            return;
-        auto* alert = new kit::Alert(guard->mTitle_, kit::stringWithFormat(QStringLiteral("选中的楼栋:%@"), {result}),
-                                     nullptr, QStringLiteral("取消"));
-        alert->show();
-    });
+    mainWebView->evaluateJavaScript(QStringLiteral("iosttt();"), kit::guarded(this, [this](const kit::Value& result) {
+                                        auto* alert = new kit::Alert(
+                                            mTitle_, kit::stringWithFormat(QStringLiteral("选中的楼栋:%@"), {result}),
+                                            nullptr, QStringLiteral("取消"));
+                                        alert->show();
+                                    }));
 }

@@ -12,6 +12,7 @@
 #include "QVHttpClientReferralEndpoints.h"
 #include "QVHttpClientDetailEndpoints.h"
 #include "QVHttpClientScreeningEndpoints.h"
+#include "QVHttpClientSearchEndpoints.h"
 #include "QVHttpClientHousekeeperEndpoints.h"
 #include "QVHttpClientBookingEndpoints.h"
 
@@ -23,8 +24,8 @@ class QVHttpClient
                               QVHttpClientRoomAndCommentEndpoints, QVHttpClientOfferEndpoints,
                               QVHttpClientRecordsEndpoints, QVHttpClientOrderEndpoints, QVHttpClientContentEndpoints,
                               QVHttpClientReferralEndpoints, QVHttpClientDetailEndpoints,
-                              QVHttpClientScreeningEndpoints, QVHttpClientHousekeeperEndpoints,
-                              QVHttpClientBookingEndpoints> {
+                              QVHttpClientScreeningEndpoints, QVHttpClientSearchEndpoints,
+                              QVHttpClientHousekeeperEndpoints, QVHttpClientBookingEndpoints> {
 public:
     static std::shared_ptr<QVHttpClient> make();
 };

@@ -3,10 +3,69 @@
 #include "ApiConfig.h"
 #include "QVHttpClientCore.h"
 #include "QVReplyPath.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/DataTypeManipulation.h"
+#include "AppShell/UserDefaults.h"
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
+
+namespace {
+
+using Callback = QVHttpClientDlegate::Callback;
+namespace S = QVSource;
+using kit::Value;
+
+using QVRow::key;
+using QVRow::row;
+
+const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
+
+const QVEndpoint& housebusListRow()
+{
+    static const QVEndpoint r = row(
+        "postHousebusListWithUserName:Password:Currentpage:Pagesize:Websitecode:Usercode:", "newhouse/housebus/list",
+        Callback::getHousebusListWithStatus, S::arg(5), QVEndpoint::Usual,
+        {{key("username"), S::arg(0)},
+         {key("password"), S::arg(1)},
+         {key("currentpage"), S::arg(2)},
+         {key("pagesize"), S::arg(3)},
+         {key("websitecode"), S::arg(4)}});
+    return r;
+}
+
+const QVEndpoint& housebusApplyRow()
+{
+    static const QVEndpoint r =
+        row("postHousebusApplyWithCastid:Name:Tel:Number:", "newhouse/housebus/apply",
+            Callback::getHousebusApplyWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
+             {key("userid"), signedInUserId},
+             // Like the platform's intValue: leading blanks, a sign, digits; 0 otherwise.
+             {key("number"), [](const QVEndpoint::Args& args) { return Value(S::arg(3)(args).intValue()); }},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("castid"), S::arg(0)},
+             {key("name"), S::arg(1)},
+             {key("tel"), S::arg(2)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
+    return r;
+}
+
+const QVEndpoint& housebusAddRow()
+{
+    static const QVEndpoint r =
+        row("postHousebusAddWithUserName:Tel:", "newhouse/housebus/apply", Callback::getHousebusAddWithStatus,
+            S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
+            {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
+             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
+             {key("name"), S::arg(0)},
+             {key("tel"), S::arg(1)},
+             {key("websitecode"), S::literal(QStringLiteral(""))}});
+    return r;
+}
+
+}  // namespace
 
 void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure)
 {
@@ -44,4 +103,22 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, Booking
             if (failure)
                 failure(error);
         });
+}
+
+void QVHttpClientBookingEndpoints::postHousebusListWithUserName(const Value& userName, const Value& password,
+                                                                int currentpage, int pagesize, const Value& websitecode,
+                                                                const Value& usercode)
+{
+    sendRow(housebusListRow(), {userName, password, currentpage, pagesize, websitecode, usercode});
+}
+
+void QVHttpClientBookingEndpoints::postHousebusApplyWithCastid(const Value& castid, const Value& name, const Value& tel,
+                                                               const Value& number)
+{
+    sendRow(housebusApplyRow(), {castid, name, tel, number});
+}
+
+void QVHttpClientBookingEndpoints::postHousebusAddWithUserName(const Value& userName, const Value& tel)
+{
+    sendRow(housebusAddRow(), {userName, tel});
 }

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// The viewing-car booking of QVHttpClient: the one operation that answers through blocks rather
-// than the delegate, with parameters the booking form makes ready.
+// The viewing car of QVHttpClient: the trips and their sign-up, and the booking, the one operation
+// that answers through blocks rather than the delegate, with parameters the booking form makes ready.
 class QVHttpClientBookingEndpoints : protected virtual QVEndpointFamily {
 public:
     using BookingSuccess = std::function<void(const kit::Value& reply)>;
@@ -24,4 +24,13 @@ public:
     // another request go to the failure block (the last two with kUnreadableReply and the reply, if
     // any, as user info). Exactly one block runs, once, on the main thread.
     void appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure);
+
+    // "newhouse/housebus/list" (no caller).
+    void postHousebusListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage,
+                                      int pagesize, const kit::Value& websitecode, const kit::Value& usercode);
+    // "newhouse/housebus/apply" for a trip; `number` is the integer value of the text.
+    void postHousebusApplyWithCastid(const kit::Value& castid, const kit::Value& name, const kit::Value& tel,
+                                     const kit::Value& number);
+    // "newhouse/housebus/apply" without a trip: a person's name and telephone.
+    void postHousebusAddWithUserName(const kit::Value& userName, const kit::Value& tel);
 };

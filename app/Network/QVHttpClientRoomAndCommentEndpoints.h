@@ -3,7 +3,7 @@
 #include "QVEndpointFamily.h"
 #include "kit/foundation/Value.h"
 
-// The comment, unit-type, room, viewing-bus, search and map endpoints of QVHttpClient.
+// The endpoints of a project's own pages: its comments, unit types, basic facts and rooms.
 //
 // Integer arguments (kinds, pages, the new-or-remaining flag) travel as decimal numbers; every
 // other argument is sent as the caller gives it.
@@ -39,32 +39,4 @@ public:
     void postRoomCollectWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& rid,
                                      const kit::Value& userid, const kit::Value& webSiteCode,
                                      const kit::Value& usercode);
-    // "newhouse/housebus/list" (no caller).
-    void postHousebusListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage,
-                                      int pagesize, const kit::Value& websitecode, const kit::Value& usercode);
-    // "newhouse/housebus/apply" for a trip; `number` is the integer value of the text.
-    void postHousebusApplyWithCastid(const kit::Value& castid, const kit::Value& name, const kit::Value& tel,
-                                     const kit::Value& number);
-    // "newhouse/housebus/apply" without a trip: a person's name and telephone.
-    void postHousebusAddWithUserName(const kit::Value& userName, const kit::Value& tel);
-    // "newhouse/seach/list" and "newhouse/seach" (no callers).
-    void postSearchListWithUserName(const kit::Value& userName, const kit::Value& password, int housetype,
-                                    int currentpage, int pagesize, const kit::Value& websitecode,
-                                    const kit::Value& usercode);
-    void postSearchWithUserName(const kit::Value& userName, const kit::Value& password, int housetype, int currentpage,
-                                int pagesize, const kit::Value& searchkey, const kit::Value& areakey,
-                                const kit::Value& pricekey, const kit::Value& featurekey, const kit::Value& websitecode,
-                                const kit::Value& usercode);
-    // "/subhouse/seach", the keyword search of the results page: the given user name and password
-    // are not sent (the stored ones go, or empty texts), the session code goes as the cookie.
-    void postSearch(const kit::Value& userName, const kit::Value& password, int pageIndex, int pageSize,
-                    const kit::Value& webSiteCode, const kit::Value& usercode, const kit::Value& searchkey, int htype);
-    // "newhouse/map" with the common parameters; the given user name, password and site code
-    // are not used.
-    void postMapFinderWithUserName(const kit::Value& userName, const kit::Value& password, int housetype, int isNew,
-                                   const kit::Value& websitecode, const kit::Value& usercode);
-    // "radarhouse" (no caller).
-    void postRadarHouseWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& address,
-                                    const kit::Value& housetype, const kit::Value& price, const kit::Value& websitecode,
-                                    const kit::Value& usercode);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QVHttpClientDlegate.h"
+#include "kit/foundation/Guarded.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,14 @@ public:
     static std::shared_ptr<QVReplyBlock> make(Callback callback, Block block)
     {
         return std::make_shared<QVReplyBlock>(callback, std::move(block));
+    }
+
+    // The way a screen asks: the block runs only while `screen` lives (kit::guarded), so a reply
+    // that arrives after its screen went is dropped, and the block may use the screen plainly.
+    template <class Owner, class F>
+    static std::shared_ptr<QVReplyBlock> make(Callback callback, Owner* screen, F block)
+    {
+        return make(callback, Block(kit::guarded(screen, std::move(block))));
     }
 
     QVReplyBlock(Callback callback, Block block) : callback_(callback), block_(std::move(block)) {}

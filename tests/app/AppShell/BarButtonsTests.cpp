@@ -1,8 +1,10 @@
 #include "AppShell/Add.h"
+#include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDCustomView.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/QVNavigationController.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/AttachedHUD.h"
@@ -10,6 +12,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +152,105 @@ TEST(CustomBarButtonItem, AGoneTargetHearsNothing)
     screen.reset();
     ASSERT_TRUE(kt::tap(item->buttonView()));
     EXPECT_EQ(calls, 1);
+}
+
+// --- AppStyle::dressPushedScreen, kit::onTap and kit::guarded
+
+TEST(DressedScreen, TheBackButtonPopsOrRunsTheScreensOwnActionAndReDressingShowsAtOnce)
+{
+    kt::VirtualClock clock;
+    Stage s;
+    auto plain = std::make_shared<ListScreen>(QString());
+    s.navigation->pushViewController(plain, false);
+    AppStyle::dressPushedScreen(plain.get(), QString::fromUtf8("楼盘详情"));
+    auto* title = qobject_cast<kit::Label*>(plain->navigationItem().titleView.data());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QString::fromUtf8("楼盘详情"));
+    EXPECT_EQ(title->textColor(), AppStyle::Colour::title);
+    EXPECT_EQ(plain->title(), QString::fromUtf8("楼盘详情"));
+
+    // Dressed again while shown: the bar shows the new title at once, and the old one is gone.
+    const QPointer<kit::View> old = plain->navigationItem().titleView;
+    AppStyle::dressPushedScreen(plain.get(), QString::fromUtf8("户型详情"), 120);
+    kt::settle();
+    EXPECT_TRUE(old.isNull());
+    auto* retitled = qobject_cast<kit::Label*>(plain->navigationItem().titleView.data());
+    ASSERT_NE(retitled, nullptr);
+    EXPECT_EQ(retitled->frame().width(), 120);
+    EXPECT_EQ(retitled->window(), s.window.get());
+
+    ASSERT_EQ(s.navigation->navigationBar()->leftItemViews().size(), 1U);
+    ASSERT_TRUE(kt::tap(s.navigation->navigationBar()->leftItemViews().front()));
+    clock.advance(1);
+    EXPECT_EQ(s.navigation->topViewController(), s.home.get());
+
+    // A back action of its own, in words: the screen stays, the action hears the button.
+    auto own = std::make_shared<ListScreen>(QString());
+    s.navigation->pushViewController(own, false);
+    std::vector<kit::Button*> heard;
+    AppStyle::PushedBar bar;
+    bar.backLook = AppStyle::PushedBar::Back::Words;
+    bar.backSize = QSizeF(50, 30);
+    bar.back = [&heard](kit::Button* button) { heard.push_back(button); };
+    AppStyle::dressPushedScreen(own.get(), QString::fromUtf8("房间详情"), bar);
+    ASSERT_EQ(s.navigation->navigationBar()->leftItemViews().size(), 1U);
+    auto* words = qobject_cast<kit::Button*>(s.navigation->navigationBar()->leftItemViews().front());
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->currentTitle(), QString::fromUtf8("返回"));
+    EXPECT_EQ(words->frame().size(), QSizeF(50, 30));
+    kt::screenshot(s.window.get(), "dressed_screen_words");
+    ASSERT_TRUE(kt::tap(words));
+    EXPECT_EQ(heard, (std::vector<kit::Button*>{words}));
+    EXPECT_EQ(s.navigation->topViewController(), own.get());
+}
+
+TEST(Guarded, RunsOnlyWhileTheOwnerLivesAndHoldsAScreenThroughItsCall)
+{
+    Stage s;
+    int calls = 0;
+    auto screen = std::make_shared<ListScreen>("A");
+    std::weak_ptr<ListScreen> watch = screen;
+    // An action that lets the screen go (a pop, say) still ends on a live screen.
+    auto holder = std::make_shared<kit::Ref<ListScreen>>(screen);
+    auto release = kit::guarded(screen.get(), [&calls, holder, screen = screen.get()](int step) {
+        holder->reset();
+        calls += step;
+        EXPECT_EQ(screen->title(), QStringLiteral("A"));
+    });
+    screen.reset();
+    release(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(watch.expired());
+    release(2);
+    EXPECT_EQ(calls, 2);
+
+    // A view (no shared owner): the guard follows the object itself.
+    auto* view = new kit::View(QRectF(0, 0, 10, 10));
+    auto tick = kit::guarded(view, [&calls] { ++calls; });
+    tick();
+    delete view;
+    tick();
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(OnTap, ATapCarriesItsOwnArgumentOnlyWhileTheOwnerLives)
+{
+    Stage s;
+    auto* owner = new kit::View(QRectF(0, 0, 320, 100));
+    s.home->view()->addSubview(owner);
+    auto* button = new kit::Button(QRectF(0, 100, 100, 44));
+    s.home->view()->addSubview(button);
+    std::vector<int> rows;
+    std::vector<kit::Button*> senders;
+    kit::onTap(button, owner, [&rows] { rows.push_back(7); });
+    kit::onTap(button, owner, [&senders](kit::Button* sender) { senders.push_back(sender); });
+    ASSERT_TRUE(kt::tap(button));
+    EXPECT_EQ(rows, std::vector<int>{7});
+    EXPECT_EQ(senders, std::vector<kit::Button*>{button});
+    delete owner;
+    ASSERT_TRUE(kt::tap(button));
+    EXPECT_EQ(rows.size(), 1U);
+    EXPECT_EQ(senders.size(), 1U);
 }
 
 // --- BlackHUDHelper

@@ -188,7 +188,7 @@ TEST(ScoreCell, ScoresWithAWholePartShowAsTheyCameTheOthersAsDashes)
           Expect{cell->traffic, "--", false}, Expect{cell->environment, "4", true}}) {
         SCOPED_TRACE(e.text);
         EXPECT_EQ(e.label->text(), QString::fromUtf8(e.text));
-        EXPECT_EQ(e.label->textColor(), e.rated ? AppStyle::Colour::score : AppStyle::Colour::scoreEmpty);
+        EXPECT_EQ(e.label->textColor(), e.rated ? AppStyle::Colour::score : AppStyle::Colour::ink);
     }
     EXPECT_EQ(cell->number->text(), "12网友参与评论");
     kt::screenshot(cell.get(), "score_cell");

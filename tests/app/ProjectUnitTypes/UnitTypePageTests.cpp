@@ -169,7 +169,7 @@ TEST_F(UnitTypePage, ASparseUnitTypeHasOnlyItsFiguresAndTheChooseRow)
     EXPECT_TRUE(kit::UrlOpener::opened().empty());
     auto* choose = cellIn<NowChooseTableViewCell>(page.get(), 1);
     ASSERT_NE(choose, nullptr);
-    EXPECT_EQ(choose->instantSelect->layer().borderColor, AppStyle::Colour::chooseRoom);
+    EXPECT_EQ(choose->instantSelect->layer().borderColor, AppStyle::Colour::action);
     kt::screenshot(window.get(), "unit_type_page_sparse");
 }
 
