@@ -758,6 +758,7 @@ TEST_F(Compare, OpenedAgainItMakesNoWebViewAndReusesItsRows)
     kit::TableView* table = screen->_mainTabView;
     const auto cells = [&] { return table->findChildren<ContrastRowCell*>().size(); };
     ASSERT_TRUE(kt::tap(screen->_statusBtn));
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 0), kit::TableView::ScrollPosition::Top, false);
     table->layoutIfNeeded();
     auto* first = qobject_cast<ContrastTextCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(first);
