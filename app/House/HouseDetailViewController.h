@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/HouseDetailSectionModel.h"
 #include "House/ProjectSummary.h"
 #include "User/LoginViewController.h"
 #include "kit/foundation/Value.h"
@@ -26,43 +27,16 @@ class QVHttpClientRoomAndCommentEndpoints;
 template <class... Families>
 class QVHttpClientWith;
 class PBPhotoBrowser;
-
-// Which of the project page's twelve sections show, with how many rows and how tall, from the
-// flags the detail reply sets and the project's kind. Kept apart from the widgets so the table
-// of sizes can be checked without a screen.
-struct HouseDetailSectionModel {
-    static constexpr int kSections = 12;
-    // "Hidden" sizes are a hair above zero, so that the table does not take its own default.
-    static constexpr double kHidden = 0.001;
-    static constexpr double kHiddenSitePlan = 0.0001;
-    static constexpr double kHeaderHeight = 42;
-    static constexpr double kPhotoHeaderHeight = 200;
-
-    int htype = 0;
-    bool isShowExpandle = false;
-    bool isNewFavorable = false;
-    bool isContainRowNumber = false;
-    bool isContainHouseType = false;
-    bool issandmap = false;
-    bool hasGrade = false;
-    int commentCount = 0;
-    bool isContatinChart = false;
-    bool isContainDynamic = false;
-    bool isContainOtherHouse = false;
-    bool isContainLineUser = false;
-
-    bool residential() const { return htype == 1; }
-    int rows(int section) const;
-    double rowHeight(int section, int row) const;
-    double headerHeight(int section) const;
-    double footerHeight(int section) const;
-    // Whether the section gets a header view at all (its height decides whether it shows).
-    bool hasHeaderView(int section) const;
-};
+class ChartHost;
 
 // The screen "楼盘详情": one project's photos, facts, offers, unit types, site plan, ratings,
 // comments, map, price chart, dynamics and same-area projects, over a bar of actions. Callers
 // set the project id, the kind and usually the list row, then push it.
+//
+// The big screen's shape: which sections show is `HouseDetailSectionModel` (built from the reply,
+// no widgets), the widgets the page makes once are in HouseDetailViewControllerLayout.cpp, and
+// each row is a cell class with a `configure()` (ProjectPageCells.cpp), so that the table's data
+// source only picks the cell. The price chart is a `ChartHost` page kept between screens.
 class HouseDetailViewController : public kit::ViewController,
                                   public kit::TableViewDataSource,
                                   public kit::TableViewDelegate,
@@ -111,6 +85,10 @@ public:
     static std::optional<QString> sitePlanBuilding(const QString& url);
     // Whether this process can show web views (the site plan and the chart need them).
     static bool webViewsAvailable();
+    // The unit types of every group, in order: the strip's tiles.
+    static kit::Value joinedUnitTypes(const kit::Value& detail);
+    // The chart page's file and the script that blanks it between projects.
+    static const QString kChartPage;
 
     // Actions (buttons, rows, header).
     void collect(kit::Button* sender);
@@ -135,7 +113,7 @@ public:
     // The views the page makes once.
     kit::TableView* detailTable() const { return detailTable_; }
     kit::WebView* profileWebView() const { return profileWebView_; }
-    kit::WebView* chartWebView() const { return chartWebView_; }
+    kit::WebView* chartWebView() const;
     kit::MapView* mapView() const { return mapView_; }
     kit::Button* attentionBtn() const { return attentionBtn_; }
     kit::Label* contrastLabel() const { return contrastLabel_; }
@@ -190,24 +168,21 @@ private:
     void initData();
     void requestDetail();
     void createBottomView(int kind);
-    kit::View* createHeaderView(int section);
+    // The widgets (HouseDetailViewControllerLayout.cpp): the bar of actions, the section headers
+    // and the photo header.
+    kit::View* createHeaderView(HouseDetailSection section);
     kit::View* photoHeader();
     void makeSitePlan();
     void loadSitePlan();
-    // The chart's web view: the kept one taken when the page loads, else one made on a detail
-    // with a chart; handed back when the page goes or its project has no chart.
-    void takeChart();
-    void makeChart();
-    void releaseChart();
+    // The chart: the kept page taken when the page loads, else one made on a detail with a
+    // chart; handed back when the page goes or its project has no chart.
     void drawChart();
     void chartAnswered(const kit::Value& drawn);
     void makeMap();
     void pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated = true);
     void callAlert(const QString& message, int tag);
-    kit::Value joinedUnitTypes() const;
-    void fillUnitTypes(kit::ScrollView* strip);
-    void fillSameArea(kit::ScrollView* strip);
-    void fillConsultants(kit::ScrollView* strip);
+    template <class Cell>
+    Cell* dequeue(kit::TableView& table);
 
     QString hid_{};
     int htype_{};
@@ -228,7 +203,7 @@ private:
     QPointer<kit::TableView> detailTable_;
     bool closing_ = false;
     QPointer<kit::WebView> profileWebView_;
-    QPointer<kit::WebView> chartWebView_;
+    std::unique_ptr<ChartHost> chart_;
     QPointer<kit::MapView> mapView_;
     std::shared_ptr<kit::PointAnnotation> pin_;
     QPointer<kit::View> bottomView_;
@@ -241,12 +216,8 @@ private:
     std::vector<bool> pictureLoaded_;
     // One header view per section, emptied and filled again on every reload.
     std::array<QPointer<kit::View>, HouseDetailSectionModel::kSections> headers_;
-    kit::View* reusableHeader(int section, double height);
+    kit::View* reusableHeader(HouseDetailSection section, double height);
     bool chartDrawn_ = false;
     bool sitePlanLoaded_ = false;
-    // The chart view holds the loaded chart page (ready for `show`), and whether it was loaded
-    // again after a kept page failed to draw.
-    bool chartReady_ = false;
-    bool chartReloaded_ = false;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;
 };

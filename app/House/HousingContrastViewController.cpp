@@ -1,24 +1,26 @@
 #include "HousingContrastViewController.h"
 
+#include "ChartHost.h"
+#include "ContrastCells.h"
 #include "ContrastRows.h"
 #include "HouseCell.h"
 #include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
-#include "kit/foundation/Paths.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
-#include <QDir>
 #include <QUrl>
+
+#include <array>
+#include <optional>
+#include <type_traits>
 
 using kit::Value;
 
@@ -26,32 +28,12 @@ const QString HousingContrastViewController::kTitle = QStringLiteral("房屋对�
 const QString HousingContrastViewController::kLoadingText = QStringLiteral("加载中...");
 const QString HousingContrastViewController::kFailureText = QStringLiteral("加载失败");
 
-namespace {
+const QString HousingContrastViewController::kChartPage = QStringLiteral("price_trend.html");
 
-constexpr double kTitleWidth = 75;
-constexpr double kFirstSeparatorX = 80;
-constexpr double kLeftColumnX = 86;
-constexpr double kScoreLabelHeight = 40;
-constexpr QSizeF kUnitPictureSize{110, 70};
-constexpr double kUnitPictureY = 5;
-constexpr QRectF kBadgeOffset{75, 59, 35, 16};
-
-const QColor kSeparatorColour = kit::rgbF(0.9, 0.9, 0.9);
-
-kit::Label* valueLabel(kit::View* parent, const QRectF& frame, const QString& text, bool multiline)
+HousingContrastViewController::HousingContrastViewController()
+    : chart_(std::make_unique<ChartHost>(kChartPage, QStringLiteral("show({});")))
 {
-    auto* label = new kit::Label(frame);
-    label->setBackgroundColor(AppStyle::Colour::clear);
-    label->setFont(kit::Font::system(12));
-    label->setText(text);
-    label->setNumberOfLines(multiline ? 0 : 1);
-    parent->addSubview(label);
-    return label;
 }
-
-}  // namespace
-
-HousingContrastViewController::HousingContrastViewController() = default;
 
 HousingContrastViewController::~HousingContrastViewController()
 {
@@ -59,8 +41,8 @@ HousingContrastViewController::~HousingContrastViewController()
         _mainTabView->setDataSource(nullptr);
         _mainTabView->setDelegate(nullptr);
     }
-    if (chartView_)
-        chartView_->setDelegate(nullptr);
+    // The chart page goes back to be kept while the screen is whole.
+    chart_.reset();
     // The pager lives on the window, past this screen.
     if (pager_)
         pager_->delegate = nullptr;
@@ -79,8 +61,10 @@ void HousingContrastViewController::loadView()
 void HousingContrastViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(kTitle);
-    AppStyle::applyBarPicture(this);
+    AppStyle::dressPushedScreen(this, kTitle);
+    // The automatic opening of the chooser names the screen only once the chooser has closed.
+    if (flag_ != 0 && firstLoad_ == 0)
+        delete navigationItem().titleView.data();
     if (_mainTabView) {
         _mainTabView->setHidden(true);
         _mainTabView->setDataSource(this);
@@ -98,13 +82,8 @@ void HousingContrastViewController::viewDidLoad()
     titleArray_ = ContrastRows::titles(contrastType_);
     for (kit::Label* separator : {label_vertical_first.data(), label_vertical_second.data()}) {
         if (separator)
-            separator->setBackgroundColor(kSeparatorColour);
+            separator->setBackgroundColor(AppStyle::Colour::popupLine());
     }
-    QPointer<HousingContrastViewController> guard(this);
-    navigationItem().setLeftBarButtonItem(CustomBarButtonItem::backButton(this, [guard](kit::Button&) {
-        if (guard)
-            guard->leftBarBtnAction();
-    }));
 
     kit::onTap(_addBuilding_1, this, &HousingContrastViewController::addBuilding);
     kit::onTap(_addBuilding_2, this, &HousingContrastViewController::addBuilding);
@@ -494,150 +473,101 @@ double HousingContrastViewController::columnWidth() const
 kit::TableViewCell* HousingContrastViewController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                          const kit::IndexPath& indexPath)
 {
-    const QString identifier = QStringLiteral("cell");
-    auto* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
-        cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-        cell->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    }
-    if (cell->textLabel())
-        cell->textLabel()->setText(QString());
-    // Each display builds the row afresh (the cell's own text label and image view stay).
-    for (kit::View* old : cell->contentView()->subviews()) {
-        if (old == cell->textLabel() || old == cell->detailTextLabel() || old == cell->imageView())
-            continue;
-        if (auto* web = qobject_cast<kit::WebView*>(old))
-            web->setDelegate(nullptr);
-        old->setHidden(true);
-        old->removeFromSuperview();
-        old->deleteLater();
-    }
-    const double h = ContrastRows::rowHeight(contrastType_, indexPath.row);
-    const double S = kit::Window::screenSize().width();
-    kit::View* content = cell->contentView();
-    auto* first = new kit::View(QRectF(kFirstSeparatorX, 0, 1, h));
-    first->setBackgroundColor(kSeparatorColour);
-    content->addSubview(first);
-    auto* middle = new kit::View(QRectF((S - 81) * 0.5 + 81, 0, 0.5, h));
-    middle->setBackgroundColor(kSeparatorColour);
-    content->addSubview(middle);
-    auto* title = new kit::Label(QRectF(0, 0, kTitleWidth, h));
-    title->setFont(kit::Font::system(15));
-    title->setTextColor(QColor(170, 170, 170));
-    title->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    title->setNumberOfLines(0);
-    title->setBackgroundColor(AppStyle::Colour::clear);
-    content->addSubview(title);
-
+    const int row = indexPath.row;
+    const double h = ContrastRows::rowHeight(contrastType_, row);
+    const double c = columnWidth();
     if (contrastType_ == ContrastRows::UnitTypes) {
         const int section = indexPath.section;
-        title->setText(indexPath.row == 0 ? totalHouseTypeArr_.value(section) : titleArray_.value(indexPath.row - 1));
-        fillUnitTypeRow(cell, indexPath, h);
+        const QString name = totalHouseTypeArr_.value(section);
+        const std::array<Value, 2> items{ContrastRows::itemNamed(houseTypeArrFirst_, name),
+                                         ContrastRows::itemNamed(houseTypeArrSecond_, name)};
+        if (row == 0) {
+            auto* cell = dequeue<ContrastPictureCell>(tableView);
+            std::array<std::optional<ContrastPictureCell::Side>, 2> sides;
+            for (size_t side = 0; side < 2; ++side) {
+                if (!items[side].isDictionary())
+                    continue;
+                const QString path = ContrastRows::text(items[side]["img"]);
+                sides[side] = ContrastPictureCell::Side{
+                    path.isEmpty() ? QString() : HouseCell::pictureAddress(path),
+                    ContrastRows::pictureCountText(side == 0 ? contrastDicFirst_ : contrastDicSecond_, name)};
+            }
+            cell->configure(name, h, c, section, sides);
+            return cell;
+        }
+        auto* cell = dequeue<ContrastTextCell>(tableView);
+        std::array<std::optional<QString>, 2> texts;
+        for (size_t side = 0; side < 2; ++side)
+            if (items[side].isDictionary())
+                texts[side] = ContrastRows::unitTypeText(row, items[side]);
+        cell->configure(titleArray_.value(row - 1), h, c, texts, false);
         return cell;
     }
-    title->setText(titleArray_.value(indexPath.row));
+    const QString title = titleArray_.value(row);
     if (contrastType_ == ContrastRows::Scores) {
-        fillScoreRow(cell, indexPath.row, h);
-    } else if (contrastType_ == ContrastRows::Price && indexPath.row == ContrastRows::kPriceChartRow) {
-        middle->setFrame(QRectF(middle->frame().x(), 0, 0.5, 0));
-        fillChartRow(cell, h);
-    } else {
-        fillValueRow(cell, indexPath, h);
+        auto* cell = dequeue<ContrastScoreCell>(tableView);
+        cell->configure(
+            title, h, c,
+            {ContrastRows::scoreText(row, contrastDicFirst_), ContrastRows::scoreText(row, contrastDicSecond_)},
+            {ContrastRows::ratingCountText(contrastDicFirst_), ContrastRows::ratingCountText(contrastDicSecond_)});
+        return cell;
+    }
+    if (contrastType_ == ContrastRows::Price && row == ContrastRows::kPriceChartRow) {
+        auto* cell = dequeue<ContrastChartCell>(tableView);
+        // Taken or made in the screen's view, then moved into the row: a page moved to another
+        // parent draws again once its size changes, which the row's configure does.
+        chart_->takeOrMake(view(), QRectF(0, 0, kit::Window::screenSize().width(), h));
+        cell->configure(title, h, chart_->view());
+        drawChart();
+        return cell;
+    }
+    auto* cell = dequeue<ContrastTextCell>(tableView);
+    cell->configure(title, h, c,
+                    {ContrastRows::factText(contrastType_, row, contrastDicFirst_),
+                     ContrastRows::factText(contrastType_, row, contrastDicSecond_)},
+                    true);
+    return cell;
+}
+
+template <class Cell>
+Cell* HousingContrastViewController::dequeue(kit::TableView& table)
+{
+    if (auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier)))
+        return cell;
+    auto* cell = new Cell();
+    if constexpr (std::is_same_v<Cell, ContrastPictureCell>) {
+        QPointer<HousingContrastViewController> guard(this);
+        cell->onPicture = [guard](int side, int section) {
+            if (!guard)
+                return;
+            if (side == 0)
+                guard->houseTypeTapFirst(section);
+            else
+                guard->houseTypeTapSecond(section);
+        };
     }
     return cell;
 }
 
-void HousingContrastViewController::fillValueRow(kit::TableViewCell* cell, const kit::IndexPath& indexPath, double h)
+kit::WebView* HousingContrastViewController::chartView() const
 {
-    const double c = columnWidth();
-    valueLabel(cell->contentView(), QRectF(kLeftColumnX, 0, c, h),
-               ContrastRows::factText(contrastType_, indexPath.row, contrastDicFirst_), true);
-    valueLabel(cell->contentView(), QRectF(c + 95, 0, c, h),
-               ContrastRows::factText(contrastType_, indexPath.row, contrastDicSecond_), true);
+    return chart_ ? chart_->view() : nullptr;
 }
 
-void HousingContrastViewController::fillScoreRow(kit::TableViewCell* cell, int row, double)
+void HousingContrastViewController::drawChart()
 {
-    const double c = columnWidth();
-    int column = 0;
-    for (const Value* side : {&contrastDicFirst_, &contrastDicSecond_}) {
-        const double x = column++ == 0 ? kLeftColumnX : c + 95;
-        kit::Label* score = valueLabel(cell->contentView(), QRectF(x, 0, c, kScoreLabelHeight),
-                                       ContrastRows::scoreText(row, *side), false);
-        score->setTextAlignment(Qt::AlignCenter);
-        score->setTextColor(AppStyle::Colour::red);
-        kit::Label* count = valueLabel(cell->contentView(), QRectF(x, kScoreLabelHeight, c, kScoreLabelHeight),
-                                       ContrastRows::ratingCountText(*side), false);
-        count->setTextAlignment(Qt::AlignCenter);
-    }
-}
-
-void HousingContrastViewController::fillUnitTypeRow(kit::TableViewCell* cell, const kit::IndexPath& indexPath, double h)
-{
-    const QString name = totalHouseTypeArr_.value(indexPath.section);
-    const double c = columnWidth();
-    for (int side = 0; side < 2; ++side) {
-        const Value item = ContrastRows::itemNamed(side == 0 ? houseTypeArrFirst_ : houseTypeArrSecond_, name);
-        if (!item.isDictionary())
-            continue;
-        const double x = side == 0 ? kLeftColumnX : c + 95;
-        if (indexPath.row != 0) {
-            valueLabel(cell->contentView(), QRectF(x, 0, c, h), ContrastRows::unitTypeText(indexPath.row, item), false);
-            continue;
-        }
-        auto* picture = new kit::ImageView(QRectF(QPointF(x, kUnitPictureY), kUnitPictureSize));
-        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-        picture->setClipsToBounds(true);
-        picture->setTag(indexPath.section);
-        picture->setUserInteractionEnabled(true);
-        const QString path = ContrastRows::text(item["img"]);
-        kit::setImageWithURL(picture, path.isEmpty() ? QUrl() : QUrl(HouseCell::pictureAddress(path)),
-                             kit::Image::named(QStringLiteral("default_img_640x850")));
-        QPointer<HousingContrastViewController> guard(this);
-        const int section = indexPath.section;
-        picture->addGestureRecognizer(
-            std::make_shared<kit::TapGestureRecognizer>([guard, side, section](kit::GestureRecognizer&) {
-                if (!guard)
-                    return;
-                if (side == 0)
-                    guard->houseTypeTapFirst(section);
-                else
-                    guard->houseTypeTapSecond(section);
-            }));
-        cell->contentView()->addSubview(picture);
-        const QRectF badgeFrame(x + kBadgeOffset.x(), kBadgeOffset.y(), kBadgeOffset.width(), kBadgeOffset.height());
-        auto* shade = new kit::View(badgeFrame);
-        shade->setBackgroundColor(AppStyle::Colour::black);
-        shade->setAlpha(0.3);
-        cell->contentView()->addSubview(shade);
-        kit::Label* badge =
-            valueLabel(cell->contentView(), badgeFrame,
-                       ContrastRows::pictureCountText(side == 0 ? contrastDicFirst_ : contrastDicSecond_, name), false);
-        badge->setTextColor(AppStyle::Colour::white);
-        badge->setTextAlignment(Qt::AlignCenter);
-    }
-}
-
-void HousingContrastViewController::fillChartRow(kit::TableViewCell* cell, double h)
-{
-    const double S = kit::Window::screenSize().width();
-    auto* web = new kit::WebView(QRectF(0, 0, S, h));
-    web->setDelegate(this);
-    cell->contentView()->addSubview(web);
-    chartView_ = web;
-    lastChartScript_.clear();
-    web->loadRequest(
-        QUrl::fromLocalFile(QDir(kit::Paths::resources()).filePath(QStringLiteral("price_trend.html"))).toString());
-}
-
-void HousingContrastViewController::webViewDidFinishLoad(kit::WebView& webView)
-{
+    // The shared page is handed the pair's series once; a row shown again draws nothing new.
     const QString script = ContrastRows::chartScript(contrastDicFirst_, contrastDicSecond_);
+    if (script == lastChartScript_ || script == pendingChartScript_)
+        return;
+    lastChartScript_.clear();
+    pendingChartScript_ = script;
     QPointer<HousingContrastViewController> guard(this);
-    QPointer<kit::WebView> web(&webView);
-    webView.evaluateJavaScript(script, [guard, web, script](const Value&) {
-        if (guard && web && web == guard->chartView_)
-            guard->lastChartScript_ = script;
+    // The page's `show` answers nothing: the last statement's 1 says that the script ran.
+    chart_->draw(script + QStringLiteral("\n1;"), [guard, script](const Value&) {
+        if (!guard || guard->pendingChartScript_ != script)
+            return;
+        guard->pendingChartScript_.clear();
+        guard->lastChartScript_ = script;
     });
 }

@@ -22,10 +22,14 @@
 //
 // Each request knows its side and the comparison it belongs to: a reply of an earlier choice that
 // arrives late is dropped, so the columns always show the pair the user chose last.
+//
+// Its rows are cells reused by the table (ContrastCells.h), and the price chart is the page a
+// `ChartHost` keeps between screens: opening the comparison again starts no web page.
+class ChartHost;
+
 class HousingContrastViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate,
-                                      public kit::WebViewDelegate,
                                       public BuildingListDelegate,
                                       public houseTypeDelegate {
     Q_OBJECT
@@ -36,6 +40,7 @@ public:
     static const QString kFailureText;  // "加载失败"
     static constexpr double kUnderlineDuration = 0.2;
     static constexpr double kSubTabBarHeight = 50;
+    static const QString kChartPage;  // "price_trend.html"
 
     HousingContrastViewController();
     ~HousingContrastViewController() override;
@@ -62,9 +67,9 @@ public:
     qint64 loadFinish() const { return loadFinish_; }
     // Replies of earlier choices that arrived after a new choice, and were dropped.
     int droppedReplies() const { return droppedReplies_; }
-    // The script last handed to the price chart (empty before the chart's page has loaded).
+    // The script the price chart last drew (empty until the chart's page has drawn the pair).
     QString lastChartScript() const { return lastChartScript_; }
-    kit::WebView* chartView() const { return chartView_; }
+    kit::WebView* chartView() const;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -80,8 +85,6 @@ public:
 
     // houseTypeDelegate.
     void houseTypeImgAcitonWithCurrentDic(const kit::Value& current, const kit::Value& getDic, qint64 flag) override;
-    // WebViewDelegate: feeds the price chart.
-    void webViewDidFinishLoad(kit::WebView& webView) override;
 
     // Actions.
     void addBuilding();
@@ -134,10 +137,9 @@ private:
     void userInterface();
     void placeTable();
     void openPager(int side, int section);
-    void fillValueRow(kit::TableViewCell* cell, const kit::IndexPath& indexPath, double height);
-    void fillScoreRow(kit::TableViewCell* cell, int row, double height);
-    void fillUnitTypeRow(kit::TableViewCell* cell, const kit::IndexPath& indexPath, double height);
-    void fillChartRow(kit::TableViewCell* cell, double height);
+    template <class Cell>
+    Cell* dequeue(kit::TableView& table);
+    void drawChart();
     double columnWidth() const;
 
     QString hid_{};
@@ -158,9 +160,10 @@ private:
     qint64 firstLoad_ = 0;
     quint64 generation_ = 0;
     int droppedReplies_ = 0;
-    QPointer<kit::WebView> chartView_;
+    std::unique_ptr<ChartHost> chart_;
     QPointer<HouseTypeImgView> pager_;
     QString lastChartScript_;
+    QString pendingChartScript_;
 };
 
 // The layout "HousingContrastViewController": the two project slots, the three tabs with their

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
@@ -18,4 +19,7 @@ public:
     QPointer<kit::Label> priceLabel;
     QPointer<kit::Label> stateLabel;
     QPointer<kit::View> charWebView;
+
+    // The detail's average price, and the page's chart moved into the row.
+    void configure(const kit::Value& averagePrice, kit::View* chart);
 };

@@ -66,6 +66,11 @@ const QString UIHouseDetailDynamicCell::kReuseIdentifier = QStringLiteral("house
 const QString UIHouseDetailMapCell::kReuseIdentifier = QStringLiteral("house_detail_map_cell");
 const QString UIHouseDetailWebViewCell::kReuseIdentifier = QStringLiteral("house_detail_webview_cell");
 const QString UIHouseDetailScrollViewCell::kReuseIdentifier = QStringLiteral("house_detail_scrollview_cell");
+const QString UIHouseDetailUnitTypesCell::kReuseIdentifier = QStringLiteral("house_detail_unit_types_cell");
+const QString UIHouseDetailSameAreaCell::kReuseIdentifier = QStringLiteral("house_detail_same_area_cell");
+const QString UIHouseDetailConsultantsCell::kReuseIdentifier = QStringLiteral("house_detail_consultants_cell");
+const QString UIHouseDetailLinkCell::kReuseIdentifier = QStringLiteral("simple_cell");
+const QString UIHouseDetailEmptyCell::kReuseIdentifier = QStringLiteral("favourableIdentifier");
 
 namespace {
 
@@ -141,6 +146,44 @@ UIHouseDetailScrollViewCell::UIHouseDetailScrollViewCell(const QString& reuseIde
 UIHouseDetailScrollViewCell* UIHouseDetailScrollViewCell::loadFromNib(const QString& reuseIdentifier)
 {
     return built(reuseIdentifier, buildUIHouseDetailScrollViewCell);
+}
+
+#define QV_STRIP_CELL(Class)                                                                                           \
+    Class* Class::loadFromNib(const QString& reuseIdentifier)                                                          \
+    {                                                                                                                  \
+        auto* cell = new Class(reuseIdentifier);                                                                       \
+        buildUIHouseDetailScrollViewCell(cell);                                                                        \
+        return cell;                                                                                                   \
+    }
+QV_STRIP_CELL(UIHouseDetailUnitTypesCell)
+QV_STRIP_CELL(UIHouseDetailSameAreaCell)
+QV_STRIP_CELL(UIHouseDetailConsultantsCell)
+#undef QV_STRIP_CELL
+
+UIHouseDetailLinkCell::UIHouseDetailLinkCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+    textLabel()->setFont(kit::Font::system(13));
+    textLabel()->setTextColor(AppStyle::Colour::ink);
+    textLabel()->setTextAlignment(Qt::AlignCenter);
+}
+
+UIHouseDetailLinkCell* UIHouseDetailLinkCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return new UIHouseDetailLinkCell(reuseIdentifier);
+}
+
+UIHouseDetailEmptyCell::UIHouseDetailEmptyCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Value1, reuseIdentifier)
+{
+    textLabel()->setTextColor(AppStyle::Colour::caption);
+    setClipsToBounds(true);
+    setSelectionStyle(SelectionStyle::None);
+}
+
+UIHouseDetailEmptyCell* UIHouseDetailEmptyCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return new UIHouseDetailEmptyCell(reuseIdentifier);
 }
 
 void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)

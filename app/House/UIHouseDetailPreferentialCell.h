@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Timer.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
@@ -47,11 +48,21 @@ public:
 
     void prepareForReuse() override;
 
+    // The detail's `newfavorable`: its kind's icon and colour, and its price, deadline or
+    // countdown (a missing kind is a plain text offer).
+    void configureOffer(const kit::Value& offer);
+    // The detail's `rownumber` before the queue opens: the time left until it does.
+    void configureQueue(const kit::Value& queue);
+    // Whether a queue counts down to its opening (this cell) rather than showing its numbers.
+    static bool queueCountsDown(const kit::Value& queue);
+
     QPointer<kit::Label> iconLabel, titleLabel, timeLabel, hourLabel, minuteLabel, secondLabel, dotLabel;
 
 private:
     void show(qint64 seconds);
     void stop();
+    void showCountdown(bool shown);
+    void styleBoxes();
 
     int type_ = kOffer;
     qint64 seconds_ = 0;

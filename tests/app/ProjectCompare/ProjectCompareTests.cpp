@@ -4,7 +4,10 @@
 #include "../House/ProjectRowTestSupport.h"
 #include "AppShell/QVNotifications.h"
 #include "House/BuildingListViewController.h"
+#include "House/ChartHost.h"
+#include "House/ContrastCells.h"
 #include "House/ContrastRows.h"
+#include "House/HouseDetailViewController.h"
 #include "House/HouseTypeImgView.h"
 #include "House/HousingContrastViewController.h"
 #include "House/SearchResultsVC.h"
@@ -697,4 +700,91 @@ TEST_F(Compare, UnitTypePagerPicksTheComparedUnitType)
     ASSERT_TRUE(kt::tapAt(pager, QPointF(20, 30)));
     ASSERT_TRUE(kt::pumpUntil([&] { return !window->findChild<HouseTypeImgView*>(); }));
     EXPECT_EQ(ContrastRows::itemNamed(screen->houseTypeArrFirst(), tname)["name"], entry["data"].at(1)["name"]);
+}
+
+// ---- The shared chart page and the reused rows
+
+TEST_F(Compare, OpenedAgainItMakesNoWebViewAndReusesItsRows)
+{
+    // A project with a price chart, whose page keeps its own chart page.
+    QString charted;
+    for (const Value& row : projectRows().elements()) {
+        const Value detail = server().call(
+            "app/v1/newhouse/show",
+            Value::dictionary({{"hid", row["hid"]}, {"htype", 1}, {"i", 123456}, {"k", ClientKey()}}))["data"];
+        if (detail["averagepricechats"].count() > 0) {
+            charted = row["hid"].toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(charted.isEmpty()) << "the seed has a project with a chart";
+    const auto openPage = [&] {
+        auto page = std::make_shared<HouseDetailViewController>();
+        page->setHid(charted);
+        page->setHtype(1);
+        navigation->pushViewController(page, false);
+        EXPECT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }, 30000));
+        QPointer<kit::WebView> chart = page->chartWebView();
+        navigation->popViewControllerAnimated(false);
+        page.reset();
+        kt::settle();
+        return chart;
+    };
+    const Value pair = Value::array({projectRows().at(0), projectRows().at(1)});
+    const auto openChart = [&] {
+        auto screen = openComparison(0);
+        screen->contrastHouseWithContrastArr(pair);
+        EXPECT_TRUE(comparisonShown(screen.get()));
+        EXPECT_TRUE(kt::tap(screen->_priceInfoBtn));
+        screen->_mainTabView->scrollToRowAtIndexPath(kit::IndexPath::forRow(ContrastRows::kPriceChartRow, 0),
+                                                     kit::TableView::ScrollPosition::Bottom, false);
+        screen->_mainTabView->layoutIfNeeded();
+        EXPECT_TRUE(kt::pumpUntil([&] { return !screen->lastChartScript().isEmpty(); }, 30000));
+        return screen;
+    };
+    const auto closeComparison = [&](std::shared_ptr<HousingContrastViewController>& screen) {
+        navigation->popViewControllerAnimated(false);
+        screen.reset();
+        kt::settle();
+    };
+
+    QPointer<kit::WebView> pageChart = openPage();
+    ASSERT_TRUE(pageChart) << "kept for the next project page";
+    auto screen = openChart();
+    QPointer<kit::WebView> compareChart = screen->chartView();
+    ASSERT_TRUE(compareChart);
+
+    // Rows shown again take the cells and labels they had: switching tabs builds no row anew.
+    kit::TableView* table = screen->_mainTabView;
+    const auto cells = [&] { return table->findChildren<ContrastRowCell*>().size(); };
+    ASSERT_TRUE(kt::tap(screen->_statusBtn));
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 0), kit::TableView::ScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    auto* first = qobject_cast<ContrastTextCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(first);
+    QPointer<kit::Label> leftValue = first->values[0].data();
+    const auto made = cells();
+    for (kit::Button* tab : {screen->_priceInfoBtn.data(), screen->_buildingProgressBtn.data(),
+                             screen->_surroundingBtn.data(), screen->_statusBtn.data()}) {
+        ASSERT_TRUE(kt::tap(tab));
+        table->layoutIfNeeded();
+    }
+    kt::settle();
+    EXPECT_TRUE(leftValue) << "a row's labels outlive a new display";
+    EXPECT_LE(cells(), made + 1) << "at most the chart row's cell is new";
+    closeComparison(screen);
+    ASSERT_TRUE(compareChart) << "the comparison's chart page is kept";
+    EXPECT_TRUE(compareChart->isHidden());
+
+    // Opened again: the kept pages serve both screens, and no web view is made.
+    const int pagesBefore = ChartHost::pagesMade();
+    const auto webViews = window->findChildren<kit::WebView*>().size();
+    screen = openChart();
+    EXPECT_EQ(screen->chartView(), compareChart.data());
+    EXPECT_EQ(window->findChildren<kit::WebView*>().size(), webViews);
+    EXPECT_FALSE(compareChart->isHidden()) << "the chart row holds it";
+    kt::screenshot(window.get(), "compare_price_chart_kept");
+    closeComparison(screen);
+    EXPECT_EQ(openPage().data(), pageChart.data()) << "the project page takes its own kept page";
+    EXPECT_EQ(ChartHost::pagesMade(), pagesBefore);
 }

@@ -19,6 +19,8 @@ namespace kt = kit::testing;
 
 TEST(ProjectPageSections, RowsAndHeightsFollowTheFlagsAndTheKind)
 {
+    using S = HouseDetailSection;
+    using M = HouseDetailSectionModel;
     HouseDetailSectionModel rich;
     rich.htype = 1;
     rich.isNewFavorable = rich.isContainRowNumber = rich.isContainHouseType = rich.issandmap = true;
@@ -27,41 +29,42 @@ TEST(ProjectPageSections, RowsAndHeightsFollowTheFlagsAndTheKind)
     rich.isContatinChart = rich.isContainDynamic = rich.isContainOtherHouse = rich.isContainLineUser = true;
     const int richRows[] = {1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 0};
     const double richHeaders[] = {200, 42, 42, 42, 42, 42, 42, 42, 42, 42, 42, 0.001};
-    for (int s = 0; s < HouseDetailSectionModel::kSections; ++s) {
-        EXPECT_EQ(rich.rows(s), richRows[s]) << s;
-        EXPECT_DOUBLE_EQ(rich.headerHeight(s), richHeaders[s]) << s;
-        EXPECT_DOUBLE_EQ(rich.footerHeight(s), s == 11 ? 44 : 0.001) << s;
+    for (S s : M::kAll) {
+        const auto at = static_cast<size_t>(M::index(s));
+        EXPECT_EQ(rich.rows(s), richRows[at]) << at;
+        EXPECT_DOUBLE_EQ(rich.headerHeight(s), richHeaders[at]) << at;
+        EXPECT_DOUBLE_EQ(rich.footerHeight(s), s == S::Consultants ? 44 : 0.001) << at;
     }
-    EXPECT_DOUBLE_EQ(rich.rowHeight(0, 0), 266);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(6, 0), 80);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(5, 0), 105);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(11, 0), 144);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Summary, 0), 266);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Comments, 0), 80);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Rating, 0), 105);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Consultants, 0), 144);
     rich.isShowExpandle = true;
-    EXPECT_EQ(rich.rows(0), 2);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(0, 0), 240);
-    EXPECT_DOUBLE_EQ(rich.rowHeight(0, 1), 359);
+    EXPECT_EQ(rich.rows(S::Summary), 2);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Summary, 0), 240);
+    EXPECT_DOUBLE_EQ(rich.rowHeight(S::Summary, 1), 359);
 
     // The same flags on a shop: no site plan, ratings or comments, whatever the reply says.
     HouseDetailSectionModel shop = rich;
     shop.htype = 2;
-    EXPECT_EQ(shop.rows(4), 0);
-    EXPECT_EQ(shop.rows(5), 0);
-    EXPECT_EQ(shop.rows(6), 0);
-    EXPECT_DOUBLE_EQ(shop.headerHeight(4), 0.0001);
-    EXPECT_DOUBLE_EQ(shop.headerHeight(5), 0.001);
-    EXPECT_FALSE(shop.hasHeaderView(4));
+    EXPECT_EQ(shop.rows(S::SitePlan), 0);
+    EXPECT_EQ(shop.rows(S::Rating), 0);
+    EXPECT_EQ(shop.rows(S::Comments), 0);
+    EXPECT_DOUBLE_EQ(shop.headerHeight(S::SitePlan), 0.0001);
+    EXPECT_DOUBLE_EQ(shop.headerHeight(S::Rating), 0.001);
+    EXPECT_FALSE(shop.hasHeaderView(S::SitePlan));
 
     // A sparse residential project: the empty-text rows of ratings and comments, 44 high; the
     // rating header too small to show its button.
     HouseDetailSectionModel sparse;
     sparse.htype = 1;
-    const int sparseRows[] = {1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
-    for (int s = 0; s < HouseDetailSectionModel::kSections; ++s)
-        EXPECT_EQ(sparse.rows(s), sparseRows[s]) << s;
-    EXPECT_DOUBLE_EQ(sparse.rowHeight(5, 0), 44);
-    EXPECT_DOUBLE_EQ(sparse.rowHeight(6, 0), 44);
-    EXPECT_DOUBLE_EQ(sparse.headerHeight(5), 0.001);
-    EXPECT_DOUBLE_EQ(sparse.headerHeight(6), 42);
+    EXPECT_EQ(sparse.shown(), (std::vector<S>{S::Summary, S::Rating, S::Comments, S::Map}));
+    EXPECT_DOUBLE_EQ(sparse.rowHeight(S::Rating, 0), 44);
+    EXPECT_DOUBLE_EQ(sparse.rowHeight(S::Comments, 0), 44);
+    EXPECT_DOUBLE_EQ(sparse.headerHeight(S::Rating), 0.001);
+    EXPECT_DOUBLE_EQ(sparse.headerHeight(S::Comments), 42);
+    // A table index past the last section reads as the last.
+    EXPECT_EQ(M::at(M::kSections + 3), S::Consultants);
 }
 
 TEST(ProjectPageCountdown, SplitsDaysHoursMinutesAndSeconds)
