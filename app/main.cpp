@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // First of all the quit path: a SIGTERM or SIGINT from here on (or held back by the `quvan`
+    // launcher until now) quits the normal way, saving the settings, once the loop runs.
+    kit::Application::armQuitSignals();
     // Qt's own messages keep the console's level too ($QUVAN_LOG).
     kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();

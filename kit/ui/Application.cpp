@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace kit {
@@ -48,18 +49,39 @@ void setQuitHandler(void (*handler)(int))
     sigaction(SIGINT, &action, nullptr);
 }
 
-// Makes SIGTERM and SIGINT quit the event loop the normal way (a second one while quitting ends
-// the process at once).
-void quitOnSignals()
+// Creates the self-pipe and points SIGTERM and SIGINT at it; then lets through the signals a
+// launcher held back (one that came meanwhile is delivered now and waits in the pipe).
+void armSignalPipe()
 {
-    auto* app = QCoreApplication::instance();
-    if (!app || signalPipe[0] >= 0)
+    if (signalPipe[0] >= 0)
         return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
         logWarning(QStringLiteral("Application: cannot watch for SIGTERM and SIGINT: %1")
                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
+    setQuitHandler(onQuitSignal);
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &quit, nullptr);
+}
+
+// Makes SIGTERM and SIGINT quit the event loop the normal way (a second one while quitting ends
+// the process at once). A signal that came before the loop waits in the pipe and quits it as soon
+// as it runs.
+void quitOnSignals()
+{
+    static bool watching = false;
+    auto* app = QCoreApplication::instance();
+    if (!app || watching)
+        return;
+    armSignalPipe();
+    if (signalPipe[0] < 0)
+        return;
+    watching = true;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         unsigned char byte = 0;
@@ -71,7 +93,6 @@ void quitOnSignals()
                     .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
         QCoreApplication::quit();
     });
-    setQuitHandler(onQuitSignal);
 }
 
 }  // namespace
@@ -80,6 +101,11 @@ Application& Application::shared()
 {
     static Application app;
     return app;
+}
+
+void Application::armQuitSignals()
+{
+    armSignalPipe();
 }
 
 void Application::prepareEnvironment()
@@ -113,10 +139,12 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
 
 int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions)
 {
-    launch(delegate, launchOptions);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return 1;
+    // Before the launch: a signal during it quits as soon as the loop runs.
+    quitOnSignals();
+    launch(delegate, launchOptions);
     QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationSuspended || s == Qt::ApplicationHidden) {
             resignActive();
@@ -127,7 +155,6 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
         }
     });
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { terminate(); });
-    quitOnSignals();
     const int code = app->exec();
     // Requests still open are aborted while the screens their callbacks hold can go the normal way.
     HttpTransport::shutDownShared();

@@ -51,6 +51,11 @@ public:
     static constexpr int kInvalidBackgroundTask = 0;
 
     static Application& shared();
+    // Arms the quit path before anything else runs (the first thing `main` does, before Qt
+    // starts): from here on SIGTERM and SIGINT are written to a self-pipe that `run` watches, so
+    // a signal at any moment of start-up quits the normal way once the loop runs. Also lets
+    // through the signals the `quvan` launcher held back while the libraries loaded.
+    static void armQuitSignals();
     // Sets the process up for the phone window before Qt starts: 2x drawing, the offscreen or
     // VNC platform when there is no display, the app's name and font.
     static void prepareEnvironment();
