@@ -5,7 +5,7 @@
 #include "Font.h"
 #include "Window.h"
 #include "kit/foundation/Clock.h"
-#include "kit/foundation/Log.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpTransport.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -21,10 +22,14 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kit {
 
 namespace {
+
+// How long what waits for the launch's first frame waits at most.
+constexpr int kFirstFrameWaitMs = 1000;
 
 // The self-pipe: a signal handler may do next to nothing, so it writes the signal's number into
 // the pipe and the main loop, woken by the read end, does the quitting.
@@ -132,6 +137,15 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
         app->setFont(Font::system(14));
     delegate_ = delegate;
     state_ = State::Inactive;
+    awaitingFirstFrame_ = true;
+    // Should no window draw (none on screen), what waits for the first frame starts anyway.
+    if (auto* app = QCoreApplication::instance()) {
+        const int launch = ++launches_;
+        QTimer::singleShot(kFirstFrameWaitMs, app, [this, launch] {
+            if (launch == launches_)
+                firstFrameShown();
+        });
+    }
     if (delegate_)
         delegate_->applicationDidFinishLaunchingWithOptions(*this, launchOptions);
     becomeActive();
@@ -160,6 +174,26 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
     HttpTransport::shutDownShared();
     UserDefaults::synchronizeStandard();
     return code;
+}
+
+void Application::afterFirstFrame(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (awaitingFirstFrame_)
+        afterFirstFrame_.push_back(std::move(work));
+    else
+        dispatch::main(std::move(work));
+}
+
+void Application::firstFrameShown()
+{
+    if (!awaitingFirstFrame_)
+        return;
+    awaitingFirstFrame_ = false;
+    // Posted: the frame being drawn reaches the screen first.
+    for (auto& work : std::exchange(afterFirstFrame_, {}))
+        dispatch::main(std::move(work));
 }
 
 void Application::resignActive()

@@ -70,6 +70,14 @@ public:
     // Lets go of the delegate (and what it owns: the window, the screens) while Qt still runs.
     void releaseDelegate() { delegate_.reset(); }
 
+    // Runs `work` on the main loop once the launch's first frame is on screen (a window has drawn
+    // its root), so that the first frame waits only for what it shows. With no launch waiting
+    // for its first frame, `work` runs on the loop's next turn. A window that is not on screen
+    // (minimised, say) draws nothing: then the work starts a second after the launch.
+    void afterFirstFrame(std::function<void()> work);
+    // A window has drawn its root for the first time (kit::Window says so).
+    void firstFrameShown();
+
     State applicationState() const { return state_; }
     void resignActive();
     void enterBackground();
@@ -105,6 +113,9 @@ private:
     std::vector<LocalNotification> presented_;
     int nextTask_ = 1;
     std::vector<int> tasks_;
+    bool awaitingFirstFrame_ = false;
+    int launches_ = 0;
+    std::vector<std::function<void()>> afterFirstFrame_;
 };
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "Application.h"
+
 #include "Font.h"
 #include "WebView.h"
 #include "kit/foundation/Dates.h"
@@ -163,6 +165,8 @@ void Window::paintEvent(QPaintEvent* event)
     if (painted_ || !root_)
         return;
     painted_ = true;
+    // What the launch left for after its first frame starts once this frame is on screen.
+    Application::shared().firstFrameShown();
     // For start-up measurements and tests: say when the first frame with the root is on screen,
     // and leave then if asked to.
     const bool leave = qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME");
