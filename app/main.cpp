@@ -3,6 +3,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpWarmUp.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
 
@@ -10,6 +11,11 @@
 
 int main(int argc, char** argv)
 {
+    // First of all the quit path: a SIGTERM or SIGINT from here on (or held back by the `quvan`
+    // launcher until now) quits the normal way, saving the settings, once the loop runs.
+    kit::Application::armQuitSignals();
+    // The HTTP library's set-up, beside the start-up rather than before its first request.
+    kit::warmUpHttp();
     // Qt's own messages keep the console's level too ($QUVAN_LOG).
     kit::installQtMessageHandler();
     kit::Application::prepareEnvironment();

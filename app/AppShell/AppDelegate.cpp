@@ -66,31 +66,31 @@ AppDelegate* AppDelegate::shareAppDelegate()
     return current();
 }
 
-bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, const kit::Value& options)
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& application, const kit::Value& options)
 {
     current() = this;
 
-    // 1. Push: badge, sound and alert.
-    kit::Push::registerForRemoteNotificationTypes(1 | 2 | 4);
-    kit::Push::setupWithOption(options, ApiServerRoot());
-    // Every map draws the server's tiles.
-    kit::MapView::setDefaultTileUrlTemplate(ApiServerRoot() + QStringLiteral("map/tile/{z}/{x}/{y}.png"));
+    // The first frame waits only for what it shows: the window with the three tabs (and what
+    // costs next to nothing). The outside services start once it is on screen.
+    std::weak_ptr<AppDelegate> weak = shared_from_this();
+    application.afterFirstFrame([weak, options] {
+        if (auto self = weak.lock())
+            self->startServices(options);
+    });
 
-    // 2. Crash reports.
+    // Crash reports from the start.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);
     kit::CrashReporter::enableLog(true);
 
-    // 3. Navigation bar titles in dark grey.
+    // Navigation bar titles in dark grey.
     const QColor titleGrey = AppStyle::Colour::title;
     kit::NavigationBar::appearance().titleColor = titleGrey;
 
-    // 4. Chat: a stored user name makes us the chat engine's message delegate. A later sign-in
-    // or sign-out (FROM 5, posted before the account is stored) moves the chat along with it.
-    if (!UserDefaults::readText(UserDefaultKey::username).isEmpty())
-        QVXMPPManager::sharedInstance().setChatDelegate(shared_from_this());
+    // A later sign-in or sign-out (FROM 5, posted before the account is stored) moves the chat
+    // along with it.
     kit::NotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<void>(shared_from_this()), QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION,
-        [weak = std::weak_ptr<AppDelegate>(shared_from_this())](const kit::Notification& note) {
+        [weak](const kit::Notification& note) {
             if (note.userInfo[QVNotification::FROM].intValue() != QVNotification::FromSignInOrOut)
                 return;
             kit::dispatch::main([weak] {
@@ -99,47 +99,58 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application&, co
             });
         });
 
-    // 5. Sharing.
+    // Sharing and the map's tiles (settings in memory).
     initializePlat();
+    kit::MapView::setDefaultTileUrlTemplate(ApiServerRoot() + QStringLiteral("map/tile/{z}/{x}/{y}.png"));
 
-    // 6. Map.
-    kit::MapManager::shared().start(AppConfig::kMapKey, [this](int code) { onGetNetworkState(code); });
-
-    // 7. Location: updates start before the delegate is set; the first fix waits for it. A machine
-    // without a position source is taken to be in the middle of the operator's home city.
-    if (!kit::LocationManager::defaultLocation())
-        kit::LocationManager::setDefaultLocation(homeCityCentre());
-    locationManager_ = kit::LocationManager::make();
-    locationManager_->startUpdatingLocation();
-    locationManager_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(shared_from_this()));
-
-    // 8.
     kit::log(QStringLiteral("launch options: %1").arg(options.description()));
 
-    // 9. Analytics.
+    // Analytics, before the first page view.
     kit::Analytics::startWithAppkey(AppConfig::kAnalyticsAppKey, 1, QStringLiteral("offline"));
     kit::Analytics::updateOnlineConfig();
     kit::Analytics::setLogEnabled(true);
 
-    // 10. Window.
+    // The window.
     window_ = std::make_unique<kit::Window>();
     window_->makeKeyAndVisible();
     window_->setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize() + QSizeF(0.000001, 0.000001)));
     window_->setBackgroundColor(AppStyle::Colour::white);
 
-    // 11. Tabs.
+    // The tabs.
     auto homeNav = std::make_shared<QVNavigationController>(std::make_shared<HomeViewController>());
     homeNav->navigationBar()->setTitleTextAttributes(kit::Font::boldSystem(15), titleGrey);
     auto keeperNav = std::make_shared<QVNavigationController>(std::make_shared<BuyHouseKeeperVC>());
     keeperNav->setNavigationBarHidden(true);
     auto myNav = std::make_shared<QVNavigationController>(std::make_shared<MyViewController>());
 
-    // 12. Root.
+    // The root.
     qvRootViewCtrl_ = std::make_shared<QVRootViewController>();
     qvRootViewCtrl_->setViewControllers({homeNav, keeperNav, myNav});
     qvRootViewCtrl_->setSelectedIndex(0);
     window_->setRootViewController(qvRootViewCtrl_);
     return true;
+}
+
+void AppDelegate::startServices(const kit::Value& options)
+{
+    // Push: badge, sound and alert.
+    kit::Push::registerForRemoteNotificationTypes(1 | 2 | 4);
+    kit::Push::setupWithOption(options, ApiServerRoot());
+
+    // Chat: a stored user name makes us the chat engine's message delegate.
+    if (!UserDefaults::readText(UserDefaultKey::username).isEmpty())
+        QVXMPPManager::sharedInstance().setChatDelegate(shared_from_this());
+
+    // Map.
+    kit::MapManager::shared().start(AppConfig::kMapKey, [this](int code) { onGetNetworkState(code); });
+
+    // Location: updates start before the delegate is set; the first fix waits for it. A machine
+    // without a position source is taken to be in the middle of the operator's home city.
+    if (!kit::LocationManager::defaultLocation())
+        kit::LocationManager::setDefaultLocation(homeCityCentre());
+    locationManager_ = kit::LocationManager::make();
+    locationManager_->startUpdatingLocation();
+    locationManager_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(shared_from_this()));
 }
 
 bool AppDelegate::applicationHandleOpenURL(kit::Application&, const QUrl& url)

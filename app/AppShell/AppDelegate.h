@@ -34,7 +34,10 @@ public:
     // The running application's delegate (nothing before launch).
     static AppDelegate* shareAppDelegate();
 
+    // Builds the window with the three tabs; the services start after the first frame.
     bool applicationDidFinishLaunchingWithOptions(kit::Application& application, const kit::Value& options) override;
+    // Push, the chat delegate, the map and location: what the first frame does not show.
+    void startServices(const kit::Value& options);
     bool applicationHandleOpenURL(kit::Application& application, const QUrl& url) override;
     bool applicationOpenURL(kit::Application& application, const QUrl& url, const QString& sourceApplication,
                             const kit::Value& annotation) override;

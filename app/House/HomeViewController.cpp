@@ -30,6 +30,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
@@ -122,9 +123,13 @@ void HomeViewController::viewDidLoad()
     requestDataWithGCD();
     kit::NotificationCenter::defaultCenter().addObserver(
         this, kRefreshRegionName, [this](const kit::Notification&) { initCustomNavgationBar(); });
+    // The chat connects once the app's first frame is on screen (and the delegate has taken the
+    // engine's messages).
     if (!UserDefaults::readText(UserDefaultKey::username).isEmpty()) {
-        if (AppDelegate* app = AppDelegate::shareAppDelegate())
-            app->IMxmppConnect();
+        kit::Application::shared().afterFirstFrame([] {
+            if (AppDelegate* app = AppDelegate::shareAppDelegate())
+                app->IMxmppConnect();
+        });
     }
     if (mainScrollView)
         mainScrollView->setBackgroundColor(AppStyle::Colour::page);

@@ -1,4 +1,5 @@
 #include "HttpTransport.h"
+#include "HttpWarmUp.h"
 
 #include "kit/foundation/Dispatch.h"
 
@@ -14,6 +15,8 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -533,6 +536,27 @@ HttpTransport& HttpTransport::shared()
         qAddPostRoutine(shutDownShared);
     }
     return *instance;
+}
+
+void warmUpHttp()
+{
+    // Joined when the process ends, should it end before the set-up has.
+    struct WarmUp {
+        std::thread thread;
+        ~WarmUp()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        if (!info || (info->features & CURL_VERSION_THREADSAFE) == 0)
+            return;
+        static WarmUp warm;
+        warm.thread = std::thread([] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    });
 }
 
 void HttpTransport::shutDownShared()

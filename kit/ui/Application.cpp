@@ -5,7 +5,7 @@
 #include "Font.h"
 #include "Window.h"
 #include "kit/foundation/Clock.h"
-#include "kit/foundation/Log.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpTransport.h"
@@ -14,16 +14,22 @@
 #include <QApplication>
 #include <QFont>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kit {
 
 namespace {
+
+// How long what waits for the launch's first frame waits at most.
+constexpr int kFirstFrameWaitMs = 1000;
 
 // The self-pipe: a signal handler may do next to nothing, so it writes the signal's number into
 // the pipe and the main loop, woken by the read end, does the quitting.
@@ -48,18 +54,39 @@ void setQuitHandler(void (*handler)(int))
     sigaction(SIGINT, &action, nullptr);
 }
 
-// Makes SIGTERM and SIGINT quit the event loop the normal way (a second one while quitting ends
-// the process at once).
-void quitOnSignals()
+// Creates the self-pipe and points SIGTERM and SIGINT at it; then lets through the signals a
+// launcher held back (one that came meanwhile is delivered now and waits in the pipe).
+void armSignalPipe()
 {
-    auto* app = QCoreApplication::instance();
-    if (!app || signalPipe[0] >= 0)
+    if (signalPipe[0] >= 0)
         return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
         logWarning(QStringLiteral("Application: cannot watch for SIGTERM and SIGINT: %1")
                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
+    setQuitHandler(onQuitSignal);
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &quit, nullptr);
+}
+
+// Makes SIGTERM and SIGINT quit the event loop the normal way (a second one while quitting ends
+// the process at once). A signal that came before the loop waits in the pipe and quits it as soon
+// as it runs.
+void quitOnSignals()
+{
+    static bool watching = false;
+    auto* app = QCoreApplication::instance();
+    if (!app || watching)
+        return;
+    armSignalPipe();
+    if (signalPipe[0] < 0)
+        return;
+    watching = true;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         unsigned char byte = 0;
@@ -71,7 +98,6 @@ void quitOnSignals()
                     .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
         QCoreApplication::quit();
     });
-    setQuitHandler(onQuitSignal);
 }
 
 }  // namespace
@@ -80,6 +106,11 @@ Application& Application::shared()
 {
     static Application app;
     return app;
+}
+
+void Application::armQuitSignals()
+{
+    armSignalPipe();
 }
 
 void Application::prepareEnvironment()
@@ -106,6 +137,15 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
         app->setFont(Font::system(14));
     delegate_ = delegate;
     state_ = State::Inactive;
+    awaitingFirstFrame_ = true;
+    // Should no window draw (none on screen), what waits for the first frame starts anyway.
+    if (auto* app = QCoreApplication::instance()) {
+        const int launch = ++launches_;
+        QTimer::singleShot(kFirstFrameWaitMs, app, [this, launch] {
+            if (launch == launches_)
+                firstFrameShown();
+        });
+    }
     if (delegate_)
         delegate_->applicationDidFinishLaunchingWithOptions(*this, launchOptions);
     becomeActive();
@@ -113,10 +153,12 @@ void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, c
 
 int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions)
 {
-    launch(delegate, launchOptions);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return 1;
+    // Before the launch: a signal during it quits as soon as the loop runs.
+    quitOnSignals();
+    launch(delegate, launchOptions);
     QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationSuspended || s == Qt::ApplicationHidden) {
             resignActive();
@@ -127,12 +169,31 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
         }
     });
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { terminate(); });
-    quitOnSignals();
     const int code = app->exec();
     // Requests still open are aborted while the screens their callbacks hold can go the normal way.
     HttpTransport::shutDownShared();
     UserDefaults::synchronizeStandard();
     return code;
+}
+
+void Application::afterFirstFrame(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (awaitingFirstFrame_)
+        afterFirstFrame_.push_back(std::move(work));
+    else
+        dispatch::main(std::move(work));
+}
+
+void Application::firstFrameShown()
+{
+    if (!awaitingFirstFrame_)
+        return;
+    awaitingFirstFrame_ = false;
+    // Posted: the frame being drawn reaches the screen first.
+    for (auto& work : std::exchange(afterFirstFrame_, {}))
+        dispatch::main(std::move(work));
 }
 
 void Application::resignActive()

@@ -51,6 +51,11 @@ public:
     static constexpr int kInvalidBackgroundTask = 0;
 
     static Application& shared();
+    // Arms the quit path before anything else runs (the first thing `main` does, before Qt
+    // starts): from here on SIGTERM and SIGINT are written to a self-pipe that `run` watches, so
+    // a signal at any moment of start-up quits the normal way once the loop runs. Also lets
+    // through the signals the `quvan` launcher held back while the libraries loaded.
+    static void armQuitSignals();
     // Sets the process up for the phone window before Qt starts: 2x drawing, the offscreen or
     // VNC platform when there is no display, the app's name and font.
     static void prepareEnvironment();
@@ -64,6 +69,14 @@ public:
     int run(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions = Value());
     // Lets go of the delegate (and what it owns: the window, the screens) while Qt still runs.
     void releaseDelegate() { delegate_.reset(); }
+
+    // Runs `work` on the main loop once the launch's first frame is on screen (a window has drawn
+    // its root), so that the first frame waits only for what it shows. With no launch waiting
+    // for its first frame, `work` runs on the loop's next turn. A window that is not on screen
+    // (minimised, say) draws nothing: then the work starts a second after the launch.
+    void afterFirstFrame(std::function<void()> work);
+    // A window has drawn its root for the first time (kit::Window says so).
+    void firstFrameShown();
 
     State applicationState() const { return state_; }
     void resignActive();
@@ -100,6 +113,9 @@ private:
     std::vector<LocalNotification> presented_;
     int nextTask_ = 1;
     std::vector<int> tasks_;
+    bool awaitingFirstFrame_ = false;
+    int launches_ = 0;
+    std::vector<std::function<void()>> afterFirstFrame_;
 };
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "Application.h"
+
 #include "Font.h"
 #include "WebView.h"
 #include "kit/foundation/Dates.h"
@@ -160,15 +162,20 @@ void Window::showPresented(View* view)
 void Window::paintEvent(QPaintEvent* event)
 {
     View::paintEvent(event);
-    if (painted_)
+    if (painted_ || !root_)
         return;
     painted_ = true;
-    // For start-up measurements: leave once the first frame with the root is on screen.
-    if (root_ && qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME")) {
+    // What the launch left for after its first frame starts once this frame is on screen.
+    Application::shared().firstFrameShown();
+    // For start-up measurements and tests: say when the first frame with the root is on screen,
+    // and leave then if asked to.
+    const bool leave = qEnvironmentVariableIsSet("QUVAN_EXIT_AFTER_FIRST_FRAME");
+    if (leave || qEnvironmentVariableIsSet("QUVAN_PRINT_FIRST_FRAME")) {
         std::fprintf(stdout, "first-frame\n");
         std::fflush(stdout);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
+    if (leave)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void Window::closeEvent(QCloseEvent* event)

@@ -32,6 +32,8 @@ protected:
         logSink = kit::addLogSink([this](const QString& line) { logLines.push_back(line); });
         app = std::make_shared<AppDelegate>();
         kit::Application::shared().launch(app);
+        // Location starts once the launch's first frame is on screen.
+        ASSERT_TRUE(kt::pumpUntil([&] { return app->locationManager() != nullptr; }));
     }
     void TearDown() override
     {

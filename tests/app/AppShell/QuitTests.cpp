@@ -2,11 +2,16 @@
 // even while its start-up requests and pictures are still loading.
 #include "kit/testing/ServerFixture.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
 
 using kit::testing::SampleServer;
 
@@ -38,5 +43,72 @@ TEST(Quit, TheAppQuitsCleanlyWhileItsStartUpRequestsAreStillLoading)
     EXPECT_TRUE(QString::fromLocal8Bit(app.readAllStandardOutput()).contains(QLatin1String("first-frame")));
     // The home tab's news was asked for and never answered before the app went.
     EXPECT_TRUE(server.lastRequest(QStringLiteral("index/new")).isDictionary());
+    server.reset();
+}
+
+namespace {
+
+// Whether the process has taken SIGTERM into its own hands (blocked or caught); nothing once it
+// has ended. Before that no program can do anything about it: a signal sent while exec is still
+// under way ends any process.
+std::optional<bool> takesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    quint64 taken = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("State:") && line.contains("zombie"))
+            return std::nullopt;
+        if (line.startsWith("SigBlk:") || line.startsWith("SigCgt:"))
+            taken |= line.mid(7).trimmed().toULongLong(nullptr, 16);
+    }
+    return (taken & (quint64(1) << (SIGTERM - 1))) != 0;
+}
+
+}  // namespace
+
+// A SIGTERM at any moment of start-up quits the normal way (status 0, settings saved whole): sent
+// as soon as the process has taken the signal (while its libraries load: the launcher holds it
+// back) and again just after its first frame (while what the first frame did not wait for starts).
+TEST(Quit, ASigtermDuringStartUpQuitsTheNormalWay)
+{
+    SampleServer& server = SampleServer::shared();
+    server.reset();
+    for (const bool afterFirstFrame : {false, true}) {
+        SCOPED_TRACE(afterFirstFrame ? "after the first frame" : "as the process starts");
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_SCALE_FACTOR", "2");
+        env.insert("QUVAN_API_ROOT", server.root());
+        env.insert("QUVAN_HOME", home.path());
+        env.insert("QUVAN_LOCATION", "none");
+        env.insert("QUVAN_PRINT_FIRST_FRAME", "1");
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(QUVAN_APP_BINARY), {});
+        ASSERT_TRUE(app.waitForStarted(60000));
+        std::optional<bool> taken;
+        while ((taken = takesSigterm(app.processId())) == false) {}
+        ASSERT_TRUE(taken) << "the app ended before it took SIGTERM";
+        if (afterFirstFrame) {
+            QByteArray out;
+            while (!out.contains("first-frame") && app.waitForReadyRead(180000))
+                out += app.readAllStandardOutput();
+            ASSERT_TRUE(out.contains("first-frame"));
+        }
+        ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+        ASSERT_TRUE(app.waitForFinished(180000));
+        const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
+        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+            EXPECT_FALSE(errors.contains(QLatin1String(report))) << errors.toStdString();
+        QFile settings(home.filePath(QStringLiteral("Library/Preferences/quvan.defaults.json")));
+        if (settings.open(QIODevice::ReadOnly)) {
+            EXPECT_TRUE(QJsonDocument::fromJson(settings.readAll()).isObject());
+        }
+    }
     server.reset();
 }
