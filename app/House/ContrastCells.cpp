@@ -36,10 +36,10 @@ ContrastRowCell::ContrastRowCell(const QString& reuseIdentifier) : kit::TableVie
     setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     kit::View* content = contentView();
     firstLine = new kit::View(QRectF(kFirstSeparatorX, 0, 1, 0));
-    firstLine->setBackgroundColor(AppStyle::Colour::popupLine());
+    firstLine->setBackgroundColor(AppStyle::Colour::paleLine());
     content->addSubview(firstLine);
     middleLine = new kit::View(QRectF((screenWidth() - 81) * 0.5 + 81, 0, 0.5, 0));
-    middleLine->setBackgroundColor(AppStyle::Colour::popupLine());
+    middleLine->setBackgroundColor(AppStyle::Colour::paleLine());
     content->addSubview(middleLine);
     titleLabel = new kit::Label(QRectF(0, 0, kTitleWidth, 0));
     titleLabel->setFont(kit::Font::system(15));

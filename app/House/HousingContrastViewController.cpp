@@ -82,7 +82,7 @@ void HousingContrastViewController::viewDidLoad()
     titleArray_ = ContrastRows::titles(contrastType_);
     for (kit::Label* separator : {label_vertical_first.data(), label_vertical_second.data()}) {
         if (separator)
-            separator->setBackgroundColor(AppStyle::Colour::popupLine());
+            separator->setBackgroundColor(AppStyle::Colour::paleLine());
     }
 
     kit::onTap(_addBuilding_1, this, &HousingContrastViewController::addBuilding);

@@ -131,34 +131,30 @@ void WebCityViewController::loadDataFromDB()
     };
     // Read on the city database's queue, after the writes asked for before (the home tab's site
     // list); the table fills when the lists arrive.
-    std::weak_ptr<WebCityViewController> weak = self();
     CityDatabase::queue().read(
         [] {
             WebsitemanagementDao dao;
             return Lists{dao.selectSitysWithSite(), dao.selectHotSitysWithSite(), WebsiteDao().selectWebsiteAll()};
         },
-        [weak](Lists lists) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            page->cityArr_ = std::move(lists.cities);
-            page->hotcityArr_ = std::move(lists.hot);
-            page->letterArr_.clear();
-            page->citysDict_.clear();
-            for (const Websitemanagement& city : page->cityArr_) {
-                if (!page->letterArr_.contains(city.citysort))
-                    page->letterArr_ << city.citysort;
-                page->citysDict_[city.citysort].push_back(city);
+        kit::guarded(this, [this](Lists lists) {
+            cityArr_ = std::move(lists.cities);
+            hotcityArr_ = std::move(lists.hot);
+            letterArr_.clear();
+            citysDict_.clear();
+            for (const Websitemanagement& city : cityArr_) {
+                if (!letterArr_.contains(city.citysort))
+                    letterArr_ << city.citysort;
+                citysDict_[city.citysort].push_back(city);
             }
-            std::sort(page->letterArr_.begin(), page->letterArr_.end());
+            std::sort(letterArr_.begin(), letterArr_.end());
             // The last row of an area id wins, as a lookup by area id finds it.
-            page->sites_.clear();
+            sites_.clear();
             for (const Website& site : lists.sites)
-                page->sites_.insert_or_assign(site.areaid, site);
-            page->citiesLoaded_ = true;
-            if (page->mainTable)
-                page->mainTable->reloadData();
-        });
+                sites_.insert_or_assign(site.areaid, site);
+            citiesLoaded_ = true;
+            if (mainTable)
+                mainTable->reloadData();
+        }));
 }
 
 QString WebCityViewController::locatedRowText() const

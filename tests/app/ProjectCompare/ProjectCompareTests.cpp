@@ -415,6 +415,8 @@ TEST_F(Compare, TicksCompareProjectsAndTheThirdDropsTheOldest)
     searchRow.remove("addtime");
     kit::NotificationCenter::defaultCenter().post(
         kit::Notification{QVNotification::UPDATE_DATASOURCE_NOTIFICATION, Value(), nullptr, searchRow});
+    // The chooser reads its list again; a tap is only sure to land once the table has reloaded.
+    HouseListSQ::queue().waitForWrites();
     kt::settle();
     EXPECT_EQ(ticked(), QStringList{hidAt(1).toString()});
     ASSERT_TRUE(tapRow(list->_mainTab, 1));
