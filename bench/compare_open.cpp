@@ -4,8 +4,8 @@
 // the bare reference: a QWebEngineView loading the same local chart page and drawing the same
 // series. Prints the median and 99th percentile of both and the ratio. One untimed round on each
 // side starts the web engine first.
-#include "House/ContrastRows.h"
-#include "House/HousingContrastViewController.h"
+#include "House/ProjectCompare/ContrastRows.h"
+#include "House/ProjectCompare/HousingContrastViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"

@@ -4,7 +4,7 @@
 // loading the same local chart page and drawing the same series, and the same two requests sent
 // through a bare QNetworkAccessManager. Prints the median and 99th percentile of both and the
 // ratio. One untimed round on each side starts the web engine first.
-#include "House/HouseDetailViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"

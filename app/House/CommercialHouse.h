@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProjectSummary.h"
-#include "QVPickerViewController.h"
+#include "House/ProjectSummary.h"
+#include "House/QVPickerViewController.h"
 #include "AppShell/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

@@ -1,6 +1,6 @@
-#include "CommercialHouse.h"
+#include "House/CommercialHouse.h"
 
-#include "FilterTabBar.h"
+#include "House/FilterTabBar.h"
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"

@@ -1,4 +1,4 @@
-#include "FilterTabBar.h"
+#include "House/FilterTabBar.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"

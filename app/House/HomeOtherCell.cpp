@@ -1,4 +1,4 @@
-#include "HomeOtherCell.h"
+#include "House/HomeOtherCell.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"

@@ -1,4 +1,4 @@
-#include "HomeViewController.h"
+#include "House/HomeViewController.h"
 
 #include "AppShell/AppDelegate.h"
 #include "AppShell/AppStyle.h"

@@ -1,4 +1,4 @@
-#include "HomeViewController.h"
+#include "House/HomeViewController.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Tap.h"

@@ -1,4 +1,4 @@
-#include "HouseCell.h"
+#include "House/HouseCell.h"
 
 #include "AppShell/AppStyle.h"
 #include "AppShell/HouseListSQ.h"

@@ -2,7 +2,7 @@
 
 #include "AppShell/PagedList.h"
 
-#include "ProjectSummary.h"
+#include "House/ProjectSummary.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"

@@ -1,4 +1,4 @@
-#include "HouseListViewController.h"
+#include "House/HouseListViewController.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"

@@ -1,4 +1,4 @@
-#include "HouseNewToListVC.h"
+#include "House/HouseNewToListVC.h"
 
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"

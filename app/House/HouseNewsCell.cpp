@@ -1,4 +1,4 @@
-#include "HouseNewsCell.h"
+#include "House/HouseNewsCell.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"

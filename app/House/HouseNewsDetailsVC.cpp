@@ -1,4 +1,4 @@
-#include "HouseNewsDetailsVC.h"
+#include "House/HouseNewsDetailsVC.h"
 
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"

@@ -1,4 +1,4 @@
-#include "HouseNewsViewController.h"
+#include "House/HouseNewsViewController.h"
 
 #include "AppShell/CellText.h"
 #include "AppShell/AppStyle.h"

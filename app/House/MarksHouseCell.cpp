@@ -1,4 +1,4 @@
-#include "MarksHouseCell.h"
+#include "House/MarksHouseCell.h"
 
 #include "kit/ui/Font.h"
 

@@ -1,4 +1,4 @@
-#include "ProjectSummary.h"
+#include "House/ProjectSummary.h"
 
 #include "AppShell/HouseListSQ.h"
 

@@ -1,4 +1,4 @@
-#include "QVPickerColumnTables.h"
+#include "House/QVPickerColumnTables.h"
 
 #include "AppShell/AppStyle.h"
 #include "AppShell/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "QVPickerViewController.h"
+#include "House/QVPickerViewController.h"
 
 #include "AppShell/WebsitemanagementDao.h"
 #include "kit/foundation/Dispatch.h"

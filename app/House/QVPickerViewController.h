@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QVPickerColumnTables.h"
+#include "House/QVPickerColumnTables.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"

@@ -1,4 +1,4 @@
-#include "QVPickerViewController.h"
+#include "House/QVPickerViewController.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/foundation/Guarded.h"

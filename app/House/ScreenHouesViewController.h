@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProjectSummary.h"
-#include "QVPickerViewController.h"
+#include "House/ProjectSummary.h"
+#include "House/QVPickerViewController.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/PagedListTable.h"
 #include "kit/foundation/Error.h"

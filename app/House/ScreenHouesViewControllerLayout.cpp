@@ -1,6 +1,6 @@
-#include "ScreenHouesViewController.h"
+#include "House/ScreenHouesViewController.h"
 
-#include "FilterTabBar.h"
+#include "House/FilterTabBar.h"
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"

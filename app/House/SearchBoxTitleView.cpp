@@ -1,4 +1,4 @@
-#include "SearchBoxTitleView.h"
+#include "House/SearchBoxTitleView.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProjectSummary.h"
+#include "House/ProjectSummary.h"
 #include "AppShell/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"

@@ -1,7 +1,7 @@
-#include "SearchVC.h"
+#include "House/SearchVC.h"
 
-#include "SearchBoxTitleView.h"
-#include "SearchResultsVC.h"
+#include "House/SearchBoxTitleView.h"
+#include "House/SearchResultsVC.h"
 #include "AppShell/CellText.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"

@@ -1,4 +1,4 @@
-#include "WebCityViewController.h"
+#include "House/WebCityViewController.h"
 
 #include "AppShell/CellText.h"
 #include "AppShell/ChosenCity.h"

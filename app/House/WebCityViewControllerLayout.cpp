@@ -1,4 +1,4 @@
-#include "WebCityViewController.h"
+#include "House/WebCityViewController.h"
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"

@@ -5,7 +5,7 @@
 // reach the list after it comes back from a pushed screen, and a failed load-more skips no page.
 #include "ProjectRowTestSupport.h"
 #include "House/CommercialHouse.h"
-#include "House/HouseDetailViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/QVPickerViewController.h"
 #include "House/SearchVC.h"
 #include "kit/foundation/NotificationCenter.h"

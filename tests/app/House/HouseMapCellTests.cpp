@@ -1,7 +1,7 @@
 // The map cell: where its map and pin go for a coordinate text, that a tap on the map is the
 // cell's, and that its first snapshot is kept (in memory and in Documents) whatever the map
 // shows later.
-#include "House/HouseMapCell.h"
+#include "House/ProjectPage/HouseMapCell.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Window.h"

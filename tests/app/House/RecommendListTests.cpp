@@ -2,7 +2,7 @@
 // both have answered, its two sections, its menu, and the pictures-only-on-Wi-Fi rule.
 #include "ProjectRowTestSupport.h"
 #include "House/HouseCell.h"
-#include "House/HouseDetailViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/HouseListViewController.h"
 #include "House/ScreenHouesViewController.h"
 #include "kit/net/Reachability.h"

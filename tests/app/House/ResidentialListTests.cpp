@@ -3,7 +3,7 @@
 // server leaves on screen.
 #include "ProjectRowTestSupport.h"
 #include "House/FilterTabBar.h"
-#include "House/HouseDetailViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/QVPickerViewController.h"
 #include "House/ScreenHouesViewController.h"
 #include "House/SearchVC.h"

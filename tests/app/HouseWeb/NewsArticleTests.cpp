@@ -6,7 +6,7 @@
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
 #include "AppShell/QVNavigationController.h"
-#include "House/DynamicInfoViewController.h"
+#include "House/ProjectPage/DynamicInfoViewController.h"
 #include "House/HomeViewController.h"
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsDetailsVC.h"

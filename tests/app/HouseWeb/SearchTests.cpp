@@ -1,9 +1,9 @@
 // Keyword search against the sample server: the hot terms, the stored history, the results
 // with their count heading and paging, and what each source flag does with a tapped result.
 #include "../House/ProjectRowTestSupport.h"
-#include "House/BuildingListViewController.h"
-#include "House/FloorChooseHouseVC.h"
-#include "House/HouseDetailViewController.h"
+#include "House/ProjectCompare/BuildingListViewController.h"
+#include "House/ProjectRooms/FloorChooseHouseVC.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/SearchResultsVC.h"
 #include "House/SearchVC.h"
 #include "kit/foundation/NotificationCenter.h"

@@ -4,9 +4,9 @@
 // the server's text, the 300-character cut never splits a character, and the bar rides on the
 // keyboard. And the comment row's texts.
 #include "CommentsTestSupport.h"
-#include "House/CommentaryCell.h"
-#include "House/FFReplayTextView.h"
-#include "House/MyCommentaryController.h"
+#include "House/ProjectComments/CommentaryCell.h"
+#include "House/ProjectComments/FFReplayTextView.h"
+#include "House/ProjectComments/MyCommentaryController.h"
 #include "AppShell/QuvanExtention.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/RefreshFooter.h"

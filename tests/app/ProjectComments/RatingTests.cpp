@@ -4,8 +4,8 @@
 // screen and its stars with the screen's own text. And the score cell's texts and colours.
 #include "CommentsTestSupport.h"
 #include "AppShell/AppStyle.h"
-#include "House/HouseScoreCell.h"
-#include "House/HouseStarRatingVC.h"
+#include "House/ProjectComments/HouseScoreCell.h"
+#include "House/ProjectComments/HouseStarRatingVC.h"
 #include "kit/ui/Alert.h"
 
 #include <gtest/gtest.h>

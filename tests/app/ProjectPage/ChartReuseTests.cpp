@@ -2,7 +2,7 @@
 // page, blank in between, and draws its own series into it; a project without a chart hands it
 // on untouched.
 #include "../House/ProjectRowTestSupport.h"
-#include "House/HouseDetailViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 // The project page's parts that need no server: the section sizes by flags and kind, the offer
 // countdown on the virtual clock, the chart data hand-over, the site-plan links, the offers line
 // and the share text.
-#include "House/HouseDetailViewController.h"
-#include "House/UIHouseDetailPreferentialCell.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"

@@ -1,7 +1,7 @@
 // Which of the project page's sections show for a reply, without widgets: the sample server's
 // projects of each kind (a rich residential project, a shop, an office, the seed's sparse
 // project) and replies whose fields are JSON null, absent or of another type.
-#include "House/HouseDetailSectionModel.h"
+#include "House/ProjectPage/HouseDetailSectionModel.h"
 #include "Network/ApiConfig.h"
 #include "kit/testing/ServerFixture.h"
 

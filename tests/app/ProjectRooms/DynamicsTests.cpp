@@ -3,9 +3,9 @@
 // failures.
 #include "RoomsTestSupport.h"
 
-#include "House/DynamicCell.h"
-#include "House/DynamicInfoViewController.h"
-#include "House/DynamicListViewController.h"
+#include "House/ProjectPage/DynamicCell.h"
+#include "House/ProjectPage/DynamicInfoViewController.h"
+#include "House/ProjectPage/DynamicListViewController.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <gtest/gtest.h>

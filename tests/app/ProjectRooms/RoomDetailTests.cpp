@@ -7,7 +7,7 @@
 #include "AppShell/PBPhotoBrowser.h"
 #include "Deal/ChooseRoompurchaseVC.h"
 #include "Deal/TheRulesViewController.h"
-#include "House/HousingDetailsVC.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/LoginViewController.h"

@@ -3,8 +3,8 @@
 // type without buildings and a building without units, and failures that leave it waiting.
 #include "RoomsTestSupport.h"
 
-#include "House/HouseRoomVC.h"
-#include "House/HousingDetailsVC.h"
+#include "House/ProjectRooms/HouseRoomVC.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
 #include "kit/ui/Label.h"
 
 #include <gtest/gtest.h>

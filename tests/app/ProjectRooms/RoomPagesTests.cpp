@@ -4,12 +4,12 @@
 
 #include "AppShell/CellText.h"
 #include "Deal/CreateOrderViewController.h"
-#include "House/HouseBasicInfoViewController.h"
-#include "House/HouseInfoCell.h"
-#include "House/ModePhotosCell.h"
-#include "House/RoomDetailViewController.h"
-#include "House/RoomInfoCell.h"
-#include "House/WebTestViewController.h"
+#include "House/ProjectPage/HouseBasicInfoViewController.h"
+#include "House/ProjectPage/HouseInfoCell.h"
+#include "House/ProjectPage/ModePhotosCell.h"
+#include "House/ProjectRooms/RoomDetailViewController.h"
+#include "House/ProjectRooms/RoomInfoCell.h"
+#include "House/ProjectPage/WebTestViewController.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "RoomsTestSupport.h"
 
 #include "Deal/HouseRoomsubscribeVC.h"
-#include "House/FloorChooseHouseVC.h"
-#include "House/HouseDetailViewController.h"
-#include "House/HouseRoomVC.h"
-#include "House/SandboxCell.h"
+#include "House/ProjectRooms/FloorChooseHouseVC.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectRooms/HouseRoomVC.h"
+#include "House/ProjectPage/SandboxCell.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // configure), the consultants strip and the two unit-type rows.
 #include "UnitTypeTestSupport.h"
 
-#include "House/ApartmentPicCell.h"
-#include "House/MarksHouseHtypeCell.h"
-#include "House/ModeCell.h"
-#include "House/RecommendCounselorsCell.h"
-#include "House/RecommendHousesCell.h"
-#include "House/UnitTypeStrip.h"
-#include "House/houseTypeCell.h"
+#include "House/ProjectUnitTypes/ApartmentPicCell.h"
+#include "House/ProjectUnitTypes/MarksHouseHtypeCell.h"
+#include "House/ProjectUnitTypes/ModeCell.h"
+#include "House/ProjectPage/RecommendCounselorsCell.h"
+#include "House/ProjectUnitTypes/RecommendHousesCell.h"
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "House/ProjectUnitTypes/houseTypeCell.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 

@@ -2,11 +2,11 @@
 // for a rich and a sparse unit type, the choose-now row, the cards, the bottom bar and failures.
 #include "UnitTypeTestSupport.h"
 
-#include "House/ApartmentPicCell.h"
-#include "House/HouseDetailViewController.h"
-#include "House/HouseModelDetailViewController.h"
-#include "House/HouseRoomVC.h"
-#include "House/RecommendHousesCell.h"
+#include "House/ProjectUnitTypes/ApartmentPicCell.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "House/ProjectRooms/HouseRoomVC.h"
+#include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "IMChat/ChatViewController.h"
 #include "Network/QVHttpClient.h"
 #include "AppShell/AppStyle.h"

@@ -1,0 +1,37 @@
+#include "House/ProjectComments/CommentaryCell.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+
+namespace {
+
+constexpr double kMargin = 10;
+constexpr double kTextX = kMargin + CommentaryCell::kHeadSize + 10;
+constexpr double kTimeWidth = 110;
+
+}  // namespace
+
+void buildCommentaryCell(CommentaryCell* cell)
+{
+    const double width = 320;
+    cell->setFrame(QRectF(0, 0, width, CommentaryCell::kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* contentView = cell->contentView();
+
+    cell->headimg = new kit::ImageView(QRectF(kMargin, kMargin, CommentaryCell::kHeadSize, CommentaryCell::kHeadSize));
+    cell->headimg->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    cell->headimg->setClipsToBounds(true);
+    cell->headimg->setCornerRadius(CommentaryCell::kHeadSize / 2);
+    contentView->addSubview(cell->headimg);
+
+    cell->username = AppStyle::label(contentView, QRectF(kTextX, kMargin, width - kTextX - kTimeWidth - kMargin, 20),
+                                     {kit::Font::system(14), AppStyle::Colour::detail});
+    cell->publishtime = AppStyle::label(contentView, QRectF(width - kMargin - kTimeWidth, kMargin, kTimeWidth, 20),
+                                        {kit::Font::system(12), AppStyle::Colour::muted});
+    cell->publishtime->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Two lines fit the row; a longer comment ends in "...".
+    cell->content = AppStyle::label(contentView, QRectF(kTextX, 32, width - kTextX - kMargin, 44),
+                                    {kit::Font::system(14), AppStyle::Colour::body});
+    cell->content->setNumberOfLines(2);
+    cell->content->setLineBreakMode(kit::Label::LineBreakMode::TruncateTail);
+}

@@ -1,0 +1,158 @@
+#include "House/ProjectComments/FFReplayTextView.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/StatusHUD.h"
+
+#include <QTextBoundaryFinder>
+
+const QString FFReplayTextView::kPlaceholder = QStringLiteral(" 发表评论");
+const QString FFReplayTextView::kTooLongText = QStringLiteral("评论内容最多输入300个字符");
+
+namespace {
+constexpr double kInset = 5;
+constexpr double kMargin = 10;
+}  // namespace
+
+FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
+{
+    const double width = frame.width();
+    const double height = frame.height();
+    setBackgroundColor(AppStyle::Colour::footer);
+
+    auto* button = new kit::Button(QRectF(width - kMargin - kSendWidth, kInset, kSendWidth, height - 2 * kInset));
+    button->setTitle(QStringLiteral("发送"));
+    button->titleLabel()->setFont(kit::Font::system(18));
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setTitleColor(AppStyle::Colour::muted, kit::Control::Highlighted);
+    button->setBackgroundColor(AppStyle::Colour::red);
+    button->setBorder(1, AppStyle::Colour::paleLine());
+    button->setCornerRadius(5);
+    kit::onTap(button, this, &FFReplayTextView::sendButton_);
+    addSubview(button);
+    sendButton = button;
+
+    auto* placeholder = new LIXCustomizeLabel(QRectF(kMargin, kInset, width - (kSendWidth + 30), height - 2 * kInset),
+                                              kPlaceholder, kit::Font::system(15));
+    placeholder->setTextColor(AppStyle::Colour::placeholderText);
+    placeholder->setBackgroundColor(AppStyle::Colour::white);
+    addSubview(placeholder);
+    placeLable = placeholder;
+
+    auto* text = new kit::TextView(QRectF(kMargin, kInset, width - (kSendWidth + 21), height - 2 * kInset));
+    text->setFont(kit::Font::system(14));
+    text->setBackgroundColor(AppStyle::Colour::clear);
+    text->setBorder(1, AppStyle::Colour::paleLine());
+    text->setCornerRadius(5);
+    text->setKeyboardType(kit::KeyboardType::Default);
+    text->setReturnKeyType(kit::ReturnKeyType::Send);
+    text->setDelegate(this);
+    addSubview(text);
+    textView = text;
+
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.addObserver(this, kit::Keyboard::WillShowNotification,
+                       [this](const kit::Notification& n) { keyboardWillShow(n); });
+    center.addObserver(this, kit::Keyboard::WillHideNotification,
+                       [this](const kit::Notification& n) { keyboardWillHide(n); });
+}
+
+FFReplayTextView::~FFReplayTextView()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    if (textView)
+        textView->setDelegate(nullptr);
+}
+
+int FFReplayTextView::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+QString FFReplayTextView::cutToCharacters(const QString& text, int maxCharacters)
+{
+    if (maxCharacters <= 0)
+        return QString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype position = 0;
+    while ((position = finder.toNextBoundary()) > 0) {
+        if (++count == maxCharacters)
+            return text.left(position);
+    }
+    return text;
+}
+
+void FFReplayTextView::clearText()
+{
+    if (textView)
+        textView->setText(QString());
+    showPlaceholderWhenEmpty();
+}
+
+void FFReplayTextView::showPlaceholderWhenEmpty()
+{
+    if (placeLable)
+        placeLable->setText(textView && textView->text().isEmpty() ? kPlaceholder : QString());
+}
+
+bool FFReplayTextView::shouldChangeTextInRange(kit::TextView& view, kit::TextRange, const QString& text)
+{
+    // The return key closes the keyboard; a comment is sent only with the button.
+    if (text == QStringLiteral("\n")) {
+        view.resignFirstResponder();
+        return false;
+    }
+    return true;
+}
+
+void FFReplayTextView::textViewDidChange(kit::TextView& view)
+{
+    const QString text = view.text();
+    if (characterCount(text) <= kMaxCharacters)
+        return;
+    view.resignFirstResponder();
+    kit::StatusHUD::showErrorWithStatus(kTooLongText);
+    view.setText(cutToCharacters(text, kMaxCharacters));
+    showPlaceholderWhenEmpty();
+}
+
+void FFReplayTextView::sendButton_(kit::Button* sender)
+{
+    if (textView)
+        textView->endEditing(true);
+    if (sendBlock_ && textView)
+        sendBlock_(sender, textView->text());
+}
+
+void FFReplayTextView::keyboardWillShow(const kit::Notification& notification)
+{
+    if (placeLable)
+        placeLable->setText(QString());
+    const kit::Value& info = notification.userInfo;
+    // Only the keyboard's height counts, the same in the window's coordinates and the screen's.
+    const QRectF keyboard = kit::Keyboard::rectFromValue(info[kit::Keyboard::FrameEndUserInfoKey]);
+    const double duration = info[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue();
+    const double raise = keyboard.height() - keyboardHeight_;
+    keyboardHeight_ = keyboard.height();
+    kit::animate(duration,
+                 kit::guarded(this, [this, raise]() { setOrigin(QPointF(frame().x(), frame().y() - raise)); }));
+}
+
+void FFReplayTextView::keyboardWillHide(const kit::Notification& notification)
+{
+    showPlaceholderWhenEmpty();
+    const double duration = notification.userInfo[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue();
+    const double lower = keyboardHeight_;
+    keyboardHeight_ = 0;
+    kit::animate(duration,
+                 kit::guarded(this, [this, lower]() { setOrigin(QPointF(frame().x(), frame().y() + lower)); }));
+}

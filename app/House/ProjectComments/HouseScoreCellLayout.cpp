@@ -1,0 +1,46 @@
+#include "House/ProjectComments/HouseScoreCell.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+
+namespace {
+
+constexpr double kWidth = 320;
+constexpr double kMargin = 10;
+constexpr double kAspectRowY = 48;
+constexpr double kAspectRowStep = 26;
+constexpr double kAspectCaptionWidth = 40;
+constexpr double kAspectValueWidth = 100;
+
+// An aspect's caption and its score label, in column `column` (0 or 1) of aspect row `row`.
+kit::Label* aspect(kit::View* parent, int row, int column, const QString& caption)
+{
+    const double x = kMargin + column * (kWidth / 2);
+    const double y = kAspectRowY + row * kAspectRowStep;
+    AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), {kit::Font::system(14), AppStyle::Colour::detail},
+                    caption);
+    return AppStyle::label(parent, QRectF(x + kAspectCaptionWidth, y, kAspectValueWidth, 20),
+                           {kit::Font::boldSystem(15), AppStyle::Colour::ink});
+}
+
+}  // namespace
+
+void buildHouseScoreCell(HouseScoreCell* cell)
+{
+    cell->setFrame(QRectF(0, 0, kWidth, HouseScoreCell::kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* content = cell->contentView();
+
+    AppStyle::label(content, QRectF(kMargin, 10, 70, 28), {kit::Font::system(15), AppStyle::Colour::body},
+                    QStringLiteral("综合评分"));
+    cell->total =
+        AppStyle::label(content, QRectF(kMargin + 72, 8, 60, 30), {kit::Font::boldSystem(22), AppStyle::Colour::ink});
+    cell->number = AppStyle::label(content, QRectF(150, 12, kWidth - 150 - kMargin, 24),
+                                   {kit::Font::system(12), AppStyle::Colour::muted});
+    cell->number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    cell->housetype = aspect(content, 0, 0, QStringLiteral("户型"));
+    cell->mating = aspect(content, 0, 1, QStringLiteral("配套"));
+    cell->traffic = aspect(content, 1, 0, QStringLiteral("交通"));
+    cell->environment = aspect(content, 1, 1, QStringLiteral("环境"));
+}

@@ -1,0 +1,131 @@
+#include "House/ProjectComments/HouseStarRatingVC.h"
+
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+
+#include <cmath>
+
+const QString HouseStarRatingVC::kNavigationTitle = QStringLiteral("我要打分");
+const QString HouseStarRatingVC::kNoScoreTitle = QStringLiteral("请先打分！");
+const QString HouseStarRatingVC::kSendingText = QStringLiteral("提交中...");
+const QString HouseStarRatingVC::kFailureText = QStringLiteral("打分失败");
+const QString HouseStarRatingVC::kSuccessText = QStringLiteral("打分成功！");
+
+namespace {
+using RatingClient = QVHttpClientWith<QVHttpClientProjectEndpoints>;
+}
+
+HouseStarRatingVC::HouseStarRatingVC() = default;
+
+HouseStarRatingVC::~HouseStarRatingVC()
+{
+    for (const auto& control : starRatings) {
+        if (control)
+            control->onRatingChanged = nullptr;
+    }
+}
+
+void HouseStarRatingVC::loadView()
+{
+    buildHouseStarRatingVC(this);
+}
+
+void HouseStarRatingVC::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    total_ = housetype_ = mating_ = traffic_ = environment_ = 0;
+    initCustomNavgationBar();
+
+    for (const auto& control : starRatings) {
+        if (!control)
+            continue;
+        control->onRatingChanged =
+            kit::guarded(this, [this](kit::StarRating& sender, double rating) { newRating(sender, rating); });
+    }
+    if (commitButton) {
+        kit::onTap(commitButton, this, &HouseStarRatingVC::commitSore);
+    }
+}
+
+void HouseStarRatingVC::initCustomNavgationBar()
+{
+    AppStyle::dressPushedScreen(this, kNavigationTitle);
+}
+
+void HouseStarRatingVC::leftBarBtnAction(kit::Button*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void HouseStarRatingVC::newRating(kit::StarRating& control, double rating)
+{
+    // Whole stars only; a negative or broken value counts as no star.
+    const int stars = std::isfinite(rating) && rating > 0 ? static_cast<int>(std::min(rating, 5.0)) : 0;
+    switch (control.tag()) {
+    case kTotalTag: total_ = stars; break;
+    case kHousetypeTag: housetype_ = stars; break;
+    case kMatingTag: mating_ = stars; break;
+    case kTrafficTag: traffic_ = stars; break;
+    case kEnvironmentTag: environment_ = stars; break;
+    default: break;
+    }
+}
+
+void HouseStarRatingVC::commitSore(kit::Button*)
+{
+    // One submission at a time, so the opener's block cannot run twice.
+    if (submitting_)
+        return;
+    if (total_ == 0 && housetype_ == 0 && mating_ == 0 && traffic_ == 0 && environment_ == 0) {
+        auto* alert = new kit::Alert(kNoScoreTitle, QString(), nullptr, QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    commitHttp();
+}
+
+void HouseStarRatingVC::commitHttp()
+{
+    if (!client_) {
+        auto client = RatingClient::make();
+        client->setDelegate(kit::sharedFrom(this));
+        client_ = client;
+    }
+    submitting_ = true;
+    kit::StatusHUD::showWithStatus(kSendingText);
+    std::static_pointer_cast<RatingClient>(client_)->postStarRatingWithHid(hid_, htype_, total_, housetype_, mating_,
+                                                                           traffic_, environment_);
+}
+
+void HouseStarRatingVC::getStarRatingWithStatus(bool status, const kit::Value& result)
+{
+    submitting_ = false;
+    kit::StatusHUD::dismiss();
+    // The session code of an answer is stored on the reply path, whatever its result.
+    if (!status) {
+        kit::StatusHUD::showErrorWithStatus(kFailureText);
+        return;
+    }
+    if (!result["result"].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kFailureText));
+        return;
+    }
+    kit::StatusHUD::showSuccessWithStatus(kSuccessText);
+    if (commitStarRatingSuccess_) {
+        // Taken out first: the block runs once even if it leads back here.
+        const auto block = std::move(commitStarRatingSuccess_);
+        commitStarRatingSuccess_ = nullptr;
+        block();
+    }
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

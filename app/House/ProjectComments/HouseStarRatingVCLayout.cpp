@@ -1,0 +1,69 @@
+#include "House/ProjectComments/HouseStarRatingVC.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kFirstRowY = AppStyle::Metric::navigationBarBottom + 20;
+constexpr double kRowStep = 50;
+constexpr double kCaptionX = 20;
+constexpr double kCaptionWidth = 80;
+constexpr double kStarsX = 110;
+constexpr double kStarSize = 30;
+constexpr double kStarGap = 6;
+constexpr double kButtonHeight = 44;
+
+struct Aspect {
+    int tag;
+    const char16_t* caption;
+};
+
+constexpr Aspect kAspects[] = {
+    {HouseStarRatingVC::kTotalTag, u"综合评分"},   {HouseStarRatingVC::kHousetypeTag, u"户型"},
+    {HouseStarRatingVC::kMatingTag, u"配套"},      {HouseStarRatingVC::kTrafficTag, u"交通"},
+    {HouseStarRatingVC::kEnvironmentTag, u"环境"},
+};
+
+}  // namespace
+
+void buildHouseStarRatingVC(HouseStarRatingVC* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::white);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    for (size_t n = 0; n < std::size(kAspects); ++n) {
+        const double y = kFirstRowY + static_cast<double>(n) * kRowStep;
+        auto* caption = new kit::Label(QRectF(kCaptionX, y, kCaptionWidth, kStarSize));
+        caption->setText(QString::fromUtf16(kAspects[n].caption));
+        caption->setFont(kit::Font::system(16));
+        caption->setTextColor(AppStyle::Colour::body);
+        root->addSubview(caption);
+
+        auto* stars = new kit::StarRating(QRectF(kStarsX, y, 5 * (kStarSize + kStarGap), kStarSize));
+        stars->setEmptyStarImage(kit::Image::named(QStringLiteral("xing_n.png")));
+        stars->setFullStarImage(kit::Image::named(QStringLiteral("xing_p.png")));
+        // Dragging back past the first star leaves the aspect unrated.
+        stars->minimumRating = 0;
+        stars->setTag(kAspects[n].tag);
+        root->addSubview(stars);
+        controller->starRatings[n] = stars;
+    }
+
+    const double buttonY = kFirstRowY + std::size(kAspects) * kRowStep + 20;
+    auto* button = new kit::Button(QRectF(20, buttonY, screen.width() - 40, kButtonHeight));
+    button->titleLabel()->setFont(kit::Font::system(18));
+    button->setTitle(QStringLiteral("提交"));
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setTitleColor(AppStyle::Colour::selectedRow, kit::Control::Highlighted);
+    button->setBackgroundColor(AppStyle::Colour::score);
+    button->setCornerRadius(5);
+    root->addSubview(button);
+    controller->commitButton = button;
+
+    controller->setView(root);
+}

@@ -1,0 +1,294 @@
+#include "House/ProjectComments/MyCommentaryController.h"
+
+#include "House/ProjectComments/CommentaryCell.h"
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Format.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/RefreshFooter.h"
+#include "kit/ui/RefreshHeader.h"
+#include "kit/ui/StatusHUD.h"
+
+const QString MyCommentaryController::kNavigationTitle = QStringLiteral("评论");
+const QString MyCommentaryController::kLoadingText = QStringLiteral("加载中...");
+const QString MyCommentaryController::kLoadFailedText = QStringLiteral("加载失败");
+const QString MyCommentaryController::kEmptyCommentText = QStringLiteral("请输入评论内容");
+const QString MyCommentaryController::kSendingText = QStringLiteral("提交中...");
+const QString MyCommentaryController::kSendFailedText = QStringLiteral("提交失败");
+const QString MyCommentaryController::kSentText = QStringLiteral("评论发表成功！");
+const QString MyCommentaryController::kNoCommentsText = QStringLiteral("暂无评论");
+
+namespace {
+using CommentClient = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>;
+using Callback = QVHttpClientDlegate::Callback;
+}  // namespace
+
+MyCommentaryController::MyCommentaryController() = default;
+
+MyCommentaryController::~MyCommentaryController()
+{
+    if (mianTable) {
+        mianTable->setDataSource(nullptr);
+        mianTable->setDelegate(nullptr);
+    }
+}
+
+void MyCommentaryController::loadView()
+{
+    buildMyCommentaryController(this);
+}
+
+void MyCommentaryController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    pagesize_ = kPageSizeStep;
+    currentpage_ = 1;
+    datas_ = kit::Value::array();
+    if (mianTable) {
+        mianTable->setDataSource(this);
+        mianTable->setDelegate(this);
+        // No separators under the last row.
+        auto* footer = new kit::View(QRectF());
+        footer->setBackgroundColor(AppStyle::Colour::clear);
+        mianTable->setTableFooterView(footer);
+    }
+    initCustomNavgationBar();
+    if (mianTable) {
+        kit::RefreshHeader::attach(mianTable, kit::guarded(this, [this]() { headerRereshing(); }));
+        kit::RefreshFooter::attach(mianTable, kit::guarded(this, [this]() { footerRereshing(); }));
+    }
+    initListData();
+    if (mianTable)
+        mianTable->setTableHeaderView(getTableViewHeaderView());
+}
+
+void MyCommentaryController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    initUser();
+}
+
+void MyCommentaryController::initCustomNavgationBar()
+{
+    AppStyle::dressPushedScreen(this, kNavigationTitle, 120);
+}
+
+void MyCommentaryController::initUser()
+{
+    // The screen opens nothing over itself, so the bar is made once.
+    if (replayView)
+        return;
+    view()->setBackgroundColor(AppStyle::Colour::muted);
+    const double height = view()->frame().height();
+    auto* bar = new FFReplayTextView(QRectF(0, height - kBarHeight, view()->frame().width(), kBarHeight));
+    bar->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
+    view()->addSubview(bar);
+    replayView = bar;
+
+    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyBoad(); })));
+    bar->setSendBlock(kit::guarded(this, [this](kit::Button*, const QString& text) { sendComment(text); }));
+}
+
+void MyCommentaryController::closeKeyBoad()
+{
+    kit::Keyboard::endEditing(view(), true);
+}
+
+void MyCommentaryController::leftBarBtnAction(kit::Button*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+// The list.
+
+void MyCommentaryController::initListData()
+{
+    // Every request has its own client and ticket: only the newest one's answer is shown, so a
+    // slow answer to an older size cannot take the place of a newer one.
+    // The screen hears its answer even when it was left meanwhile, so its overlay goes.
+    const quint64 ticket = ++listTicket_;
+    auto screen = kit::sharedFrom(this);
+    auto client = CommentClient::make();
+    const auto delegate =
+        QVReplyBlock::make(Callback::getHouseCommentListWithStatus, [screen, ticket](bool status, const kit::Value& r) {
+            screen->getHouseCommentListWithStatus(ticket, status, r);
+        });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    kit::StatusHUD::showWithStatus(kLoadingText);
+    client->postHouseCommentListWithHid(hid_, htype_, currentpage_, pagesize_, urlstring_);
+}
+
+void MyCommentaryController::getHouseCommentListWithStatus(quint64 ticket, bool status, const kit::Value& result)
+{
+    if (ticket != listTicket_)
+        return;
+    kit::StatusHUD::dismiss();
+    if (!status) {
+        kit::StatusHUD::showErrorWithStatus(kLoadFailedText);
+        return;
+    }
+    if (!result["result"].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kLoadFailedText));
+        return;
+    }
+    const kit::Value data = result["data"];
+    counts_ = data["count"].intValue();
+    const kit::Value list = data["list"];
+    datas_ = list.isArray() ? list : kit::Value::array();
+    if (mianTable) {
+        mianTable->setTableHeaderView(getTableViewHeaderView());
+        mianTable->reloadData();
+    }
+}
+
+void MyCommentaryController::headerRereshing()
+{
+    kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this]() {
+                             initListData();
+                             if (mianTable)
+                                 kit::RefreshHeader::of(mianTable)->endRefreshing();
+                         }));
+}
+
+void MyCommentaryController::footerRereshing()
+{
+    kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this]() {
+                             pagesize_ += kPageSizeStep;
+                             initListData();
+                             if (mianTable)
+                                 kit::RefreshFooter::of(mianTable)->endRefreshing();
+                         }));
+}
+
+kit::View* MyCommentaryController::getTableViewHeaderView()
+{
+    const double width = view()->frame().width();
+    auto* header = new kit::View(QRectF(0, 0, width, kHeaderHeight));
+    header->setBackgroundColor(AppStyle::Colour::white);
+
+    auto* titleLabel = new kit::Label(QRectF(10, 10, width - 20, 40));
+    titleLabel->setFont(kit::Font::system(20));
+    titleLabel->setTextColor(AppStyle::Colour::title);
+    titleLabel->setText(kit::stringWithFormat(QStringLiteral("%@"), {titleStr_}));
+    header->addSubview(titleLabel);
+
+    auto* countLabel = new kit::Label(QRectF(10, titleLabel->frame().bottom(), width - 20, 20));
+    countLabel->setFont(kit::Font::system(13));
+    countLabel->setTextColor(AppStyle::Colour::secondary);
+    countLabel->setText(counts_ != 0 ? kit::stringWithFormat(QStringLiteral("%d条评论"), {counts_}) : kNoCommentsText);
+    header->addSubview(countLabel);
+
+    auto* line = new kit::View(QRectF(0, countLabel->frame().bottom(), width, 1));
+    line->setBackgroundColor(AppStyle::Colour::paleLine());
+    header->addSubview(line);
+
+    listHeader = header;
+    headerTitleLabel = titleLabel;
+    headerCountLabel = countLabel;
+    return header;
+}
+
+int MyCommentaryController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(datas_.count());
+}
+
+kit::TableViewCell* MyCommentaryController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                  const kit::IndexPath& indexPath)
+{
+    auto* cell =
+        qobject_cast<CommentaryCell*>(tableView.dequeueReusableCellWithIdentifier(CommentaryCell::kReuseIdentifier));
+    if (!cell)
+        cell = CommentaryCell::loadFromNib();
+    cell->setFatherVCType(1);
+    const kit::Value entry = datas_.at(indexPath.row);
+    // The picture and the name go as they came, so that the row's own fallbacks see a missing
+    // or null value as such (formatted, a missing picture would be the path "(null)").
+    const auto text = [](const kit::Value& value) { return kit::stringWithFormat(QStringLiteral("%@"), {value}); };
+    cell->loadDatas(kit::Value::dictionary({{QStringLiteral("headimg"), entry["userphoto"]},
+                                            {QStringLiteral("username"), entry["username"]},
+                                            {QStringLiteral("content"), text(entry["content"])},
+                                            {QStringLiteral("publishtime"), text(entry["publishtime"])}}));
+    return cell;
+}
+
+double MyCommentaryController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return CommentaryCell::kRowHeight;
+}
+
+void MyCommentaryController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    // The table takes its own taps, so the view's recognizer does not see them.
+    closeKeyBoad();
+}
+
+// A new comment.
+
+void MyCommentaryController::sendComment(const QString& text)
+{
+    // One comment at a time: a second tap while the first is on its way would post it twice.
+    if (sending_)
+        return;
+    // A comment of blanks only is as empty as none, and the server would refuse it.
+    if (text.trimmed().isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(kEmptyCommentText);
+        return;
+    }
+    countText_ = text;
+    sendCommit();
+}
+
+void MyCommentaryController::sendCommit()
+{
+    sending_ = true;
+    // The screen waits for its answer even when it is left meanwhile, so that an accepted
+    // comment still reaches the opener.
+    auto screen = kit::sharedFrom(this);
+    auto client = CommentClient::make();
+    const auto delegate =
+        QVReplyBlock::make(Callback::getHouseCommentAddWithStatus, [screen](bool status, const kit::Value& result) {
+            screen->getHouseCommentAddWithStatus(status, result);
+        });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    kit::StatusHUD::showWithStatus(kSendingText);
+    client->postHouseCommentAddWithHid(hid_, countText_, htype_, urlCommit_);
+}
+
+void MyCommentaryController::getHouseCommentAddWithStatus(bool status, const kit::Value& result)
+{
+    sending_ = false;
+    kit::StatusHUD::dismiss();
+    // A failed or refused comment stays in the bar for another try.
+    if (!status) {
+        kit::StatusHUD::showErrorWithStatus(kSendFailedText);
+        return;
+    }
+    if (!result["result"].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kSendFailedText));
+        return;
+    }
+    kit::StatusHUD::showSuccessWithStatus(kSentText);
+    if (replayView)
+        replayView->clearText();
+    if (commitNewCommentSuccess_) {
+        const auto block = std::move(commitNewCommentSuccess_);
+        commitNewCommentSuccess_ = nullptr;
+        block();
+    }
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,23 @@
+#include "House/ProjectComments/MyCommentaryController.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Window.h"
+
+void buildMyCommentaryController(MyCommentaryController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::white);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    // Between the navigation bar and the input bar, so the last comment is never under the bar.
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* table =
+        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - MyCommentaryController::kBarHeight));
+    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    table->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(table);
+    controller->mianTable = table;
+
+    controller->setView(root);
+}

@@ -1,0 +1,121 @@
+#include "House/ProjectCompare/HousingContrastViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kSlotsHeight = 104;
+constexpr double kTabHeight = 40;
+constexpr double kSlotMargin = 10;
+constexpr double kSlotGap = 10;
+constexpr double kNameHeight = 22;
+
+kit::Button* tabButton(kit::View* parent, const QRectF& frame, const QString& title, const QFont& font)
+{
+    auto* button = new kit::Button(frame);
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::secondary, kit::Control::Normal);
+    button->setTitleColor(AppStyle::Colour::accent, kit::Control::Selected);
+    button->setBackgroundColor(AppStyle::Colour::white);
+    button->titleLabel()->setFont(font);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildHousingContrastViewController(HousingContrastViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double S = screen.width();
+    constexpr double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    const double headerHeight = kSlotsHeight + kTabHeight + HousingContrastViewController::kSubTabBarHeight;
+    auto* header = new kit::View(QRectF(0, top, S, headerHeight));
+    header->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(header);
+    controller->_addBtnView = header;
+
+    // The two project slots: the picture, the name over its foot, and the button on top that opens
+    // the chooser (grey with a plus while the slot is empty).
+    const double slotWidth = (S - 2 * kSlotMargin - kSlotGap) * 0.5;
+    const double slotHeight = kSlotsHeight - 2 * kSlotMargin;
+    for (int side = 0; side < 2; ++side) {
+        const QRectF frame(kSlotMargin + side * (slotWidth + kSlotGap), kSlotMargin, slotWidth, slotHeight);
+        auto* picture = new kit::ImageView(frame);
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        header->addSubview(picture);
+        auto* name = new kit::Label(QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight));
+        name->setBackgroundColor(QColor(0, 0, 0, 120));
+        name->setTextColor(AppStyle::Colour::white);
+        name->setFont(kit::Font::system(13));
+        name->setTextAlignment(Qt::AlignCenter);
+        header->addSubview(name);
+        auto* button = new kit::Button(frame);
+        button->setBackgroundColor(AppStyle::Colour::selectedRow);
+        button->setImage(kit::Image::named(QStringLiteral("add_icon")), kit::Control::Normal);
+        header->addSubview(button);
+        if (side == 0) {
+            controller->_add1Back = picture;
+            controller->_title1 = name;
+            controller->_addBuilding_1 = button;
+        } else {
+            controller->_add2Back = picture;
+            controller->_title2 = name;
+            controller->_addBuilding_2 = button;
+        }
+    }
+
+    const double third = S / 3;
+    const QFont tabFont = kit::Font::system(15);
+    controller->_buildingContrasBtn =
+        tabButton(header, QRectF(0, kSlotsHeight, third, kTabHeight), QStringLiteral("楼盘对比"), tabFont);
+    controller->_houseMouldContrasBtn =
+        tabButton(header, QRectF(third, kSlotsHeight, third, kTabHeight), QStringLiteral("户型对比"), tabFont);
+    controller->_mouthContrasBtn =
+        tabButton(header, QRectF(2 * third, kSlotsHeight, third, kTabHeight), QStringLiteral("口碑对比"), tabFont);
+    auto* line = new kit::View(QRectF(0, kSlotsHeight + kTabHeight, third, 2));
+    line->setBackgroundColor(AppStyle::Colour::accent);
+    controller->_line = line;
+
+    auto* subTabs =
+        new kit::View(QRectF(0, kSlotsHeight + kTabHeight, S, HousingContrastViewController::kSubTabBarHeight));
+    subTabs->setBackgroundColor(AppStyle::Colour::page);
+    header->addSubview(subTabs);
+    header->addSubview(line);
+    controller->_buildingInfoCTView = subTabs;
+    const double quarter = (S - 20) / 4;
+    const QFont subFont = kit::Font::system(14);
+    auto sub = [&](int i, const QString& title) {
+        kit::Button* button = tabButton(subTabs, QRectF(10 + i * quarter + 3, 10, quarter - 6, 30), title, subFont);
+        button->setCornerRadius(15);
+        button->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::border);
+        return button;
+    };
+    controller->_statusBtn = sub(0, QStringLiteral("概况"));
+    controller->_priceInfoBtn = sub(1, QStringLiteral("价格"));
+    controller->_buildingProgressBtn = sub(2, QStringLiteral("进度"));
+    controller->_surroundingBtn = sub(3, QStringLiteral("周边"));
+
+    auto* table = new kit::TableView(QRectF(0, top + headerHeight + 10, S, screen.height() - top - headerHeight - 11));
+    table->setBackgroundColor(AppStyle::Colour::white);
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    root->addSubview(table);
+    controller->_mainTabView = table;
+
+    // The two lines between the slots' columns, seen under the header while the table is empty.
+    const double c = (S - 81 - 20) * 0.5;
+    auto* firstLine = new kit::Label(QRectF(80, top + headerHeight, 1, 10));
+    auto* secondLine = new kit::Label(QRectF(c + 90, top + headerHeight, 0.5, 10));
+    root->addSubview(firstLine);
+    root->addSubview(secondLine);
+    controller->label_vertical_first = firstLine;
+    controller->label_vertical_second = secondLine;
+
+    controller->setView(root);
+}

@@ -1,0 +1,111 @@
+#include "House/ProjectPage/DynamicCell.h"
+
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/Extension.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Format.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/Window.h"
+
+#include <QUrl>
+
+#include <limits>
+
+using kit::Value;
+
+namespace {
+
+constexpr double kDotX = 40;
+constexpr double kDotY = 17;
+constexpr double kColumnGap = 25;
+constexpr double kRightMargin = 40;
+constexpr double kSpacing = 5;
+
+}  // namespace
+
+DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseIdentifier)
+    : kit::TableViewCell(style, reuseIdentifier)
+{
+}
+
+DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseIdentifier, const Value& dataDic,
+                         bool isBottom)
+    : kit::TableViewCell(style, reuseIdentifier)
+{
+    const double width = kit::Window::screenSize().width();
+    setFrame(QRectF(0, 0, width, 82));
+    setBackgroundColor(AppStyle::Colour::timeline);
+    contentView()->setBackgroundColor(AppStyle::Colour::timeline);
+    kit::View* content = contentView();
+
+    const kit::Image dotImage = kit::Image::named(QStringLiteral("Dynamic_rund.png"));
+    auto* dot = new kit::ImageView(QRectF(QPointF(kDotX, kDotY), dotImage.size()));
+    dot->setImage(dotImage);
+    content->addSubview(dot);
+
+    const double left = dot->frame().right() + kColumnGap;
+    const double column = width - left - kRightMargin;
+
+    dateLabel = AppStyle::label(content, QRectF(left, 10, column - 20, 21),
+                                AppStyle::text(15, AppStyle::Colour::muted, Qt::AlignCenter),
+                                dateText(dataDic[QStringLiteral("publishtime")]));
+
+    titleLabel = AppStyle::label(content, QRectF(left, dateLabel->frame().bottom() + kSpacing, column, 21),
+                                 AppStyle::text(13), CellText::changeString(dataDic[QStringLiteral("title")]));
+    double bottom = titleLabel->frame().bottom();
+
+    const QString text = CellText::changeString(dataDic[QStringLiteral("content")]);
+    if (!text.isEmpty()) {
+        const QSizeF size =
+            Extension::sizeWithFont(text, kit::Font::system(13), QSizeF(column, std::numeric_limits<double>::max()));
+        contentLabel =
+            AppStyle::label(content, QRectF(QPointF(left, bottom + kSpacing), size), AppStyle::text(13), text);
+        contentLabel->setNumberOfLines(0);
+        bottom = contentLabel->frame().bottom();
+    }
+
+    pictureView = new kit::ImageView(QRectF(left, bottom + kSpacing, column, kPictureHeight));
+    pictureView->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    pictureView->setClipsToBounds(true);
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_220x180.png"));
+    QString path = CellText::changeString(dataDic[QStringLiteral("img")]);
+    if (path.isEmpty()) {
+        pictureView->setImage(placeholder);
+    } else {
+        if (!path.startsWith(u'/'))
+            path.prepend(u'/');
+        QString root = ApiServerRoot();
+        root.chop(1);
+        kit::setImageWithURL(pictureView, QUrl(root + path), placeholder);
+    }
+    content->addSubview(pictureView);
+
+    if (!isBottom) {
+        const kit::Image lineImage = kit::Image::named(QStringLiteral("Dynamic_line.png"));
+        lineView = new kit::ImageView(QRectF(dot->frame().center().x(), dot->frame().bottom(), lineImage.size().width(),
+                                             pictureView->frame().bottom() + 20));
+        lineView->setImage(lineImage);
+        content->addSubview(lineView);
+    }
+
+    bubbleView = new kit::ImageView(QRectF(left - 15, 0, column + 25, pictureView->frame().bottom() + 10));
+    bubbleView->setImage(messageBackgroundImage(kit::Image::named(QStringLiteral("Dynamic_frame1.png"))));
+    content->addSubview(bubbleView);
+    bubbleView->lower();
+}
+
+QString DynamicCell::dateText(const Value& publishtime)
+{
+    QString text = kit::stringWithFormat(QStringLiteral("%@"), {publishtime});
+    text.replace(u'T', u'-').replace(u':', u'-').replace(u' ', u'-');
+    const QStringList parts = text.split(u'-');
+    auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
+    return kit::stringWithFormat(QStringLiteral("%@年%@月%@日"), {part(0), part(1), part(2)});
+}
+
+kit::Image DynamicCell::messageBackgroundImage(const kit::Image& image)
+{
+    return image.resizableImageWithCapInsets(kit::EdgeInsets{60, 10, 10, 20});
+}

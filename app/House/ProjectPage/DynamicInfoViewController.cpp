@@ -1,0 +1,73 @@
+#include "House/ProjectPage/DynamicInfoViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Format.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <QUrl>
+
+DynamicInfoViewController::DynamicInfoViewController() = default;
+
+DynamicInfoViewController::~DynamicInfoViewController()
+{
+    if (mainWebView)
+        mainWebView->setDelegate(nullptr);
+}
+
+QString DynamicInfoViewController::pageAddress() const
+{
+    return ApiServerRoot() +
+        kit::stringWithFormat(QStringLiteral("app/html/news.html?id=%@"),
+                              {QString::fromUtf8(QUrl::toPercentEncoding(hid_))});
+}
+
+void DynamicInfoViewController::loadView()
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::white);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    auto* web = new kit::WebView(QRectF(0, 64, screen.width(), screen.height() - 64));
+    web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    root->addSubview(web);
+    setView(root);
+    mainWebView = web;
+}
+
+void DynamicInfoViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    if (mainWebView) {
+        mainWebView->setDelegate(this);
+        mainWebView->loadRequest(pageAddress());
+    }
+    AppStyle::dressPushedScreen(this, QStringLiteral("动态详情页"));
+}
+
+void DynamicInfoViewController::leftBarBtnAction(kit::Control*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void DynamicInfoViewController::webViewDidStartLoad(kit::WebView&)
+{
+    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+}
+
+void DynamicInfoViewController::webViewDidFinishLoad(kit::WebView&)
+{
+    kit::StatusHUD::dismiss();
+}
+
+void DynamicInfoViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
+{
+    kit::StatusHUD::showErrorWithStatus(QStringLiteral("加载失败！"));
+}

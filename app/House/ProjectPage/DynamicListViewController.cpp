@@ -1,0 +1,183 @@
+#include "House/ProjectPage/DynamicListViewController.h"
+
+#include "House/ProjectPage/DynamicCell.h"
+#include "House/ProjectPage/DynamicInfoViewController.h"
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Extension.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
+#include "kit/foundation/Format.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <QUrl>
+
+#include <limits>
+
+using kit::Value;
+
+const QString DynamicListViewController::kFailureText = QStringLiteral("加载失败");
+const QString DynamicListViewController::kNoConsultantText = QStringLiteral("当前置业顾问不在线！！！");
+
+namespace {
+
+constexpr double kCallBarHeight = 45;
+
+}  // namespace
+
+DynamicListViewController::DynamicListViewController() = default;
+
+DynamicListViewController::~DynamicListViewController()
+{
+    if (mainTable) {
+        mainTable->setDataSource(nullptr);
+        mainTable->setDelegate(nullptr);
+    }
+}
+
+void DynamicListViewController::loadView()
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - kCallBarHeight));
+    root->addSubview(table);
+    mainTable = table;
+    auto* call = new kit::Button(QRectF(0, screen.height() - kCallBarHeight, screen.width(), kCallBarHeight));
+    call->titleLabel()->setFont(kit::Font::boldSystem(16));
+    call->setTitle(QStringLiteral("联系置业顾问"));
+    call->setTitleColor(AppStyle::Colour::white);
+    call->setBackgroundColor(AppStyle::Colour::price);
+    root->addSubview(call);
+    callButton = call;
+    setView(root);
+}
+
+void DynamicListViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    view()->setBackgroundColor(AppStyle::Colour::timeline);
+
+    auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getDynamicListWithStatus, this,
+                           [this](bool status, const Value& result) { getDynamicListWithStatus(status, result); });
+    client->setDelegate(delegate);
+    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    client->postDynamicListWithHid(Value(hid_), 1, kPageSize, htype_);
+
+    if (mainTable) {
+        mainTable->setDataSource(this);
+        mainTable->setDelegate(this);
+        mainTable->setBackgroundColor(AppStyle::Colour::timeline);
+        mainTable->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    }
+    if (callButton) {
+        kit::onTap(callButton, this, &DynamicListViewController::callPhone);
+    }
+    AppStyle::dressPushedScreen(this, kit::stringWithFormat(QStringLiteral("%@动态列表"), {title1_}));
+}
+
+void DynamicListViewController::getDynamicListWithStatus(bool status, const Value& result)
+{
+    kit::StatusHUD::dismiss();
+    if (!status) {
+        kit::StatusHUD::showErrorWithStatus(kFailureText);
+        return;
+    }
+    if (!result[QStringLiteral("result")].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+        return;
+    }
+    dataDic_ = result[QStringLiteral("data")];
+    const Value list = dataDic_[QStringLiteral("list")];
+    datasArray_ = list.isArray() ? list : Value::array();
+    if (mainTable)
+        mainTable->reloadData();
+}
+
+int DynamicListViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(datasArray_.count());
+}
+
+kit::TableViewCell* DynamicListViewController::cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    // Each row is built from its own dynamic, so none is reused for another.
+    auto* cell = new DynamicCell(kit::TableViewCell::Style::Default, QStringLiteral("cell"),
+                                 datasArray_.at(indexPath.row), indexPath.row == datasArray_.count() - 1);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+double DynamicListViewController::rowHeight(const Value& dynamic)
+{
+    double height = 82;
+    const QString content = CellText::changeString(dynamic[QStringLiteral("content")]);
+    if (!content.isEmpty())
+        height +=
+            Extension::sizeWithFont(content, kit::Font::system(13), QSizeF(200, std::numeric_limits<double>::max()))
+                .height() +
+            5;
+    if (!CellText::changeString(dynamic[QStringLiteral("img")]).isEmpty())
+        height += 120 + 5;
+    return height;
+}
+
+double DynamicListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return rowHeight(datasArray_.at(indexPath.row));
+}
+
+double DynamicListViewController::heightForHeaderInSection(kit::TableView&, int)
+{
+    return 20;
+}
+
+kit::View* DynamicListViewController::viewForHeaderInSection(kit::TableView&, int)
+{
+    auto* header = new kit::View(QRectF(0, 0, kit::Window::screenSize().width(), 20));
+    header->setBackgroundColor(AppStyle::Colour::timeline);
+    return header;
+}
+
+void DynamicListViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto page = std::make_shared<DynamicInfoViewController>();
+    page->setHid(CellText::changeString(datasArray_.at(indexPath.row)[QStringLiteral("id")]));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(page, true);
+}
+
+void DynamicListViewController::callPhone(kit::Button*)
+{
+    phone_ = CellText::changeString(Value(phone_));
+    if (phone_.isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(kNoConsultantText);
+        return;
+    }
+    // The alert outlives nothing: a screen closed under it is simply not told.
+    auto* alert = new kit::Alert(phone_, QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->onClickedButton =
+        kit::guarded(this, [this](kit::Alert& shown, int index) { clickedButtonAtIndex(shown, index); });
+    alert->show();
+}
+
+void DynamicListViewController::clickedButtonAtIndex(kit::Alert&, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    QString number = phone_;
+    number.replace(QStringLiteral("转"), QStringLiteral(","));
+    number.remove(u' ');
+    kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("tel:%@"), {number})));
+}

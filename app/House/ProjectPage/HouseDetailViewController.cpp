@@ -1,0 +1,1059 @@
+#include "House/ProjectPage/HouseDetailViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "AppShell/BlackHUDHelper.h"
+#include "AppShell/CellText.h"
+#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/CustomTool.h"
+#include "AppShell/HouseListSQ.h"
+#include "AppShell/PBPhoto.h"
+#include "AppShell/PBPhotoBrowser.h"
+#include "AppShell/QVImageUtil.h"
+#include "AppShell/QuvanExtentionImgV.h"
+#include "AppShell/UserDefaults.h"
+#include "AppShell/AppConfig.h"
+#include "Deal/BayNumViewController.h"
+#include "Deal/FavorableDetailViewController.h"
+#include "Deal/GroupDetailViewController.h"
+#include "Deal/HouseRoomsubscribeVC.h"
+#include "Deal/PreferentialInfoViewController.h"
+#include "Deal/PreferentialViewController.h"
+#include "House/ProjectPage/DynamicInfoViewController.h"
+#include "House/ProjectPage/DynamicListViewController.h"
+#include "House/ProjectRooms/FloorChooseHouseVC.h"
+#include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "House/ProjectComments/HouseScoreCell.h"
+#include "House/ProjectComments/HouseStarRatingVC.h"
+#include "House/ProjectCompare/HousingContrastViewController.h"
+#include "House/ProjectComments/CommentaryCell.h"
+#include "House/ProjectComments/MyCommentaryController.h"
+#include "House/ProjectPage/UIChartWebViewCell.h"
+#include "House/ProjectPage/ChartHost.h"
+#include "House/ProjectPage/UIHouseDetailCells.h"
+#include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
+#include "IMChat/ChatViewController.h"
+#include "Map/SurroundViewController.h"
+#include "Network/ApiConfig.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "Tools/FangDaiViewController.h"
+#include "Wallet/RuleViewController.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Paths.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ShareSheet.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+#include "kit/ui/Tap.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <cmath>
+#include <utility>
+
+using kit::Value;
+using Section = HouseDetailSection;
+
+const QStringList HouseDetailViewController::kTitleSource{
+    QStringLiteral("独家优惠"),       QStringLiteral("排号"),        QStringLiteral("主力户型"),
+    QStringLiteral("项目总平及楼栋"), QStringLiteral("我要评分"),    QStringLiteral("最新评论"),
+    QStringLiteral("位置及周边配套"), QStringLiteral("均价走势"),    QStringLiteral("最新动态"),
+    QStringLiteral("同区域楼盘"),     QStringLiteral("在线置业顾问")};
+const QString HouseDetailViewController::kLoadFailureText = QStringLiteral("数据加载失败");
+const QString HouseDetailViewController::kServiceHotline = QStringLiteral("4000281133");
+const QString HouseDetailViewController::kSitePlanScheme = QStringLiteral("testapp");
+
+// ---- replies ----
+
+class HouseDetailViewController::Replies : public QVHttpClientDlegateOf<Replies> {
+public:
+    explicit Replies(HouseDetailViewController* page) : page_(page) {}
+
+    void getHouseDetailWithStatus(bool status, const Value& result) override
+    {
+        if (page_)
+            page_->getHouseDetailWithStatus(status, result);
+    }
+    void getGetHouseBasicInfo(bool status, const Value& result) override
+    {
+        if (page_)
+            page_->getGetHouseBasicInfo(status, result);
+    }
+    void getFavoriteHouseWithStatus(bool status, const Value& result) override
+    {
+        if (page_)
+            page_->getFavoriteHouseWithStatus(status, result);
+    }
+    void getCancelCollectHouseTypeWithStatus(bool status, const Value& result) override
+    {
+        if (page_)
+            page_->getCancelCollectHouseTypeWithStatus(status, result);
+    }
+
+private:
+    QPointer<HouseDetailViewController> page_;
+};
+
+namespace {
+
+double screenWidth()
+{
+    return kit::Window::screenSize().width();
+}
+
+// The server root without its final "/": picture paths of replies follow it directly.
+QString root()
+{
+    QString text = ApiServerRoot();
+    if (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+QString text(const Value& value)
+{
+    return CellText::changeString(value);
+}
+
+// The value's text as an integer, the way the rows read prices and flags.
+int integer(const Value& value)
+{
+    return value.isNothing() ? 0 : value.intValue();
+}
+
+QString telephone(QString number)
+{
+    number.replace(QStringLiteral("转"), QStringLiteral(","));
+    number.remove(u' ');
+    return number;
+}
+
+}  // namespace
+
+// ---- entry ----
+
+const QString HouseDetailViewController::kChartPage = QStringLiteral("sales_bb_chat.html");
+
+HouseDetailViewController::HouseDetailViewController()
+    : chart_(std::make_unique<ChartHost>(kChartPage, QStringLiteral("clearChart();")))
+{
+    // A chart that cannot load holds nothing back; one that loads draws once the detail is here.
+    QPointer<HouseDetailViewController> self(this);
+    chart_->onLoadEnded = [self](bool loaded) {
+        if (self && !loaded)
+            self->loadSitePlan();
+    };
+}
+
+HouseDetailViewController::~HouseDetailViewController()
+{
+    // The web views go (or the chart back to be kept) first, while the page is whole: a chart
+    // script still running answers its callback when its view goes, and that callback must find
+    // the page as it was, not half gone (the views would otherwise go with the page's view, after
+    // the page's own members).
+    closing_ = true;
+    if (profileWebView_)
+        profileWebView_->setDelegate(nullptr);
+    chart_.reset();
+    delete profileWebView_.data();
+    if (mapView_)
+        mapView_->setDelegate(nullptr);
+    if (detailTable_) {
+        detailTable_->setDataSource(nullptr);
+        detailTable_->setDelegate(nullptr);
+    }
+    if (photoScroll_)
+        photoScroll_->setDelegate(nullptr);
+}
+
+void HouseDetailViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    initView();
+    initData();
+    chart_->take(view());
+}
+
+void HouseDetailViewController::initView()
+{
+    // The title is the project's name, once the detail has come.
+    AppStyle::dressPushedScreen(this, QString());
+    if (!activityID_.isEmpty()) {
+        auto rules = CustomBarButtonItem::initBarButtonWithTarget(
+            this, QStringLiteral("规则"), QStringLiteral("house_detail_top_activity_rule"), QString(),
+            QRectF(0, 0, 40, 30), [this](kit::Button&) { openRules(); }, AppStyle::Colour::black,
+            kit::Font::system(13));
+        navigationItem().setRightBarButtonItem(rules);
+    } else {
+        auto shareItem = CustomBarButtonItem::initBarButtonWithTarget(this, QString(), QStringLiteral("share_icon"),
+                                                                      QString(), QSizeF(20, 40),
+                                                                      [this](kit::Button& sender) { share(&sender); });
+        shareButton_ = shareItem->buttonView();
+        navigationItem().setRightBarButtonItem(shareItem);
+    }
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+
+    detailTable_->setDataSource(this);
+    detailTable_->setDelegate(this);
+
+    createBottomView(htype_ - 1);
+    BlackHUDHelper::showBlackHUDAtView(view(), QStringLiteral("努力加载中..."));
+}
+
+void HouseDetailViewController::initData()
+{
+    model_.isShowExpandle = false;
+    model_.htype = htype_;
+    replies_ = std::make_shared<Replies>(this);
+    http_ = Client::make();
+    http_->setDelegate(replies_);
+    requestDetail();
+    http_->postHouseBasicInfoWithHid(hid_, htype_);
+}
+
+void HouseDetailViewController::requestDetail()
+{
+    if (!http_)
+        return;
+    http_->postHouseDetailWithUserName(
+        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username)),
+        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password)), hid_,
+        QString(),
+        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod)), htype_);
+}
+
+void HouseDetailViewController::finishLoginAndBack()
+{
+    initData();
+}
+
+// ---- replies ----
+
+void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Value& result)
+{
+    BlackHUDHelper::hideBlackHUD();
+    // A refusal is a failure too: its `data`, if any, is not the project.
+    const Value data =
+        status && result[QStringLiteral("result")].boolValue() ? result[QStringLiteral("data")] : Value();
+    if (!data.isDictionary()) {
+        kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
+        return;
+    }
+    houseDetail_ = data.mutableDeepCopy();
+    if (auto* title = qobject_cast<kit::Label*>(navigationItem().titleView.data()))
+        title->setText(text(houseDetail_[QStringLiteral("title")]));
+
+    const bool expanded = model_.isShowExpandle;
+    model_ = HouseDetailSectionModel::fromDetail(houseDetail_, htype_);
+    model_.isShowExpandle = expanded;
+    const Value grade = houseDetail_[QStringLiteral("grade")];
+    gradeMutalDic_ = grade.isDictionary() ? grade.mutableDeepCopy() : Value();
+    const Value comment = houseDetail_[QStringLiteral("comment")];
+    commentArray_ = comment.isArray() ? comment.mutableDeepCopy() : Value();
+    isCollect_ = houseDetail_[QStringLiteral("iscollect")].boolValue();
+    if (attentionBtn_)
+        attentionBtn_->setSelected(isCollect_);
+    makeSitePlan();
+    if (model_.isContatinChart) {
+        chart_->takeOrMake(view(), QRectF(0, 0, screenWidth(), 134));
+        drawChart();
+    } else {
+        chart_->release();
+    }
+    makeMap();
+    detailTable_->reloadData();
+}
+
+void HouseDetailViewController::getGetHouseBasicInfo(bool status, const Value& result)
+{
+    if (!status || !result[QStringLiteral("result")].boolValue())
+        return;
+    const Value data = result[QStringLiteral("data")];
+    if (!data.isDictionary())
+        return;
+    houseBase_ = data;
+    detailTable_->reloadData();
+}
+
+void HouseDetailViewController::getFavoriteHouseWithStatus(bool status, const Value& result)
+{
+    if (status)
+        favouriteAnswered(result, true);
+}
+
+void HouseDetailViewController::getCancelCollectHouseTypeWithStatus(bool status, const Value& result)
+{
+    if (status)
+        favouriteAnswered(result, false);
+}
+
+void HouseDetailViewController::favouriteAnswered(const Value& result, bool collected)
+{
+    const QString message = text(result[QStringLiteral("message")]);
+    // A refusal changes nothing and says so as an error.
+    if (!result[QStringLiteral("result")].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(message);
+        return;
+    }
+    isCollect_ = collected;
+    if (attentionBtn_)
+        attentionBtn_->setSelected(collected);
+    detailTable_->reloadData();
+    kit::StatusHUD::showSuccessWithStatus(message);
+}
+
+// ---- the views made once ----
+
+bool HouseDetailViewController::webViewsAvailable()
+{
+    // A process that did not prepare the web engine shows the page without its two web views.
+    return ChartHost::available();
+}
+
+void HouseDetailViewController::makeSitePlan()
+{
+    if (profileWebView_ || !webViewsAvailable())
+        return;
+    auto* web = new kit::WebView(QRectF(0, 0, screenWidth(), 180));
+    web->setTag(kSitePlanTag);
+    web->setDelegate(this);
+    // Kept in the page's view until its row takes it, so it loads whether or not the row shows.
+    web->setHidden(true);
+    view()->addSubview(web);
+    profileWebView_ = web;
+    // With a chart to draw, the site plan waits for it: both pages share the engine, and the
+    // chart is what the page is waiting on.
+    if (!model_.isContatinChart)
+        loadSitePlan();
+}
+
+void HouseDetailViewController::loadSitePlan()
+{
+    if (!profileWebView_ || !profileWebView_->requestURL().isEmpty() || profileWebView_->isLoading())
+        return;
+    profileWebView_->loadRequest(
+        kit::stringWithFormat(QStringLiteral("%@app/html/sand-map.html?hid=%@&htype=%d&ios=1"),
+                              {ApiServerRoot(), QString::fromUtf8(QUrl::toPercentEncoding(hid_)), htype_}));
+}
+
+kit::WebView* HouseDetailViewController::chartWebView() const
+{
+    return chart_ ? chart_->view() : nullptr;
+}
+
+void HouseDetailViewController::drawChart()
+{
+    chartDrawn_ = false;
+    if (!chart_->view() || !houseDetail_.isDictionary())
+        return;
+    QPointer<HouseDetailViewController> self(this);
+    chart_->draw(chartScript(houseDetail_[QStringLiteral("averagepricechats")]), [self](const Value& drawn) {
+        if (self && !self->closing_)
+            self->chartAnswered(drawn);
+    });
+}
+
+void HouseDetailViewController::chartAnswered(const Value& drawn)
+{
+    chartDrawn_ = drawn.isNumber();
+    // The site plan shares the engine and waits for the chart, drawn or not.
+    loadSitePlan();
+}
+
+QString HouseDetailViewController::chartScript(const Value& points)
+{
+    Value times = Value::array();
+    Value prices = Value::array();
+    for (const Value& point : points.elements()) {
+        times.append(text(point[QStringLiteral("AdjustTime")]));
+        prices.append(static_cast<long long>(integer(point[QStringLiteral("AveragePrice")])));
+    }
+    // Handed over as JSON, never spliced into the script as text: whatever the server's texts
+    // hold stays data.
+    const Value data = Value::dictionary({{QStringLiteral("times"), times}, {QStringLiteral("prices"), prices}});
+    QString json = QString::fromUtf8(data.toJson());
+    json.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    json.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return QStringLiteral("show(%1);").arg(json);
+}
+
+void HouseDetailViewController::makeMap()
+{
+    if (mapView_)
+        return;
+    coordinate_.reset();
+    // "longitude,latitude"; anything else leaves the project without a point.
+    const QStringList parts = text(houseDetail_[QStringLiteral("coordinate")]).split(u',');
+    if (parts.size() >= 2) {
+        bool lngOk = false;
+        bool latOk = false;
+        const double lng = parts.front().trimmed().toDouble(&lngOk);
+        const double lat = parts.back().trimmed().toDouble(&latOk);
+        kit::Coordinate point{lat, lng};
+        if (lngOk && latOk && std::isfinite(lat) && std::isfinite(lng) && std::abs(lat) <= 85 && std::abs(lng) <= 180 &&
+            !(lat == 0 && lng == 0))
+            coordinate_ = point;
+    }
+    auto* map = new kit::MapView(QRectF(0, 0, screenWidth() - 20, 167));
+    map->setDelegate(this);
+    map->setHidden(true);
+    view()->addSubview(map);
+    mapView_ = map;
+    if (coordinate_) {
+        map->setZoomLevel(15);
+        map->setCenterCoordinate(*coordinate_, true);
+        pin_ = std::make_shared<kit::PointAnnotation>();
+        pin_->setCoordinate(*coordinate_);
+        map->addAnnotation(pin_);
+    }
+}
+
+kit::AnnotationView* HouseDetailViewController::viewForAnnotation(kit::MapView* map,
+                                                                  const std::shared_ptr<kit::Annotation>& annotation)
+{
+    static const QString identifier = QStringLiteral("annotation");
+    kit::AnnotationView* pin = map->dequeueReusableAnnotationView(identifier);
+    if (!pin) {
+        auto* view = new kit::AnnotationView(identifier);
+        auto* picture = new kit::ImageView(QRectF(0, 0, 24, 32));
+        picture->setImage(kit::Image::named(QStringLiteral("location2")));
+        view->setFrame(QRectF(0, 0, 24, 32));
+        view->addSubview(picture);
+        view->setCenterOffset(QPointF(0, -16));
+        pin = view;
+    }
+    pin->setAnnotation(annotation);
+    return pin;
+}
+
+void HouseDetailViewController::onClickedMapBlank(kit::MapView*, const kit::Coordinate&)
+{
+    openSurroundings();
+}
+
+// ---- web views ----
+
+std::optional<QString> HouseDetailViewController::sitePlanBuilding(const QString& url)
+{
+    const QString decoded = QUrl::fromPercentEncoding(url.toUtf8());
+    const QStringList parts = decoded.split(u':');
+    // Only the site plan's own links name a building; every other address is an ordinary load.
+    if (parts.size() < 2 || parts.front().compare(kSitePlanScheme, Qt::CaseInsensitive) != 0 ||
+        parts.at(1).contains(u'&') || parts.back().trimmed().isEmpty())
+        return std::nullopt;
+    return parts.back().trimmed();
+}
+
+bool HouseDetailViewController::shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
+                                                           kit::WebViewNavigationType)
+{
+    if (webView.tag() != kSitePlanTag)
+        return true;
+    if (const auto bid = sitePlanBuilding(url)) {
+        buildingSelect(*bid);
+        return false;
+    }
+    return true;
+}
+
+void HouseDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
+{
+    sitePlanLoaded_ = sitePlanLoaded_ || webView.tag() == kSitePlanTag;
+}
+
+void HouseDetailViewController::didFailLoadWithError(kit::WebView&, const kit::Error&) {}
+
+// ---- the summary ----
+
+Value HouseDetailViewController::buildingDic()
+{
+    if (!buildingDic_.isNothing())
+        return buildingDic_;
+    // Made only from a detail that arrived: a summary of empty texts would stand for no project.
+    if (!houseDetail_.isDictionary())
+        return Value();
+    auto notNull = [this](const char* key) {
+        return CustomTool::getNotNullString(houseDetail_[QString::fromLatin1(key)]);
+    };
+    buildingDic_ = Value::dictionary({
+        {QStringLiteral("averageprice"), text(houseDetail_[QStringLiteral("averageprive")])},
+        {QStringLiteral("areaname"), notNull("areaname")},
+        {QStringLiteral("business"), notNull("business")},
+        {QStringLiteral("name"), notNull("title")},
+        {QStringLiteral("features"), notNull("featuresStr")},
+        {QStringLiteral("imgurl"), notNull("imgurl")},
+        {QStringLiteral("hid"), notNull("hid")},
+        {QStringLiteral("htype"), QString::number(htype_)},
+    });
+    return buildingDic_;
+}
+
+// ---- table ----
+
+int HouseDetailViewController::numberOfSections(kit::TableView&)
+{
+    return HouseDetailSectionModel::kSections;
+}
+
+int HouseDetailViewController::numberOfRowsInSection(kit::TableView&, int section)
+{
+    return model_.rows(HouseDetailSectionModel::at(section));
+}
+
+double HouseDetailViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return model_.rowHeight(HouseDetailSectionModel::at(indexPath.section), indexPath.row);
+}
+
+double HouseDetailViewController::heightForHeaderInSection(kit::TableView&, int section)
+{
+    return model_.headerHeight(HouseDetailSectionModel::at(section));
+}
+
+double HouseDetailViewController::heightForFooterInSection(kit::TableView&, int section)
+{
+    return model_.footerHeight(HouseDetailSectionModel::at(section));
+}
+
+kit::View* HouseDetailViewController::viewForHeaderInSection(kit::TableView&, int section)
+{
+    return createHeaderView(HouseDetailSectionModel::at(section));
+}
+
+QString HouseDetailViewController::favorableLine(const Value& detail)
+{
+    if (!detail.isDictionary())
+        return QString();
+    auto part = [&](const char* key, const QString& name) {
+        const QString value = CellText::changeString(detail[QString::fromLatin1(key)]);
+        return value.isEmpty() ? QString() : name + value + QStringLiteral("%    ");
+    };
+    return part("allfund", QStringLiteral("全款")) + part("mortgage", QStringLiteral("按揭")) +
+        part("staging", QStringLiteral("分期")) + text(detail[QStringLiteral("favorable")]);
+}
+
+kit::Value HouseDetailViewController::joinedUnitTypes(const Value& detail)
+{
+    Value tiles = Value::array();
+    for (const Value& group : detail[QStringLiteral("housetype")].elements())
+        for (const Value& type : group[QStringLiteral("data")].elements())
+            tiles.append(type);
+    return tiles;
+}
+
+template <class Cell>
+Cell* HouseDetailViewController::dequeue(kit::TableView& table)
+{
+    auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
+    return cell ? cell : Cell::loadFromNib(Cell::kReuseIdentifier);
+}
+
+kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableView& table,
+                                                                     const kit::IndexPath& indexPath)
+{
+    const int row = indexPath.row;
+    const Value& d = houseDetail_;
+    switch (HouseDetailSectionModel::at(indexPath.section)) {
+    case Section::Summary:
+        if (row == 0) {
+            auto* cell = dequeue<UIHouseDetailBaseCell>(table);
+            cell->configure(d, htype_, model_.isShowExpandle, this);
+            return cell;
+        } else {
+            auto* cell = dequeue<UIHouseDetailMoreCell>(table);
+            cell->configure(houseBase_, htype_, this);
+            return cell;
+        }
+    case Section::Offer:
+        if (row == 1) {
+            auto* cell = dequeue<UIHouseDetailLinkCell>(table);
+            cell->configure(QStringLiteral("查看优惠列表"));
+            return cell;
+        } else {
+            auto* cell = dequeue<UIHouseDetailPreferentialCell>(table);
+            cell->configureOffer(d[QStringLiteral("newfavorable")]);
+            return cell;
+        }
+    case Section::Queue:
+        if (const Value queue = d[QStringLiteral("rownumber")]; UIHouseDetailPreferentialCell::queueCountsDown(queue)) {
+            auto* cell = dequeue<UIHouseDetailPreferentialCell>(table);
+            cell->configureQueue(queue);
+            return cell;
+        } else {
+            auto* cell = dequeue<UIHouseDetailArrangeCell>(table);
+            cell->configure(queue);
+            return cell;
+        }
+    case Section::UnitTypes: {
+        auto* cell = dequeue<UIHouseDetailUnitTypesCell>(table);
+        cell->configure(joinedUnitTypes(d), model_.residential(), this);
+        return cell;
+    }
+    case Section::SitePlan: {
+        auto* cell = dequeue<UIHouseDetailWebViewCell>(table);
+        cell->configure(profileWebView_);
+        return cell;
+    }
+    case Section::Rating:
+        if (!model_.hasGrade) {
+            auto* cell = dequeue<UIHouseDetailEmptyCell>(table);
+            cell->configure(QStringLiteral("当前没有评分，去评个分吧！"), 15);
+            return cell;
+        } else {
+            auto* cell = dequeue<HouseScoreCell>(table);
+            cell->imageView()->setImage(kit::Image());
+            cell->loadDatas(gradeMutalDic_);
+            cell->setClipsToBounds(true);
+            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+            return cell;
+        }
+    case Section::Comments:
+        if (model_.commentCount == 0) {
+            auto* cell = dequeue<UIHouseDetailEmptyCell>(table);
+            cell->configure(QStringLiteral("当前没有评论，去评论吧！"), 14);
+            return cell;
+        } else {
+            auto* cell = dequeue<CommentaryCell>(table);
+            cell->imageView()->setImage(kit::Image());
+            cell->loadDatas(commentArray_.at(row));
+            cell->contentView()->setClipsToBounds(true);
+            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+            return cell;
+        }
+    case Section::Map: {
+        auto* cell = dequeue<UIHouseDetailMapCell>(table);
+        cell->configure(text(d[QStringLiteral("address")]), mapView_, coordinate_.has_value(), this);
+        return cell;
+    }
+    case Section::Chart: {
+        auto* cell = dequeue<UIChartWebViewCell>(table);
+        cell->configure(d[QStringLiteral("averageprive")], chartWebView());
+        return cell;
+    }
+    case Section::Dynamic:
+        CustomTool::analyticsEvent(QStringLiteral("housedetails_dongtai"));
+        if (row == 1) {
+            auto* cell = dequeue<UIHouseDetailLinkCell>(table);
+            cell->configure(QStringLiteral("查看更多楼盘动态"));
+            return cell;
+        } else {
+            auto* cell = dequeue<UIHouseDetailDynamicCell>(table);
+            cell->configure(d[QStringLiteral("stnew")]);
+            return cell;
+        }
+    case Section::SameArea: {
+        auto* cell = dequeue<UIHouseDetailSameAreaCell>(table);
+        cell->configure(d[QStringLiteral("equalhouse")], this);
+        return cell;
+    }
+    case Section::Consultants: {
+        auto* cell = dequeue<UIHouseDetailConsultantsCell>(table);
+        cell->configure(d[QStringLiteral("lineuser")], this);
+        return cell;
+    }
+    }
+    return new kit::TableViewCell(kit::TableViewCell::Style::Default);
+}
+
+// ---- actions ----
+
+void HouseDetailViewController::pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, animated);
+}
+
+void HouseDetailViewController::collect(kit::Button*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_collect"));
+    const QString name = text(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username));
+    if (!name.isEmpty()) {
+        if (!http_)
+            return;
+        if (isCollect_)
+            http_->posCancelCollectHouseTypeWithHid(hid_, htype_, 1);
+        else
+            http_->postFavoriteHouseWithHid(hid_, htype_, 1);
+        return;
+    }
+    auto login = std::make_shared<LoginViewController>();
+    login->setFromFlag(4);
+    login->setDelegate(std::dynamic_pointer_cast<HouseDetailViewController>(shared_from_this()));
+    login->hidesBottomBarWhenPushed = true;
+    pushScreen(login);
+}
+
+QString HouseDetailViewController::shareText(const Value& detail)
+{
+    const Value link = detail[QStringLiteral("shareurl")];
+    const QString linkText =
+        link.isNothing() ? QString() : kit::stringWithFormat(QStringLiteral("详情：%@"), {text(link)});
+    QString value =
+        kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
+                              {text(detail[QStringLiteral("title")]), text(detail[QStringLiteral("areaname")]),
+                               text(detail[QStringLiteral("averageprive")]), linkText});
+    if (value.size() > 235)
+        value = value.left(235);
+    return value;
+}
+
+void HouseDetailViewController::share(kit::Button*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_share"));
+    const QString content = shareText(houseDetail_);
+    const Value link = houseDetail_[QStringLiteral("shareurl")];
+    kit::ShareSheet::Content sheet;
+    sheet.content = content;
+    sheet.defaultContent = content;
+    sheet.image = QUrl(root() + text(buildingDic()[QStringLiteral("imgurl")]));
+    sheet.title = QStringLiteral("楼盘推荐");
+    sheet.url = QUrl(link.isNothing() ? AppConfig::kWebsite : text(link));
+    sheet.description = content;
+    sheet.mediaType = 2;
+    kit::ShareSheet::Options options;
+    options.title = QStringLiteral("Quvan分享");
+    options.qqButtonHidden = true;
+    options.weChatSessionButtonHidden = true;
+    options.weChatTimelineButtonHidden = true;
+    options.autoShowKeyboard = false;
+    options.statusBarTips = true;
+    using S = kit::ShareSheet::Service;
+    kit::ShareSheet::show(view(), sheet, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline},
+                          options, [](S, kit::ShareSheet::State state, int, const QString& description) {
+                              if (state == kit::ShareSheet::State::Success) {
+                                  kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功！"));
+                              } else if (state == kit::ShareSheet::State::Fail) {
+                                  auto* alert = new kit::Alert(QString(), description, nullptr, QStringLiteral("确定"));
+                                  alert->show();
+                              }
+                          });
+}
+
+void HouseDetailViewController::callAlert(const QString& message, int tag)
+{
+    auto* alert = new kit::Alert(QString(), message, nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->setTag(tag);
+    const QString phone = text(houseDetail_[QStringLiteral("phone")]);
+    alert->onClickedButton = [tag, phone](kit::Alert&, int index) {
+        if (index != 1)
+            return;
+        const QString number = tag == 1 ? telephone(phone) : kServiceHotline + QStringLiteral(",1");
+        kit::UrlOpener::open(QUrl(QStringLiteral("tel:") + number));
+    };
+    alert->show();
+}
+
+void HouseDetailViewController::freeCar(kit::Button*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_call_car"));
+    callAlert(kServiceHotline + QStringLiteral(" 转 1"), 0);
+}
+
+void HouseDetailViewController::sale(kit::Button*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_call_home"));
+    callAlert(text(houseDetail_[QStringLiteral("phone")]), 1);
+}
+
+void HouseDetailViewController::compare(kit::Button*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    auto screen = std::make_shared<HousingContrastViewController>();
+    screen->setHid(hid_);
+    screen->setHtype(htype_);
+    screen->setFlag(1);
+    pushScreen(screen, false);
+}
+
+void HouseDetailViewController::addCompare(kit::Button*)
+{
+    if (contrastLabel_)
+        contrastLabel_->setHidden(false);
+    // Nothing to add before the project has loaded; the store still says whether it is listed.
+    const Value summary = buildingDic();
+    Value copy;
+    if (summary.isDictionary()) {
+        copy = summary.mutableDeepCopy();
+        const std::pair<const char*, const char*> renames[] = {
+            {"area", "areaname"}, {"pic", "imgurl"}, {"housename", "name"}, {"houseid", "hid"}};
+        for (const auto& [from, to] : renames)
+            if (summary.contains(QString::fromLatin1(from)))
+                copy.set(QString::fromLatin1(to), summary[QString::fromLatin1(from)]);
+        if (summary.contains(QStringLiteral("price"))) {
+            QString price = kit::stringWithFormat(QStringLiteral("%@"), {summary[QStringLiteral("price")]});
+            const QStringList parts = price.split(u'/');
+            if (parts.size() == 2) {
+                price = kit::stringWithFormat(QStringLiteral("%@元/平"), {parts.at(1)});
+                copy.set(QStringLiteral("price"), price);
+            }
+            copy.set(QStringLiteral("averageprice"), price);
+        }
+        if (text(copy[QStringLiteral("hid")]).isEmpty())
+            copy.set(QStringLiteral("hid"), hid_);
+    }
+    // The check and the addition are one job of the compare list's store, so a second tap
+    // before the first is written finds the project listed.
+    QPointer<HouseDetailViewController> guard(this);
+    const bool loaded = copy.isDictionary();
+    HouseListSQ().addToContrastList(hid_, copy, [guard, loaded](const HouseListSQ::ContrastAddition& outcome) {
+        if (!guard)
+            return;
+        if (outcome.listedBefore) {
+            kit::StatusHUD::showSuccessWithStatus(QStringLiteral("已添加"));
+            return;
+        }
+        if (!loaded) {
+            kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
+            if (guard->contrastLabel_)
+                guard->contrastLabel_->setHidden(outcome.count == 0);
+            return;
+        }
+        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("成功添加"));
+        if (guard->contrastLabel_)
+            guard->contrastLabel_->setText(QString::number(outcome.count));
+    });
+}
+
+void HouseDetailViewController::calculate(kit::Button*)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_calculate"));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    pushScreen(std::make_shared<FangDaiViewController>());
+}
+
+void HouseDetailViewController::showExpandle(kit::Button* sender)
+{
+    if (sender->tag() == 0)
+        model_.isShowExpandle = true;
+    else if (sender->tag() == 1)
+        model_.isShowExpandle = false;
+    detailTable_->reloadData();
+}
+
+void HouseDetailViewController::gps(kit::Button*)
+{
+    if (!coordinate_)
+        return;
+    const QUrl baiduMap(QStringLiteral("baidumap://map/"));
+    if (!kit::UrlOpener::canOpen(baiduMap)) {
+        auto* alert = new kit::Alert(QString(), QStringLiteral("您未安装百度地图，请先安装百度地图"), nullptr,
+                                     QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    QUrl route(QStringLiteral("baidumap://map/direction"));
+    route.setQuery(QStringLiteral("destination=latlng:%1,%2|name:%3&mode=driving&src=quvan")
+                       .arg(coordinate_->latitude, 0, 'f', 6)
+                       .arg(coordinate_->longitude, 0, 'f', 6)
+                       .arg(text(houseDetail_[QStringLiteral("address")])));
+    kit::UrlOpener::open(route);
+}
+
+void HouseDetailViewController::showPicture(kit::Button* sender)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
+    std::vector<std::shared_ptr<PBPhoto>> photos;
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
+    for (const QString& path : pictures_) {
+        auto photo = std::make_shared<PBPhoto>();
+        const QString address = QVImageUtil::getActImageUrl(root() + path, 12, 1);
+        photo->setUrl(QUrl(address));
+        auto* source = new kit::ImageView();
+        kit::setImageWithURL(source, QUrl(address), placeholder);
+        photo->setImage(source->image());
+        photo->setSrcImageView(source);
+        photos.push_back(photo);
+    }
+    if (photos.empty())
+        return;
+    auto browser = std::make_shared<PBPhotoBrowser>();
+    browser->setPhotos(photos);
+    browser->setPhotosTypes(houseDetail_[QStringLiteral("picture")]);
+    browser->setCurrentPhotoIndex(static_cast<unsigned>(std::clamp(sender->tag(), 0, int(photos.size()) - 1)));
+    browser->showWithToolBar();
+    photoBrowser_ = browser;
+}
+
+void HouseDetailViewController::selectHouse(kit::Button* sender)
+{
+    CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
+    if (sender->tag() == -101) {
+        auto screen = std::make_shared<HouseRoomsubscribeVC>();
+        screen->setHid(hid_);
+        screen->setHtype(htype_);
+        screen->setHouseDic(houseDetail_);
+        pushScreen(screen);
+        return;
+    }
+    const Value tiles = joinedUnitTypes(houseDetail_);
+    if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
+        return;
+    const Value tile = tiles.at(sender->tag());
+    auto screen = std::make_shared<HouseModelDetailViewController>();
+    screen->setHid(text(tile[QStringLiteral("aid")]));
+    screen->setHtype(htype_);
+    screen->setHouseDic(buildingDic());
+    screen->setGetDic(tile);
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::sameAreaHouseClick(kit::Button* sender)
+{
+    const Value tiles = houseDetail_[QStringLiteral("equalhouse")];
+    if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
+        return;
+    auto screen = std::make_shared<HouseDetailViewController>();
+    screen->setHid(text(tiles.at(sender->tag())[QStringLiteral("hid")]));
+    screen->setHtype(htype_);
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::chat(kit::Button* sender)
+{
+    const Value tiles = houseDetail_[QStringLiteral("lineuser")];
+    if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
+        return;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    auto screen = std::make_shared<ChatViewController>();
+    screen->setToUser(text(tiles.at(sender->tag())[QStringLiteral("username")]));
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::houseStarRating()
+{
+    auto screen = std::make_shared<HouseStarRatingVC>();
+    screen->setHid(text(houseDetail_[QStringLiteral("hid")]));
+    screen->setHtype(htype_);
+    QPointer<HouseDetailViewController> self(this);
+    screen->setCommitStarRatingSuccess([self] {
+        if (self)
+            self->requestDetail();
+    });
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::myComment(kit::Button*)
+{
+    auto screen = std::make_shared<MyCommentaryController>();
+    QPointer<HouseDetailViewController> self(this);
+    screen->setCommitNewCommentSuccess([self] {
+        if (self)
+            self->requestDetail();
+    });
+    screen->setHid(text(houseDetail_[QStringLiteral("hid")]));
+    screen->setHtype(htype_);
+    screen->setTitleStr(text(houseDetail_[QStringLiteral("title")]));
+    screen->setUrlstring(QStringLiteral("newhouse/comment/list"));
+    screen->setUrlCommit(QStringLiteral("newhouse/comment/add"));
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::openRules()
+{
+    auto screen = std::make_shared<RuleViewController>();
+    screen->setActivityID(activityID_);
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::openSurroundings()
+{
+    // Without a point there are no surroundings to show.
+    if (!coordinate_)
+        return;
+    auto screen = std::make_shared<SurroundViewController>();
+    screen->setTitle(text(houseDetail_[QStringLiteral("title")]));
+    screen->setX(coordinate_->latitude);
+    screen->setY(coordinate_->longitude);
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::buildingSelect(const QString& bid)
+{
+    auto screen = std::make_shared<FloorChooseHouseVC>();
+    screen->setDataDic(Value::dictionary({{QStringLiteral("htype"), QStringLiteral("1")},
+                                          {QStringLiteral("bid"), bid},
+                                          {QStringLiteral("hid"), hid_},
+                                          {QStringLiteral("phone"), text(houseDetail_[QStringLiteral("phone")])},
+                                          {QStringLiteral("title"), text(houseDetail_[QStringLiteral("title")])}}));
+    pushScreen(screen);
+}
+
+void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const Section section = HouseDetailSectionModel::at(indexPath.section);
+    const int row = indexPath.row;
+    const Value& d = houseDetail_;
+    if (section == Section::Dynamic && model_.isContainDynamic) {
+        if (row == 0) {
+            auto screen = std::make_shared<DynamicInfoViewController>();
+            screen->setHid(text(d[QStringLiteral("stnew")][QStringLiteral("id")]));
+            pushScreen(screen);
+        } else {
+            auto screen = std::make_shared<DynamicListViewController>();
+            screen->setHid(hid_);
+            screen->setTitle1(text(d[QStringLiteral("title")]));
+            screen->setPhone(text(d[QStringLiteral("phone")]));
+            pushScreen(screen);
+        }
+    }
+    if (section == Section::Queue && model_.isContainRowNumber) {
+        if (integer(d[QStringLiteral("rownumber")][QStringLiteral("rtype")]) == 2) {
+            kit::StatusHUD::showSuccessWithStatus(QStringLiteral("排号暂未开始"));
+        } else {
+            auto screen = std::make_shared<BayNumViewController>();
+            screen->setHtype(QString::number(htype_));
+            screen->setHouseInfoDic(d);
+            pushScreen(screen);
+        }
+    }
+    if (section == Section::Offer && model_.isNewFavorable) {
+        if (row == 1) {
+            CustomTool::analyticsEvent(QStringLiteral("housedetails_taoyouhui"));
+            auto screen = std::make_shared<PreferentialViewController>();
+            screen->setHid(hid_);
+            screen->setHtype(QString::number(htype_));
+            pushScreen(screen);
+        } else {
+            const Value offer = d[QStringLiteral("newfavorable")];
+            Value details = offer.isDictionary() ? offer.mutableDeepCopy() : Value::dictionary();
+            details.set(QStringLiteral("id"), offer[QStringLiteral("fid")]);
+            const Value ftype = offer[QStringLiteral("ftype")];
+            if (ftype.isNothing()) {
+                auto screen = std::make_shared<PreferentialInfoViewController>();
+                screen->setType(3);
+                screen->setDetailsData(details);
+                pushScreen(screen);
+            } else if (integer(ftype) == 2) {
+                auto screen = std::make_shared<GroupDetailViewController>();
+                screen->setDetailsData(details);
+                pushScreen(screen);
+            } else if (integer(ftype) == 3 || integer(ftype) == 4) {
+                auto screen = std::make_shared<PreferentialInfoViewController>();
+                screen->setType(2);
+                screen->setDetailsData(details);
+                pushScreen(screen);
+            } else {
+                auto screen = std::make_shared<FavorableDetailViewController>();
+                screen->setDetailsData(details);
+                pushScreen(screen);
+            }
+        }
+    }
+    if (section == Section::Map) {
+        CustomTool::analyticsEvent(QStringLiteral("housedetails_zhoubian"));
+        openSurroundings();
+    }
+}

@@ -1,0 +1,83 @@
+#include "House/ProjectPage/HouseInfoCell.h"
+
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/UserDefaults.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+HouseInfoCell* HouseInfoCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new HouseInfoCell(reuseIdentifier);
+    buildHouseInfoCell(cell);
+    return cell;
+}
+
+HouseInfoCell::HouseInfoCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier)
+{
+}
+
+void HouseInfoCell::loadDatas(const kit::Value& dictionary)
+{
+    if (dictionary.isNothing())
+        return;
+    UserDefaults::writeUserDefaultObjectValue(dictionary, QStringLiteral("title"));
+    auto put = [&dictionary](kit::Label* label, const char* key) {
+        if (label)
+            label->setText(CellText::changeString(dictionary[QString::fromLatin1(key)]));
+    };
+    put(title, "title");
+    put(openingtimeLab, "openingtime");
+    put(submittimeLab, "submittime");
+    put(addressLab, "address");
+    put(trafficLab, "traffic");
+    put(allfundLab, "allfund");
+    put(mortgageLab, "mortgage");
+    put(favorableLab, "favorable");
+    put(label_staging, "staging");
+    const kit::Value price = dictionary[QStringLiteral("averageprive")];
+    const bool fixed = price.intValue() != 0;
+    if (averagepriveLab)
+        averagepriveLab->setText(fixed ? CellText::changeString(price) : QStringLiteral("待定"));
+    if (yuanLab)
+        yuanLab->setHidden(!fixed);
+}
+
+void buildHouseInfoCell(HouseInfoCell* cell)
+{
+    const double width = kit::Window::screenSize().width();
+    cell->setFrame(QRectF(0, 0, width, 200));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* content = cell->contentView();
+    auto make = [content](const QRectF& frame, const QFont& font, const QColor& colour) {
+        auto* label = new kit::Label(frame);
+        label->setFont(font);
+        label->setTextColor(colour);
+        content->addSubview(label);
+        return label;
+    };
+    auto caption = [&make](double x, double y, const QString& text) {
+        make(QRectF(x, y, 60, 20), kit::Font::system(13), AppStyle::Colour::detail)->setText(text);
+    };
+    cell->title = make(QRectF(15, 8, width - 30, 24), AppStyle::Font::articleTitle(), AppStyle::Colour::title);
+    caption(15, 38, QStringLiteral("均价:"));
+    cell->averagepriveLab = make(QRectF(60, 36, 80, 24), kit::Font::boldSystem(17), AppStyle::Colour::price);
+    cell->yuanLab = make(QRectF(140, 38, 50, 20), kit::Font::system(12), AppStyle::Colour::detail);
+    cell->yuanLab->setText(QStringLiteral("元/㎡"));
+    caption(15, 64, QStringLiteral("开盘:"));
+    cell->openingtimeLab = make(QRectF(60, 64, 90, 20), kit::Font::system(13), AppStyle::Colour::body);
+    caption(160, 64, QStringLiteral("交房:"));
+    cell->submittimeLab = make(QRectF(205, 64, 100, 20), kit::Font::system(13), AppStyle::Colour::body);
+    caption(15, 88, QStringLiteral("地址:"));
+    cell->addressLab = make(QRectF(60, 88, width - 75, 20), kit::Font::system(13), AppStyle::Colour::body);
+    caption(15, 112, QStringLiteral("交通:"));
+    cell->trafficLab = make(QRectF(60, 112, width - 75, 20), kit::Font::system(13), AppStyle::Colour::body);
+    caption(15, 140, QStringLiteral("全款:"));
+    cell->allfundLab = make(QRectF(55, 140, 40, 20), kit::Font::system(13), AppStyle::Colour::orange);
+    caption(105, 140, QStringLiteral("按揭:"));
+    cell->mortgageLab = make(QRectF(145, 140, 40, 20), kit::Font::system(13), AppStyle::Colour::orange);
+    caption(195, 140, QStringLiteral("分期:"));
+    cell->label_staging = make(QRectF(235, 140, 40, 20), kit::Font::system(13), AppStyle::Colour::orange);
+    cell->favorableLab = make(QRectF(15, 166, width - 30, 20), kit::Font::system(13), AppStyle::Colour::price);
+}

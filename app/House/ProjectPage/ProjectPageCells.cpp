@@ -1,0 +1,433 @@
+// What the project page's rows show: each cell's `configure()` from its part of the reply. The
+// page's data source only picks the cell; the layouts are in UIHouseDetailCells.cpp.
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/QuvanExtentionImgV.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIChartWebViewCell.h"
+#include "House/ProjectPage/UIHouseDetailCells.h"
+#include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Format.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/WebView.h"
+
+#include <QUrl>
+
+using kit::Value;
+
+namespace {
+
+// The server root without its final "/": picture paths of replies follow it directly.
+QString root()
+{
+    QString text = ApiServerRoot();
+    if (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+QString text(const Value& value)
+{
+    return CellText::changeString(value);
+}
+
+// The value's text as an integer, the way the rows read prices and flags.
+int integer(const Value& value)
+{
+    return value.isNothing() ? 0 : value.intValue();
+}
+
+kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour, const QString& value)
+{
+    auto* view = new kit::Label(frame);
+    view->setFont(kit::Font::system(size));
+    view->setTextColor(colour);
+    view->setBackgroundColor(AppStyle::Colour::clear);
+    view->setText(value);
+    parent->addSubview(view);
+    return view;
+}
+
+// Takes a view the page made once out of wherever it was and puts it into a row's holder.
+void adopt(kit::View* view, kit::View* holder)
+{
+    if (!view || !holder)
+        return;
+    const QSizeF size = view->frame().size();
+    if (view->superview() != holder) {
+        view->removeFromSuperview();
+        holder->addSubview(view);
+        // A web page moved to another parent draws again only when its size changes.
+        if (qobject_cast<kit::WebView*>(view))
+            view->setFrame(QRectF(QPointF(0, 0), QSizeF(size.width(), size.height() - 1)));
+    }
+    view->setFrame(QRectF(QPointF(0, 0), size));
+    view->setHidden(false);
+}
+
+// A strip tile's tap area, bound to the page's action for the tile at `index`.
+void tapArea(kit::View* tile, const QRectF& frame, int index, HouseDetailViewController* page,
+             void (HouseDetailViewController::*action)(kit::Button*))
+{
+    auto* tap = new kit::Button(frame);
+    tap->setTag(index);
+    kit::onTap(tap, page, action);
+    tile->addSubview(tap);
+}
+
+}  // namespace
+
+// ---- summary ----
+
+void UIHouseDetailBaseCell::configure(const Value& d, int htype, bool expanded, HouseDetailViewController* page)
+{
+    if (!page_ && page) {
+        page_ = page;
+        kit::onTap(expandBtn, page, &HouseDetailViewController::showExpandle);
+        kit::onTap(caluateBtn, page, &HouseDetailViewController::calculate);
+        kit::onTap(compareBtn, page, &HouseDetailViewController::addCompare);
+    }
+    expandBtn->setTag(0);
+    expandBtn->setHidden(expanded);
+    expandBtn->setUserInteractionEnabled(!expanded);
+    const int price = integer(d[QStringLiteral("averageprive")]);
+    nameLabel->setText(text(d[QStringLiteral("title")]));
+    priceLabel->setText(price != 0 ? text(d[QStringLiteral("averageprive")]) : QStringLiteral("待定"));
+    unitLabel->setText(price != 0 ? QStringLiteral("元/平") : QString());
+    if (htype == 2 || htype == 3) {
+        compareBtn->setHidden(true);
+        value1Label->setText(QStringLiteral("开间面积:"));
+        value2Label->setText(QStringLiteral("所属商圈:"));
+        value3Label->setText(QStringLiteral("类       型:"));
+        value4Label->setText(QStringLiteral("地       址:"));
+        startSellingLabel->setText(kit::stringWithFormat(QStringLiteral("%@m"), {text(d[QStringLiteral("bayarea")])}));
+        houseLabel->setText(text(d[QStringLiteral("district")]));
+        addressLabel->setText(text(d[htype == 2 ? QStringLiteral("shoptype") : QStringLiteral("officetype")]));
+        trafficLabel->setText(text(d[QStringLiteral("address")]));
+    } else {
+        compareBtn->setHidden(false);
+        value1Label->setText(QStringLiteral("开盘时间:"));
+        value2Label->setText(QStringLiteral("交房时间:"));
+        value3Label->setText(QStringLiteral("楼盘地址:"));
+        value4Label->setText(QStringLiteral("交通状况:"));
+        startSellingLabel->setText(text(d[QStringLiteral("openingtime")]));
+        houseLabel->setText(text(d[QStringLiteral("submittime")]));
+        addressLabel->setText(text(d[QStringLiteral("address")]));
+        trafficLabel->setText(text(d[QStringLiteral("traffic")]));
+    }
+    favorableLabel->setText(HouseDetailViewController::favorableLine(d));
+}
+
+void UIHouseDetailMoreCell::configure(const Value& b, int htype, HouseDetailViewController* page)
+{
+    if (!page_ && page) {
+        page_ = page;
+        kit::onTap(arrowBtn, page, &HouseDetailViewController::showExpandle);
+    }
+    arrowBtn->setTag(1);
+    auto v = [&](const char* key) { return text(b[QString::fromLatin1(key)]); };
+    auto f = [&](const QString& format, const char* key) { return kit::stringWithFormat(format, {v(key)}); };
+    struct Pair {
+        QString caption, value;
+    };
+    std::vector<Pair> pairs;
+    if (htype == 1) {
+        pairs = {{QStringLiteral("物业类型:"), v("htype")},
+                 {QStringLiteral("建筑类别:"), v("btype")},
+                 {QStringLiteral("装修状况:"), v("decorationstate")},
+                 {QStringLiteral("住 户 数:"), v("hnum")},
+                 {QStringLiteral("容 积 率:"), v("volumerate")},
+                 {QStringLiteral("绿 化 率:"), v("greenrate")},
+                 {QStringLiteral("停 车 位:"), f(QStringLiteral("共%@个"), "parkingnum")},
+                 {QStringLiteral("产权年限:"), v("propertyage")}};
+    } else if (htype == 2) {
+        pairs = {{QStringLiteral("区       域:"), v("areaname")},
+                 {QStringLiteral("目标业态:"), v("targetproperty")},
+                 {QStringLiteral("装修状况:"), v("decorationstate")},
+                 {QStringLiteral("电梯配置:"), f(QStringLiteral("共%@部"), "elevatornum")},
+                 {QStringLiteral("停 车 位:"), v("parkingnum")},
+                 {QStringLiteral("配套设施:"), v("supporting")}};
+    } else if (htype == 3) {
+        pairs = {{QStringLiteral("写字楼等级:"), v("level")},
+                 {QStringLiteral("装修状况:"), v("decorationstate")},
+                 {QStringLiteral("电梯配置:"), f(QStringLiteral("共%@部"), "elevatornum")},
+                 {QStringLiteral("是否可分割:"),
+                  b[QStringLiteral("isdivisible")].boolValue() ? QStringLiteral("是") : QStringLiteral("否")},
+                 {QStringLiteral("总 层 数:"), f(QStringLiteral("%@层"), "floors")},
+                 {QStringLiteral("停 车 位:"), v("parkingnum")},
+                 {QStringLiteral("产权年限:"), v("propertyage")}};
+    }
+    kit::Label* captions[] = {value1Label, value2Label, value3Label, value4Label,
+                              value5Label, value6Label, value7Label, value8Label};
+    kit::Label* values[] = {quyuLabel,   shopTypeLabel, destinationHType, decorationLable,
+                            squareLabel, liftLabel,     carLabel,         settingLabel};
+    if (htype >= 1 && htype <= 3) {
+        for (size_t n = 0; n < 8; ++n) {
+            const bool shown = n < pairs.size();
+            captions[n]->setHidden(!shown);
+            values[n]->setHidden(!shown);
+            captions[n]->setText(shown ? pairs[n].caption : QString());
+            values[n]->setText(shown ? pairs[n].value : QString());
+        }
+    }
+    developLabel->setText(v("developers"));
+    const Value company = b[QStringLiteral("propertycompany")];
+    wuyeLabel->setText(company.isNothing() ? QStringLiteral("待定") : text(company));
+    const Value costs = b[QStringLiteral("propertycosts")];
+    wuyeMoneyLabel->setText(costs.isNothing() ? QStringLiteral("待定")
+                                              : kit::stringWithFormat(QStringLiteral("%@元/平方米"), {text(costs)}));
+    const Value licence = b[QStringLiteral("prelicense")];
+    licenceLabel->setText(licence.isNothing() ? QStringLiteral("待定") : text(licence));
+}
+
+// ---- offer and queue ----
+
+void UIHouseDetailPreferentialCell::showCountdown(bool shown)
+{
+    for (kit::Label* box : {hourLabel.data(), minuteLabel.data(), secondLabel.data()})
+        box->setHidden(!shown);
+    dotLabel->setHidden(!shown);
+}
+
+void UIHouseDetailPreferentialCell::styleBoxes()
+{
+    for (kit::Label* box : {hourLabel.data(), minuteLabel.data(), secondLabel.data()}) {
+        box->setBackgroundColor(AppStyle::Colour::muted);
+        box->setCornerRadius(4);
+        box->setTextColor(AppStyle::Colour::white);
+        box->setClipsToBounds(true);
+    }
+}
+
+void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
+{
+    iconLabel->setCornerRadius(2);
+    iconLabel->setClipsToBounds(true);
+    titleLabel->setText(text(offer[QStringLiteral("title")]));
+    timeLabel->setText(QString());
+    timeLabel->setTextColor(AppStyle::Colour::detail);
+    setType(kOffer);
+    setSeconds(0);
+    const Value ftype = offer[QStringLiteral("ftype")];
+    showCountdown(true);
+    if (ftype.isNothing()) {
+        QString info = text(offer[QStringLiteral("privilegeinfo")]);
+        info.remove(QStringLiteral("<p>"));
+        info.remove(QStringLiteral("</p>"));
+        timeLabel->setText(info);
+        iconLabel->setText(QStringLiteral("优"));
+        iconLabel->setBackgroundColor(AppStyle::Colour::offerCoupon);
+        showCountdown(false);
+        return;
+    }
+    switch (integer(ftype)) {
+    case 1:
+        iconLabel->setText(QStringLiteral("惠"));
+        iconLabel->setBackgroundColor(AppStyle::Colour::offerCoupon);
+        showCountdown(false);
+        timeLabel->setTextColor(AppStyle::Colour::price);
+        timeLabel->setText(QStringLiteral("￥%1").arg(offer[QStringLiteral("price")].doubleValue(), 0, 'f', 2));
+        break;
+    case 2: {
+        iconLabel->setText(QStringLiteral("团"));
+        iconLabel->setBackgroundColor(AppStyle::Colour::offerGroup);
+        showCountdown(false);
+        QString end = text(offer[QStringLiteral("endtime")]);
+        end.replace(u'T', u' ');
+        const QStringList date = end.section(u' ', 0, 0).split(u'-');
+        if (date.size() >= 3)
+            timeLabel->setText(kit::stringWithFormat(QStringLiteral("报名截止时间: %@年%@月%@日"),
+                                                     {date.at(0), date.at(1), date.back()}));
+        break;
+    }
+    case 3:
+        iconLabel->setText(QStringLiteral("抢"));
+        iconLabel->setBackgroundColor(AppStyle::Colour::tagRush);
+        styleBoxes();
+        timeLabel->setText(QStringLiteral("秒杀进行中..."));
+        showCountdown(false);
+        break;
+    case 4: {
+        iconLabel->setText(QStringLiteral("抢"));
+        iconLabel->setBackgroundColor(AppStyle::Colour::tagRush);
+        styleBoxes();
+        const qint64 left = integer(offer[QStringLiteral("surplustime")]);
+        setSeconds(left);
+        setDate(kit::Date::fromSeconds(kit::Clock::now() + static_cast<double>(left)));
+        break;
+    }
+    default: showCountdown(false); break;
+    }
+}
+
+bool UIHouseDetailPreferentialCell::queueCountsDown(const Value& queue)
+{
+    return integer(queue[QStringLiteral("rtype")]) == 2;
+}
+
+void UIHouseDetailPreferentialCell::configureQueue(const Value& queue)
+{
+    iconLabel->setCornerRadius(2);
+    iconLabel->setClipsToBounds(true);
+    titleLabel->setText(text(queue[QStringLiteral("title")]));
+    timeLabel->setText(QStringLiteral("排号倒计时"));
+    timeLabel->setTextColor(AppStyle::Colour::detail);
+    iconLabel->setText(QStringLiteral("号"));
+    setType(kQueue);
+    styleBoxes();
+    showCountdown(true);
+    iconLabel->setBackgroundColor(AppStyle::Colour::queueIcon);
+    const qint64 left = integer(queue[QStringLiteral("surplustime")]);
+    setSeconds(left);
+    setDate(kit::Date::fromSeconds(kit::Clock::now() + static_cast<double>(left)));
+}
+
+void UIHouseDetailArrangeCell::configure(const Value& queue)
+{
+    iconLabel->setCornerRadius(2);
+    iconLabel->setClipsToBounds(true);
+    titleLabel->setText(text(queue[QStringLiteral("title")]));
+    const Value number = queue[QStringLiteral("number")];
+    numberLabel->setText(number.isNothing() ? QStringLiteral("0") : text(number));
+    startLabel->setText(queue[QStringLiteral("isstart")].boolValue() ? QStringLiteral("人已排号  立即抢号")
+                                                                     : QStringLiteral("人已排号  已结束"));
+}
+
+// ---- strips ----
+
+void UIHouseDetailScrollViewCell::reset(qsizetype count, double tileWidth)
+{
+    for (kit::View* child : scrollView->subviews()) {
+        child->removeFromSuperview();
+        child->deleteLater();
+    }
+    scrollView->setContentSize(QSizeF(static_cast<double>(count) * tileWidth, 0));
+}
+
+void UIHouseDetailUnitTypesCell::configure(const Value& tiles, bool residential, HouseDetailViewController* page)
+{
+    reset(tiles.count(), 138);
+    for (int i = 0; i < static_cast<int>(tiles.count()); ++i) {
+        const Value tile = tiles.at(i);
+        auto* view = new kit::View(QRectF(i * 138.0, 0, 138, 178));
+        view->setBorder(0.5, AppStyle::Colour::hairline);
+        auto* picture = new kit::ImageView(QRectF(10, 10, 118, 118));
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, root() + text(tile[QStringLiteral("img")]), 4, 1,
+                                                 QStringLiteral("default_img_166x136"));
+        view->addSubview(picture);
+        label(view, QRectF(10, 128, 118, 30), 18, AppStyle::Colour::ink, text(tile[QStringLiteral("name")]));
+        label(view, QRectF(10, 148, 118, 30), 12, AppStyle::Colour::detail,
+              kit::stringWithFormat(QStringLiteral("%@  %@平"),
+                                    {text(tile[QStringLiteral("apartmenttype")]), text(tile[QStringLiteral("area")])}));
+        if (residential)
+            tapArea(view, QRectF(0, 0, 124, 144), i, page, &HouseDetailViewController::selectHouse);
+        scrollView->addSubview(view);
+    }
+}
+
+void UIHouseDetailSameAreaCell::configure(const Value& tiles, HouseDetailViewController* page)
+{
+    scrollView->bounces = false;
+    reset(tiles.count(), 202);
+    for (int i = 0; i < static_cast<int>(tiles.count()); ++i) {
+        const Value tile = tiles.at(i);
+        auto* view = new kit::View(QRectF(i * 202.0, 0, 202, 200));
+        auto* picture = new kit::ImageView(QRectF(10, 12, 186, 120));
+        picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, root() + text(tile[QStringLiteral("img")]), 4, 1,
+                                                 QStringLiteral("default_img_220x180"));
+        view->addSubview(picture);
+        label(view, QRectF(10, 130, 110, 40), 14, AppStyle::Colour::ink, text(tile[QStringLiteral("title")]));
+        const int price = integer(tile[QStringLiteral("price")]);
+        kit::Label* priceLabel =
+            label(view, QRectF(110, 130, 86, 40), 12, AppStyle::Colour::price,
+                  price != 0 ? kit::stringWithFormat(QStringLiteral("%@元/平"), {text(tile[QStringLiteral("price")])})
+                             : QStringLiteral("待定"));
+        priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label(view, QRectF(10, 160, 186, 40), 13, AppStyle::Colour::detail, text(tile[QStringLiteral("address")]));
+        tapArea(view, QRectF(0, 0, 124, 144), i, page, &HouseDetailViewController::sameAreaHouseClick);
+        scrollView->addSubview(view);
+    }
+}
+
+void UIHouseDetailConsultantsCell::configure(const Value& tiles, HouseDetailViewController* page)
+{
+    reset(tiles.count(), 124);
+    for (int i = 0; i < static_cast<int>(tiles.count()); ++i) {
+        const Value tile = tiles.at(i);
+        auto* view = new kit::View(QRectF(i * 124.0, 0, 124, 144));
+        auto* picture = new kit::ImageView(QRectF(10, 10, 104, 104));
+        kit::setImageWithURL(picture, QUrl(root() + text(tile[QStringLiteral("headimg")])),
+                             kit::Image::named(QStringLiteral("my_head_img")));
+        view->addSubview(picture);
+        kit::Label* name =
+            label(view, QRectF(10, 109, 104, 35), 15, AppStyle::Colour::ink, text(tile[QStringLiteral("nickname")]));
+        name->setTextAlignment(Qt::AlignCenter);
+        tapArea(view, QRectF(10, 10, 104, 134), i, page, &HouseDetailViewController::chat);
+        scrollView->addSubview(view);
+    }
+}
+
+// ---- the rows holding the page's own views ----
+
+void UIHouseDetailWebViewCell::configure(kit::View* sitePlan)
+{
+    adopt(sitePlan, webView);
+}
+
+void UIHouseDetailMapCell::configure(const QString& address, kit::View* map, bool hasPoint,
+                                     HouseDetailViewController* page)
+{
+    if (!page_ && page) {
+        page_ = page;
+        kit::onTap(gpsBtn, page, &HouseDetailViewController::gps);
+    }
+    addressLabel->setText(address);
+    coordinateLabel->setText(QStringLiteral("交通、医院、学校、银行、餐饮、超市、公园、娱乐"));
+    adopt(map, loadMapView);
+    gpsBtn->setCornerRadius(4);
+    gpsBtn->setBackgroundColor(AppStyle::Colour::shade30);
+    // Without a point there is nowhere to navigate to.
+    gpsBtn->setEnabled(hasPoint);
+    gpsBtn->setHidden(!hasPoint);
+    if (loadMapView)
+        loadMapView->raise();
+    gpsBtn->raise();
+}
+
+void UIChartWebViewCell::configure(const Value& averagePrice, kit::View* chart)
+{
+    priceLabel->setText(kit::stringWithFormat(QStringLiteral("%@元平"), {text(averagePrice)}));
+    stateLabel->setText(QStringLiteral("  持平"));
+    adopt(chart, charWebView);
+}
+
+void UIHouseDetailDynamicCell::configure(const Value& news)
+{
+    kit::setImageWithURL(dynamicIcon, QUrl(root() + text(news[QStringLiteral("img")])),
+                         kit::Image::named(QStringLiteral("default_img_166x136")));
+    titleLabel->setText(text(news[QStringLiteral("title")]));
+    contentLabel->setText(text(news[QStringLiteral("content")]));
+}
+
+// ---- plain rows ----
+
+void UIHouseDetailLinkCell::configure(const QString& value)
+{
+    textLabel()->setText(value);
+}
+
+void UIHouseDetailEmptyCell::configure(const QString& value, double fontSize)
+{
+    imageView()->setImage(kit::Image());
+    textLabel()->setText(value);
+    textLabel()->setFont(kit::Font::system(fontSize));
+}

@@ -1,0 +1,344 @@
+// The layouts of the project page's rows: where each outlet sits and the captions that do not
+// change with the project.
+#include "AppShell/AppStyle.h"
+#include "House/ProjectPage/UIHouseDetailCells.h"
+#include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+double width()
+{
+    return kit::Window::screenSize().width();
+}
+
+kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
+                  const QString& text = QString())
+{
+    auto* view = new kit::Label(frame);
+    view->setFont(kit::Font::system(size));
+    view->setTextColor(colour);
+    view->setBackgroundColor(AppStyle::Colour::clear);
+    view->setText(text);
+    parent->addSubview(view);
+    return view;
+}
+
+kit::Button* button(kit::View* parent, const QRectF& frame)
+{
+    auto* view = new kit::Button(frame);
+    parent->addSubview(view);
+    return view;
+}
+
+void frame(kit::TableViewCell* cell, double height)
+{
+    cell->setFrame(QRectF(0, 0, width(), height));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+}
+
+// A countdown box: hours, minutes or seconds.
+kit::Label* countdownBox(kit::View* parent, double x)
+{
+    kit::Label* view = label(parent, QRectF(x, 36, 22, 20), 12, AppStyle::Colour::white);
+    view->setTextAlignment(Qt::AlignCenter);
+    return view;
+}
+
+// The small square icon of the offer and queue rows.
+kit::Label* icon(kit::View* parent)
+{
+    kit::Label* view = label(parent, QRectF(10, 12, 20, 20), 13, AppStyle::Colour::white);
+    view->setTextAlignment(Qt::AlignCenter);
+    view->setBackgroundColor(AppStyle::Colour::offerCoupon);
+    return view;
+}
+
+}  // namespace
+
+const QString UIHouseDetailBaseCell::kReuseIdentifier = QStringLiteral("house_detail_base_cell");
+const QString UIHouseDetailMoreCell::kReuseIdentifier = QStringLiteral("detail_more_cell");
+const QString UIHouseDetailArrangeCell::kReuseIdentifier = QStringLiteral("house_detail_arrange_cell");
+const QString UIHouseDetailDynamicCell::kReuseIdentifier = QStringLiteral("house_detail_dynamic_cell");
+const QString UIHouseDetailMapCell::kReuseIdentifier = QStringLiteral("house_detail_map_cell");
+const QString UIHouseDetailWebViewCell::kReuseIdentifier = QStringLiteral("house_detail_webview_cell");
+const QString UIHouseDetailScrollViewCell::kReuseIdentifier = QStringLiteral("house_detail_scrollview_cell");
+const QString UIHouseDetailUnitTypesCell::kReuseIdentifier = QStringLiteral("house_detail_unit_types_cell");
+const QString UIHouseDetailSameAreaCell::kReuseIdentifier = QStringLiteral("house_detail_same_area_cell");
+const QString UIHouseDetailConsultantsCell::kReuseIdentifier = QStringLiteral("house_detail_consultants_cell");
+const QString UIHouseDetailLinkCell::kReuseIdentifier = QStringLiteral("simple_cell");
+const QString UIHouseDetailEmptyCell::kReuseIdentifier = QStringLiteral("favourableIdentifier");
+
+namespace {
+
+// A cell of the class, laid out by its builder.
+template <class Cell>
+Cell* built(const QString& reuseIdentifier, void (*build)(Cell*))
+{
+    auto* cell = new Cell(reuseIdentifier);
+    build(cell);
+    return cell;
+}
+
+}  // namespace
+
+UIHouseDetailBaseCell::UIHouseDetailBaseCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailBaseCell* UIHouseDetailBaseCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailBaseCell);
+}
+
+UIHouseDetailMoreCell::UIHouseDetailMoreCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailMoreCell* UIHouseDetailMoreCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailMoreCell);
+}
+
+UIHouseDetailArrangeCell::UIHouseDetailArrangeCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailArrangeCell* UIHouseDetailArrangeCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailArrangeCell);
+}
+
+UIHouseDetailDynamicCell::UIHouseDetailDynamicCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailDynamicCell* UIHouseDetailDynamicCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailDynamicCell);
+}
+
+UIHouseDetailMapCell::UIHouseDetailMapCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailMapCell* UIHouseDetailMapCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailMapCell);
+}
+
+UIHouseDetailWebViewCell::UIHouseDetailWebViewCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailWebViewCell* UIHouseDetailWebViewCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailWebViewCell);
+}
+
+UIHouseDetailScrollViewCell::UIHouseDetailScrollViewCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+UIHouseDetailScrollViewCell* UIHouseDetailScrollViewCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return built(reuseIdentifier, buildUIHouseDetailScrollViewCell);
+}
+
+#define QV_STRIP_CELL(Class)                                                                                           \
+    Class* Class::loadFromNib(const QString& reuseIdentifier)                                                          \
+    {                                                                                                                  \
+        auto* cell = new Class(reuseIdentifier);                                                                       \
+        buildUIHouseDetailScrollViewCell(cell);                                                                        \
+        return cell;                                                                                                   \
+    }
+QV_STRIP_CELL(UIHouseDetailUnitTypesCell)
+QV_STRIP_CELL(UIHouseDetailSameAreaCell)
+QV_STRIP_CELL(UIHouseDetailConsultantsCell)
+#undef QV_STRIP_CELL
+
+UIHouseDetailLinkCell::UIHouseDetailLinkCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+    textLabel()->setFont(kit::Font::system(13));
+    textLabel()->setTextColor(AppStyle::Colour::ink);
+    textLabel()->setTextAlignment(Qt::AlignCenter);
+}
+
+UIHouseDetailLinkCell* UIHouseDetailLinkCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return new UIHouseDetailLinkCell(reuseIdentifier);
+}
+
+UIHouseDetailEmptyCell::UIHouseDetailEmptyCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Value1, reuseIdentifier)
+{
+    textLabel()->setTextColor(AppStyle::Colour::caption);
+    setClipsToBounds(true);
+    setSelectionStyle(SelectionStyle::None);
+}
+
+UIHouseDetailEmptyCell* UIHouseDetailEmptyCell::loadFromNib(const QString& reuseIdentifier)
+{
+    return new UIHouseDetailEmptyCell(reuseIdentifier);
+}
+
+void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
+{
+    frame(cell, 266);
+    kit::View* c = cell->contentView();
+    const double w = width();
+    cell->nameLabel = label(c, QRectF(10, 8, w - 130, 30), 18, AppStyle::Colour::title);
+    cell->nameLabel->setFont(kit::Font::boldSystem(18));
+    cell->priceLabel = label(c, QRectF(w - 120, 8, 70, 30), 17, AppStyle::Colour::price);
+    cell->priceLabel->setFont(kit::Font::boldSystem(17));
+    cell->priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cell->unitLabel = label(c, QRectF(w - 48, 12, 40, 24), 11, AppStyle::Colour::detail);
+
+    const QStringList captions{QStringLiteral("开盘时间:"), QStringLiteral("交房时间:"), QStringLiteral("楼盘地址:"),
+                               QStringLiteral("交通状况:")};
+    QPointer<kit::Label>* captionLabels[] = {&cell->value1Label, &cell->value2Label, &cell->value3Label,
+                                             &cell->value4Label};
+    QPointer<kit::Label>* valueLabels[] = {&cell->startSellingLabel, &cell->houseLabel, &cell->addressLabel,
+                                           &cell->trafficLabel};
+    for (int n = 0; n < 4; ++n) {
+        const double y = 44 + n * 26;
+        *captionLabels[n] = label(c, QRectF(10, y, 72, 24), 13, AppStyle::Colour::faint, captions[n]);
+        *valueLabels[n] = label(c, QRectF(82, y, w - 92, 24), 13, AppStyle::Colour::body);
+    }
+    label(c, QRectF(10, 152, 72, 24), 13, AppStyle::Colour::faint, QStringLiteral("优惠信息:"));
+    cell->favorableLabel = label(c, QRectF(82, 152, w - 92, 24), 13, AppStyle::Colour::price);
+
+    cell->compareBtn = button(c, QRectF(10, 190, (w - 30) / 2, 34));
+    cell->compareBtn->setTitle(QStringLiteral("加入对比"));
+    cell->compareBtn->setTitleColor(AppStyle::Colour::price);
+    cell->compareBtn->titleLabel()->setFont(kit::Font::system(14));
+    cell->compareBtn->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::price);
+    cell->compareBtn->setCornerRadius(4);
+    cell->caluateBtn = button(c, QRectF(20 + (w - 30) / 2, 190, (w - 30) / 2, 34));
+    cell->caluateBtn->setTitle(QStringLiteral("房贷计算器"));
+    cell->caluateBtn->setTitleColor(AppStyle::Colour::price);
+    cell->caluateBtn->titleLabel()->setFont(kit::Font::system(14));
+    cell->caluateBtn->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::price);
+    cell->caluateBtn->setCornerRadius(4);
+
+    cell->expandBtn = button(c, QRectF((w - 120) / 2, 232, 120, 30));
+    cell->expandBtn->setImage(kit::Image::named(QStringLiteral("detail_more.png")));
+}
+
+void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
+{
+    frame(cell, 359);
+    kit::View* c = cell->contentView();
+    const double w = width();
+    QPointer<kit::Label>* captions[] = {&cell->value1Label, &cell->value2Label, &cell->value3Label, &cell->value4Label,
+                                        &cell->value5Label, &cell->value6Label, &cell->value7Label, &cell->value8Label};
+    QPointer<kit::Label>* values[] = {&cell->quyuLabel,       &cell->shopTypeLabel, &cell->destinationHType,
+                                      &cell->decorationLable, &cell->squareLabel,   &cell->liftLabel,
+                                      &cell->carLabel,        &cell->settingLabel};
+    for (int n = 0; n < 8; ++n) {
+        const double y = 8 + n * 26;
+        *captions[n] = label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint);
+        *values[n] = label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
+    }
+    const QStringList lower{QStringLiteral("开  发  商:"), QStringLiteral("物业公司:"), QStringLiteral("物  业  费:")};
+    QPointer<kit::Label>* lowerValues[] = {&cell->developLabel, &cell->wuyeLabel, &cell->wuyeMoneyLabel};
+    for (int n = 0; n < 3; ++n) {
+        const double y = 216 + n * 26;
+        label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint, lower[n]);
+        *lowerValues[n] = label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
+    }
+    label(c, QRectF(10, 294, 80, 24), 13, AppStyle::Colour::faint, QStringLiteral("预售许可证:"));
+    cell->licenceLabel = label(c, QRectF(92, 294, w - 102, 24), 13, AppStyle::Colour::body);
+    cell->liftTitleLabel = label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::faint);
+    cell->liftValueLabel = label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::body);
+    cell->arrowBtn = button(c, QRectF((w - 120) / 2, 324, 120, 30));
+    cell->arrowBtn->setTitle(QStringLiteral("收起"));
+    cell->arrowBtn->setTitleColor(AppStyle::Colour::faint);
+    cell->arrowBtn->titleLabel()->setFont(kit::Font::system(13));
+}
+
+void buildUIHouseDetailPreferentialCell(UIHouseDetailPreferentialCell* cell)
+{
+    frame(cell, 66);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
+    kit::View* c = cell->contentView();
+    const double w = width();
+    cell->iconLabel = icon(c);
+    cell->iconLabel->setText(QStringLiteral("优"));
+    cell->titleLabel = label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
+    cell->timeLabel = label(c, QRectF(38, 36, 150, 20), 12, AppStyle::Colour::detail);
+    cell->hourLabel = countdownBox(c, w - 100);
+    cell->minuteLabel = countdownBox(c, w - 70);
+    cell->secondLabel = countdownBox(c, w - 40);
+    cell->dotLabel = label(c, QRectF(w - 78, 36, 60, 20), 12, AppStyle::Colour::muted, QStringLiteral(":      :"));
+}
+
+void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell)
+{
+    frame(cell, 66);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
+    kit::View* c = cell->contentView();
+    const double w = width();
+    cell->iconLabel = icon(c);
+    cell->iconLabel->setText(QStringLiteral("号"));
+    cell->iconLabel->setBackgroundColor(AppStyle::Colour::queueIcon);
+    cell->titleLabel = label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
+    cell->numberLabel = label(c, QRectF(38, 36, 50, 20), 14, AppStyle::Colour::price);
+    cell->numberLabel->setFont(kit::Font::boldSystem(14));
+    cell->startLabel = label(c, QRectF(88, 36, w - 98, 20), 12, AppStyle::Colour::detail);
+}
+
+void buildUIHouseDetailDynamicCell(UIHouseDetailDynamicCell* cell)
+{
+    frame(cell, 88);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
+    kit::View* c = cell->contentView();
+    const double w = width();
+    cell->dynamicIcon = new kit::ImageView(QRectF(10, 10, 84, 68));
+    cell->dynamicIcon->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    cell->dynamicIcon->setClipsToBounds(true);
+    c->addSubview(cell->dynamicIcon);
+    cell->titleLabel = label(c, QRectF(104, 10, w - 114, 22), 15, AppStyle::Colour::title);
+    cell->contentLabel = label(c, QRectF(104, 34, w - 114, 44), 12, AppStyle::Colour::detail);
+    cell->contentLabel->setNumberOfLines(2);
+}
+
+void buildUIHouseDetailMapCell(UIHouseDetailMapCell* cell)
+{
+    frame(cell, 250);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
+    kit::View* c = cell->contentView();
+    const double w = width();
+    cell->loadMapView = new kit::View(QRectF(10, 10, w - 20, 167));
+    cell->loadMapView->setClipsToBounds(true);
+    cell->loadMapView->setBackgroundColor(AppStyle::Colour::page);
+    c->addSubview(cell->loadMapView);
+    cell->gpsBtn = button(c, QRectF(w - 70, 137, 50, 30));
+    cell->gpsBtn->setTitle(QStringLiteral("导航"));
+    cell->gpsBtn->setTitleColor(AppStyle::Colour::white);
+    cell->gpsBtn->titleLabel()->setFont(kit::Font::system(13));
+    cell->addressLabel = label(c, QRectF(10, 182, w - 20, 30), 14, AppStyle::Colour::title);
+    cell->coordinateLabel = label(c, QRectF(10, 212, w - 20, 30), 12, AppStyle::Colour::detail);
+}
+
+void buildUIHouseDetailWebViewCell(UIHouseDetailWebViewCell* cell)
+{
+    frame(cell, 180);
+    cell->webView = new kit::View(QRectF(0, 0, width(), 180));
+    cell->contentView()->addSubview(cell->webView);
+}
+
+void buildUIHouseDetailScrollViewCell(UIHouseDetailScrollViewCell* cell)
+{
+    frame(cell, 200);
+    cell->scrollView = new kit::ScrollView(QRectF(0, 0, width(), 200));
+    cell->scrollView->showsHorizontalScrollIndicator = false;
+    cell->scrollView->showsVerticalScrollIndicator = false;
+    cell->scrollView->alwaysBounceVertical = false;
+    cell->scrollView->setAutoresizingMask(kit::View::FlexibleHeight);
+    cell->contentView()->addSubview(cell->scrollView);
+}

@@ -1,0 +1,399 @@
+#include "House/ProjectRooms/HouseRoomVC.h"
+
+#include "House/ProjectRooms/HousingDetailsVC.h"
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/GlobalMethods.h"
+#include "AppShell/UserDefaultKeys.h"
+#include "AppShell/UserDefaults.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientScreeningEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Tap.h"
+#include "kit/foundation/Format.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Window.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+using kit::Value;
+
+const QString HouseRoomVC::kAllTypesTitle = QStringLiteral("全部户型");
+const QString HouseRoomVC::kNoPhoneText = QStringLiteral("暂无电话");
+const QString HouseRoomVC::kConsultantOfflineText = QStringLiteral("当前置业顾问不在线！");
+
+namespace {
+
+const QString kNoRoomsText = QStringLiteral("暂无可选房源");
+const QString kNoBuildingsText = QStringLiteral("该户型暂无楼栋");
+const QString kNoUnitsText = QStringLiteral("该楼栋暂无单元");
+
+QString firstPresent(const Value& dictionary, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        const Value value = dictionary[QString::fromLatin1(key)];
+        if (!value.isAbsent())
+            return CellText::changeString(value);
+    }
+    return QString();
+}
+
+}  // namespace
+
+HouseRoomVC::HouseRoomVC() = default;
+
+HouseRoomVC::~HouseRoomVC()
+{
+    if (itemTableView) {
+        itemTableView->setDataSource(nullptr);
+        itemTableView->setDelegate(nullptr);
+    }
+}
+
+QString HouseRoomVC::screenTitle() const
+{
+    return firstPresent(houseDic_, {"title", "name", "hname"});
+}
+
+QString HouseRoomVC::projectName() const
+{
+    return firstPresent(houseDic_, {"name", "title", "hname"});
+}
+
+void HouseRoomVC::loadView()
+{
+    buildHouseRoomVC(this);
+}
+
+void HouseRoomVC::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    buildNavigationBar();
+    houseTypeIndex_ = 0;
+    houseBuildingIndex_ = 0;
+    houseUnitIndex_ = 0;
+    if (itemTableView) {
+        itemTableView->setDataSource(this);
+        itemTableView->setDelegate(this);
+    }
+    if (label_sale)
+        label_sale->setBackgroundColor(AppStyle::Colour::roomSold);
+    if (label_no_sale)
+        label_no_sale->setBackgroundColor(AppStyle::Colour::roomForSale);
+    if (btn_call_sale_house)
+        kit::onTap(btn_call_sale_house, this, &HouseRoomVC::callPhone);
+    if (btn_call_floor)
+        kit::onTap(btn_call_floor, this, &HouseRoomVC::TheCallFloor);
+    requestBuildings();
+}
+
+void HouseRoomVC::buildNavigationBar()
+{
+    AppStyle::dressPushedScreen(this, screenTitle(), 120);
+}
+
+void HouseRoomVC::requestBuildings()
+{
+    auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getBuildingDistributionControl, this,
+        [this](bool status, const Value& result) { getBuildingDistributionControl(status, result); });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->postGetBuildingDistributionControl(houseDic_[QStringLiteral("hid")]);
+}
+
+void HouseRoomVC::getBuildingDistributionControl(bool, const Value& result)
+{
+    if (!result[QStringLiteral("result")].boolValue()) {
+        // The screen stays as it is, waiting: nothing of the project is known.
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+        return;
+    }
+    for (const QString& key : result.keys())
+        dataDic_.set(key, result[key]);
+    model_.setTypes(result[QStringLiteral("data")]);
+    buildTypeRow();
+}
+
+// Rows.
+
+std::vector<kit::Button*> HouseRoomVC::toggles(kit::ScrollView* row)
+{
+    std::vector<kit::Button*> buttons;
+    if (!row)
+        return buttons;
+    for (kit::View* view : row->subviews()) {
+        if (view->tag() >= kFirstTag)
+            if (auto* button = dynamic_cast<kit::Button*>(view))
+                buttons.push_back(button);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](kit::Button* a, kit::Button* b) { return a->tag() < b->tag(); });
+    return buttons;
+}
+
+void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void (HouseRoomVC::*action)(kit::Button*))
+{
+    if (!row)
+        return;
+    for (kit::Button* old : toggles(row)) {
+        old->removeFromSuperview();
+        old->deleteLater();
+    }
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        auto* button = new kit::Button(QRectF(static_cast<double>(i) * kToggleWidth, 0, kToggleWidth, kToggleHeight));
+        button->setTag(kFirstTag + static_cast<int>(i));
+        button->titleLabel()->setFont(kit::Font::system(13));
+        button->setTitle(titles[i]);
+        button->setTitleColor(AppStyle::Colour::detail);
+        button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
+        button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected | kit::Control::Highlighted);
+        button->setBackgroundImage(kit::Image::named(QStringLiteral("house_type_choose_check")));
+        const kit::Image checked = kit::Image::named(QStringLiteral("house_type_choose_checked"));
+        button->setBackgroundImage(checked, kit::Control::Highlighted);
+        button->setBackgroundImage(checked, kit::Control::Selected);
+        button->setBackgroundImage(checked, kit::Control::Selected | kit::Control::Highlighted);
+        button->setSelected(i == 0);
+        kit::onTap(button, this, action);
+        row->addSubview(button);
+    }
+    row->setContentSize(QSizeF(static_cast<double>(titles.size()) * kToggleWidth, kToggleHeight));
+}
+
+void HouseRoomVC::buildTypeRow()
+{
+    if (!typeRowBuilt_) {
+        typeRowBuilt_ = true;
+        QStringList titles{kAllTypesTitle};
+        for (int t = 0; t < model_.typeCount(); ++t)
+            titles << CellText::changeString(model_.houseTypeArr().at(t)[QStringLiteral("Summary")]);
+        fillRow(scrollView_houseType, titles, &HouseRoomVC::houseTypeClick);
+    }
+    buildBuildingRow();
+    if (view_show)
+        view_show->setHidden(false);
+    if (btn_call_sale_house)
+        btn_call_sale_house->setHidden(false);
+    if (activityIndicator)
+        activityIndicator->stopAnimating();
+}
+
+void HouseRoomVC::buildBuildingRow()
+{
+    if (model_.typeCount() == 0) {
+        showEmpty(kNoRoomsText);
+        return;
+    }
+    houseCurrBuildArr_ = model_.buildingsFor(houseTypeIndex_);
+    // The building chosen on the sand map is the one shown first.
+    int chosen = 0;
+    if (!openedOnBid_) {
+        openedOnBid_ = true;
+        for (qsizetype b = 0; b < houseCurrBuildArr_.count(); ++b) {
+            if (!bid_.isEmpty() && houseCurrBuildArr_.at(b)[QStringLiteral("BuildingsId")].description() == bid_)
+                chosen = static_cast<int>(b);
+        }
+    }
+    QStringList titles;
+    for (qsizetype b = 0; b < houseCurrBuildArr_.count(); ++b)
+        titles << kit::stringWithFormat(
+            QStringLiteral("%@栋"), {CellText::changeString(houseCurrBuildArr_.at(b)[QStringLiteral("BuildingName")])});
+    fillRow(scrollView_houseNum, titles, &HouseRoomVC::houseBuildingClick);
+    houseBuildingIndex_ = chosen;
+    if (chosen != 0) {
+        const std::vector<kit::Button*> buttons = toggles(scrollView_houseNum);
+        for (kit::Button* button : buttons)
+            button->setSelected(button->tag() == kFirstTag + chosen);
+        if (scrollView_houseNum) {
+            const double maxX =
+                std::max(0.0, scrollView_houseNum->contentSize().width() - scrollView_houseNum->frame().width());
+            scrollView_houseNum->setContentOffset(QPointF(std::min(maxX, chosen * kToggleWidth), 0));
+        }
+    }
+    buildUnitRow();
+}
+
+void HouseRoomVC::buildUnitRow()
+{
+    if (houseCurrBuildArr_.isEmpty()) {
+        houseUnitArr_ = Value::array();
+        fillRow(scrollView_houseUnit, {}, &HouseRoomVC::houseUnitClick);
+        houseUnitIndex_ = 0;
+        showEmpty(kNoBuildingsText);
+        return;
+    }
+    houseUnitArr_ = model_.unitsFor(houseTypeIndex_, houseBuildingIndex_);
+    QStringList titles;
+    for (qsizetype u = 0; u < houseUnitArr_.count(); ++u)
+        titles << kit::stringWithFormat(QStringLiteral("%@单元"),
+                                        {CellText::changeString(houseUnitArr_.at(u)[QStringLiteral("UnitName")])});
+    fillRow(scrollView_houseUnit, titles, &HouseRoomVC::houseUnitClick);
+    houseUnitIndex_ = 0;
+    if (houseUnitArr_.isEmpty()) {
+        showEmpty(kNoUnitsText);
+        return;
+    }
+    requestFloors();
+}
+
+void HouseRoomVC::showEmpty(const QString& text)
+{
+    // Floors of an earlier choice would be taken for this one's, and a late reply to that
+    // choice must not bring them back.
+    ++floorTicket_;
+    houseFloorArr_ = Value::array();
+    if (itemTableView)
+        itemTableView->reloadData();
+    if (label_empty) {
+        label_empty->setText(text);
+        label_empty->setHidden(false);
+    }
+}
+
+void HouseRoomVC::select(kit::ScrollView* row, int& index, kit::Button* tapped)
+{
+    for (kit::Button* button : toggles(row)) {
+        if (button->tag() == index + kFirstTag)
+            button->setSelected(false);
+    }
+    index = tapped->tag() - kFirstTag;
+    tapped->setSelected(true);
+}
+
+void HouseRoomVC::houseTypeClick(kit::Button* sender)
+{
+    select(scrollView_houseType, houseTypeIndex_, sender);
+    buildBuildingRow();
+    if (scrollView_houseNum)
+        scrollView_houseNum->setContentOffset(QPointF(0, 0), true);
+    if (scrollView_houseUnit)
+        scrollView_houseUnit->setContentOffset(QPointF(0, 0), true);
+}
+
+void HouseRoomVC::houseBuildingClick(kit::Button* sender)
+{
+    select(scrollView_houseNum, houseBuildingIndex_, sender);
+    buildUnitRow();
+    if (scrollView_houseUnit)
+        scrollView_houseUnit->setContentOffset(QPointF(0, 0), true);
+}
+
+void HouseRoomVC::houseUnitClick(kit::Button* sender)
+{
+    select(scrollView_houseUnit, houseUnitIndex_, sender);
+    requestFloors();
+}
+
+// Floors.
+
+void HouseRoomVC::requestFloors()
+{
+    if (houseBuildingIndex_ >= houseCurrBuildArr_.count() || houseUnitIndex_ >= houseUnitArr_.count())
+        return;
+    if (label_empty)
+        label_empty->setHidden(true);
+    const quint64 ticket = ++floorTicket_;
+    auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getBuildingRoomControl, this,
+        [this, ticket](bool status, const Value& result) { getBuildingRoomControl(ticket, status, result); });
+    client->setDelegate(delegate);
+    client->postGetBuildingRoomControl(Value(model_.apartmentIdFor(houseTypeIndex_)),
+                                       houseCurrBuildArr_.at(houseBuildingIndex_)[QStringLiteral("BuildingsId")],
+                                       houseUnitArr_.at(houseUnitIndex_)[QStringLiteral("UnitId")]);
+}
+
+void HouseRoomVC::getBuildingRoomControl(quint64 ticket, bool, const Value& result)
+{
+    // Only the reply to the newest choice fills the table: an earlier one arriving late would
+    // show another unit's floors under this one's buttons.
+    if (ticket != floorTicket_)
+        return;
+    if (!result[QStringLiteral("result")].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+        return;
+    }
+    const Value data = result[QStringLiteral("data")];
+    houseFloorArr_ = data.isArray() ? data : Value::array();
+    if (itemTableView)
+        itemTableView->reloadData();
+    if (label_empty && houseFloorArr_.isEmpty()) {
+        label_empty->setText(kNoRoomsText);
+        label_empty->setHidden(false);
+    }
+}
+
+int HouseRoomVC::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(houseFloorArr_.count());
+}
+
+kit::TableViewCell* HouseRoomVC::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    auto* cell = dynamic_cast<HouseRoomTableViewCell*>(
+        tableView.dequeueReusableCellWithIdentifier(HouseRoomTableViewCell::kReuseIdentifier));
+    if (!cell)
+        cell = HouseRoomTableViewCell::loadFromNib();
+    cell->delegate = this;
+    cell->initCellView(houseFloorArr_.at(indexPath.row));
+    return cell;
+}
+
+double HouseRoomVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    const Value rooms = houseFloorArr_.at(indexPath.row)[QStringLiteral("RoomsList")];
+    return HouseRoomVCModel::floorRowHeight(rooms.isArray() ? static_cast<int>(rooms.count()) : 0,
+                                            kit::Window::screenSize().width());
+}
+
+void HouseRoomVC::roomDetailWithRoomDic(const Value& floorDic, int roomIndex)
+{
+    const Value building = houseBuildingIndex_ < houseCurrBuildArr_.count() ? houseCurrBuildArr_.at(houseBuildingIndex_)
+                                                                            : Value::dictionary();
+    const Value unit =
+        houseUnitIndex_ < houseUnitArr_.count() ? houseUnitArr_.at(houseUnitIndex_) : Value::dictionary();
+    auto page = std::make_shared<HousingDetailsVC>();
+    page->setRoomDic(floorDic);
+    page->setRoomIndex(roomIndex);
+    page->setRoomLocationDic(
+        Value::dictionary({{QStringLiteral("BuildingName"), building[QStringLiteral("BuildingName")]},
+                           {QStringLiteral("UnitName"), unit[QStringLiteral("UnitName")]},
+                           {QStringLiteral("HouseName"), projectName()}}));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(page, true);
+}
+
+// Calls.
+
+void HouseRoomVC::callPhone(kit::Button*)
+{
+    if (phoneNum_.isNull() || (phoneNum_.isString() && phoneNum_.toString() == u"<null>")) {
+        auto* alert = new kit::Alert(QString(), kNoPhoneText, nullptr, QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    if (phoneNum_.isAbsent())
+        return;
+    const QString phone = phoneNum_.isString() ? phoneNum_.toString() : phoneNum_.description();
+    if (phone.isEmpty())
+        return;
+    kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("telprompt:%@"), {phone})));
+}
+
+void HouseRoomVC::TheCallFloor(kit::Button*)
+{
+    const QString phone =
+        GlobalMethods::changgeStr(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::consultantPhone))
+            .description();
+    if (phone.isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(kConsultantOfflineText);
+        return;
+    }
+    kit::UrlOpener::open(QUrl(kit::stringWithFormat(QStringLiteral("telprompt:%@"), {phone})));
+}

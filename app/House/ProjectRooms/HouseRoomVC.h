@@ -1,0 +1,127 @@
+#pragma once
+
+#include "House/ProjectRooms/HouseRoomTableViewCell.h"
+#include "House/ProjectRooms/HouseRoomVCModel.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/ActivityIndicator.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+// The rooms of one project as a grid: three rows of toggle buttons choose a unit type (or all
+// types), a building and a unit; the table below shows the unit's floors, each room a square
+// coloured by whether it is sold. A room opens its room page; two buttons call the sales office
+// and the consultant. A type without buildings, or a building without units, empties the rows
+// below it, says so, and asks for no floors.
+class HouseRoomVC : public kit::ViewController,
+                    public kit::TableViewDataSource,
+                    public kit::TableViewDelegate,
+                    public houseRoomDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kFirstTag = 900;
+    static constexpr double kToggleWidth = 82;
+    static constexpr double kToggleHeight = 35;
+    static const QString kAllTypesTitle;  // "全部户型"
+    static const QString kNoPhoneText;  // "暂无电话"
+    static const QString kConsultantOfflineText;  // "当前置业顾问不在线！"
+
+    HouseRoomVC();
+    ~HouseRoomVC() override;
+
+    void setHtype(int value) { htype_ = value; }
+    int htype() const { return htype_; }
+    void setHouseDic(const kit::Value& value) { houseDic_ = value; }
+    kit::Value houseDic() const { return houseDic_; }
+    void setPhoneNum(const kit::Value& value) { phoneNum_ = value; }
+    kit::Value phoneNum() const { return phoneNum_; }
+    void setBid(const QString& value) { bid_ = value; }
+    QString bid() const { return bid_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void callPhone(kit::Button* sender);
+    void TheCallFloor(kit::Button* sender);
+    void houseTypeClick(kit::Button* sender);
+    void houseBuildingClick(kit::Button* sender);
+    void houseUnitClick(kit::Button* sender);
+
+    void getBuildingDistributionControl(bool status, const kit::Value& result);
+    void getBuildingRoomControl(quint64 ticket, bool status, const kit::Value& result);
+
+    void roomDetailWithRoomDic(const kit::Value& floorDic, int roomIndex) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // The screen's title: the first present of `title`, `name`, `hname`; the project name handed
+    // to the room page: the first present of `name`, `title`, `hname`.
+    QString screenTitle() const;
+    QString projectName() const;
+
+    // State, for tests.
+    const HouseRoomVCModel& model() const { return model_; }
+    const kit::Value& houseCurrBuildArr() const { return houseCurrBuildArr_; }
+    const kit::Value& houseUnitArr() const { return houseUnitArr_; }
+    const kit::Value& houseFloorArr() const { return houseFloorArr_; }
+    int houseTypeIndex() const { return houseTypeIndex_; }
+    int houseBuildingIndex() const { return houseBuildingIndex_; }
+    int houseUnitIndex() const { return houseUnitIndex_; }
+    // The toggle buttons of a row, in order.
+    static std::vector<kit::Button*> toggles(kit::ScrollView* row);
+
+    // Outlets of the layout.
+    QPointer<kit::ScrollView> scrollView_houseType;
+    QPointer<kit::ScrollView> scrollView_houseNum;
+    QPointer<kit::ScrollView> scrollView_houseUnit;
+    QPointer<kit::TableView> itemTableView;
+    QPointer<kit::View> view_show;
+    QPointer<kit::ActivityIndicator> activityIndicator;
+    QPointer<kit::Label> label_sale;
+    QPointer<kit::Label> label_no_sale;
+    QPointer<kit::Button> btn_call_sale_house;
+    QPointer<kit::Button> btn_call_floor;
+    // Over the table while the choice has no floors to show.
+    QPointer<kit::Label> label_empty;
+
+private:
+    void buildNavigationBar();
+    void requestBuildings();
+    void buildTypeRow();
+    void buildBuildingRow();
+    void buildUnitRow();
+    void requestFloors();
+    void fillRow(kit::ScrollView* row, const QStringList& titles, void (HouseRoomVC::*action)(kit::Button*));
+    void select(kit::ScrollView* row, int& index, kit::Button* tapped);
+    void showEmpty(const QString& text);
+
+    int htype_{};
+    kit::Value houseDic_{};
+    kit::Value phoneNum_{};
+    QString bid_{};
+
+    HouseRoomVCModel model_;
+    kit::Value dataDic_ = kit::Value::dictionary();
+    kit::Value houseCurrBuildArr_ = kit::Value::array();
+    kit::Value houseUnitArr_ = kit::Value::array();
+    kit::Value houseFloorArr_ = kit::Value::array();
+    int houseTypeIndex_ = 0;
+    int houseBuildingIndex_ = 0;
+    int houseUnitIndex_ = 0;
+    bool typeRowBuilt_ = false;
+    bool openedOnBid_ = false;
+    quint64 floorTicket_ = 0;
+};
+
+// The layout "HouseRoomVC": the three toggle rows, the legend, the floor table and the two call
+// buttons, all but the spinner inside `view_show`.
+void buildHouseRoomVC(HouseRoomVC* controller);

@@ -1,0 +1,108 @@
+#include "House/ProjectRooms/HouseRoomVC.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kRowGap = 5;
+constexpr double kLegendHeight = 30;
+constexpr double kBottomBarHeight = 45;
+
+kit::ScrollView* toggleRow(kit::View* parent, double y, double width)
+{
+    auto* row = new kit::ScrollView(QRectF(0, y, width, HouseRoomVC::kToggleHeight));
+    row->setBackgroundColor(AppStyle::Colour::white);
+    row->showsHorizontalScrollIndicator = false;
+    row->showsVerticalScrollIndicator = false;
+    row->alwaysBounceVertical = false;
+    parent->addSubview(row);
+    return row;
+}
+
+kit::Button* barButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& ground,
+                       const QColor& text)
+{
+    auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(15));
+    button->setTitle(title);
+    button->setTitleColor(text);
+    button->setBackgroundColor(ground);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildHouseRoomVC(HouseRoomVC* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    auto* show = new kit::View(QRectF(0, top, width, screen.height() - top));
+    show->setHidden(true);
+    root->addSubview(show);
+    controller->view_show = show;
+
+    double y = 0;
+    controller->scrollView_houseType = toggleRow(show, y, width);
+    y += HouseRoomVC::kToggleHeight + kRowGap;
+    controller->scrollView_houseNum = toggleRow(show, y, width);
+    y += HouseRoomVC::kToggleHeight + kRowGap;
+    controller->scrollView_houseUnit = toggleRow(show, y, width);
+    y += HouseRoomVC::kToggleHeight;
+
+    auto* legend = new kit::View(QRectF(0, y, width, kLegendHeight));
+    legend->setBackgroundColor(AppStyle::Colour::page);
+    show->addSubview(legend);
+    controller->label_no_sale = new kit::Label(QRectF(15, 8, 14, 14));
+    legend->addSubview(controller->label_no_sale);
+    AppStyle::label(legend, QRectF(34, 0, 40, kLegendHeight), AppStyle::text(13, AppStyle::Colour::detail),
+                    QStringLiteral("可售"));
+    controller->label_sale = new kit::Label(QRectF(80, 8, 14, 14));
+    legend->addSubview(controller->label_sale);
+    AppStyle::label(legend, QRectF(99, 0, 40, kLegendHeight), AppStyle::text(13, AppStyle::Colour::detail),
+                    QStringLiteral("已售"));
+    auto* hint = AppStyle::label(legend, QRectF(width - 165, 0, 150, kLegendHeight),
+                                 AppStyle::text(13, AppStyle::Colour::detail), QStringLiteral("点击房号查看房源详情"));
+    hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    y += kLegendHeight;
+
+    const double tableHeight = show->frame().height() - y - kBottomBarHeight;
+    auto* table = new kit::TableView(QRectF(0, y, width, tableHeight));
+    table->setBackgroundColor(AppStyle::Colour::white);
+    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    show->addSubview(table);
+    controller->itemTableView = table;
+
+    auto* empty = new kit::Label(QRectF(0, y + 40, width, 30));
+    empty->setFont(kit::Font::system(15));
+    empty->setTextColor(AppStyle::Colour::muted);
+    empty->setTextAlignment(Qt::AlignCenter);
+    empty->setHidden(true);
+    show->addSubview(empty);
+    controller->label_empty = empty;
+
+    const double barY = show->frame().height() - kBottomBarHeight;
+    controller->btn_call_floor =
+        barButton(show, QRectF(width / 2, barY, width / 2, kBottomBarHeight), QStringLiteral("联系置业顾问"),
+                  AppStyle::Colour::white, AppStyle::Colour::price);
+    controller->btn_call_sale_house =
+        barButton(root, QRectF(0, top + barY, width / 2, kBottomBarHeight), QStringLiteral("售楼处电话"),
+                  AppStyle::Colour::price, AppStyle::Colour::white);
+    controller->btn_call_sale_house->setHidden(true);
+
+    auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+    const QSizeF size = kit::ActivityIndicator::sizeForStyle(kit::ActivityIndicator::Style::Gray);
+    spinner->setFrame(QRectF(QPointF((width - size.width()) / 2, (screen.height() - size.height()) / 2), size));
+    root->addSubview(spinner);
+    spinner->startAnimating();
+    controller->activityIndicator = spinner;
+
+    controller->setView(root);
+}

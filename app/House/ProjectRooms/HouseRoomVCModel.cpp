@@ -1,0 +1,118 @@
+#include "House/ProjectRooms/HouseRoomVCModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using kit::Value;
+
+namespace {
+
+const QString kBuildingsId = QStringLiteral("BuildingsId");
+const QString kBuildingName = QStringLiteral("BuildingName");
+const QString kBuildingsList = QStringLiteral("BuildingsList");
+const QString kUnitsList = QStringLiteral("UnitsList");
+const QString kUnitName = QStringLiteral("UnitName");
+
+Value sortedByNumber(std::vector<Value> rows, const QString& key)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&key](const Value& a, const Value& b) {
+        return HouseRoomVCModel::leadingNumber(a[key]) < HouseRoomVCModel::leadingNumber(b[key]);
+    });
+    Value list = Value::array();
+    for (const Value& row : rows)
+        list.append(row);
+    return list;
+}
+
+Value listOrEmpty(const Value& value)
+{
+    return value.isArray() ? value : Value::array();
+}
+
+}  // namespace
+
+void HouseRoomVCModel::setTypes(const Value& types)
+{
+    houseTypeArr_ = listOrEmpty(types);
+    houseTypeBuildingDic_ = Value::dictionary();
+    std::vector<Value> buildings;
+    for (qsizetype t = 0; t < houseTypeArr_.count(); ++t) {
+        const Value type = houseTypeArr_.at(t);
+        const Value list = listOrEmpty(type[kBuildingsList]);
+        houseTypeBuildingDic_.set(type[QStringLiteral("ApartmentId")].description(), list);
+        for (qsizetype b = 0; b < list.count(); ++b) {
+            const Value building = list.at(b);
+            const Value pair =
+                Value::dictionary({{kBuildingsId, building[kBuildingsId]}, {kBuildingName, building[kBuildingName]}});
+            if (std::none_of(buildings.begin(), buildings.end(), [&pair](const Value& v) { return v == pair; }))
+                buildings.push_back(pair);
+        }
+    }
+    houseBuildingArr_ = sortedByNumber(std::move(buildings), kBuildingName);
+}
+
+int HouseRoomVCModel::typeCount() const
+{
+    return static_cast<int>(houseTypeArr_.count());
+}
+
+Value HouseRoomVCModel::buildingsFor(int typeIndex) const
+{
+    if (typeIndex <= 0)
+        return houseBuildingArr_;
+    if (typeIndex > typeCount())
+        return Value::array();
+    return listOrEmpty(houseTypeArr_.at(typeIndex - 1)[kBuildingsList]);
+}
+
+Value HouseRoomVCModel::unitsFor(int typeIndex, int buildingIndex) const
+{
+    const Value buildings = buildingsFor(typeIndex);
+    if (buildingIndex < 0 || buildingIndex >= buildings.count())
+        return Value::array();
+    const Value building = buildings.at(buildingIndex);
+    if (typeIndex > 0)
+        return listOrEmpty(building[kUnitsList]);
+    // Every type that holds the building adds its units, each unit once.
+    const QString id = building[kBuildingsId].description();
+    std::vector<Value> units;
+    for (qsizetype t = 0; t < houseTypeArr_.count(); ++t) {
+        const Value list = listOrEmpty(houseTypeArr_.at(t)[kBuildingsList]);
+        for (qsizetype b = 0; b < list.count(); ++b) {
+            if (list.at(b)[kBuildingsId].description() != id)
+                continue;
+            const Value unitList = listOrEmpty(list.at(b)[kUnitsList]);
+            for (qsizetype u = 0; u < unitList.count(); ++u) {
+                const Value unit = unitList.at(u);
+                if (std::none_of(units.begin(), units.end(), [&unit](const Value& v) { return v == unit; }))
+                    units.push_back(unit);
+            }
+        }
+    }
+    return sortedByNumber(std::move(units), kUnitName);
+}
+
+QString HouseRoomVCModel::apartmentIdFor(int typeIndex) const
+{
+    if (typeIndex <= 0 || typeIndex > typeCount())
+        return QStringLiteral("0");
+    return houseTypeArr_.at(typeIndex - 1)[QStringLiteral("ApartmentId")].description();
+}
+
+qint64 HouseRoomVCModel::leadingNumber(const Value& name)
+{
+    return name.isString() || name.isNumber() ? name.integerValue() : 0;
+}
+
+int HouseRoomVCModel::roomsPerLine(double screenWidth)
+{
+    return std::max(1, static_cast<int>(std::floor((screenWidth - 65) / 50)));
+}
+
+double HouseRoomVCModel::floorRowHeight(int rooms, double screenWidth)
+{
+    const int perLine = roomsPerLine(screenWidth);
+    const int lines = rooms / perLine + (rooms % perLine != 0 ? 1 : 0);
+    return lines * 50 + 5;
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "House/ProjectUnitTypes/ModeCell.h"
+#include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
+#include "House/ProjectPage/RecommendCounselorsCell.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientDlegate.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class PBPhotoBrowser;
+
+// The screen "户型详情": one unit type of a project, asked of the server once when the page
+// loads. A header picture (full screen on a tap), the figures with the calculator, the analysis,
+// a row to choose a room, the project's other unit types and projects of the same district; the
+// bottom bar marks the unit type as a favourite, asks the online consultants and calls the
+// sales line; the bar shares it.
+class HouseModelDetailViewController : public kit::ViewController,
+                                       public QVHttpClientDlegateOf<HouseModelDetailViewController>,
+                                       public kit::TableViewDataSource,
+                                       public kit::TableViewDelegate,
+                                       public ModeCellDelegate,
+                                       public NowChooseDelegate,
+                                       public RecommendCounselorsCellDelegate {
+    Q_OBJECT
+
+public:
+    using Client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints, QVHttpClientProjectEndpoints>;
+
+    static const QString kLoadingTitle;  // "努力加载中..."
+    static const QString kLoadFailure;  // "加载失败"
+    static const QString kToggleFailure;  // "加载失败！"
+    static const QString kNoPhone;  // "电话热线维护中..."
+    static const QString kNoConsultant;  // "当前没有置业顾问在线"
+    static const QString kOtherTypesTitle;  // "同楼盘其他户型"
+    static const QString kSameAreaTitle;  // "同区域其他楼盘"
+    // The operator's service line, dialled with the extension 1.
+    static const QString kServiceNumber;
+    static constexpr int kFavouriteTypeUnitType = 2;
+    static constexpr int kShareSummaryLimit = 235;
+    static constexpr double kSectionGap = 14;
+    static constexpr double kTitledHeader = 40;
+    static constexpr double kFooter = 0.1;
+    static constexpr double kBottomBarHeight = 49;
+
+    enum class Section { Figures, Analysis, ChooseNow, OtherTypes, SameArea };
+
+    HouseModelDetailViewController();
+    ~HouseModelDetailViewController() override;
+
+    void setHid(const QString& value) { hid_ = value; }
+    QString hid() const { return hid_; }
+    void setHtype(int value) { htype_ = value; }
+    int htype() const { return htype_; }
+    void setHouseDic(const kit::Value& value) { houseDic_ = value; }
+    kit::Value houseDic() const { return houseDic_; }
+    void setGetDic(const kit::Value& value) { getDic_ = value; }
+    kit::Value getDic() const { return getDic_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void initLoadHttpData();
+    void initViewWithData();
+    void getHousetypeDetailWithStatus(bool status, const kit::Value& result) override;
+    void getFavoriteHouseWithStatus(bool status, const kit::Value& result) override;
+    void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result) override;
+
+    void markbtnAction(kit::Button* sender);
+    void sharedbtnAction(kit::Button* sender);
+    void shareAllButtonClickHandler(kit::View* anchor);
+    void topImgTap();
+    void tapImage(const QStringList& addresses);
+    void callPhone(kit::Button* sender);
+    void toCallPhone(const QString& number);
+    void callSaleHouse(kit::Button* sender);
+    void toLookHouseCasting(kit::Button* sender);
+    void leftBarBtnAction(kit::Button* sender);
+
+    void calculatorHandle() override;
+    void nowChooseAction() override;
+    void counselorsSelectPersonUsername(const QString& username) override;
+
+    int numberOfSections(kit::TableView& tableView) override;
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
+
+    // What the page shows, for its tests.
+    Section sectionKind(int section) const;
+    const kit::Value& houseTypeDetailDic() const { return houseTypeDetailDic_; }
+    bool iscollect() const { return iscollect_; }
+    std::optional<QString> description() const { return description_; }
+    // "转" made ",", blanks removed; a JSON null reads "<null>".
+    QString phoneText() const;
+    // The header picture's address (server root and `timg`).
+    QString headerImageAddress() const;
+    // The share's text: the summary (at most 235 characters), a blank and the link (only the
+    // summary when the reply has no link).
+    QString shareText() const { return shareTextFor(houseTypeDetailDic_); }
+    static QString shareTextFor(const kit::Value& detail);
+    kit::Button* shareButton() const { return shareButton_; }
+    kit::ImageView* headerImage() const { return headerImage_; }
+    kit::Button* favouriteButton() const { return btn_collect; }
+    kit::Button* consultButton() const { return btn_consult; }
+    std::shared_ptr<PBPhotoBrowser> photoBrowser() const { return photoBrowser_.lock(); }
+
+    // Outlets of the layout.
+    QPointer<kit::TableView> mainTable;
+    QPointer<kit::View> view_bottom;
+    QPointer<kit::Button> btn_sallHouse;
+    QPointer<kit::Button> btn_consult;
+    QPointer<kit::Button> btn_collect;
+
+private:
+    Client& client();
+    void buildNavigationBar();
+    void showFavouriteState();
+
+    QString hid_{};
+    int htype_{};
+    kit::Value houseDic_{};
+    kit::Value getDic_{};
+
+    kit::Value houseTypeDetailDic_ = kit::Value::dictionary();
+    kit::Value ot_housetype_ = kit::Value::array();
+    kit::Value equalhouse_ = kit::Value::array();
+    kit::Value lineuse_ = kit::Value::array();
+    std::optional<QString> description_;
+    bool iscollect_ = false;
+    std::shared_ptr<Client> client_;
+    QPointer<kit::ImageView> headerImage_;
+    QPointer<kit::Button> shareButton_;
+    std::weak_ptr<PBPhotoBrowser> photoBrowser_;
+};
+
+// The layout "HouseModelDetailViewController": the table above the bottom bar with its buttons.
+void buildHouseModelDetailViewController(HouseModelDetailViewController* controller);

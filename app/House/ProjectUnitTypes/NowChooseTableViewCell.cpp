@@ -1,0 +1,34 @@
+#include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/Font.h"
+
+const QString NowChooseTableViewCell::kReuseIdentifier = QStringLiteral("NowChooseIdentifier");
+
+NowChooseTableViewCell* NowChooseTableViewCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new NowChooseTableViewCell(reuseIdentifier);
+    cell->setFrame(QRectF(0, 0, 320, kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    auto* button = new kit::Button(QRectF(10, 6, 300, 34));
+    button->setTitle(QStringLiteral("立即选房"));
+    button->setTitleColor(AppStyle::Colour::action);
+    button->titleLabel()->setFont(kit::Font::system(15));
+    button->setAutoresizingMask(kit::View::FlexibleWidth);
+    kit::onTap(button, cell, &NowChooseTableViewCell::nowChoose);
+    cell->contentView()->addSubview(button);
+    cell->instantSelect = button;
+    return cell;
+}
+
+NowChooseTableViewCell::NowChooseTableViewCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+
+void NowChooseTableViewCell::nowChoose(kit::Button*)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->nowChooseAction();
+}

@@ -1,0 +1,156 @@
+#include "House/ProjectUnitTypes/RecommendHousesCell.h"
+
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <algorithm>
+
+const QString RecommendHousesCell::kReuseIdentifier = QStringLiteral("recommendHousesCellIdentifier");
+
+namespace {
+
+const QString kPriceUnit = QStringLiteral("元/平起");
+
+}  // namespace
+
+StartingPriceView::StartingPriceView(const QRectF& frame) : kit::View(frame)
+{
+    setBackgroundColor(AppStyle::Colour::clear);
+    figureLabel = AppStyle::label(this, QRectF(0, 0, frame.width(), frame.height()),
+                                  AppStyle::text(12, AppStyle::Colour::price), QString());
+    figureLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    unitLabel = AppStyle::label(this, QRectF(frame.width(), 0, 0, frame.height()),
+                                AppStyle::text(12, AppStyle::Colour::muted), QString());
+    unitLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void StartingPriceView::setPrice(const kit::Value& price)
+{
+    const QString figure = CellText::changeString(price);
+    const double width = frame().width();
+    if (kit::Value(figure).intValue() == 0) {
+        figureLabel->setText(QStringLiteral("待定"));
+        figureLabel->setFrame(QRectF(0, 0, width, frame().height()));
+        unitLabel->setText(QString());
+        unitLabel->setHidden(true);
+        return;
+    }
+    const double unitWidth = kit::TextMeasurer::width(kPriceUnit, unitLabel->font()) + 1;
+    unitLabel->setText(kPriceUnit);
+    unitLabel->setHidden(false);
+    unitLabel->setFrame(QRectF(width - unitWidth, 0, unitWidth, frame().height()));
+    figureLabel->setText(figure);
+    figureLabel->setFrame(QRectF(0, 0, width - unitWidth, frame().height()));
+}
+
+QString StartingPriceView::text() const
+{
+    return figureLabel->text() + unitLabel->text();
+}
+
+RecommendHousesCell* RecommendHousesCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new RecommendHousesCell(reuseIdentifier);
+    cell->setFrame(QRectF(0, 0, 320, kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    auto* scroll = new kit::ScrollView(QRectF(10, 8, 310, kRowHeight - 12));
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->setAutoresizingMask(kit::View::FlexibleWidth);
+    cell->contentView()->addSubview(scroll);
+    cell->mScroll = scroll;
+    return cell;
+}
+
+RecommendHousesCell::RecommendHousesCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+    setSelectionStyle(SelectionStyle::None);
+}
+
+QString RecommendHousesCell::changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2)
+{
+    return CellText::changeString(value, AddString1, AddString2);
+}
+
+QString RecommendHousesCell::changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,
+                                                              const QString& AddSuffix)
+{
+    return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, AddSuffix);
+}
+
+QString RecommendHousesCell::shownTitle(const kit::Value& title)
+{
+    const QString text = CellText::changeString(title);
+    return text.size() >= kLongTitle ? text.left(kTitleKept) + QStringLiteral("...") : text;
+}
+
+kit::Value RecommendHousesCell::rows() const
+{
+    return equalhouse_.isArray() ? equalhouse_ : kit::Value::array();
+}
+
+void RecommendHousesCell::recommendHousesCellSetPhotos()
+{
+    if (!mScroll)
+        return;
+    kit::View* content = createContentView();
+    content->setTag(kStripTag);
+    UnitTypeStrip::replaceStrip(mScroll, strip_, content, true);
+}
+
+kit::View* RecommendHousesCell::createContentView()
+{
+    const kit::Value list = rows();
+    const auto n = static_cast<double>(list.count());
+    auto* content = new kit::View(QRectF(0, 0, std::max(0.0, n * kCardWidth + (n - 1) * kCardGap), kCaptionBottom));
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        const kit::Value row = list.at(i);
+        auto* card =
+            new kit::View(QRectF(static_cast<double>(i) * (kCardWidth + kCardGap), 0, kCardWidth, kCaptionBottom));
+
+        UnitTypeStrip::showCardPicture(UnitTypeStrip::picture(card, QRectF(0, 0, kCardWidth, kCardHeight)), row["img"],
+                                       4, QStringLiteral("default_img_220x180"));
+
+        AppStyle::label(card, QRectF(0, 130, 100, 20), AppStyle::text(12, AppStyle::Colour::black),
+                        shownTitle(row["title"]));
+        auto* price = new StartingPriceView(QRectF(0, 130, kCardWidth, 20));
+        price->setPrice(row["price"]);
+        card->addSubview(price);
+        AppStyle::label(card, QRectF(0, 150, 200, 20), AppStyle::text(12, AppStyle::Colour::muted),
+                        CellText::changeString(row["address"]));
+
+        UnitTypeStrip::cardButton(card, QRectF(0, 0, kCardWidth, kCardHeight), kFirstCardTag + static_cast<int>(i),
+                                  UnitTypeStrip::Pressed::Plain, this,
+                                  [this](kit::Button* sender) { selectHouse(sender); });
+        content->addSubview(card);
+    }
+    return content;
+}
+
+void RecommendHousesCell::selectHouse(kit::Button* sender)
+{
+    const std::optional<kit::Value> tapped = UnitTypeStrip::tappedRow(rows(), sender, kFirstCardTag);
+    if (!tapped)
+        return;
+    const kit::Value& row = *tapped;
+    kit::ViewController* host = nullptr;
+    if (flag_ == 1)
+        host = UnitTypeStrip::nearest<HouseDetailViewController>(this);
+    else
+        host = UnitTypeStrip::nearest<HouseModelDetailViewController>(this);
+    kit::NavigationController* navigation = host ? host->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto page = std::make_shared<HouseDetailViewController>();
+    page->setHid(CellText::changeString(row["hid"]));
+    page->setBuildingDic(row);
+    page->setHtype(row["htype"].intValue());
+    navigation->pushViewController(page, true);
+}

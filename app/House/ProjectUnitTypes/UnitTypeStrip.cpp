@@ -1,0 +1,90 @@
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+
+#include "AppShell/CellText.h"
+#include "AppShell/AppStyle.h"
+#include "AppShell/GlobalMethods.h"
+#include "AppShell/QuvanExtentionImgV.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageViewLoading.h"
+
+#include <QUrl>
+
+namespace UnitTypeStrip {
+
+QString pictureAddress(const kit::Value& path)
+{
+    if (CellText::isEmpty(path))
+        return QString();
+    return GlobalMethods::imageUrlString(CellText::changeString(path));
+}
+
+kit::ImageView* picture(kit::View* parent, const QRectF& frame)
+{
+    auto* view = new kit::ImageView(frame);
+    view->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    view->setClipsToBounds(true);
+    parent->addSubview(view);
+    return view;
+}
+
+void showPicture(kit::ImageView* view, const kit::Value& path, const QString& placeholder, CellText::EmptyRule rule)
+{
+    if (!view)
+        return;
+    const QString text = CellText::changeString(path, QString(), QString(), rule);
+    const QString address = text.isEmpty() ? QString() : pictureAddress(text);
+    kit::setImageWithURL(view, address.isEmpty() ? QUrl() : QUrl(address), kit::Image::named(placeholder));
+}
+
+void showCardPicture(kit::ImageView* view, const kit::Value& path, qint32 size, const QString& placeholder)
+{
+    const QString address = pictureAddress(path);
+    if (!address.isEmpty())
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(view, address, size, 1, placeholder);
+    else
+        view->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
+}
+
+void setText(kit::Label* label, const QString& text)
+{
+    if (label)
+        label->setText(text);
+}
+
+void replaceStrip(kit::ScrollView* scroll, QPointer<kit::View>& strip, kit::View* content, bool rewind)
+{
+    if (strip) {
+        strip->removeFromSuperview();
+        strip->deleteLater();
+    }
+    strip = content;
+    scroll->setContentSize(content->frame().size());
+    if (rewind)
+        scroll->setContentOffset(QPointF(0, 0));
+    scroll->addSubview(content);
+}
+
+kit::Button* cardButton(kit::View* card, const QRectF& frame, int tag, Pressed pressed, QObject* owner,
+                        std::function<void(kit::Button*)> tapped)
+{
+    auto* button = new kit::Button(frame);
+    if (pressed == Pressed::Glass) {
+        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Highlighted);
+        button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_clear_p.png")), kit::Control::Selected);
+    }
+    button->setTag(tag);
+    kit::onTap(button, owner, std::move(tapped));
+    card->addSubview(button);
+    return button;
+}
+
+std::optional<kit::Value> tappedRow(const kit::Value& rows, const kit::Button* sender, int firstTag)
+{
+    const qsizetype index = sender->tag() - firstTag;
+    if (index < 0 || index >= rows.count())
+        return std::nullopt;
+    return rows.at(index);
+}
+
+}  // namespace UnitTypeStrip
