@@ -7,15 +7,26 @@ kit::Value PagedList::Request::parameters(PageKeys keys) const
                                    {lower ? QStringLiteral("pagesize") : QStringLiteral("pageSize"), pageSize}});
 }
 
-PagedList::PagedList(int pageSize) : pageSize_(pageSize > 0 ? pageSize : 10) {}
+PagedList::PagedList(int pageSize) : firstSize_(pageSize > 0 ? pageSize : 10), pageSize_(firstSize_) {}
+
+PagedList::PagedList(Growing growing)
+    : firstSize_(growing.firstSize > 0 ? growing.firstSize : 10), step_(growing.step > 0 ? growing.step : firstSize_),
+      pageSize_(firstSize_)
+{
+}
 
 PagedList::Request PagedList::begin(Load load)
 {
     Request request;
     request.ticket = ++lastTicket_;
     request.load = load;
-    request.page = load == Load::More ? page_ + 1 : 1;
-    request.pageSize = pageSize_;
+    if (isGrowing()) {
+        request.page = 1;
+        request.pageSize = load == Load::More ? pageSize_ + step_ : pageSize_;
+    } else {
+        request.page = load == Load::More ? page_ + 1 : 1;
+        request.pageSize = pageSize_;
+    }
     pending_ = request;
     return request;
 }
@@ -29,6 +40,9 @@ PagedList::Outcome PagedList::arrived(quint64 ticket, const kit::Value& pageRows
     const Request request = *pending_;
     pending_.reset();
     const kit::Value rows = pageRows.isArray() ? pageRows : kit::Value::array();
+    // Past the end: nothing to add, and the counter stays on the last page that held rows.
+    if (request.page > 1 && rows.count() == 0)
+        return Outcome::Applied;
     if (request.page == 1)
         rows_ = kit::Value::array();
     if (merge_) {
@@ -38,6 +52,7 @@ PagedList::Outcome PagedList::arrived(quint64 ticket, const kit::Value& pageRows
             rows_.append(row);
     }
     page_ = request.page;
+    pageSize_ = request.pageSize;
     return Outcome::Applied;
 }
 
@@ -55,4 +70,5 @@ void PagedList::clear()
 {
     rows_ = kit::Value::array();
     page_ = 0;
+    pageSize_ = firstSize_;
 }

@@ -15,9 +15,16 @@
 // - The page counter moves only when a page arrives, so a failed load-more asks for the same
 //   page again.
 // - Page 1 replaces the rows (an empty page 1 empties the list); later pages are appended.
+// - A later page that comes back empty is past the end of the list: the counter stays, so the
+//   next load-more asks for that page again instead of skipping it.
 // - A failure keeps the rows and the counter.
 // - Starting a load replaces the one under way: the older load's reply, when it comes, is
 //   dropped, so an old filter's or an old tab's rows never land in the list.
+//
+// A growing list (the comments) asks for page 1 every time and grows the page instead: a
+// load-more asks for the size reached plus a step (5, 10, 15, ...), any other load for the size
+// reached, and every reply replaces the whole list. The size reached moves only when a page
+// arrives, as the counter does.
 class PagedList {
 public:
     enum class Load {
@@ -51,8 +58,18 @@ public:
     // a list that groups its rows (days, sections) merges them its own way.
     using Merge = std::function<void(kit::Value& rows, const kit::Value& pageRows)>;
 
-    explicit PagedList(int pageSize);
+    // Page 1 of `firstSize` rows, grown by `step` rows with each load-more.
+    struct Growing {
+        int firstSize = 5;
+        int step = 5;
+    };
 
+    explicit PagedList(int pageSize);
+    explicit PagedList(Growing growing);
+
+    bool isGrowing() const { return step_ > 0; }
+    // The size of a page; in a growing list, the size of the last page that arrived (the first
+    // size before any).
     int pageSize() const { return pageSize_; }
     // The number of the last page that arrived (0 before the first).
     int page() const { return page_; }
@@ -73,12 +90,15 @@ public:
     Outcome failed(quint64 ticket);
     // Forgets the load under way (its reply will be dropped).
     void cancel() { pending_.reset(); }
-    // Empties the rows and the counter at once (a choice whose old rows must not stay tappable).
+    // Empties the rows and the counter at once (a choice whose old rows must not stay tappable);
+    // a growing list starts again from its first size.
     void clear();
     // Puts rows in place of the list's (the counter stays).
     void setRows(const kit::Value& rows) { rows_ = rows.isArray() ? rows : kit::Value::array(); }
 
 private:
+    int firstSize_;
+    int step_ = 0;
     int pageSize_;
     int page_ = 0;
     quint64 lastTicket_ = 0;

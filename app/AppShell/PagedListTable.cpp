@@ -9,9 +9,14 @@
 
 PagedListTable::PagedListTable(int pageSize) : list_(pageSize) {}
 
+PagedListTable::PagedListTable(PagedList::Growing growing) : list_(growing) {}
+
 PagedListTable::~PagedListTable()
 {
-    // The header and the footer live with the table, which may outlive the screen.
+    // The header and the footer live with the table, which may outlive the screen: a load still
+    // under way stops its control (the screen, going too, is not told).
+    if (const auto& pending = list_.pending())
+        stopControl(pending->load);
     if (table_) {
         if (kit::RefreshHeader* header = kit::RefreshHeader::of(table_))
             header->setRefreshingCallback({});
@@ -60,11 +65,12 @@ void PagedListTable::loadMore()
 
 void PagedListTable::start(PagedList::Load load)
 {
-    // A load of another kind still under way ends here: its control stops, its reply is dropped.
-    // One of the same kind hands its spinning header or footer on to the new load.
-    if (const auto& pending = list_.pending(); pending && pending->load != load)
-        end(pending->load);
+    // A load still under way ends here and its reply will be dropped. Its header or footer stops,
+    // unless the new load is of the same kind: that one keeps it spinning until it ends itself.
+    const std::optional<PagedList::Request> replaced = list_.pending();
     const PagedList::Request request = list_.begin(load);
+    if (replaced)
+        end(replaced->load, replaced->load == load);
     if (fetch_)
         fetch_(request);
 }
@@ -78,7 +84,8 @@ PagedList::Outcome PagedListTable::arrived(quint64 ticket, const kit::Value& pag
     end(pending->load);
     if (table_)
         table_->reloadData();
-    if (pending->page == 1)
+    // A load-more of a growing list replaces the rows too, but keeps the list where it is.
+    if (pending->load != PagedList::Load::More)
         showFromTop();
     updateEmptyNotice();
     return outcome;
@@ -147,7 +154,15 @@ void PagedListTable::updateEmptyNotice()
     emptyNotice_->setHidden(false);
 }
 
-void PagedListTable::end(PagedList::Load load)
+void PagedListTable::end(PagedList::Load load, bool keepControl)
+{
+    if (!keepControl)
+        stopControl(load);
+    if (ended_)
+        ended_(load);
+}
+
+void PagedListTable::stopControl(PagedList::Load load)
 {
     switch (load) {
     case PagedList::Load::First: break;
@@ -157,8 +172,6 @@ void PagedListTable::end(PagedList::Load load)
             footer->endRefreshing();
         break;
     }
-    if (ended_)
-        ended_(load);
 }
 
 void PagedListTable::endHeader()

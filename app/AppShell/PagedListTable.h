@@ -11,12 +11,16 @@
 
 // A PagedList bound to a table's pull-to-refresh header and load-more footer. The screen says
 // how to fetch a page and hands each reply back with the ticket of its request; the binding
-// keeps the rows, reloads the table when a page lands, and ends the header or the footer once
-// per load: when its reply comes, or when a later load replaces it (the reply of a replaced
-// load is dropped without touching anything).
+// keeps the rows, reloads the table when a page lands, and ends every load exactly once: when
+// its reply comes, or when a later load replaces it (the reply of a replaced load is dropped
+// without touching anything). Ending a load stops its header or footer, except that a load
+// replaced by one of the same kind (a second filter chosen while the first is loading) leaves
+// it spinning for the newer load, which stops it in turn. A binding that goes stops whatever
+// still spins.
 //
-// Page 1 shows from the list's top: replacing the rows also brings a list scrolled far down
-// back up, or it would look at the empty space past a short new page. When page 1 holds no
+// Page 1 of a first load or a refresh shows from the list's top: replacing the rows also brings
+// a list scrolled far down back up, or it would look at the empty space past a short new page
+// (a growing list's load-more replaces the rows as well, but leaves the list where it is). When page 1 holds no
 // rows and the screen gave an empty text, the list says so in a heading strip at its top (the
 // one the search results head their rows with).
 //
@@ -28,11 +32,12 @@
 class PagedListTable {
 public:
     using Fetch = std::function<void(const PagedList::Request& request)>;
-    // Told once for every load that ends, by its reply or by a later load replacing it (a
-    // screen hides its busy overlay when the first load ends).
+    // Told exactly once for every load that ends, by its reply or by a later load replacing it
+    // (a screen hides its busy overlay when the first load ends).
     using Ended = std::function<void(PagedList::Load load)>;
 
     explicit PagedListTable(int pageSize);
+    explicit PagedListTable(PagedList::Growing growing);
     ~PagedListTable();
     PagedListTable(const PagedListTable&) = delete;
     PagedListTable& operator=(const PagedListTable&) = delete;
@@ -70,7 +75,9 @@ public:
 
 private:
     void start(PagedList::Load load);
-    void end(PagedList::Load load);
+    // Ends a load: stops its header or footer unless `keepControl`, and tells the screen.
+    void end(PagedList::Load load, bool keepControl = false);
+    void stopControl(PagedList::Load load);
     void endHeader();
     void showFromTop();
     void updateEmptyNotice();

@@ -15,8 +15,6 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/RefreshFooter.h"
-#include "kit/ui/RefreshHeader.h"
 #include "kit/ui/StatusHUD.h"
 
 const QString MyCommentaryController::kNavigationTitle = QStringLiteral("评论");
@@ -51,9 +49,6 @@ void MyCommentaryController::loadView()
 void MyCommentaryController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    pagesize_ = kPageSizeStep;
-    currentpage_ = 1;
-    datas_ = kit::Value::array();
     if (mianTable) {
         mianTable->setDataSource(this);
         mianTable->setDelegate(this);
@@ -63,11 +58,8 @@ void MyCommentaryController::viewDidLoad()
         mianTable->setTableFooterView(footer);
     }
     initCustomNavgationBar();
-    if (mianTable) {
-        kit::RefreshHeader::attach(mianTable, kit::guarded(this, [this]() { headerRereshing(); }));
-        kit::RefreshFooter::attach(mianTable, kit::guarded(this, [this]() { footerRereshing(); }));
-    }
-    initListData();
+    pager_.attach(mianTable, kit::guarded(this, [this](const PagedList::Request& request) { initListData(request); }));
+    pager_.loadFirstPage();
     if (mianTable)
         mianTable->setTableHeaderView(getTableViewHeaderView());
 }
@@ -113,12 +105,26 @@ void MyCommentaryController::leftBarBtnAction(kit::Button*)
 
 // The list.
 
-void MyCommentaryController::initListData()
+void MyCommentaryController::initListData(const PagedList::Request& request)
 {
-    // Every request has its own client and ticket: only the newest one's answer is shown, so a
-    // slow answer to an older size cannot take the place of a newer one.
+    // A pull waits a moment before it asks; by then a newer load may have replaced it.
+    if (request.load != PagedList::Load::First) {
+        kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this, request]() {
+                                 const auto& pending = pager_.list().pending();
+                                 if (pending && pending->ticket == request.ticket)
+                                     sendListRequest(request);
+                             }));
+        return;
+    }
+    sendListRequest(request);
+}
+
+void MyCommentaryController::sendListRequest(const PagedList::Request& request)
+{
+    // Every request has its own client and carries its ticket: only the pager's newest load
+    // counts, so a slow answer to an older size cannot take the place of a newer one.
     // The screen hears its answer even when it was left meanwhile, so its overlay goes.
-    const quint64 ticket = ++listTicket_;
+    const quint64 ticket = request.ticket;
     auto screen = kit::sharedFrom(this);
     auto client = CommentClient::make();
     const auto delegate =
@@ -127,49 +133,41 @@ void MyCommentaryController::initListData()
         });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     kit::StatusHUD::showWithStatus(kLoadingText);
-    client->postHouseCommentListWithHid(hid_, htype_, currentpage_, pagesize_, urlstring_);
+    client->postHouseCommentListWithHid(hid_, htype_, request.page, request.pageSize, urlstring_);
 }
 
 void MyCommentaryController::getHouseCommentListWithStatus(quint64 ticket, bool status, const kit::Value& result)
 {
-    if (ticket != listTicket_)
+    const auto& pending = pager_.list().pending();
+    if (!pending || pending->ticket != ticket)
         return;
     kit::StatusHUD::dismiss();
+    // A failure keeps the list and the size reached, so the next pull-up asks for the same size.
     if (!status) {
+        pager_.failed(ticket);
         kit::StatusHUD::showErrorWithStatus(kLoadFailedText);
         return;
     }
     if (!result["result"].boolValue()) {
+        pager_.failed(ticket);
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kLoadFailedText));
         return;
     }
     const kit::Value data = result["data"];
     counts_ = data["count"].intValue();
-    const kit::Value list = data["list"];
-    datas_ = list.isArray() ? list : kit::Value::array();
-    if (mianTable) {
+    if (mianTable)
         mianTable->setTableHeaderView(getTableViewHeaderView());
-        mianTable->reloadData();
-    }
+    pager_.arrived(ticket, data["list"]);
 }
 
 void MyCommentaryController::headerRereshing()
 {
-    kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this]() {
-                             initListData();
-                             if (mianTable)
-                                 kit::RefreshHeader::of(mianTable)->endRefreshing();
-                         }));
+    pager_.reload();
 }
 
 void MyCommentaryController::footerRereshing()
 {
-    kit::dispatch::after(kRefreshDelay, kit::guarded(this, [this]() {
-                             pagesize_ += kPageSizeStep;
-                             initListData();
-                             if (mianTable)
-                                 kit::RefreshFooter::of(mianTable)->endRefreshing();
-                         }));
+    pager_.loadMore();
 }
 
 kit::View* MyCommentaryController::getTableViewHeaderView()
@@ -202,7 +200,7 @@ kit::View* MyCommentaryController::getTableViewHeaderView()
 
 int MyCommentaryController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(datas_.count());
+    return pager_.count();
 }
 
 kit::TableViewCell* MyCommentaryController::cellForRowAtIndexPath(kit::TableView& tableView,
@@ -213,7 +211,7 @@ kit::TableViewCell* MyCommentaryController::cellForRowAtIndexPath(kit::TableView
     if (!cell)
         cell = CommentaryCell::loadFromNib();
     cell->setFatherVCType(1);
-    const kit::Value entry = datas_.at(indexPath.row);
+    const kit::Value entry = pager_.rows().at(indexPath.row);
     // The picture and the name go as they came, so that the row's own fallbacks see a missing
     // or null value as such (formatted, a missing picture would be the path "(null)").
     const auto text = [](const kit::Value& value) { return kit::stringWithFormat(QStringLiteral("%@"), {value}); };

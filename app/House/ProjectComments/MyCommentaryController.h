@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/PagedListTable.h"
 #include "House/ProjectComments/FFReplayTextView.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
@@ -10,9 +11,10 @@
 #include <functional>
 #include <memory>
 
-// "评论": the users' comments on one project, and the input bar to write a new one. The list
-// always asks for page 1 and grows its page size by 5 with every pull-up (5, 10, 15, ...), so it
-// holds the first comments of the server's list; a pull-down asks again with the size reached.
+// "评论": the users' comments on one project, and the input bar to write a new one. The list is
+// a growing PagedListTable: it always asks for page 1 and grows the page by 5 with every pull-up
+// (5, 10, 15, ...), so it holds the first comments of the server's list, replaced whole by each
+// answer; a pull-down asks again with the size reached. A pull waits a moment before it asks.
 // Only the newest list request's answer counts. A comment is sent without asking for a sign-in;
 // its text stays in the bar until the server has accepted it, and then the opener's block runs
 // once and the screen pops. The two server paths are the opener's.
@@ -64,9 +66,9 @@ public:
     void sendComment(const QString& text);
 
     // State, for the screen's tests.
-    const kit::Value& datas() const { return datas_; }
-    int pagesize() const { return pagesize_; }
-    int currentpage() const { return currentpage_; }
+    const kit::Value& datas() const { return pager_.rows(); }
+    // The size of the last list that arrived.
+    int pagesize() const { return pager_.list().pageSize(); }
     int counts() const { return counts_; }
     QString countText() const { return countText_; }
     bool isSending() const { return sending_; }
@@ -87,7 +89,8 @@ public:
 private:
     void initCustomNavgationBar();
     void initUser();
-    void initListData();
+    void initListData(const PagedList::Request& request);
+    void sendListRequest(const PagedList::Request& request);
     void getHouseCommentListWithStatus(quint64 ticket, bool status, const kit::Value& result);
     void sendCommit();
     void getHouseCommentAddWithStatus(bool status, const kit::Value& result);
@@ -99,12 +102,9 @@ private:
     QString urlstring_{};
     QString urlCommit_{};
     std::function<void()> commitNewCommentSuccess_{};
-    kit::Value datas_ = kit::Value::array();
-    int pagesize_ = kPageSizeStep;
-    int currentpage_ = 1;
+    PagedListTable pager_{PagedList::Growing{kPageSizeStep, kPageSizeStep}};
     int counts_ = 0;
     QString countText_;
-    quint64 listTicket_ = 0;
     bool sending_ = false;
 };
 

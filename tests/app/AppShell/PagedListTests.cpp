@@ -1,6 +1,7 @@
-// The paging of list screens: the rules without a window (which page is asked for, what a reply
-// does to the rows, which replies no longer count), then the binding to a real table's refresh
-// header and load-more footer, which must each end exactly once per load.
+// The paging of list screens: the rules without a window (which page, or which size of a growing
+// page, is asked for, what a reply does to the rows, which replies no longer count), then the
+// binding to a real table's refresh header and load-more footer: every load ends exactly once,
+// and nothing is left spinning.
 #include "AppShell/AppStyle.h"
 #include "AppShell/PagedList.h"
 #include "AppShell/PagedListTable.h"
@@ -38,6 +39,15 @@ QStringList names(const Value& list)
     for (const Value& row : list.elements())
         out << row["name"].toString();
     return out;
+}
+
+// What a server holding `all` (in its order) answers to a request: that page of that size.
+Value serve(const QStringList& all, const PagedList::Request& request)
+{
+    Value page = Value::array();
+    for (const QString& name : all.mid((request.page - 1) * request.pageSize, request.pageSize))
+        page.append(Value::dictionary({{"name", name}}));
+    return page;
 }
 
 }  // namespace
@@ -92,6 +102,83 @@ TEST(PagedList, PageOneReplacesTheRowsEvenWhenEmpty)
     }
 }
 
+// Pull-ups past the end of the list keep what is shown and keep asking for the first page that
+// came back empty, so rows the server gains later show in their place instead of being skipped.
+TEST(PagedList, PullUpsPastTheEndAskForTheSamePage)
+{
+    QStringList server = {"a", "b", "c", "d"};
+    PagedList list(2);
+    list.arrived(list.begin(Load::First).ticket, rows({"a", "b"}));
+    PagedList::Request more = list.begin(Load::More);
+    list.arrived(more.ticket, serve(server, more));
+    for (int pull = 0; pull < 2; ++pull) {
+        more = list.begin(Load::More);
+        EXPECT_EQ(more.page, 3);
+        EXPECT_EQ(list.arrived(more.ticket, serve(server, more)), Outcome::Applied);
+        EXPECT_EQ(list.page(), 2);
+        EXPECT_EQ(names(list.rows()), server);
+    }
+    server << "e"
+           << "f";
+    more = list.begin(Load::More);
+    EXPECT_EQ(more.page, 3);
+    list.arrived(more.ticket, serve(server, more));
+    EXPECT_EQ(names(list.rows()), server);
+    EXPECT_EQ(list.page(), 3);
+}
+
+// A growing list asks for page 1 every time: a pull-up for the size reached plus the step, any
+// other load for the size reached, and each reply replaces the rows, so at the end of the list
+// the rows are the server's whole list, once. The size reached moves only when a page arrives.
+TEST(PagedList, AGrowingListAsksForMoreOfPageOneAndReplacesTheRows)
+{
+    QStringList server;
+    for (int n = 0; n < 12; ++n)
+        server << QStringLiteral("c%1").arg(n);
+    PagedList list(PagedList::Growing{5, 5});
+    EXPECT_TRUE(list.isGrowing());
+    struct Step {
+        const char* name;
+        Load load;
+        bool fails;
+        int asked;  // the page size asked for
+        int shown;  // the rows shown after the reply
+    };
+    const Step steps[] = {
+        {"the first load", Load::First, false, 5, 5},
+        {"a pull-up", Load::More, false, 10, 10},
+        {"a failed pull-up keeps the rows", Load::More, true, 15, 10},
+        {"the next pull-up asks the same size again, and reaches the end", Load::More, false, 15, 12},
+        {"a pull-down asks for the size reached", Load::Refresh, false, 15, 12},
+        {"a pull-up past the end shows each comment once", Load::More, false, 20, 12},
+        {"and the size still grows", Load::More, false, 25, 12},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const PagedList::Request request = list.begin(step.load);
+        EXPECT_EQ(request.page, 1);
+        EXPECT_EQ(request.pageSize, step.asked);
+        if (step.fails)
+            EXPECT_EQ(list.failed(request.ticket), Outcome::Kept);
+        else
+            EXPECT_EQ(list.arrived(request.ticket, serve(server, request)), Outcome::Applied);
+        EXPECT_EQ(names(list.rows()), server.mid(0, step.shown));
+        EXPECT_EQ(list.page(), 1);
+    }
+    EXPECT_EQ(list.pageSize(), 25);
+
+    // The server gains a comment at the top: the next pull-down shows it, and drops none.
+    server.prepend("new");
+    const PagedList::Request refresh = list.begin(Load::Refresh);
+    list.arrived(refresh.ticket, serve(server, refresh));
+    EXPECT_EQ(names(list.rows()), server);
+
+    // Emptied for another choice, the list starts again from the first size.
+    list.clear();
+    EXPECT_EQ(list.begin(Load::First).pageSize, 5);
+    EXPECT_EQ(list.rows().count(), 0);
+}
+
 TEST(PagedList, RepliesOfReplacedLoadsAreDropped)
 {
     struct Case {
@@ -105,20 +192,24 @@ TEST(PagedList, RepliesOfReplacedLoadsAreDropped)
         {"the first load replaced by a refresh", Load::First, Load::Refresh},
         {"a refresh replaced by a load-more", Load::Refresh, Load::More},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PagedList list(10);
-        list.arrived(list.begin(Load::First).ticket, rows({"a"}));
-        const PagedList::Request old = list.begin(c.replaced);
-        const PagedList::Request current = list.begin(c.by);
-        EXPECT_EQ(list.arrived(old.ticket, rows({"stale"})), Outcome::Dropped);
-        EXPECT_EQ(list.failed(old.ticket), Outcome::Dropped);
-        EXPECT_EQ(names(list.rows()), QStringList({"a"}));
-        EXPECT_EQ(list.page(), 1);
-        EXPECT_EQ(list.arrived(current.ticket, rows({"new"})), Outcome::Applied);
-        EXPECT_FALSE(names(list.rows()).contains("stale"));
-        // Once answered, the same ticket counts no more.
-        EXPECT_EQ(list.arrived(current.ticket, rows({"again"})), Outcome::Dropped);
+    for (const bool growing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(growing ? "growing" : "paged");
+            PagedList list = growing ? PagedList(PagedList::Growing{10, 10}) : PagedList(10);
+            list.arrived(list.begin(Load::First).ticket, rows({"a"}));
+            const PagedList::Request old = list.begin(c.replaced);
+            const PagedList::Request current = list.begin(c.by);
+            EXPECT_EQ(list.arrived(old.ticket, rows({"stale"})), Outcome::Dropped);
+            EXPECT_EQ(list.failed(old.ticket), Outcome::Dropped);
+            EXPECT_EQ(names(list.rows()), QStringList({"a"}));
+            EXPECT_EQ(list.page(), 1);
+            EXPECT_EQ(list.pageSize(), 10) << "a replaced pull-up grows nothing";
+            EXPECT_EQ(list.arrived(current.ticket, rows({"new"})), Outcome::Applied);
+            EXPECT_FALSE(names(list.rows()).contains("stale"));
+            // Once answered, the same ticket counts no more.
+            EXPECT_EQ(list.arrived(current.ticket, rows({"again"})), Outcome::Dropped);
+        }
     }
 }
 
@@ -168,7 +259,7 @@ protected:
         window.reset();
     }
 
-    int numberOfRowsInSection(kit::TableView&, int) override { return pager->count(); }
+    int numberOfRowsInSection(kit::TableView&, int) override { return pager ? pager->count() : 0; }
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) override
     {
         auto* cell = new kit::TableViewCell();
@@ -233,17 +324,18 @@ TEST_F(PagedTable, EachLoadEndsItsHeaderOrFooterOnce)
     EXPECT_TRUE(header()->isRefreshing()) << "the refresh is still under way";
 
     // A reload from code while the header spins (a second filter chosen quickly) still asks again;
-    // the header goes on spinning for the newer load and ends once, with its reply.
+    // the replaced refresh ends there, and the header goes on spinning for the newer load, which
+    // stops it with its reply.
     pager->reload();
     ASSERT_EQ(fetched.size(), 4u);
     const PagedList::Request newer = last();
     EXPECT_NE(newer.ticket, refresh.ticket);
-    EXPECT_EQ(ended[Load::Refresh], 0);
+    EXPECT_EQ(ended[Load::Refresh], 1);
     EXPECT_EQ(pager->arrived(refresh.ticket, rows({"old filter"})), Outcome::Dropped);
     EXPECT_TRUE(header()->isRefreshing());
     EXPECT_EQ(pager->arrived(newer.ticket, rows({"new filter"})), Outcome::Applied);
     EXPECT_FALSE(header()->isRefreshing());
-    EXPECT_EQ(ended[Load::Refresh], 1);
+    EXPECT_EQ(ended[Load::Refresh], 2);
     EXPECT_EQ(names(pager->rows()), QStringList({"new filter"}));
 
     // A failure ends its control once and keeps the rows.
@@ -254,6 +346,68 @@ TEST_F(PagedTable, EachLoadEndsItsHeaderOrFooterOnce)
     EXPECT_EQ(ended[Load::More], 2);
     EXPECT_EQ(names(pager->rows()), QStringList({"new filter"}));
     EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+}
+
+// A load replaced by one of its own kind (a second filter while the first loads, the footer asked
+// again from code) ends there, once. Its header or footer spins on for the newer load, which
+// stops it whether it arrives or fails; the replaced load's late reply or failure changes
+// nothing. A binding that goes stops what still spins.
+TEST_F(PagedTable, ALoadReplacedByOneOfItsKindEndsOnce)
+{
+    struct Case {
+        const char* name;
+        Load load;
+        std::function<void()> first;
+        std::function<void()> again;
+        std::function<bool()> spinning;
+    };
+    const Case cases[] = {
+        {"the first load twice", Load::First, [&] { pager->loadFirstPage(); }, [&] { pager->loadFirstPage(); },
+         [] { return false; }},
+        {"a pull-down, then a reload from code", Load::Refresh, [&] { header()->beginRefreshing(); },
+         [&] { pager->reload(); }, [&] { return header()->isRefreshing(); }},
+        {"two reloads from code", Load::Refresh, [&] { pager->reload(); }, [&] { pager->reload(); },
+         [&] { return header()->isRefreshing(); }},
+        {"a pull-up, then a load-more from code", Load::More, [&] { footer()->beginRefreshing(); },
+         [&] { pager->loadMore(); }, [&] { return footer()->isRefreshing(); }},
+    };
+    for (const bool newerFails : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(newerFails ? "the newer load fails" : "the newer load arrives");
+            pager->loadFirstPage();
+            pager->arrived(last().ticket, rows({"a"}));
+            ended.clear();
+
+            c.first();
+            const PagedList::Request old = last();
+            c.again();
+            const PagedList::Request newer = last();
+            ASSERT_NE(old.ticket, newer.ticket);
+            EXPECT_EQ(ended[c.load], 1) << "the replaced load ends when replaced";
+            EXPECT_EQ(c.spinning(), c.load != Load::First);
+            EXPECT_EQ(pager->arrived(old.ticket, rows({"stale"})), Outcome::Dropped);
+            EXPECT_EQ(pager->failed(old.ticket), Outcome::Dropped);
+            EXPECT_EQ(ended[c.load], 1);
+            EXPECT_EQ(c.spinning(), c.load != Load::First) << "a late reply stops nothing of the newer load";
+
+            if (newerFails)
+                EXPECT_EQ(pager->failed(newer.ticket), Outcome::Kept);
+            else
+                EXPECT_EQ(pager->arrived(newer.ticket, rows({"new"})), Outcome::Applied);
+            EXPECT_EQ(ended[c.load], 2);
+            EXPECT_EQ(ended.size(), 1u) << "no other kind of load ended";
+            EXPECT_FALSE(header()->isRefreshing());
+            EXPECT_FALSE(footer()->isRefreshing());
+            EXPECT_FALSE(names(pager->rows()).contains("stale"));
+        }
+    }
+
+    header()->beginRefreshing();
+    ended.clear();
+    pager.reset();
+    EXPECT_FALSE(header()->isRefreshing());
+    EXPECT_TRUE(ended.empty()) << "the screen going is not told";
 }
 
 namespace {
@@ -323,6 +477,38 @@ TEST_F(PagedTable, PageOneShowsFromTheTop)
     pager->arrived(last().ticket, manyRows(5));
     clock.advance(1);
     EXPECT_GE(table->contentOffset().y(), down) << "a later page never takes the list back to its top";
+}
+
+// A growing list's pull-up replaces the rows with the longer list but leaves the list where it
+// was, so the reader goes on below the rows already read; a pull-down still shows it from the top.
+TEST_F(PagedTable, AGrowingPullUpKeepsTheListWhereItIs)
+{
+    kt::VirtualClock clock;
+    pager = std::make_unique<PagedListTable>(PagedList::Growing{20, 20});
+    pager->attach(
+        table, [this](const PagedList::Request& request) { fetched.push_back(request); },
+        [this](Load load) { ++ended[load]; });
+    pager->loadFirstPage();
+    pager->arrived(last().ticket, manyRows(20));
+    table->layoutIfNeeded();
+    table->setContentOffset(table->maximumContentOffset());
+    const double down = table->contentOffset().y();
+    ASSERT_GT(down, 0);
+
+    footer()->beginRefreshing();
+    EXPECT_EQ(last().page, 1);
+    EXPECT_EQ(last().pageSize, 40);
+    pager->arrived(last().ticket, manyRows(40));
+    clock.advance(1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 40);
+    EXPECT_GE(table->contentOffset().y(), down);
+    EXPECT_FALSE(footer()->isRefreshing());
+
+    pager->reload();
+    EXPECT_EQ(last().pageSize, 40);
+    pager->arrived(last().ticket, manyRows(40));
+    clock.advance(2);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
 }
 
 // An empty first page says so in the heading strip when the screen gave a text, and only then;

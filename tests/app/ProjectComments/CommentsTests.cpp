@@ -1,5 +1,6 @@
-// The comments screen against the sample server: the list grows by five with each pull-up and
-// keeps its size on a pull-down, a comment is added and the opener's block runs once after the
+// The comments screen against the sample server: the list grows by five with each pull-up up to
+// the end of the server's list and keeps its size on a pull-down, a slow pull-up overtaken by a
+// pull-down is dropped, a comment is added and the opener's block runs once after the
 // server accepted it, a refused or failed comment keeps its text in the bar with the screen's or
 // the server's text, the 300-character cut never splits a character, and the bar rides on the
 // keyboard. And the comment row's texts.
@@ -140,6 +141,57 @@ TEST_F(CommentsScreen, PagesGrowByFiveAndAPullDownKeepsTheSize)
     kt::settle();
     EXPECT_EQ(screen->mianTable->numberOfRowsInSection(0), 15);
     EXPECT_EQ(screen->pagesize(), 15);
+
+    // Pulled up to the end of the list and past it, the rows are the server's comments in its
+    // order, each once, and the list stays down where it was read.
+    int size = 15;
+    do {
+        size += MyCommentaryController::kPageSizeStep;
+        SCOPED_TRACE(size);
+        const int asked = requestCount(kListPath);
+        pullUp(screen->mianTable);
+        const Value params = waitForRequest(kListPath, asked + 1);
+        EXPECT_EQ(params["currentpage"].toString(), "1");
+        EXPECT_EQ(params["pagesize"].toString(), QString::number(size));
+        ASSERT_TRUE(kt::pumpUntil([&] { return screen->pagesize() == size; }));
+        kt::settle();
+        const int shown = std::min(size, count);
+        ASSERT_EQ(screen->mianTable->numberOfRowsInSection(0), shown);
+        for (int n = 0; n < shown; ++n)
+            EXPECT_EQ(screen->datas().at(n)["content"], all["list"].at(n)["content"]) << n;
+        EXPECT_GT(screen->mianTable->contentOffset().y(), 0);
+        EXPECT_FALSE(kit::RefreshFooter::of(screen->mianTable)->isRefreshing());
+    } while (size < count + MyCommentaryController::kPageSizeStep);
+}
+
+// A pull-up overtaken by a pull-down: the pull-down's list shows, both the footer and the header
+// stop, and the slow longer list is dropped when it comes at last.
+TEST_F(CommentsScreen, APullUpOvertakenByAPullDownIsDropped)
+{
+    auto screen = open();
+    ASSERT_TRUE(rowsArrive(*screen, 5));
+    server().injectFault(kListPath, Fault::Delay, 1, 30);
+    const int asked = requestCount(kListPath);
+    pullUp(screen->mianTable);
+    EXPECT_EQ(waitForRequest(kListPath, asked + 1)["pagesize"].toString(), "10");
+    pullDown(screen->mianTable);
+    EXPECT_EQ(waitForRequest(kListPath, asked + 2)["pagesize"].toString(), "5");
+    EXPECT_TRUE(kt::pumpUntil([&] { return !kit::RefreshHeader::of(screen->mianTable)->isRefreshing(); }));
+    EXPECT_FALSE(kit::RefreshFooter::of(screen->mianTable)->isRefreshing());
+
+    server().advanceClock(30);
+    ASSERT_TRUE(kt::settleRequests());
+    kt::settle();
+    EXPECT_EQ(screen->mianTable->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(screen->pagesize(), 5);
+    EXPECT_FALSE(kit::RefreshHeader::of(screen->mianTable)->isRefreshing());
+    EXPECT_FALSE(kit::RefreshFooter::of(screen->mianTable)->isRefreshing());
+    EXPECT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+
+    // The next pull-up grows from the size that arrived.
+    pullUp(screen->mianTable);
+    EXPECT_EQ(waitForRequest(kListPath, asked + 3)["pagesize"].toString(), "10");
+    EXPECT_TRUE(rowsArrive(*screen, 10));
 }
 
 TEST_F(CommentsScreen, ListFailuresKeepTheRowsAndSayWhy)
