@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/resource.h>
+
 using kit::ImageLoader;
 using quvan::server::PictureKind;
 using quvan::server::PictureSeed;
@@ -128,14 +130,34 @@ double runDecode(const QList<QUrl>& urls)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double runCold(const QList<QUrl>& urls, bool* allLoaded, const QSize& shown = kRowPicture)
+// What a round cost the process beside its time: processor time (all threads) and page faults.
+// On a busy machine these vary far less than the time, and the faults are what fresh memory costs.
+struct Cost {
+    double processorMs = 0;
+    long faults = 0;
+};
+
+Cost usage()
+{
+    rusage now{};
+    getrusage(RUSAGE_SELF, &now);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return {ms(now.ru_utime) + ms(now.ru_stime), now.ru_minflt + now.ru_majflt};
+}
+
+double runCold(const QList<QUrl>& urls, bool* allLoaded, const QSize& shown = kRowPicture, Cost* cost = nullptr)
 {
     ImageLoader& loader = ImageLoader::shared();
     loader.clearMemory();
     bool cleared = false;
     loader.clearDisk([&] { cleared = true; });
     kit::testing::pumpUntil([&] { return cleared; }, 60000);
+    const Cost before = usage();
     const double ms = runLoader(urls, allLoaded, shown);
+    if (cost) {
+        const Cost after = usage();
+        *cost = {after.processorMs - before.processorMs, after.faults - before.faults};
+    }
     // The disk writes follow the completions; the warm runs need them done.
     kit::testing::pumpUntil(
         [&] {
@@ -202,6 +224,7 @@ int main(int argc, char** argv)
 
     double cold = 1e300, coldWhole = 1e300, disk = 1e300, memory = 1e300, peer = 1e300, smallPeer = 1e300, bare = 1e300,
            decoding = 1e300;
+    Cost coldCost, coldWholeCost;
     bool loaded = true, fetched = true;
     qint64 bytes = 0;
     for (const QUrl& url : urls)
@@ -209,9 +232,16 @@ int main(int argc, char** argv)
     // Interleaved, best of five, so one noisy moment does not decide a ratio.
     for (int round = 0; round < 5; ++round) {
         bool good = true;
-        cold = std::min(cold, runCold(urls, &good));
+        Cost cost;
+        const double coldRound = runCold(urls, &good, kRowPicture, &cost);
+        if (coldRound < cold)
+            coldCost = cost;
+        cold = std::min(cold, coldRound);
         loaded = loaded && good;
-        coldWhole = std::min(coldWhole, runCold(urls, &good, QSize()));
+        const double wholeRound = runCold(urls, &good, QSize(), &cost);
+        if (wholeRound < coldWhole)
+            coldWholeCost = cost;
+        coldWhole = std::min(coldWhole, wholeRound);
         loaded = loaded && good;
         ImageLoader::shared().clearMemory();
         disk = std::min(disk, runLoader(urls, &good));
@@ -238,6 +268,10 @@ int main(int argc, char** argv)
     std::printf("%-34s %12s %12s %8s\n", "mode", "ImageLoader", "curl", "ratio");
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "cold: download, decode, store", cold, peer, cold / peer);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "(cold, whole pictures)", coldWhole, peer, coldWhole / peer);
+    std::printf("%-34s %9.1f ms %9ld faults\n", "(cold: processor time, page faults)", coldCost.processorMs,
+                coldCost.faults);
+    std::printf("%-34s %9.1f ms %9ld faults\n", "(cold whole: the same)", coldWholeCost.processorMs,
+                coldWholeCost.faults);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "warm disk cache", disk, peer, disk / peer);
     std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "(bare QNetworkAccessManager GETs)", bare, peer, bare / peer);
     std::printf("%-34s %9.1f ms\n", "(decoding them whole, one thread)", decoding);
