@@ -3,6 +3,7 @@
 // favourite, the share and the failures.
 #include "RoomsTestSupport.h"
 
+#include "AppShell/AppConfig.h"
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
 #include "Deal/ChooseRoompurchaseVC.h"
@@ -142,7 +143,7 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     dismissPrompt();
     EXPECT_EQ(opened(),
               QStringList({"telprompt:" + HousingDetailsVC::salesPhone(data),
-                           "telprompt:" + HousingDetailsVC::kServiceHotline + ",1"}));
+                           "telprompt:" + AppConfig::kServiceHotline + ",1"}));
 
     // The picture full screen, in its large size.
     page->mainScrollView->setContentOffset(QPointF(0, 0));
@@ -273,8 +274,10 @@ TEST_F(RoomDetail, TheShareSaysHowItWent)
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "分享失败,错误码:20012,错误描述:文字超过140字");
 }
 
-TEST_F(RoomDetail, AFailedLoadKeepsTheContentHidden)
+TEST_F(RoomDetail, AFailedLoadKeepsTheContentHiddenAndOffersToLoadAgain)
 {
+    // Signed in, so that only the missing room keeps "立即认购" from the purchase screen.
+    signIn();
     struct Case {
         const char* name;
         Fault fault;
@@ -293,6 +296,17 @@ TEST_F(RoomDetail, AFailedLoadKeepsTheContentHidden)
         ASSERT_TRUE(kt::pumpUntil([&] { return errorShown(c.text); }));
         EXPECT_TRUE(page->mainScrollView->isHidden());
         EXPECT_TRUE(page->data().isAbsent());
+        ASSERT_TRUE(busyOverlayGone());
+        kt::tap(page->immediatelySubscribeBtn);
+        kt::settle();
+        EXPECT_EQ(navigation->topViewController(), page.get()) << "no purchase of an empty room";
+        ASSERT_TRUE(page->reloadBtn->isVisible());
+        if (c.fault == Fault::ResultFalse)
+            kt::screenshot(window.get(), "room_page_failed_load");
+        ASSERT_TRUE(kt::tap(page->reloadBtn));
+        EXPECT_TRUE(filled(page));
+        EXPECT_FALSE(page->reloadBtn->isVisible());
+        EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled());
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }
