@@ -172,9 +172,11 @@ void HouseDetailViewController::initView()
     AppStyle::dressPushedScreen(this, QString());
     if (!activityID_.isEmpty()) {
         auto rules = CustomBarButtonItem::initBarButtonWithTarget(
-            this, QStringLiteral("规则"), QStringLiteral("house_detail_top_activity_rule"), QString(),
-            QRectF(0, 0, 40, 30), [this](kit::Button&) { openRules(); }, AppStyle::Colour::black,
-            kit::Font::system(13));
+            this, QStringLiteral("规则"), QString(), QString(), QRectF(0, 0, 40, 30),
+            [this](kit::Button&) { openRules(); }, AppStyle::Colour::black, kit::Font::system(13));
+        // The picture is the button's ground, under its title.
+        rules->buttonView()->setBackgroundImage(kit::Image::named(QStringLiteral("house_detail_top_activity_rule")),
+                                                kit::Control::Normal);
         navigationItem().setRightBarButtonItem(rules);
     } else {
         auto shareItem = CustomBarButtonItem::initBarButtonWithTarget(this, QString(), QStringLiteral("share_icon"),

@@ -163,7 +163,7 @@ TEST_F(PageActions, ShareSendsTheProjectWithItsLinkOrTheWebsite)
             ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
             kit::ActionSheet* sheet = kit::ActionSheet::visibleActionSheets().front();
             EXPECT_EQ(sheet->title(), "Quvan分享");
-            if (c.linked)
+            if (c.linked && kit::ShareSheet::outbox().empty())
                 kt::screenshot(window.get(), "project_page_share_sheet");
             int weibo = -1;
             for (int i = 0; i < sheet->numberOfButtons(); ++i)
@@ -440,7 +440,7 @@ TEST_F(PageActions, RowTapsOpenTheScreenOfWhatTheyShow)
              EXPECT_EQ(screen->phone(), d["phone"].toString());
          }},
         {"location", [](const Value& d) { return d["coordinate"].isString(); }, 7, 0,
-         [&](HouseDetailViewController& page, const Value& d) {
+         [&](HouseDetailViewController& page, const Value&) {
              auto* screen = opened<SurroundViewController>();
              ASSERT_TRUE(screen);
              EXPECT_DOUBLE_EQ(screen->x(), page.coordinate()->latitude);

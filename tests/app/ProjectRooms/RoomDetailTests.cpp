@@ -301,8 +301,10 @@ TEST_F(RoomDetail, AFailedLoadKeepsTheContentHiddenAndOffersToLoadAgain)
         kt::settle();
         EXPECT_EQ(navigation->topViewController(), page.get()) << "no purchase of an empty room";
         ASSERT_TRUE(page->reloadBtn->isVisible());
-        if (c.fault == Fault::ResultFalse)
+        if (c.fault == Fault::ResultFalse) {
+            ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000));
             kt::screenshot(window.get(), "room_page_failed_load");
+        }
         ASSERT_TRUE(kt::tap(page->reloadBtn));
         EXPECT_TRUE(filled(page));
         EXPECT_FALSE(page->reloadBtn->isVisible());
