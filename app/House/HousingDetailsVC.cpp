@@ -178,6 +178,8 @@ void HousingDetailsVC::requestDetail()
     // Nothing to subscribe to until the room is here.
     if (immediatelySubscribeBtn)
         immediatelySubscribeBtn->setEnabled(false);
+    if (labelImmediately)
+        labelImmediately->setTextColor(AppStyle::Colour::muted);
     if (reloadBtn)
         reloadBtn->setHidden(true);
     BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
@@ -203,6 +205,8 @@ void HousingDetailsVC::getRoomDetailWithStatus(bool, const Value& result)
     data_ = data;
     if (immediatelySubscribeBtn)
         immediatelySubscribeBtn->setEnabled(!roomSold());
+    if (labelImmediately && !roomSold())
+        labelImmediately->setTextColor(AppStyle::Colour::white);
     fillPage();
     if (mainScrollView)
         mainScrollView->setHidden(false);

@@ -16,6 +16,8 @@
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/ShareSheet.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace roomtest;
@@ -302,7 +304,15 @@ TEST_F(RoomDetail, AFailedLoadKeepsTheContentHiddenAndOffersToLoadAgain)
         EXPECT_EQ(navigation->topViewController(), page.get()) << "no purchase of an empty room";
         ASSERT_TRUE(page->reloadBtn->isVisible());
         if (c.fault == Fault::ResultFalse) {
-            ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000));
+            // The error said, the page under it.
+            kit::StatusHUD::dismiss();
+            ASSERT_TRUE(kt::pumpUntil(
+                [&] {
+                    const auto overlays = window->findChildren<kit::AttachedHUD*>();
+                    return std::none_of(overlays.begin(), overlays.end(),
+                                        [](const kit::AttachedHUD* overlay) { return overlay->isVisible(); });
+                },
+                15000));
             kt::screenshot(window.get(), "room_page_failed_load");
         }
         ASSERT_TRUE(kt::tap(page->reloadBtn));
