@@ -9,6 +9,9 @@ inline const QString kCrashReportAppId = QStringLiteral("9c1b5e27d4a3f608");
 inline const QString kAnalyticsAppKey = QStringLiteral("5f2a9c0e7b31d4e8a6c9f012");
 inline const QString kMapKey = QStringLiteral("quvan-map-key");
 inline const QString kWebsite = QStringLiteral("http://127.0.0.1:8711/");
+// The operator's customer-service line, the app's one number; the viewing car, the unit-type page and the
+// room page dial it with extension 1.
+inline const QString kServiceHotline = QStringLiteral("400-028-0028");
 inline const QString kSinaWeiboAppKey = QStringLiteral("3201194191");
 inline const QString kSinaWeiboAppSecret = QStringLiteral("0334252914651e8f76bad63337b3b78f");
 inline const QString kTencentWeiboAppKey = QStringLiteral("801307650");

@@ -19,9 +19,27 @@ QString Font::familyName()
     return family;
 }
 
+namespace {
+
+// The text family, then the colour emoji font when the machine has it: fontconfig's own fallback
+// would draw the older emoji in DejaVu Sans's plain outlines before it reached the colour font.
+QStringList families()
+{
+    static const QStringList list = [] {
+        QStringList names{Font::familyName()};
+        if (QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")))
+            names << QStringLiteral("Noto Color Emoji");
+        return names;
+    }();
+    return list;
+}
+
+}  // namespace
+
 QFont Font::system(double size)
 {
     QFont font(familyName());
+    font.setFamilies(families());
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     font.setWeight(QFont::Normal);
     font.setHintingPreference(QFont::PreferNoHinting);

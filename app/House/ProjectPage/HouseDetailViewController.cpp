@@ -37,10 +37,12 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "Tools/FangDaiViewController.h"
 #include "Wallet/RuleViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Font.h"
@@ -67,39 +69,7 @@ const QStringList HouseDetailViewController::kTitleSource{
     QStringLiteral("位置及周边配套"), QStringLiteral("均价走势"),    QStringLiteral("最新动态"),
     QStringLiteral("同区域楼盘"),     QStringLiteral("在线置业顾问")};
 const QString HouseDetailViewController::kLoadFailureText = QStringLiteral("数据加载失败");
-const QString HouseDetailViewController::kServiceHotline = QStringLiteral("4000281133");
 const QString HouseDetailViewController::kSitePlanScheme = QStringLiteral("testapp");
-
-// ---- replies ----
-
-class HouseDetailViewController::Replies : public QVHttpClientDlegateOf<Replies> {
-public:
-    explicit Replies(HouseDetailViewController* page) : page_(page) {}
-
-    void getHouseDetailWithStatus(bool status, const Value& result) override
-    {
-        if (page_)
-            page_->getHouseDetailWithStatus(status, result);
-    }
-    void getGetHouseBasicInfo(bool status, const Value& result) override
-    {
-        if (page_)
-            page_->getGetHouseBasicInfo(status, result);
-    }
-    void getFavoriteHouseWithStatus(bool status, const Value& result) override
-    {
-        if (page_)
-            page_->getFavoriteHouseWithStatus(status, result);
-    }
-    void getCancelCollectHouseTypeWithStatus(bool status, const Value& result) override
-    {
-        if (page_)
-            page_->getCancelCollectHouseTypeWithStatus(status, result);
-    }
-
-private:
-    QPointer<HouseDetailViewController> page_;
-};
 
 namespace {
 
@@ -135,6 +105,22 @@ QString telephone(QString number)
     return number;
 }
 
+using Callback = QVHttpClientDlegate::Callback;
+using Client = QVHttpClientWith<QVHttpClientProjectEndpoints, QVHttpClientRoomAndCommentEndpoints>;
+
+// Sends one request (`post` on a new client) whose reply reaches `reply` of the page while the
+// page lives; the request holds its client and reply block until it has answered.
+template <class Post>
+void send(HouseDetailViewController* page, Callback callback,
+          void (HouseDetailViewController::*reply)(bool, const Value&), Post post)
+{
+    auto client = Client::make();
+    const auto delegate = QVReplyBlock::make(
+        callback, page, [page, reply](bool status, const Value& result) { (page->*reply)(status, result); });
+    client->setDelegate(delegate);
+    post(*client);
+}
+
 }  // namespace
 
 // ---- entry ----
@@ -145,11 +131,10 @@ HouseDetailViewController::HouseDetailViewController()
     : chart_(std::make_unique<ChartHost>(kChartPage, QStringLiteral("clearChart();")))
 {
     // A chart that cannot load holds nothing back; one that loads draws once the detail is here.
-    QPointer<HouseDetailViewController> self(this);
-    chart_->onLoadEnded = [self](bool loaded) {
-        if (self && !loaded)
-            self->loadSitePlan();
-    };
+    chart_->onLoadEnded = kit::guarded(this, [this](bool loaded) {
+        if (!loaded)
+            loadSitePlan();
+    });
 }
 
 HouseDetailViewController::~HouseDetailViewController()
@@ -187,9 +172,11 @@ void HouseDetailViewController::initView()
     AppStyle::dressPushedScreen(this, QString());
     if (!activityID_.isEmpty()) {
         auto rules = CustomBarButtonItem::initBarButtonWithTarget(
-            this, QStringLiteral("规则"), QStringLiteral("house_detail_top_activity_rule"), QString(),
-            QRectF(0, 0, 40, 30), [this](kit::Button&) { openRules(); }, AppStyle::Colour::black,
-            kit::Font::system(13));
+            this, QStringLiteral("规则"), QString(), QString(), QRectF(0, 0, 40, 30),
+            [this](kit::Button&) { openRules(); }, AppStyle::Colour::black, kit::Font::system(13));
+        // The picture is the button's ground, under its title.
+        rules->buttonView()->setBackgroundImage(kit::Image::named(QStringLiteral("house_detail_top_activity_rule")),
+                                                kit::Control::Normal);
         navigationItem().setRightBarButtonItem(rules);
     } else {
         auto shareItem = CustomBarButtonItem::initBarButtonWithTarget(this, QString(), QStringLiteral("share_icon"),
@@ -212,22 +199,21 @@ void HouseDetailViewController::initData()
 {
     model_.isShowExpandle = false;
     model_.htype = htype_;
-    replies_ = std::make_shared<Replies>(this);
-    http_ = Client::make();
-    http_->setDelegate(replies_);
     requestDetail();
-    http_->postHouseBasicInfoWithHid(hid_, htype_);
+    send(this, Callback::getGetHouseBasicInfo, &HouseDetailViewController::getGetHouseBasicInfo,
+         [this](Client& client) { client.postHouseBasicInfoWithHid(hid_, htype_); });
 }
 
 void HouseDetailViewController::requestDetail()
 {
-    if (!http_)
-        return;
-    http_->postHouseDetailWithUserName(
-        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username)),
-        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password)), hid_,
-        QString(),
-        CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod)), htype_);
+    send(this, Callback::getHouseDetailWithStatus, &HouseDetailViewController::getHouseDetailWithStatus,
+         [this](Client& client) {
+             auto stored = [](const QString& key) {
+                 return CustomTool::getNotNullString(UserDefaults::readUserDefaultObjectValueForKey(key));
+             };
+             client.postHouseDetailWithUserName(stored(UserDefaultKey::username), stored(UserDefaultKey::password),
+                                                hid_, QString(), stored(UserDefaultKey::usercod), htype_);
+         });
 }
 
 void HouseDetailViewController::finishLoginAndBack()
@@ -354,11 +340,11 @@ void HouseDetailViewController::drawChart()
     chartDrawn_ = false;
     if (!chart_->view() || !houseDetail_.isDictionary())
         return;
-    QPointer<HouseDetailViewController> self(this);
-    chart_->draw(chartScript(houseDetail_[QStringLiteral("averagepricechats")]), [self](const Value& drawn) {
-        if (self && !self->closing_)
-            self->chartAnswered(drawn);
-    });
+    chart_->draw(chartScript(houseDetail_[QStringLiteral("averagepricechats")]),
+                 kit::guarded(this, [this](const Value& drawn) {
+                     if (!closing_)
+                         chartAnswered(drawn);
+                 }));
 }
 
 void HouseDetailViewController::chartAnswered(const Value& drawn)
@@ -676,12 +662,13 @@ void HouseDetailViewController::collect(kit::Button*)
     CustomTool::analyticsEvent(QStringLiteral("housedetails_collect"));
     const QString name = text(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username));
     if (!name.isEmpty()) {
-        if (!http_)
-            return;
         if (isCollect_)
-            http_->posCancelCollectHouseTypeWithHid(hid_, htype_, 1);
+            send(this, Callback::getCancelCollectHouseTypeWithStatus,
+                 &HouseDetailViewController::getCancelCollectHouseTypeWithStatus,
+                 [this](Client& client) { client.posCancelCollectHouseTypeWithHid(hid_, htype_, 1); });
         else
-            http_->postFavoriteHouseWithHid(hid_, htype_, 1);
+            send(this, Callback::getFavoriteHouseWithStatus, &HouseDetailViewController::getFavoriteHouseWithStatus,
+                 [this](Client& client) { client.postFavoriteHouseWithHid(hid_, htype_, 1); });
         return;
     }
     auto login = std::make_shared<LoginViewController>();
@@ -745,7 +732,7 @@ void HouseDetailViewController::callAlert(const QString& message, int tag)
     alert->onClickedButton = [tag, phone](kit::Alert&, int index) {
         if (index != 1)
             return;
-        const QString number = tag == 1 ? telephone(phone) : kServiceHotline + QStringLiteral(",1");
+        const QString number = tag == 1 ? telephone(phone) : AppConfig::kServiceHotline + QStringLiteral(",1");
         kit::UrlOpener::open(QUrl(QStringLiteral("tel:") + number));
     };
     alert->show();
@@ -754,7 +741,7 @@ void HouseDetailViewController::callAlert(const QString& message, int tag)
 void HouseDetailViewController::freeCar(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_call_car"));
-    callAlert(kServiceHotline + QStringLiteral(" 转 1"), 0);
+    callAlert(AppConfig::kServiceHotline + QStringLiteral(" 转 1"), 0);
 }
 
 void HouseDetailViewController::sale(kit::Button*)
@@ -803,25 +790,23 @@ void HouseDetailViewController::addCompare(kit::Button*)
     }
     // The check and the addition are one job of the compare list's store, so a second tap
     // before the first is written finds the project listed.
-    QPointer<HouseDetailViewController> guard(this);
     const bool loaded = copy.isDictionary();
-    HouseListSQ().addToContrastList(hid_, copy, [guard, loaded](const HouseListSQ::ContrastAddition& outcome) {
-        if (!guard)
-            return;
+    auto added = kit::guarded(this, [this, loaded](const HouseListSQ::ContrastAddition& outcome) {
         if (outcome.listedBefore) {
             kit::StatusHUD::showSuccessWithStatus(QStringLiteral("已添加"));
             return;
         }
         if (!loaded) {
             kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
-            if (guard->contrastLabel_)
-                guard->contrastLabel_->setHidden(outcome.count == 0);
+            if (contrastLabel_)
+                contrastLabel_->setHidden(outcome.count == 0);
             return;
         }
         kit::StatusHUD::showSuccessWithStatus(QStringLiteral("成功添加"));
-        if (guard->contrastLabel_)
-            guard->contrastLabel_->setText(QString::number(outcome.count));
+        if (contrastLabel_)
+            contrastLabel_->setText(QString::number(outcome.count));
     });
+    HouseListSQ().addToContrastList(hid_, copy, added);
 }
 
 void HouseDetailViewController::calculate(kit::Button*)
@@ -936,22 +921,14 @@ void HouseDetailViewController::houseStarRating()
     auto screen = std::make_shared<HouseStarRatingVC>();
     screen->setHid(text(houseDetail_[QStringLiteral("hid")]));
     screen->setHtype(htype_);
-    QPointer<HouseDetailViewController> self(this);
-    screen->setCommitStarRatingSuccess([self] {
-        if (self)
-            self->requestDetail();
-    });
+    screen->setCommitStarRatingSuccess(kit::guarded(this, [this] { requestDetail(); }));
     pushScreen(screen);
 }
 
 void HouseDetailViewController::myComment(kit::Button*)
 {
     auto screen = std::make_shared<MyCommentaryController>();
-    QPointer<HouseDetailViewController> self(this);
-    screen->setCommitNewCommentSuccess([self] {
-        if (self)
-            self->requestDetail();
-    });
+    screen->setCommitNewCommentSuccess(kit::guarded(this, [this] { requestDetail(); }));
     screen->setHid(text(houseDetail_[QStringLiteral("hid")]));
     screen->setHtype(htype_);
     screen->setTitleStr(text(houseDetail_[QStringLiteral("title")]));
@@ -1031,7 +1008,8 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
             Value details = offer.isDictionary() ? offer.mutableDeepCopy() : Value::dictionary();
             details.set(QStringLiteral("id"), offer[QStringLiteral("fid")]);
             const Value ftype = offer[QStringLiteral("ftype")];
-            if (ftype.isNothing()) {
+            // A JSON null is an offer without a kind; a missing `ftype` counts as 0 (a coupon).
+            if (ftype.isNull()) {
                 auto screen = std::make_shared<PreferentialInfoViewController>();
                 screen->setType(3);
                 screen->setDetailsData(details);

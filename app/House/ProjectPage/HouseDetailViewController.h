@@ -20,12 +20,6 @@
 #include <memory>
 #include <optional>
 
-class QVHttpClientDlegate;
-class QVHttpClientCore;
-class QVHttpClientProjectEndpoints;
-class QVHttpClientRoomAndCommentEndpoints;
-template <class... Families>
-class QVHttpClientWith;
 class PBPhotoBrowser;
 class ChartHost;
 
@@ -48,7 +42,6 @@ class HouseDetailViewController : public kit::ViewController,
 public:
     static const QStringList kTitleSource;
     static const QString kLoadFailureText;  // "数据加载失败"
-    static const QString kServiceHotline;  // the operator's customer line
     static const QString kSitePlanScheme;  // the site plan's building links: "testapp:...:<bid>"
     static constexpr int kSitePlanTag = 1000;
 
@@ -161,8 +154,6 @@ public:
 private:
     // The server's answer to adding (`collected`) or cancelling the favourite.
     void favouriteAnswered(const kit::Value& result, bool collected);
-    using Client = QVHttpClientWith<QVHttpClientProjectEndpoints, QVHttpClientRoomAndCommentEndpoints>;
-    class Replies;
 
     void initView();
     void initData();
@@ -197,8 +188,6 @@ private:
     bool isCollect_ = false;
     std::optional<kit::Coordinate> coordinate_;
     QStringList pictures_;
-    std::shared_ptr<Client> http_;
-    std::shared_ptr<Replies> replies_;
 
     QPointer<kit::TableView> detailTable_;
     bool closing_ = false;

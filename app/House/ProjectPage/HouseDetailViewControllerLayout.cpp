@@ -7,6 +7,7 @@
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
@@ -251,13 +252,10 @@ void HouseDetailViewController::createBottomView(int kind)
         badge->setHidden(true);
         bar->addSubview(badge);
         contrastLabel_ = badge;
-        QPointer<kit::Label> shown(badge);
-        HouseListSQ().readHouseContrastList([shown](const Value& rows) {
-            if (!shown)
-                return;
-            shown->setText(QString::number(rows.count()));
-            shown->setHidden(rows.count() == 0);
-        });
+        HouseListSQ().readHouseContrastList(kit::guarded(badge, [badge](const Value& rows) {
+            badge->setText(QString::number(rows.count()));
+            badge->setHidden(rows.count() == 0);
+        }));
         call(QRectF(2 * w + 30, 5, w, 34), QStringLiteral("btn2"), QStringLiteral("看房车"), -8,
              &HouseDetailViewController::freeCar);
         call(QRectF(3 * w + 40, 5, w, 34), QStringLiteral("btn3"), QStringLiteral("售楼处"), -8,

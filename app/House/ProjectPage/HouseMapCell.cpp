@@ -10,9 +10,13 @@ const QString HouseMapCell::kReuseIdentifier = QStringLiteral("HouseMapCell");
 
 namespace {
 
-// The snapshot of the run: the file's picture once read, else the first one drawn.
+// The key a snapshot is stored under in its PNG: the place it shows.
+const QString kPlaceKey = QStringLiteral("place");
+
+// The snapshot of the newest place drawn: the file's picture once read, or one drawn since.
 struct KeptSnapshot {
     QImage image;
+    QString place;
     bool reading = false;
     bool read = false;
 };
@@ -23,8 +27,8 @@ KeptSnapshot& kept()
     return snapshot;
 }
 
-// Reads the file once per run, off the main thread. A picture drawn meanwhile gives way to the
-// file's, or is written when there is no file.
+// Reads the file once per run, off the main thread. A picture drawn meanwhile is newer than the
+// file's, so it is written over it.
 void readKeptSnapshot()
 {
     KeptSnapshot& k = kept();
@@ -37,10 +41,12 @@ void readKeptSnapshot()
             return;  // forgotten meanwhile
         now.reading = false;
         now.read = true;
-        if (!image.isNull())
-            now.image = image;
-        else if (!now.image.isNull())
+        if (!now.image.isNull()) {
             kit::MapView::saveSnapshot(now.image, HouseMapCell::picPath());
+        } else if (!image.isNull()) {
+            now.image = image;
+            now.place = image.text(kPlaceKey);
+        }
     });
 }
 
@@ -81,6 +87,7 @@ void HouseMapCell::initCustomMap(kit::MapViewDelegate* mapDelegate, const QStrin
     const double latitude = kit::Value(parts.last()).floatValue();
     const double longitude = kit::Value(parts.first()).floatValue();
     const kit::Coordinate place{latitude, longitude};
+    place_ = QStringLiteral("%1,%2").arg(longitude, 0, 'f', 6).arg(latitude, 0, 'f', 6);
     mapView_->setCenterCoordinate(place);
     if (pin_) {
         mapView_->removeAnnotation(pin_);
@@ -103,14 +110,17 @@ QImage HouseMapCell::screenShot()
 {
     readKeptSnapshot();
     KeptSnapshot& k = kept();
-    if (!k.image.isNull() || !mapBgView || !mapView_)
-        return k.image;
+    // A snapshot stands only for the place it was taken of: another project's map is drawn anew.
+    if ((!k.image.isNull() && k.place == place_) || !mapBgView || !mapView_)
+        return k.place == place_ ? k.image : QImage();
     const QImage whole = mapBgView->renderToImage().convertToFormat(QImage::Format_RGB32);
     const double scale = whole.devicePixelRatio();
     const QRectF frame = mapView_->frame();
     QImage cropped = whole.copy(QRectF(frame.topLeft() * scale, frame.size() * scale).toAlignedRect());
     cropped.setDevicePixelRatio(scale);
+    cropped.setText(kPlaceKey, place_);
     k.image = cropped;
+    k.place = place_;
     if (k.read)
         kit::MapView::saveSnapshot(k.image, picPath());
     return k.image;

@@ -17,7 +17,8 @@ public:
 };
 
 // A project's place on a small map, with a snapshot of that map kept in Documents so that it is
-// drawn once: the first snapshot made (or found in the file) is the one every later call gets.
+// drawn once per place: the snapshot carries the place it shows, and a map centred elsewhere (the
+// next project) is drawn anew and replaces it.
 class HouseMapCell : public kit::TableViewCell {
     Q_OBJECT
 
@@ -38,8 +39,8 @@ public:
 
     // Documents/mapPicShow.png.
     static QString picPath();
-    // The kept snapshot, or a new one of mapBgView cropped to the map (then kept and written to
-    // picPath).
+    // The kept snapshot when it shows this cell's place, else a new one of mapBgView cropped to
+    // the map (then kept and written to picPath); nothing before the map is made.
     QImage screenShot();
     // Forgets the kept snapshot in memory (the file stays), as a new run of the app would.
     static void forgetSnapshot();
@@ -56,6 +57,7 @@ private:
     QPointer<kit::MapView> mapView_;
     QPointer<kit::Button> clickButton_;
     std::shared_ptr<kit::PointAnnotation> pin_;
+    QString place_;  // "longitude,latitude" of the map's centre, the snapshot's key
 };
 
 // The layout "HouseMapCell": a row kRowHeight high with the map's background in it.

@@ -215,7 +215,8 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
     setSeconds(0);
     const Value ftype = offer[QStringLiteral("ftype")];
     showCountdown(true);
-    if (ftype.isNothing()) {
+    // Only a JSON null marks an offer without a kind; a missing `ftype` is kind 0.
+    if (ftype.isNull()) {
         QString info = text(offer[QStringLiteral("privilegeinfo")]);
         info.remove(QStringLiteral("<p>"));
         info.remove(QStringLiteral("</p>"));
@@ -263,6 +264,15 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
     }
     default: showCountdown(false); break;
     }
+}
+
+void RecommentModesCell::setPhotos()
+{
+    if (!mScroll || !mView)
+        return;
+    mScroll->setContentSize(mView->frame().size());
+    mScroll->addSubview(mView);
+    mView->setHidden(false);
 }
 
 bool UIHouseDetailPreferentialCell::queueCountsDown(const Value& queue)

@@ -71,6 +71,7 @@ const QString UIHouseDetailSameAreaCell::kReuseIdentifier = QStringLiteral("hous
 const QString UIHouseDetailConsultantsCell::kReuseIdentifier = QStringLiteral("house_detail_consultants_cell");
 const QString UIHouseDetailLinkCell::kReuseIdentifier = QStringLiteral("simple_cell");
 const QString UIHouseDetailEmptyCell::kReuseIdentifier = QStringLiteral("favourableIdentifier");
+const QString RecommentModesCell::kReuseIdentifier = QStringLiteral("RecommentModesCell");
 
 namespace {
 
@@ -184,6 +185,18 @@ UIHouseDetailEmptyCell::UIHouseDetailEmptyCell(const QString& reuseIdentifier)
 UIHouseDetailEmptyCell* UIHouseDetailEmptyCell::loadFromNib(const QString& reuseIdentifier)
 {
     return new UIHouseDetailEmptyCell(reuseIdentifier);
+}
+
+RecommentModesCell::RecommentModesCell(const QString& reuseIdentifier)
+    : kit::TableViewCell(Style::Default, reuseIdentifier)
+{
+}
+
+RecommentModesCell* RecommentModesCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new RecommentModesCell(reuseIdentifier);
+    buildRecommentModesCell(cell);
+    return cell;
 }
 
 void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
@@ -341,4 +354,27 @@ void buildUIHouseDetailScrollViewCell(UIHouseDetailScrollViewCell* cell)
     cell->scrollView->alwaysBounceVertical = false;
     cell->scrollView->setAutoresizingMask(kit::View::FlexibleHeight);
     cell->contentView()->addSubview(cell->scrollView);
+}
+
+void buildRecommentModesCell(RecommentModesCell* cell)
+{
+    constexpr double kHeight = 150;
+    constexpr double kTileWidth = 138;
+    constexpr int kTiles = 4;
+    frame(cell, kHeight);
+    cell->mScroll = new kit::ScrollView(QRectF(0, 0, width(), kHeight));
+    cell->mScroll->showsHorizontalScrollIndicator = false;
+    cell->mScroll->alwaysBounceVertical = false;
+    cell->contentView()->addSubview(cell->mScroll);
+    // The strip of pictures, held apart until setPhotos puts it into the scroll view.
+    auto* strip = new kit::View(QRectF(0, 0, kTiles * kTileWidth, kHeight));
+    for (int i = 0; i < kTiles; ++i) {
+        auto* picture = new kit::ImageView(QRectF(i * kTileWidth + 10, 10, kTileWidth - 20, 100));
+        picture->setImage(kit::Image::named(QStringLiteral("default_img_166x136")));
+        strip->addSubview(picture);
+        label(strip, QRectF(i * kTileWidth + 10, 115, kTileWidth - 20, 25), 13, AppStyle::Colour::ink);
+    }
+    strip->setHidden(true);
+    cell->contentView()->addSubview(strip);
+    cell->mView = strip;
 }

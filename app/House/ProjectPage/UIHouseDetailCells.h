@@ -207,6 +207,22 @@ public:
     void configure(const QString& text, double fontSize);
 };
 
+// A strip of recommended unit types that no screen shows: `setPhotos` puts the strip's content
+// view into its scroll view, as wide as that view (as `ModePhotosCell` does).
+class RecommentModesCell : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    static const QString kReuseIdentifier;  // "RecommentModesCell"
+    static RecommentModesCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
+    explicit RecommentModesCell(const QString& reuseIdentifier);
+
+    void setPhotos();
+
+    QPointer<kit::ScrollView> mScroll;
+    QPointer<kit::View> mView;
+};
+
 void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell);
 void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell);
 void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell);
@@ -214,3 +230,4 @@ void buildUIHouseDetailDynamicCell(UIHouseDetailDynamicCell* cell);
 void buildUIHouseDetailMapCell(UIHouseDetailMapCell* cell);
 void buildUIHouseDetailWebViewCell(UIHouseDetailWebViewCell* cell);
 void buildUIHouseDetailScrollViewCell(UIHouseDetailScrollViewCell* cell);
+void buildRecommentModesCell(RecommentModesCell* cell);

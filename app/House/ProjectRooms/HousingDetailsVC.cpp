@@ -1,5 +1,6 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
 
+#include "AppShell/AppConfig.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CellText.h"
@@ -36,9 +37,9 @@
 
 using kit::Value;
 
-const QString HousingDetailsVC::kServiceHotline = QStringLiteral("400-028-0028");
 const QString HousingDetailsVC::kLoadingTitle = QStringLiteral("努力加载中...");
 const QString HousingDetailsVC::kNoSalesPhoneText = QStringLiteral("电话热线维护中...");
+const QString HousingDetailsVC::kReloadTitle = QStringLiteral("加载失败，点击重新加载");
 
 namespace {
 
@@ -125,6 +126,7 @@ void HousingDetailsVC::bindActions()
     kit::onTap(throughTrainBtn, this, &HousingDetailsVC::ThroughTrainTouch);
     kit::onTap(imageButton, this, &HousingDetailsVC::imgTapAction);
     kit::onTap(markBtn, this, &HousingDetailsVC::markbtnAction);
+    kit::onTap(reloadBtn, this, &HousingDetailsVC::reloadAction);
 }
 
 void HousingDetailsVC::buildTitle()
@@ -173,6 +175,13 @@ void HousingDetailsVC::buildTitle()
 void HousingDetailsVC::requestDetail()
 {
     isshuaxin_ = true;
+    // Nothing to subscribe to until the room is here.
+    if (immediatelySubscribeBtn)
+        immediatelySubscribeBtn->setEnabled(false);
+    if (labelImmediately)
+        labelImmediately->setTextColor(AppStyle::Colour::muted);
+    if (reloadBtn)
+        reloadBtn->setHidden(true);
     BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
     auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
     const auto delegate =
@@ -185,11 +194,19 @@ void HousingDetailsVC::requestDetail()
 void HousingDetailsVC::getRoomDetailWithStatus(bool, const Value& result)
 {
     BlackHUDHelper::hideBlackHUD();
-    if (!result[QStringLiteral("result")].boolValue()) {
+    const Value data = result[QStringLiteral("data")];
+    if (!result[QStringLiteral("result")].boolValue() || !data.isDictionary()) {
         kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
+        // A page that never loaded keeps nothing to act on and offers to load again.
+        if (!data_.isDictionary() && reloadBtn)
+            reloadBtn->setHidden(false);
         return;
     }
-    data_ = result[QStringLiteral("data")];
+    data_ = data;
+    if (immediatelySubscribeBtn)
+        immediatelySubscribeBtn->setEnabled(!roomSold());
+    if (labelImmediately && !roomSold())
+        labelImmediately->setTextColor(AppStyle::Colour::white);
     fillPage();
     if (mainScrollView)
         mainScrollView->setHidden(false);
@@ -316,8 +333,8 @@ void HousingDetailsVC::TheCallFloor(kit::Button*)
 
 void HousingDetailsVC::ThroughTrainTouch(kit::Button*)
 {
-    kit::UrlOpener::open(
-        QUrl(kit::stringWithFormat(QStringLiteral("telprompt:%@"), {kServiceHotline + QStringLiteral(",1")})));
+    kit::UrlOpener::open(QUrl(
+        kit::stringWithFormat(QStringLiteral("telprompt:%@"), {AppConfig::kServiceHotline + QStringLiteral(",1")})));
 }
 
 void HousingDetailsVC::againCalculateTouch(kit::Button*)
@@ -337,10 +354,16 @@ void HousingDetailsVC::SubscriptionTouch(kit::Button*)
         navigation->pushViewController(rules, true);
 }
 
+void HousingDetailsVC::reloadAction(kit::Button*)
+{
+    requestDetail();
+}
+
 void HousingDetailsVC::ChooseRoompurchase(kit::Button*)
 {
     kit::NavigationController* navigation = navigationController();
-    if (!navigation)
+    // Without the room's details there is no room to buy.
+    if (!navigation || !data_.isDictionary())
         return;
     if (!signedIn()) {
         navigation->pushViewController(std::make_shared<LoginViewController>(), true);

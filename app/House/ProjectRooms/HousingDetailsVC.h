@@ -23,9 +23,9 @@ class HousingDetailsVC : public kit::ViewController {
     Q_OBJECT
 
 public:
-    static const QString kServiceHotline;
     static const QString kLoadingTitle;  // "努力加载中..."
     static const QString kNoSalesPhoneText;  // "电话热线维护中..."
+    static const QString kReloadTitle;  // "加载失败，点击重新加载"
     static constexpr double kContentHeight = 810;
 
     HousingDetailsVC();
@@ -57,6 +57,7 @@ public:
     void rightButtonPressed(kit::Button* sender);
     void markbtnAction(kit::Button* sender);
     void sharedbtnAction(kit::Button* sender);
+    void reloadAction(kit::Button* sender);
 
     void getRoomDetailWithStatus(bool status, const kit::Value& result);
     void getFavoriteHouseWithStatus(bool status, const kit::Value& result);
@@ -106,6 +107,8 @@ public:
     QPointer<kit::Button> throughTrainBtn;
     QPointer<kit::Button> imageButton;
     QPointer<kit::WebView> sitePlanView;
+    // Shown in place of the content after a failed load; a tap asks for the room again.
+    QPointer<kit::Button> reloadBtn;
 
 private:
     void buildTitle();

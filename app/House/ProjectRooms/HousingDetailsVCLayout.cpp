@@ -1,5 +1,6 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
 
+#include "AppShell/AppConfig.h"
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
@@ -40,6 +41,9 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top - kBottomBarHeight));
     root->addSubview(scroll);
     controller->mainScrollView = scroll;
+    // Where the content would be, after a failed load: a tap loads the room again.
+    controller->reloadBtn = textButton(root, scroll->frame(), HousingDetailsVC::kReloadTitle, AppStyle::Colour::body);
+    controller->reloadBtn->setHidden(true);
 
     // The picture, which opens full screen.
     auto* picture = new kit::ImageView(QRectF(0, 0, width, kPictureHeight));
@@ -116,8 +120,8 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     controller->SubscriptionBtn->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     controller->SubscriptionBtn->refresh();
     controller->throughTrainBtn =
-        textButton(links, QRectF(15, 44, width - 30, 44),
-                   QStringLiteral("客服直通车 ") + HousingDetailsVC::kServiceHotline, AppStyle::Colour::body);
+        textButton(links, QRectF(15, 44, width - 30, 44), QStringLiteral("客服直通车 ") + AppConfig::kServiceHotline,
+                   AppStyle::Colour::body);
     controller->throughTrainBtn->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     controller->throughTrainBtn->refresh();
 

@@ -5,6 +5,7 @@
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/AppConfig.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CellText.h"
@@ -41,7 +42,6 @@ const QString HouseModelDetailViewController::kNoPhone = QStringLiteral("电话�
 const QString HouseModelDetailViewController::kNoConsultant = QStringLiteral("当前没有置业顾问在线");
 const QString HouseModelDetailViewController::kOtherTypesTitle = QStringLiteral("同楼盘其他户型");
 const QString HouseModelDetailViewController::kSameAreaTitle = QStringLiteral("同区域其他楼盘");
-const QString HouseModelDetailViewController::kServiceNumber = QStringLiteral("400-819-2345");
 
 namespace {
 
@@ -529,7 +529,7 @@ void HouseModelDetailViewController::callSaleHouse(kit::Button*)
 
 void HouseModelDetailViewController::toLookHouseCasting(kit::Button*)
 {
-    toCallPhone(kServiceNumber + QStringLiteral(",1"));
+    toCallPhone(AppConfig::kServiceHotline + QStringLiteral(",1"));
 }
 
 void HouseModelDetailViewController::calculatorHandle()

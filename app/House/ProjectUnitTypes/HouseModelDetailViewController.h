@@ -45,8 +45,6 @@ public:
     static const QString kNoConsultant;  // "当前没有置业顾问在线"
     static const QString kOtherTypesTitle;  // "同楼盘其他户型"
     static const QString kSameAreaTitle;  // "同区域其他楼盘"
-    // The operator's service line, dialled with the extension 1.
-    static const QString kServiceNumber;
     static constexpr int kFavouriteTypeUnitType = 2;
     static constexpr int kShareSummaryLimit = 235;
     static constexpr double kSectionGap = 14;

@@ -1,6 +1,6 @@
 // The map cell: where its map and pin go for a coordinate text, that a tap on the map is the
-// cell's, and that its first snapshot is kept (in memory and in Documents) whatever the map
-// shows later.
+// cell's, and that its snapshot is kept (in memory and in Documents) for the place it shows, and
+// drawn anew for another place.
 #include "House/ProjectPage/HouseMapCell.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -78,8 +78,9 @@ TEST(HouseMapCell, ATapOnTheMapIsTheCells)
     EXPECT_EQ(listener.clicks, 1);
 }
 
-TEST(HouseMapCell, TheFirstSnapshotIsKeptWhateverTheMapShowsLater)
+TEST(HouseMapCell, EachPlaceGetsItsOwnSnapshotKeptUntilAnotherIsDrawn)
 {
+    auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
     QFile::remove(HouseMapCell::picPath());
     HouseMapCell::forgetSnapshot();
     std::unique_ptr<HouseMapCell> cell(HouseMapCell::loadFromNib());
@@ -88,21 +89,23 @@ TEST(HouseMapCell, TheFirstSnapshotIsKeptWhateverTheMapShowsLater)
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first.size(), (cell->mapView()->frame().size() * first.devicePixelRatio()).toSize());
     ASSERT_TRUE(kt::pumpUntil([] { return QFileInfo(HouseMapCell::picPath()).size() > 0; }));
-    const QImage stored(HouseMapCell::picPath());
-    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), first.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(rgb(QImage(HouseMapCell::picPath())), rgb(first));
+    // The same place again: the kept picture itself, not a new drawing.
+    EXPECT_EQ(cell->screenShot().cacheKey(), first.cacheKey());
 
-    // The map moves: the same picture still, in this run and (from the file) in the next.
+    // The next project's place: its own picture, which replaces the kept one and the file's.
     cell->initCustomMap(nullptr, QStringLiteral("104.1015,30.6600"));
-    const QImage moved = cell->mapView()->snapshot();
-    EXPECT_NE(moved.convertToFormat(QImage::Format_RGB32), first.convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(cell->screenShot(), first);
+    const QImage second = cell->screenShot();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(rgb(second), rgb(first));
+    ASSERT_TRUE(kt::pumpUntil([&] { return rgb(QImage(HouseMapCell::picPath())) == rgb(second); }));
+
+    // The next run, whose file holds the second place, draws the first place anew.
     HouseMapCell::forgetSnapshot();
     std::unique_ptr<HouseMapCell> later(HouseMapCell::loadFromNib());
-    later->initCustomMap(nullptr, QStringLiteral("104.1015,30.6600"));
-    EXPECT_TRUE(kt::pumpUntil([&] {
-        return later->screenShot().convertToFormat(QImage::Format_RGB32) ==
-            stored.convertToFormat(QImage::Format_RGB32);
-    }));
+    later->initCustomMap(nullptr, QStringLiteral("104.0660,30.6570"));
+    EXPECT_EQ(rgb(later->screenShot()), rgb(first));
+    EXPECT_TRUE(kt::pumpUntil([&] { return rgb(QImage(HouseMapCell::picPath())) == rgb(first); }));
     QFile::remove(HouseMapCell::picPath());
     HouseMapCell::forgetSnapshot();
 }

@@ -2,7 +2,7 @@
 // every section of a rich project and the hidden ones of a sparse project and a shop, the map
 // without a usable point, the offer countdown, favourites signed out and in, the compare list,
 // and what a failing server leaves on screen.
-#include "../House/ProjectRowTestSupport.h"
+#include "ProjectPageTestSupport.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -24,116 +24,7 @@
 #include <gtest/gtest.h>
 
 using kit::Value;
-using Fault = kit::testing::SampleServer::Fault;
-using namespace listtest;
-
-namespace {
-
-class ProjectPage : public ListScreenTest {
-protected:
-    void SetUp() override
-    {
-        ListScreenTest::SetUp();
-        kit::UrlOpener::clearOpened();
-        // The app's own tiles, as it sets them at launch, so that the map shows the city.
-        kit::MapView::setDefaultTileUrlTemplate(server().root() + QStringLiteral("map/tile/{z}/{x}/{y}.png"));
-    }
-
-    void TearDown() override
-    {
-        for (kit::Alert* alert : kit::Alert::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        ListScreenTest::TearDown();
-        kit::MapView::setDefaultTileUrlTemplate(QString());
-    }
-
-    static Value detailOf(const QString& hid, int htype)
-    {
-        return server().call(
-            "app/v1/newhouse/show",
-            Value::dictionary({{"hid", hid}, {"htype", htype}, {"i", 123456}, {"k", ClientKey()}}))["data"];
-    }
-
-    // The first project of a kind whose detail passes the test.
-    static QString findProject(int htype, const std::function<bool(const Value&)>& wanted)
-    {
-        const Value reply = server().call(
-            "app/v1/newhouse/list",
-            Value::dictionary(
-                {{"htype", htype}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
-        for (const Value& row : reply["data"]["list"].elements()) {
-            const QString hid = row["hid"].toString();
-            if (wanted(detailOf(hid, htype)))
-                return hid;
-        }
-        return QString();
-    }
-
-    static bool rich(const Value& d)
-    {
-        return d["newfavorable"].isDictionary() && d["rownumber"].isDictionary() && d["housetype"].isArray() &&
-            d["issandmap"].boolValue() && d["grade"].isDictionary() && d["comment"].count() > 0 &&
-            d["averagepricechats"].count() > 0 && d["stnew"].isDictionary() && d["equalhouse"].isArray() &&
-            d["picture"].isArray() && d["coordinate"].isString();
-    }
-
-    std::shared_ptr<HouseDetailViewController> open(const QString& hid, int htype, const Value& summary = Value())
-    {
-        auto page = std::make_shared<HouseDetailViewController>();
-        page->setHid(hid);
-        page->setHtype(htype);
-        if (!summary.isAbsent())
-            page->setBuildingDic(summary);
-        push(page);
-        return page;
-    }
-
-    // Both replies in, and the busy overlay gone (it takes the touches while it fades).
-    static bool loaded(HouseDetailViewController* page)
-    {
-        return kt::pumpUntil([page] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); },
-                             15000) &&
-            busyOverlayGone();
-    }
-
-    // The status overlay gone, so that the next tap reaches the page.
-    static bool statusGone()
-    {
-        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000);
-    }
-
-    template <class Cell>
-    static Cell* cellAt(HouseDetailViewController* page, int section, int row = 0)
-    {
-        kit::TableView* table = page->detailTable();
-        const auto path = kit::IndexPath::forRow(row, section);
-        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
-        table->layoutIfNeeded();
-        return qobject_cast<Cell*>(table->cellForRowAtIndexPath(path));
-    }
-
-    // Whether a web view shows a page: more than one colour, something other than its white
-    // ground (the engine paints later than it reports a page loaded, and a view not drawn yet
-    // shows one flat colour).
-    static bool painted(kit::View* view)
-    {
-        if (!view || view->isHidden() || !kt::painted(view))
-            return false;
-        const QImage image = view->grab().toImage();
-        for (int y = 0; y < image.height(); y += 4)
-            for (int x = 0; x < image.width(); x += 4)
-                if (const QColor c = image.pixelColor(x, y); c.alpha() == 255 && c != QColor(Qt::white))
-                    return true;
-        return false;
-    }
-
-    static int rowsOf(HouseDetailViewController* page, int section)
-    {
-        return page->detailTable()->numberOfRowsInSection(section);
-    }
-};
-
-}  // namespace
+using namespace projectpage;
 
 TEST_F(ProjectPage, ListRowOpensThePageWithItsSummary)
 {

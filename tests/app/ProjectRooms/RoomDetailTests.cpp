@@ -3,6 +3,7 @@
 // favourite, the share and the failures.
 #include "RoomsTestSupport.h"
 
+#include "AppShell/AppConfig.h"
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
 #include "Deal/ChooseRoompurchaseVC.h"
@@ -14,6 +15,8 @@
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/ShareSheet.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -142,7 +145,7 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     dismissPrompt();
     EXPECT_EQ(opened(),
               QStringList({"telprompt:" + HousingDetailsVC::salesPhone(data),
-                           "telprompt:" + HousingDetailsVC::kServiceHotline + ",1"}));
+                           "telprompt:" + AppConfig::kServiceHotline + ",1"}));
 
     // The picture full screen, in its large size.
     page->mainScrollView->setContentOffset(QPointF(0, 0));
@@ -273,8 +276,10 @@ TEST_F(RoomDetail, TheShareSaysHowItWent)
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "分享失败,错误码:20012,错误描述:文字超过140字");
 }
 
-TEST_F(RoomDetail, AFailedLoadKeepsTheContentHidden)
+TEST_F(RoomDetail, AFailedLoadKeepsTheContentHiddenAndOffersToLoadAgain)
 {
+    // Signed in, so that only the missing room keeps "立即认购" from the purchase screen.
+    signIn();
     struct Case {
         const char* name;
         Fault fault;
@@ -293,6 +298,27 @@ TEST_F(RoomDetail, AFailedLoadKeepsTheContentHidden)
         ASSERT_TRUE(kt::pumpUntil([&] { return errorShown(c.text); }));
         EXPECT_TRUE(page->mainScrollView->isHidden());
         EXPECT_TRUE(page->data().isAbsent());
+        ASSERT_TRUE(busyOverlayGone());
+        kt::tap(page->immediatelySubscribeBtn);
+        kt::settle();
+        EXPECT_EQ(navigation->topViewController(), page.get()) << "no purchase of an empty room";
+        ASSERT_TRUE(page->reloadBtn->isVisible());
+        if (c.fault == Fault::ResultFalse) {
+            // The error said, the page under it.
+            kit::StatusHUD::dismiss();
+            ASSERT_TRUE(kt::pumpUntil(
+                [&] {
+                    const auto overlays = window->findChildren<kit::AttachedHUD*>();
+                    return std::none_of(overlays.begin(), overlays.end(),
+                                        [](const kit::AttachedHUD* overlay) { return overlay->isVisible(); });
+                },
+                15000));
+            kt::screenshot(window.get(), "room_page_failed_load");
+        }
+        ASSERT_TRUE(kt::tap(page->reloadBtn));
+        EXPECT_TRUE(filled(page));
+        EXPECT_FALSE(page->reloadBtn->isVisible());
+        EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled());
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }
