@@ -1,5 +1,6 @@
 #include "ChartHost.h"
 
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Paths.h"
 #include "kit/ui/Window.h"
 
@@ -95,21 +96,21 @@ void ChartHost::send()
     if (!view_ || !ready_ || pending_.isEmpty())
         return;
     const quint64 turn = ++turn_;
-    QPointer<ChartHost> self(this);
-    view_->evaluateJavaScript(pending_, [self, turn](const kit::Value& answer) {
-        if (!self || turn != self->turn_)
-            return;
-        if (!answer.isNumber() && self->view_ && !self->reloaded_) {
-            // A kept page that no longer draws: loaded afresh, once, and the series sent again.
-            self->reloaded_ = true;
-            self->ready_ = false;
-            self->view_->loadRequest(self->address());
-            return;
-        }
-        self->pending_.clear();
-        if (auto done = std::exchange(self->done_, nullptr))
-            done(answer);
-    });
+    view_->evaluateJavaScript(pending_, kit::guarded(this, [this, turn](const kit::Value& answer) {
+                                  if (turn != turn_)
+                                      return;
+                                  if (!answer.isNumber() && view_ && !reloaded_) {
+                                      // A kept page that no longer draws: loaded afresh, once, and the series sent
+                                      // again.
+                                      reloaded_ = true;
+                                      ready_ = false;
+                                      view_->loadRequest(address());
+                                      return;
+                                  }
+                                  pending_.clear();
+                                  if (auto done = std::exchange(done_, nullptr))
+                                      done(answer);
+                              }));
 }
 
 void ChartHost::release()
