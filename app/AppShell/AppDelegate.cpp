@@ -12,6 +12,7 @@
 #include "House/HomeViewController.h"
 #include "User/MyViewController.h"
 #include "Network/QVHttpClient.h"
+#include "Network/QVReplyBlock.h"
 #include "QVNotifications.h"
 #include "Network/ApiConfig.h"
 #include "IMChat/IMmessageDao.h"
@@ -20,6 +21,7 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/services/Geocoder.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/StatusHUD.h"
@@ -34,6 +36,8 @@
 #include <optional>
 
 namespace {
+
+using Callback = QVHttpClientDlegate::Callback;
 
 AppDelegate*& current()
 {
@@ -72,11 +76,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& app
 
     // The first frame waits only for what it shows: the window with the three tabs (and what
     // costs next to nothing). The outside services start once it is on screen.
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    application.afterFirstFrame([weak, options] {
-        if (auto self = weak.lock())
-            self->startServices(options);
-    });
+    application.afterFirstFrame(kit::guarded(this, [this, options] { startServices(options); }));
 
     // Crash reports from the start.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);
@@ -90,13 +90,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& app
     // along with it.
     kit::NotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<void>(shared_from_this()), QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION,
-        [weak](const kit::Notification& note) {
+        [this](const kit::Notification& note) {
             if (note.userInfo[QVNotification::FROM].intValue() != QVNotification::FromSignInOrOut)
                 return;
-            kit::dispatch::main([weak] {
-                if (auto self = weak.lock())
-                    self->chatDidSignIn();
-            });
+            kit::dispatch::main(kit::guarded(this, [this] { chatDidSignIn(); }));
         });
 
     // Sharing and the map's tiles (settings in memory).
@@ -220,14 +217,6 @@ void AppDelegate::onGetNetworkState(int errorCode)
 
 // Activation, background and push.
 
-std::shared_ptr<QVHttpClient> AppDelegate::client()
-{
-    if (!client_)
-        client_ = QVHttpClient::make();
-    client_->setDelegate(shared_from_this());
-    return client_;
-}
-
 void AppDelegate::postKeeperNotice(int from, const kit::Value& payload)
 {
     kit::Value info = kit::Value::dictionary({{QVNotification::FROM, from}});
@@ -240,23 +229,33 @@ void AppDelegate::postKeeperNotice(int from, const kit::Value& payload)
 void AppDelegate::applicationDidEnterBackground(kit::Application& application)
 {
     UserDefaults::writeUserDefaultObjectValue(kit::Date::now().description(), UserDefaultKey::ENTER_BACKGROUND_TIME);
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    auto end = [weak] {
-        auto self = weak.lock();
-        if (!self || self->backgroundTask_ == kit::Application::kInvalidBackgroundTask)
+    auto end = kit::guarded(this, [this] {
+        if (backgroundTask_ == kit::Application::kInvalidBackgroundTask)
             return;
-        kit::Application::shared().endBackgroundTask(self->backgroundTask_);
-        self->backgroundTask_ = kit::Application::kInvalidBackgroundTask;
-    };
+        kit::Application::shared().endBackgroundTask(backgroundTask_);
+        backgroundTask_ = kit::Application::kInvalidBackgroundTask;
+    });
     backgroundTask_ = application.beginBackgroundTaskWithExpirationHandler([end] { kit::dispatch::main(end); });
     kit::dispatch::background([end] { kit::dispatch::main(end); });
 }
 
 void AppDelegate::applicationDidBecomeActive(kit::Application& application)
 {
-    if (application.applicationIconBadgeNumber() != 0)
-        client()->postMyUnreadMessageWithBeginTime(UserDefaults::readText(UserDefaultKey::ENTER_BACKGROUND_TIME));
-    client()->postMyFirstOpenApp();
+    if (application.applicationIconBadgeNumber() != 0) {
+        auto client = QVHttpClient::make();
+        const auto delegate =
+            QVReplyBlock::make(Callback::getMyUnreadMessageResult, this, [this](bool status, const kit::Value& result) {
+                getMyUnreadMessageResult(status, result);
+            });
+        client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+        client->postMyUnreadMessageWithBeginTime(UserDefaults::readText(UserDefaultKey::ENTER_BACKGROUND_TIME));
+    }
+    auto client = QVHttpClient::make();
+    const auto delegate =
+        QVReplyBlock::make(Callback::getMyFirstOpenAppResult, this,
+                           [this](bool status, const kit::Value& result) { getMyFirstOpenAppResult(status, result); });
+    client->setDelegate(delegate);
+    client->postMyFirstOpenApp();
 }
 
 void AppDelegate::getMyFirstOpenAppResult(bool, const kit::Value&)
@@ -329,14 +328,11 @@ void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
     const kit::Value payload = alertView.userInfo;
     if (buttonIndex == 1) {
         // After the alert has gone.
-        std::weak_ptr<AppDelegate> weak = shared_from_this();
-        kit::dispatch::main([weak, payload] {
-            if (auto self = weak.lock()) {
-                if (self->qvRootViewCtrl_)
-                    self->qvRootViewCtrl_->setSelectedIndex(1);
-                self->postKeeperNotice(QVNotification::FromPushOpened, payload);
-            }
-        });
+        kit::dispatch::main(kit::guarded(this, [this, payload] {
+            if (qvRootViewCtrl_)
+                qvRootViewCtrl_->setSelectedIndex(1);
+            postKeeperNotice(QVNotification::FromPushOpened, payload);
+        }));
         return;
     }
     const QString key = counterForMessageType(payload[QStringLiteral("MessageType")].intValue());
@@ -370,30 +366,25 @@ void AppDelegate::locationManagerDidUpdateToLocation(kit::LocationManager&, cons
 
     auto geocoder = kit::Geocoder::make(ApiServerRoot());
     geocoding_ = geocoder;
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
     kit::Location fix;
     fix.latitude = newLocation.latitude;
     fix.longitude = newLocation.longitude;
     geocoder->reverseGeocodeLocation(
-        fix, [weak](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->geocoding_.reset();
-            if (!placemarks.empty())
-                kit::log(placemarks.front().addressDictionary.description());
-            if (error || placemarks.empty()) {
-                kit::log(QStringLiteral("地理编码失败"));
-                return;
-            }
-            UserDefaults::writeUserDefaultObjectValue(placemarks.front().addressDictionary,
-                                                      UserDefaultKey::CURR_ADDRESSDIC);
-            self->showLocatedCity();
-            kit::dispatch::main([weak] {
-                if (auto again = weak.lock())
-                    again->loadWebsitemanagementBaseData();
-            });
-        });
+        fix,
+        kit::guarded(this,
+                     [this](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
+                         geocoding_.reset();
+                         if (!placemarks.empty())
+                             kit::log(placemarks.front().addressDictionary.description());
+                         if (error || placemarks.empty()) {
+                             kit::log(QStringLiteral("地理编码失败"));
+                             return;
+                         }
+                         UserDefaults::writeUserDefaultObjectValue(placemarks.front().addressDictionary,
+                                                                   UserDefaultKey::CURR_ADDRESSDIC);
+                         showLocatedCity();
+                         kit::dispatch::main(kit::guarded(this, [this] { loadWebsitemanagementBaseData(); }));
+                     }));
 }
 
 void AppDelegate::showLocatedCity()
@@ -420,7 +411,12 @@ void AppDelegate::stopUpdateLocation()
 
 void AppDelegate::loadWebsitemanagementBaseData()
 {
-    client()->postCityListWithUsername(QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
+    auto client = QVHttpClient::make();
+    const auto delegate =
+        QVReplyBlock::make(Callback::getCityListWithStatus, this,
+                           [this](bool status, const kit::Value& result) { getCityListWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postCityListWithUsername(QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
 }
 
 void AppDelegate::getCityListWithStatus(bool, const kit::Value& result)
@@ -443,7 +439,6 @@ void AppDelegate::saveCityToSqlite(const kit::Value& rows)
             row[QStringLiteral("cityname")].toString(), row[QStringLiteral("citysort")].description()));
     }
     // Written and read on the city database's queue; the main thread hears what was found.
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
     CityDatabase::queue().read(
         [cities = std::move(cities)]() -> std::optional<LocatedCity> {
             // The whole list replaces the old one in one transaction: a failure keeps the old list.
@@ -451,16 +446,13 @@ void AppDelegate::saveCityToSqlite(const kit::Value& rows)
                 return std::nullopt;
             return locateCity();
         },
-        [weak](const std::optional<LocatedCity>& found) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        kit::guarded(this, [this](const std::optional<LocatedCity>& found) {
             if (!found) {
                 kit::log(QStringLiteral("city list: could not be written; the city data stays as it was"));
                 return;
             }
-            self->bindRegionID(*found);
-        });
+            bindRegionID(*found);
+        }));
 }
 
 AppDelegate::LocatedCity AppDelegate::locateCity()
@@ -502,7 +494,11 @@ std::vector<Websitemanagement> AppDelegate::cityArr() const
 
 void AppDelegate::initReionData()
 {
-    client()->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
+    auto client = QVHttpClient::make();
+    const auto delegate = QVReplyBlock::make(
+        Callback::getGetRegion, this, [this](bool status, const kit::Value& result) { getGetRegion(status, result); });
+    client->setDelegate(delegate);
+    client->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
 }
 
 void AppDelegate::getGetRegion(bool, const kit::Value& result)
@@ -522,34 +518,33 @@ void AppDelegate::insertSqlRegion(const kit::Value& result)
             row[QStringLiteral("areaid")].description(), row[QStringLiteral("cityid")].description(),
             row[QStringLiteral("aname")].toString(), QString()));
     }
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    WebsitemanagementDao::replaceRegionInBackground(std::move(districts), [weak](bool ok) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!ok) {
-            kit::log(QStringLiteral("districts: could not be written; they stay as they were"));
-            return;
-        }
-        self->initBusinessCircleData();
-    });
+    WebsitemanagementDao::replaceRegionInBackground(
+        std::move(districts), kit::guarded(this, [this](bool ok) {
+            if (!ok) {
+                kit::log(QStringLiteral("districts: could not be written; they stay as they were"));
+                return;
+            }
+            initBusinessCircleData();
+        }));
 }
 
 void AppDelegate::initBusinessCircleData()
 {
     const kit::Value region = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id);
-    client()->postBusinessListWithUsername(QStringLiteral(""), QStringLiteral(""),
-                                           region.isNothing() ? kit::Value(QStringLiteral("")) : region,
-                                           QStringLiteral(""));
+    auto client = QVHttpClient::make();
+    const auto delegate =
+        QVReplyBlock::make(Callback::getBusinessListWithStatus, this, [this](bool status, const kit::Value& result) {
+            getBusinessListWithStatus(status, result);
+        });
+    client->setDelegate(delegate);
+    client->postBusinessListWithUsername(QStringLiteral(""), QStringLiteral(""),
+                                         region.isNothing() ? kit::Value(QStringLiteral("")) : region,
+                                         QStringLiteral(""));
 }
 
 void AppDelegate::getBusinessListWithStatus(bool, const kit::Value& result)
 {
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    kit::dispatch::main([weak, result] {
-        if (auto self = weak.lock())
-            self->insertSqlBusiness(result);
-    });
+    kit::dispatch::main(kit::guarded(this, [this, result] { insertSqlBusiness(result); }));
 }
 
 void AppDelegate::insertSqlBusiness(const kit::Value& result)
@@ -564,14 +559,11 @@ void AppDelegate::insertSqlBusiness(const kit::Value& result)
             row[QStringLiteral("areaid")].description(), row[QStringLiteral("id")].description(),
             row[QStringLiteral("name")].toString(), QString()));
     }
-    std::weak_ptr<AppDelegate> weak = shared_from_this();
-    WebsitemanagementDao::replaceBusinessCircleInBackground(std::move(circles), [weak](bool ok) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (ok)
-            self->isLoadFinish = true;
-        else
-            kit::log(QStringLiteral("business circles: could not be written; they stay as they were"));
-    });
+    WebsitemanagementDao::replaceBusinessCircleInBackground(
+        std::move(circles), kit::guarded(this, [this](bool ok) {
+            if (ok)
+                isLoadFinish = true;
+            else
+                kit::log(QStringLiteral("business circles: could not be written; they stay as they were"));
+        }));
 }

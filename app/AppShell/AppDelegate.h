@@ -2,7 +2,6 @@
 
 #include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"
-#include "Network/QVHttpClientDlegate.h"
 #include "Website.h"
 #include "Websitemanagement.h"
 #include "kit/ui/Alert.h"
@@ -17,14 +16,12 @@
 #include <vector>
 
 class QVRootViewController;
-class QVHttpClient;
 
 // The application's delegate: sets up the outside services and the window with the three-tab
 // root at launch, and owns what lives as long as the app.
 class AppDelegate : public kit::ApplicationDelegate,
                     public kit::LocationManagerDelegate,
                     public QVChatMesDelegate,
-                    public QVHttpClientDlegateOf<AppDelegate>,
                     public kit::AlertDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
@@ -51,8 +48,9 @@ public:
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(kit::Application& application,
                                                                      const QByteArray& deviceToken) override;
     void clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex) override;
-    void getMyFirstOpenAppResult(bool status, const kit::Value& result) override;
-    void getMyUnreadMessageResult(bool status, const kit::Value& result) override;
+    // The replies to the activation reports (each request has its own client and reply block).
+    void getMyFirstOpenAppResult(bool status, const kit::Value& result);
+    void getMyUnreadMessageResult(bool status, const kit::Value& result);
 
     // The location fix and the city-data chain, in the order they run.
     void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
@@ -61,7 +59,7 @@ public:
     // Redraws the home tab's bar with the city just located.
     void showLocatedCity();
     void loadWebsitemanagementBaseData();
-    void getCityListWithStatus(bool status, const kit::Value& result) override;
+    void getCityListWithStatus(bool status, const kit::Value& result);
     // What the chain finds in the city database once the city list is written: the cities with a
     // site, and the located city among them (the last whose name starts with the located one's),
     // with its site.
@@ -77,10 +75,10 @@ public:
     static LocatedCity locateCity();
     void bindRegionID(const LocatedCity& found);
     void initReionData();
-    void getGetRegion(bool status, const kit::Value& result) override;
+    void getGetRegion(bool status, const kit::Value& result);
     void insertSqlRegion(const kit::Value& result);
     void initBusinessCircleData();
-    void getBusinessListWithStatus(bool status, const kit::Value& result) override;
+    void getBusinessListWithStatus(bool status, const kit::Value& result);
     void insertSqlBusiness(const kit::Value& result);
     std::vector<Websitemanagement> cityArr() const;
 
@@ -105,11 +103,9 @@ public:
     bool isLoadFinish = false;
 
 private:
-    std::shared_ptr<QVHttpClient> client();
     void postKeeperNotice(int from, const kit::Value& payload = kit::Value());
 
     std::unique_ptr<kit::Window> window_;
-    std::shared_ptr<QVHttpClient> client_;
     std::shared_ptr<void> geocoding_;  // the reverse geocoding of the first fix, while it runs
     int backgroundTask_ = kit::Application::kInvalidBackgroundTask;
     mutable QMutex cityMutex_;

@@ -81,7 +81,9 @@ void dressPushedScreen(kit::ViewController* screen, const QString& title, const 
                 navigation->popViewControllerAnimated(true);
         };
     }
-    if (bar.backLook == PushedBar::Back::Words)
+    if (bar.backLook == PushedBar::Back::None)
+        item.setLeftBarButtonItem(nullptr);
+    else if (bar.backLook == PushedBar::Back::Words)
         item.setLeftBarButtonItem(CustomBarButtonItem::initBarButtonWithTarget(
             screen, QStringLiteral("返回"), bar.backPicture, bar.backPicturePressed, bar.backSize, std::move(action)));
     else

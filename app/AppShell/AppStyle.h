@@ -81,6 +81,7 @@ inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's gro
 inline constexpr QColor mapGround{242, 239, 233};  // under a map whose tiles are still to come
 inline constexpr QColor pressedTitle{0, 0, 255};  // a pop-up box button's title while pressed
 inline constexpr QColor veil{0, 0, 0, 200};  // behind a picture shown over the page
+inline constexpr QColor captionGround{0, 0, 0, 120};  // under a name laid over a picture (the compared projects)
 // The project page.
 inline constexpr QColor ink{42, 42, 42};  // tile names, plain link rows, a score nobody gave ("--")
 inline constexpr QColor offerCoupon{255, 81, 81};  // the "惠" offer icon
@@ -204,8 +205,9 @@ struct PushedBar {
     // What the back button does instead of popping the screen; it runs only while the screen lives.
     std::function<void(kit::Button*)> back;
     // The back button: the chevron at `backSize`, or the word "返回" in a button of that size, on the
-    // pictures named (none: a plain titled button).
-    enum class Back { Chevron, Words };
+    // pictures named (none: a plain titled button); or no back button, for a screen that may be
+    // the first of its stack.
+    enum class Back { Chevron, Words, None };
     Back backLook = Back::Chevron;
     QSizeF backSize{20, 30};
     QString backPicture;

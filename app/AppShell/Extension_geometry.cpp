@@ -2,7 +2,6 @@
 
 #include "AppStyle.h"
 #include "kit/ui/Font.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/View.h"
 
 #include <QPainter>
@@ -55,20 +54,6 @@ private:
 }  // namespace
 
 namespace Extension_geometry {
-
-void addTarget(kit::View* view, std::function<void()> action)
-{
-    if (!view)
-        return;
-    auto tap = std::make_shared<kit::TapGestureRecognizer>([action = std::move(action)](kit::GestureRecognizer&) {
-        if (action)
-            action();
-    });
-    tap->numberOfTapsRequired = 1;
-    view->addGestureRecognizer(tap);
-    view->setExclusiveTouch(true);
-    view->setUserInteractionEnabled(true);
-}
 
 void drawDashedBorderWithView(kit::View* view)
 {

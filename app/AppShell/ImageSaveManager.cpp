@@ -1,6 +1,7 @@
 #include "ImageSaveManager.h"
 
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -52,15 +52,12 @@ void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlP
     if (!view)
         return;
     const QString saved = filePath(urlPath, module);
-    QPointer<kit::ImageView> guard(view);
-    auto fromServer = [guard, urlPath, module, placeholder] {
-        if (!guard)
-            return;
-        kit::setImageWithURL(guard, QUrl(urlPath), placeholder);
+    auto fromServer = kit::guarded(view, [view, urlPath, module, placeholder] {
+        kit::setImageWithURL(view, QUrl(urlPath), placeholder);
         ImageSaveManager().saveImageWithUrlPath(urlPath, module, [](bool success) {
             kit::log(success ? QStringLiteral("=====保存图片成功！！") : QStringLiteral("=====保存图片失败！！"));
         });
-    };
+    });
     if (saved.isEmpty()) {
         fromServer();
         return;

@@ -4,6 +4,7 @@
 #include "PBPhoto.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -120,8 +121,7 @@ void PBPhotoBrowser::loadView()
     const double height = root->bounds().height();
     toolbar_ = new PBPhotoToolbar(QRectF(0, height - 80, root->bounds().width(), 80));
     toolbar_->setAutoresizingMask(kit::View::FlexibleTopMargin);
-    if (auto self = std::dynamic_pointer_cast<PBPhotoBrowser>(weak_from_this().lock()))
-        toolbar_->setDelegate(std::weak_ptr<PBPhotoToolbarDlegate>(self));
+    toolbar_->setDelegate(std::weak_ptr<PBPhotoToolbarDlegate>(kit::sharedFrom(this)));
     toolbar_->setPhotos(photos_);
     toolbar_->setPhotoTypes(photosTypes_);
     root->addSubview(toolbar_);
@@ -252,8 +252,7 @@ void PBPhotoBrowser::showPhotoViewAtIndex(int index)
         page = reusable_.take().value_or(nullptr);
     if (!page) {
         page = new PBPhotoView();
-        if (auto self = std::dynamic_pointer_cast<PBPhotoBrowser>(weak_from_this().lock()))
-            page->setPhotoViewDelegate(std::weak_ptr<PBPhotoViewDelegate>(self));
+        page->setPhotoViewDelegate(std::weak_ptr<PBPhotoViewDelegate>(kit::sharedFrom(this)));
     }
     const double w = photoScrollView_->frame().width();
     page->setTag(PBPhotoBrowserModel::kPageTagBase + index);

@@ -19,6 +19,9 @@
 #include "Map/MapFindHouseViewController.h"
 #include "Network/AppBaseInfo.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVHttpClientAccountEndpoints.h"
+#include "Network/QVHttpClientAppEndpoints.h"
+#include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
@@ -136,10 +139,12 @@ void HomeViewController::viewDidLoad()
     adjustGrid();
     layoutNewsTable();
 
-    if (!client_)
-        client_ = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client_->setDelegate(kit::sharedFrom(this));
-    client_->postNewVersionWithType(0);
+    auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getNewVersionWithStatus, this,
+                           [this](bool status, const kit::Value& result) { getNewVersionWithStatus(status, result); });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->postNewVersionWithType(0);
 }
 
 // --- The bar --------------------------------------------------------------------------------

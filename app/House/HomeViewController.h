@@ -1,9 +1,6 @@
 #pragma once
 
 #include "House/WebCityViewController.h"
-#include "Network/QVHttpClientAccountEndpoints.h"
-#include "Network/QVHttpClientAppEndpoints.h"
-#include "Network/QVHttpClientCore.h"
 #include "User/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
@@ -25,7 +22,6 @@ class HomeOtherCell;
 // lists and the services, and up to eight market-news rows (cached, refreshed at each start).
 // The first start of an installation also fills the site list of the city database.
 class HomeViewController : public kit::ViewController,
-                           public QVHttpClientDlegateOf<HomeViewController>,
                            public kit::TableViewDataSource,
                            public kit::TableViewDelegate,
                            public kit::TextFieldDelegate,
@@ -76,8 +72,8 @@ public:
     // chooseWebCityDelegate
     void chooseWebCityWithCityname(const QString& cityname, const QString& websitecode) override;
 
-    // QVHttpClientDlegate
-    void getNewVersionWithStatus(bool status, const kit::Value& result) override;
+    // The version check's reply: a newer build is offered in an alert.
+    void getNewVersionWithStatus(bool status, const kit::Value& result);
 
     // kit::TextFieldDelegate: the search box opens the search page instead of editing.
     bool textFieldShouldBeginEditing(kit::TextField& textField) override;
@@ -135,7 +131,6 @@ private:
     void push(const kit::Ref<kit::ViewController>& controller);
 
     kit::Value newsArr_;
-    std::shared_ptr<QVHttpClientWith<QVHttpClientAccountEndpoints>> client_;
     QPointer<kit::Button> cityButton_;
     QPointer<kit::TextField> searchField_;
     QPointer<kit::View> titleView_;

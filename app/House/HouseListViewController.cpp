@@ -15,6 +15,9 @@
 #include "Map/MapFindHouseViewController.h"
 #include "Map/RadarFindHousesViewController.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVHttpClientScreeningEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
@@ -90,25 +93,20 @@ void HouseListViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QString(), bar);
 
     loadDataFromHttp();
-    ensureClient();
-    client_->postNewHouseRecommendsWithUserName(
-        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
-        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password), kit::Value(QStringLiteral("")),
-        // Before any reply has given a session code, an empty one.
-        kit::Value(UserDefaults::readText(UserDefaultKey::usercod)));
-}
-
-void HouseListViewController::ensureClient()
-{
-    if (!client_) {
-        client_ = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
-        client_->setDelegate(kit::sharedFrom(this));
-    }
+    auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getNewHouseRecommendsWithStatus, this,
+        [this](bool status, const kit::Value& result) { getNewHouseRecommendsWithStatus(status, result); });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->postNewHouseRecommendsWithUserName(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
+                                               UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
+                                               kit::Value(QStringLiteral("")),
+                                               // Before any reply has given a session code, an empty one.
+                                               kit::Value(UserDefaults::readText(UserDefaultKey::usercod)));
 }
 
 void HouseListViewController::loadDataFromHttp()
 {
-    ensureClient();
     const PagedList::Request request = pages_.begin(PagedList::Load::More);
     if (htype_ != 1 && htype_ != 2) {
         pages_.cancel();
@@ -119,7 +117,7 @@ void HouseListViewController::loadDataFromHttp()
     const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getGetBuildingScreening, this,
         [this, ticket](bool status, const kit::Value& result) { getGetBuildingScreening(ticket, status, result); });
-    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->setDelegate(delegate);
     client->postGetBuildingScreening(kit::Value(), kit::Value(), kit::Value(), request.page, request.pageSize,
                                      kit::Value(QStringLiteral("1")), kit::Value(QStringLiteral("1")),
                                      kit::Value(htype_ == 2 ? QStringLiteral("1") : QStringLiteral("0")));

@@ -3,9 +3,6 @@
 #include "AppShell/PagedList.h"
 
 #include "House/ProjectSummary.h"
-#include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientProjectEndpoints.h"
-#include "Network/QVHttpClientScreeningEndpoints.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -21,7 +18,6 @@
 // wish form and the map search, and slides up behind the bar while the table is scrolled down.
 // The table is first drawn once two replies have arrived.
 class HouseListViewController : public kit::ViewController,
-                                public QVHttpClientDlegateOf<HouseListViewController>,
                                 public kit::TableViewDataSource,
                                 public kit::TableViewDelegate,
                                 public kit::TextFieldDelegate {
@@ -55,8 +51,8 @@ public:
     static bool isBlankString(const kit::Value& value);
 
     bool textFieldShouldBeginEditing(kit::TextField& textField) override;
-    void getNewHouseRecommendsWithStatus(bool status, const kit::Value& result) override;
-    // The reply to the page request `ticket`.
+    // The replies: the recommendations, and the page request `ticket` of the screened list.
+    void getNewHouseRecommendsWithStatus(bool status, const kit::Value& result);
     void getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result);
 
     int numberOfSections(kit::TableView& tableView) override;
@@ -80,15 +76,12 @@ public:
     QPointer<kit::Button> mapFindHousesBtn;
 
 private:
-    void ensureClient();
     // What both replies do with a failure; true when the reply is to be used.
     bool acceptReply(bool status, const kit::Value& result);
     void replyArrived();
     bool hasNewsSection() const { return !newsArray_.isEmpty(); }
     void applyPicturePolicy(class HouseCell* cell, const ProjectSummary& row);
 
-    // The recommendations' client, the screen its delegate; every screened page has its own.
-    std::shared_ptr<QVHttpClientWith<QVHttpClientProjectEndpoints>> client_;
     int htype_ = 0;
     int finishBothRequest_ = 0;
     kit::Value newsArray_ = kit::Value::array();

@@ -2,6 +2,7 @@
 
 #include "AppShell/WebsitemanagementDao.h"
 #include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Window.h"
@@ -169,20 +170,17 @@ void QVPickerViewController::initAddressData()
     if (addressRequested_)
         return;
     addressRequested_ = true;
-    QPointer<QVPickerViewController> guard(this);
-    WebsitemanagementDao::readRegionsWithBusinessCircles([guard](const kit::Value& districts) {
-        if (!guard)
-            return;
-        guard->addressArr = districts;
-        guard->addressLoaded_ = true;
+    WebsitemanagementDao::readRegionsWithBusinessCircles(kit::guarded(this, [this](const kit::Value& districts) {
+        addressArr = districts;
+        addressLoaded_ = true;
         // The column opened before the districts arrived offered "不限" alone; now it lists them.
-        if (DistrictsTable* list = guard->districtsTable.get()) {
+        if (DistrictsTable* list = districtsTable.get()) {
             const QRectF frame = list->view()->frame();
             list->view()->setFrame(
-                QRectF(frame.topLeft(), QSizeF(frame.width(), guard->columnHeight(districts.count(), kMaxListHeight))));
+                QRectF(frame.topLeft(), QSizeF(frame.width(), columnHeight(districts.count(), kMaxListHeight))));
             list->setUpDistrictsArr(districts);
         }
-    });
+    }));
 }
 
 void QVPickerViewController::createAddressPicker()

@@ -4,8 +4,10 @@
 #include "House/SearchResultsVC.h"
 #include "AppShell/CellText.h"
 #include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/UserDefaults.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientDetailEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/UserDefaults.h"
@@ -135,7 +137,9 @@ void SearchVC::buildNavigationBar()
     const double width = kit::Window::screenSize().width();
     kit::NavigationController* navigation = navigationController();
     const bool alone = !navigation || navigation->viewControllers().size() <= 1;
+    AppStyle::PushedBar bar;
     // The box of the first build stays (a rebuild keeps what was typed in it).
+    bar.titleView = navigationItem().titleView;
     if (!searchField_) {
         kit::TextField* field = nullptr;
         SearchBoxLook look{QRectF(10, 0, width, 30),
@@ -144,28 +148,23 @@ void SearchVC::buildNavigationBar()
                            QStringLiteral("home_tab2_n"),
                            QSizeF(25, 20),
                            QRectF(5, 3, 15, 15)};
-        navigationItem().titleView = makeSearchBoxTitleView(look, this, &field);
+        bar.titleView = makeSearchBoxTitleView(look, this, &field);
         searchField_ = field;
     }
-
-    if (alone) {
-        navigationItem().setLeftBarButtonItem(nullptr);
-    } else if (!navigationItem().leftBarButtonItem()) {
-        AppStyle::PushedBar bar;
-        bar.titleView = navigationItem().titleView;
-        AppStyle::dressPushedScreen(this, QString(), bar);
-    }
-    if (navigation && navigation->topViewController() == this)
-        navigation->navigationBar()->showItem(&navigationItem(), nullptr);
+    // The first screen of its stack has nothing to go back to.
+    if (alone)
+        bar.backLook = AppStyle::PushedBar::Back::None;
+    AppStyle::dressPushedScreen(this, QString(), bar);
 }
 
 void SearchVC::initTopSearch()
 {
-    if (!client_) {
-        client_ = QVHttpClient::make();
-        client_->setDelegate(kit::sharedFrom(this));
-    }
-    client_->postSearchTerm(kit::Value(3));
+    auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearchTerm, this,
+                           [this](bool status, const kit::Value& result) { getSearchTerm(status, result); });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->postSearchTerm(kit::Value(3));
 }
 
 void SearchVC::getSearchTerm(bool, const kit::Value& result)
@@ -186,14 +185,6 @@ void SearchVC::getSearchTerm(bool, const kit::Value& result)
         return;
     }
     kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-}
-
-void SearchVC::getAddSearchTerm(bool, const kit::Value& result)
-{
-    if (result["result"].boolValue())
-        toSearchResults(searchBarText_);
-    else
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
 }
 
 void SearchVC::recordSearch(const QString& keyword)

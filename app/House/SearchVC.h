@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Network/QVHttpClient.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -18,7 +18,6 @@
 // The page is built when it loads and again each time it comes back, so a return from the
 // results shows the current history and asks for the hot terms again.
 class SearchVC : public kit::ViewController,
-                 public QVHttpClientDlegateOf<SearchVC>,
                  public kit::TableViewDataSource,
                  public kit::TableViewDelegate,
                  public kit::TextFieldDelegate {
@@ -52,8 +51,8 @@ public:
                                        const QString& replacementString) override;
     bool textFieldShouldReturn(kit::TextField& textField) override;
 
-    void getSearchTerm(bool status, const kit::Value& result) override;
-    void getAddSearchTerm(bool status, const kit::Value& result) override;
+    // The hot terms' reply.
+    void getSearchTerm(bool status, const kit::Value& result);
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
@@ -75,7 +74,6 @@ private:
 
     int htype_ = 0;
     int sourceFlag_ = 0;
-    std::shared_ptr<QVHttpClient> client_;
     kit::Value data_ = kit::Value::array();
     QPointer<kit::TableView> tabelview_;
     QPointer<kit::TableView> mainTable_;

@@ -13,6 +13,9 @@
 #include "AppShell/WebsiteDao.h"
 #include "AppShell/WebsitemanagementDao.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVHttpClientAppEndpoints.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Font.h"
@@ -261,21 +264,29 @@ void WebCityViewController::bindRegionID()
         listener->chooseWebCityWithCityname(region, QString());
 }
 
+// A choice closes the page at once, and its districts and circles must still be stored: each
+// block holds the page until its reply has been handled.
 void WebCityViewController::initReionData()
 {
-    if (!client_)
-        client_ = QVHttpClient::make();
-    client_->setDelegate(kit::sharedFrom(this));
+    auto client = QVHttpClientWith<QVHttpClientAppEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGetRegion,
+                                             [screen = kit::sharedFrom(this)](bool status, const kit::Value& result) {
+                                                 screen->getGetRegion(status, result);
+                                             });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     pendingBinding_ = 2;
-    client_->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
+    client->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
 }
 
 void WebCityViewController::initBusinessCircleData()
 {
-    if (!client_)
-        client_ = QVHttpClient::make();
-    client_->setDelegate(kit::sharedFrom(this));
-    client_->postBusinessListWithUsername(
+    auto client = QVHttpClientWith<QVHttpClientAppEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getBusinessListWithStatus,
+                                             [screen = kit::sharedFrom(this)](bool status, const kit::Value& result) {
+                                                 screen->getBusinessListWithStatus(status, result);
+                                             });
+    client->setDelegate(delegate);
+    client->postBusinessListWithUsername(
         QString(), QString(), UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id), QString());
 }
 

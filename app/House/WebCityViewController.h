@@ -2,7 +2,6 @@
 
 #include "AppShell/Website.h"
 #include "AppShell/Websitemanagement.h"
-#include "Network/QVHttpClient.h"
 #include "kit/services/Geocoder.h"
 #include "kit/services/LocationManager.h"
 #include "kit/ui/Button.h"
@@ -30,7 +29,6 @@ public:
 // its region id is bound, its districts and business circles are fetched into the city
 // database and the opener is told.
 class WebCityViewController : public kit::ViewController,
-                              public QVHttpClientDlegateOf<WebCityViewController>,
                               public kit::TableViewDataSource,
                               public kit::TableViewDelegate,
                               public kit::TextFieldDelegate,
@@ -78,9 +76,9 @@ public:
                                             const kit::Location& oldLocation) override;
     void locationManagerDidFailWithError(kit::LocationManager& manager, const QString& error) override;
 
-    // QVHttpClientDlegate
-    void getGetRegion(bool status, const kit::Value& result) override;
-    void getBusinessListWithStatus(bool status, const kit::Value& result) override;
+    // The replies to the districts and business circles of the chosen city.
+    void getGetRegion(bool status, const kit::Value& result);
+    void getBusinessListWithStatus(bool status, const kit::Value& result);
 
     // kit::TextFieldDelegate
     bool shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
@@ -127,7 +125,6 @@ private:
     QPointer<kit::ScrollView> qryView_;
     QPointer<kit::TextField> searchField_;
     QPointer<kit::Button> locateButton_;
-    std::shared_ptr<QVHttpClient> client_;
     std::shared_ptr<kit::LocationManager> locService_;
     std::shared_ptr<kit::Geocoder> geocoder_;
     std::weak_ptr<chooseWebCityDelegate> delegate_;

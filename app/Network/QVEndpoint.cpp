@@ -173,4 +173,30 @@ Keys storedCredentials()
             {key("password"), QVSource::storedOrEmpty(UserDefaultKey::password)}};
 }
 
+QVEndpoint standardRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, Keys own,
+                       unsigned variants)
+{
+    Keys keys = joined({{key("apptype"), QVSource::literal(QStringLiteral("2"))}}, storedCredentials());
+    keys.push_back({key("websitecode"), QVSource::literal(QStringLiteral(""))});
+    return row(operation, path, callback, QVSource::stored(UserDefaultKey::usercod), variants,
+               joined(std::move(keys), own));
+}
+
+QVEndpoint mergingRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback,
+                      unsigned variants)
+{
+    QVEndpoint r = standardRow(operation, path, callback, {}, variants);
+    r.mergeArgument = 0;
+    return r;
+}
+
+kit::Value withoutSiteCode(const kit::Value& dictionary)
+{
+    if (!dictionary.isDictionary())
+        return dictionary;
+    kit::Value copy = dictionary.copy();
+    copy.remove(QStringLiteral("websitecode"));
+    return copy;
+}
+
 }  // namespace QVRow

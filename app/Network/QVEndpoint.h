@@ -119,4 +119,16 @@ Keys joined(Keys first, const Keys& then);
 // The stored user name, session code and password, the empty text for any that is missing.
 Keys storedCredentials();
 
+// The standard parameters (`apptype` "2", the stored credentials, `websitecode` "") and then the
+// operation's own keys, with the stored session code as the cookie. With no code stored the
+// cookie carries an empty one: the server reads any other text as a code it does not know.
+QVEndpoint standardRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, Keys own,
+                       unsigned variants = QVEndpoint::MessageOnException);
+// A standard row whose caller hands a dictionary (its one argument) whose entries may replace
+// the standard ones.
+QVEndpoint mergingRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback,
+                      unsigned variants = QVEndpoint::MessageOnException);
+// The caller's entries without `websitecode`, for a merging row whose empty site code must stand.
+kit::Value withoutSiteCode(const kit::Value& dictionary);
+
 }  // namespace QVRow

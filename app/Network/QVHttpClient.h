@@ -13,6 +13,7 @@
 #include "QVHttpClientDetailEndpoints.h"
 #include "QVHttpClientScreeningEndpoints.h"
 #include "QVHttpClientSearchEndpoints.h"
+#include "QVHttpClientMapEndpoints.h"
 #include "QVHttpClientHousekeeperEndpoints.h"
 #include "QVHttpClientBookingEndpoints.h"
 
@@ -24,7 +25,7 @@ class QVHttpClient
                               QVHttpClientRoomAndCommentEndpoints, QVHttpClientOfferEndpoints,
                               QVHttpClientRecordsEndpoints, QVHttpClientOrderEndpoints, QVHttpClientContentEndpoints,
                               QVHttpClientReferralEndpoints, QVHttpClientDetailEndpoints,
-                              QVHttpClientScreeningEndpoints, QVHttpClientSearchEndpoints,
+                              QVHttpClientScreeningEndpoints, QVHttpClientSearchEndpoints, QVHttpClientMapEndpoints,
                               QVHttpClientHousekeeperEndpoints, QVHttpClientBookingEndpoints> {
 public:
     static std::shared_ptr<QVHttpClient> make();

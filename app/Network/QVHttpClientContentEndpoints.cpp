@@ -123,6 +123,19 @@ const QVEndpoint& favorablelistMarkRow()
     return r;
 }
 
+const QVEndpoint& newsListRow()
+{
+    static const QVEndpoint r =
+        row("postNewsListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:", "new/list",
+            Callback::getNewsListWithStatus, S::arg(5), QVEndpoint::Usual,
+            {{key("username"), S::arg(0)},
+             {key("password"), S::arg(1)},
+             {key("currentpage"), S::arg(2)},
+             {key("pagesize"), S::arg(3)},
+             {key("websitecode"), S::siteCodeOrChosen(4)}});
+    return r;
+}
+
 }  // namespace
 
 void QVHttpClientContentEndpoints::postGuideListWithUserName(const kit::Value& userName, const kit::Value& password,
@@ -193,4 +206,11 @@ void QVHttpClientContentEndpoints::postFavorablelistMarkWithUserName(const kit::
                                                                      const kit::Value& usercode)
 {
     sendRow(favorablelistMarkRow(), {userName, password, userid, fid, webSiteCode, usercode});
+}
+
+void QVHttpClientContentEndpoints::postNewsListWithUserName(const kit::Value& userName, const kit::Value& password,
+                                                            int currentpage, int pagesize,
+                                                            const kit::Value& webSiteCode, const kit::Value& usercode)
+{
+    sendRow(newsListRow(), {userName, password, currentpage, pagesize, webSiteCode, usercode});
 }

@@ -36,4 +36,8 @@ public:
     void postFavorablelistMarkWithUserName(const kit::Value& userName, const kit::Value& password,
                                            const kit::Value& userid, const kit::Value& fid,
                                            const kit::Value& webSiteCode, const kit::Value& usercode);
+    // "new/list", the older news list; the site code is the caller's or the chosen city's (no
+    // caller).
+    void postNewsListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage, int pagesize,
+                                  const kit::Value& webSiteCode, const kit::Value& usercode);
 };

@@ -135,6 +135,13 @@ const QVEndpoint& subhouseSearchRow()
     return r;
 }
 
+const QVEndpoint& toSignUpRow()
+{
+    static const QVEndpoint r =
+        QVRow::mergingRow("postToSignUp:", "newhouse/grouppurchase/enroll", Callback::getToSignUp);
+    return r;
+}
+
 }  // namespace
 
 // The path follows `hid` alone: present (even as the empty text) lists one project's offers.
@@ -202,4 +209,9 @@ void QVHttpClientOfferEndpoints::postSubhouseSearchWithUserName(const Value& use
                                                                 const Value& usercode)
 {
     sendRow(subhouseSearchRow(), {userName, password, searchkey, websitecode, usercode});
+}
+
+void QVHttpClientOfferEndpoints::postToSignUp(const Value& dictionary)
+{
+    sendRow(toSignUpRow(), {QVRow::withoutSiteCode(dictionary)});
 }

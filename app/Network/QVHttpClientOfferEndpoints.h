@@ -42,4 +42,9 @@ public:
     void postSubhouseSearchWithUserName(const kit::Value& userName, const kit::Value& password,
                                         const kit::Value& searchkey, const kit::Value& websitecode,
                                         const kit::Value& usercode);
+    // "newhouse/grouppurchase/enroll": the standard parameters (`apptype` "2", the stored
+    // credentials or empty texts, `websitecode` "") with the caller's entries over them, but
+    // `websitecode` stays ""; the stored session code as the cookie. A request that cannot be built
+    // reports {message: "请求超时"} at once.
+    void postToSignUp(const kit::Value& dictionary);
 };

@@ -16,6 +16,7 @@ using kit::Value;
 
 using QVRow::key;
 using QVRow::row;
+using QVRow::standardRow;
 // The stored session code as the cookie; with none stored, an empty code.
 using QVSource::storedCode;
 
@@ -77,33 +78,6 @@ const QVEndpoint& housePayRow()
     return r;
 }
 
-const QVEndpoint& newsListRow()
-{
-    static const QVEndpoint r =
-        row("postNewsListWithUserName:Password:Currentpage:Pagesize:WebSiteCode:Usercode:", "new/list",
-            Callback::getNewsListWithStatus, S::arg(5), QVEndpoint::Usual,
-            {{key("username"), S::arg(0)},
-             {key("password"), S::arg(1)},
-             {key("currentpage"), S::arg(2)},
-             {key("pagesize"), S::arg(3)},
-             {key("websitecode"), S::siteCodeOrChosen(4)}});
-    return r;
-}
-
-const QVEndpoint& radarRow()
-{
-    static const QVEndpoint r = row("postRadarFindHouseAddress:housetype:area:mappoint:price:", "radar/add",
-                                    Callback::getRadarFindHouseWithStatus, storedCode(), QVEndpoint::ReplyOnMismatch,
-                                    {{key("username"), S::stored(UserDefaultKey::username)},
-                                     {key("password"), S::stored(UserDefaultKey::password)},
-                                     {key("address"), S::arg(0)},
-                                     {key("housetype"), S::arg(1)},
-                                     {key("area"), S::arg(2)},
-                                     {key("mappoint"), S::arg(3)},
-                                     {key("price"), S::arg(4)}});
-    return r;
-}
-
 const QVEndpoint& bayNumRow()
 {
     static const QVEndpoint r = [] {
@@ -161,14 +135,6 @@ const QVEndpoint& secondKillOrderRow()
     return r;
 }
 
-const QVEndpoint& mapFindHouseRow()
-{
-    static const QVEndpoint r =
-        row("postMapFindHouseInfoWithData:ispoop:", "newhouse/map", Callback::getMapFindHouseInfoWithStatus,
-            storedCode(), QVEndpoint::ReplyOnMismatch, {{key("htype"), S::arg(0)}, {key("ispoop"), S::arg(1)}});
-    return r;
-}
-
 const QVEndpoint& orderDetailRow()
 {
     static const QVEndpoint r = row("postOrderDetaileWithData:", "user/order/show", Callback::getOrderDetailWithStatus,
@@ -184,6 +150,45 @@ const QVEndpoint& alipayOrderRow()
 {
     static const QVEndpoint r = row("postAlipayOrderWithData:", "alipay/pay", Callback::getAlipayOrderInfoWithStatus,
                                     storedCode(), QVEndpoint::ReplyOnMismatch, {{key("orderid"), S::arg(0)}});
+    return r;
+}
+
+QVEndpoint availableFavsRowFor(const char* path)
+{
+    QVEndpoint r = standardRow("postAvailablefavs:hid:type:", path, Callback::getAvailablefavs,
+                               {{key("htype"), S::arg(0)}, {key("hid"), S::arg(1)}});
+    r.callbackTypeArgument = 2;
+    return r;
+}
+
+const QVEndpoint& availableFavsRow()
+{
+    static const QVEndpoint r = availableFavsRowFor("/user/mycoupon/availablefavs");
+    return r;
+}
+
+const QVEndpoint& groupFavsRow()
+{
+    static const QVEndpoint r = availableFavsRowFor("/user/mycoupon/group");
+    return r;
+}
+
+const QVEndpoint& submitOrdersRow()
+{
+    static const QVEndpoint r =
+        QVRow::mergingRow("postSubmitOrders:", "/user/mycoupon/house", Callback::getSubmitOrders);
+    return r;
+}
+
+const QVEndpoint& updateOrderStateRow()
+{
+    static const QVEndpoint r{
+        QStringLiteral("postUpdateOrderState:"),
+        QStringLiteral("alipay/update"),
+        Callback::getUpdateOrderState,
+        S::stored(UserDefaultKey::usercod),
+        QVEndpoint::MessageOnException,
+        {{key("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)}, {key("keyword"), S::arg(0)}}};
     return r;
 }
 
@@ -220,18 +225,6 @@ void QVHttpClientOrderEndpoints::postHousePayWithUserName(const Value& userName,
              favorable, paytype, actives, totalprice, webSiteCode, usercode});
 }
 
-void QVHttpClientOrderEndpoints::postNewsListWithUserName(const Value& userName, const Value& password, int currentpage,
-                                                          int pagesize, const Value& webSiteCode, const Value& usercode)
-{
-    sendRow(newsListRow(), {userName, password, currentpage, pagesize, webSiteCode, usercode});
-}
-
-void QVHttpClientOrderEndpoints::postRadarFindHouseAddress(const Value& address, const Value& housetype,
-                                                           const Value& area, const Value& mappoint, const Value& price)
-{
-    sendRow(radarRow(), {address, housetype, area, mappoint, price});
-}
-
 void QVHttpClientOrderEndpoints::postBayNumOrderWithBayId(const Value& form)
 {
     sendRow(bayNumRow(), {form});
@@ -253,11 +246,6 @@ void QVHttpClientOrderEndpoints::postSecondKillOrderWithBayId(const Value& bayId
     sendRow(secondKillOrderRow(), {bayId, wid, name, tel, ctype, idnumber, sex, address, equipment, paytype});
 }
 
-void QVHttpClientOrderEndpoints::postMapFindHouseInfoWithData(int htype, int ispoop)
-{
-    sendRow(mapFindHouseRow(), {htype, ispoop});
-}
-
 void QVHttpClientOrderEndpoints::postOrderDetaileWithData(const Value& orderid)
 {
     kit::log(QStringLiteral("order detail: %1").arg(ApiBaseUrl() + orderDetailRow().path));
@@ -267,4 +255,20 @@ void QVHttpClientOrderEndpoints::postOrderDetaileWithData(const Value& orderid)
 void QVHttpClientOrderEndpoints::postAlipayOrderWithData(const Value& orderid)
 {
     sendRow(alipayOrderRow(), {orderid});
+}
+
+void QVHttpClientOrderEndpoints::postAvailablefavs(const Value& htype, const Value& hid, const Value& type)
+{
+    const bool availableFavs = type.isString() && type.toString() == u"1";
+    sendRow(availableFavs ? availableFavsRow() : groupFavsRow(), {htype, hid, type});
+}
+
+void QVHttpClientOrderEndpoints::postSubmitOrders(const Value& dictionary)
+{
+    sendRow(submitOrdersRow(), {dictionary});
+}
+
+void QVHttpClientOrderEndpoints::postUpdateOrderState(const Value& keyword)
+{
+    sendRow(updateOrderStateRow(), {keyword});
 }

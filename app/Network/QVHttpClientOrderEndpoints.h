@@ -12,7 +12,7 @@
 // their callback too, with a false status.
 class QVHttpClientOrderEndpoints : protected virtual QVEndpointFamily {
 public:
-    // "user/coupon/add", "user/payhouse/payadd", "user/payhouse/add" and "new/list" (no callers).
+    // "user/coupon/add", "user/payhouse/payadd" and "user/payhouse/add" (no callers).
     void postCouponBuyWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& userid,
                                    const kit::Value& name, const kit::Value& tel, int ctype,
                                    const kit::Value& certificate, const kit::Value& fid, int number, int price,
@@ -26,11 +26,6 @@ public:
                                   int subtype, int subratio, const kit::Value& favorable, int paytype,
                                   const kit::Value& actives, int totalprice, const kit::Value& webSiteCode,
                                   const kit::Value& usercode);
-    void postNewsListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage, int pagesize,
-                                  const kit::Value& webSiteCode, const kit::Value& usercode);
-    // "radar/add": the house-hunting wish, with the stored user name and password.
-    void postRadarFindHouseAddress(const kit::Value& address, const kit::Value& housetype, const kit::Value& area,
-                                   const kit::Value& mappoint, const kit::Value& price);
     // "user/mycoupon/number": the room-number booking. The caller's entries go after the standard
     // ones (`apptype` "2" and the stored `username`, `usercod`, `password` or empty texts) and
     // replace them; `i` and `k` stay the client's.
@@ -44,10 +39,19 @@ public:
     void postSecondKillOrderWithBayId(const kit::Value& bayId, const kit::Value& wid, const kit::Value& name,
                                       const kit::Value& tel, int ctype, const kit::Value& idnumber, int sex,
                                       const kit::Value& address, const kit::Value& equipment, int paytype);
-    // "newhouse/map" by kind and new-or-remaining flag (no caller).
-    void postMapFindHouseInfoWithData(int htype, int ispoop);
     // "user/order/show": one order of the stored user; the address goes to the log first.
     void postOrderDetaileWithData(const kit::Value& orderid);
     // "alipay/pay": the payment order text for an order; only the session cookie names the buyer.
     void postAlipayOrderWithData(const kit::Value& orderid);
+
+    // These send the standard parameters (`apptype` "2", the stored `username`, `usercod` and
+    // `password` or empty texts, `websitecode` ""), with the stored session code as the cookie; one
+    // that cannot be built reports {message: "请求超时"} at once.
+    // "/user/mycoupon/availablefavs" for the type "1", else "/user/mycoupon/group": the coupons an
+    // order can use; the callback gets the type as a number.
+    void postAvailablefavs(const kit::Value& htype, const kit::Value& hid, const kit::Value& type);
+    // "/user/mycoupon/house": the caller's entries may replace the standard ones.
+    void postSubmitOrders(const kit::Value& dictionary);
+    // "alipay/update": only `usercod` and `keyword`.
+    void postUpdateOrderState(const kit::Value& keyword);
 };

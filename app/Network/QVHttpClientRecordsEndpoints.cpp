@@ -241,6 +241,13 @@ const QVEndpoint& billApplyAllRow()
     return r;
 }
 
+const QVEndpoint& applyForAsingleRow()
+{
+    static const QVEndpoint r =
+        QVRow::mergingRow("postApplyForAsingle:", "user/bill/apply", Callback::getApplyForAsingle);
+    return r;
+}
+
 }  // namespace
 
 void QVHttpClientRecordsEndpoints::postMyMarkHouseWithCurrentpage(int currentpage, int pagesize,
@@ -336,4 +343,9 @@ void QVHttpClientRecordsEndpoints::postBillRecordWithCurrentpage(int currentpage
 void QVHttpClientRecordsEndpoints::postBillApplyWithCurrentpage(int currentpage, int pagesize, qint64 carshType)
 {
     sendRow(carshType != 0 ? billApplyRow() : billApplyAllRow(), {currentpage, pagesize});
+}
+
+void QVHttpClientRecordsEndpoints::postApplyForAsingle(const Value& dictionary)
+{
+    sendRow(applyForAsingleRow(), {QVRow::withoutSiteCode(dictionary)});
 }

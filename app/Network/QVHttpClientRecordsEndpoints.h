@@ -51,4 +51,8 @@ public:
     // The bill items a withdrawal can take: the bill list, with `cashtype` 1 unless `carshType`
     // is 0.
     void postBillApplyWithCurrentpage(int currentpage, int pagesize, qint64 carshType);
+    // "user/bill/apply", the withdrawal application: the standard parameters (`apptype` "2", the
+    // stored credentials or empty texts, `websitecode` "") with the caller's entries over them,
+    // but `websitecode` stays ""; the stored session code as the cookie.
+    void postApplyForAsingle(const kit::Value& dictionary);
 };

@@ -112,6 +112,17 @@ const QVEndpoint& subscriptionRow()
     return r;
 }
 
+const QVEndpoint& addRecommendationsRow()
+{
+    static const QVEndpoint r = [] {
+        QVEndpoint merging = QVRow::mergingRow("postAddRecommendations:", "user/myrecommend/add",
+                                               Callback::getAddRecommendations, QVEndpoint::ReplyOnMismatch);
+        merging.cookie = S::storedOrEmpty(UserDefaultKey::usercod);
+        return merging;
+    }();
+    return r;
+}
+
 }  // namespace
 
 void QVHttpClientReferralEndpoints::postCustrecommend(const Value& userName, const Value& password, int pageIndex,
@@ -165,4 +176,9 @@ void QVHttpClientReferralEndpoints::postSubscribereCommended(const Value& userNa
         return;
     }
     sendRow(subscriptionRow(), {userName, password, webSiteCode, usercode});
+}
+
+void QVHttpClientReferralEndpoints::postAddRecommendations(const Value& dictionary)
+{
+    sendRow(addRecommendationsRow(), {dictionary});
 }

@@ -39,4 +39,9 @@ public:
     // "请求超时"}, or {message: "请登录..."} while no user name is stored.
     void postSubscribereCommended(const kit::Value& userName, const kit::Value& password, const kit::Value& webSiteCode,
                                   const kit::Value& usercode);
+    // "user/myrecommend/add": a customer referred, the caller's entries over the standard
+    // parameters (`apptype` "2", the stored credentials or empty texts, `websitecode` ""), the
+    // stored session code (or an empty one) as the cookie. A reply to another request still
+    // reaches the callback (with a false status); one that cannot be built reports nothing with it.
+    void postAddRecommendations(const kit::Value& dictionary);
 };

@@ -16,6 +16,7 @@ using kit::Value;
 
 using QVRow::key;
 using QVRow::row;
+using QVRow::standardRow;
 
 const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
 
@@ -176,6 +177,40 @@ const QVEndpoint& roomCollectRow()
     return r;
 }
 
+const QVEndpoint& housingDistributionRow()
+{
+    static const QVEndpoint r =
+        standardRow("postGetHousingDistribution:htype:", "/newhouse/room/distribute", Callback::getHousingDistribution,
+                    {{key("htype"), S::arg(1)}, {key("hid"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& buildingDistributionRow()
+{
+    static const QVEndpoint r =
+        standardRow("postGetBuildingDistributionControl:", "newhouse/dynamic/buildingdistributioncontrol",
+                    Callback::getBuildingDistributionControl, {{key("hid"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& buildingRoomRow()
+{
+    // The unit type comes last so that "all types" can leave it out.
+    static const QVEndpoint r = standardRow(
+        "postGetBuildingRoomControl:floorbuildingsid:floorunitid:", "newhouse/dynamic/housesforsource",
+        Callback::getBuildingRoomControl,
+        {{key("floorbuildingsid"), S::arg(1)}, {key("floorunitid"), S::arg(2)}, {key("apartmentid"), S::arg(0)}});
+    return r;
+}
+
+const QVEndpoint& doorModelRow()
+{
+    static const QVEndpoint r =
+        standardRow("postBuildingDoorModel:htype:hid:", "/newhouse/housetype/bydong", Callback::getBuildingDoorModel,
+                    {{key("id"), S::arg(0)}, {key("htype"), S::arg(1)}, {key("hid"), S::arg(2)}});
+    return r;
+}
+
 }  // namespace
 
 void QVHttpClientRoomAndCommentEndpoints::postHouseCommentAddWithHid(const Value& hid, const Value& content, int htype,
@@ -239,4 +274,32 @@ void QVHttpClientRoomAndCommentEndpoints::postRoomCollectWithUserName(const Valu
                                                                       const Value& webSiteCode, const Value& usercode)
 {
     sendRow(roomCollectRow(), {userName, password, rid, userid, webSiteCode, usercode});
+}
+
+void QVHttpClientRoomAndCommentEndpoints::postGetHousingDistribution(const Value& hid, const Value& htype)
+{
+    sendRow(housingDistributionRow(), {hid, htype});
+}
+
+void QVHttpClientRoomAndCommentEndpoints::postGetBuildingDistributionControl(const Value& hid)
+{
+    sendRow(buildingDistributionRow(), {hid});
+}
+
+void QVHttpClientRoomAndCommentEndpoints::postGetBuildingRoomControl(const Value& apartmentId,
+                                                                     const Value& floorbuildingsid,
+                                                                     const Value& floorunitid)
+{
+    if (apartmentId.isString() && apartmentId.toString() == u"0") {
+        QVEndpoint allTypes = buildingRoomRow();
+        allTypes.keys.pop_back();
+        sendRow(allTypes, {apartmentId, floorbuildingsid, floorunitid});
+        return;
+    }
+    sendRow(buildingRoomRow(), {apartmentId, floorbuildingsid, floorunitid});
+}
+
+void QVHttpClientRoomAndCommentEndpoints::postBuildingDoorModel(const Value& id, const Value& htype, const Value& hid)
+{
+    sendRow(doorModelRow(), {id, htype, hid});
 }

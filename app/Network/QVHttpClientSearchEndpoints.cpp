@@ -64,29 +64,6 @@ const QVEndpoint& keywordSearchRow()
     return r;
 }
 
-const QVEndpoint& mapFinderRow()
-{
-    static const QVEndpoint r =
-        row("postMapFinderWithUserName:Password:Housetype:IsNew:Websitecode:Usercode:", "newhouse/map",
-            Callback::getMapFinderWithStatus, S::arg(5), QVEndpoint::CommonParameters,
-            {{key("htype"), S::arg(2)}, {key("ispoop"), S::arg(3)}});
-    return r;
-}
-
-const QVEndpoint& radarHouseRow()
-{
-    static const QVEndpoint r =
-        row("postRadarHouseWithUserName:Password:address:housetype:price:Websitecode:Usercode:", "radarhouse",
-            Callback::getRadarHouseWithStatus, S::arg(6), QVEndpoint::Usual,
-            {{key("username"), S::arg(0)},
-             {key("password"), S::arg(1)},
-             {key("address"), S::arg(2)},
-             {key("housetype"), S::arg(3)},
-             {key("price"), S::arg(4)},
-             {key("websitecode"), S::arg(5)}});
-    return r;
-}
-
 }  // namespace
 
 void QVHttpClientSearchEndpoints::postSearchListWithUserName(const Value& userName, const Value& password,
@@ -112,18 +89,4 @@ void QVHttpClientSearchEndpoints::postSearch(const Value& userName, const Value&
                                              int htype)
 {
     sendRow(keywordSearchRow(), {userName, password, pageIndex, pageSize, webSiteCode, usercode, searchkey, htype});
-}
-
-void QVHttpClientSearchEndpoints::postMapFinderWithUserName(const Value& userName, const Value& password, int housetype,
-                                                            int isNew, const Value& websitecode, const Value& usercode)
-{
-    sendRow(mapFinderRow(), {userName, password, housetype, isNew, websitecode, usercode});
-}
-
-void QVHttpClientSearchEndpoints::postRadarHouseWithUserName(const Value& userName, const Value& password,
-                                                             const Value& address, const Value& housetype,
-                                                             const Value& price, const Value& websitecode,
-                                                             const Value& usercode)
-{
-    sendRow(radarHouseRow(), {userName, password, address, housetype, price, websitecode, usercode});
 }

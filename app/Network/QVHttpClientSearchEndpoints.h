@@ -3,8 +3,8 @@
 #include "QVEndpointFamily.h"
 #include "kit/foundation/Value.h"
 
-// The endpoints that find projects: the keyword search of the search page, the older list
-// searches, the map finder and the radar.
+// The endpoints that find projects by keyword: the keyword search of the search page and the
+// older list searches (the map finder and the radar are the map family's).
 //
 // Integer arguments (kinds, pages, the new-or-remaining flag) travel as decimal numbers; every
 // other argument is sent as the caller gives it.
@@ -22,12 +22,4 @@ public:
     // are not sent (the stored ones go, or empty texts), the session code goes as the cookie.
     void postSearch(const kit::Value& userName, const kit::Value& password, int pageIndex, int pageSize,
                     const kit::Value& webSiteCode, const kit::Value& usercode, const kit::Value& searchkey, int htype);
-    // "newhouse/map" with the common parameters; the given user name, password and site code
-    // are not used.
-    void postMapFinderWithUserName(const kit::Value& userName, const kit::Value& password, int housetype, int isNew,
-                                   const kit::Value& websitecode, const kit::Value& usercode);
-    // "radarhouse" (no caller).
-    void postRadarHouseWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& address,
-                                    const kit::Value& housetype, const kit::Value& price, const kit::Value& websitecode,
-                                    const kit::Value& usercode);
 };

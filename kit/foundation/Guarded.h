@@ -23,19 +23,24 @@ struct IsShared<T, std::void_t<decltype(std::declval<T&>().weak_from_this())>> :
 // animation, a notification). The wrapper takes the arguments `action` takes and answers nothing;
 // a call after `owner` went does nothing, so `action` may capture `owner` (`this`) plainly. An
 // owner held by shared pointers (a screen) is held for the length of the call, so an action that
-// lets its screen go (a pop, a dismissal) still ends on a live object.
+// lets its screen go (a pop, a dismissal) still ends on a live object. An owner that is no QObject
+// (the application's delegate) is followed through its shared pointers alone; wrapped while no
+// shared pointer holds it, the action never runs.
 template <class T, class F>
 auto guarded(T* owner, F action)
 {
-    static_assert(std::is_base_of_v<QObject, T>, "the owner is a QObject");
+    static_assert(std::is_base_of_v<QObject, T> || detail::IsShared<T>::value,
+                  "the owner is a QObject or held by shared pointers");
     std::weak_ptr<const void> shared;
     if constexpr (detail::IsShared<T>::value) {
         if (owner)
             shared = owner->weak_from_this();
     }
     const bool held = !shared.expired();
-    return [guard = QPointer<const QObject>(owner), shared = std::move(shared), held,
-            action = std::move(action)](auto&&... args) {
+    QPointer<const QObject> guard;
+    if constexpr (std::is_base_of_v<QObject, T>)
+        guard = owner;
+    return [guard = std::move(guard), shared = std::move(shared), held, action = std::move(action)](auto&&... args) {
         if (held) {
             if (const std::shared_ptr<const void> alive = shared.lock())
                 action(std::forward<decltype(args)>(args)...);

@@ -5,6 +5,7 @@
 #include "AppShell/CustomBarButtonItem.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Alert.h"
@@ -18,10 +19,6 @@ const QString HouseStarRatingVC::kNoScoreTitle = QStringLiteral("请先打分！
 const QString HouseStarRatingVC::kSendingText = QStringLiteral("提交中...");
 const QString HouseStarRatingVC::kFailureText = QStringLiteral("打分失败");
 const QString HouseStarRatingVC::kSuccessText = QStringLiteral("打分成功！");
-
-namespace {
-using RatingClient = QVHttpClientWith<QVHttpClientProjectEndpoints>;
-}
 
 HouseStarRatingVC::HouseStarRatingVC() = default;
 
@@ -95,15 +92,17 @@ void HouseStarRatingVC::commitSore(kit::Button*)
 
 void HouseStarRatingVC::commitHttp()
 {
-    if (!client_) {
-        auto client = RatingClient::make();
-        client->setDelegate(kit::sharedFrom(this));
-        client_ = client;
-    }
+    // The block holds the screen: the opener's block must run once the server accepted, even when
+    // the user left meanwhile, and the busy overlay must go.
+    auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getStarRatingWithStatus,
+                                             [screen = kit::sharedFrom(this)](bool status, const kit::Value& result) {
+                                                 screen->getStarRatingWithStatus(status, result);
+                                             });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     submitting_ = true;
     kit::StatusHUD::showWithStatus(kSendingText);
-    std::static_pointer_cast<RatingClient>(client_)->postStarRatingWithHid(hid_, htype_, total_, housetype_, mating_,
-                                                                           traffic_, environment_);
+    client->postStarRatingWithHid(hid_, htype_, total_, housetype_, mating_, traffic_, environment_);
 }
 
 void HouseStarRatingVC::getStarRatingWithStatus(bool status, const kit::Value& result)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Network/QVHttpClientDlegate.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/StarRating.h"
 #include "kit/ui/ViewController.h"
@@ -11,14 +11,12 @@
 #include <functional>
 #include <memory>
 
-class QVHttpClientCore;
-
 // "我要打分": a buyer rates a residential project in five aspects (overall, unit types,
 // facilities, traffic, environment), each 0 to 5 stars, and submits with "newhouse/mark". An
 // aspect left at 0 goes to the server as 0; with all five at 0 the screen asks for a score
 // instead. The opener's block runs once, after the server accepted the rating, just before the
 // screen pops; a failed or refused submission keeps the screen and its stars for another try.
-class HouseStarRatingVC : public kit::ViewController, public QVHttpClientDlegateOf<HouseStarRatingVC> {
+class HouseStarRatingVC : public kit::ViewController {
     Q_OBJECT
 
 public:
@@ -51,7 +49,8 @@ public:
     void newRating(kit::StarRating& control, double rating);
     void commitSore(kit::Button* sender);
     void leftBarBtnAction(kit::Button* sender);
-    void getStarRatingWithStatus(bool status, const kit::Value& result) override;
+    // The submission's reply.
+    void getStarRatingWithStatus(bool status, const kit::Value& result);
 
     int total() const { return total_; }
     int housetype() const { return housetype_; }
@@ -78,7 +77,6 @@ private:
     int traffic_ = 0;
     int environment_ = 0;
     bool submitting_ = false;
-    std::shared_ptr<QVHttpClientCore> client_;
 };
 
 // The layout "HouseStarRatingVC": five captioned rows of stars and the submit button.

@@ -177,11 +177,7 @@ void BuildingListViewController::initDataSource()
 {
     // Read on the store's queue, after the changes asked for before (an addition from the search
     // page announces itself once it is asked for); the list shows when the rows arrive.
-    QPointer<BuildingListViewController> guard(this);
-    HouseListSQ().readHouseContrastList([guard](const Value& rows) {
-        if (guard)
-            guard->showDataSource(rows);
-    });
+    HouseListSQ().readHouseContrastList(kit::guarded(this, [this](const Value& rows) { showDataSource(rows); }));
 }
 
 void BuildingListViewController::showDataSource(const Value& rows)

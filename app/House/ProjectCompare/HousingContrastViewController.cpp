@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -46,11 +47,6 @@ HousingContrastViewController::~HousingContrastViewController()
     // The pager lives on the window, past this screen.
     if (pager_)
         pager_->delegate = nullptr;
-}
-
-std::shared_ptr<HousingContrastViewController> HousingContrastViewController::self()
-{
-    return std::static_pointer_cast<HousingContrastViewController>(shared_from_this());
 }
 
 void HousingContrastViewController::loadView()
@@ -162,13 +158,11 @@ void HousingContrastViewController::loadHttpDatas(const Value& rows)
 
 void HousingContrastViewController::sendContrastRequest(int side, const Value& row)
 {
-    std::weak_ptr<HousingContrastViewController> weak = self();
     const quint64 generation = generation_;
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getHouseContrastWithStatus,
-                                             [weak, generation, side](bool status, const Value& result) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->getHouseContrast(generation, side, status, result);
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getHouseContrastWithStatus, this,
+                                             [this, generation, side](bool status, const Value& result) {
+                                                 getHouseContrast(generation, side, status, result);
                                              });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
     client->postHouseContrastWithHid(row["hid"], row["htype"].intValue());
@@ -536,15 +530,12 @@ Cell* HousingContrastViewController::dequeue(kit::TableView& table)
         return cell;
     auto* cell = new Cell();
     if constexpr (std::is_same_v<Cell, ContrastPictureCell>) {
-        QPointer<HousingContrastViewController> guard(this);
-        cell->onPicture = [guard](int side, int section) {
-            if (!guard)
-                return;
+        cell->onPicture = kit::guarded(this, [this](int side, int section) {
             if (side == 0)
-                guard->houseTypeTapFirst(section);
+                houseTypeTapFirst(section);
             else
-                guard->houseTypeTapSecond(section);
-        };
+                houseTypeTapSecond(section);
+        });
     }
     return cell;
 }
@@ -562,12 +553,11 @@ void HousingContrastViewController::drawChart()
         return;
     lastChartScript_.clear();
     pendingChartScript_ = script;
-    QPointer<HousingContrastViewController> guard(this);
     // The page's `show` answers nothing: the last statement's 1 says that the script ran.
-    chart_->draw(script + QStringLiteral("\n1;"), [guard, script](const Value&) {
-        if (!guard || guard->pendingChartScript_ != script)
-            return;
-        guard->pendingChartScript_.clear();
-        guard->lastChartScript_ = script;
-    });
+    chart_->draw(script + QStringLiteral("\n1;"), kit::guarded(this, [this, script](const Value&) {
+                     if (pendingChartScript_ != script)
+                         return;
+                     pendingChartScript_.clear();
+                     lastChartScript_ = script;
+                 }));
 }

@@ -128,7 +128,6 @@ public:
     QPointer<kit::Label> label_vertical_second;
 
 private:
-    std::shared_ptr<HousingContrastViewController> self();
     void sendContrastRequest(int side, const kit::Value& row);
     void showAddLook(int side);
     void fillSlot(int side);

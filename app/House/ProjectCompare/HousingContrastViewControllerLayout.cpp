@@ -51,7 +51,7 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
         picture->setClipsToBounds(true);
         header->addSubview(picture);
         auto* name = new kit::Label(QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight));
-        name->setBackgroundColor(QColor(0, 0, 0, 120));
+        name->setBackgroundColor(AppStyle::Colour::captionGround);
         name->setTextColor(AppStyle::Colour::white);
         name->setFont(kit::Font::system(13));
         name->setTextAlignment(Qt::AlignCenter);

@@ -7,7 +7,7 @@
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientScreeningEndpoints.h"
+#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
@@ -101,7 +101,7 @@ void HouseRoomVC::buildNavigationBar()
 
 void HouseRoomVC::requestBuildings()
 {
-    auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
+    auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
     const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getBuildingDistributionControl, this,
         [this](bool status, const Value& result) { getBuildingDistributionControl(status, result); });
@@ -299,7 +299,7 @@ void HouseRoomVC::requestFloors()
     if (label_empty)
         label_empty->setHidden(true);
     const quint64 ticket = ++floorTicket_;
-    auto client = QVHttpClientWith<QVHttpClientScreeningEndpoints>::make();
+    auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
     const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getBuildingRoomControl, this,
         [this, ticket](bool status, const Value& result) { getBuildingRoomControl(ticket, status, result); });

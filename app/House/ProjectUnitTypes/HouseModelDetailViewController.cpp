@@ -15,6 +15,10 @@
 #include "AppShell/QVImageUtil.h"
 #include "AppShell/UserDefaults.h"
 #include "IMChat/ChatViewController.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
+#include "Network/QVReplyBlock.h"
 #include "Tools/CallSaleViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/LoginViewController.h"
@@ -72,15 +76,6 @@ HouseModelDetailViewController::~HouseModelDetailViewController()
         mainTable->setDataSource(nullptr);
         mainTable->setDelegate(nullptr);
     }
-}
-
-HouseModelDetailViewController::Client& HouseModelDetailViewController::client()
-{
-    if (!client_) {
-        client_ = Client::make();
-        client_->setDelegate(kit::sharedFrom(this));
-    }
-    return *client_;
 }
 
 void HouseModelDetailViewController::loadView()
@@ -149,7 +144,12 @@ void HouseModelDetailViewController::initLoadHttpData()
 {
     // The overlay goes up first: a request that cannot be built answers before the call returns.
     BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
-    client().postHousetypeDetailWithHid(kit::Value(hid_), htype_);
+    auto client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getHousetypeDetailWithStatus, this,
+        [this](bool status, const kit::Value& result) { getHousetypeDetailWithStatus(status, result); });
+    client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
+    client->postHousetypeDetailWithHid(kit::Value(hid_), htype_);
 }
 
 void HouseModelDetailViewController::getHousetypeDetailWithStatus(bool status, const kit::Value& result)
@@ -377,10 +377,21 @@ void HouseModelDetailViewController::markbtnAction(kit::Button*)
             navigation->pushViewController(std::make_shared<LoginViewController>(), true);
         return;
     }
-    if (iscollect_)
-        client().posCancelCollectHouseTypeWithHid(kit::Value(hid_), htype_, kFavouriteTypeUnitType);
+    const bool cancel = iscollect_;
+    auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
+    const auto callback = cancel ? QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus
+                                 : QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus;
+    const auto delegate = QVReplyBlock::make(callback, this, [this, cancel](bool status, const kit::Value& result) {
+        if (cancel)
+            getCancelCollectHouseTypeWithStatus(status, result);
+        else
+            getFavoriteHouseWithStatus(status, result);
+    });
+    client->setDelegate(delegate);
+    if (cancel)
+        client->posCancelCollectHouseTypeWithHid(kit::Value(hid_), htype_, kFavouriteTypeUnitType);
     else
-        client().postFavoriteHouseWithHid(kit::Value(hid_), htype_, kFavouriteTypeUnitType);
+        client->postFavoriteHouseWithHid(kit::Value(hid_), htype_, kFavouriteTypeUnitType);
 }
 
 void HouseModelDetailViewController::getFavoriteHouseWithStatus(bool status, const kit::Value& result)

@@ -3,10 +3,6 @@
 #include "House/ProjectUnitTypes/ModeCell.h"
 #include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
 #include "House/ProjectPage/RecommendCounselorsCell.h"
-#include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientDlegate.h"
-#include "Network/QVHttpClientProjectEndpoints.h"
-#include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -27,7 +23,6 @@ class PBPhotoBrowser;
 // bottom bar marks the unit type as a favourite, asks the online consultants and calls the
 // sales line; the bar shares it.
 class HouseModelDetailViewController : public kit::ViewController,
-                                       public QVHttpClientDlegateOf<HouseModelDetailViewController>,
                                        public kit::TableViewDataSource,
                                        public kit::TableViewDelegate,
                                        public ModeCellDelegate,
@@ -36,8 +31,6 @@ class HouseModelDetailViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    using Client = QVHttpClientWith<QVHttpClientRoomAndCommentEndpoints, QVHttpClientProjectEndpoints>;
-
     static const QString kLoadingTitle;  // "努力加载中..."
     static const QString kLoadFailure;  // "加载失败"
     static const QString kToggleFailure;  // "加载失败！"
@@ -71,9 +64,10 @@ public:
 
     void initLoadHttpData();
     void initViewWithData();
-    void getHousetypeDetailWithStatus(bool status, const kit::Value& result) override;
-    void getFavoriteHouseWithStatus(bool status, const kit::Value& result) override;
-    void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result) override;
+    // The replies: the unit type, and the favourite mark set or taken away.
+    void getHousetypeDetailWithStatus(bool status, const kit::Value& result);
+    void getFavoriteHouseWithStatus(bool status, const kit::Value& result);
+    void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result);
 
     void markbtnAction(kit::Button* sender);
     void sharedbtnAction(kit::Button* sender);
@@ -125,7 +119,6 @@ public:
     QPointer<kit::Button> btn_collect;
 
 private:
-    Client& client();
     void buildNavigationBar();
     void showFavouriteState();
 
@@ -140,7 +133,6 @@ private:
     kit::Value lineuse_ = kit::Value::array();
     std::optional<QString> description_;
     bool iscollect_ = false;
-    std::shared_ptr<Client> client_;
     QPointer<kit::ImageView> headerImage_;
     QPointer<kit::Button> shareButton_;
     std::weak_ptr<PBPhotoBrowser> photoBrowser_;

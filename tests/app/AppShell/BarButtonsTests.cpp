@@ -202,6 +202,14 @@ TEST(DressedScreen, TheBackButtonPopsOrRunsTheScreensOwnActionAndReDressingShows
     ASSERT_TRUE(kt::tap(words));
     EXPECT_EQ(heard, (std::vector<kit::Button*>{words}));
     EXPECT_EQ(s.navigation->topViewController(), own.get());
+
+    // Dressed as the first of its stack: the title stays, the back button goes at once.
+    bar.backLook = AppStyle::PushedBar::Back::None;
+    AppStyle::dressPushedScreen(own.get(), QString::fromUtf8("房间详情"), bar);
+    kt::settle();
+    EXPECT_EQ(own->navigationItem().leftBarButtonItem(), nullptr);
+    EXPECT_TRUE(s.navigation->navigationBar()->leftItemViews().empty());
+    EXPECT_NE(qobject_cast<kit::Label*>(own->navigationItem().titleView.data()), nullptr);
 }
 
 TEST(Guarded, RunsOnlyWhileTheOwnerLivesAndHoldsAScreenThroughItsCall)
@@ -231,6 +239,19 @@ TEST(Guarded, RunsOnlyWhileTheOwnerLivesAndHoldsAScreenThroughItsCall)
     delete view;
     tick();
     EXPECT_EQ(calls, 3);
+
+    // An owner that is no QObject (the application's delegate) is followed through its shared
+    // pointers; one that no shared pointer held when wrapped is never taken to be alive.
+    struct Plain : std::enable_shared_from_this<Plain> {};
+    auto plain = std::make_shared<Plain>();
+    auto heard = kit::guarded(plain.get(), [&calls](int step) { calls += step; });
+    heard(10);
+    plain.reset();
+    heard(10);
+    EXPECT_EQ(calls, 13);
+    Plain loose;
+    kit::guarded(&loose, [&calls] { ++calls; })();
+    EXPECT_EQ(calls, 13);
 }
 
 TEST(OnTap, ATapCarriesItsOwnArgumentOnlyWhileTheOwnerLives)

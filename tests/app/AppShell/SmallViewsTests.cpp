@@ -12,6 +12,7 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
@@ -257,20 +258,19 @@ TEST(SmallViews, BlockTableTakesRowsHeightsAndChoicesFromItsCallbacks)
     EXPECT_TRUE(table->visibleCells().empty());
 }
 
-TEST(SmallViews, AnyViewBecomesATapTargetAndCarriesADashedBorder)
+TEST(SmallViews, ADashedBorderLiesOverACardAndLetsItsTapsThrough)
 {
     kit::Window window;
     window.setBackgroundColor(QColor(255, 250, 240));
     auto* card = new kit::Label(QRectF(20, 100, 280, 80));
     card->setText(QStringLiteral("   委托找房 · 三室两厅 · 预算 200 万"));
     card->setFont(kit::Font::system(14));
-    card->setUserInteractionEnabled(false);
     card->setCornerRadius(8);
     window.addSubview(card);
     int taps = 0;
-    Extension_geometry::addTarget(card, [&taps] { ++taps; });
-    EXPECT_TRUE(card->isUserInteractionEnabled());
-    EXPECT_TRUE(card->isExclusiveTouch());
+    card->setUserInteractionEnabled(true);
+    card->addGestureRecognizer(
+        std::make_shared<kit::TapGestureRecognizer>([&taps](kit::GestureRecognizer&) { ++taps; }));
     Extension_geometry::drawDashedBorderWithView(card);
     window.makeKeyAndVisible();
 

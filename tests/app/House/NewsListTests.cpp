@@ -66,8 +66,10 @@ protected:
         show(news);
         ASSERT_TRUE(kt::pumpUntil(
             [&] {
-                return pages().size() == 4 &&
-                    std::all_of(pages().begin(), pages().end(), [](auto* p) { return p->rows().count() > 0; });
+                // One list of pages: the begin and end of two separate copies would walk past either.
+                const std::vector<HouseNewsViewController*> all = pages();
+                return all.size() == 4 &&
+                    std::all_of(all.begin(), all.end(), [](auto* p) { return p->rows().count() > 0; });
             },
             20000));
     }
