@@ -24,10 +24,9 @@
 // rows and the screen gave an empty text, the list says so in a heading strip at its top (the
 // one the search results head their rows with).
 //
-//     pager_.attach(mainTable, [weak](const PagedList::Request& request) {
-//         if (auto screen = weak.lock())
-//             screen->fetch(request);   // sends the request; its reply calls
-//     });                               // pager_.arrived(request.ticket, rows) or failed(ticket)
+//     pager_.attach(mainTable, kit::guarded(this, [this](const PagedList::Request& request) {
+//         fetch(request);   // sends the request; its reply calls
+//     }));                  // pager_.arrived(request.ticket, rows) or failed(ticket)
 //     pager_.loadFirstPage();
 class PagedListTable {
 public:

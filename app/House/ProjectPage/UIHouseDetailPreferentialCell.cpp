@@ -1,5 +1,7 @@
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 
+#include "kit/foundation/Guarded.h"
+
 #include <cmath>
 
 const QString UIHouseDetailPreferentialCell::kReuseIdentifier = QStringLiteral("house_detail_preferential_cell");
@@ -65,13 +67,8 @@ void UIHouseDetailPreferentialCell::setSeconds(qint64 seconds)
     if (seconds <= 0)
         return;
     show(seconds);
-    QPointer<UIHouseDetailPreferentialCell> self(this);
-    timer_ = kit::Timer::scheduled(1.0, true, [self](kit::Timer& timer) {
-        if (self)
-            self->countDown();
-        else
-            timer.invalidate();
-    });
+    // The cell stops its timer when it goes; the guard covers a tick already on its way.
+    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { countDown(); }));
 }
 
 void UIHouseDetailPreferentialCell::countDown()
