@@ -9,7 +9,7 @@ namespace kit::xmpp {
 namespace {
 
 // Reads back a stored vCard (our own serialisation) into a tree.
-Element parseStored(const QString& xml)
+Element parseStoredVCard(const QString& xml)
 {
     Element result;
     StreamParser parser;
@@ -58,7 +58,7 @@ Element VCardTemp::vCardForJid(const Jid& jid, bool shouldFetch)
 {
     const std::optional<QString> stored = store_.vcard(jid.bare());
     if (stored)
-        return parseStored(*stored);
+        return parseStoredVCard(*stored);
     if (shouldFetch)
         fetchvCard(jid);
     return Element();
