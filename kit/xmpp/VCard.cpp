@@ -64,7 +64,7 @@ Element VCardTemp::vCardForJid(const Jid& jid, bool shouldFetch)
     return Element();
 }
 
-void VCardTemp::updateMyvCard(const Element& vcard, std::function<void(bool)> done)
+void VCardTemp::updateMyvCard(const Element& vcard, const std::function<void(bool)>& done)
 {
     Element iq(QStringLiteral("iq"), ns::client);
     iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
