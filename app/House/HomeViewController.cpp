@@ -40,6 +40,7 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -338,7 +339,7 @@ void HomeViewController::requestDataWithGCD()
         if (activityIndicator)
             activityIndicator->stopAnimating();
         pendingSync_ = 1;
-        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](kit::Value reply) {
+        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](const kit::Value& reply) {
                        pendingSync_ = 0;
                        if (!reply[QStringLiteral("result")].boolValue() || !reply[QStringLiteral("data")].isArray())
                            return;
@@ -370,11 +371,11 @@ void HomeViewController::requestDataWithGCD()
         firstRunFinished(*news, *sites);
     });
     setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value reply) {
-        *news = reply;
+        *news = std::move(reply);
         oneDone();
     });
     setRequest(QStringLiteral("app/website/list"), [sites, oneDone](kit::Value reply) {
-        *sites = reply;
+        *sites = std::move(reply);
         oneDone();
     });
 }

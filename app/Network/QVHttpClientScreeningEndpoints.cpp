@@ -21,7 +21,7 @@ std::vector<Key> credentials()
 
 // The standard parameters and then the operation's own keys. With no code stored the cookie
 // carries an empty one: the server reads any other text as a code it does not know.
-QVEndpoint row(const char* operation, const char* path, Callback callback, std::vector<Key> own,
+QVEndpoint row(const char* operation, const char* path, Callback callback, const std::vector<Key>& own,
                unsigned variants = QVEndpoint::MessageOnException)
 {
     std::vector<Key> keys = credentials();
