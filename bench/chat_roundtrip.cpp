@@ -267,6 +267,7 @@ int main(int argc, char** argv)
     };
     const auto medianOf = [](const std::vector<Figures>& runs, double Figures::*field) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const Figures& f : runs)
             values.push_back(f.*field);
         return median(values);

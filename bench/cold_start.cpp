@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         } window;
         window.resize(320, 568);
         window.show();
-        return app.exec();
+        return QApplication::exec();
     }
 
     QCoreApplication app(argc, argv);

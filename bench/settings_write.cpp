@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     kit::UserDefaults::standard().synchronize();
 
     std::vector<kit::Value> codes;
+    codes.reserve(kWrites);
     for (int n = 0; n < kWrites; ++n)
         codes.emplace_back(code(n));
     const QString key = QStringLiteral("usercod");

@@ -161,7 +161,7 @@ struct Side {
 };
 
 // Both sides take each step in turn, so a busy machine slows them alike.
-void scroll(std::vector<Side*> sides, double maxOffset)
+void scroll(const std::vector<Side*>& sides, double maxOffset)
 {
     QImage frame(kWidth * 2, kHeight * 2, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(2);

@@ -1,5 +1,12 @@
+include(CheckLinkerFlag)
+# lld links the sanitizer builds' large test binaries several times faster than the default linker.
+check_linker_flag(CXX -fuse-ld=lld QUVAN_HAVE_LLD)
+
 # Common compile settings for every target of the project.
 function(quvan_target_defaults target)
+  if(QUVAN_HAVE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
                          -Wno-missing-field-initializers)
   if(QUVAN_WERROR)
@@ -8,6 +15,11 @@ function(quvan_target_defaults target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 warns falsely about std::string copies when optimising (its bug 105651).
     target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+    # A unity build includes each source into its batch, and GCC takes every included file for a header: a
+    # class holding a type from the source's own anonymous namespace would be flagged as if a header did so.
+    if(CMAKE_UNITY_BUILD)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   # Our shared libraries replace none of each other's functions, so calls inside a library may bind directly
   # (and inline) instead of going through its symbol table.
@@ -59,4 +71,11 @@ endfunction()
 function(quvan_executable target)
   add_executable(${target} ${ARGN})
   quvan_target_setup(${target})
+endfunction()
+
+# Sources compiled on their own in a unity build: each defines a file-local helper (in an anonymous namespace or
+# static) under the same name as one of its target's other sources, and a batch holding both would see the name
+# twice. Call it in the folder that adds the target. New file-local helpers should take names of their own.
+function(quvan_unity_exclude)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -189,7 +189,7 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
 {
     if (HtmlRoutes::handles(request.path)) {
         // A fault set for a page plays on it as on an endpoint: a delay holds the page back.
-        const HttpAnswer page = pages_.answer(request);
+        HttpAnswer page = pages_.answer(request);
         const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
         if (!fault)
             return page;
@@ -197,7 +197,7 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
         return fault->apply(ReplyEnvelope(), page);
     }
     if (PictureRoutes::handles(request.path)) {
-        const HttpAnswer picture = pictures_.answer(request);
+        HttpAnswer picture = pictures_.answer(request);
         const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
         if (!fault)
             return picture;
@@ -212,7 +212,7 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
     }
     if (MapTiles::handles(request.path)) {
         // Played like a picture's faults: a delay holds the tile back, anything else replaces it.
-        const HttpAnswer tile = tiles_.answer(request);
+        HttpAnswer tile = tiles_.answer(request);
         const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
         if (!fault)
             return tile;
@@ -304,7 +304,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
         envelope.echo = ReplyEnvelope::echoOf(request.params);
         envelope.usercod = sessions_.issueCode(session.id);
         transaction.commit();
-        const HttpAnswer normal = HttpAnswer::json(outcome.httpStatus, envelope.toValue());
+        HttpAnswer normal = HttpAnswer::json(outcome.httpStatus, envelope.toValue());
         if (!fault)
             return normal;
         *note = QStringLiteral("fault=") + Fault::nameOf(fault->kind);

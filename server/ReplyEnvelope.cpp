@@ -21,7 +21,7 @@ Value ReplyEnvelope::toValue() const
 
 Value ReplyEnvelope::echoOf(const Value& params)
 {
-    const Value i = params[QStringLiteral("i")];
+    Value i = params[QStringLiteral("i")];
     if (!i.isString())
         return Value();
     const QString text = i.toString().trimmed();

@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-ButtonsView::ButtonsView() : kit::View() {}
+ButtonsView::ButtonsView() {}
 
 ButtonsView::ButtonsView(const QRectF& frame) : kit::View(frame) {}
 

@@ -52,7 +52,7 @@ public:
 
     CustomBarButtonItem() = default;
     // Deletes the button unless a bar still shows it (the bar's view tree owns it then).
-    ~CustomBarButtonItem();
+    ~CustomBarButtonItem() override;
     CustomBarButtonItem(const CustomBarButtonItem&) = delete;
     CustomBarButtonItem& operator=(const CustomBarButtonItem&) = delete;
 

@@ -18,7 +18,7 @@ kit::Value CustomTool::getNotNullString(const kit::Value& value)
 QString CustomTool::getAdviserName(const kit::Value& value)
 {
     static const QString defaultName = QStringLiteral("趣小梵");
-    const QString text = value.isString() ? value.toString() : (value.isNumber() ? value.description() : QString());
+    QString text = value.isString() ? value.toString() : (value.isNumber() ? value.description() : QString());
     if (value.isNothing() || text.isEmpty() || text == defaultName)
         return defaultName;
     if (!text.contains(QStringLiteral("楼盘分析师")))

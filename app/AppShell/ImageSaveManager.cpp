@@ -76,7 +76,7 @@ void ImageSaveManager::saveImageWithImage(const kit::Image& image, const QString
                                           const ImageCacheModule& module, Handle handle) const
 {
     const QString path = moduleFolder(module) + u'/' + imageName;
-    const QImage pixels = image.pixels();
+    const QImage& pixels = image.pixels();
     kit::dispatch::background([path, pixels, handle = std::move(handle)] {
         if (QFileInfo::exists(path))
             return;

@@ -103,8 +103,8 @@ void PBPhotoToolbar::setPhotoTypes(const kit::Value& photoTypes)
     photoTypes_ = photoTypes;
     if (!typeScrollView_)
         return;
-    if (typeContainer_)
-        delete typeContainer_;
+
+    delete typeContainer_;
     const double screenWidth = kit::Window::screenSize().width();
     typeContainer_ = new kit::View(QRectF(0, 0, screenWidth, 40));
     typeScrollView_->addSubview(typeContainer_);

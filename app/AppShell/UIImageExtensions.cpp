@@ -21,7 +21,7 @@ namespace ResizeImage {
 
 kit::Image resizeImage(const QString& name)
 {
-    const kit::Image image = kit::Image::named(name);
+    kit::Image image = kit::Image::named(name);
     if (image.isNull())
         return image;
     // Half the size on every side would leave nothing in the middle to stretch; one pixel is

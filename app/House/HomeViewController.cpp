@@ -43,6 +43,7 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -343,7 +344,7 @@ void HomeViewController::requestDataWithGCD()
         if (activityIndicator)
             activityIndicator->stopAnimating();
         pendingSync_ = 1;
-        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](kit::Value reply) {
+        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](const kit::Value& reply) {
                        pendingSync_ = 0;
                        if (!reply[QStringLiteral("result")].boolValue() || !reply[QStringLiteral("data")].isArray())
                            return;
@@ -375,11 +376,11 @@ void HomeViewController::requestDataWithGCD()
         firstRunFinished(*news, *sites);
     });
     setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value reply) {
-        *news = reply;
+        *news = std::move(reply);
         oneDone();
     });
     setRequest(QStringLiteral("app/website/list"), [sites, oneDone](kit::Value reply) {
-        *sites = reply;
+        *sites = std::move(reply);
         oneDone();
     });
 }

@@ -28,7 +28,7 @@ public:
 
     // Fills the row from a project summary. The kind is accepted and not used: every kind looks
     // the same.
-    void loadDatas(const ProjectSummary& dictionary, int htype);
+    void loadDatas(const ProjectSummary& data, int htype);
 
     // The prefix and the text, or the prefix and the fallback when the text is unusable
     // (nothing, null, "<null>" or empty).

@@ -7,4 +7,4 @@
 QString ApiServerRoot();  // "http://host:port/", always ending in "/"
 QString ApiBaseUrl();  // ApiServerRoot() followed by "app/v1/"
 QString ClientKey();  // the fixed client key sent as `k`
-void setApiServerRoot(const QString& root);
+void setApiServerRoot(const QString& value);

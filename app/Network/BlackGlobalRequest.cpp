@@ -80,7 +80,7 @@ void BlackGlobalRequest::send(const QString& path, const kit::Value& parameters,
 }
 
 void BlackGlobalRequest::postRequestWithPath(const QString& path, const kit::Value& parameters,
-                                             CompleteBlock completeBlock)
+                                             const CompleteBlock& completeBlock)
 {
     const qint64 code = parameters[QStringLiteral("i")].longLongValue();
     BlackHTTPClient::sharedClient()->post(
@@ -111,7 +111,8 @@ void BlackGlobalRequest::postGetBuildingScreeningWithAreakey(const kit::Value& a
                                                              const kit::Value& featureKey, qint64 pageIndex,
                                                              qint64 pageSize, const kit::Value& hType,
                                                              const kit::Value& buildingDishScreening,
-                                                             const kit::Value& isPoop, CompleteBlock completeBlock)
+                                                             const kit::Value& isPoop,
+                                                             const CompleteBlock& completeBlock)
 {
     UserDefaults::writeUserDefaultObjectValue(buildingDishScreening, UserDefaultKey::BuildingDishScreening);
     kit::Value params = generatePublicParameters();
@@ -132,7 +133,7 @@ void BlackGlobalRequest::postGetBuildingScreeningWithAreakey(const kit::Value& a
 }
 
 void BlackGlobalRequest::postGetBuyHouseAssitantListWithCurrentPage(qint64 currentPage, qint64 pageSize, qint64 type,
-                                                                    CompleteBlock completeBlock)
+                                                                    const CompleteBlock& completeBlock)
 {
     QString path;
     if (type == 1)
@@ -155,7 +156,7 @@ void BlackGlobalRequest::postGetBuyHouseAssitantListWithCurrentPage(qint64 curre
     send(path, params, completeBlock);
 }
 
-void BlackGlobalRequest::postGetBuyHouseAssitantWithCompleteBlock(CompleteBlock completeBlock)
+void BlackGlobalRequest::postGetBuyHouseAssitantWithCompleteBlock(const CompleteBlock& completeBlock)
 {
     const kit::Value userId = loginUserId();
     if (userId.isAbsent()) {
@@ -167,7 +168,7 @@ void BlackGlobalRequest::postGetBuyHouseAssitantWithCompleteBlock(CompleteBlock 
     send(QStringLiteral("buyingassistant/messagelistfirst"), params, completeBlock);
 }
 
-void BlackGlobalRequest::postSendBAMessageContent(const kit::Value& content, CompleteBlock completeBlock)
+void BlackGlobalRequest::postSendBAMessageContent(const kit::Value& content, const CompleteBlock& completeBlock)
 {
     const kit::Value userId = loginUserId();
     if (userId.isAbsent() || content.isAbsent()) {
@@ -181,7 +182,7 @@ void BlackGlobalRequest::postSendBAMessageContent(const kit::Value& content, Com
 }
 
 void BlackGlobalRequest::postRedPacketMessageListWithPageIndex(qint64 pageIndex, qint64 pageSize,
-                                                               CompleteBlock completeBlock)
+                                                               const CompleteBlock& completeBlock)
 {
     kit::Value params = generatePublicParameters();
     params.set(QStringLiteral("currentPage"), pageIndex);
@@ -190,7 +191,7 @@ void BlackGlobalRequest::postRedPacketMessageListWithPageIndex(qint64 pageIndex,
 }
 
 void BlackGlobalRequest::postApplyRedPacketWithType(qint64 type, const kit::Value& packetId,
-                                                    CompleteBlock completeBlock)
+                                                    const CompleteBlock& completeBlock)
 {
     if (packetId.isAbsent()) {
         completeIncomplete(QStringLiteral("no red packet id for redpackets/applying"), completeBlock);
@@ -202,7 +203,7 @@ void BlackGlobalRequest::postApplyRedPacketWithType(qint64 type, const kit::Valu
     send(QStringLiteral("redpackets/applying"), params, completeBlock);
 }
 
-void BlackGlobalRequest::postSelectAdviserId(const kit::Value& adviserId, CompleteBlock completeBlock)
+void BlackGlobalRequest::postSelectAdviserId(const kit::Value& adviserId, const CompleteBlock& completeBlock)
 {
     if (adviserId.isAbsent()) {
         completeIncomplete(QStringLiteral("no adviser id for buyingassistant/select"), completeBlock);
@@ -213,7 +214,7 @@ void BlackGlobalRequest::postSelectAdviserId(const kit::Value& adviserId, Comple
     send(QStringLiteral("buyingassistant/select"), params, completeBlock);
 }
 
-void BlackGlobalRequest::postGetRecommendNewHouseCompleteBlock(CompleteBlock completeBlock)
+void BlackGlobalRequest::postGetRecommendNewHouseCompleteBlock(const CompleteBlock& completeBlock)
 {
     send(QStringLiteral("buyingassistant/recommendnewhouse"), generatePublicParameters(), completeBlock);
 }

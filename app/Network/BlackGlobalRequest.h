@@ -26,16 +26,18 @@ public:
     static void postGetBuildingScreeningWithAreakey(const kit::Value& areakey, const kit::Value& priceKey,
                                                     const kit::Value& featureKey, qint64 pageIndex, qint64 pageSize,
                                                     const kit::Value& hType, const kit::Value& buildingDishScreening,
-                                                    const kit::Value& isPoop, CompleteBlock completeBlock);
+                                                    const kit::Value& isPoop, const CompleteBlock& completeBlock);
     static void postGetBuyHouseAssitantListWithCurrentPage(qint64 currentPage, qint64 pageSize, qint64 type,
-                                                           CompleteBlock completeBlock);
-    static void postGetBuyHouseAssitantWithCompleteBlock(CompleteBlock completeBlock);
-    static void postSendBAMessageContent(const kit::Value& content, CompleteBlock completeBlock);
-    static void postRedPacketMessageListWithPageIndex(qint64 pageIndex, qint64 pageSize, CompleteBlock completeBlock);
-    static void postApplyRedPacketWithType(qint64 type, const kit::Value& packetId, CompleteBlock completeBlock);
-    static void postSelectAdviserId(const kit::Value& adviserId, CompleteBlock completeBlock);
-    static void postGetRecommendNewHouseCompleteBlock(CompleteBlock completeBlock);
-    static void postRequestWithPath(const QString& path, const kit::Value& parameters, CompleteBlock completeBlock);
+                                                           const CompleteBlock& completeBlock);
+    static void postGetBuyHouseAssitantWithCompleteBlock(const CompleteBlock& completeBlock);
+    static void postSendBAMessageContent(const kit::Value& content, const CompleteBlock& completeBlock);
+    static void postRedPacketMessageListWithPageIndex(qint64 pageIndex, qint64 pageSize,
+                                                      const CompleteBlock& completeBlock);
+    static void postApplyRedPacketWithType(qint64 type, const kit::Value& packetId, const CompleteBlock& completeBlock);
+    static void postSelectAdviserId(const kit::Value& adviserId, const CompleteBlock& completeBlock);
+    static void postGetRecommendNewHouseCompleteBlock(const CompleteBlock& completeBlock);
+    static void postRequestWithPath(const QString& path, const kit::Value& parameters,
+                                    const CompleteBlock& completeBlock);
 
     static bool isSuccessWithCommonResult(const kit::Value& reply, qint64 iCode, std::optional<kit::Error>* error);
     // The block layer's common parameters: the stored credentials (empty texts when absent,

@@ -51,7 +51,7 @@ QVEndpoint::Source loginUserId()
 QVEndpoint::Source loginUserIdOrEmpty()
 {
     return [](const QVEndpoint::Args&) {
-        const kit::Value id =
+        kit::Value id =
             UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[QStringLiteral("userid")];
         const QString text = id.isString() ? id.toString() : QString();
         if (id.isNothing() || (id.isString() && (text.isEmpty() || text == u"<nil>" || text == u"nil")))
@@ -110,7 +110,7 @@ QVEndpoint::Source chosenSiteCode()
 QVEndpoint::Source siteCodeOrChosen(int index)
 {
     return [index](const QVEndpoint::Args& args) {
-        const kit::Value given = arg(index)(args);
+        kit::Value given = arg(index)(args);
         // A missing argument still stops the request; only an empty code means "the chosen city".
         if (!given.isString() || !given.toString().trimmed().isEmpty())
             return given;

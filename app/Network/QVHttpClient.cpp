@@ -83,7 +83,7 @@ QString QVHttpClientCore::localIPAddress() const
         const auto flags = iface.flags();
         if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
             continue;
-        const QString ip = ipv4Of(iface);
+        QString ip = ipv4Of(iface);
         if (!ip.isEmpty())
             return ip;
     }

@@ -25,7 +25,8 @@ QVEndpoint::Source flag(int index)
 
 // Rows that read the stored credentials and session code themselves (the empty text for any
 // that is missing) and send the stored code as their cookie.
-QVEndpoint storedRow(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own)
+QVEndpoint storedRow(const char* operation, const char* path, Callback callback,
+                     const std::vector<QVEndpoint::Key>& own)
 {
     return row(operation, path, callback, S::storedCode(), QVEndpoint::Usual,
                QVRow::joined(QVRow::storedCredentials(), own));

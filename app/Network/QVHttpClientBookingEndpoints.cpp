@@ -67,7 +67,8 @@ const QVEndpoint& housebusAddRow()
 
 }  // namespace
 
-void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure)
+void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, const BookingSuccess& success,
+                                                  const BookingFailure& failure)
 {
     auto http = kit::HttpClient::make();
     http->setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));

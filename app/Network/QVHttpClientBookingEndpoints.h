@@ -23,7 +23,7 @@ public:
     // JSON and echoes `i`; a transport failure, a body that is not a JSON object and a reply to
     // another request go to the failure block (the last two with kUnreadableReply and the reply, if
     // any, as user info). Exactly one block runs, once, on the main thread.
-    void appointFreeCar(kit::Value parameters, BookingSuccess success, BookingFailure failure);
+    void appointFreeCar(kit::Value parameters, const BookingSuccess& success, const BookingFailure& failure);
 
     // "newhouse/housebus/list" (no caller).
     void postHousebusListWithUserName(const kit::Value& userName, const kit::Value& password, int currentpage,

@@ -16,7 +16,7 @@ using QVSource::number;
 
 // The stored session code is the cookie. With none stored the cookie carries an empty code, as
 // everywhere else in the client, not the text "(null)".
-QVEndpoint row(const char* operation, const char* path, Callback callback, std::vector<QVEndpoint::Key> own,
+QVEndpoint row(const char* operation, const char* path, Callback callback, const std::vector<QVEndpoint::Key>& own,
                QVEndpoint::Source site = S::literal(QStringLiteral("")))
 {
     QVRow::Keys keys = QVRow::joined({{key("apptype"), S::literal(QStringLiteral("2"))}}, QVRow::storedCredentials());

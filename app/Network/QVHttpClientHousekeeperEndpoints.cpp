@@ -17,7 +17,7 @@ using QVRow::key;
 const auto credentials = QVRow::storedCredentials;
 
 // The user's id, the credentials and the empty site keys of the follow and red-packet operations.
-std::vector<Key> forTheUser(std::vector<Key> own, bool withSiteId = false)
+std::vector<Key> forTheUser(const std::vector<Key>& own, bool withSiteId = false)
 {
     std::vector<Key> keys = joined({{key("userid"), S::loginUserId()}}, credentials());
     keys.push_back({key("websitecode"), S::literal(QStringLiteral(""))});

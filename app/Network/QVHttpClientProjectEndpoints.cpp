@@ -135,7 +135,7 @@ const QVEndpoint& cancelCollectRow()
 }
 
 // The signed-in credentials followed by an operation's own keys.
-std::vector<Key> signedInKeys(std::vector<Key> own)
+std::vector<Key> signedInKeys(const std::vector<Key>& own)
 {
     return QVRow::joined(signedInCredentials(), own);
 }

@@ -30,7 +30,7 @@ Value signedInCode(const QVEndpoint::Args& args)
 
 // The credentials the signed-in operations send around their own keys. Signed in, the stored
 // values (a missing one stops the request); signed out, the empty text without looking.
-std::vector<Key> signedInKeys(std::vector<Key> own)
+std::vector<Key> signedInKeys(const std::vector<Key>& own)
 {
     std::vector<Key> keys = QVRow::joined({{key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
                                            {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},

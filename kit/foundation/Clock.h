@@ -15,6 +15,7 @@ struct Date {
     // The platform's description: "yyyy-MM-dd HH:mm:ss +0000", in UTC.
     QString description() const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted <=> for a comparison with 0
     auto operator<=>(const Date&) const = default;
 };
 

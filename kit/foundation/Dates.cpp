@@ -187,7 +187,7 @@ std::optional<Date> parse(const QString& text, const QString& pattern, const QTi
                 year += 2000;
             break;
         case u'M':
-        case u'L': ok = c <= 2 && readNumber(1, c == 2 && nextIsField ? 2 : 2, month); break;
+        case u'L': ok = c <= 2 && readNumber(1, 2, month); break;
         case u'd': ok = readNumber(1, std::min(maxWidth, 2), day); break;
         case u'H':
         case u'k': ok = readNumber(1, std::min(maxWidth, 2), hour); break;

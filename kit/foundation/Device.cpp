@@ -42,11 +42,11 @@ QString identifierForVendor()
     const QString path = Paths::library() + QStringLiteral("/identifierForVendor");
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QString text = QString::fromUtf8(file.readAll()).trimmed();
+        QString text = QString::fromUtf8(file.readAll()).trimmed();
         if (!QUuid::fromString(text).isNull())
             return text;
     }
-    const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QSaveFile out(path);
     if (out.open(QIODevice::WriteOnly)) {
         out.write(fresh.toUtf8());

@@ -107,8 +107,10 @@ QString convert(const Spec& spec, const FormatArg* arg)
         return pad(text, spec);
     }
     case 'p':
+        // %p prints an integer argument as the address it names.
         return printOne(cFormat(spec, "", 'p'),
                         arg && arg->pointer() ? arg->pointer()
+                                              // NOLINTNEXTLINE(performance-no-int-to-ptr)
                                               : reinterpret_cast<const void*>(static_cast<quintptr>(v.integerValue())));
     default: return QString();
     }

@@ -209,7 +209,8 @@ private:
             out += QChar(char16_t(b0));
             ++p_;
             return true;
-        } else if ((b0 & 0xE0) == 0xC0) {
+        }
+        if ((b0 & 0xE0) == 0xC0) {
             len = 2;
             cp = b0 & 0x1F;
         } else if ((b0 & 0xF0) == 0xE0) {

@@ -22,7 +22,7 @@ PathsState& pathsState()
 
 QString under(const QString& relative)
 {
-    const QString path = home() + u'/' + relative;
+    QString path = home() + u'/' + relative;
     ensureDirectory(path);
     return path;
 }

@@ -367,7 +367,7 @@ QImage ImageLoader::fromMemory(const OperationRef& operation) const
 {
     // The picture at its shown size, else the whole picture, which serves any size.
     if (!operation->pixelSize_.isEmpty()) {
-        const QImage sized = fresh(d_->memory, sizedKey(operation->key_, operation->pixelSize_));
+        QImage sized = fresh(d_->memory, sizedKey(operation->key_, operation->pixelSize_));
         if (!sized.isNull())
             return sized;
     }
@@ -630,7 +630,7 @@ void ImageLoader::detach(Operation* operation)
     const auto found = d_->downloads.constFind(operation->key_);
     if (found == d_->downloads.cend())
         return;  // still looking in the caches, or done
-    const std::shared_ptr<Download> download = *found;
+    const std::shared_ptr<Download>& download = *found;
     std::erase_if(download->operations, [operation](const OperationRef& o) { return o.get() == operation; });
     if (!download->operations.empty())
         return;

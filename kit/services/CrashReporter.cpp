@@ -68,7 +68,7 @@ void onFatalSignal(int sig, siginfo_t* info, void* context)
 
 QString CrashReporter::reportsDirectory()
 {
-    const QString dir = Paths::caches() + QStringLiteral("/CrashReports");
+    QString dir = Paths::caches() + QStringLiteral("/CrashReports");
     Paths::ensureDirectory(dir);
     return dir;
 }

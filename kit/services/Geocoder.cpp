@@ -94,7 +94,7 @@ void Geocoder::start(const QString& service, const Value& parameters, Completion
     request.keepsFailureBody = true;
     const QString path = request.url.path();
     const HttpTransport::Id id = HttpTransport::shared().start(
-        std::move(request), nullptr, [weak = weak_from_this(), path](HttpTransport::Reply reply) {
+        std::move(request), nullptr, [weak = weak_from_this(), path](const HttpTransport::Reply& reply) {
             if (auto self = weak.lock())
                 self->finish(path, reply);
         });

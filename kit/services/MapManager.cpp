@@ -10,7 +10,7 @@ MapManager& MapManager::shared()
     return manager;
 }
 
-bool MapManager::start(const QString& key, std::function<void(int)> onNetworkState)
+bool MapManager::start(const QString& key, const std::function<void(int)>& onNetworkState)
 {
     if (key.isEmpty())
         return false;

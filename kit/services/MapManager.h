@@ -11,7 +11,7 @@ namespace kit {
 class MapManager {
 public:
     static MapManager& shared();
-    bool start(const QString& key, std::function<void(int errorCode)> onNetworkState);
+    bool start(const QString& key, const std::function<void(int errorCode)>& onNetworkState);
     bool isStarted() const { return started_; }
 
 private:

@@ -5,7 +5,7 @@ namespace kit::pushmessage {
 Value readPayload(QStringView text, QString* problem)
 {
     QString error;
-    const Value payload = Value::fromJson(text.toUtf8(), Value::JsonFragments::Allow, &error);
+    Value payload = Value::fromJson(text.toUtf8(), Value::JsonFragments::Allow, &error);
     if (payload.isDictionary())
         return payload;
     if (problem) {

@@ -121,7 +121,7 @@ QString screenshot(QWidget* view, const QString& name)
     if (auto* v = dynamic_cast<View*>(view))
         v->layoutIfNeeded();
     QCoreApplication::processEvents();
-    const QString path = artifactsDirectory() + u'/' + name + QStringLiteral(".png");
+    QString path = artifactsDirectory() + u'/' + name + QStringLiteral(".png");
     view->grab().save(path);
     return path;
 }

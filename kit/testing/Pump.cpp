@@ -121,7 +121,7 @@ QString artifactsDirectory()
 #ifdef QUVAN_ARTIFACTS_DIR
     const QString dir = QStringLiteral(QUVAN_ARTIFACTS_DIR);
 #else
-    const QString dir = Paths::temporary() + QStringLiteral("/artifacts");
+    QString dir = Paths::temporary() + QStringLiteral("/artifacts");
 #endif
     Paths::ensureDirectory(dir);
     return dir;

@@ -424,7 +424,7 @@ void Alert::mouseReleaseEvent(QMouseEvent* event)
 
 void Alert::installCallPrompt()
 {
-    UrlOpener::setCallPrompt([](const QString& number, std::function<void(bool)> done) {
+    UrlOpener::setCallPrompt([](const QString& number, const std::function<void(bool)>& done) {
         QString shown = number;
         while (shown.startsWith(u'/'))
             shown.remove(0, 1);

@@ -133,8 +133,8 @@ void Application::prepareEnvironment()
 
 void Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate, const Value& launchOptions)
 {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setFont(Font::system(14));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QApplication::setFont(Font::system(14));
     delegate_ = delegate;
     state_ = State::Inactive;
     awaitingFirstFrame_ = true;
@@ -169,7 +169,7 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
         }
     });
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { terminate(); });
-    const int code = app->exec();
+    const int code = QApplication::exec();
     // Requests still open are aborted while the screens their callbacks hold can go the normal way.
     HttpTransport::shutDownShared();
     UserDefaults::synchronizeStandard();

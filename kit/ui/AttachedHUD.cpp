@@ -13,6 +13,7 @@
 #include <QRadialGradient>
 
 #include <cmath>
+#include <ranges>
 
 namespace kit {
 
@@ -110,9 +111,9 @@ std::vector<AttachedHUD*> AttachedHUD::allHUDsForView(View* view)
 AttachedHUD* AttachedHUD::HUDForView(View* view)
 {
     const std::vector<AttachedHUD*> all = allHUDsForView(view);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if ((*it)->isShown())
-            return *it;
+    for (auto it : std::ranges::reverse_view(all)) {
+        if (it->isShown())
+            return it;
     }
     return nullptr;
 }
@@ -202,7 +203,7 @@ void AttachedHUD::hidden()
 }
 
 // Moves the overlay's alpha to `target` from where it is now, on the process clock.
-void AttachedHUD::fadeTo(double target, std::function<void()> done)
+void AttachedHUD::fadeTo(double target, const std::function<void()>& done)
 {
     const double from = alpha();
     QPointer<AttachedHUD> self(this);

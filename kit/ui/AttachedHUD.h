@@ -89,7 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void fadeTo(double alpha, std::function<void()> done);
+    void fadeTo(double target, const std::function<void()>& done);
     void hidden();
 
     QPointer<View> host_;

@@ -37,7 +37,7 @@ public:
 
     Image tinted(const QColor& colour) const;
     Image rotated(double degrees) const;
-    Image scaledToSize(const QSizeF& size) const;
+    Image scaledToSize(const QSizeF& target) const;
 
     // Draws into `target` (points), stretching the middle of a stretchable image only.
     void draw(QPainter& painter, const QRectF& target, double opacity = 1.0) const;

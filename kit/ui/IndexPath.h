@@ -17,6 +17,7 @@ struct IndexPath {
     bool isValid() const { return section >= 0 && row >= 0; }
     QString description() const { return QStringLiteral("[%1, %2]").arg(section).arg(row); }
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted <=> for a comparison with 0
     auto operator<=>(const IndexPath&) const = default;
 };
 

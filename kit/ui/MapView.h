@@ -150,8 +150,8 @@ public:
     // The region shown now, and showing a region: the centre moves there and the zoom becomes
     // the deepest at which the whole span fits (clamped to the zoom levels).
     CoordinateRegion region() const;
-    void setRegion(const CoordinateRegion& region, bool animated = false);
-    CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
+    void setRegion(const CoordinateRegion& wanted, bool animated = false);
+    CoordinateRegion regionThatFits(const CoordinateRegion& wanted) const;
 
     static MapPoint mapPointForCoordinate(const Coordinate& coordinate);
     static Coordinate coordinateForMapPoint(const MapPoint& point);

@@ -57,18 +57,18 @@ public:
     void setDelegate(PickerViewDelegate* delegate);
 
     int numberOfComponents() const { return static_cast<int>(components_.size()); }
-    int numberOfRowsInComponent(int component) const;
-    QSizeF rowSizeForComponent(int component) const;
+    int numberOfRowsInComponent(int index) const;
+    QSizeF rowSizeForComponent(int index) const;
     void reloadAllComponents();
-    void reloadComponent(int component);
+    void reloadComponent(int index);
 
     // -1 when the component has no rows.
-    int selectedRowInComponent(int component) const;
-    void selectRow(int row, int component, bool animated);
+    int selectedRowInComponent(int index) const;
+    void selectRow(int row, int index, bool animated);
     // The view showing a row now (rows drawn from titles have none).
-    View* viewForRow(int row, int component) const;
+    View* viewForRow(int row, int index) const;
     // Where a row is drawn now, in the picker's coordinates (the band for the chosen row).
-    QRectF rectForRow(int row, int component) const;
+    QRectF rectForRow(int row, int index) const;
     bool showsSelectionIndicator = true;
     QFont font() const { return font_; }
     void setFont(const QFont& font);
@@ -102,8 +102,8 @@ private:
 
     void rebuild();
     void layoutComponents();
-    void placeRowViews(int component);
-    void settle(int component, int row, bool animated, bool tell);
+    void placeRowViews(int index);
+    void settle(int index, int row, bool animated, bool tell);
     double bandCenter() const { return frame().height() / 2; }
     int componentAt(double x) const;
     Component* component(int index);

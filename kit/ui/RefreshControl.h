@@ -37,7 +37,7 @@ public:
                             int spokes = 12);
 
     QRectF frameInContent(const ScrollView& scrollView) const override;
-    void scrollViewDidScroll(ScrollView& scrollView) override;
+    void scrollViewDidScroll(ScrollView& sv) override;
     void scrollViewWillEndDragging(ScrollView& scrollView) override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
 

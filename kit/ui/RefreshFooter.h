@@ -45,8 +45,8 @@ public:
     Label* lastUpdatedTimeLabel() const { return timeLabel_; }
     ScrollView* scrollView() const;
 
-    QRectF frameInContent(const ScrollView& scrollView) const override;
-    void scrollViewDidScroll(ScrollView& scrollView) override;
+    QRectF frameInContent(const ScrollView& sv) const override;
+    void scrollViewDidScroll(ScrollView& sv) override;
     void scrollViewWillEndDragging(ScrollView& scrollView) override;
     void layoutSubviews() override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
@@ -56,7 +56,7 @@ private:
     void setState(State state, bool fromCode);
     void updateTexts();
     // The height of the scroll view less its insets (without the footer's own).
-    double visibleHeight(const ScrollView& scrollView) const;
+    double visibleHeight(const ScrollView& sv) const;
 
     State state_ = State::Normal;
     std::function<void()> onRefresh_;

@@ -52,7 +52,7 @@ public:
     ScrollView* scrollView() const;
 
     QRectF frameInContent(const ScrollView& scrollView) const override;
-    void scrollViewDidScroll(ScrollView& scrollView) override;
+    void scrollViewDidScroll(ScrollView& sv) override;
     void scrollViewWillEndDragging(ScrollView& scrollView) override;
     void layoutSubviews() override;
     void drawRect(QPainter& painter, const QRectF& rect) override;

@@ -187,7 +187,7 @@ private:
         double fromZoom = 1, toZoom = 1;
     };
 
-    void applyOffset(const QPointF& offset);
+    void applyOffset(const QPointF& requested);
     void placeContent();
     void placeAccessories();
     void placeIndicators();

@@ -33,7 +33,7 @@ public:
     // The switch keeps its own size; only the origin of a frame counts.
     void setFrame(const QRectF& frame) override;
     QSizeF sizeThatFits(const QSizeF& size) const override;
-    void drawRect(QPainter& painter, const QRectF& rect) override;
+    void drawRect(QPainter& target, const QRectF& rect) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -76,7 +76,7 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
     const QSizeF size(std::ceil(std::min(widest, width)), std::ceil(height));
     if (measured.size() >= 2048)
         measured.clear();
-    measured.insert(std::move(index), size);
+    measured.insert(index, size);
     return size;
 }
 

@@ -9,7 +9,7 @@ namespace kit::xmpp {
 namespace {
 
 // Reads back a stored vCard (our own serialisation) into a tree.
-Element parseStored(const QString& xml)
+Element parseStoredVCard(const QString& xml)
 {
     Element result;
     StreamParser parser;
@@ -58,13 +58,13 @@ Element VCardTemp::vCardForJid(const Jid& jid, bool shouldFetch)
 {
     const std::optional<QString> stored = store_.vcard(jid.bare());
     if (stored)
-        return parseStored(*stored);
+        return parseStoredVCard(*stored);
     if (shouldFetch)
         fetchvCard(jid);
     return Element();
 }
 
-void VCardTemp::updateMyvCard(const Element& vcard, std::function<void(bool)> done)
+void VCardTemp::updateMyvCard(const Element& vcard, const std::function<void(bool)>& done)
 {
     Element iq(QStringLiteral("iq"), ns::client);
     iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));

@@ -21,7 +21,7 @@ public:
     // The stored vCard of `jid`; when there is none and `shouldFetch`, asks for it.
     Element vCardForJid(const Jid& jid, bool shouldFetch);
     // Publishes our vCard (a "vCard" element of vcard-temp); `done` hears whether it was stored.
-    void updateMyvCard(const Element& vcard, std::function<void(bool)> done = nullptr);
+    void updateMyvCard(const Element& vcard, const std::function<void(bool)>& done = nullptr);
 
     VCardStore& store() { return store_; }
     Client& client() { return client_; }

@@ -448,8 +448,7 @@ QImage drawFloorPlan(int number, int w, int h)
     }
     // A door for every room, on the wall nearest the plan's middle, swinging inwards.
     const QPointF middle = plan.center();
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const QRectF& r = rects[i];
+    for (auto& r : rects) {
         const double door = std::min(6.0 * u, std::min(r.width(), r.height()) * 0.42);
         const double dx = middle.x() - r.center().x(), dy = middle.y() - r.center().y();
         QPointF hinge, open;
@@ -899,7 +898,7 @@ QString PictureSeed::drawnPicturesFolder()
         return QString();
     const QString root = binary.absolutePath() + QStringLiteral("/quvan-server-pictures");
     const QString stamp = QStringLiteral("%1-%2").arg(binary.size()).arg(binary.lastModified().toMSecsSinceEpoch());
-    const QString folder = root + u'/' + stamp;
+    QString folder = root + u'/' + stamp;
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return QString();
     // Drawings of earlier builds go after a while (a server of one may still be copying them).

@@ -469,7 +469,7 @@ std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db,
     const auto summary = ProjectRows::summaryOf(db, hid);
     if (!summary)
         return std::nullopt;
-    const Value s = *summary;
+    const Value& s = *summary;
     const qint64 price = s[QStringLiteral("averageprice")].integerValue();
     return Value::dictionary({
         {QStringLiteral("houseid"), s[QStringLiteral("hid")]},

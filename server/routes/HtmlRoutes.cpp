@@ -721,7 +721,7 @@ QString HtmlRoutes::fileFor(QStringView path) const
             continue;
         // The canonical path settles symbolic links: a link that points outside the folder is
         // as good as missing.
-        const QString canonical = file.canonicalFilePath();
+        QString canonical = file.canonicalFilePath();
         if (file.isFile() && canonical.startsWith(root + u'/'))
             return canonical;
         return QString();

@@ -54,7 +54,7 @@ public:
     HttpAnswer answer(const ApiRequest& request);
     // A connection the HTTP layer upgraded to a WebSocket: kept as the channel of the id it
     // names, or closed at once when it names none.
-    void accept(std::unique_ptr<QWebSocket> socket);
+    void accept(std::unique_ptr<QWebSocket> owned);
 
     int openChannels(const QString& id) const;
 

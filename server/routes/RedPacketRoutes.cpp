@@ -231,6 +231,7 @@ ApiOutcome share(ApiCall& call)
     if (!id || !exists.executeStep())
         return ApiOutcome::refuse(QStringLiteral("红包活动不存在"));
     const auto type = call.request.integer(QStringLiteral("type"));
+    // NOLINTNEXTLINE(misc-redundant-expression): the check takes optional's two comparisons for one
     if (type != kCash && type != kHouse)
         return ApiOutcome::refuse(QStringLiteral("分享类型不正确"));
     SQLite::Statement record(call.db,

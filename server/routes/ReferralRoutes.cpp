@@ -41,6 +41,7 @@ ApiOutcome referralProjects(ApiCall& call)
 {
     ApiOutcome refusal;
     const auto type = call.request.integer(QStringLiteral("type"));
+    // NOLINTNEXTLINE(misc-redundant-expression): the check takes optional's two comparisons for one
     if (type != 1 && type != 2)
         return ApiOutcome::refuse(QStringLiteral("推荐类型不正确"));
     const QString kindText = call.request.text(QStringLiteral("htype"));

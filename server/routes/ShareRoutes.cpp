@@ -108,6 +108,7 @@ ApiOutcome rewards(ApiCall& call)
     if (!user)
         return refusal;
     const auto type = call.request.integer(QStringLiteral("type"));
+    // NOLINTNEXTLINE(misc-redundant-expression): the check takes optional's two comparisons for one
     if (type != 1 && type != 2)
         return ApiOutcome::refuse(QStringLiteral("奖励类型不正确"));
     const Paging paging = Paging::from(call.request);

@@ -197,7 +197,7 @@ Certificate makeCertificate(const QString& subject)
 // Serves `answer` over TLS with the certificate given.
 class SecureServer {
 public:
-    SecureServer(const Certificate& identity, std::function<QByteArray(const QByteArray& path)> answer)
+    SecureServer(const Certificate& identity, const std::function<QByteArray(const QByteArray& path)>& answer)
     {
         QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
         serving.setLocalCertificate(identity.certificate);

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ranges>
 
 using namespace kit;
 namespace kt = kit::testing;
@@ -181,9 +182,9 @@ public:
     }
     const Notification* last(const QString& name) const
     {
-        for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
-            if (it->name == name)
-                return &*it;
+        for (const auto& it : std::ranges::reverse_view(seen)) {
+            if (it.name == name)
+                return &it;
         }
         return nullptr;
     }

@@ -179,6 +179,7 @@ TEST(UserDefaults, ConcurrentWritersAllLand)
     {
         auto store = UserDefaults::open(path);
         std::vector<std::thread> threads;
+        threads.reserve(4);
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([store, t] {
                 for (int i = 0; i < 50; ++i) {

@@ -34,7 +34,7 @@ QString freshEmail()
     return QStringLiteral("owner%1@example.org").arg(next++);
 }
 
-Value call(const QString& endpoint, Value params, const QString& sessionCode = QString())
+Value call(const QString& endpoint, const Value& params, const QString& sessionCode = QString())
 {
     return api(endpoint, params, sessionCode);
 }

@@ -53,6 +53,7 @@ const char* const kSeedTables[] = {
     "SELECT * FROM business_circles ORDER BY id",
     "SELECT * FROM users ORDER BY userid",
     "SELECT * FROM advisers ORDER BY id",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
     "SELECT m.id, m.userid, m.type, m.title, m.content, m.created_at - s.seeded_at FROM housekeeper_messages m, "
     "seed_modules s WHERE s.name = 'housekeeper' ORDER BY m.id",
 };

@@ -78,7 +78,7 @@ public:
 
     QString choice(const QString& what, const QStringList& options)
     {
-        const QString w = word(what);
+        QString w = word(what);
         if (ok() && !options.contains(w))
             fail(QStringLiteral("%1 must be one of %2, not \"%3\"").arg(what, options.join(u'|'), w));
         return w;

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quvan-imagegen <manifest> <output folder>\n");
         return 2;
     }
-    const QString manifestPath = args[1];
+    const QString& manifestPath = args[1];
     const QDir out(args[2]);
 
     QFile file(manifestPath);

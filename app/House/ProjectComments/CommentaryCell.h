@@ -37,7 +37,7 @@ public:
 
     // The time as the comments screen shows it: the short form of a full date and time (with a
     // blank or a "T" between them), or the text unchanged when it is not one.
-    static QString shortTime(const QString& publishtime);
+    static QString shortTime(const QString& text);
     // The address of a head picture path: the server root, then the path with one slash.
     static QString pictureAddress(const QString& path);
 

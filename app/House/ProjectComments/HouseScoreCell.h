@@ -26,7 +26,7 @@ public:
     void loadDatas(const kit::Value& data);
     // One score in its label: the value as it came, in the score colour, when its whole part is
     // not 0; otherwise "--" in the plain colour.
-    static void setupContentOfLabel(kit::Label* label, const kit::Value& number);
+    static void setupContentOfLabel(kit::Label* label, const kit::Value& value);
 
     // Outlets of the layout.
     QPointer<kit::Label> number;

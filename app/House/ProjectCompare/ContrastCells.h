@@ -59,8 +59,8 @@ public:
     static constexpr double kScoreLabelHeight = 40;
     explicit ContrastScoreCell(const QString& reuseIdentifier = kReuseIdentifier);
 
-    void configure(const QString& title, double height, double columnWidth, const std::array<QString, 2>& scores,
-                   const std::array<QString, 2>& counts);
+    void configure(const QString& title, double height, double columnWidth, const std::array<QString, 2>& scoreTexts,
+                   const std::array<QString, 2>& countTexts);
 
     std::array<QPointer<kit::Label>, 2> scores, counts;
 };

@@ -53,7 +53,7 @@ bool isMissing(const Value& value)
 {
     if (value.isNothing())
         return true;
-    const QString t = value.isString() ? value.toString() : value.description();
+    QString t = value.isString() ? value.toString() : value.description();
     return t.isEmpty() || t == QLatin1String("<null>");
 }
 
@@ -89,7 +89,7 @@ QString factText(int contrastType, int row, const Value& side)
         if (row < 0 || row >= 7)
             return QString();
         const Value v = object(side, "general")[keys[row]];
-        const QString t = text(v);
+        QString t = text(v);
         if (t.isEmpty())
             return t;
         if (row == 5 && t.startsWith(QLatin1String("0.00")))
@@ -102,7 +102,7 @@ QString factText(int contrastType, int row, const Value& side)
         static const char* const keys[] = {"averageprice", "propertycharges", "favourable"};
         if (row < 0 || row >= 3)
             return QString();
-        const QString t = text(object(side, "price")[keys[row]]);
+        QString t = text(object(side, "price")[keys[row]]);
         if (row == 0 && t.startsWith(QLatin1Char('0')))
             return QStringLiteral("--");
         return t;

@@ -192,7 +192,7 @@ public:
     static UIHouseDetailLinkCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit UIHouseDetailLinkCell(const QString& reuseIdentifier);
 
-    void configure(const QString& text);
+    void configure(const QString& value);
 };
 
 // What shows where a section has nothing yet ("当前没有评分，去评个分吧！").
@@ -204,7 +204,7 @@ public:
     static UIHouseDetailEmptyCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit UIHouseDetailEmptyCell(const QString& reuseIdentifier);
 
-    void configure(const QString& text, double fontSize);
+    void configure(const QString& value, double fontSize);
 };
 
 // A strip of recommended unit types that no screen shows: `setPhotos` puts the strip's content

@@ -106,7 +106,7 @@ void FloorChooseHouseVC::houseTypeChoose()
 
 QStringList FloorChooseHouseVC::buildingLinkParts(const QString& url)
 {
-    const QStringList parts = QUrl::fromPercentEncoding(url.toUtf8()).split(u':');
+    QStringList parts = QUrl::fromPercentEncoding(url.toUtf8()).split(u':');
     if (parts.size() >= 2 && parts.first() == u"testapp")
         return parts;
     return {};

@@ -86,7 +86,7 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
             button->setBackgroundColor(AppStyle::Colour::roomForSale);
             button->setTitleColor(AppStyle::Colour::white);
         }
-        const kit::Value floor = floorDic;
+        const kit::Value& floor = floorDic;
         kit::onTap(button, this, [this, floor, index] {
             if (delegate)
                 delegate->roomDetailWithRoomDic(floor, index);

@@ -104,7 +104,7 @@ public:
     // The share's text: the summary (at most 235 characters), a blank and the link (only the
     // summary when the reply has no link).
     QString shareText() const { return shareTextFor(houseTypeDetailDic_); }
-    static QString shareTextFor(const kit::Value& detail);
+    static QString shareTextFor(const kit::Value& dic);
     kit::Button* shareButton() const { return shareButton_; }
     kit::ImageView* headerImage() const { return headerImage_; }
     kit::Button* favouriteButton() const { return btn_collect; }

@@ -18,7 +18,7 @@ public:
     static MarksHouseHtypeCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit MarksHouseHtypeCell(const QString& reuseIdentifier);
 
-    void loadDatas(const kit::Value& dic);
+    void loadDatas(const kit::Value& data);
 
     static QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2);
     static QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix,

@@ -20,7 +20,7 @@ public:
     explicit houseTypeCell(const QString& reuseIdentifier);
 
     // A dictionary; a JSON null or an empty one fills the row as from an empty dictionary.
-    void loadDatas(const kit::Value& dic);
+    void loadDatas(const kit::Value& data);
 
     // The null-safe pair; this row also counts the text "(null)" as empty.
     static QString changeString(const kit::Value& value, const QString& AddString1, const QString& AddString2);

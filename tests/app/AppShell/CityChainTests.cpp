@@ -54,6 +54,7 @@ protected:
     std::vector<QString> cityNames(const std::vector<Websitemanagement>& rows) const
     {
         std::vector<QString> out;
+        out.reserve(rows.size());
         for (const auto& r : rows)
             out.push_back(r.cityname);
         return out;

@@ -134,7 +134,7 @@ protected:
     // A buyer account on the server, signed in on the device, the chat online.
     QString signedInBuyer(ProsodyTestServer& server = ProsodyTestServer::shared())
     {
-        const QString user = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+        QString user = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
         EXPECT_TRUE(server.registerAccount(user, kPassword));
         signIn(user, kPassword);
         QVXMPPManager& engine = QVXMPPManager::sharedInstance();

@@ -44,7 +44,7 @@ protected:
     // sign-in screens do.
     QString signUpAndSignIn(const QString& passwordHash)
     {
-        const QString tel = freshTel();
+        QString tel = freshTel();
         const auto sent = run([&](QVHttpClient& c) { c.postEmailValitateWithUserName("", "", tel, "", ""); });
         EXPECT_EQ(sent.callback, Callback::getEmailValitateWithStatus);
         EXPECT_TRUE(sent.result["result"].boolValue()) << sent.result.toJson().constData();

@@ -35,7 +35,7 @@ protected:
         EXPECT_TRUE(kit::testing::pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
         if (delegate_->reports.empty())
             return {QVHttpClientDlegate::Callback::Count, false, kit::Value(), 0};
-        const RecordingDelegate::Report report = delegate_->reports.front();
+        RecordingDelegate::Report report = delegate_->reports.front();
         if (report.status && (!codeOnlyFromDictionaries_ || report.result.isDictionary()))
             UserDefaults::writeUserDefaultObjectValue(report.result["usercod"], UserDefaultKey::usercod);
         return report;

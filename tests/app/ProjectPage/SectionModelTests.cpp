@@ -31,7 +31,7 @@ Value findDetail(int htype, const std::function<bool(const Value&)>& wanted)
         Value::dictionary(
             {{"htype", htype}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
     for (const Value& row : reply["data"]["list"].elements()) {
-        const Value detail = detailOf(row["hid"].toString(), htype);
+        Value detail = detailOf(row["hid"].toString(), htype);
         if (wanted(detail))
             return detail;
     }

@@ -29,7 +29,7 @@ protected:
     // The picture groups of a project page, each {tname, imgurl: [paths]}.
     static Value pictureGroups()
     {
-        const Value groups = projectDetail(richUnitType())["picture"];
+        Value groups = projectDetail(richUnitType())["picture"];
         EXPECT_GE(groups.count(), 2);
         return groups;
     }

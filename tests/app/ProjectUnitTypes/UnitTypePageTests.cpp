@@ -82,6 +82,7 @@ protected:
     static std::vector<Section> sections(HouseModelDetailViewController* page)
     {
         std::vector<Section> kinds;
+        kinds.reserve(page->mainTable->numberOfSections());
         for (int s = 0; s < page->mainTable->numberOfSections(); ++s)
             kinds.push_back(page->sectionKind(s));
         return kinds;

@@ -64,7 +64,7 @@ protected:
         const kit::ValueArray rows = db ? db->query(sql) : kit::ValueArray();
         if (rows.empty())
             return {};
-        const Value row = rows.front();
+        const Value& row = rows.front();
         return {row["aid"].description(), row["hid"].description(), row["htype"].intValue()};
     }
 

@@ -427,7 +427,7 @@ TEST(ScrollView, NestedScrollViewsShareTheDragByDirection)
     // The vertical indicator shows just after the content moved, and fades.
     const QString shot = kt::screenshot(&s.window, QStringLiteral("scroll_view_nested"));
     EXPECT_FALSE(QImage(shot).isNull());
-    EXPECT_TRUE(s.scroll->findChildren<View*>().size() > 0);
+    EXPECT_TRUE(!s.scroll->findChildren<View*>().empty());
     clock.advance(1);
     kt::screenshot(&s.window, QStringLiteral("scroll_view_nested_at_rest"));
 }

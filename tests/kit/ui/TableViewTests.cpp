@@ -253,7 +253,7 @@ TEST(TableView, OnlyTheRowsInViewHaveCellsAndTheyAreReused)
         }
     } hides;
     const auto cells = [&] {
-        const QList<TableViewCell*> all = s.table->findChildren<TableViewCell*>();
+        QList<TableViewCell*> all = s.table->findChildren<TableViewCell*>();
         for (TableViewCell* cell : all)
             cell->installEventFilter(&hides);
         return all;
