@@ -1,5 +1,7 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
 
+#include "House/ProjectPage/ProjectPageText.h"
+
 #include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CellText.h"
@@ -72,31 +74,6 @@ const QString HouseDetailViewController::kLoadFailureText = QStringLiteral("数�
 const QString HouseDetailViewController::kSitePlanScheme = QStringLiteral("testapp");
 
 namespace {
-
-double screenWidth()
-{
-    return kit::Window::screenSize().width();
-}
-
-// The server root without its final "/": picture paths of replies follow it directly.
-QString root()
-{
-    QString text = ApiServerRoot();
-    if (text.endsWith(u'/'))
-        text.chop(1);
-    return text;
-}
-
-QString text(const Value& value)
-{
-    return CellText::changeString(value);
-}
-
-// The value's text as an integer, the way the rows read prices and flags.
-int integer(const Value& value)
-{
-    return value.isNothing() ? 0 : value.intValue();
-}
 
 QString telephone(QString number)
 {
@@ -235,7 +212,7 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
     }
     houseDetail_ = data.mutableDeepCopy();
     if (auto* title = qobject_cast<kit::Label*>(navigationItem().titleView.data()))
-        title->setText(text(houseDetail_[QStringLiteral("title")]));
+        title->setText(projectpage::text(houseDetail_[QStringLiteral("title")]));
 
     const bool expanded = model_.isShowExpandle;
     model_ = HouseDetailSectionModel::fromDetail(houseDetail_, htype_);
@@ -249,7 +226,7 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
         attentionBtn_->setSelected(isCollect_);
     makeSitePlan();
     if (model_.isContatinChart) {
-        chart_->takeOrMake(view(), QRectF(0, 0, screenWidth(), 134));
+        chart_->takeOrMake(view(), QRectF(0, 0, projectpage::screenWidth(), 134));
         drawChart();
     } else {
         chart_->release();
@@ -283,7 +260,7 @@ void HouseDetailViewController::getCancelCollectHouseTypeWithStatus(bool status,
 
 void HouseDetailViewController::favouriteAnswered(const Value& result, bool collected)
 {
-    const QString message = text(result[QStringLiteral("message")]);
+    const QString message = projectpage::text(result[QStringLiteral("message")]);
     // A refusal changes nothing and says so as an error.
     if (!result[QStringLiteral("result")].boolValue()) {
         kit::StatusHUD::showErrorWithStatus(message);
@@ -308,7 +285,7 @@ void HouseDetailViewController::makeSitePlan()
 {
     if (profileWebView_ || !webViewsAvailable())
         return;
-    auto* web = new kit::WebView(QRectF(0, 0, screenWidth(), 180));
+    auto* web = new kit::WebView(QRectF(0, 0, projectpage::screenWidth(), 180));
     web->setTag(kSitePlanTag);
     web->setDelegate(this);
     // Kept in the page's view until its row takes it, so it loads whether or not the row shows.
@@ -359,8 +336,8 @@ QString HouseDetailViewController::chartScript(const Value& points)
     Value times = Value::array();
     Value prices = Value::array();
     for (const Value& point : points.elements()) {
-        times.append(text(point[QStringLiteral("AdjustTime")]));
-        prices.append(static_cast<long long>(integer(point[QStringLiteral("AveragePrice")])));
+        times.append(projectpage::text(point[QStringLiteral("AdjustTime")]));
+        prices.append(static_cast<long long>(projectpage::integer(point[QStringLiteral("AveragePrice")])));
     }
     // Handed over as JSON, never spliced into the script as text: whatever the server's texts
     // hold stays data.
@@ -377,7 +354,7 @@ void HouseDetailViewController::makeMap()
         return;
     coordinate_.reset();
     // "longitude,latitude"; anything else leaves the project without a point.
-    const QStringList parts = text(houseDetail_[QStringLiteral("coordinate")]).split(u',');
+    const QStringList parts = projectpage::text(houseDetail_[QStringLiteral("coordinate")]).split(u',');
     if (parts.size() >= 2) {
         bool lngOk = false;
         bool latOk = false;
@@ -388,7 +365,7 @@ void HouseDetailViewController::makeMap()
             !(lat == 0 && lng == 0))
             coordinate_ = point;
     }
-    auto* map = new kit::MapView(QRectF(0, 0, screenWidth() - 20, 167));
+    auto* map = new kit::MapView(QRectF(0, 0, projectpage::screenWidth() - 20, 167));
     map->setDelegate(this);
     map->setHidden(true);
     view()->addSubview(map);
@@ -470,7 +447,7 @@ Value HouseDetailViewController::buildingDic()
         return CustomTool::getNotNullString(houseDetail_[QString::fromLatin1(key)]);
     };
     buildingDic_ = Value::dictionary({
-        {QStringLiteral("averageprice"), text(houseDetail_[QStringLiteral("averageprive")])},
+        {QStringLiteral("averageprice"), projectpage::text(houseDetail_[QStringLiteral("averageprive")])},
         {QStringLiteral("areaname"), notNull("areaname")},
         {QStringLiteral("business"), notNull("business")},
         {QStringLiteral("name"), notNull("title")},
@@ -523,7 +500,7 @@ QString HouseDetailViewController::favorableLine(const Value& detail)
         return value.isEmpty() ? QString() : name + value + QStringLiteral("%    ");
     };
     return part("allfund", QStringLiteral("全款")) + part("mortgage", QStringLiteral("按揭")) +
-        part("staging", QStringLiteral("分期")) + text(detail[QStringLiteral("favorable")]);
+        part("staging", QStringLiteral("分期")) + projectpage::text(detail[QStringLiteral("favorable")]);
 }
 
 kit::Value HouseDetailViewController::joinedUnitTypes(const Value& detail)
@@ -616,7 +593,7 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
         }
     case Section::Map: {
         auto* cell = dequeue<UIHouseDetailMapCell>(table);
-        cell->configure(text(d[QStringLiteral("address")]), mapView_, coordinate_.has_value(), this);
+        cell->configure(projectpage::text(d[QStringLiteral("address")]), mapView_, coordinate_.has_value(), this);
         return cell;
     }
     case Section::Chart: {
@@ -660,7 +637,7 @@ void HouseDetailViewController::pushScreen(const kit::Ref<kit::ViewController>& 
 void HouseDetailViewController::collect(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_collect"));
-    const QString name = text(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username));
+    const QString name = projectpage::text(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username));
     if (!name.isEmpty()) {
         if (isCollect_)
             send(this, Callback::getCancelCollectHouseTypeWithStatus,
@@ -682,11 +659,11 @@ QString HouseDetailViewController::shareText(const Value& detail)
 {
     const Value link = detail[QStringLiteral("shareurl")];
     const QString linkText =
-        link.isNothing() ? QString() : kit::stringWithFormat(QStringLiteral("详情：%@"), {text(link)});
-    QString value =
-        kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
-                              {text(detail[QStringLiteral("title")]), text(detail[QStringLiteral("areaname")]),
-                               text(detail[QStringLiteral("averageprive")]), linkText});
+        link.isNothing() ? QString() : kit::stringWithFormat(QStringLiteral("详情：%@"), {projectpage::text(link)});
+    QString value = kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
+                                          {projectpage::text(detail[QStringLiteral("title")]),
+                                           projectpage::text(detail[QStringLiteral("areaname")]),
+                                           projectpage::text(detail[QStringLiteral("averageprive")]), linkText});
     if (value.size() > 235)
         value = value.left(235);
     return value;
@@ -700,9 +677,9 @@ void HouseDetailViewController::share(kit::Button*)
     kit::ShareSheet::Content sheet;
     sheet.content = content;
     sheet.defaultContent = content;
-    sheet.image = QUrl(root() + text(buildingDic()[QStringLiteral("imgurl")]));
+    sheet.image = QUrl(projectpage::root() + projectpage::text(buildingDic()[QStringLiteral("imgurl")]));
     sheet.title = QStringLiteral("楼盘推荐");
-    sheet.url = QUrl(link.isNothing() ? AppConfig::kWebsite : text(link));
+    sheet.url = QUrl(link.isNothing() ? AppConfig::kWebsite : projectpage::text(link));
     sheet.description = content;
     sheet.mediaType = 2;
     kit::ShareSheet::Options options;
@@ -728,7 +705,7 @@ void HouseDetailViewController::callAlert(const QString& message, int tag)
 {
     auto* alert = new kit::Alert(QString(), message, nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
     alert->setTag(tag);
-    const QString phone = text(houseDetail_[QStringLiteral("phone")]);
+    const QString phone = projectpage::text(houseDetail_[QStringLiteral("phone")]);
     alert->onClickedButton = [tag, phone](kit::Alert&, int index) {
         if (index != 1)
             return;
@@ -747,7 +724,7 @@ void HouseDetailViewController::freeCar(kit::Button*)
 void HouseDetailViewController::sale(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_call_home"));
-    callAlert(text(houseDetail_[QStringLiteral("phone")]), 1);
+    callAlert(projectpage::text(houseDetail_[QStringLiteral("phone")]), 1);
 }
 
 void HouseDetailViewController::compare(kit::Button*)
@@ -785,7 +762,7 @@ void HouseDetailViewController::addCompare(kit::Button*)
             }
             copy.set(QStringLiteral("averageprice"), price);
         }
-        if (text(copy[QStringLiteral("hid")]).isEmpty())
+        if (projectpage::text(copy[QStringLiteral("hid")]).isEmpty())
             copy.set(QStringLiteral("hid"), hid_);
     }
     // The check and the addition are one job of the compare list's store, so a second tap
@@ -841,7 +818,7 @@ void HouseDetailViewController::gps(kit::Button*)
     route.setQuery(QStringLiteral("destination=latlng:%1,%2|name:%3&mode=driving&src=quvan")
                        .arg(coordinate_->latitude, 0, 'f', 6)
                        .arg(coordinate_->longitude, 0, 'f', 6)
-                       .arg(text(houseDetail_[QStringLiteral("address")])));
+                       .arg(projectpage::text(houseDetail_[QStringLiteral("address")])));
     kit::UrlOpener::open(route);
 }
 
@@ -852,7 +829,7 @@ void HouseDetailViewController::showPicture(kit::Button* sender)
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
     for (const QString& path : pictures_) {
         auto photo = std::make_shared<PBPhoto>();
-        const QString address = QVImageUtil::getActImageUrl(root() + path, 12, 1);
+        const QString address = QVImageUtil::getActImageUrl(projectpage::root() + path, 12, 1);
         photo->setUrl(QUrl(address));
         auto* source = new kit::ImageView();
         kit::setImageWithURL(source, QUrl(address), placeholder);
@@ -886,7 +863,7 @@ void HouseDetailViewController::selectHouse(kit::Button* sender)
         return;
     const Value tile = tiles.at(sender->tag());
     auto screen = std::make_shared<HouseModelDetailViewController>();
-    screen->setHid(text(tile[QStringLiteral("aid")]));
+    screen->setHid(projectpage::text(tile[QStringLiteral("aid")]));
     screen->setHtype(htype_);
     screen->setHouseDic(buildingDic());
     screen->setGetDic(tile);
@@ -899,7 +876,7 @@ void HouseDetailViewController::sameAreaHouseClick(kit::Button* sender)
     if (sender->tag() < 0 || sender->tag() >= static_cast<int>(tiles.count()))
         return;
     auto screen = std::make_shared<HouseDetailViewController>();
-    screen->setHid(text(tiles.at(sender->tag())[QStringLiteral("hid")]));
+    screen->setHid(projectpage::text(tiles.at(sender->tag())[QStringLiteral("hid")]));
     screen->setHtype(htype_);
     pushScreen(screen);
 }
@@ -912,14 +889,14 @@ void HouseDetailViewController::chat(kit::Button* sender)
     if (kit::NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
     auto screen = std::make_shared<ChatViewController>();
-    screen->setToUser(text(tiles.at(sender->tag())[QStringLiteral("username")]));
+    screen->setToUser(projectpage::text(tiles.at(sender->tag())[QStringLiteral("username")]));
     pushScreen(screen);
 }
 
 void HouseDetailViewController::houseStarRating()
 {
     auto screen = std::make_shared<HouseStarRatingVC>();
-    screen->setHid(text(houseDetail_[QStringLiteral("hid")]));
+    screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));
     screen->setHtype(htype_);
     screen->setCommitStarRatingSuccess(kit::guarded(this, [this] { requestDetail(); }));
     pushScreen(screen);
@@ -929,9 +906,9 @@ void HouseDetailViewController::myComment(kit::Button*)
 {
     auto screen = std::make_shared<MyCommentaryController>();
     screen->setCommitNewCommentSuccess(kit::guarded(this, [this] { requestDetail(); }));
-    screen->setHid(text(houseDetail_[QStringLiteral("hid")]));
+    screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));
     screen->setHtype(htype_);
-    screen->setTitleStr(text(houseDetail_[QStringLiteral("title")]));
+    screen->setTitleStr(projectpage::text(houseDetail_[QStringLiteral("title")]));
     screen->setUrlstring(QStringLiteral("newhouse/comment/list"));
     screen->setUrlCommit(QStringLiteral("newhouse/comment/add"));
     pushScreen(screen);
@@ -950,7 +927,7 @@ void HouseDetailViewController::openSurroundings()
     if (!coordinate_)
         return;
     auto screen = std::make_shared<SurroundViewController>();
-    screen->setTitle(text(houseDetail_[QStringLiteral("title")]));
+    screen->setTitle(projectpage::text(houseDetail_[QStringLiteral("title")]));
     screen->setX(coordinate_->latitude);
     screen->setY(coordinate_->longitude);
     pushScreen(screen);
@@ -959,11 +936,12 @@ void HouseDetailViewController::openSurroundings()
 void HouseDetailViewController::buildingSelect(const QString& bid)
 {
     auto screen = std::make_shared<FloorChooseHouseVC>();
-    screen->setDataDic(Value::dictionary({{QStringLiteral("htype"), QStringLiteral("1")},
-                                          {QStringLiteral("bid"), bid},
-                                          {QStringLiteral("hid"), hid_},
-                                          {QStringLiteral("phone"), text(houseDetail_[QStringLiteral("phone")])},
-                                          {QStringLiteral("title"), text(houseDetail_[QStringLiteral("title")])}}));
+    screen->setDataDic(
+        Value::dictionary({{QStringLiteral("htype"), QStringLiteral("1")},
+                           {QStringLiteral("bid"), bid},
+                           {QStringLiteral("hid"), hid_},
+                           {QStringLiteral("phone"), projectpage::text(houseDetail_[QStringLiteral("phone")])},
+                           {QStringLiteral("title"), projectpage::text(houseDetail_[QStringLiteral("title")])}}));
     pushScreen(screen);
 }
 
@@ -976,18 +954,18 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     if (section == Section::Dynamic && model_.isContainDynamic) {
         if (row == 0) {
             auto screen = std::make_shared<DynamicInfoViewController>();
-            screen->setHid(text(d[QStringLiteral("stnew")][QStringLiteral("id")]));
+            screen->setHid(projectpage::text(d[QStringLiteral("stnew")][QStringLiteral("id")]));
             pushScreen(screen);
         } else {
             auto screen = std::make_shared<DynamicListViewController>();
             screen->setHid(hid_);
-            screen->setTitle1(text(d[QStringLiteral("title")]));
-            screen->setPhone(text(d[QStringLiteral("phone")]));
+            screen->setTitle1(projectpage::text(d[QStringLiteral("title")]));
+            screen->setPhone(projectpage::text(d[QStringLiteral("phone")]));
             pushScreen(screen);
         }
     }
     if (section == Section::Queue && model_.isContainRowNumber) {
-        if (integer(d[QStringLiteral("rownumber")][QStringLiteral("rtype")]) == 2) {
+        if (projectpage::integer(d[QStringLiteral("rownumber")][QStringLiteral("rtype")]) == 2) {
             kit::StatusHUD::showSuccessWithStatus(QStringLiteral("排号暂未开始"));
         } else {
             auto screen = std::make_shared<BayNumViewController>();
@@ -1014,11 +992,11 @@ void HouseDetailViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
                 screen->setType(3);
                 screen->setDetailsData(details);
                 pushScreen(screen);
-            } else if (integer(ftype) == 2) {
+            } else if (projectpage::integer(ftype) == 2) {
                 auto screen = std::make_shared<GroupDetailViewController>();
                 screen->setDetailsData(details);
                 pushScreen(screen);
-            } else if (integer(ftype) == 3 || integer(ftype) == 4) {
+            } else if (projectpage::integer(ftype) == 3 || projectpage::integer(ftype) == 4) {
                 auto screen = std::make_shared<PreferentialInfoViewController>();
                 screen->setType(2);
                 screen->setDetailsData(details);

@@ -2,6 +2,8 @@
 // section headers and the photo header. What the rows show is their cells' (ProjectPageCells.cpp).
 #include "House/ProjectPage/HouseDetailViewController.h"
 
+#include "House/ProjectPage/ProjectPageText.h"
+
 #include "AppShell/AppStyle.h"
 #include "AppShell/CellText.h"
 #include "AppShell/HouseListSQ.h"
@@ -17,31 +19,6 @@ using kit::Value;
 using Section = HouseDetailSection;
 
 namespace {
-
-double screenWidth()
-{
-    return kit::Window::screenSize().width();
-}
-
-// The server root without its final "/": picture paths of replies follow it directly.
-QString root()
-{
-    QString text = ApiServerRoot();
-    if (text.endsWith(u'/'))
-        text.chop(1);
-    return text;
-}
-
-kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour, const QString& value)
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(kit::Font::system(size));
-    view->setTextColor(colour);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(value);
-    parent->addSubview(view);
-    return view;
-}
 
 void clearSubviews(kit::View* view)
 {
@@ -76,7 +53,7 @@ kit::View* HouseDetailViewController::reusableHeader(HouseDetailSection section,
     if (header) {
         clearSubviews(header);
     } else {
-        header = new kit::View(QRectF(0, 0, screenWidth(), height));
+        header = new kit::View(QRectF(0, 0, projectpage::screenWidth(), height));
         header->setClipsToBounds(true);
     }
     return header;
@@ -88,12 +65,12 @@ kit::View* HouseDetailViewController::createHeaderView(HouseDetailSection sectio
         return photoHeader();
     if (!model_.hasHeaderView(section))
         return nullptr;
-    const double w = screenWidth();
+    const double w = projectpage::screenWidth();
     kit::View* bar = reusableHeader(section, HouseDetailSectionModel::kHeaderHeight);
     bar->setBackgroundColor(AppStyle::Colour::page);
     const QString title = section == Section::Rating ? QStringLiteral("网友打分情况")
                                                      : kTitleSource.value(HouseDetailSectionModel::index(section) - 1);
-    label(bar, QRectF(10, 0, w - 20, 42), 13, AppStyle::Colour::faint, title);
+    projectpage::label(bar, QRectF(10, 0, w - 20, 42), 13, AppStyle::Colour::faint, title);
     auto headerButton = [&](const QString& caption, auto action) {
         auto* button = new kit::Button(QRectF(w - 80, 5, 80, 34));
         button->setTitle(caption);
@@ -116,7 +93,7 @@ kit::View* HouseDetailViewController::createHeaderView(HouseDetailSection sectio
 
 kit::View* HouseDetailViewController::photoHeader()
 {
-    const double w = screenWidth();
+    const double w = projectpage::screenWidth();
     if (photoScroll_)
         photoScroll_->setDelegate(nullptr);
     kit::View* header = reusableHeader(Section::Summary, HouseDetailSectionModel::kPhotoHeaderHeight);
@@ -143,7 +120,7 @@ kit::View* HouseDetailViewController::photoHeader()
         picture->setTag(i + 200);
         scroll->addSubview(picture);
         if (i == 0) {
-            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, root() + pictures_.at(0), 12, 1,
+            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, projectpage::root() + pictures_.at(0), 12, 1,
                                                      QStringLiteral("default_img_640x320"));
             pictureLoaded_[0] = true;
         }
@@ -174,7 +151,7 @@ void HouseDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& sc
 {
     if (&scrollView == detailTable_.data() || &scrollView != photoScroll_.data() || pictures_.isEmpty())
         return;
-    const double w = screenWidth();
+    const double w = projectpage::screenWidth();
     const int page =
         std::clamp(static_cast<int>(scrollView.contentOffset().x() / w), 0, static_cast<int>(pictures_.size()) - 1);
     if (picNumBtn_)
@@ -182,7 +159,7 @@ void HouseDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& sc
     const auto at = static_cast<size_t>(page);
     if (page != 0 && at < pictureLoaded_.size() && !pictureLoaded_[at]) {
         if (auto* picture = qobject_cast<kit::ImageView*>(scrollView.viewWithTag(page + 200))) {
-            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, root() + pictures_.at(page), 12, 1,
+            QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, projectpage::root() + pictures_.at(page), 12, 1,
                                                      QStringLiteral("default_img_640x320"));
             pictureLoaded_[at] = true;
         }

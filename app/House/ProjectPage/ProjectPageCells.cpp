@@ -1,6 +1,8 @@
 // What the project page's rows show: each cell's `configure()` from its part of the reply. The
 // page's data source only picks the cell; the layouts are in UIHouseDetailCells.cpp.
 #include "AppShell/AppStyle.h"
+
+#include "House/ProjectPage/ProjectPageText.h"
 #include "AppShell/CellText.h"
 #include "AppShell/QuvanExtentionImgV.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -21,37 +23,6 @@
 using kit::Value;
 
 namespace {
-
-// The server root without its final "/": picture paths of replies follow it directly.
-QString root()
-{
-    QString text = ApiServerRoot();
-    if (text.endsWith(u'/'))
-        text.chop(1);
-    return text;
-}
-
-QString text(const Value& value)
-{
-    return CellText::changeString(value);
-}
-
-// The value's text as an integer, the way the rows read prices and flags.
-int integer(const Value& value)
-{
-    return value.isNothing() ? 0 : value.intValue();
-}
-
-kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour, const QString& value)
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(kit::Font::system(size));
-    view->setTextColor(colour);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(value);
-    parent->addSubview(view);
-    return view;
-}
 
 // Takes a view the page made once out of wherever it was and puts it into a row's holder.
 void adopt(kit::View* view, kit::View* holder)
@@ -95,9 +66,9 @@ void UIHouseDetailBaseCell::configure(const Value& d, int htype, bool expanded, 
     expandBtn->setTag(0);
     expandBtn->setHidden(expanded);
     expandBtn->setUserInteractionEnabled(!expanded);
-    const int price = integer(d[QStringLiteral("averageprive")]);
-    nameLabel->setText(text(d[QStringLiteral("title")]));
-    priceLabel->setText(price != 0 ? text(d[QStringLiteral("averageprive")]) : QStringLiteral("待定"));
+    const int price = projectpage::integer(d[QStringLiteral("averageprive")]);
+    nameLabel->setText(projectpage::text(d[QStringLiteral("title")]));
+    priceLabel->setText(price != 0 ? projectpage::text(d[QStringLiteral("averageprive")]) : QStringLiteral("待定"));
     unitLabel->setText(price != 0 ? QStringLiteral("元/平") : QString());
     if (htype == 2 || htype == 3) {
         compareBtn->setHidden(true);
@@ -105,20 +76,22 @@ void UIHouseDetailBaseCell::configure(const Value& d, int htype, bool expanded, 
         value2Label->setText(QStringLiteral("所属商圈:"));
         value3Label->setText(QStringLiteral("类       型:"));
         value4Label->setText(QStringLiteral("地       址:"));
-        startSellingLabel->setText(kit::stringWithFormat(QStringLiteral("%@m"), {text(d[QStringLiteral("bayarea")])}));
-        houseLabel->setText(text(d[QStringLiteral("district")]));
-        addressLabel->setText(text(d[htype == 2 ? QStringLiteral("shoptype") : QStringLiteral("officetype")]));
-        trafficLabel->setText(text(d[QStringLiteral("address")]));
+        startSellingLabel->setText(
+            kit::stringWithFormat(QStringLiteral("%@m"), {projectpage::text(d[QStringLiteral("bayarea")])}));
+        houseLabel->setText(projectpage::text(d[QStringLiteral("district")]));
+        addressLabel->setText(
+            projectpage::text(d[htype == 2 ? QStringLiteral("shoptype") : QStringLiteral("officetype")]));
+        trafficLabel->setText(projectpage::text(d[QStringLiteral("address")]));
     } else {
         compareBtn->setHidden(false);
         value1Label->setText(QStringLiteral("开盘时间:"));
         value2Label->setText(QStringLiteral("交房时间:"));
         value3Label->setText(QStringLiteral("楼盘地址:"));
         value4Label->setText(QStringLiteral("交通状况:"));
-        startSellingLabel->setText(text(d[QStringLiteral("openingtime")]));
-        houseLabel->setText(text(d[QStringLiteral("submittime")]));
-        addressLabel->setText(text(d[QStringLiteral("address")]));
-        trafficLabel->setText(text(d[QStringLiteral("traffic")]));
+        startSellingLabel->setText(projectpage::text(d[QStringLiteral("openingtime")]));
+        houseLabel->setText(projectpage::text(d[QStringLiteral("submittime")]));
+        addressLabel->setText(projectpage::text(d[QStringLiteral("address")]));
+        trafficLabel->setText(projectpage::text(d[QStringLiteral("traffic")]));
     }
     favorableLabel->setText(HouseDetailViewController::favorableLine(d));
 }
@@ -130,7 +103,7 @@ void UIHouseDetailMoreCell::configure(const Value& b, int htype, HouseDetailView
         kit::onTap(arrowBtn, page, &HouseDetailViewController::showExpandle);
     }
     arrowBtn->setTag(1);
-    auto v = [&](const char* key) { return text(b[QString::fromLatin1(key)]); };
+    auto v = [&](const char* key) { return projectpage::text(b[QString::fromLatin1(key)]); };
     auto f = [&](const QString& format, const char* key) { return kit::stringWithFormat(format, {v(key)}); };
     struct Pair {
         QString caption, value;
@@ -177,12 +150,13 @@ void UIHouseDetailMoreCell::configure(const Value& b, int htype, HouseDetailView
     }
     developLabel->setText(v("developers"));
     const Value company = b[QStringLiteral("propertycompany")];
-    wuyeLabel->setText(company.isNothing() ? QStringLiteral("待定") : text(company));
+    wuyeLabel->setText(company.isNothing() ? QStringLiteral("待定") : projectpage::text(company));
     const Value costs = b[QStringLiteral("propertycosts")];
-    wuyeMoneyLabel->setText(costs.isNothing() ? QStringLiteral("待定")
-                                              : kit::stringWithFormat(QStringLiteral("%@元/平方米"), {text(costs)}));
+    wuyeMoneyLabel->setText(costs.isNothing()
+                                ? QStringLiteral("待定")
+                                : kit::stringWithFormat(QStringLiteral("%@元/平方米"), {projectpage::text(costs)}));
     const Value licence = b[QStringLiteral("prelicense")];
-    licenceLabel->setText(licence.isNothing() ? QStringLiteral("待定") : text(licence));
+    licenceLabel->setText(licence.isNothing() ? QStringLiteral("待定") : projectpage::text(licence));
 }
 
 // ---- offer and queue ----
@@ -208,7 +182,7 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
 {
     iconLabel->setCornerRadius(2);
     iconLabel->setClipsToBounds(true);
-    titleLabel->setText(text(offer[QStringLiteral("title")]));
+    titleLabel->setText(projectpage::text(offer[QStringLiteral("title")]));
     timeLabel->setText(QString());
     timeLabel->setTextColor(AppStyle::Colour::detail);
     setType(kOffer);
@@ -217,7 +191,7 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
     showCountdown(true);
     // Only a JSON null marks an offer without a kind; a missing `ftype` is kind 0.
     if (ftype.isNull()) {
-        QString info = text(offer[QStringLiteral("privilegeinfo")]);
+        QString info = projectpage::text(offer[QStringLiteral("privilegeinfo")]);
         info.remove(QStringLiteral("<p>"));
         info.remove(QStringLiteral("</p>"));
         timeLabel->setText(info);
@@ -226,7 +200,7 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
         showCountdown(false);
         return;
     }
-    switch (integer(ftype)) {
+    switch (projectpage::integer(ftype)) {
     case 1:
         iconLabel->setText(QStringLiteral("惠"));
         iconLabel->setBackgroundColor(AppStyle::Colour::offerCoupon);
@@ -238,7 +212,7 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
         iconLabel->setText(QStringLiteral("团"));
         iconLabel->setBackgroundColor(AppStyle::Colour::offerGroup);
         showCountdown(false);
-        QString end = text(offer[QStringLiteral("endtime")]);
+        QString end = projectpage::text(offer[QStringLiteral("endtime")]);
         end.replace(u'T', u' ');
         const QStringList date = end.section(u' ', 0, 0).split(u'-');
         if (date.size() >= 3)
@@ -257,7 +231,7 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
         iconLabel->setText(QStringLiteral("抢"));
         iconLabel->setBackgroundColor(AppStyle::Colour::tagRush);
         styleBoxes();
-        const qint64 left = integer(offer[QStringLiteral("surplustime")]);
+        const qint64 left = projectpage::integer(offer[QStringLiteral("surplustime")]);
         setSeconds(left);
         setDate(kit::Date::fromSeconds(kit::Clock::now() + static_cast<double>(left)));
         break;
@@ -277,14 +251,14 @@ void RecommentModesCell::setPhotos()
 
 bool UIHouseDetailPreferentialCell::queueCountsDown(const Value& queue)
 {
-    return integer(queue[QStringLiteral("rtype")]) == 2;
+    return projectpage::integer(queue[QStringLiteral("rtype")]) == 2;
 }
 
 void UIHouseDetailPreferentialCell::configureQueue(const Value& queue)
 {
     iconLabel->setCornerRadius(2);
     iconLabel->setClipsToBounds(true);
-    titleLabel->setText(text(queue[QStringLiteral("title")]));
+    titleLabel->setText(projectpage::text(queue[QStringLiteral("title")]));
     timeLabel->setText(QStringLiteral("排号倒计时"));
     timeLabel->setTextColor(AppStyle::Colour::detail);
     iconLabel->setText(QStringLiteral("号"));
@@ -292,7 +266,7 @@ void UIHouseDetailPreferentialCell::configureQueue(const Value& queue)
     styleBoxes();
     showCountdown(true);
     iconLabel->setBackgroundColor(AppStyle::Colour::queueIcon);
-    const qint64 left = integer(queue[QStringLiteral("surplustime")]);
+    const qint64 left = projectpage::integer(queue[QStringLiteral("surplustime")]);
     setSeconds(left);
     setDate(kit::Date::fromSeconds(kit::Clock::now() + static_cast<double>(left)));
 }
@@ -301,9 +275,9 @@ void UIHouseDetailArrangeCell::configure(const Value& queue)
 {
     iconLabel->setCornerRadius(2);
     iconLabel->setClipsToBounds(true);
-    titleLabel->setText(text(queue[QStringLiteral("title")]));
+    titleLabel->setText(projectpage::text(queue[QStringLiteral("title")]));
     const Value number = queue[QStringLiteral("number")];
-    numberLabel->setText(number.isNothing() ? QStringLiteral("0") : text(number));
+    numberLabel->setText(number.isNothing() ? QStringLiteral("0") : projectpage::text(number));
     startLabel->setText(queue[QStringLiteral("isstart")].boolValue() ? QStringLiteral("人已排号  立即抢号")
                                                                      : QStringLiteral("人已排号  已结束"));
 }
@@ -329,13 +303,16 @@ void UIHouseDetailUnitTypesCell::configure(const Value& tiles, bool residential,
         auto* picture = new kit::ImageView(QRectF(10, 10, 118, 118));
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
-        QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, root() + text(tile[QStringLiteral("img")]), 4, 1,
-                                                 QStringLiteral("default_img_166x136"));
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(picture,
+                                                 projectpage::root() + projectpage::text(tile[QStringLiteral("img")]),
+                                                 4, 1, QStringLiteral("default_img_166x136"));
         view->addSubview(picture);
-        label(view, QRectF(10, 128, 118, 30), 18, AppStyle::Colour::ink, text(tile[QStringLiteral("name")]));
-        label(view, QRectF(10, 148, 118, 30), 12, AppStyle::Colour::detail,
-              kit::stringWithFormat(QStringLiteral("%@  %@平"),
-                                    {text(tile[QStringLiteral("apartmenttype")]), text(tile[QStringLiteral("area")])}));
+        projectpage::label(view, QRectF(10, 128, 118, 30), 18, AppStyle::Colour::ink,
+                           projectpage::text(tile[QStringLiteral("name")]));
+        projectpage::label(view, QRectF(10, 148, 118, 30), 12, AppStyle::Colour::detail,
+                           kit::stringWithFormat(QStringLiteral("%@  %@平"),
+                                                 {projectpage::text(tile[QStringLiteral("apartmenttype")]),
+                                                  projectpage::text(tile[QStringLiteral("area")])}));
         if (residential)
             tapArea(view, QRectF(0, 0, 124, 144), i, page, &HouseDetailViewController::selectHouse);
         scrollView->addSubview(view);
@@ -352,17 +329,21 @@ void UIHouseDetailSameAreaCell::configure(const Value& tiles, HouseDetailViewCon
         auto* picture = new kit::ImageView(QRectF(10, 12, 186, 120));
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
-        QuvanExtentionImgV::qv_setImgVWithUrlStr(picture, root() + text(tile[QStringLiteral("img")]), 4, 1,
-                                                 QStringLiteral("default_img_220x180"));
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(picture,
+                                                 projectpage::root() + projectpage::text(tile[QStringLiteral("img")]),
+                                                 4, 1, QStringLiteral("default_img_220x180"));
         view->addSubview(picture);
-        label(view, QRectF(10, 130, 110, 40), 14, AppStyle::Colour::ink, text(tile[QStringLiteral("title")]));
-        const int price = integer(tile[QStringLiteral("price")]);
+        projectpage::label(view, QRectF(10, 130, 110, 40), 14, AppStyle::Colour::ink,
+                           projectpage::text(tile[QStringLiteral("title")]));
+        const int price = projectpage::integer(tile[QStringLiteral("price")]);
         kit::Label* priceLabel =
-            label(view, QRectF(110, 130, 86, 40), 12, AppStyle::Colour::price,
-                  price != 0 ? kit::stringWithFormat(QStringLiteral("%@元/平"), {text(tile[QStringLiteral("price")])})
-                             : QStringLiteral("待定"));
+            projectpage::label(view, QRectF(110, 130, 86, 40), 12, AppStyle::Colour::price,
+                               price != 0 ? kit::stringWithFormat(QStringLiteral("%@元/平"),
+                                                                  {projectpage::text(tile[QStringLiteral("price")])})
+                                          : QStringLiteral("待定"));
         priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label(view, QRectF(10, 160, 186, 40), 13, AppStyle::Colour::detail, text(tile[QStringLiteral("address")]));
+        projectpage::label(view, QRectF(10, 160, 186, 40), 13, AppStyle::Colour::detail,
+                           projectpage::text(tile[QStringLiteral("address")]));
         tapArea(view, QRectF(0, 0, 124, 144), i, page, &HouseDetailViewController::sameAreaHouseClick);
         scrollView->addSubview(view);
     }
@@ -375,11 +356,11 @@ void UIHouseDetailConsultantsCell::configure(const Value& tiles, HouseDetailView
         const Value tile = tiles.at(i);
         auto* view = new kit::View(QRectF(i * 124.0, 0, 124, 144));
         auto* picture = new kit::ImageView(QRectF(10, 10, 104, 104));
-        kit::setImageWithURL(picture, QUrl(root() + text(tile[QStringLiteral("headimg")])),
+        kit::setImageWithURL(picture, QUrl(projectpage::root() + projectpage::text(tile[QStringLiteral("headimg")])),
                              kit::Image::named(QStringLiteral("my_head_img")));
         view->addSubview(picture);
-        kit::Label* name =
-            label(view, QRectF(10, 109, 104, 35), 15, AppStyle::Colour::ink, text(tile[QStringLiteral("nickname")]));
+        kit::Label* name = projectpage::label(view, QRectF(10, 109, 104, 35), 15, AppStyle::Colour::ink,
+                                              projectpage::text(tile[QStringLiteral("nickname")]));
         name->setTextAlignment(Qt::AlignCenter);
         tapArea(view, QRectF(10, 10, 104, 134), i, page, &HouseDetailViewController::chat);
         scrollView->addSubview(view);
@@ -415,17 +396,17 @@ void UIHouseDetailMapCell::configure(const QString& address, kit::View* map, boo
 
 void UIChartWebViewCell::configure(const Value& averagePrice, kit::View* chart)
 {
-    priceLabel->setText(kit::stringWithFormat(QStringLiteral("%@元平"), {text(averagePrice)}));
+    priceLabel->setText(kit::stringWithFormat(QStringLiteral("%@元平"), {projectpage::text(averagePrice)}));
     stateLabel->setText(QStringLiteral("  持平"));
     adopt(chart, charWebView);
 }
 
 void UIHouseDetailDynamicCell::configure(const Value& news)
 {
-    kit::setImageWithURL(dynamicIcon, QUrl(root() + text(news[QStringLiteral("img")])),
+    kit::setImageWithURL(dynamicIcon, QUrl(projectpage::root() + projectpage::text(news[QStringLiteral("img")])),
                          kit::Image::named(QStringLiteral("default_img_166x136")));
-    titleLabel->setText(text(news[QStringLiteral("title")]));
-    contentLabel->setText(text(news[QStringLiteral("content")]));
+    titleLabel->setText(projectpage::text(news[QStringLiteral("title")]));
+    contentLabel->setText(projectpage::text(news[QStringLiteral("content")]));
 }
 
 // ---- plain rows ----

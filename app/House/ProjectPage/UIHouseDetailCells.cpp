@@ -1,6 +1,8 @@
 // The layouts of the project page's rows: where each outlet sits and the captions that do not
 // change with the project.
 #include "AppShell/AppStyle.h"
+
+#include "House/ProjectPage/ProjectPageText.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/ui/Font.h"
@@ -12,18 +14,6 @@ namespace {
 double width()
 {
     return kit::Window::screenSize().width();
-}
-
-kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
-                  const QString& text = QString())
-{
-    auto* view = new kit::Label(frame);
-    view->setFont(kit::Font::system(size));
-    view->setTextColor(colour);
-    view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(text);
-    parent->addSubview(view);
-    return view;
 }
 
 kit::Button* button(kit::View* parent, const QRectF& frame)
@@ -43,7 +33,7 @@ void frame(kit::TableViewCell* cell, double height)
 // A countdown box: hours, minutes or seconds.
 kit::Label* countdownBox(kit::View* parent, double x)
 {
-    kit::Label* view = label(parent, QRectF(x, 36, 22, 20), 12, AppStyle::Colour::white);
+    kit::Label* view = projectpage::label(parent, QRectF(x, 36, 22, 20), 12, AppStyle::Colour::white);
     view->setTextAlignment(Qt::AlignCenter);
     return view;
 }
@@ -51,7 +41,7 @@ kit::Label* countdownBox(kit::View* parent, double x)
 // The small square icon of the offer and queue rows.
 kit::Label* icon(kit::View* parent)
 {
-    kit::Label* view = label(parent, QRectF(10, 12, 20, 20), 13, AppStyle::Colour::white);
+    kit::Label* view = projectpage::label(parent, QRectF(10, 12, 20, 20), 13, AppStyle::Colour::white);
     view->setTextAlignment(Qt::AlignCenter);
     view->setBackgroundColor(AppStyle::Colour::offerCoupon);
     return view;
@@ -204,12 +194,12 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
     frame(cell, 266);
     kit::View* c = cell->contentView();
     const double w = width();
-    cell->nameLabel = label(c, QRectF(10, 8, w - 130, 30), 18, AppStyle::Colour::title);
+    cell->nameLabel = projectpage::label(c, QRectF(10, 8, w - 130, 30), 18, AppStyle::Colour::title);
     cell->nameLabel->setFont(kit::Font::boldSystem(18));
-    cell->priceLabel = label(c, QRectF(w - 120, 8, 70, 30), 17, AppStyle::Colour::price);
+    cell->priceLabel = projectpage::label(c, QRectF(w - 120, 8, 70, 30), 17, AppStyle::Colour::price);
     cell->priceLabel->setFont(kit::Font::boldSystem(17));
     cell->priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->unitLabel = label(c, QRectF(w - 48, 12, 40, 24), 11, AppStyle::Colour::detail);
+    cell->unitLabel = projectpage::label(c, QRectF(w - 48, 12, 40, 24), 11, AppStyle::Colour::detail);
 
     const QStringList captions{QStringLiteral("开盘时间:"), QStringLiteral("交房时间:"), QStringLiteral("楼盘地址:"),
                                QStringLiteral("交通状况:")};
@@ -219,11 +209,11 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
                                            &cell->trafficLabel};
     for (int n = 0; n < 4; ++n) {
         const double y = 44 + n * 26;
-        *captionLabels[n] = label(c, QRectF(10, y, 72, 24), 13, AppStyle::Colour::faint, captions[n]);
-        *valueLabels[n] = label(c, QRectF(82, y, w - 92, 24), 13, AppStyle::Colour::body);
+        *captionLabels[n] = projectpage::label(c, QRectF(10, y, 72, 24), 13, AppStyle::Colour::faint, captions[n]);
+        *valueLabels[n] = projectpage::label(c, QRectF(82, y, w - 92, 24), 13, AppStyle::Colour::body);
     }
-    label(c, QRectF(10, 152, 72, 24), 13, AppStyle::Colour::faint, QStringLiteral("优惠信息:"));
-    cell->favorableLabel = label(c, QRectF(82, 152, w - 92, 24), 13, AppStyle::Colour::price);
+    projectpage::label(c, QRectF(10, 152, 72, 24), 13, AppStyle::Colour::faint, QStringLiteral("优惠信息:"));
+    cell->favorableLabel = projectpage::label(c, QRectF(82, 152, w - 92, 24), 13, AppStyle::Colour::price);
 
     cell->compareBtn = button(c, QRectF(10, 190, (w - 30) / 2, 34));
     cell->compareBtn->setTitle(QStringLiteral("加入对比"));
@@ -254,20 +244,20 @@ void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
                                       &cell->carLabel,        &cell->settingLabel};
     for (int n = 0; n < 8; ++n) {
         const double y = 8 + n * 26;
-        *captions[n] = label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint);
-        *values[n] = label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
+        *captions[n] = projectpage::label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint);
+        *values[n] = projectpage::label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
     }
     const QStringList lower{QStringLiteral("开  发  商:"), QStringLiteral("物业公司:"), QStringLiteral("物  业  费:")};
     QPointer<kit::Label>* lowerValues[] = {&cell->developLabel, &cell->wuyeLabel, &cell->wuyeMoneyLabel};
     for (int n = 0; n < 3; ++n) {
         const double y = 216 + n * 26;
-        label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint, lower[n]);
-        *lowerValues[n] = label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
+        projectpage::label(c, QRectF(10, y, 80, 24), 13, AppStyle::Colour::faint, lower[n]);
+        *lowerValues[n] = projectpage::label(c, QRectF(92, y, w - 102, 24), 13, AppStyle::Colour::body);
     }
-    label(c, QRectF(10, 294, 80, 24), 13, AppStyle::Colour::faint, QStringLiteral("预售许可证:"));
-    cell->licenceLabel = label(c, QRectF(92, 294, w - 102, 24), 13, AppStyle::Colour::body);
-    cell->liftTitleLabel = label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::faint);
-    cell->liftValueLabel = label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::body);
+    projectpage::label(c, QRectF(10, 294, 80, 24), 13, AppStyle::Colour::faint, QStringLiteral("预售许可证:"));
+    cell->licenceLabel = projectpage::label(c, QRectF(92, 294, w - 102, 24), 13, AppStyle::Colour::body);
+    cell->liftTitleLabel = projectpage::label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::faint);
+    cell->liftValueLabel = projectpage::label(c, QRectF(0, 0, 0, 0), 13, AppStyle::Colour::body);
     cell->arrowBtn = button(c, QRectF((w - 120) / 2, 324, 120, 30));
     cell->arrowBtn->setTitle(QStringLiteral("收起"));
     cell->arrowBtn->setTitleColor(AppStyle::Colour::faint);
@@ -282,12 +272,13 @@ void buildUIHouseDetailPreferentialCell(UIHouseDetailPreferentialCell* cell)
     const double w = width();
     cell->iconLabel = icon(c);
     cell->iconLabel->setText(QStringLiteral("优"));
-    cell->titleLabel = label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
-    cell->timeLabel = label(c, QRectF(38, 36, 150, 20), 12, AppStyle::Colour::detail);
+    cell->titleLabel = projectpage::label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
+    cell->timeLabel = projectpage::label(c, QRectF(38, 36, 150, 20), 12, AppStyle::Colour::detail);
     cell->hourLabel = countdownBox(c, w - 100);
     cell->minuteLabel = countdownBox(c, w - 70);
     cell->secondLabel = countdownBox(c, w - 40);
-    cell->dotLabel = label(c, QRectF(w - 78, 36, 60, 20), 12, AppStyle::Colour::muted, QStringLiteral(":      :"));
+    cell->dotLabel =
+        projectpage::label(c, QRectF(w - 78, 36, 60, 20), 12, AppStyle::Colour::muted, QStringLiteral(":      :"));
 }
 
 void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell)
@@ -299,10 +290,10 @@ void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell)
     cell->iconLabel = icon(c);
     cell->iconLabel->setText(QStringLiteral("号"));
     cell->iconLabel->setBackgroundColor(AppStyle::Colour::queueIcon);
-    cell->titleLabel = label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
-    cell->numberLabel = label(c, QRectF(38, 36, 50, 20), 14, AppStyle::Colour::price);
+    cell->titleLabel = projectpage::label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
+    cell->numberLabel = projectpage::label(c, QRectF(38, 36, 50, 20), 14, AppStyle::Colour::price);
     cell->numberLabel->setFont(kit::Font::boldSystem(14));
-    cell->startLabel = label(c, QRectF(88, 36, w - 98, 20), 12, AppStyle::Colour::detail);
+    cell->startLabel = projectpage::label(c, QRectF(88, 36, w - 98, 20), 12, AppStyle::Colour::detail);
 }
 
 void buildUIHouseDetailDynamicCell(UIHouseDetailDynamicCell* cell)
@@ -315,8 +306,8 @@ void buildUIHouseDetailDynamicCell(UIHouseDetailDynamicCell* cell)
     cell->dynamicIcon->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     cell->dynamicIcon->setClipsToBounds(true);
     c->addSubview(cell->dynamicIcon);
-    cell->titleLabel = label(c, QRectF(104, 10, w - 114, 22), 15, AppStyle::Colour::title);
-    cell->contentLabel = label(c, QRectF(104, 34, w - 114, 44), 12, AppStyle::Colour::detail);
+    cell->titleLabel = projectpage::label(c, QRectF(104, 10, w - 114, 22), 15, AppStyle::Colour::title);
+    cell->contentLabel = projectpage::label(c, QRectF(104, 34, w - 114, 44), 12, AppStyle::Colour::detail);
     cell->contentLabel->setNumberOfLines(2);
 }
 
@@ -334,8 +325,8 @@ void buildUIHouseDetailMapCell(UIHouseDetailMapCell* cell)
     cell->gpsBtn->setTitle(QStringLiteral("导航"));
     cell->gpsBtn->setTitleColor(AppStyle::Colour::white);
     cell->gpsBtn->titleLabel()->setFont(kit::Font::system(13));
-    cell->addressLabel = label(c, QRectF(10, 182, w - 20, 30), 14, AppStyle::Colour::title);
-    cell->coordinateLabel = label(c, QRectF(10, 212, w - 20, 30), 12, AppStyle::Colour::detail);
+    cell->addressLabel = projectpage::label(c, QRectF(10, 182, w - 20, 30), 14, AppStyle::Colour::title);
+    cell->coordinateLabel = projectpage::label(c, QRectF(10, 212, w - 20, 30), 12, AppStyle::Colour::detail);
 }
 
 void buildUIHouseDetailWebViewCell(UIHouseDetailWebViewCell* cell)
@@ -372,7 +363,7 @@ void buildRecommentModesCell(RecommentModesCell* cell)
         auto* picture = new kit::ImageView(QRectF(i * kTileWidth + 10, 10, kTileWidth - 20, 100));
         picture->setImage(kit::Image::named(QStringLiteral("default_img_166x136")));
         strip->addSubview(picture);
-        label(strip, QRectF(i * kTileWidth + 10, 115, kTileWidth - 20, 25), 13, AppStyle::Colour::ink);
+        projectpage::label(strip, QRectF(i * kTileWidth + 10, 115, kTileWidth - 20, 25), 13, AppStyle::Colour::ink);
     }
     strip->setHidden(true);
     cell->contentView()->addSubview(strip);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "Network/ApiConfig.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+#include <QString>
+
+// What the project page's files share to read its replies and lay out its rows.
+namespace projectpage {
+
+inline double screenWidth()
+{
+    return kit::Window::screenSize().width();
+}
+
+// The server root without its final "/": picture paths of replies follow it directly.
+inline QString root()
+{
+    QString text = ApiServerRoot();
+    if (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+// A reply value as the rows show it.
+inline QString text(const kit::Value& value)
+{
+    return CellText::changeString(value);
+}
+
+// The value's text as an integer, the way the rows read prices and flags.
+inline int integer(const kit::Value& value)
+{
+    return value.isNothing() ? 0 : value.intValue();
+}
+
+// A row's label: the system font at `size` in `colour`.
+inline kit::Label* label(kit::View* parent, const QRectF& frame, double size, const QColor& colour,
+                         const QString& value = QString())
+{
+    return AppStyle::label(parent, frame, AppStyle::text(size, colour), value);
+}
+
+}  // namespace projectpage
