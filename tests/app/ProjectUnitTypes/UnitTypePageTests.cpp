@@ -323,10 +323,14 @@ TEST_F(UnitTypePage, TheFavouriteAsksToSignInThenTogglesOnTheServer)
     ASSERT_TRUE(delegate->reports.front().result["result"].boolValue());
     storeSignedIn(QStringLiteral("demo"), hash, delegate->reports.front().result["data"]);
 
+    kit::StatusHUD::clearHistory();
     ASSERT_TRUE(kt::tap(page->favouriteButton()));
     ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }));
     EXPECT_EQ(page->favouriteButton()->currentTitle(), "已收藏");
-    EXPECT_EQ(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Success);
+    // Read from the overlay's history: on a slow machine its display time may already be over.
+    const auto shown = kit::StatusHUD::history();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().kind, kit::StatusHUD::Kind::Success);
     const Value added = server().lastRequest(QStringLiteral("collect/add"))["params"];
     EXPECT_EQ(textOf(added["id"]), t.aid);
     EXPECT_EQ(added["type"].intValue(), 2);
