@@ -630,7 +630,8 @@ void ImageLoader::detach(Operation* operation)
     const auto found = d_->downloads.constFind(operation->key_);
     if (found == d_->downloads.cend())
         return;  // still looking in the caches, or done
-    const std::shared_ptr<Download>& download = *found;
+    // A copy: removing the download from the table below must not free it while it is still used.
+    const std::shared_ptr<Download> download = *found;  // NOLINT(performance-unnecessary-copy-initialization)
     std::erase_if(download->operations, [operation](const OperationRef& o) { return o.get() == operation; });
     if (!download->operations.empty())
         return;
