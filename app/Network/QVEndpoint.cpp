@@ -173,7 +173,7 @@ Keys storedCredentials()
             {key("password"), QVSource::storedOrEmpty(UserDefaultKey::password)}};
 }
 
-QVEndpoint standardRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, Keys own,
+QVEndpoint standardRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, const Keys& own,
                        unsigned variants)
 {
     Keys keys = joined({{key("apptype"), QVSource::literal(QStringLiteral("2"))}}, storedCredentials());

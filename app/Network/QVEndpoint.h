@@ -122,7 +122,7 @@ Keys storedCredentials();
 // The standard parameters (`apptype` "2", the stored credentials, `websitecode` "") and then the
 // operation's own keys, with the stored session code as the cookie. With no code stored the
 // cookie carries an empty one: the server reads any other text as a code it does not know.
-QVEndpoint standardRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, Keys own,
+QVEndpoint standardRow(const char* operation, const char* path, QVHttpClientDlegate::Callback callback, const Keys& own,
                        unsigned variants = QVEndpoint::MessageOnException);
 // A standard row whose caller hands a dictionary (its one argument) whose entries may replace
 // the standard ones.

@@ -119,7 +119,7 @@ double VirtualClock::now() const
 QString artifactsDirectory()
 {
 #ifdef QUVAN_ARTIFACTS_DIR
-    const QString dir = QStringLiteral(QUVAN_ARTIFACTS_DIR);
+    QString dir = QStringLiteral(QUVAN_ARTIFACTS_DIR);
 #else
     QString dir = Paths::temporary() + QStringLiteral("/artifacts");
 #endif

@@ -13,7 +13,7 @@
 #include <QRadialGradient>
 
 #include <cmath>
-#include <ranges>
+#include <algorithm>
 
 namespace kit {
 
@@ -111,11 +111,9 @@ std::vector<AttachedHUD*> AttachedHUD::allHUDsForView(View* view)
 AttachedHUD* AttachedHUD::HUDForView(View* view)
 {
     const std::vector<AttachedHUD*> all = allHUDsForView(view);
-    for (auto it : std::ranges::reverse_view(all)) {
-        if (it->isShown())
-            return it;
-    }
-    return nullptr;
+    // The newest shown one.
+    const auto shown = std::find_if(all.rbegin(), all.rend(), [](AttachedHUD* hud) { return hud->isShown(); });
+    return shown == all.rend() ? nullptr : *shown;
 }
 
 bool AttachedHUD::hideHUDForView(View* view, bool animated)

@@ -36,7 +36,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <ranges>
+#include <algorithm>
 
 using namespace kit;
 namespace kt = kit::testing;
@@ -182,11 +182,9 @@ public:
     }
     const Notification* last(const QString& name) const
     {
-        for (const auto& it : std::ranges::reverse_view(seen)) {
-            if (it.name == name)
-                return &it;
-        }
-        return nullptr;
+        const auto found =
+            std::find_if(seen.rbegin(), seen.rend(), [&](const Notification& n) { return n.name == name; });
+        return found == seen.rend() ? nullptr : &*found;
     }
     std::vector<Notification> seen;
 

@@ -607,7 +607,8 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
             auto* cell = dequeue<UIHouseDetailLinkCell>(table);
             cell->configure(QStringLiteral("查看更多楼盘动态"));
             return cell;
-        } else {
+        }
+        {
             auto* cell = dequeue<UIHouseDetailDynamicCell>(table);
             cell->configure(d[QStringLiteral("stnew")]);
             return cell;

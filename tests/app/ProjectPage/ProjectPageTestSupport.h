@@ -50,7 +50,7 @@ protected:
             Value::dictionary(
                 {{"htype", htype}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
         for (const Value& row : reply["data"]["list"].elements()) {
-            const QString hid = row["hid"].toString();
+            QString hid = row["hid"].toString();
             if (wanted(detailOf(hid, htype)))
                 return hid;
         }
