@@ -105,7 +105,7 @@ void HousingContrastViewController::viewWillAppear(bool animated)
     if (flag_ != 0 && firstLoad_ == 0)
         return;
     if (!navigationItem().titleView)
-        navigationItem().titleView = AppStyle::titleLabel(kTitle);
+        AppStyle::dressPushedScreen(this, kTitle);
 }
 
 void HousingContrastViewController::viewDidAppear(bool animated)
