@@ -415,8 +415,9 @@ ApiOutcome followedList(ApiCall& call)
     if (!user)
         return refusal;
     const Value list = followedProjects(call.db, *user);
-    return ApiOutcome::ok(Value::dictionary(
-        {{QStringLiteral("list"), list}, {QStringLiteral("count"), static_cast<long long>(list.count())}}));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("list"), list},
+                                             {QStringLiteral("count"), static_cast<long long>(list.count())},
+                                             {QStringLiteral("maxcount"), HousekeeperRoutes::kMaxFollowed}}));
 }
 
 ApiOutcome myAdviser(ApiCall& call)

@@ -33,7 +33,8 @@ struct ApiCall;
 //                                  without a user gets what is addressed to everybody.
 // "attenion/add", "attenion/cancel"  `hid` (a project), `htype`, `attentionid` (passed through);
 //                                  following is a project favourite, so "collect/cancel" ends it too
-// "attenion/myassistanthouselist"  data: {list: [RecommendedProject], count}, newest first
+// "attenion/myassistanthouselist"  data: {list: [RecommendedProject], count, maxcount (kMaxFollowed, the
+//                                  most projects the followed list offers to hold)}, newest first
 // "buyingassistant/myassistant_info" data: {id, name, avatar, signature, explain, phone,
 //                                  currentcount (users who chose the analyst), maxcount}
 // "housekeeper/statistics"         the unread poll. `time` is the begin time ("yyyy-MM-dd HH:mm:ss",
@@ -49,6 +50,7 @@ struct ApiCall;
 class HousekeeperRoutes {
 public:
     static constexpr int kMaxOtherNeeds = 200;
+    static constexpr int kMaxFollowed = 20;
 
     static void install(Router& router);
 

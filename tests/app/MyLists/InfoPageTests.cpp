@@ -1,0 +1,158 @@
+// The personal page: the head area of either state, an entry's press that ends in a sign-in
+// notice (signed out) or in its screen (signed in), two quick presses opening one screen, and the
+// customer-service call.
+#include "MyListsTestSupport.h"
+
+#include "User/MyBrowserHistoryViewController.h"
+#include "User/MyCommentsViewController.h"
+#include "User/MyInfoModel.h"
+#include "User/MyInfoViewController.h"
+#include "User/MymarksViewController.h"
+#include "Tools/FangDaiViewController.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/ui/Alert.h"
+
+using namespace myliststest;
+
+namespace {
+
+class InfoPage : public MyListsTest {
+protected:
+    void SetUp() override
+    {
+        MyListsTest::SetUp();
+        kit::UrlOpener::setLaunchesBrowser(false);
+        kit::UrlOpener::clearOpened();
+    }
+
+    void TearDown() override
+    {
+        for (kit::Alert* alert : kit::Alert::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        MyListsTest::TearDown();
+    }
+
+    // Moves the clock in steps, letting what each step starts run before the next.
+    static void pass(kt::VirtualClock& clock, std::initializer_list<double> steps)
+    {
+        for (double step : steps) {
+            clock.advance(step);
+            kt::settle();
+        }
+    }
+
+    // A press and the whole of its animation (and of a push it starts).
+    static void press(kit::Button* entry, kt::VirtualClock& clock)
+    {
+        ASSERT_TRUE(kt::tap(entry));
+        pass(clock, {MyInfoViewController::kPressHalf, MyInfoViewController::kPressHalf, 1});
+    }
+};
+
+}  // namespace
+
+TEST(InfoPageModel, NamesTitlesAndTheLatestPress)
+{
+    const Value data = Value::dictionary({{"nickname", ""}, {"tel", "13800001111"}, {"headimg", Value::null()}});
+    EXPECT_EQ(MyInfoModel::displayName(data, true), "13800001111");
+    EXPECT_EQ(MyInfoModel::displayName(Value::dictionary({{"nickname", "小趣"}, {"tel", "138"}}), true), "小趣");
+    EXPECT_EQ(MyInfoModel::displayName(data, false), "");
+    EXPECT_EQ(MyInfoModel::displayName(Value(), true), "");
+    EXPECT_EQ(MyInfoModel::headPicturePath(data), "");
+    EXPECT_EQ(MyInfoModel::headPicturePath(Value::dictionary({{"headimg", "<null>"}})), "");
+
+    QStringList titles;
+    for (MyInfoModel::Entry entry : MyInfoModel::kEntries)
+        titles << MyInfoModel::title(entry);
+    EXPECT_EQ(titles, (QStringList{"全民营销", "订单", "收藏", "直通车", "钱包", "计算器", "点评", "历史"}));
+
+    MyInfoModel model;
+    const quint64 first = model.press(MyInfoModel::Entry::Comment);
+    const quint64 second = model.press(MyInfoModel::Entry::History);
+    EXPECT_EQ(model.stopped(first, true).outcome, MyInfoModel::Outcome::Nothing);
+    EXPECT_EQ(model.stopped(second, true).outcome, MyInfoModel::Outcome::Open);
+    EXPECT_EQ(model.stopped(second, true).entry, MyInfoModel::Entry::History);
+    EXPECT_EQ(model.stopped(second, false).outcome, MyInfoModel::Outcome::PleaseLogin);
+}
+
+TEST_F(InfoPage, SignedOutAPressShowsTheNoticeAndOpensNothing)
+{
+    kt::VirtualClock clock(kit::Clock::now());
+    auto page = pushScreen<MyInfoViewController>();
+    EXPECT_FALSE(page->btn_login->isHidden());
+    EXPECT_FALSE(page->btn_register->isHidden());
+    EXPECT_TRUE(page->btn_chat->isHidden());
+    EXPECT_TRUE(page->btn_online->isHidden());
+    EXPECT_EQ(page->userName->text(), "");
+    EXPECT_TRUE(page->label_login->isHidden());
+
+    const QRectF rest = page->markBtn->frame();
+    ASSERT_TRUE(kt::tap(page->markBtn));
+    EXPECT_LT(page->markBtn->frame().width(), rest.width()) << "the entry shrinks while pressed";
+    pass(clock, {MyInfoViewController::kPressHalf, MyInfoViewController::kPressHalf});
+    EXPECT_EQ(page->markBtn->frame(), rest);
+    EXPECT_FALSE(page->label_login->isHidden());
+    EXPECT_EQ(page->label_login->alpha(), 1);
+    EXPECT_EQ(navigation->topViewController(), page.get()) << "nothing is pushed";
+    kt::screenshot(window.get(), "my_info_signed_out");
+    pass(clock, {0.2, 1, 0.2});
+    EXPECT_TRUE(page->label_login->isHidden());
+}
+
+TEST_F(InfoPage, SignedInAnEntryOpensItsScreenAndTwoQuickPressesOpenOne)
+{
+    signIn("demo");
+    kt::VirtualClock clock(kit::Clock::now());
+    auto page = pushScreen<MyInfoViewController>();
+    EXPECT_EQ(page->userName->text(), "小趣");
+    EXPECT_TRUE(page->btn_login->isHidden());
+    EXPECT_FALSE(page->btn_chat->isHidden());
+    ASSERT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "my_info_signed_in");
+
+    struct Case {
+        kit::Button* entry;
+        std::function<bool(kit::ViewController*)> opened;
+    };
+    const Case cases[] = {
+        {page->markBtn, [](kit::ViewController* s) { return dynamic_cast<MymarksViewController*>(s) != nullptr; }},
+        {page->commentBtn,
+         [](kit::ViewController* s) { return dynamic_cast<MyCommentsViewController*>(s) != nullptr; }},
+        {page->historyBtn,
+         [](kit::ViewController* s) { return dynamic_cast<MyBrowserHistoryViewController*>(s) != nullptr; }},
+        {page->calculatorBtn,
+         [](kit::ViewController* s) { return dynamic_cast<FangDaiViewController*>(s) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        press(c.entry, clock);
+        kit::ViewController* top = navigation->topViewController();
+        EXPECT_TRUE(c.opened(top));
+        EXPECT_TRUE(top->hidesBottomBarWhenPushed);
+        kit::StatusHUD::dismiss();
+        popTo(page.get());
+        clock.advance(1);
+    }
+
+    // Two presses before the first has sprung back: one screen, the second's.
+    const auto depth = navigation->viewControllers().size();
+    ASSERT_TRUE(kt::tap(page->commentBtn));
+    ASSERT_TRUE(kt::tap(page->historyBtn));
+    pass(clock, {MyInfoViewController::kPressHalf, MyInfoViewController::kPressHalf, 1});
+    EXPECT_EQ(navigation->viewControllers().size(), depth + 1);
+    EXPECT_TRUE(dynamic_cast<MyBrowserHistoryViewController*>(navigation->topViewController()));
+}
+
+TEST_F(InfoPage, TheServiceCallAsksFirst)
+{
+    auto page = pushScreen<MyInfoViewController>();
+    for (int answer : {0, 1}) {
+        ASSERT_TRUE(kt::tap(page->btn_call));
+        ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+        kit::Alert* alert = kit::Alert::visibleAlerts().front();
+        EXPECT_EQ(alert->title(), "是否呼叫400-028-0028");
+        ASSERT_TRUE(kt::tap(alert->buttonAtIndex(answer)));
+        kt::settle();
+    }
+    ASSERT_EQ(kit::UrlOpener::opened().size(), 1u) << "only the confirming button calls";
+    EXPECT_EQ(kit::UrlOpener::opened().front().toString(), "telprompt:4000280028");
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// What the personal lists' tests share: the list screens' window and server, a user signed in
+// through the server's "user/login" as the sign-in screen leaves one, and the server's own rows
+// looked up by what they hold.
+#include "../House/ProjectRowTestSupport.h"
+#include "AppShell/DataTypeManipulation.h"
+#include "AppShell/UserDefaults.h"
+#include "Network/ApiConfig.h"
+#include "Network/QVHttpClient.h"
+#include "kit/db/Sqlite.h"
+
+#include <QDir>
+
+namespace myliststest {
+
+using namespace listtest;
+using kit::Value;
+using Fault = kit::testing::SampleServer::Fault;
+
+// A server value as text, whether it came as a text or a number.
+inline QString textOf(const Value& value)
+{
+    return value.isString() ? value.toString() : value.description();
+}
+
+class MyListsTest : public ListScreenTest {
+protected:
+    // A form POST to the sample server as the app makes it (echo code and client key added).
+    static Value call(const QString& path, Value params)
+    {
+        params.set(QStringLiteral("i"), 123456);
+        params.set(QStringLiteral("k"), ClientKey());
+        return server().call(QStringLiteral("app/v1/") + path, params);
+    }
+
+    static QString passwordHash() { return DataTypeManipulation::myThreedMD5(QStringLiteral("123456")); }
+
+    // Signs `name` in as the sign-in screen does: the reply's data, the credentials and the
+    // session code stored. Answers the user's id.
+    static QString signIn(const QString& name)
+    {
+        const Value reply = call("user/login", Value::dictionary({{"username", name}, {"password", passwordHash()}}));
+        EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+        storeSignedIn(name, passwordHash(), reply["data"]);
+        UserDefaults::writeUserDefaultObjectValue(reply["usercod"], UserDefaultKey::usercod);
+        return reply["data"]["userid"].description();
+    }
+
+    // One operation through the app's own client, as the signed-in user's screens send it (the
+    // stored credentials and session): the reply it reported, absent when it failed.
+    static Value send(const std::function<void(QVHttpClient&)>& operation)
+    {
+        auto client = QVHttpClient::make();
+        auto delegate = std::make_shared<RecordingDelegate>();
+        client->setDelegate(delegate);
+        operation(*client);
+        EXPECT_TRUE(kt::pumpUntil([&] { return !delegate->reports.empty(); }));
+        return delegate->reports.empty() || !delegate->reports.front().status ? Value()
+                                                                              : delegate->reports.front().result;
+    }
+
+    // Rows of the server's own database.
+    static kit::ValueArray query(const QString& sql)
+    {
+        auto db = kit::Sqlite::open(QDir(server().dataDirectory()).filePath(QStringLiteral("quvan.db")));
+        return db ? db->query(sql) : kit::ValueArray();
+    }
+
+    template <class Screen>
+    Screen* pushedOnTop()
+    {
+        Screen* screen = nullptr;
+        kt::pumpUntil([&] { return (screen = dynamic_cast<Screen*>(navigation->topViewController())) != nullptr; });
+        return screen;
+    }
+
+    template <class Screen>
+    std::shared_ptr<Screen> pushScreen()
+    {
+        auto screen = std::make_shared<Screen>();
+        navigation->pushViewController(screen, false);
+        screen->view();
+        kt::settle();
+        return screen;
+    }
+
+    void popTo(kit::ViewController* screen)
+    {
+        navigation->popToViewController(screen, false);
+        kt::settle();
+    }
+
+    // The status overlay gone, so that the next tap reaches the screen.
+    static bool statusGone()
+    {
+        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000);
+    }
+};
+
+}  // namespace myliststest
