@@ -30,9 +30,9 @@ void buildPrizeShareCell(PrizeShareCell* cell)
     cell->buildingName = AppStyle::label(c, QRectF(140, 12, 170, 22), AppStyle::text(16, AppStyle::Colour::title));
     AppStyle::label(c, QRectF(140, 42, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("奖品："));
     cell->Prize = AppStyle::label(c, QRectF(180, 42, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
-    AppStyle::label(c, QRectF(140, 70, 60, 20), AppStyle::text(13, AppStyle::Colour::muted),
+    AppStyle::label(c, QRectF(140, 70, 70, 20), AppStyle::text(13, AppStyle::Colour::muted),
                     QStringLiteral("浏览次数："));
-    cell->looknumlabel = AppStyle::label(c, QRectF(205, 70, 60, 20), AppStyle::text(13, AppStyle::Colour::body));
+    cell->looknumlabel = AppStyle::label(c, QRectF(210, 70, 40, 20), AppStyle::text(13, AppStyle::Colour::body));
     auto* share = new kit::Button(QRectF(250, 66, 60, 28));
     share->titleLabel()->setFont(kit::Font::system(13));
     share->setTitle(QStringLiteral("分享"));

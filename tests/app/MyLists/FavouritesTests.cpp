@@ -163,7 +163,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     ASSERT_TRUE(projectRow);
     EXPECT_EQ(projectRow->nameLab->text(), marked.projectName);
     EXPECT_TRUE(screen->button1->isSelected());
-    ASSERT_TRUE(picturesShown());
+    ASSERT_TRUE(picturesShown() && statusGone());
     kt::screenshot(window.get(), "my_marks_projects");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
     auto* project = pushedOnTop<HouseDetailViewController>();
@@ -185,7 +185,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     EXPECT_EQ(textOf(room["rid"]), marked.rid);
     EXPECT_EQ(roomRow->nameLab->text(), room["title"].toString());
     EXPECT_EQ(roomRow->priceLab->text(), MarksHomesCell::priceText(room["tprice"]));
-    ASSERT_TRUE(picturesShown());
+    ASSERT_TRUE(picturesShown() && statusGone());
     kt::screenshot(window.get(), "my_marks_rooms");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
     auto* roomPage = pushedOnTop<HousingDetailsVC>();
@@ -205,7 +205,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
         qobject_cast<MarksHouseHtypeCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(typeRow);
     EXPECT_EQ(textOf(screen->marksArr().at(0)["tid"]), marked.aid);
-    ASSERT_TRUE(picturesShown());
+    ASSERT_TRUE(picturesShown() && statusGone());
     kt::screenshot(window.get(), "my_marks_unit_types");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
     auto* unitType = pushedOnTop<HouseModelDetailViewController>();

@@ -25,6 +25,16 @@ protected:
         kit::UrlOpener::clearOpened();
     }
 
+    // The page as the first screen of its tab, as it is built to be.
+    std::shared_ptr<MyInfoViewController> openPage()
+    {
+        auto page = std::make_shared<MyInfoViewController>();
+        navigation->setViewControllers({page}, false);
+        page->view();
+        kt::settle();
+        return page;
+    }
+
     void TearDown() override
     {
         for (kit::Alert* alert : kit::Alert::visibleAlerts())
@@ -78,7 +88,7 @@ TEST(InfoPageModel, NamesTitlesAndTheLatestPress)
 TEST_F(InfoPage, SignedOutAPressShowsTheNoticeAndOpensNothing)
 {
     kt::VirtualClock clock(kit::Clock::now());
-    auto page = pushScreen<MyInfoViewController>();
+    auto page = openPage();
     EXPECT_FALSE(page->btn_login->isHidden());
     EXPECT_FALSE(page->btn_register->isHidden());
     EXPECT_TRUE(page->btn_chat->isHidden());
@@ -94,6 +104,8 @@ TEST_F(InfoPage, SignedOutAPressShowsTheNoticeAndOpensNothing)
     EXPECT_FALSE(page->label_login->isHidden());
     EXPECT_EQ(page->label_login->alpha(), 1);
     EXPECT_EQ(navigation->topViewController(), page.get()) << "nothing is pushed";
+    EXPECT_EQ(page->tabBarItem().title, "我的");
+    EXPECT_EQ(page->tabBarItem().tag, 3);
     kt::screenshot(window.get(), "my_info_signed_out");
     pass(clock, {0.2, 1, 0.2});
     EXPECT_TRUE(page->label_login->isHidden());
@@ -103,7 +115,7 @@ TEST_F(InfoPage, SignedInAnEntryOpensItsScreenAndTwoQuickPressesOpenOne)
 {
     signIn("demo");
     kt::VirtualClock clock(kit::Clock::now());
-    auto page = pushScreen<MyInfoViewController>();
+    auto page = openPage();
     EXPECT_EQ(page->userName->text(), "小趣");
     EXPECT_TRUE(page->btn_login->isHidden());
     EXPECT_FALSE(page->btn_chat->isHidden());
@@ -144,7 +156,7 @@ TEST_F(InfoPage, SignedInAnEntryOpensItsScreenAndTwoQuickPressesOpenOne)
 
 TEST_F(InfoPage, TheServiceCallAsksFirst)
 {
-    auto page = pushScreen<MyInfoViewController>();
+    auto page = openPage();
     for (int answer : {0, 1}) {
         ASSERT_TRUE(kt::tap(page->btn_call));
         ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
