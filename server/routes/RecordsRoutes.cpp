@@ -83,7 +83,9 @@ ApiOutcome favouriteUnitTypes(ApiCall& call)
 {
     return page(
         call,
-        QStringLiteral("t.id, p.hid, p.name, p.htype, t.name, t.area, t.totalprice, t.apartmenttype, t.img, "
+        // A unit type's row shows its price per square metre ("元/m²"); a room's its total.
+        QStringLiteral("t.id, p.hid, p.name, p.htype, t.name, t.area, CASE WHEN t.area > 0 THEN "
+                       "CAST(round(t.totalprice / t.area) AS INTEGER) ELSE 0 END, t.apartmenttype, t.img, "
                        "p.allfund, p.mortgage, p.staging, p.favorable"),
         QStringLiteral("FROM favourites f JOIN unit_types t ON t.id = f.targetid JOIN projects p ON p.hid = t.hid "
                        "WHERE f.userid = ?1 AND f.type = 2"),

@@ -6,9 +6,9 @@ class Router;
 
 // The signed-in user's own records, paged (both page-key spellings):
 //   "user/mycollection/newhouse"   favourite projects (project list rows)
-//   "user/mycollection/typehouse"  favourite unit types {tid, hname, htype, title, tprice, buildarea, area,
-//                                  roomtype, mortgage, allfund, staging, favorable, imgurl}
-//   "user/mycollection/room"       favourite rooms, the same with `rid`
+//   "user/mycollection/typehouse"  favourite unit types {tid, hname, htype, title, tprice (per square metre),
+//                                  buildarea, area, roomtype, mortgage, allfund, staging, favorable, imgurl}
+//   "user/mycollection/room"       favourite rooms, the same with `rid` (`tprice` the room's total price)
 //   "user/mycollection/new"        kept news articles
 //   "user/mycollection/activity"   the group purchases the user signed up for
 //   "user/mycollection/favorable"  the coupons the user keeps

@@ -92,7 +92,7 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
         qobject_cast<CommentaryCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(comment);
     EXPECT_EQ(comment->content->text(), "交通方便，周边配套齐全。");
-    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(overlayFaded());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "my_comments_projects");
 
@@ -126,7 +126,7 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
     ASSERT_EQ(screen->mainTable->numberOfSections(), 1);
     screen->mainTable->layoutIfNeeded();
     EXPECT_TRUE(qobject_cast<houseTypeCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
-    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(overlayFaded());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "my_comments_unit_types");
     ASSERT_TRUE(tapRow(screen->mainTable, 0, 0));

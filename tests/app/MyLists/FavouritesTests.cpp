@@ -163,7 +163,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     ASSERT_TRUE(projectRow);
     EXPECT_EQ(projectRow->nameLab->text(), marked.projectName);
     EXPECT_TRUE(screen->button1->isSelected());
-    ASSERT_TRUE(picturesShown() && statusGone());
+    ASSERT_TRUE(picturesShown() && overlayFaded());
     kt::screenshot(window.get(), "my_marks_projects");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
     auto* project = pushedOnTop<HouseDetailViewController>();
@@ -185,7 +185,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     EXPECT_EQ(textOf(room["rid"]), marked.rid);
     EXPECT_EQ(roomRow->nameLab->text(), room["title"].toString());
     EXPECT_EQ(roomRow->priceLab->text(), MarksHomesCell::priceText(room["tprice"]));
-    ASSERT_TRUE(picturesShown() && statusGone());
+    ASSERT_TRUE(picturesShown() && overlayFaded());
     kt::screenshot(window.get(), "my_marks_rooms");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
     auto* roomPage = pushedOnTop<HousingDetailsVC>();
@@ -205,7 +205,12 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
         qobject_cast<MarksHouseHtypeCell*>(screen->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(typeRow);
     EXPECT_EQ(textOf(screen->marksArr().at(0)["tid"]), marked.aid);
-    ASSERT_TRUE(picturesShown() && statusGone());
+    // A unit type's price is per square metre, not the total of a home.
+    const Value typePrice = screen->marksArr().at(0)["tprice"];
+    EXPECT_GT(typePrice.intValue(), 1000);
+    EXPECT_LT(typePrice.intValue(), 200000);
+    EXPECT_EQ(typeRow->priceLab->text(), textOf(typePrice) + "元/m²");
+    ASSERT_TRUE(picturesShown() && overlayFaded());
     kt::screenshot(window.get(), "my_marks_unit_types");
     ASSERT_TRUE(tapRow(screen->mainTable, 0));
     auto* unitType = pushedOnTop<HouseModelDetailViewController>();

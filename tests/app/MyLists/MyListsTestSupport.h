@@ -9,7 +9,9 @@
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClient.h"
 #include "kit/db/Sqlite.h"
+#include "kit/ui/AttachedHUD.h"
 
+#include <QApplication>
 #include <QDir>
 
 namespace myliststest {
@@ -95,6 +97,19 @@ protected:
     static bool statusGone()
     {
         return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000);
+    }
+
+    // The status overlays faded out too (a fading one still draws), as a screenshot should show
+    // the screen.
+    static bool overlayFaded()
+    {
+        return statusGone() && kt::pumpUntil([] {
+                   for (QWidget* widget : QApplication::allWidgets()) {
+                       if (dynamic_cast<kit::AttachedHUD*>(widget) && widget->isVisible())
+                           return false;
+                   }
+                   return true;
+               });
     }
 };
 

@@ -52,7 +52,7 @@ TEST_F(MyShares, PagesOnSuccessOnlyAndAPullDownStartsAgain)
     EXPECT_EQ(cell->looknumlabel->text(), firstRow["looknum"].description());
     EXPECT_TRUE(cell->shareBtn->isHidden());
     EXPECT_EQ(cell->shareBtn->tag(), 10);
-    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(overlayFaded());
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "my_shares");
 
