@@ -81,8 +81,10 @@ void buildMyInfoViewController(MyInfoViewController* controller)
     const double side = (width - kInfoGap * 5) / 4;
     const double gridTop = kInfoHeadHeight + kInfoGap;
     for (int i = 0; i < 8; ++i) {
-        const QRectF frame(kInfoGap + (i % 4) * (side + kInfoGap), gridTop + (i / 4) * (kInfoEntryHeight + kInfoGap),
-                           side, kInfoEntryHeight);
+        const int column = i % 4;
+        const int row = i / 4;
+        const QRectF frame(kInfoGap + column * (side + kInfoGap), gridTop + row * (kInfoEntryHeight + kInfoGap), side,
+                           kInfoEntryHeight);
         *outlets[i] = infoEntry(content, frame, grounds[i]);
     }
     const double gridBottom = gridTop + 2 * (kInfoEntryHeight + kInfoGap);
