@@ -66,9 +66,9 @@ void LoginViewController::viewDidLoad()
 void LoginViewController::viewDidDisappear(bool animated)
 {
     kit::ViewController::viewDidDisappear(animated);
-    // Told once, after the screen has gone with the account signed in here.
-    if (!signedInHere_ || resumed_ || !UserDefaults::readBool(UserDefaultKey::islogin) ||
-        !AccountForms::resumesOpener(fromFlag_))
+    // Told once, after the screen has gone signed in (an earlier leave while signed out, to the
+    // registration say, tells nothing).
+    if (resumed_ || !UserDefaults::readBool(UserDefaultKey::islogin) || !AccountForms::resumesOpener(fromFlag_))
         return;
     resumed_ = true;
     if (auto opener = delegate_.lock())
@@ -204,7 +204,6 @@ void LoginViewController::getLoginWithStatus(bool status, const Value& result, c
     UserDefaults::writeUserDefaultObjectValue(data.isDictionary() ? data : Value::dictionary(),
                                               UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(true, UserDefaultKey::islogin);
-    signedInHere_ = true;
     kit::StatusHUD::showSuccessWithStatus(kSuccessText);
     // After the routing: the upload does not need this screen, which may be gone by then.
     kit::dispatch::main([data] { submitLoginData(data); });

@@ -100,7 +100,6 @@ private:
     QString presetName_;
     std::weak_ptr<loginViewDelegate> delegate_;
     bool signingIn_ = false;
-    bool signedInHere_ = false;
     bool resumed_ = false;
 };
 
