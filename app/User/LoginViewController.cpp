@@ -132,11 +132,12 @@ void LoginViewController::loginAction(kit::Button*)
     signingIn_ = true;
     const QString hash = AccountForms::passwordHash(password);
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getLoginWithStatus, this,
-                                           [this, name, hash](bool status, const Value& result) {
-                                               signingIn_ = false;
-                                               getLoginWithStatus(status, result, name, hash);
-                                           }));
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getLoginWithStatus, this,
+                                             [this, name, hash](bool status, const Value& result) {
+                                                 signingIn_ = false;
+                                                 getLoginWithStatus(status, result, name, hash);
+                                             });
+    client->setDelegate(delegate);
     client->postLoginWithUserName(name, hash, QString(), QString());
     kit::StatusHUD::showWithStatus(kSigningInText);
 }
@@ -214,8 +215,9 @@ void LoginViewController::submitLoginData(const Value& data)
 {
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     // Whatever the upload answers, the sign-in stands.
-    client->setDelegate(
-        QVReplyBlock::make(QVHttpClientDlegate::Callback::getUploadUserWithStatus, [](bool, const Value&) {}));
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getUploadUserWithStatus, [](bool, const Value&) {});
+    client->setDelegate(delegate);
     client->postUploadUserWithUserName(
         UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::PUSH_REGISTRATIONID),
         data[QStringLiteral("userid")], 2, QString(), QString(), QStringLiteral("2.0"));

@@ -63,9 +63,10 @@ void ModifyPasswordViewController::enterBtnClick(kit::Button*)
     newPassword_ = AccountForms::passwordHash(newField->text());
     userName_ = UserDefaults::readText(UserDefaultKey::username);
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(
+    const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getUpdatePsdWithStatus, this,
-                           [this](bool status, const Value& result) { getUpdatePsdWithStatus(status, result); }));
+                           [this](bool status, const Value& result) { getUpdatePsdWithStatus(status, result); });
+    client->setDelegate(delegate);
     client->postUpdatePsdWithUserName(userName_, UserDefaults::readText(UserDefaultKey::password), newPassword_,
                                       AccountForms::passwordHash(oldField->text()),
                                       UserDefaults::readText(UserDefaultKey::usercod));

@@ -101,9 +101,10 @@ void RegistViewController::emailValiCodeAction(kit::Button*)
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(
+    const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getEmailValitateWithStatus, this,
-                           [this](bool status, const Value& result) { getEmailValitateWithStatus(status, result); }));
+                           [this](bool status, const Value& result) { getEmailValitateWithStatus(status, result); });
+    client->setDelegate(delegate);
     client->postEmailValitateWithUserName(QString(), QString(), number, QString(), QString());
     startCountdown();
 }
@@ -180,13 +181,14 @@ void RegistViewController::registAction(kit::Button*)
     registering_ = true;
     const QString password = AccountForms::trimmed(rePwdField->text());
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getRegistWithStatus, this,
-                                           [this, password](bool status, const Value& result) {
-                                               registering_ = false;
-                                               if (status && result[QStringLiteral("result")].boolValue())
-                                                   registeredPassword_ = password;
-                                               getRegistWithStatus(status, result);
-                                           }));
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getRegistWithStatus, this,
+                                             [this, password](bool status, const Value& result) {
+                                                 registering_ = false;
+                                                 if (status && result[QStringLiteral("result")].boolValue())
+                                                     registeredPassword_ = password;
+                                                 getRegistWithStatus(status, result);
+                                             });
+    client->setDelegate(delegate);
     client->postRegistWithUserName(number, AccountForms::passwordHash(password), code, QString(),
                                    UserDefaults::readText(UserDefaultKey::usercod));
     kit::StatusHUD::showWithStatus(kRegisteringText);

@@ -92,9 +92,10 @@ void RetrievePasswordViewController::toObtainCodeAction(kit::Button*)
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(
-        QVHttpClientDlegate::Callback::getPwdEmailValitateWithStatus, this,
-        [this](bool status, const Value& result) { getPwdEmailValitateWithStatus(status, result); }));
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getPwdEmailValitateWithStatus, this,
+                           [this](bool status, const Value& result) { getPwdEmailValitateWithStatus(status, result); });
+    client->setDelegate(delegate);
     client->postEmailValitateWithUserName_Type(QString(), QString(), number, QString(), QString(),
                                                QStringLiteral("pwd"));
 
@@ -149,11 +150,12 @@ void RetrievePasswordViewController::retrievePasswordButtonPressed(kit::Button*)
         return;
     resetting_ = true;
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(QVHttpClientDlegate::Callback::getBackPwdWithStatus, this,
-                                           [this](bool status, const Value& result) {
-                                               resetting_ = false;
-                                               getBackPwdWithStatus(status, result);
-                                           }));
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getBackPwdWithStatus, this,
+                                             [this](bool status, const Value& result) {
+                                                 resetting_ = false;
+                                                 getBackPwdWithStatus(status, result);
+                                             });
+    client->setDelegate(delegate);
     client->postBackPwdWithUserName(number, AccountForms::passwordHash(newpwd->text()), QString(),
                                     UserDefaults::readText(UserDefaultKey::usercod), code);
     kit::StatusHUD::showSuccessWithStatus(kSendingText);
