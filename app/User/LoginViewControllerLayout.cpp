@@ -10,13 +10,14 @@ namespace {
 
 constexpr double kLoginLinkHeight = 30;
 
-kit::Button* loginLink(kit::View* parent, const QRectF& frame, const QString& title, Qt::Alignment alignment)
+kit::Button* loginLink(kit::View* parent, const QRectF& frame, const QString& title,
+                       kit::Button::HorizontalAlignment alignment)
 {
     auto* link = new kit::Button(frame);
     link->setTitle(title);
     link->setTitleColor(AppStyle::Colour::faint);
     link->titleLabel()->setFont(kit::Font::system(14));
-    link->titleLabel()->setTextAlignment(alignment);
+    link->contentHorizontalAlignment = alignment;
     parent->addSubview(link);
     return link;
 }
@@ -55,9 +56,9 @@ void buildLoginViewController(LoginViewController* controller)
     const double linkY = buttonY + F::kRowHeight + 10;
     const double half = (width - 2 * F::kMargin) / 2;
     controller->btn_forget = loginLink(scroll, QRectF(F::kMargin, linkY, half, kLoginLinkHeight),
-                                       QStringLiteral("忘记密码？"), Qt::AlignLeft | Qt::AlignVCenter);
+                                       QStringLiteral("忘记密码？"), kit::Button::HorizontalAlignment::Left);
     controller->btn_register = loginLink(scroll, QRectF(F::kMargin + half, linkY, half, kLoginLinkHeight),
-                                         QStringLiteral("注册新用户"), Qt::AlignRight | Qt::AlignVCenter);
+                                         QStringLiteral("注册新用户"), kit::Button::HorizontalAlignment::Right);
 
     scroll->setContentSize(QSizeF(width, linkY + kLoginLinkHeight + 20));
     controller->setView(root);

@@ -52,13 +52,13 @@ void buildRegistViewController(RegistViewController* controller)
     tick->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
     main->addSubview(tick);
     controller->agreedButton = tick;
-    AppStyle::label(main, QRectF(F::kMargin + 28, agreeY, 90, 22), AppStyle::text(13, AppStyle::Colour::detail),
+    AppStyle::label(main, QRectF(F::kMargin + 28, agreeY, 100, 22), AppStyle::text(13, AppStyle::Colour::detail),
                     QStringLiteral("我已阅读并同意"));
-    auto* link = new kit::Button(QRectF(F::kMargin + 118, agreeY, 160, 22));
+    auto* link = new kit::Button(QRectF(F::kMargin + 126, agreeY, 160, 22));
     link->setTitle(QStringLiteral("《Quvan网络服务条例》"));
     link->setTitleColor(AppStyle::Colour::accent);
     link->titleLabel()->setFont(kit::Font::system(13));
-    link->titleLabel()->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    link->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     main->addSubview(link);
     controller->agreementLink = link;
 

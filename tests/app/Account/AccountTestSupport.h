@@ -9,6 +9,7 @@
 #include "User/LoginViewController.h"
 #include "User/RegistViewController.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/AttachedHUD.h"
 #include "kit/ui/StatusHUD.h"
 
 #include <QDateTime>
@@ -106,6 +107,18 @@ protected:
         navigation->pushViewController(login, false);
         kt::settle();
         return login.get();
+    }
+
+    // The status overlay gone from the window too (it fades out after it stops counting as shown),
+    // for a screenshot.
+    bool overlayOffScreen() const
+    {
+        return statusGone() && kt::pumpUntil([this] {
+                   for (kit::AttachedHUD* hud : window->findChildren<kit::AttachedHUD*>())
+                       if (hud->isVisible())
+                           return false;
+                   return true;
+               });
     }
 
     static bool signedIn() { return UserDefaults::readBool(UserDefaultKey::islogin); }

@@ -101,22 +101,27 @@ TEST_F(Passwords, RecoveryProblemsAndRefusalsSayWhatIsWrong)
         kt::settle();
     }
 
-    // The code needs a number of the sign-in's pattern: 17x is not one.
     auto recovery = std::make_shared<RetrievePasswordViewController>();
     navigation->pushViewController(recovery, false);
     kt::settle();
     typeInto(recovery->phoneNumber, QStringLiteral("17012345678"));
-    ASSERT_TRUE(kt::tap(recovery->toObtainCodeButton));
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请填写正确的手机号码")));
-    EXPECT_TRUE(recovery->toObtainCodeButton->isEnabled());
-    EXPECT_EQ(requestCount("user/password/verification"), 0);
-
-    // Seven code digits cannot be typed; a digit inside six can.
+    // Seven code digits cannot be typed, nor seventeen password characters.
     typeInto(recovery->inputCode, QStringLiteral("1234567"));
     EXPECT_EQ(recovery->inputCode->text(), "123456");
     typeInto(recovery->newpwd, QStringLiteral("abcdefghijklmnopqrs"));
     EXPECT_EQ(recovery->newpwd->text().size(), 16);
+    recovery->closeKeyboard();
+    ASSERT_TRUE(overlayOffScreen());
+    EXPECT_EQ(recovery->title(), "找回密码");
+    EXPECT_EQ(recovery->phoneNumber->placeholder(), "输入手机号码");
+    EXPECT_EQ(recovery->toObtainCodeButton->currentTitle(), "获取验证码");
     kt::screenshot(window.get(), "account_recovery");
+
+    // The code needs a number of the sign-in's pattern: 17x is not one.
+    ASSERT_TRUE(kt::tap(recovery->toObtainCodeButton));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请填写正确的手机号码")));
+    EXPECT_TRUE(recovery->toObtainCodeButton->isEnabled());
+    EXPECT_EQ(requestCount("user/password/verification"), 0);
 }
 
 TEST_F(Passwords, AChangedPasswordSignsOutAndInAgainWithTheNewOne)
@@ -135,6 +140,10 @@ TEST_F(Passwords, AChangedPasswordSignsOutAndInAgainWithTheNewOne)
     typeInto(change->newField, QStringLiteral(" second02 "));
     typeInto(change->confirmField, QStringLiteral("second02"));
     change->closeKeyboard();
+    ASSERT_TRUE(overlayOffScreen());
+    EXPECT_EQ(change->oldField->placeholder(), "请输入旧密码");
+    EXPECT_EQ(change->confirmField->placeholder(), "确认新密码");
+    EXPECT_TRUE(change->newField->isSecureTextEntry());
     kt::screenshot(window.get(), "account_change_password");
     ASSERT_TRUE(kt::tap(change->enterButton));
 
