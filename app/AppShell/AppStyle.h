@@ -77,6 +77,7 @@ inline constexpr QColor roomSold{234, 234, 234};  // the room grid: a sold room 
 inline constexpr QColor roomSoldText{110, 110, 110};
 inline constexpr QColor roomForSale{255, 131, 82};  // a room for sale and its legend
 inline constexpr QColor action{233, 87, 87};  // a page's own action buttons: choose a room, subscribe, calculate
+inline constexpr QColor actionOff{244, 180, 180};  // an account form's button while its fields are incomplete
 inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's ground
 inline constexpr QColor mapGround{242, 239, 233};  // under a map whose tiles are still to come
 inline constexpr QColor pressedTitle{0, 0, 255};  // a pop-up box button's title while pressed

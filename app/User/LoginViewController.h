@@ -1,34 +1,108 @@
 #pragma once
 
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
+
+#include <QPointer>
 
 #include <memory>
 
-// Told when the sign-in screen closes signed in, so the interrupted action can go on.
+// Told when the sign-in screen has left the screen signed in, so the interrupted action can go on.
 class loginViewDelegate {
 public:
     virtual ~loginViewDelegate() = default;
     virtual void finishLoginAndBack() {}
 };
 
-// The sign-in screen every subsystem pushes when an action needs an account.
-class LoginViewController : public kit::ViewController {
+// Told the password of a new account, so the sign-in screen can sign it in.
+class registViewDelegate {
+public:
+    virtual ~registViewDelegate() = default;
+    virtual void finishRegist(const QString& password) = 0;
+};
+
+// The sign-in screen every subsystem pushes when an action needs an account. It sends
+// "user/login" with the trimmed name and the password's hash, keeps the account in the settings
+// (the hash, never the password), tells the app (FROM 5: the housekeeper feed and the chat follow
+// the account), uploads the push registration id and leaves as its opener asked:
+//   fromFlag 2 or pushView "more": back to the root of the stack;
+//   fromFlag 5: the adviser's or the buyer's assistant list on top of this screen;
+//   fromFlag 3: this screen replaced by the assistant list;
+//   otherwise: back to the opener, which hears finishLoginAndBack once this screen has gone
+//   when fromFlag is 1 or 4.
+class LoginViewController : public kit::ViewController, public kit::TextFieldDelegate, public registViewDelegate {
     Q_OBJECT
 
 public:
-    LoginViewController();
-    void viewDidLoad() override;
-    // Closing signed in with flag 1 or 4 tells the delegate, so the interrupted action can go on.
-    void viewWillDisappear(bool animated) override;
+    static const QString kSigningInText;  // "登录中..."
+    static const QString kFailureText;  // "登录失败"
+    static const QString kSuccessText;  // "登录成功！"
+    static constexpr int kNameTag = 100;
+    static constexpr int kPasswordTag = 191;
 
-    // 4: pushed by the project page; 5: open the assistant after signing in; 1: resume.
-    void setFromFlag(int flag) { fromFlag_ = flag; }
-    int fromFlag() const { return fromFlag_; }
+    LoginViewController();
+    ~LoginViewController() override;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+    void setFromFlag(qint64 flag) { fromFlag_ = flag; }
+    qint64 fromFlag() const { return fromFlag_; }
+    void setPushView(const QString& value) { pushView_ = value; }
+    QString pushView() const { return pushView_; }
     // Not retained.
     void setDelegate(const std::weak_ptr<loginViewDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<loginViewDelegate> delegate() const { return delegate_.lock(); }
+    // A name an opener puts into the name field before the screen shows (the registered number);
+    // it is shown instead of the stored user name.
+    void setUserName(const QString& name) { presetName_ = name; }
+
+    void loginAction(kit::Button* sender);
+    void registAction(kit::Button* sender);
+    void retrievePassword(kit::Button* sender);
+    void backBarBtnAction(kit::Button* sender);
+    void closeKeyBoad();
+    void finishRegist(const QString& password) override;
+
+    // The sign-in reply, with the name and hash the request sent.
+    void getLoginWithStatus(bool status, const kit::Value& result, const QString& name, const QString& hash);
+    // Whether a sign-in waits for its answer.
+    bool isSigningIn() const { return signingIn_; }
+
+    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                       const QString& replacement) override;
+    bool textFieldShouldClear(kit::TextField& field) override;
+    bool textFieldShouldReturn(kit::TextField& field) override;
+
+    // Outlets of the layout.
+    QPointer<kit::ScrollView> mainScroll;
+    QPointer<kit::View> mainView;
+    QPointer<kit::TextField> userNameField;
+    QPointer<kit::TextField> pwdField;
+    QPointer<kit::View> label_line;
+    QPointer<kit::Button> btn_login;
+    QPointer<kit::Button> btn_forget;
+    QPointer<kit::Button> btn_register;
 
 private:
-    int fromFlag_ = 0;
+    // The push registration upload; its answer changes nothing.
+    static void submitLoginData(const kit::Value& data);
+    void adviser();
+    void routeAfterSignIn();
+    void setLoginEnabled(bool enabled);
+
+    qint64 fromFlag_ = 0;
+    QString pushView_;
+    QString presetName_;
     std::weak_ptr<loginViewDelegate> delegate_;
+    bool signingIn_ = false;
+    bool resumed_ = false;
 };
+
+// The layout "LoginViewController": the framed form (name, divider, password) in a scroll view,
+// the sign-in button and the forgotten-password and register links.
+void buildLoginViewController(LoginViewController* controller);

@@ -638,22 +638,27 @@ void HouseDetailViewController::pushScreen(const kit::Ref<kit::ViewController>& 
 void HouseDetailViewController::collect(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("housedetails_collect"));
-    const QString name = projectpage::text(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username));
-    if (!name.isEmpty()) {
-        if (isCollect_)
-            send(this, Callback::getCancelCollectHouseTypeWithStatus,
-                 &HouseDetailViewController::getCancelCollectHouseTypeWithStatus,
-                 [this](Client& client) { client.posCancelCollectHouseTypeWithHid(hid_, htype_, 1); });
-        else
-            send(this, Callback::getFavoriteHouseWithStatus, &HouseDetailViewController::getFavoriteHouseWithStatus,
-                 [this](Client& client) { client.postFavoriteHouseWithHid(hid_, htype_, 1); });
+    if (signInFirst())
         return;
-    }
+    if (isCollect_)
+        send(this, Callback::getCancelCollectHouseTypeWithStatus,
+             &HouseDetailViewController::getCancelCollectHouseTypeWithStatus,
+             [this](Client& client) { client.posCancelCollectHouseTypeWithHid(hid_, htype_, 1); });
+    else
+        send(this, Callback::getFavoriteHouseWithStatus, &HouseDetailViewController::getFavoriteHouseWithStatus,
+             [this](Client& client) { client.postFavoriteHouseWithHid(hid_, htype_, 1); });
+}
+
+bool HouseDetailViewController::signInFirst()
+{
+    if (UserDefaults::readBool(UserDefaultKey::islogin))
+        return false;
     auto login = std::make_shared<LoginViewController>();
     login->setFromFlag(4);
     login->setDelegate(std::dynamic_pointer_cast<HouseDetailViewController>(shared_from_this()));
     login->hidesBottomBarWhenPushed = true;
     pushScreen(login);
+    return true;
 }
 
 QString HouseDetailViewController::shareText(const Value& detail)
@@ -896,6 +901,9 @@ void HouseDetailViewController::chat(kit::Button* sender)
 
 void HouseDetailViewController::houseStarRating()
 {
+    // The server takes ratings and comments from signed-in buyers only.
+    if (signInFirst())
+        return;
     auto screen = std::make_shared<HouseStarRatingVC>();
     screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));
     screen->setHtype(htype_);
@@ -905,6 +913,8 @@ void HouseDetailViewController::houseStarRating()
 
 void HouseDetailViewController::myComment(kit::Button*)
 {
+    if (signInFirst())
+        return;
     auto screen = std::make_shared<MyCommentaryController>();
     screen->setCommitNewCommentSuccess(kit::guarded(this, [this] { requestDetail(); }));
     screen->setHid(projectpage::text(houseDetail_[QStringLiteral("hid")]));

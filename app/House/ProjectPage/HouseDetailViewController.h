@@ -171,6 +171,9 @@ private:
     void chartAnswered(const kit::Value& drawn);
     void makeMap();
     void pushScreen(const kit::Ref<kit::ViewController>& screen, bool animated = true);
+    // Signed out: opens the sign-in screen, which brings the user back here (and reloads the page)
+    // signed in, and answers true; the action that asked waits for the next tap.
+    bool signInFirst();
     void callAlert(const QString& message, int tag);
     template <class Cell>
     Cell* dequeue(kit::TableView& table);

@@ -15,7 +15,6 @@
 #include "Map/SurroundViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
-#include "User/LoginViewController.h"
 #include "User/MyViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -60,7 +59,6 @@ TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
         {"surround", "周边配套", maker<SurroundViewController>()},
         {"mortgage", "房贷计算器", maker<FangDaiViewController>()},
         {"free_car", "免费看房车", maker<FreeCarViewController>()},
-        {"login", "登录", maker<LoginViewController>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
         {"consult", "问趣小梵", maker<ConsultListVC>()},

@@ -253,6 +253,8 @@ TEST_F(PageActions, PhotosPageLoadTheirPictureAndOpenTheBrowserAtTheTappedOne)
 
 TEST_F(PageActions, HeaderButtonsOpenTheirScreensForTheProject)
 {
+    // Rating and commenting are for signed-in buyers.
+    signIn();
     auto page = openWhere(1, [](const Value& d) {
         return d["housetype"].isArray() && d["grade"].isDictionary() && d["grade"].count() > 0;
     });

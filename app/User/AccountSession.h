@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The signed-in account as the device keeps it, and the one way to leave it. Every sign-out
+// button (settings, personal settings) calls signOut(), so what a sign-out clears is decided here
+// and the next user who signs in on the device finds nothing of the last one.
+class AccountSession {
+public:
+    enum class SignOutOutcome {
+        SignedOut,  // the server ended the session (or there was no complete account to end)
+        Refused,  // the server said no; `message` is its text; the account stays
+        Failed,  // no answer; the account stays
+    };
+    using SignOutDone = std::function<void(SignOutOutcome outcome, const QString& message)>;
+
+    // Posts "user/loginout" with the stored account. When the server accepts, the account is
+    // forgotten (forgetAccount) before `done` runs. An incomplete stored account, which the
+    // server could not be asked about, is forgotten at once and reported as signed out. `done`
+    // runs once, on the main thread, later than this call; a screen wraps it in kit::guarded.
+    static void signOut(SignOutDone done = {});
+
+    // Forgets the account on this device: the password hash, the user name, the login data,
+    // the session code it signed in with, the unread counters and the pay-password flag; marks
+    // it signed out, ends the chat stream, and tells the app (FROM 5) and the tab dot.
+    static void forgetAccount();
+
+    static bool isSignedIn();
+};

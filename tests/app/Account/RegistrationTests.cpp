@@ -1,0 +1,192 @@
+// The registration screen and its agreement page against the sample server: the code button's
+// countdown on the clock, the form's checks, and what a refused or failed request leaves.
+#include "AccountTestSupport.h"
+
+#include "User/RegistAgreementViewController.h"
+
+namespace accounttest {
+namespace {
+
+using Registration = AccountTest;
+
+std::shared_ptr<RegistViewController> pushRegistration(kit::NavigationController& navigation)
+{
+    auto regist = std::make_shared<RegistViewController>();
+    navigation.pushViewController(regist, false);
+    kt::settle();
+    return regist;
+}
+
+TEST_F(Registration, TheCodeButtonCountsSixtySecondsDownOnTheClock)
+{
+    auto regist = pushRegistration(*navigation);
+    kit::Button* button = regist->sendEmailBtn;
+    EXPECT_EQ(button->currentTitle(), "获取验证码");
+    const QString number = freshNumber();
+    typeInto(regist->reUserNameField, number);
+
+    kt::VirtualClock clock;
+    ASSERT_TRUE(kt::tap(button));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->currentTitle(), "重新获取60") << "counting from the tap, before any answer";
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Success, QStringLiteral("验证码已发送，请注意查收短信")));
+    EXPECT_EQ(server().lastRequest("user/verification")["params"]["tel"].toString(), number);
+    EXPECT_EQ(codeSentTo(number).size(), 6);
+
+    clock.advance(1);
+    EXPECT_EQ(button->currentTitle(), "重新获取59");
+    clock.advance(58);
+    EXPECT_EQ(button->currentTitle(), "重新获取1");
+    EXPECT_FALSE(button->isEnabled());
+    clock.advance(1);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->currentTitle(), "获取验证码");
+    EXPECT_FALSE(regist->countdown().isRunning());
+    clock.advance(5);
+    EXPECT_EQ(button->currentTitle(), "获取验证码") << "the timer stopped with the countdown";
+}
+
+TEST_F(Registration, ARefusedOrFailedCodeRequestFreesTheButtonAtOnce)
+{
+    struct Case {
+        const char* name;
+        QString number;
+        std::optional<Fault> fault;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"refused number", "12345", std::nullopt, "请输入正确的手机号码"},
+        {"registered number", "", std::nullopt, "该手机号已注册，请直接登录"},
+        {"no answer", freshNumber(), Fault::Status500, RegistViewController::kCodeFailureText},
+    };
+    // A number that has an account.
+    const QString taken = signInOnServer("demo", "123456")["data"]["tel"].toString();
+    ASSERT_FALSE(taken.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::StatusHUD::clearHistory();
+        server().reset();
+        if (c.fault)
+            server().injectFault("user/verification", *c.fault);
+        auto regist = pushRegistration(*navigation);
+        typeInto(regist->reUserNameField, c.number.isEmpty() ? taken : c.number);
+        ASSERT_TRUE(kt::tap(regist->sendEmailBtn));
+        ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.shown));
+        EXPECT_TRUE(regist->sendEmailBtn->isEnabled());
+        EXPECT_EQ(regist->sendEmailBtn->currentTitle(), "获取验证码");
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+    }
+}
+
+TEST_F(Registration, AnIncompleteFormSendsNothing)
+{
+    struct Case {
+        const char* name;
+        QString number, code, password;
+        bool ticked;
+        QString shown;  // empty: the agreement alert
+    };
+    const Case cases[] = {
+        {"no number", "", "123456", "abcdef", true, "请输入手机号"},
+        {"blank number", "   ", "123456", "abcdef", true, "请输入手机号"},
+        {"no code", "18100000001", "", "abcdef", true, "请输入验证码"},
+        {"short password once trimmed", "18100000001", "123456", "  abc  ", true, "请输入6～18位密码"},
+        {"agreement not accepted", "18100000001", "123456", "abcdef", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::StatusHUD::clearHistory();
+        auto regist = pushRegistration(*navigation);
+        typeInto(regist->reUserNameField, c.number);
+        typeInto(regist->reEmailCodeField, c.code);
+        typeInto(regist->rePwdField, c.password);
+        if (!c.ticked) {
+            ASSERT_TRUE(kt::tap(regist->agreedButton));
+        }
+        EXPECT_EQ(regist->agreedButton->isSelected(), c.ticked);
+        ASSERT_TRUE(kt::tap(regist->registButton));
+        if (c.shown.isEmpty()) {
+            ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+            kit::Alert* alert = kit::Alert::visibleAlerts().front();
+            EXPECT_EQ(alert->title(), "请阅读Quvan网络服务条例");
+            EXPECT_EQ(alert->message(), "不接受条例不能完成注册");
+            EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+            alert->dismissWithClickedButtonIndex(0, false);
+        } else {
+            EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.shown));
+        }
+        EXPECT_EQ(requestCount("user/register"), 0);
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+    }
+}
+
+TEST_F(Registration, AFailedRegistrationTakesItsOverlayDownAndSaysSo)
+{
+    auto regist = pushRegistration(*navigation);
+    const QString number = freshNumber();
+    typeInto(regist->reUserNameField, number);
+    ASSERT_TRUE(kt::tap(regist->sendEmailBtn));
+    const QString code = codeSentTo(number);
+    typeInto(regist->reEmailCodeField, code);
+    typeInto(regist->rePwdField, QStringLiteral("abcdef"));
+
+    // No answer: the busy overlay goes, an error replaces it, and the form can be sent again.
+    server().injectFault("user/register", Fault::Status500);
+    ASSERT_TRUE(statusGone());
+    kit::StatusHUD::clearHistory();
+    ASSERT_TRUE(kt::tap(regist->registButton));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, RegistViewController::kRegistFailureText));
+    EXPECT_NE(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Busy);
+    EXPECT_FALSE(regist->isRegistering());
+    EXPECT_EQ(regist->reUserNameField->text(), number);
+    EXPECT_EQ(navigation->topViewController(), regist.get());
+
+    // A wrong code: the server's words.
+    ASSERT_TRUE(statusGone());
+    typeInto(regist->reEmailCodeField, code == "000000" ? QStringLiteral("111111") : QStringLiteral("000000"));
+    ASSERT_TRUE(kt::tap(regist->registButton));
+    ASSERT_TRUE(kt::pumpUntil([] {
+        return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error &&
+            kit::StatusHUD::status() != RegistViewController::kRegistFailureText;
+    }));
+    EXPECT_FALSE(kit::StatusHUD::status().isEmpty());
+
+    // The right code goes through on the same form.
+    ASSERT_TRUE(statusGone());
+    typeInto(regist->reEmailCodeField, code);
+    ASSERT_TRUE(kt::tap(regist->registButton));
+    auto* login = opened<LoginViewController>();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, RegistViewController::kRegisteredText));
+    EXPECT_TRUE(signInOnServer(number, "abcdef")["result"].boolValue());
+}
+
+TEST_F(Registration, ScreenshotsOfTheFormAndTheAgreement)
+{
+    auto regist = pushRegistration(*navigation);
+    typeInto(regist->reUserNameField, QStringLiteral("18612345678"));
+    typeInto(regist->rePwdField, QStringLiteral("abcdef"));
+    regist->closeKeyboard();
+    kt::settle();
+    EXPECT_EQ(regist->title(), "注册");
+    EXPECT_EQ(regist->reEmailCodeField->placeholder(), "输入验证码");
+    EXPECT_EQ(regist->sendEmailBtn->currentTitle(), "获取验证码");
+    EXPECT_TRUE(regist->agreedButton->isSelected());
+    EXPECT_TRUE(regist->limitLab->isHidden());
+    kt::screenshot(window.get(), "account_registration");
+
+    ASSERT_TRUE(kt::tap(regist->agreementLink));
+    auto* agreement = opened<RegistAgreementViewController>();
+    ASSERT_TRUE(agreement);
+    EXPECT_EQ(agreement->title(), "注册服务协议");
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, RegistAgreementViewController::kLoadingText));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 30000)) << "gone once the page is in";
+    EXPECT_EQ(agreement->mainWebView->requestURL(), server().root() + "app/html/regist-rule.html");
+    ASSERT_TRUE(kt::pumpUntil([&] { return painted(agreement->mainWebView); }, 30000));
+    kt::screenshot(window.get(), "account_agreement");
+}
+
+}  // namespace
+}  // namespace accounttest
