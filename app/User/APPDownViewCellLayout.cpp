@@ -21,7 +21,8 @@ void buildAPPDownViewCell(APPDownViewCell* cell)
     const double textWidth = width - textX - buttonWidth - 20;
     cell->appName = AppStyle::label(content, QRectF(textX, 8, textWidth, 20),
                                     AppStyle::TextStyle{kit::Font::boldSystem(15), AppStyle::Colour::title});
-    cell->appType = AppStyle::label(content, QRectF(textX, 30, textWidth / 2, 16), AppStyle::text(12, AppStyle::Colour::detail));
+    cell->appType =
+        AppStyle::label(content, QRectF(textX, 30, textWidth / 2, 16), AppStyle::text(12, AppStyle::Colour::detail));
     cell->appSize = AppStyle::label(content, QRectF(textX + textWidth / 2, 30, textWidth / 2, 16),
                                     AppStyle::text(12, AppStyle::Colour::detail));
     cell->appDownCount =

@@ -49,7 +49,8 @@ void AccountSession::signOut(SignOutDone done)
     // The request finishes what it began even when the screen that asked has gone: the
     // account is forgotten whenever the server ended it; only `done` belongs to the screen.
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    client->setDelegate(QVReplyBlock::make(
+    // The client holds its delegate weakly until the request takes it: kept here until then.
+    const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getLoginoutWithStatus, [report](bool status, const Value& result) {
             if (!status) {
                 report(SignOutOutcome::Failed, QString());
@@ -61,7 +62,8 @@ void AccountSession::signOut(SignOutDone done)
             }
             forgetAccount();
             report(SignOutOutcome::SignedOut, QString());
-        }));
+        });
+    client->setDelegate(delegate);
     client->postLoginout();
 }
 

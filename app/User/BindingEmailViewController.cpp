@@ -119,10 +119,9 @@ void BindingEmailViewController::getCodeButtonClick()
     }
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(BindingReplyCallback::getSendeMailCodeWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getSendeMailCodeWithStatus(status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        BindingReplyCallback::getSendeMailCodeWithStatus, this,
+        [this](bool status, const kit::Value& result) { getSendeMailCodeWithStatus(status, result); });
     client->setDelegate(delegate);
     client->postSendeMailCodeWithUserName(CellText::changeString(loginData["tel"]),
                                           UserDefaults::readText(UserDefaultKey::password), address,
@@ -170,7 +169,8 @@ void BindingEmailViewController::getSendeMailCodeWithStatus(bool status, const k
     }
     if (!result["result"].boolValue()) {
         stopCountdown();
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), QStringLiteral("发送失败")));
+        kit::StatusHUD::showErrorWithStatus(
+            CellText::changeString(result["message"], QString(), QStringLiteral("发送失败")));
         return;
     }
     kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
@@ -186,10 +186,9 @@ void BindingEmailViewController::setBindingEmail()
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(BindingReplyCallback::getBindingEmailWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getBindingEmailWithStatus(status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        BindingReplyCallback::getBindingEmailWithStatus, this,
+        [this](bool status, const kit::Value& result) { getBindingEmailWithStatus(status, result); });
     client->setDelegate(delegate);
     client->postBindingEmailWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                          UserDefaults::readText(UserDefaultKey::password), address, code,
@@ -205,7 +204,8 @@ void BindingEmailViewController::getBindingEmailWithStatus(bool status, const ki
         return;
     }
     if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), QStringLiteral("绑定失败")));
+        kit::StatusHUD::showErrorWithStatus(
+            CellText::changeString(result["message"], QString(), QStringLiteral("绑定失败")));
         return;
     }
     kit::StatusHUD::showSuccessWithStatus(QStringLiteral("绑定成功"));

@@ -32,8 +32,9 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     auto* emailRow = new kit::View(QRectF(0, top, width, kBindingFieldHeight));
     emailRow->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(emailRow);
-    controller->emailField = bindingField(emailRow, QRectF(kBindingMargin, 0, width - 2 * kBindingMargin, kBindingFieldHeight),
-                                          QStringLiteral("请输入邮箱地址"));
+    controller->emailField =
+        bindingField(emailRow, QRectF(kBindingMargin, 0, width - 2 * kBindingMargin, kBindingFieldHeight),
+                     QStringLiteral("请输入邮箱地址"));
     controller->emailField->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
 
     auto* codeRow = new kit::View(QRectF(0, top + kBindingFieldHeight + 10, width, kBindingFieldHeight));
@@ -56,7 +57,8 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     controller->limitLab = AppStyle::label(codeRow, QRectF(width - kBindingMargin - 140, 6, 34, 28),
                                            AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter));
 
-    auto* next = new kit::Button(QRectF(kBindingMargin, top + 2 * kBindingFieldHeight + 40, width - 2 * kBindingMargin, 42));
+    auto* next =
+        new kit::Button(QRectF(kBindingMargin, top + 2 * kBindingFieldHeight + 40, width - 2 * kBindingMargin, 42));
     next->setTitle(QStringLiteral("确认绑定"));
     next->setTitleColor(AppStyle::Colour::white);
     next->titleLabel()->setFont(kit::Font::system(17));

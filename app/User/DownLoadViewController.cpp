@@ -33,10 +33,9 @@ void DownLoadViewController::viewDidLoad()
 void DownLoadViewController::requestList()
 {
     auto client = QVHttpClientWith<QVHttpClientContentEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getAppListWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getAppListWithStatus(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getAppListWithStatus, this,
+                           [this](bool status, const kit::Value& result) { getAppListWithStatus(status, result); });
     client->setDelegate(delegate);
     kit::StatusHUD::showWithStatus(kLoadingText);
     client->postAppListWithUserName(UserDefaults::readText(UserDefaultKey::username),
@@ -85,7 +84,8 @@ int DownLoadViewController::numberOfRowsInSection(kit::TableView&, int)
 kit::TableViewCell* DownLoadViewController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                   const kit::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<APPDownViewCell*>(tableView.dequeueReusableCellWithIdentifier(APPDownViewCell::kReuseIdentifier));
+    auto* cell =
+        qobject_cast<APPDownViewCell*>(tableView.dequeueReusableCellWithIdentifier(APPDownViewCell::kReuseIdentifier));
     if (!cell)
         cell = APPDownViewCell::loadFromNib();
     cell->configure(datas_.at(indexPath.section), indexPath.section);

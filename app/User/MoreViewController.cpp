@@ -140,10 +140,9 @@ void MoreViewController::imgSwitchChange()
 void MoreViewController::checkVersion()
 {
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getNewVersionWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getNewVersionWithStatus(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getNewVersionWithStatus, this,
+                           [this](bool status, const kit::Value& result) { getNewVersionWithStatus(status, result); });
     client->setDelegate(delegate);
     kit::StatusHUD::showWithStatus(QStringLiteral("检测中..."));
     client->postNewVersionWithType(0);
@@ -201,27 +200,30 @@ int MoreViewController::numberOfRowsInSection(kit::TableView&, int)
 }
 
 kit::TableViewCell* MoreViewController::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                             const kit::IndexPath& indexPath)
+                                                              const kit::IndexPath& indexPath)
 {
-    const QString identifier = QStringLiteral("cell");
+    const bool pushRow = indexPath.section == 1 && indexPath.row == 0;
+    const bool pictureRow = indexPath.section == 1 && indexPath.row == 1;
+    // Each switch row has a cell of its own, so that a switch never travels to another row.
+    const QString identifier = pushRow ? QStringLiteral("pushCell")
+        : pictureRow                   ? QStringLiteral("pictureCell")
+                                       : QStringLiteral("cell");
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
         cell->textLabel()->setFont(kit::Font::system(15));
+        if (!pushRow && !pictureRow) {
+            auto* arrow = new kit::ImageView(QRectF(0, 0, 8, 14));
+            arrow->setImage(kit::Image::named(QStringLiteral("more_acc")));
+            cell->setAccessoryView(arrow);
+        }
     }
     cell->textLabel()->setText(menuTitle(indexPath.section, indexPath.row));
     cell->imageView()->setImage(kit::Image::named(
         kit::stringWithFormat(QStringLiteral("morImage%d-%d.png"), {indexPath.section, indexPath.row})));
-    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
-    const bool pushRow = indexPath.section == 1 && indexPath.row == 0;
-    const bool pictureRow = indexPath.section == 1 && indexPath.row == 1;
-    if (!pushRow && !pictureRow) {
-        auto* arrow = new kit::ImageView(QRectF(0, 0, 8, 14));
-        arrow->setImage(kit::Image::named(QStringLiteral("more_acc")));
-        cell->setAccessoryView(arrow);
+    if (!pushRow && !pictureRow)
         return cell;
-    }
-    QPointer<QVSwitch>& control = pushRow ? pushSwitch : imgSwitch;
+    auto* control = qobject_cast<QVSwitch*>(cell->accessoryView());
     if (!control) {
         control = new QVSwitch(QRectF(0, 8, 50, 28));
         if (pushRow) {
@@ -232,12 +234,13 @@ kit::TableViewCell* MoreViewController::cellForRowAtIndexPath(kit::TableView& ta
             control->addTarget(kit::guarded(this, [this](kit::Control&) { imgSwitchChange(); }),
                                kit::Control::ValueChanged);
         }
+        cell->setAccessoryView(control);
     }
+    (pushRow ? pushSwitch : imgSwitch) = control;
     control->setIsRounded(true);
     control->setOnColor(AppStyle::Colour::red);
     if (pictureRow)
         control->setOn(UserDefaults::readBool(UserDefaultKey::SHOW_IMAGE_WIFI));
-    cell->setAccessoryView(control);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     return cell;
 }

@@ -49,7 +49,8 @@ void buildMoreViewController(MoreViewController* controller)
     controller->toCusButton = moreHeadButton(head, QRectF(192, 39, 100, 32), QStringLiteral("联系客服"));
 
     const double tableTop = top + kMoreHeadHeight;
-    auto* table = new kit::TableView(QRectF(0, tableTop, width, screen.height() - tableTop), kit::TableView::Style::Grouped);
+    auto* table =
+        new kit::TableView(QRectF(0, tableTop, width, screen.height() - tableTop), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

@@ -33,7 +33,8 @@ void buildMyHeadTableViewCell(MyHeadTableViewCell* cell)
     kit::View* content = cell->contentView();
     const double middle = MyHeadTableViewCell::kRowHeight / 2;
 
-    cell->imgView_head = new kit::ImageView(QRectF(kHeadMargin, middle - kHeadPictureSize / 2, kHeadPictureSize, kHeadPictureSize));
+    cell->imgView_head =
+        new kit::ImageView(QRectF(kHeadMargin, middle - kHeadPictureSize / 2, kHeadPictureSize, kHeadPictureSize));
     cell->imgView_head->setImage(kit::Image::named(QStringLiteral("my_head_img")));
     cell->imgView_head->setCornerRadius(kHeadPictureSize / 2);
     cell->imgView_head->setClipsToBounds(true);
@@ -47,9 +48,11 @@ void buildMyHeadTableViewCell(MyHeadTableViewCell* cell)
     cell->imgView_right_arrow->setImage(kit::Image::named(QStringLiteral("my_arrow")));
     content->addSubview(cell->imgView_right_arrow);
 
-    cell->btn_login = myHeadButton(content, QRectF(textX, middle - kHeadButtonHeight / 2, kHeadButtonWidth, kHeadButtonHeight),
-                                 QStringLiteral("登录"), true);
-    cell->btn_register =
-        myHeadButton(content, QRectF(textX + kHeadButtonWidth + 12, middle - kHeadButtonHeight / 2, kHeadButtonWidth, kHeadButtonHeight),
-                   QStringLiteral("注册"), false);
+    cell->btn_login =
+        myHeadButton(content, QRectF(textX, middle - kHeadButtonHeight / 2, kHeadButtonWidth, kHeadButtonHeight),
+                     QStringLiteral("登录"), true);
+    cell->btn_register = myHeadButton(
+        content,
+        QRectF(textX + kHeadButtonWidth + 12, middle - kHeadButtonHeight / 2, kHeadButtonWidth, kHeadButtonHeight),
+        QStringLiteral("注册"), false);
 }

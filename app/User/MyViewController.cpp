@@ -56,8 +56,7 @@ void MyViewController::showPleaseLogin()
     view()->bringSubviewToFront(label_login);
     label_login->setHidden(false);
     kit::animate(
-        kNoticeFade, [this] { label_login->setAlpha(1); },
-        kit::guarded(this, [this](bool) {
+        kNoticeFade, [this] { label_login->setAlpha(1); }, kit::guarded(this, [this](bool) {
             kit::dispatch::after(kNoticeShown, kit::guarded(this, [this] { closePleaseLogin(); }));
         }));
 }
@@ -65,7 +64,8 @@ void MyViewController::showPleaseLogin()
 void MyViewController::closePleaseLogin()
 {
     kit::animate(
-        kNoticeFade, [this] { label_login->setAlpha(0); }, kit::guarded(this, [this](bool) { label_login->setHidden(true); }));
+        kNoticeFade, [this] { label_login->setAlpha(0); },
+        kit::guarded(this, [this](bool) { label_login->setHidden(true); }));
 }
 
 // The table.
@@ -83,15 +83,15 @@ int MyViewController::numberOfRowsInSection(kit::TableView&, int)
 kit::TableViewCell* MyViewController::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     if (MyViewControllerModel::rowAt(indexPath.section).entry == MyEntry::Head) {
-        auto* cell =
-            qobject_cast<MyHeadTableViewCell*>(tableView.dequeueReusableCellWithIdentifier(MyHeadTableViewCell::kReuseIdentifier));
+        auto* cell = qobject_cast<MyHeadTableViewCell*>(
+            tableView.dequeueReusableCellWithIdentifier(MyHeadTableViewCell::kReuseIdentifier));
         if (!cell)
             cell = MyHeadTableViewCell::loadFromNib();
         cell->initCellView(islogin_);
         return cell;
     }
-    auto* cell =
-        qobject_cast<MyItemTableViewCell*>(tableView.dequeueReusableCellWithIdentifier(MyItemTableViewCell::kReuseIdentifier));
+    auto* cell = qobject_cast<MyItemTableViewCell*>(
+        tableView.dequeueReusableCellWithIdentifier(MyItemTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = MyItemTableViewCell::loadFromNib();
     cell->initViewWithIndexPath(indexPath);

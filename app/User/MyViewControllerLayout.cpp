@@ -12,15 +12,17 @@ void buildMyViewController(MyViewController* controller)
 
     // The screen does not run under the bars: the list starts below the navigation bar.
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
+    auto* table =
+        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     root->addSubview(table);
     controller->itemTableView = table;
 
-    auto* notice = AppStyle::label(root, QRectF((screen.width() - 160) / 2, screen.height() / 2 - 20, 160, 40),
-                                   AppStyle::text(15, AppStyle::Colour::white, Qt::AlignCenter), QStringLiteral("请先登录"));
+    auto* notice =
+        AppStyle::label(root, QRectF((screen.width() - 160) / 2, screen.height() / 2 - 20, 160, 40),
+                        AppStyle::text(15, AppStyle::Colour::white, Qt::AlignCenter), QStringLiteral("请先登录"));
     notice->setBackgroundColor(AppStyle::Colour::captionGround);
     notice->setCornerRadius(5);
     notice->setClipsToBounds(true);

@@ -61,7 +61,9 @@ void PersonalSettingViewController::isLoginSelect()
     AccountSession::signOut(kit::guarded(this, [this](AccountSession::SignOutOutcome outcome, const QString& message) {
         kit::StatusHUD::dismiss();
         switch (outcome) {
-        case AccountSession::SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败")); return;
+        case AccountSession::SignOutOutcome::Failed:
+            kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
+            return;
         case AccountSession::SignOutOutcome::Refused:
             kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
             return;
@@ -73,8 +75,9 @@ void PersonalSettingViewController::isLoginSelect()
 kit::Alert* PersonalSettingViewController::showSecurityPasswordAlert(int tag)
 {
     const bool none = tag == kNoSecurityPasswordTag;
-    auto* alert = new kit::Alert(none ? QStringLiteral("您还没有设置安全密码") : QStringLiteral("请输入安全密码"), QString(),
-                                 nullptr, QStringLiteral("取消"), {none ? QStringLiteral("去设置") : QStringLiteral("确定")});
+    auto* alert =
+        new kit::Alert(none ? QStringLiteral("您还没有设置安全密码") : QStringLiteral("请输入安全密码"), QString(),
+                       nullptr, QStringLiteral("取消"), {none ? QStringLiteral("去设置") : QStringLiteral("确定")});
     alert->setTag(tag);
     if (!none)
         alert->setAlertViewStyle(kit::Alert::Style::SecureTextInput);
@@ -100,15 +103,13 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
     }
     pushType_ = tag;
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSafePasswordWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getSafePasswordWithStatus(status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getSafePasswordWithStatus, this,
+        [this](bool status, const kit::Value& result) { getSafePasswordWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postSafePasswordWithUserName(UserDefaults::readText(UserDefaultKey::username),
-                                         UserDefaults::readText(UserDefaultKey::password),
-                                         DataTypeManipulation::myThreedMD5(text),
-                                         UserDefaults::readText(UserDefaultKey::usercod));
+    client->postSafePasswordWithUserName(
+        UserDefaults::readText(UserDefaultKey::username), UserDefaults::readText(UserDefaultKey::password),
+        DataTypeManipulation::myThreedMD5(text), UserDefaults::readText(UserDefaultKey::usercod));
     kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
 }
 
@@ -120,7 +121,8 @@ void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const
         return;
     }
     if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), QStringLiteral("验证失败！")));
+        kit::StatusHUD::showErrorWithStatus(
+            CellText::changeString(result["message"], QString(), QStringLiteral("验证失败！")));
         return;
     }
     kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
@@ -160,7 +162,8 @@ kit::TableViewCell* PersonalSettingViewController::cellForRowAtIndexPath(kit::Ta
         cell->detailTextLabel()->setFont(kit::Font::system(14));
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    cell->textLabel()->setText(indexPath.section == 0 ? QStringLiteral("设置个人信息") : QStringLiteral("修改登录密码"));
+    cell->textLabel()->setText(indexPath.section == 0 ? QStringLiteral("设置个人信息")
+                                                      : QStringLiteral("修改登录密码"));
     return cell;
 }
 

@@ -8,16 +8,17 @@
 using SetCellItem = SetViewControllerModel::Item;
 
 const QString SetTableViewCell::kReuseIdentifier = QStringLiteral("set_identifier");
+const QString SetTableViewCell::kSwitchReuseIdentifier = QStringLiteral("set_switch_identifier");
 
-SetTableViewCell* SetTableViewCell::loadFromNib()
+SetTableViewCell* SetTableViewCell::loadFromNib(const QString& reuseIdentifier)
 {
-    auto* cell = new SetTableViewCell();
+    auto* cell = new SetTableViewCell(reuseIdentifier);
     buildSetTableViewCell(cell);
     cell->telNumberFrame_ = cell->label_tel_number->frame();
     return cell;
 }
 
-SetTableViewCell::SetTableViewCell() : kit::TableViewCell(Style::Default, kReuseIdentifier)
+SetTableViewCell::SetTableViewCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     setClipsToBounds(true);
 }

@@ -15,11 +15,13 @@ class SetTableViewCell : public kit::TableViewCell {
 
 public:
     static const QString kReuseIdentifier;  // "set_identifier"
+    // The switch row's own identifier, so that its switch never travels to another row.
+    static const QString kSwitchReuseIdentifier;
     static constexpr double kInvitationCodeX = 100;
 
     // A cell from the layout "SetTableViewCell".
-    static SetTableViewCell* loadFromNib();
-    SetTableViewCell();
+    static SetTableViewCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
+    explicit SetTableViewCell(const QString& reuseIdentifier);
 
     // Shows the row of `indexPath` for the stored account.
     void initViewWithIndexPath(const kit::IndexPath& indexPath);

@@ -17,8 +17,7 @@ void buildSetTableViewCell(SetTableViewCell* cell)
     cell->imgView_right_arrow = new kit::ImageView(QRectF(width - 23, (height - 14) / 2, 8, 14));
     cell->imgView_right_arrow->setImage(kit::Image::named(QStringLiteral("my_arrow")));
     content->addSubview(cell->imgView_right_arrow);
-    cell->label_tel_number =
-        AppStyle::label(content, QRectF(width - 175, 0, 160, height),
-                        AppStyle::text(14, AppStyle::Colour::faint, Qt::AlignRight | Qt::AlignVCenter),
-                        AppConfig::kServiceHotline);
+    cell->label_tel_number = AppStyle::label(
+        content, QRectF(width - 175, 0, 160, height),
+        AppStyle::text(14, AppStyle::Colour::faint, Qt::AlignRight | Qt::AlignVCenter), AppConfig::kServiceHotline);
 }

@@ -109,7 +109,8 @@ void SetViewController::getUploadInvitationCodeWithStatus(bool status, const kit
         return;
     }
     if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), QStringLiteral("操作失败")));
+        kit::StatusHUD::showErrorWithStatus(
+            CellText::changeString(result["message"], QString(), QStringLiteral("操作失败")));
         return;
     }
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
@@ -144,7 +145,9 @@ void SetViewController::getLoginoutWithStatus(AccountSession::SignOutOutcome out
 {
     kit::StatusHUD::dismiss();
     switch (outcome) {
-    case AccountSession::SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败")); return;
+    case AccountSession::SignOutOutcome::Failed:
+        kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
+        return;
     case AccountSession::SignOutOutcome::Refused:
         kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
         return;
@@ -168,25 +171,28 @@ int SetViewController::numberOfRowsInSection(kit::TableView&, int section)
 
 kit::TableViewCell* SetViewController::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<SetTableViewCell*>(tableView.dequeueReusableCellWithIdentifier(SetTableViewCell::kReuseIdentifier));
+    const bool switchRow = SetViewControllerModel::itemAt(indexPath) == SetRowItem::PicturesOnWiFi;
+    const QString identifier =
+        switchRow ? SetTableViewCell::kSwitchReuseIdentifier : SetTableViewCell::kReuseIdentifier;
+    auto* cell = qobject_cast<SetTableViewCell*>(tableView.dequeueReusableCellWithIdentifier(identifier));
     if (!cell)
-        cell = SetTableViewCell::loadFromNib();
+        cell = SetTableViewCell::loadFromNib(identifier);
     cell->initViewWithIndexPath(indexPath);
-    if (SetViewControllerModel::itemAt(indexPath) != SetRowItem::PicturesOnWiFi) {
-        if (cell->accessoryView() && cell->accessoryView() == imgSwitch)
-            cell->setAccessoryView(nullptr);
+    if (!switchRow)
         return cell;
+    // The switch lives in its row's cell, which no other row reuses.
+    auto* control = qobject_cast<QVSwitch*>(cell->accessoryView());
+    if (!control) {
+        control = new QVSwitch(QRectF(0, 8, 50, 28));
+        control->addTarget(kit::guarded(this, [this](kit::Control&) { imgSwitchChange(); }),
+                           kit::Control::ValueChanged);
+        cell->setAccessoryView(control);
     }
-    if (!imgSwitch) {
-        imgSwitch = new QVSwitch(QRectF(0, 8, 50, 28));
-        imgSwitch->addTarget(kit::guarded(this, [this](kit::Control&) { imgSwitchChange(); }),
-                             kit::Control::ValueChanged);
-    }
-    imgSwitch->setIsRounded(true);
-    imgSwitch->setOnColor(AppStyle::Colour::red);
-    imgSwitch->setInactiveColor(AppStyle::Colour::muted);
-    imgSwitch->setOn(UserDefaults::readBool(UserDefaultKey::SHOW_IMAGE_WIFI));
-    cell->setAccessoryView(imgSwitch);
+    imgSwitch = control;
+    control->setIsRounded(true);
+    control->setOnColor(AppStyle::Colour::red);
+    control->setInactiveColor(AppStyle::Colour::muted);
+    control->setOn(UserDefaults::readBool(UserDefaultKey::SHOW_IMAGE_WIFI));
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     cell->imgView_right_arrow->setHidden(true);
     return cell;

@@ -54,7 +54,8 @@ QString SettingPersonalInfoModel::promptPlaceholder(int tag)
 
 bool SettingPersonalInfoModel::validateIdentityCard(const QString& text)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("(\\d{14}|\\d{17})(\\d|[xX])")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("(\\d{14}|\\d{17})(\\d|[xX])")));
     return !text.isEmpty() && pattern.match(text).hasMatch();
 }
 

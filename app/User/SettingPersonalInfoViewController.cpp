@@ -37,7 +37,8 @@ void SettingPersonalInfoViewController::viewDidLoad()
                                                             std::move(action), AppStyle::Colour::black,
                                                             AppStyle::Font::barButton());
     };
-    navigationItem().setLeftBarButtonItem(barButton(QStringLiteral("取消"), [this](kit::Button&) { leftBarBtnAction(); }));
+    navigationItem().setLeftBarButtonItem(
+        barButton(QStringLiteral("取消"), [this](kit::Button&) { leftBarBtnAction(); }));
     navigationItem().setRightBarButtonItem(
         barButton(QStringLiteral("保存"), [this](kit::Button&) { rightButtonPressed(); }));
 }
@@ -81,7 +82,9 @@ void SettingPersonalInfoViewController::promptAnswered(int tag, int buttonIndex,
         return;
     switch (model_.edit(tag, text)) {
     case ProfileModel::Edit::TooLong: kit::StatusHUD::showErrorWithStatus(QStringLiteral("不能超过30个字符")); return;
-    case ProfileModel::Edit::BadIdentityCard: kit::StatusHUD::showErrorWithStatus(QStringLiteral("身份证号码格式错误")); return;
+    case ProfileModel::Edit::BadIdentityCard:
+        kit::StatusHUD::showErrorWithStatus(QStringLiteral("身份证号码格式错误"));
+        return;
     case ProfileModel::Edit::Unchanged: return;
     case ProfileModel::Edit::Changed: mainTable->reloadData(); return;
     }
@@ -95,17 +98,15 @@ void SettingPersonalInfoViewController::rightButtonPressed()
     const kit::Value info = model_.infoDic();
     const auto text = [&info](const char* key) { return CellText::changeString(info[key]); };
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getUpdateUserInfoWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getUpdateUserInfoWithStatus(status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getUpdateUserInfoWithStatus, this,
+        [this](bool status, const kit::Value& result) { getUpdateUserInfoWithStatus(status, result); });
     client->setDelegate(delegate);
     saving_ = true;
-    client->postUpdateUserInfoWithUserName(UserDefaults::readText(UserDefaultKey::username),
-                                           UserDefaults::readText(UserDefaultKey::password), text("nickname"),
-                                           text("realname"), info["sex"].isNothing() ? kit::Value(0) : info["sex"],
-                                           text("tel"), text("idnumber"), text("address"), QString(),
-                                           UserDefaults::readText(UserDefaultKey::usercod));
+    client->postUpdateUserInfoWithUserName(
+        UserDefaults::readText(UserDefaultKey::username), UserDefaults::readText(UserDefaultKey::password),
+        text("nickname"), text("realname"), info["sex"].isNothing() ? kit::Value(0) : info["sex"], text("tel"),
+        text("idnumber"), text("address"), QString(), UserDefaults::readText(UserDefaultKey::usercod));
 }
 
 void SettingPersonalInfoViewController::getUpdateUserInfoWithStatus(bool status, const kit::Value& result)
@@ -141,36 +142,36 @@ int SettingPersonalInfoViewController::numberOfRowsInSection(kit::TableView&, in
 kit::TableViewCell* SettingPersonalInfoViewController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                              const kit::IndexPath& indexPath)
 {
-    const QString identifier = QStringLiteral("cell");
+    const ProfileModel::Row row = ProfileModel::rowAt(indexPath);
+    const bool sexRow = row.key == u"sex";
+    // The sex row has a cell of its own, so that its switch never travels to another row.
+    const QString identifier = sexRow ? QStringLiteral("sexCell") : QStringLiteral("cell");
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
         cell->textLabel()->setFont(kit::Font::system(15));
         cell->detailTextLabel()->setFont(kit::Font::system(14));
+        cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    const ProfileModel::Row row = ProfileModel::rowAt(indexPath);
     cell->textLabel()->setText(row.title);
-    cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
-    if (row.key != u"sex") {
-        if (cell->accessoryView() && cell->accessoryView() == sexSwitch)
-            cell->setAccessoryView(nullptr);
+    if (!sexRow) {
         cell->detailTextLabel()->setText(model_.detail(row.key));
         return cell;
     }
-    cell->detailTextLabel()->setText(QString());
-    if (!sexSwitch) {
-        sexSwitch = new QVSwitch(QRectF(0, 0, 60, 28));
-        sexSwitch->addTarget(kit::guarded(this, [this](kit::Control&) { sexaswitchChange(); }),
-                             kit::Control::ValueChanged);
+    auto* control = qobject_cast<QVSwitch*>(cell->accessoryView());
+    if (!control) {
+        control = new QVSwitch(QRectF(0, 0, 60, 28));
+        control->addTarget(kit::guarded(this, [this](kit::Control&) { sexaswitchChange(); }),
+                           kit::Control::ValueChanged);
+        cell->setAccessoryView(control);
     }
-    sexSwitch->setIsRounded(true);
-    sexSwitch->setOnColor(AppStyle::Colour::red);
-    sexSwitch->setInactiveColor(AppStyle::Colour::border);
-    sexSwitch->setOnTitle(QStringLiteral("女"));
-    sexSwitch->setOffTitle(QStringLiteral("男"));
-    sexSwitch->setOn(model_.isFemale(), true);
-    cell->setAccessoryView(sexSwitch);
+    sexSwitch = control;
+    control->setIsRounded(true);
+    control->setOnColor(AppStyle::Colour::red);
+    control->setInactiveColor(AppStyle::Colour::border);
+    control->setOnTitle(QStringLiteral("女"));
+    control->setOffTitle(QStringLiteral("男"));
+    control->setOn(model_.isFemale(), true);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     return cell;
 }

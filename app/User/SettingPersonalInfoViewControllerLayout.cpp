@@ -10,7 +10,8 @@ void buildSettingPersonalInfoViewController(SettingPersonalInfoViewController* c
     root->setBackgroundColor(AppStyle::Colour::page);
     root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
+    auto* table =
+        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     root->addSubview(table);

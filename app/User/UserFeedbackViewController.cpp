@@ -80,10 +80,9 @@ void UserFeedbackViewController::commitPressed()
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientContentEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getFeedbackWithStatus, this,
-                                             [this](bool status, const kit::Value& result) {
-                                                 getFeedbackWithStatus(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getFeedbackWithStatus, this,
+                           [this](bool status, const kit::Value& result) { getFeedbackWithStatus(status, result); });
     client->setDelegate(delegate);
     client->postFeedbackWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                      UserDefaults::readText(UserDefaultKey::password), QString(), content, QString(),

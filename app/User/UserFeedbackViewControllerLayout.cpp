@@ -7,7 +7,7 @@ namespace {
 
 constexpr double kFeedbackMargin = 15;
 constexpr double kFeedbackFieldHeight = 40;
-constexpr double kFeedbackTextHeight = 150;
+constexpr double kFeedbackTextHeight = 120;
 
 }  // namespace
 
@@ -24,8 +24,9 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     root->addSubview(scroll);
     controller->mainScrollView = scroll;
 
+    // The submit button stays above the keyboard while the text is being typed.
     const double width = screen.width() - 2 * kFeedbackMargin;
-    auto* form = new kit::View(QRectF(0, 0, screen.width(), 330));
+    auto* form = new kit::View(QRectF(0, 0, screen.width(), 290));
     form->setBackgroundColor(AppStyle::Colour::page);
     scroll->addSubview(form);
     scroll->setContentSize(QSizeF(screen.width(), form->frame().height()));
@@ -43,9 +44,9 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     form->addSubview(contact);
     controller->enailTextfild = contact;
 
-    AppStyle::label(form, QRectF(kFeedbackMargin, 84, width, 20), AppStyle::text(13, AppStyle::Colour::muted),
+    AppStyle::label(form, QRectF(kFeedbackMargin, 80, width, 20), AppStyle::text(13, AppStyle::Colour::muted),
                     QStringLiteral("反馈内容"));
-    auto* text = new kit::TextView(QRectF(kFeedbackMargin, 108, width, kFeedbackTextHeight));
+    auto* text = new kit::TextView(QRectF(kFeedbackMargin, 102, width, kFeedbackTextHeight));
     text->setBackgroundColor(AppStyle::Colour::white);
     text->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::border);
     text->setCornerRadius(4);
@@ -54,10 +55,10 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     form->addSubview(text);
     controller->contentView = text;
     controller->placeholderLable =
-        AppStyle::label(form, QRectF(kFeedbackMargin + 6, 114, width - 12, 20),
+        AppStyle::label(form, QRectF(kFeedbackMargin + 6, 108, width - 12, 20),
                         AppStyle::text(15, AppStyle::Colour::placeholderText), QStringLiteral("请输入您的意见或建议"));
 
-    auto* commit = new kit::Button(QRectF(kFeedbackMargin, 278, width, 42));
+    auto* commit = new kit::Button(QRectF(kFeedbackMargin, 234, width, 42));
     commit->setTitle(QStringLiteral("提交"));
     commit->setTitleColor(AppStyle::Colour::white);
     commit->titleLabel()->setFont(kit::Font::system(17));

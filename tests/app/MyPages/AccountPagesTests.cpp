@@ -64,8 +64,8 @@ TEST_F(AccountPages, EmailBindingRefusedCodeThenBound)
     // A refused code request is an error and stops the countdown, so the user can ask again.
     screen->emailField->setText(QStringLiteral("adviser01@example.com"));
     ASSERT_TRUE(kt::tap(screen->sendEmailBtn));
-    EXPECT_TRUE(screen->isCounting());
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "该邮箱已被其他账号绑定"));
+    EXPECT_EQ(requestCount(QStringLiteral("user/sendemailcode")), 1);
     EXPECT_FALSE(screen->isCounting());
     EXPECT_TRUE(screen->sendEmailBtn->isEnabled());
     EXPECT_EQ(screen->sendEmailBtn->currentTitle(), "获取验证码");
@@ -120,7 +120,8 @@ TEST_F(AccountPages, PersonalSettingsChecksTheSecurityPasswordBeforeOpening)
     ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kProfileTag),
                             QStringLiteral("123123"), 1));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "安全密码错误"));
-    ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kProfileTag), QString(), 1));
+    ASSERT_TRUE(
+        answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kProfileTag), QString(), 1));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "请输入安全密码"));
     ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kNoSecurityPasswordTag),
                             QString(), 0));

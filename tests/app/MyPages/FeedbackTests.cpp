@@ -114,10 +114,9 @@ TEST(FeedbackContact, EmailAndMobileChecks)
         bool valid;
     };
     const Case cases[] = {
-        {"a.b@example.com", true},    {"a@example.c", false},   {"a@example.museum", false},
-        {"a@example.info", true},     {" a@example.com", false}, {"13912345678", true},
-        {"15012345678", true},        {"15412345678", false},   {"18012345678", true},
-        {"17012345678", false},       {"1391234567", false},    {"13912345678 ", false},
+        {"a.b@example.com", true}, {"a@example.c", false}, {"a@example.museum", false}, {"a@example.info", true},
+        {" a@example.com", false}, {"13912345678", true},  {"15012345678", true},       {"15412345678", false},
+        {"18012345678", true},     {"17012345678", false}, {"1391234567", false},       {"13912345678 ", false},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.contact);

@@ -127,6 +127,9 @@ protected:
             return false;
         if (kit::TextField* field = alert->textFieldAtIndex(0); field && !text.isEmpty())
             kt::typeText(field, text);
+        // The keyboard goes down first (the last alert's may still be up), so the buttons are free.
+        kit::Keyboard::endEditing(nullptr, true);
+        kt::settle();
         kit::Button* button = alert->buttonAtIndex(index);
         return button && kt::tap(button);
     }

@@ -50,7 +50,10 @@ TEST_F(MyTab, SignedOutTheHeadOffersSignInAndOnlyHistoryAndComparisonOpen)
     kt::screenshot(window.get(), "my_tab_signed_out");
 
     // The head (outside its buttons), followed projects, orders and settings: the notice, no push.
-    for (int section : {0, 1, 2, 5}) {
+    ASSERT_TRUE(kt::tapAt(cell, QPointF(40, MyHeadTableViewCell::kRowHeight / 2)));
+    EXPECT_TRUE(noticeShows());
+    EXPECT_EQ(navigation->viewControllers().size(), 1U);
+    for (int section : {1, 2, 5}) {
         ASSERT_TRUE(tapRow(table, 0, section)) << section;
         EXPECT_TRUE(noticeShows()) << section;
         EXPECT_EQ(navigation->viewControllers().size(), 1U) << section;

@@ -128,6 +128,7 @@ TEST_F(Settings, SignedOutOnlyTheFirstFourSectionsShow)
 
 TEST_F(Settings, CacheClearingReportsWhatHappened)
 {
+    QDir(ImageSaveManager::cacheFolder()).removeRecursively();
     auto screen = open();
     // Nothing cached.
     ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
@@ -136,12 +137,12 @@ TEST_F(Settings, CacheClearingReportsWhatHappened)
     // A cache is removed off the main thread, and "清理完毕" follows two seconds later.
     cachePicture(QStringLiteral("a.jpg"));
     kit::StatusHUD::clearHistory();
-    ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, "清理中..."));
-    ASSERT_TRUE(kt::pumpUntil([] { return !QDir(ImageSaveManager::cacheFolder()).exists(); }));
-    kt::settle();
     {
         kt::VirtualClock clock(kit::Clock::now());
+        ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, "清理中..."));
+        ASSERT_TRUE(kt::pumpUntil([] { return !QDir(ImageSaveManager::cacheFolder()).exists(); }));
+        kt::settle();
         clock.advance(SetCacheClearing::kClearedDelay - 0.1);
         EXPECT_EQ(kit::StatusHUD::status(), "清理中...");
         clock.advance(0.2);
@@ -161,8 +162,9 @@ TEST_F(Settings, CacheThatCannotBeRemovedIsAnError)
     const auto protect = [&](bool on) {
         for (const QString& file : {locked, probe})
             QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), file});
-        QFile::setPermissions(folder, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     };
     protect(true);
     if (QFile::remove(probe)) {
