@@ -38,8 +38,10 @@ void buildMoreViewController(MoreViewController* controller)
     head->addSubview(picture);
     controller->heardButton = picture;
     auto* pictureView = new kit::ImageView(QRectF(0, 0, 60, 60));
-    pictureView->setCornerRadius(30);
-    pictureView->setClipsToBounds(true);
+    kit::Layer round = pictureView->layer();
+    round.cornerRadius = 30;
+    round.masksToBounds = true;
+    pictureView->setLayer(round);
     picture->addSubview(pictureView);
     controller->heardImage = pictureView;
 

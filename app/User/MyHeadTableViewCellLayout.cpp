@@ -36,8 +36,10 @@ void buildMyHeadTableViewCell(MyHeadTableViewCell* cell)
     cell->imgView_head =
         new kit::ImageView(QRectF(kHeadMargin, middle - kHeadPictureSize / 2, kHeadPictureSize, kHeadPictureSize));
     cell->imgView_head->setImage(kit::Image::named(QStringLiteral("my_head_img")));
-    cell->imgView_head->setCornerRadius(kHeadPictureSize / 2);
-    cell->imgView_head->setClipsToBounds(true);
+    kit::Layer round = cell->imgView_head->layer();
+    round.cornerRadius = kHeadPictureSize / 2;
+    round.masksToBounds = true;
+    cell->imgView_head->setLayer(round);
     content->addSubview(cell->imgView_head);
 
     const double textX = kHeadMargin + kHeadPictureSize + 12;

@@ -23,7 +23,7 @@ void buildMyViewController(MyViewController* controller)
     auto* notice =
         AppStyle::label(root, QRectF((screen.width() - 160) / 2, screen.height() / 2 - 20, 160, 40),
                         AppStyle::text(15, AppStyle::Colour::white, Qt::AlignCenter), QStringLiteral("请先登录"));
-    notice->setBackgroundColor(AppStyle::Colour::captionGround);
+    notice->setBackgroundColor(AppStyle::Colour::veil);
     notice->setCornerRadius(5);
     notice->setClipsToBounds(true);
     notice->setAlpha(0);

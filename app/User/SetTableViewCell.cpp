@@ -32,6 +32,7 @@ void SetTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath)
     imgView_right_arrow->setHidden(!SetViewControllerModel::showsArrow(item));
     label_tel_number->setHidden(true);
     label_tel_number->setFrame(telNumberFrame_);
+    label_tel_number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setSelectionStyle(SelectionStyle::Default);
     switch (item) {
     case SetCellItem::ServiceCall:
@@ -42,6 +43,7 @@ void SetTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath)
         QRectF frame = telNumberFrame_;
         frame.moveLeft(kInvitationCodeX);
         label_tel_number->setFrame(frame);
+        label_tel_number->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label_tel_number->setText(SetViewControllerModel::invitationCode(
             UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)));
         label_tel_number->setHidden(false);

@@ -221,6 +221,7 @@ TEST_F(Settings, InvitationCodeIsStoredOnlyOnceTheServerTookIt)
     SetTableViewCell* cell = row(*screen, 4);
     EXPECT_EQ(cell->label_tel_number->text(), "10002");
     EXPECT_DOUBLE_EQ(cell->label_tel_number->frame().x(), SetTableViewCell::kInvitationCodeX);
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
     kt::screenshot(window.get(), "settings_invitation_code");
     ASSERT_TRUE(tapRow(screen->itemTableView, 0, 4));
     kt::settle();
