@@ -37,7 +37,7 @@ QString nicknameText(const kit::Value& loginData)
     const kit::Value nickname = loginData["nickname"];
     if (nickname.isNull())
         return QString();
-    const QString text = nickname.isString() ? nickname.toString() : GlobalMethods::changgeStr(nickname).description();
+    QString text = nickname.isString() ? nickname.toString() : GlobalMethods::changgeStr(nickname).description();
     if (QString(text).remove(QLatin1Char(' ')).isEmpty())
         return QStringLiteral("请设置昵称");
     return text;

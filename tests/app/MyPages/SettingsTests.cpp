@@ -14,6 +14,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/net/Reachability.h"
 #include "kit/services/UrlOpener.h"
+#include "kit/ui/AttachedHUD.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <QDir>
@@ -221,7 +222,7 @@ TEST_F(Settings, InvitationCodeIsStoredOnlyOnceTheServerTookIt)
     SetTableViewCell* cell = row(*screen, 4);
     EXPECT_EQ(cell->label_tel_number->text(), "10002");
     EXPECT_DOUBLE_EQ(cell->label_tel_number->frame().x(), SetTableViewCell::kInvitationCodeX);
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::overlay() || kit::StatusHUD::overlay()->isHidden(); }));
     kt::screenshot(window.get(), "settings_invitation_code");
     ASSERT_TRUE(tapRow(screen->itemTableView, 0, 4));
     kt::settle();
