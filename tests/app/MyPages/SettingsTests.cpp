@@ -222,7 +222,11 @@ TEST_F(Settings, InvitationCodeIsStoredOnlyOnceTheServerTookIt)
     SetTableViewCell* cell = row(*screen, 4);
     EXPECT_EQ(cell->label_tel_number->text(), "10002");
     EXPECT_DOUBLE_EQ(cell->label_tel_number->frame().x(), SetTableViewCell::kInvitationCodeX);
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::overlay() || kit::StatusHUD::overlay()->isHidden(); }));
+    // The overlay has faded out.
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        const auto huds = window->findChildren<kit::AttachedHUD*>();
+        return std::all_of(huds.begin(), huds.end(), [](const kit::AttachedHUD* hud) { return hud->isHidden(); });
+    }));
     kt::screenshot(window.get(), "settings_invitation_code");
     ASSERT_TRUE(tapRow(screen->itemTableView, 0, 4));
     kt::settle();
