@@ -1,6 +1,21 @@
 #include "MyViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "AppShell/CustomTool.h"
+#include "AppShell/UserDefaults.h"
+#include "House/ProjectCompare/HousingContrastViewController.h"
+#include "User/MyHeadTableViewCell.h"
+#include "User/MyItemTableViewCell.h"
+#include "User/MyTabRoutes.h"
+#include "User/MyViewControllerModel.h"
+#include "User/SetViewController.h"
+#include "User/SettingPersonalInfoViewController.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/NavigationController.h"
+
+using MyEntry = MyViewControllerModel::Entry;
 
 MyViewController::MyViewController()
 {
@@ -12,8 +27,118 @@ MyViewController::MyViewController()
     setTabBarItem(item);
 }
 
+void MyViewController::loadView()
+{
+    buildMyViewController(this);
+}
+
 void MyViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     AppStyle::dressTabRoot(this, QStringLiteral("我的"));
+    itemTableView->setDataSource(this);
+    itemTableView->setDelegate(this);
+}
+
+void MyViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+    // The only refresh: coming back from signing in or out, the profile or the settings redraws
+    // the head and the row rules from what is stored.
+    islogin_ = UserDefaults::readBool(UserDefaultKey::islogin);
+    itemTableView->reloadData();
+}
+
+void MyViewController::showPleaseLogin()
+{
+    view()->bringSubviewToFront(label_login);
+    label_login->setHidden(false);
+    kit::animate(
+        kNoticeFade, [this] { label_login->setAlpha(1); }, kit::guarded(this, [this](bool) {
+            kit::dispatch::after(kNoticeShown, kit::guarded(this, [this] { closePleaseLogin(); }));
+        }));
+}
+
+void MyViewController::closePleaseLogin()
+{
+    kit::animate(
+        kNoticeFade, [this] { label_login->setAlpha(0); },
+        kit::guarded(this, [this](bool) { label_login->setHidden(true); }));
+}
+
+// The table.
+
+int MyViewController::numberOfSections(kit::TableView&)
+{
+    return static_cast<int>(MyViewControllerModel::rows().size());
+}
+
+int MyViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return 1;
+}
+
+kit::TableViewCell* MyViewController::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    if (MyViewControllerModel::rowAt(indexPath.section).entry == MyEntry::Head) {
+        auto* cell = qobject_cast<MyHeadTableViewCell*>(
+            tableView.dequeueReusableCellWithIdentifier(MyHeadTableViewCell::kReuseIdentifier));
+        if (!cell)
+            cell = MyHeadTableViewCell::loadFromNib();
+        cell->initCellView(islogin_);
+        return cell;
+    }
+    auto* cell = qobject_cast<MyItemTableViewCell*>(
+        tableView.dequeueReusableCellWithIdentifier(MyItemTableViewCell::kReuseIdentifier));
+    if (!cell)
+        cell = MyItemTableViewCell::loadFromNib();
+    cell->initViewWithIndexPath(indexPath);
+    return cell;
+}
+
+double MyViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return indexPath.section == 0 ? MyHeadTableViewCell::kRowHeight : AppStyle::Metric::rowHeight;
+}
+
+double MyViewController::heightForHeaderInSection(kit::TableView&, int)
+{
+    return 10;
+}
+
+double MyViewController::heightForFooterInSection(kit::TableView&, int)
+{
+    return 0.1;
+}
+
+std::shared_ptr<kit::ViewController> MyViewController::screenForSection(int section) const
+{
+    switch (MyViewControllerModel::rowAt(section).entry) {
+    case MyEntry::Head: return std::make_shared<SettingPersonalInfoViewController>();
+    case MyEntry::Attention: return MyTabRoutes::followedProjects();
+    case MyEntry::Orders: return MyTabRoutes::orders();
+    case MyEntry::History: return MyTabRoutes::browsingHistory();
+    case MyEntry::Compare: return std::make_shared<HousingContrastViewController>();
+    case MyEntry::Settings: return std::make_shared<SetViewController>();
+    }
+    return nullptr;
+}
+
+void MyViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (!MyViewControllerModel::opens(indexPath.section, islogin_)) {
+        showPleaseLogin();
+        return;
+    }
+    if (MyViewControllerModel::rowAt(indexPath.section).entry == MyEntry::Compare)
+        CustomTool::analyticsEvent(QStringLiteral("quvanapp_fangwuduibi"));
+    const std::shared_ptr<kit::ViewController> screen = screenForSection(indexPath.section);
+    kit::NavigationController* navigation = navigationController();
+    if (!screen || !navigation)
+        return;
+    screen->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(screen, true);
 }

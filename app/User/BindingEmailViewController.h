@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kit/foundation/Timer.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+// "绑定邮箱": binds an e-mail address to the signed-in account or changes the bound one. The user
+// asks for a code mailed to the address ("user/sendemailcode"), types it and confirms
+// ("user/emailadd"); the bound address then goes into the stored login data. With an address
+// bound already the form starts locked, showing it, with "修改绑定邮箱" to open it.
+class BindingEmailViewController : public kit::ViewController, public kit::TextFieldDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kCodeFieldTag = 100;
+    static constexpr int kCodeLength = 6;
+    static constexpr int kCountdown = 60;
+    static constexpr double kButtonShift = 50;
+
+    BindingEmailViewController();
+    ~BindingEmailViewController() override;
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void getCodeButtonClick();
+    void nextBtnClick();
+    void leftBarBtnAction();
+    void getSendeMailCodeWithStatus(bool status, const kit::Value& result);
+    void getBindingEmailWithStatus(bool status, const kit::Value& result);
+
+    bool isSet() const { return isSet_; }
+    int limitTime() const { return limitTime_; }
+    bool isCounting() const { return timer_ && timer_->isValid(); }
+
+    bool shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
+                                       const QString& replacementString) override;
+    bool textFieldShouldReturn(kit::TextField& textField) override;
+
+    // Outlets of the layout.
+    QPointer<kit::TextField> emailField;
+    QPointer<kit::TextField> reEmailCodeField;
+    QPointer<kit::View> reCodeView;
+    QPointer<kit::Button> sendEmailBtn;
+    QPointer<kit::Label> limitLab;
+    QPointer<kit::Button> nextBtn;
+
+private:
+    void openForm();
+    void lockForm();
+    void setBindingEmail();
+    void startCountdown();
+    void tick();
+    void stopCountdown();
+
+    QString email_;
+    bool isSet_ = false;
+    int limitTime_ = 0;
+    kit::Ref<kit::Timer> timer_;
+    QRectF nextBtnFrame_;  // where the layout puts the main button
+};
+
+// The layout "BindingEmailViewController".
+void buildBindingEmailViewController(BindingEmailViewController* controller);

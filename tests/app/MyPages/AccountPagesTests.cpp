@@ -1,0 +1,203 @@
+// The e-mail binding, personal settings and the More page against the sample server.
+#include "MyPagesTestSupport.h"
+#include "AppShell/QVSwitch.h"
+#include "House/HomeViewController.h"
+#include "Network/AppBaseInfo.h"
+#include "Tools/FangDaiViewController.h"
+#include "User/BindingEmailModel.h"
+#include "User/BindingEmailViewController.h"
+#include "User/LoginViewController.h"
+#include "User/MoreViewController.h"
+#include "User/MyTabRoutes.h"
+#include "User/PersonalSettingViewController.h"
+#include "User/SettingPersonalInfoViewController.h"
+#include "kit/foundation/Clock.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using namespace mypagestest;
+
+namespace {
+
+class AccountPages : public ScreenTest {
+protected:
+    // The newest verification code the server sent to an address.
+    static QString codeSentTo(const QString& to)
+    {
+        const Value sent = server().call(QStringLiteral("__test__/codes"), Value::dictionary({{"to", to}}));
+        return sent.count() ? sent.at(sent.count() - 1)["code"].toString() : QString();
+    }
+};
+
+}  // namespace
+
+TEST_F(AccountPages, BoundAddressStartsLockedAndOpensForAChange)
+{
+    signIn(QStringLiteral("demo"));
+    auto screen = push(std::make_shared<BindingEmailViewController>());
+    EXPECT_EQ(screen->emailField->text(), "demo@example.com");
+    EXPECT_FALSE(screen->emailField->isEnabled());
+    EXPECT_TRUE(screen->reCodeView->isHidden());
+    EXPECT_EQ(screen->nextBtn->currentTitle(), "修改绑定邮箱");
+    EXPECT_FALSE(screen->isSet());
+    kt::screenshot(window.get(), "binding_email_locked");
+    ASSERT_TRUE(kt::tap(screen->nextBtn));
+    EXPECT_TRUE(screen->isSet());
+    EXPECT_TRUE(screen->emailField->isEnabled());
+    EXPECT_FALSE(screen->reCodeView->isHidden());
+    EXPECT_EQ(screen->nextBtn->currentTitle(), "下一步");
+}
+
+TEST_F(AccountPages, EmailBindingRefusedCodeThenBound)
+{
+    const Value data = signIn(QStringLiteral("buyer01"));
+    auto screen = push(std::make_shared<BindingEmailViewController>());
+    ASSERT_TRUE(screen->isSet()) << "no address yet: the form is open";
+
+    // A malformed address sends nothing.
+    kt::typeText(screen->emailField, QStringLiteral("lina@example"));
+    ASSERT_TRUE(kt::tap(screen->sendEmailBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "邮箱格式不正确"));
+    EXPECT_EQ(requestCount(QStringLiteral("user/sendemailcode")), 0);
+
+    // A refused code request is an error and stops the countdown, so the user can ask again.
+    screen->emailField->setText(QStringLiteral("adviser01@example.com"));
+    ASSERT_TRUE(kt::tap(screen->sendEmailBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "该邮箱已被其他账号绑定"));
+    EXPECT_EQ(requestCount(QStringLiteral("user/sendemailcode")), 1);
+    EXPECT_FALSE(screen->isCounting());
+    EXPECT_TRUE(screen->sendEmailBtn->isEnabled());
+    EXPECT_EQ(screen->sendEmailBtn->currentTitle(), "获取验证码");
+    EXPECT_TRUE(screen->limitLab->isHidden());
+
+    // An accepted request counts down from 60.
+    const QString address = QStringLiteral("lina.buyer@example.com");
+    screen->emailField->setText(address);
+    ASSERT_TRUE(kt::tap(screen->sendEmailBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "验证码已发送至您的邮箱"));
+    EXPECT_TRUE(screen->isCounting());
+    EXPECT_EQ(screen->limitLab->text(), "60");
+    EXPECT_FALSE(screen->sendEmailBtn->isEnabled());
+    {
+        kt::VirtualClock clock(kit::Clock::now());
+        clock.advance(1.0);
+        EXPECT_EQ(screen->limitLab->text(), "59");
+    }
+    const QString code = codeSentTo(address);
+    ASSERT_FALSE(code.isEmpty());
+    kt::typeText(screen->reEmailCodeField, code + QStringLiteral("99"));
+    EXPECT_EQ(screen->reEmailCodeField->text(), code) << "six characters at most";
+    kt::screenshot(window.get(), "binding_email_open");
+
+    ASSERT_TRUE(kt::tap(screen->nextBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "绑定成功"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
+    EXPECT_EQ(loginData()["email"].toString(), address);
+    EXPECT_EQ(loginData()["nickname"], data["nickname"]) << "the other fields stay";
+}
+
+TEST(BindingEmailRules, FormChecks)
+{
+    EXPECT_FALSE(BindingEmailModel::hasBoundEmail(Value::dictionary({{"email", "a@b"}})));
+    EXPECT_TRUE(BindingEmailModel::hasBoundEmail(Value::dictionary({{"email", "a@bc"}})));
+    EXPECT_FALSE(BindingEmailModel::hasBoundEmail(Value::dictionary({{"email", Value::null()}})));
+    EXPECT_EQ(BindingEmailModel::codeRequestProblem(QString()), "邮箱不能为空");
+    EXPECT_EQ(BindingEmailModel::codeRequestProblem(QStringLiteral("a@example.company")), "邮箱格式不正确");
+    EXPECT_EQ(BindingEmailModel::bindingProblem(QStringLiteral("bad"), QString()), "验证码不能为空");
+    EXPECT_EQ(BindingEmailModel::bindingProblem(QStringLiteral("bad"), QStringLiteral("123456")), "邮箱格式不正确");
+    EXPECT_TRUE(BindingEmailModel::bindingProblem(QStringLiteral("a@example.com"), QStringLiteral("1")).isEmpty());
+}
+
+TEST_F(AccountPages, PersonalSettingsChecksTheSecurityPasswordBeforeOpening)
+{
+    signIn(QStringLiteral("demo"));
+    auto screen = push(std::make_shared<PersonalSettingViewController>());
+    ASSERT_EQ(screen->mainTable->numberOfSections(), 2);
+    kt::screenshot(window.get(), "personal_settings");
+
+    // Refused, empty and cancelled answers open nothing.
+    ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kProfileTag),
+                            QStringLiteral("123123"), 1));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "安全密码错误"));
+    ASSERT_TRUE(
+        answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kProfileTag), QString(), 1));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "请输入安全密码"));
+    ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kNoSecurityPasswordTag),
+                            QString(), 0));
+    kt::settle();
+    EXPECT_EQ(navigation->topViewController(), screen.get());
+
+    // A passed check opens the screen of the alert that asked.
+    ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kBindingEmailTag),
+                            QStringLiteral("666666"), 1));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "验证通过"));
+    ASSERT_TRUE(waitForTop<BindingEmailViewController>());
+    EXPECT_EQ(server().lastRequest(QStringLiteral("verifysafepsd"))["params"]["safepassword"].toString(),
+              DataTypeManipulation::myThreedMD5(QStringLiteral("666666")));
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kNoSecurityPasswordTag),
+                            QString(), 1));
+    auto* setting = waitForTop<MyTabPendingScreen>();
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->screenName(), "SetSecurityCodeViewController");
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    // The rows, then the sign-out button.
+    ASSERT_TRUE(tapRow(screen->mainTable, 0, 0));
+    ASSERT_TRUE(waitForTop<SettingPersonalInfoViewController>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    screen->mainTable->layoutIfNeeded();
+    ASSERT_TRUE(screen->signOutButton);
+    ASSERT_TRUE(kt::tap(screen->signOutButton));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
+    EXPECT_FALSE(UserDefaults::readBool(UserDefaultKey::islogin));
+}
+
+TEST_F(AccountPages, MorePageMenuAndVersionCheck)
+{
+    auto screen = push(std::make_shared<MoreViewController>());
+    EXPECT_FALSE(screen->loginButton->isHidden());
+    EXPECT_TRUE(screen->chatButton->isHidden());
+    kit::TableView* table = screen->mainTable;
+    ASSERT_EQ(table->numberOfSections(), 3);
+    kt::screenshot(window.get(), "more_page");
+
+    // Signed out, related apps asks to sign in; the calculator opens.
+    ASSERT_TRUE(tapRow(table, 0, 0));
+    ASSERT_TRUE(waitForTop<LoginViewController>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(tapRow(table, 1, 0));
+    ASSERT_TRUE(waitForTop<FangDaiViewController>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    // The push switch stays on the page; the picture switch is the settings' one.
+    table->layoutIfNeeded();
+    ASSERT_TRUE(screen->pushSwitch && screen->imgSwitch);
+    ASSERT_TRUE(kt::tap(screen->pushSwitch));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->pushState(); }));
+    ASSERT_TRUE(kt::tap(screen->imgSwitch));
+    ASSERT_TRUE(kt::pumpUntil([] { return UserDefaults::readBool(UserDefaultKey::SHOW_IMAGE_WIFI); }));
+
+    // The version check compares numbers and keeps the address "更新" opens.
+    ASSERT_TRUE(tapRow(table, 2, 0));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, "检测中..."));
+    kit::Alert* alert = alertShown();
+    ASSERT_TRUE(alert);
+    const Value release = server().call(QStringLiteral("app/v1/app/version"),
+                                        Value::dictionary({{"apptype", 2}, {"i", 1}, {"k", ClientKey()}}))["data"];
+    const bool newer = HomeViewController::isNewerVersion(release["version"].toString(), AppBaseInfo::appVersion());
+    EXPECT_EQ(alert->message(), newer ? "检测到新版本，是否更新" : "已是最新版本");
+    EXPECT_EQ(screen->versionData()["url"].toString(), release["url"].toString());
+    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
+    kt::settle();
+
+    server().injectFault(QStringLiteral("app/version"), Fault::NotJson);
+    ASSERT_TRUE(tapRow(table, 2, 0));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "检测失败"));
+}
