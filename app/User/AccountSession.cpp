@@ -33,7 +33,7 @@ bool AccountSession::isSignedIn()
 
 void AccountSession::signOut(SignOutDone done)
 {
-    auto report = [done](SignOutOutcome outcome, const QString& message) {
+    auto report = [done = std::move(done)](SignOutOutcome outcome, const QString& message) {
         if (done)
             done(outcome, message);
     };
@@ -49,6 +49,7 @@ void AccountSession::signOut(SignOutDone done)
     // The request finishes what it began even when the screen that asked has gone: the
     // account is forgotten whenever the server ended it; only `done` belongs to the screen.
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
+    // The client holds its delegate weakly until the request takes it: kept here until then.
     const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getLoginoutWithStatus, [report](bool status, const Value& result) {
             if (!status) {
