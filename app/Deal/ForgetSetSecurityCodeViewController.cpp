@@ -61,9 +61,10 @@ void ForgetSetSecurityCodeViewController::enterBtnClick(kit::Button*)
         return;
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     // Both answers are handled alike.
-    const auto delegate = QVReplyBlock::make(
-        byPhone ? Callback::getSettingSafePasswordBindingEmailWithStatus : Callback::getSafePasswordEmailUpdateWithStatus,
-        this, [this](bool status, const Value& result) { getResetWithStatus(status, result); });
+    const auto delegate =
+        QVReplyBlock::make(byPhone ? Callback::getSettingSafePasswordBindingEmailWithStatus
+                                   : Callback::getSafePasswordEmailUpdateWithStatus,
+                           this, [this](bool status, const Value& result) { getResetWithStatus(status, result); });
     client->setDelegate(delegate);
     sending_ = true;
     const Value name = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username);

@@ -126,16 +126,15 @@ void ModifySecurityCodeViewController::enterBtnClick(kit::Button*)
         return;
     const QString oldPassword = textOf(kOldPasswordTag);
     const QString newPassword = textOf(kNewPasswordTag);
-    const QString problem =
-        SetSecurityCodeModel::checkChange(oldPassword, newPassword, textOf(kConfirmationTag));
+    const QString problem = SetSecurityCodeModel::checkChange(oldPassword, newPassword, textOf(kConfirmationTag));
     if (!problem.isEmpty()) {
         kit::StatusHUD::showErrorWithStatus(problem);
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(
-        QVHttpClientDlegate::Callback::getUpdateSafePsdWithStatus, this,
-        [this](bool status, const Value& result) { getUpdateSafePsdWithStatus(status, result); });
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getUpdateSafePsdWithStatus, this,
+                           [this](bool status, const Value& result) { getUpdateSafePsdWithStatus(status, result); });
     client->setDelegate(delegate);
     sending_ = true;
     client->postUpdateSafePsdWithUserName(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),

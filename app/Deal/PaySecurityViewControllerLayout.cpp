@@ -9,7 +9,8 @@ void buildPaySecurityViewController(PaySecurityViewController* controller)
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
     root->setBackgroundColor(AppStyle::Colour::page);
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
+    auto* table =
+        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(table);
     controller->mainTable = table;

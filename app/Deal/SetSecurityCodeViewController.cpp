@@ -49,8 +49,8 @@ void SetSecurityCodeViewController::viewDidLoad()
     if (countdownLabel)
         countdownLabel->setHidden(true);
     if (phoneField)
-        phoneField->setText(SetSecurityCodeModel::loginText(storedSetting(UserDefaultKey::loginData),
-                                                            QStringLiteral("tel")));
+        phoneField->setText(
+            SetSecurityCodeModel::loginText(storedSetting(UserDefaultKey::loginData), QStringLiteral("tel")));
     for (kit::TextField* field : {codeField.data(), passwordField.data()}) {
         if (field)
             field->setDelegate(this);
@@ -97,10 +97,9 @@ void SetSecurityCodeViewController::sendEmailBtnClick(kit::Button*)
 {
     closeKeyBoad();
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(Callback::getSafePasswordSendWithStatus, this,
-                                             [this](bool status, const Value& result) {
-                                                 getSafePasswordSendWithStatus(status, result);
-                                             });
+    const auto delegate =
+        QVReplyBlock::make(Callback::getSafePasswordSendWithStatus, this,
+                           [this](bool status, const Value& result) { getSafePasswordSendWithStatus(status, result); });
     client->setDelegate(delegate);
     sendedEmail();
     client->postSafePasswordSendWithUserName(
@@ -179,10 +178,9 @@ void SetSecurityCodeViewController::isSettingBtnClick(kit::Button*)
         return;
     }
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(Callback::getSettingSafePasswordBindingEmailWithStatus, this,
-                                             [this](bool status, const Value& result) {
-                                                 getSettingSafePasswordBindingEmailWithStatus(status, result);
-                                             });
+    const auto delegate = QVReplyBlock::make(
+        Callback::getSettingSafePasswordBindingEmailWithStatus, this,
+        [this](bool status, const Value& result) { getSettingSafePasswordBindingEmailWithStatus(status, result); });
     client->setDelegate(delegate);
     submitting_ = true;
     kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));

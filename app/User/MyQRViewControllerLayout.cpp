@@ -24,8 +24,8 @@ void buildMyQRViewController(MyQRViewController* controller)
     card->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::cellBorder);
     root->addSubview(card);
 
-    auto* code = new kit::ImageView(
-        QRectF((kMyQRCardWidth - kMyQRCodeSide) / 2, (kMyQRCardWidth - kMyQRCodeSide) / 2, kMyQRCodeSide, kMyQRCodeSide));
+    auto* code = new kit::ImageView(QRectF((kMyQRCardWidth - kMyQRCodeSide) / 2, (kMyQRCardWidth - kMyQRCodeSide) / 2,
+                                           kMyQRCodeSide, kMyQRCodeSide));
     code->setContentMode(kit::View::ContentMode::ScaleAspectFit);
     card->addSubview(code);
     controller->myQRImageView = code;
@@ -33,8 +33,7 @@ void buildMyQRViewController(MyQRViewController* controller)
     controller->nameLabel = AppStyle::label(card, QRectF(10, kMyQRCardWidth, kMyQRCardWidth - 20, 24),
                                             AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter));
     AppStyle::label(card, QRectF(10, kMyQRCardWidth + 26, kMyQRCardWidth - 20, 20),
-                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter),
-                    QStringLiteral("扫一扫上面的二维码"));
+                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), QStringLiteral("扫一扫上面的二维码"));
 
     controller->setView(root);
 }

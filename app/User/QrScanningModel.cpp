@@ -9,7 +9,8 @@ QRectF QrScanningModel::scanMaskRect(const QSizeF& screen, double viewCentreY)
 
 bool QrScanningModel::isLink(const QString& text)
 {
-    static const QRegularExpression link(QStringLiteral("\\Ahttps?:\\S*\\z"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression link(QStringLiteral("\\Ahttps?:\\S*\\z"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return link.match(text).hasMatch();
 }
 

@@ -73,9 +73,8 @@ void QrScanningViewController::viewWillDisappear(bool animated)
 void QrScanningViewController::startScanning()
 {
     if (!timer_ || !timer_->isValid())
-        timer_ = kit::Timer::scheduled(QrScanningModel::kTick, true, kit::guarded(this, [this](kit::Timer&) {
-                                           animation1();
-                                       }));
+        timer_ = kit::Timer::scheduled(QrScanningModel::kTick, true,
+                                       kit::guarded(this, [this](kit::Timer&) { animation1(); }));
     if (scanner_)
         scanner_->startRunning();
 }
@@ -110,9 +109,8 @@ void QrScanningViewController::captureOutput(const QStringList& texts)
     const int tag = link ? kOpenLinkTag : kPlainTextTag;
     alert->setTag(tag);
     // The answer acts on the text this alert shows, not on whatever was recognised since.
-    alert->onDismissed = kit::guarded(this, [this, text = shown.text, tag](kit::Alert&, int buttonIndex) {
-        answered(text, tag, buttonIndex);
-    });
+    alert->onDismissed = kit::guarded(
+        this, [this, text = shown.text, tag](kit::Alert&, int buttonIndex) { answered(text, tag, buttonIndex); });
     alert_ = alert;
     alert->show();
 }

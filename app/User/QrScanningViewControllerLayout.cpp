@@ -13,8 +13,8 @@ constexpr double kScanFrameMargin = 10;
 kit::Button* scanMenuButton(kit::View* menu, double centreX, const QString& icon, const QString& caption,
                             kit::ImageView** iconView, kit::Label** captionLabel)
 {
-    auto* button = new kit::Button(
-        QRectF(centreX - kScanMenuButtonWidth / 2, 0, kScanMenuButtonWidth, menu->frame().height()));
+    auto* button =
+        new kit::Button(QRectF(centreX - kScanMenuButtonWidth / 2, 0, kScanMenuButtonWidth, menu->frame().height()));
     menu->addSubview(button);
     auto* image = new kit::ImageView(kit::Image::named(icon));
     image->setFrame(QRectF((kScanMenuButtonWidth - 30) / 2, 12, 30, 30));
@@ -56,8 +56,8 @@ void buildQrScanningViewController(QrScanningViewController* controller, const Q
     controller->pickFrame = frame;
 
     auto* line = new kit::ImageView(kit::Image::named(QStringLiteral("line.png")));
-    line->setFrame(QRectF(scanMaskRect.x(), scanMaskRect.y(), QrScanningModel::kSquareSide,
-                          QrScanningModel::kLineHeight));
+    line->setFrame(
+        QRectF(scanMaskRect.x(), scanMaskRect.y(), QrScanningModel::kSquareSide, QrScanningModel::kLineHeight));
     root->addSubview(line);
     controller->line = line;
 

@@ -319,8 +319,8 @@ void QrScanner::startVirtual(const QString& path)
         else if (video)
             startVideo(run, path);
         else
-            logWarning(QStringLiteral("QrScanner: the virtual camera's file %1 is neither a picture nor a video")
-                           .arg(path));
+            logWarning(
+                QStringLiteral("QrScanner: the virtual camera's file %1 is neither a picture nor a video").arg(path));
     });
     dispatch::background([path, shown = std::move(shown)]() mutable {
         auto frames = readStills(path);

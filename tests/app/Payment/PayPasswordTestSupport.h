@@ -9,6 +9,7 @@
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
 #include "Network/QVHttpClient.h"
+#include "kit/foundation/Clock.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Keyboard.h"
@@ -166,6 +167,18 @@ protected:
     {
         ASSERT_TRUE(field);
         kt::typeText(field, text);
+    }
+
+    // The screen as the user sees it once the keyboard and the overlay are gone.
+    void screenshot(const QString& name)
+    {
+        kit::Keyboard::endEditing(nullptr, true);
+        kit::StatusHUD::dismiss();
+        // The overlay fades out on the process clock; a test's virtual clock is moved past the fade.
+        if (kit::Clock::isVirtual())
+            kit::Clock::advance(1);
+        kt::settle();
+        kt::screenshot(window.get(), name);
     }
 
     bool isTop(const kit::ViewController* screen) const { return navigation->topViewController() == screen; }

@@ -52,7 +52,7 @@ TEST_F(PayPasswordScreens, TheMenuLeadsToItsThreeScreens)
     EXPECT_EQ(forgotten->textLabel()->text(), QStringLiteral("忘记安全密码"));
     EXPECT_EQ(forgotten->accessoryType(), kit::TableViewCell::AccessoryType::DisclosureIndicator);
     EXPECT_EQ(menu->title(), QStringLiteral("支付账户与安全"));
-    kt::screenshot(window.get(), QStringLiteral("pay_security_menu"));
+    screenshot(QStringLiteral("pay_security_menu"));
     navigation->popToRootViewControllerAnimated(false);
     kt::settle();
 
@@ -90,11 +90,12 @@ TEST_F(PayPasswordScreens, SettingItWithTheTextedCode)
     type(screen->codeField, code);
     type(screen->passwordField, QStringLiteral("pay12345"));
     EXPECT_EQ(screen->codeField->text(), code);
-    kt::screenshot(window.get(), QStringLiteral("pay_password_set"));
+    screenshot(QStringLiteral("pay_password_set"));
     ASSERT_TRUE(kt::tap(screen->submitButton));
     ASSERT_TRUE(hudSuccess(QStringLiteral("安全密码设置成功！")));
     clock.advance(1);
-    EXPECT_TRUE(kt::pumpUntil([&] { return !isTop(screen.get()) && dynamic_cast<PaySecurityViewController*>(top().get()); }));
+    EXPECT_TRUE(
+        kt::pumpUntil([&] { return !isTop(screen.get()) && dynamic_cast<PaySecurityViewController*>(top().get()); }));
 
     // Only the hash left the app; the stored login data gained the flag and nothing else changed.
     const Value sent = server().lastRequest(QStringLiteral("user/safepassword/update"))["params"];
@@ -201,8 +202,10 @@ TEST_F(PayPasswordScreens, TheCodeButtonCountsDownAndAFailedRequestEndsIt)
         std::function<bool()> shown;
     };
     const Case cases[] = {
-        {"refused", [] {}, [] { return kt::pumpUntil([] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }); }},
-        {"no answer", [] { server().injectFault(QStringLiteral("user/safepassword/safepsdverification"), Fault::Status500); },
+        {"refused", [] {},
+         [] { return kt::pumpUntil([] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }); }},
+        {"no answer",
+         [] { server().injectFault(QStringLiteral("user/safepassword/safepsdverification"), Fault::Status500); },
          [] { return hudError(QStringLiteral("设置失败")); }},
     };
     for (const Case& c : cases) {
@@ -257,7 +260,7 @@ TEST_F(PayPasswordScreens, ChangingIt)
     type(old, QStringLiteral("wrong000"));
     type(fresh, QStringLiteral("second22"));
     type(again, QStringLiteral("second22"));
-    kt::screenshot(window.get(), QStringLiteral("pay_password_change"));
+    screenshot(QStringLiteral("pay_password_change"));
     ASSERT_TRUE(kt::tap(screen->enterButton));
     ASSERT_TRUE(hudError(QStringLiteral("原安全密码错误")));
     EXPECT_TRUE(isTop(screen.get()));
@@ -319,7 +322,7 @@ TEST_F(PayPasswordScreens, RecoveringItByPhone)
     const QString code = codeSentTo(phone);
     type(recovery->codeField, code + QStringLiteral("9"));
     EXPECT_EQ(recovery->codeField->text(), code) << "typing stops at six";
-    kt::screenshot(window.get(), QStringLiteral("pay_password_recover"));
+    screenshot(QStringLiteral("pay_password_recover"));
     ASSERT_TRUE(kt::tap(recovery->nextButton));
     clock.advance(1);
     ASSERT_TRUE(kt::pumpUntil([&] { return dynamic_cast<ForgetSetSecurityCodeViewController*>(top().get()); }));
@@ -346,7 +349,7 @@ TEST_F(PayPasswordScreens, RecoveringItByPhone)
     reset->repeatField->setText(QString());
     type(reset->passwordField, QStringLiteral("newpay88"));
     type(reset->repeatField, QStringLiteral("newpay88"));
-    kt::screenshot(window.get(), QStringLiteral("pay_password_reset"));
+    screenshot(QStringLiteral("pay_password_reset"));
     ASSERT_TRUE(kt::tap(reset->enterButton));
     ASSERT_TRUE(hudSuccess(QStringLiteral("安全密码设置成功！")));
     EXPECT_TRUE(isTop(reset.get())) << "the screen stays";
@@ -396,8 +399,9 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
 
     ASSERT_TRUE(kt::tap(recovery->resendButton));
     ASSERT_TRUE(hudSuccess(QStringLiteral("验证码已发送至您的邮箱")));
-    EXPECT_EQ(server().lastRequest(QStringLiteral("user/safepassword/sendesafepsdmailcode"))["params"]["email"].toString(),
-              email);
+    EXPECT_EQ(
+        server().lastRequest(QStringLiteral("user/safepassword/sendesafepsdmailcode"))["params"]["email"].toString(),
+        email);
     type(recovery->codeField, codeSentTo(email));
     ASSERT_TRUE(kt::tap(recovery->nextButton));
     clock.advance(1);
@@ -408,7 +412,8 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
     type(reset->repeatField, QStringLiteral("mailpay2"));
     ASSERT_TRUE(kt::tap(reset->enterButton));
     ASSERT_TRUE(hudSuccess(QStringLiteral("安全密码设置成功！")));
-    EXPECT_EQ(server().lastRequest(QStringLiteral("user/safepassword/emailupdate"))["params"]["safepsssword"].toString(),
-              payHash(QStringLiteral("mailpay2")));
+    EXPECT_EQ(
+        server().lastRequest(QStringLiteral("user/safepassword/emailupdate"))["params"]["safepsssword"].toString(),
+        payHash(QStringLiteral("mailpay2")));
     EXPECT_TRUE(serverAccepts(QStringLiteral("mailpay2")));
 }

@@ -8,8 +8,7 @@ using namespace qrtest;
 
 namespace {
 
-class QrScanner : public QrScreenTest {
-};
+class QrScanner : public QrScreenTest {};
 
 }  // namespace
 
@@ -143,18 +142,12 @@ TEST_F(QrScanner, AuthorisationAndTorchAreScripted)
 TEST(QrScanningModel, OnlyWebAddressesAreOfferedAsLinks)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"http://example.com", true},
-        {"https://example.com/a?b=1#c", true},
-        {"HTTPS://EXAMPLE.COM/QR", true},
-        {"http:", true},
-        {"httpp://example.com", false},
-        {"ftp://example.com", false},
-        {"https://example.com/a b", false},
-        {" https://example.com", false},
-        {"https://example.com\n", false},
-        {"see https://example.com", false},
-        {"javascript:alert(1)", false},
-        {"", false},
+        {"http://example.com", true},       {"https://example.com/a?b=1#c", true},
+        {"HTTPS://EXAMPLE.COM/QR", true},   {"http:", true},
+        {"httpp://example.com", false},     {"ftp://example.com", false},
+        {"https://example.com/a b", false}, {" https://example.com", false},
+        {"https://example.com\n", false},   {"see https://example.com", false},
+        {"javascript:alert(1)", false},     {"", false},
     };
     for (const auto& [text, link] : cases)
         EXPECT_EQ(QrScanningModel::isLink(QString::fromUtf8(text)), link) << text;
