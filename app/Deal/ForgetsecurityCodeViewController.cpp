@@ -93,6 +93,7 @@ void ForgetsecurityCodeViewController::showTarget()
 void ForgetsecurityCodeViewController::selectButtonClickEvent(const QString& name)
 {
     findType_ = name;
+    ++codeTicket_;
     stopCountdown();
     if (name == kByEmail && !SetSecurityCodeModel::hasBoundEmail(recoverySetting(UserDefaultKey::loginData))) {
         kit::StatusHUD::showErrorWithStatus(QStringLiteral("没有绑定安全邮箱！"));
@@ -128,11 +129,19 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     const bool byPhone = findType_ == kByPhone;
     // Both code requests are answered alike.
-    const auto delegate = QVReplyBlock::make(
-        byPhone ? Callback::getSafePasswordSendWithStatus : Callback::getSafePasswordSendEmailCodeWithStatus, this,
-        [this](bool status, const Value& result) { getSafePasswordSendWithStatus(status, result); });
-    client->setDelegate(delegate);
     sendedEmail();
+    const auto delegate = QVReplyBlock::make(byPhone ? Callback::getSafePasswordSendWithStatus
+                                                     : Callback::getSafePasswordSendEmailCodeWithStatus,
+                                             this, [this, ticket = codeTicket_](bool status, const Value& result) {
+                                                 // A reply to a request of an earlier countdown (another tab, an
+                                                 // earlier send) leaves the running one alone.
+                                                 if (ticket != codeTicket_) {
+                                                     kit::StatusHUD::dismiss();
+                                                     return;
+                                                 }
+                                                 getSafePasswordSendWithStatus(status, result);
+                                             });
+    client->setDelegate(delegate);
     kit::StatusHUD::showWithStatus(QStringLiteral("发送中..."));
     const Value name = recoverySetting(UserDefaultKey::username);
     const Value password = recoverySetting(UserDefaultKey::password);
@@ -146,6 +155,7 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
 
 void ForgetsecurityCodeViewController::sendedEmail()
 {
+    ++codeTicket_;
     countdown_.start();
     if (resendButton) {
         resendButton->setTitle(QStringLiteral("已发送..."));

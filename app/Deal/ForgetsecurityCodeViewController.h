@@ -64,6 +64,7 @@ private:
     QString findType_;
     SetSecurityCodeModel::Countdown countdown_;
     kit::Ref<kit::Timer> timer_;
+    quint64 codeTicket_ = 0;  // the countdown a code reply belongs to
     QPointer<ButtonsView> tabs_;
 };
 

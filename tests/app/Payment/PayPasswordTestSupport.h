@@ -100,7 +100,7 @@ protected:
     static QString signUpAndSignIn()
     {
         static qint64 next = 17766600001;
-        const QString phone = QString::number(next++);
+        QString phone = QString::number(next++);
         const QString password = payHash(QStringLiteral("login888"));
         EXPECT_TRUE(call([&](QVHttpClient& c) { c.postEmailValitateWithUserName("", "", phone, "", ""); })["result"]
                         .boolValue());

@@ -386,7 +386,9 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
     UserDefaults::writeUserDefaultObjectValue(login, UserDefaultKey::loginData);
 
     auto recovery = push(std::make_shared<ForgetsecurityCodeViewController>());
-    // A countdown by phone ends when the tab changes.
+    // A countdown by phone ends when the tab changes; its late answer leaves the e-mail's alone.
+    const QString phoneCode = QStringLiteral("user/safepassword/safepsdverification");
+    server().injectFault(phoneCode, Fault::Delay, 1, 30);
     ASSERT_TRUE(kt::tap(recovery->resendButton));
     EXPECT_TRUE(recovery->countdown().isRunning());
     auto* mailTab = dynamic_cast<kit::Button*>(recovery->tabs()->viewWithTag(ButtonsView::kFirstTag + 1));
@@ -395,10 +397,13 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
     EXPECT_TRUE(recovery->resendButton->isEnabled());
     EXPECT_EQ(recovery->findType(), QStringLiteral("邮箱找回"));
     EXPECT_EQ(recovery->targetField->text(), email);
-    kt::settleRequests();
 
     ASSERT_TRUE(kt::tap(recovery->resendButton));
     ASSERT_TRUE(hudSuccess(QStringLiteral("验证码已发送至您的邮箱")));
+    server().advanceClock(31);
+    kt::settleRequests();
+    EXPECT_TRUE(recovery->countdown().isRunning());
+    EXPECT_FALSE(recovery->resendButton->isEnabled());
     EXPECT_EQ(
         server().lastRequest(QStringLiteral("user/safepassword/sendesafepsdmailcode"))["params"]["email"].toString(),
         email);

@@ -82,7 +82,7 @@ protected:
     }
     QString frameFile(const QImage& code, const QString& name)
     {
-        const QString path = folder.filePath(name + QStringLiteral(".png"));
+        QString path = folder.filePath(name + QStringLiteral(".png"));
         EXPECT_TRUE(cameraFrameOf(code).save(path));
         return path;
     }
