@@ -29,6 +29,25 @@ TEST_F(QrScanner, ReadsBackWhatTheGeneratorDrew)
     QImage blank(200, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
     EXPECT_TRUE(kit::QrScanner::recognize(blank).isEmpty());
+    // Noise, a sliver and a frame far larger than a camera's are read without harm.
+    QImage noise(640, 480, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    EXPECT_TRUE(kit::QrScanner::recognize(noise).isEmpty());
+    EXPECT_TRUE(kit::QrScanner::recognize(QImage(1, 4000, QImage::Format_RGB32)).isEmpty());
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    {
+        QPainter painter(&large);
+        painter.drawImage(QRect(1000, 500, 2000, 2000),
+                          QRCodeGenerator::qrImageForString(QStringLiteral("big"), 500).pixels());
+    }
+    EXPECT_EQ(kit::QrScanner::recognize(large), QStringList{QStringLiteral("big")}) << "scaled down, still read";
 }
 
 TEST_F(QrScanner, TheVirtualCameraShowsItsPictureOnTheClockAndStops)

@@ -120,6 +120,8 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
     ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
     EXPECT_TRUE(kit::UrlOpener::opened().empty());
+    EXPECT_FALSE(scanner->preview->image().isNull());
+    kt::screenshot(window.get(), QStringLiteral("qr_scanner_code"));
 
     // The next frame asks again; while that alert is up the camera turns to another code.
     clock.advance(kit::QrScanner::kStillFrameInterval);
