@@ -298,7 +298,7 @@ bool QrScanner::hasTorch() const
 
 bool QrScanner::setTorchOn(bool on)
 {
-    if (!hasTorch())
+    if (!running_ || !hasTorch())
         return false;
     if (capture_->camera)
         capture_->camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
@@ -345,9 +345,11 @@ void QrScanner::nextStill()
 {
     if (!running_ || capture_->stills.empty())
         return;
-    const auto& [frame, seconds] = capture_->stills[capture_->stillIndex];
+    // Copies (the pixels are shared): the frame's reader may stop the capture, which lets the
+    // stills go.
+    const QImage frame = capture_->stills[capture_->stillIndex].first;
+    const double delay = capture_->stills[capture_->stillIndex].second;
     capture_->stillIndex = (capture_->stillIndex + 1) % capture_->stills.size();
-    const double delay = seconds;
     frameArrived(frame);
     if (!running_)
         return;  // the frame's reader stopped the capture

@@ -60,7 +60,8 @@ public:
     bool isRunning() const { return running_; }
 
     bool hasTorch() const;
-    // Switches the torch; false (and nothing changes) without a torch. Stopping switches it off.
+    // Switches the torch while the capture runs; false (and nothing changes) without a torch or
+    // a capture. Stopping switches it off.
     bool setTorchOn(bool on);
     bool isTorchOn() const { return torchOn_; }
 

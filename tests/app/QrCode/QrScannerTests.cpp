@@ -150,6 +150,7 @@ TEST_F(QrScanner, AuthorisationAndTorchAreScripted)
     EXPECT_TRUE(scanner.isTorchOn());
     scanner.stopRunning();
     EXPECT_FALSE(scanner.isTorchOn()) << "the torch goes off with the capture";
+    EXPECT_FALSE(scanner.setTorchOn(true)) << "and stays off without one";
 
     kit::QrScanner::setVirtualTorchAvailable(false);
     scanner.startRunning();
