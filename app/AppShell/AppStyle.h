@@ -92,6 +92,10 @@ inline constexpr QColor projectBarTitle{5, 85, 85};  // favourite and compare bu
 inline constexpr QColor compareBadge{252, 167, 69};  // the compare count
 inline constexpr QColor shade30{0, 0, 0, 77};  // the navigation button over the map
 inline constexpr QColor shade40{0, 0, 0, 102};  // the photo counter
+// The QR scanner and the pay password forms.
+inline constexpr QColor scanMask{0, 0, 0, 102};  // the dimmed camera picture around the scan square
+inline constexpr QColor scanMenu{0, 0, 0, 153};  // the scanner's bottom menu
+inline constexpr QColor cameraGround{211, 211, 211};  // the scanner before a frame arrives
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

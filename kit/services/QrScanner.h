@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace kit {
+
+// The phone's camera with QR recognition: frames from the default video input and the QR texts
+// found in them. Frames come from the machine's camera through QtMultimedia, or, when the
+// environment variable QUVAN_CAMERA names a file, from a virtual camera that shows that file: a
+// picture (an animated one plays its frames) or a video (looped). QUVAN_CAMERA=none is a machine
+// without a camera. Recognition is zxing-cpp's, on kit's decoding pool, one frame at a time (frames
+// that arrive meanwhile are shown but not read); texts reach `onCodes` on the main thread, only
+// while the capture runs.
+//
+// There is no camera permission on a desktop, so authorisation is a setting that starts as
+// authorised; tests script it, and the torch of the virtual camera, with the static setters.
+class QrScanner : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Authorization { NotDetermined, Restricted, Denied, Authorized };
+
+    // Whether the machine has a camera (or the virtual one).
+    static bool isCameraAvailable();
+    static Authorization authorizationStatus();
+    // Asks for access: answers on the main thread, after the call; a status not yet determined
+    // becomes authorised.
+    static void requestAccess(std::function<void(bool granted)> done);
+
+    // For tests and the run script.
+    static void setAuthorizationStatus(Authorization status);
+    // Whether the virtual camera has a torch (it has one until told otherwise).
+    static void setVirtualTorchAvailable(bool available);
+    // Points the virtual camera at another file (an empty text: back to QUVAN_CAMERA); scanners
+    // that are capturing switch to it at once, as a camera turned to another code.
+    static void setVirtualCamera(const QString& path);
+    static QString virtualCamera();
+
+    // The QR texts zxing-cpp reads in a picture, in the order it finds them. A picture with
+    // transparency is read as if printed on white paper.
+    static QStringList recognize(const QImage& image);
+
+    // The virtual camera shows a still picture ten times a second, on the process clock.
+    static constexpr double kStillFrameInterval = 0.1;
+
+    explicit QrScanner(QObject* parent = nullptr);
+    ~QrScanner() override;
+
+    // Whether there is an input to capture from (a camera or a readable virtual file).
+    bool hasInput() const;
+    // Starts and stops the capture. Nothing is captured while the camera is not authorised.
+    void startRunning();
+    void stopRunning();
+    bool isRunning() const { return running_; }
+
+    bool hasTorch() const;
+    // Switches the torch while the capture runs; false (and nothing changes) without a torch or
+    // a capture. Stopping switches it off.
+    bool setTorchOn(bool on);
+    bool isTorchOn() const { return torchOn_; }
+
+    // Every frame shown, on the main thread (the preview).
+    std::function<void(const QImage&)> onFrame;
+    // The texts recognised in one frame (never empty), on the main thread.
+    std::function<void(const QStringList&)> onCodes;
+
+    QImage lastFrame() const { return lastFrame_; }
+    int framesShown() const { return framesShown_; }
+
+private:
+    struct Capture;
+
+    void startVirtual(const QString& path);
+    void showStills(quint64 run, std::vector<std::pair<QImage, double>> frames);
+    void startVideo(quint64 run, const QString& path);
+    void startCamera();
+    void nextStill();
+    void frameArrived(const QImage& frame);
+    void recognised(quint64 run, const QStringList& texts);
+    void switchCamera();
+
+    std::unique_ptr<Capture> capture_;
+    bool running_ = false;
+    bool torchOn_ = false;
+    bool reading_ = false;
+    quint64 run_ = 0;  // bumped by every start and stop: work of an earlier run is dropped
+    QImage lastFrame_;
+    int framesShown_ = 0;
+};
+
+}  // namespace kit

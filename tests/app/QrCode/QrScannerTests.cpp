@@ -1,0 +1,211 @@
+// kit's camera with QR recognition, on its virtual camera: what zxing-cpp reads back of
+// libqrencode's codes, frames of a picture file on the process clock, and the states a test
+// scripts (authorisation, the torch, no camera, a file that is not there).
+#include "QrCodeTestSupport.h"
+#include "User/QrScanningModel.h"
+
+using namespace qrtest;
+
+namespace {
+
+class QrScanner : public QrScreenTest {};
+
+}  // namespace
+
+TEST_F(QrScanner, ReadsBackWhatTheGeneratorDrew)
+{
+    // Texts of every kind a code may carry: Chinese (UTF-8 in 8-bit mode), a long address, case.
+    const QStringList texts = {QStringLiteral("demo"), QStringLiteral("张三 的 账号"),
+                               QStringLiteral("https://example.com/app/html/news.html?id=42&from=qr"),
+                               QStringLiteral("MiXeD case 123"), QString(300, QLatin1Char('x'))};
+    for (const QString& text : texts) {
+        const kit::Image code = QRCodeGenerator::qrImageForString(text, 300);
+        ASSERT_FALSE(code.isNull()) << text.toStdString();
+        // The generator's picture is transparent around the modules: read as printed on paper.
+        EXPECT_EQ(kit::QrScanner::recognize(code.pixels()), QStringList{text}) << text.toStdString();
+        EXPECT_EQ(kit::QrScanner::recognize(cameraFrameOf(code.pixels())), QStringList{text}) << text.toStdString();
+    }
+    EXPECT_TRUE(kit::QrScanner::recognize(QImage()).isEmpty());
+    QImage blank(200, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_TRUE(kit::QrScanner::recognize(blank).isEmpty());
+    // Noise, a sliver and a frame far larger than a camera's are read without harm.
+    QImage noise(640, 480, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    EXPECT_TRUE(kit::QrScanner::recognize(noise).isEmpty());
+    EXPECT_TRUE(kit::QrScanner::recognize(QImage(1, 4000, QImage::Format_RGB32)).isEmpty());
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    {
+        QPainter painter(&large);
+        painter.drawImage(QRect(1000, 500, 2000, 2000),
+                          QRCodeGenerator::qrImageForString(QStringLiteral("big"), 500).pixels());
+    }
+    EXPECT_EQ(kit::QrScanner::recognize(large), QStringList{QStringLiteral("big")}) << "scaled down, still read";
+}
+
+TEST_F(QrScanner, TheVirtualCameraShowsItsPictureOnTheClockAndStops)
+{
+    kt::VirtualClock clock;
+    kit::QrScanner::setVirtualCamera(codeFile(QStringLiteral("第一个"), QStringLiteral("first")));
+    kit::QrScanner scanner;
+    EXPECT_TRUE(kit::QrScanner::isCameraAvailable());
+    EXPECT_TRUE(scanner.hasInput());
+    QStringList codes;
+    scanner.onCodes = [&](const QStringList& texts) { codes += texts; };
+    scanner.startRunning();
+    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 1; }));
+    EXPECT_EQ(codes, QStringList{QStringLiteral("第一个")});
+    EXPECT_EQ(scanner.lastFrame().size(), QSize(640, 1136));
+    EXPECT_EQ(scanner.framesShown(), 1);
+
+    clock.advance(kit::QrScanner::kStillFrameInterval);
+    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(scanner.framesShown(), 2);
+
+    // Turned to another code while capturing.
+    kit::QrScanner::setVirtualCamera(codeFile(QStringLiteral("second"), QStringLiteral("second")));
+    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 3; }));
+    EXPECT_EQ(codes.last(), QStringLiteral("second"));
+
+    scanner.stopRunning();
+    const int shown = scanner.framesShown();
+    clock.advance(1);
+    kt::settleWorkers();
+    EXPECT_EQ(scanner.framesShown(), shown);
+    EXPECT_EQ(codes.size(), 3);
+}
+
+TEST_F(QrScanner, WhatTheCameraCannotDo)
+{
+    kt::VirtualClock clock;
+    const QString code = codeFile(QStringLiteral("seen"), QStringLiteral("seen"));
+    struct Case {
+        const char* name;
+        QString camera;
+        kit::QrScanner::Authorization authorization;
+        bool available;
+        bool input;
+    };
+    const Case cases[] = {
+        {"not authorised", code, kit::QrScanner::Authorization::Denied, true, true},
+        {"restricted", code, kit::QrScanner::Authorization::Restricted, true, true},
+        {"no camera", QStringLiteral("none"), kit::QrScanner::Authorization::Authorized, false, false},
+        {"a file that is not there", folder.filePath(QStringLiteral("missing.png")),
+         kit::QrScanner::Authorization::Authorized, true, false},
+        {"a file that is no picture", folder.filePath(QStringLiteral("QrScannerNotes.txt")),
+         kit::QrScanner::Authorization::Authorized, true, true},
+    };
+    QFile notes(folder.filePath(QStringLiteral("QrScannerNotes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture, not a video");
+    notes.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::QrScanner::setAuthorizationStatus(c.authorization);
+        kit::QrScanner::setVirtualCamera(c.camera);
+        kit::QrScanner scanner;
+        EXPECT_EQ(kit::QrScanner::isCameraAvailable(), c.available);
+        EXPECT_EQ(scanner.hasInput(), c.input);
+        QStringList codes;
+        scanner.onCodes = [&](const QStringList& texts) { codes += texts; };
+        scanner.startRunning();
+        clock.advance(1);
+        kt::settleWorkers();
+        clock.advance(1);
+        kt::settleWorkers();
+        EXPECT_EQ(scanner.framesShown(), 0);
+        EXPECT_TRUE(codes.isEmpty());
+        EXPECT_FALSE(scanner.isTorchOn());
+        scanner.stopRunning();
+    }
+}
+
+TEST_F(QrScanner, AuthorisationAndTorchAreScripted)
+{
+    kit::QrScanner::setVirtualCamera(codeFile(QStringLiteral("torch"), QStringLiteral("torch")));
+    kit::QrScanner::setAuthorizationStatus(kit::QrScanner::Authorization::NotDetermined);
+    std::vector<bool> answers;
+    kit::QrScanner::requestAccess([&](bool granted) { answers.push_back(granted); });
+    EXPECT_TRUE(answers.empty()) << "answered after the call";
+    ASSERT_TRUE(kt::pumpUntil([&] { return answers.size() == 1; }));
+    EXPECT_TRUE(answers.front());
+    EXPECT_EQ(kit::QrScanner::authorizationStatus(), kit::QrScanner::Authorization::Authorized);
+    kit::QrScanner::setAuthorizationStatus(kit::QrScanner::Authorization::Denied);
+    kit::QrScanner::requestAccess([&](bool granted) { answers.push_back(granted); });
+    ASSERT_TRUE(kt::pumpUntil([&] { return answers.size() == 2; }));
+    EXPECT_FALSE(answers.back());
+
+    kit::QrScanner::setAuthorizationStatus(kit::QrScanner::Authorization::Authorized);
+    kit::QrScanner scanner;
+    scanner.startRunning();
+    EXPECT_TRUE(scanner.hasTorch());
+    EXPECT_TRUE(scanner.setTorchOn(true));
+    EXPECT_TRUE(scanner.isTorchOn());
+    scanner.stopRunning();
+    EXPECT_FALSE(scanner.isTorchOn()) << "the torch goes off with the capture";
+    EXPECT_FALSE(scanner.setTorchOn(true)) << "and stays off without one";
+
+    kit::QrScanner::setVirtualTorchAvailable(false);
+    scanner.startRunning();
+    EXPECT_FALSE(scanner.hasTorch());
+    EXPECT_FALSE(scanner.setTorchOn(true));
+    EXPECT_FALSE(scanner.isTorchOn());
+}
+
+TEST(QrScanningModel, OnlyWebAddressesAreOfferedAsLinks)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.com", true},       {"https://example.com/a?b=1#c", true},
+        {"HTTPS://EXAMPLE.COM/QR", true},   {"http:", true},
+        {"httpp://example.com", false},     {"ftp://example.com", false},
+        {"https://example.com/a b", false}, {" https://example.com", false},
+        {"https://example.com\n", false},   {"see https://example.com", false},
+        {"javascript:alert(1)", false},     {"", false},
+    };
+    for (const auto& [text, link] : cases)
+        EXPECT_EQ(QrScanningModel::isLink(QString::fromUtf8(text)), link) << text;
+}
+
+TEST(QrScanningModel, TheLineSweepsTheSquareTwoSecondsEachWay)
+{
+    QrScanningModel model;
+    EXPECT_EQ(model.lineY(184), 184);
+    for (int tick = 1; tick <= 100; ++tick)
+        model.animation1();
+    EXPECT_EQ(model.lineY(184), 384) << "the bottom edge after 100 ticks";
+    EXPECT_TRUE(model.upOrdown());
+    model.animation1();
+    EXPECT_EQ(model.num(), 99);
+    for (int tick = 1; tick < 100; ++tick)
+        model.animation1();
+    EXPECT_EQ(model.num(), 0);
+    EXPECT_FALSE(model.upOrdown());
+    model.animation1();
+    EXPECT_EQ(model.num(), 1);
+
+    EXPECT_EQ(QrScanningModel::scanMaskRect(QSizeF(320, 568), 284), QRectF(60, 184, 200, 200));
+}
+
+TEST(QrScanningModel, AnAlertShowsItsTextWhateverIsRecognisedMeanwhile)
+{
+    QrScanningModel model;
+    EXPECT_EQ(model.recognised({}).alert, QrScanningModel::Alert::None);
+    const auto first = model.recognised({QStringLiteral("https://a.example/"), QStringLiteral("other")});
+    EXPECT_EQ(first.alert, QrScanningModel::Alert::OpenLink);
+    EXPECT_EQ(first.text, QStringLiteral("https://a.example/"));
+    EXPECT_TRUE(model.isAlertShow());
+    const auto second = model.recognised({QStringLiteral("https://b.example/")});
+    EXPECT_EQ(second.alert, QrScanningModel::Alert::None) << "no second alert while one is up";
+    EXPECT_EQ(model.ScanResult(), QStringLiteral("https://b.example/"));
+    model.alertAnswered();
+    const auto third = model.recognised({QStringLiteral("纯文本")});
+    EXPECT_EQ(third.alert, QrScanningModel::Alert::PlainText);
+    EXPECT_EQ(third.text, QStringLiteral("纯文本"));
+}
