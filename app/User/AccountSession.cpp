@@ -33,7 +33,7 @@ bool AccountSession::isSignedIn()
 
 void AccountSession::signOut(SignOutDone done)
 {
-    auto report = [done](SignOutOutcome outcome, const QString& message) {
+    auto report = [done = std::move(done)](SignOutOutcome outcome, const QString& message) {
         if (done)
             done(outcome, message);
     };
