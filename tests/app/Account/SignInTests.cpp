@@ -275,6 +275,13 @@ TEST_F(SignIn, ScreenshotShowsTheForm)
     EXPECT_TRUE(login->btn_login->isEnabled());
     EXPECT_TRUE(login->pwdField->isSecureTextEntry());
     kt::screenshot(window.get(), "account_sign_in");
+
+    // A tap on a field edits it; a tap on the form around the fields closes the keyboard.
+    ASSERT_TRUE(kt::tap(login->pwdField));
+    EXPECT_TRUE(login->pwdField->isFirstResponder());
+    ASSERT_TRUE(kt::tapAt(login->mainView, QPointF(4, 22)));
+    kt::settle();
+    EXPECT_FALSE(login->pwdField->isFirstResponder());
 }
 
 }  // namespace
