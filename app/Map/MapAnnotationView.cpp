@@ -2,8 +2,7 @@
 
 #include "kit/ui/Alert.h"
 
-MapAnnotationView::MapAnnotationView(const std::shared_ptr<kit::Annotation>& annotation,
-                                     const QString& reuseIdentifier)
+MapAnnotationView::MapAnnotationView(const std::shared_ptr<kit::Annotation>& annotation, const QString& reuseIdentifier)
     : kit::PinAnnotationView(reuseIdentifier)
 {
     setAnnotation(annotation);

@@ -91,8 +91,8 @@ std::vector<MapFindHouseModel::Marker> MapFindHouseModel::markersForBand(int pin
             Marker marker;
             marker.coordinate = first;
             marker.title = area[QStringLiteral("areaname")].toString();
-            marker.subtitle = kit::stringWithFormat(
-                QStringLiteral("%d个%@"), {static_cast<int>(buildings.count()), kindWord()});
+            marker.subtitle =
+                kit::stringWithFormat(QStringLiteral("%d个%@"), {static_cast<int>(buildings.count()), kindWord()});
             marker.record = area;
             marker.pinType = District;
             markers.push_back(marker);
@@ -132,14 +132,10 @@ QString MapFindHouseModel::identity(int pinType, const kit::Value& record)
 {
     switch (pinType) {
     case Price:
-    case NameAndPrice:
-        return record[QStringLiteral("hid")].description();
-    case District:
-        return record[QStringLiteral("areaid")].description();
-    case City:
-        return record[QStringLiteral("cityid")].description();
-    default:
-        return {};
+    case NameAndPrice: return record[QStringLiteral("hid")].description();
+    case District: return record[QStringLiteral("areaid")].description();
+    case City: return record[QStringLiteral("cityid")].description();
+    default: return {};
     }
 }
 

@@ -359,6 +359,21 @@ kit::View* MapFindHouseViewController::markerLook(int pinType, const QString& ti
     }
 }
 
+QImage MapFindHouseViewController::markerImage(int pinType, const QString& title, const QString& subtitle)
+{
+    // A marker scrolled out and back, or shown again after a band change, is drawn once.
+    const QString key = QStringLiteral("%1\n%2\n%3").arg(pinType).arg(title, subtitle);
+    const auto kept = markerImages_.find(key);
+    if (kept != markerImages_.end())
+        return kept->second;
+    if (markerImages_.size() >= kMarkerImagesKept)
+        markerImages_.clear();
+    std::unique_ptr<kit::View> look(markerLook(pinType, title, subtitle));
+    const QImage image = convertToImage(look.get());
+    markerImages_.emplace(key, image);
+    return image;
+}
+
 kit::AnnotationView* MapFindHouseViewController::viewForAnnotation(kit::MapView* map,
                                                                    const std::shared_ptr<kit::Annotation>& annotation)
 {
@@ -372,8 +387,7 @@ kit::AnnotationView* MapFindHouseViewController::viewForAnnotation(kit::MapView*
     view->setCanShowCallout(false);
     view->setDraggable(false);
     view->setCenterOffset(QPointF(0, 0));
-    std::unique_ptr<kit::View> look(markerLook(marker->pinType, marker->title(), marker->subtitle()));
-    view->setImage(convertToImage(look.get()));
+    view->setImage(markerImage(marker->pinType, marker->title(), marker->subtitle()));
     return view;
 }
 

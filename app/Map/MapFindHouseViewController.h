@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 
 // The screen "地图找房": the projects of the city on a full-screen map. It asks the server once
@@ -99,6 +100,7 @@ private:
     void addMarker(const MapFindHouseModel::Marker& marker);
     void addDistrictsOnScreen();
     kit::View* markerLook(int pinType, const QString& title, const QString& subtitle) const;
+    QImage markerImage(int pinType, const QString& title, const QString& subtitle);
 
     int isNew_ = 0;
     MapFindHouseModel model_;
@@ -114,6 +116,9 @@ private:
     bool requestFinished_ = false;
     // The map may go with the window before this screen does.
     QPointer<kit::MapView> mapGuard_;
+    // The markers' pictures by kind and texts.
+    static constexpr std::size_t kMarkerImagesKept = 400;
+    std::map<QString, QImage> markerImages_;
 };
 
 // Builds the screen's views: the map filling it, the nearby button and the search field of its

@@ -82,7 +82,8 @@ kit::View* makeMapPriceTagLook(const QString& title)
     ground->setImage(kit::Image::named(wide ? QStringLiteral("level_3_iphone_6") : QStringLiteral("level_3")));
     look->addSubview(ground);
     AppStyle::label(look, wide ? QRectF(0, 0, 148, 62) : QRectF(0, 0, 136, 47),
-                    mapMarkerTextStyle(kit::Font::boldSystem(wide ? 26 : 24)), MapFindHouseModel::priceText(kit::Value(title)));
+                    mapMarkerTextStyle(kit::Font::boldSystem(wide ? 26 : 24)),
+                    MapFindHouseModel::priceText(kit::Value(title)));
     return look;
 }
 
@@ -98,6 +99,7 @@ kit::View* makeMapNameTagLook(const QString& title, const QString& subtitle)
     if (wide)
         name->setNumberOfLines(0);
     AppStyle::label(look, wide ? QRectF(0, 52, 176, 45) : QRectF(0, 45, 144, 30),
-                    mapMarkerTextStyle(kit::Font::system(wide ? 24 : 20)), MapFindHouseModel::priceText(kit::Value(subtitle)));
+                    mapMarkerTextStyle(kit::Font::system(wide ? 24 : 20)),
+                    MapFindHouseModel::priceText(kit::Value(subtitle)));
     return look;
 }

@@ -51,6 +51,7 @@ double QVDrawSearchMapViewController::slideOutX() const
 void QVDrawSearchMapViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
+    dressBar();
     buildDrawSearchMapViews(this, mapFrame(), drawButtonOrigin(), cancelButtonOrigin());
     mapGuard_ = mainMapView;
     mainMapView->setDelegate(this);
@@ -61,6 +62,11 @@ void QVDrawSearchMapViewController::viewDidLoad()
     pathOverPathRef_.reset();
     dataSource_ = DrawSearchModel::samplePoints();
     getDataWithRegion(DrawSearchModel::initialRegion());
+}
+
+void QVDrawSearchMapViewController::dressBar()
+{
+    AppStyle::dressPushedScreen(this, QString());
 }
 
 void QVDrawSearchMapViewController::startDrawing()
@@ -197,8 +203,7 @@ void QVDrawSearchMapViewController::mapPathViewAnimateOut(MapPathView* layer)
 {
     const QPointer<MapPathView> guard(layer);
     kit::animate(
-        kSlideSeconds,
-        [this, layer] { layer->setFrame(QRectF(QPointF(slideOutX(), 0), view()->bounds().size())); },
+        kSlideSeconds, [this, layer] { layer->setFrame(QRectF(QPointF(slideOutX(), 0), view()->bounds().size())); },
         kit::guarded(this, [guard](bool) {
             if (guard)
                 guard->removeFromSuperview();
@@ -217,10 +222,9 @@ FoundViewController::FoundViewController()
     setTabBarItem(item);
 }
 
-void FoundViewController::viewDidLoad()
+void FoundViewController::dressBar()
 {
     initCustomNavgationBar();
-    QVDrawSearchMapViewController::viewDidLoad();
 }
 
 void FoundViewController::initCustomNavgationBar()

@@ -56,6 +56,8 @@ public:
     std::vector<kit::Coordinate> pins() const;
 
 protected:
+    // The bar: a pushed screen's back button; the discovery tab's title.
+    virtual void dressBar();
     // Where the views go; the discovery tab's screen places them from its view's frame.
     virtual QRectF mapFrame();
     virtual QPointF drawButtonOrigin();
@@ -80,10 +82,10 @@ class FoundViewController : public QVDrawSearchMapViewController {
 
 public:
     FoundViewController();
-    void viewDidLoad() override;
     void initCustomNavgationBar();
 
 protected:
+    void dressBar() override;
     QRectF mapFrame() override;
     QPointF drawButtonOrigin() override;
     QPointF cancelButtonOrigin() override;

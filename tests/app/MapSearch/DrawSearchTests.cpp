@@ -18,9 +18,9 @@ namespace {
 // Corners (latitude, longitude) of the shapes, in drawing order.
 const std::vector<kit::Coordinate> kBox{{30.650, 104.082}, {30.650, 104.090}, {30.660, 104.090}, {30.660, 104.082}};
 // A "C" open to the east: its mouth between 30.6565 and 30.6635 east of 104.085.
-const std::vector<kit::Coordinate> kCShape{{30.670, 104.082}, {30.670, 104.090}, {30.6635, 104.090},
+const std::vector<kit::Coordinate> kCShape{{30.670, 104.082},  {30.670, 104.090},  {30.6635, 104.090},
                                            {30.6635, 104.085}, {30.6565, 104.085}, {30.6565, 104.090},
-                                           {30.650, 104.090}, {30.650, 104.082}};
+                                           {30.650, 104.090},  {30.650, 104.082}};
 // A bow tie drawn in one stroke: its two diagonals cross at 30.655, 104.086.
 const std::vector<kit::Coordinate> kEight{{30.650, 104.082}, {30.660, 104.090}, {30.660, 104.082}, {30.650, 104.090}};
 
@@ -191,8 +191,7 @@ TEST_F(DrawSearch, AStrokeKeepsThePlacesInsideItsShapeAndCancelBringsAllBack)
     EXPECT_EQ(screen->drawingLayer(), nullptr);
     ASSERT_TRUE(screen->pathOverlay());
     EXPECT_EQ(screen->mainMapView->overlays().size(), 1u);
-    EXPECT_EQ(numbersOf(screen->pins()),
-              (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 17, 19, 20}));
+    EXPECT_EQ(numbersOf(screen->pins()), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 17, 19, 20}));
     EXPECT_TRUE(screen->pathButton->isSelected());
     EXPECT_FALSE(screen->btnCancelPath->isHidden());
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->mainMapView->tilesLoaded(); }));
@@ -200,7 +199,8 @@ TEST_F(DrawSearch, AStrokeKeepsThePlacesInsideItsShapeAndCancelBringsAllBack)
     // The shape's inside is tinted, its mouth is not.
     const QImage shot = screen->mainMapView->snapshot();
     auto blueness = [&](const kit::Coordinate& c) {
-        const QColor pixel = shot.pixelColor((screen->mainMapView->convertCoordinate(c) * shot.devicePixelRatio()).toPoint());
+        const QColor pixel =
+            shot.pixelColor((screen->mainMapView->convertCoordinate(c) * shot.devicePixelRatio()).toPoint());
         return pixel.blue() - pixel.red();
     };
     EXPECT_GT(blueness({30.667, 104.087}), blueness({30.660, 104.088}));

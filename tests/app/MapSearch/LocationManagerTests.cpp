@@ -95,8 +95,9 @@ TEST_F(SharedLocation, TheLastDelegateHearsEverythingAndLatitudeZeroIsNoFix)
     lm->setDelegate(second);
     ASSERT_TRUE(kt::pumpUntil([&] { return !second->addresses.empty(); }));
     EXPECT_TRUE(first->addresses.empty());
-    const Value place = server().call(QStringLiteral("map/reversegeocode"),
-                                      Value::dictionary({{"lat", "30.6570000"}, {"lng", "104.0660000"}}))["results"]
+    const Value place = server()
+                            .call(QStringLiteral("map/reversegeocode"),
+                                  Value::dictionary({{"lat", "30.6570000"}, {"lng", "104.0660000"}}))["results"]
                             .at(0);
     const QString street = place["street"].toString();
     EXPECT_EQ(second->addresses[0], street.isEmpty() ? place["name"].toString() : street);

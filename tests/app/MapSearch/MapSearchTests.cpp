@@ -132,8 +132,12 @@ TEST(MapFindHouseModel, BandsTextsAndTheDuplicateRule)
         const char* text;
         bool valid;
     };
-    const Point points[] = {{"104.083541,30.657065", true}, {" 104.08 , 30.65 ", true}, {"", false},
-                            {"104.08", false},          {"abc,30.6", false},        {"200,30", false},
+    const Point points[] = {{"104.083541,30.657065", true},
+                            {" 104.08 , 30.65 ", true},
+                            {"", false},
+                            {"104.08", false},
+                            {"abc,30.6", false},
+                            {"200,30", false},
                             {"104,30,1", false}};
     for (const Point& p : points) {
         const kit::Coordinate at = MapFindHouseModel::buildingCoordinate(Value::dictionary({{"point", p.text}}));
@@ -153,18 +157,18 @@ TEST(MapFindHouseModel, BandsTextsAndTheDuplicateRule)
         {{"cityname", "成都"},
          {"cityid", "510100"},
          {"count", 3},
-         {"arealist", Value::array({Value::dictionary({{"areaname", "锦江区"},
-                                                       {"areaid", "510104"},
-                                                       {"buildings", Value::array({Value::dictionary(
-                                                                                       {{"hid", "1"},
-                                                                                        {"point", "104.08,30.65"}}),
-                                                                                   Value::dictionary(
-                                                                                       {{"hid", "2"},
-                                                                                        {"point", "104.09,30.66"}})})}}),
-                                    "not a district"})}}));
+         {"arealist",
+          Value::array(
+              {Value::dictionary({{"areaname", "锦江区"},
+                                  {"areaid", "510104"},
+                                  {"buildings",
+                                   Value::array({Value::dictionary({{"hid", "1"}, {"point", "104.08,30.65"}}),
+                                                 Value::dictionary({{"hid", "2"}, {"point", "104.09,30.66"}})})}}),
+               "not a district"})}}));
     ASSERT_EQ(model.areaArray().count(), 1);
     EXPECT_EQ(model.cityMarker({30.6, 104.0}).subtitle, QStringLiteral("3个尾盘"));
-    const auto districts = model.markersForBand(MapFindHouseModel::District, [](const kit::Coordinate&) { return true; });
+    const auto districts =
+        model.markersForBand(MapFindHouseModel::District, [](const kit::Coordinate&) { return true; });
     ASSERT_EQ(districts.size(), 1u);
     EXPECT_EQ(districts[0].subtitle, QStringLiteral("2个尾盘"));
     model.setIsNew(0);
@@ -193,8 +197,7 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
     EXPECT_TRUE(allOfKind(*screen, MapFindHouseModel::District));
     EXPECT_EQ(identities(*screen), expectedInView(*screen, MapFindHouseModel::District));
     for (const auto& marker : screen->markers()) {
-        EXPECT_EQ(marker->subtitle(),
-                  QStringLiteral("%1个新盘").arg(marker->objectDic["buildings"].count()));
+        EXPECT_EQ(marker->subtitle(), QStringLiteral("%1个新盘").arg(marker->objectDic["buildings"].count()));
     }
     ASSERT_TRUE(kt::picturesLoaded(screen->view()));
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
@@ -317,11 +320,28 @@ TEST_F(MapSearch, TheNearbyCircleTagsEveryProjectInsideIt)
     EXPECT_EQ(screen->mapView->overlays().size(), 1u);
     const QImage shot = screen->mapView->snapshot();
     const auto redness = [&](double metres) {
-        const QColor c = shot.pixelColor(((centre + QPointF(0, metres * pointsPerMetre)) * shot.devicePixelRatio()).toPoint());
+        const QColor c =
+            shot.pixelColor(((centre + QPointF(0, metres * pointsPerMetre)) * shot.devicePixelRatio()).toPoint());
         return c.red() - c.blue();
     };
     EXPECT_GT(redness(400), redness(600));
     kt::screenshot(window.get(), "map_search_nearby");
+}
+
+TEST_F(MapSearch, NearbyWithLocationSwitchedOffSaysHowToTurnItOn)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    qputenv("QUVAN_LOCATION", "off");
+    kt::tap(screen->nearByBtn);
+    qputenv("QUVAN_LOCATION", "none");
+    const auto alerts = kit::Alert::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), QStringLiteral("定位服务未开启"));
+    EXPECT_EQ(alerts[0]->message(), QStringLiteral("请打开系统设置中\"隐私>定位服务\"允许\"Quvan\"使用您的位置"));
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), QStringLiteral("设置"));
+    EXPECT_FALSE(screen->ownLocationService()->isUpdating());
+    EXPECT_TRUE(screen->mapView->overlays().empty());
 }
 
 TEST_F(MapSearch, ATagOpensTheProjectPageAndComesBackOnce)
@@ -394,12 +414,8 @@ TEST_F(MapSearch, AServerDownSlowOrTalkingNonsenseLeavesAnEmptyMapThatStillWorks
         Fault fault;
     };
     const Case cases[] = {
-        {"HTTP 500", Fault::Status500},
-        {"not JSON", Fault::NotJson},
-        {"a list", Fault::JsonList},
-        {"cut short", Fault::CloseMidReply},
-        {"refused", Fault::ResultFalse},
-        {"slow past the time-out", Fault::Delay},
+        {"HTTP 500", Fault::Status500},      {"not JSON", Fault::NotJson},    {"a list", Fault::JsonList},
+        {"cut short", Fault::CloseMidReply}, {"refused", Fault::ResultFalse}, {"slow past the time-out", Fault::Delay},
     };
     for (const Case& c : cases) {
         server().reset();
