@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/MapOverlay.h"
+#include "kit/ui/MapView.h"
 
 #include <memory>
 #include <vector>

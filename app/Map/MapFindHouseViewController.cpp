@@ -34,7 +34,7 @@ constexpr double kNearbyZoom = 18;
 QString mapSearchCity()
 {
     const kit::Value address = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC);
-    const QString city = address[QStringLiteral("City")].toString().trimmed();
+    QString city = address[QStringLiteral("City")].toString().trimmed();
     if (city.isEmpty() || city == QStringLiteral("城市"))
         return MapFindHouseViewController::kDefaultCity;
     return city;
@@ -369,7 +369,7 @@ QImage MapFindHouseViewController::markerImage(int pinType, const QString& title
     if (markerImages_.size() >= kMarkerImagesKept)
         markerImages_.clear();
     std::unique_ptr<kit::View> look(markerLook(pinType, title, subtitle));
-    const QImage image = convertToImage(look.get());
+    QImage image = convertToImage(look.get());
     markerImages_.emplace(key, image);
     return image;
 }

@@ -36,11 +36,11 @@ public:
     void clearShape();
     void getDataWithRegion(const kit::CoordinateRegion& region);
     void clearEventPoints();
-    void mapPathView(MapPathView& view, const QPainterPath& StopDraw) override;
+    void mapPathView(MapPathView& layer, const QPainterPath& StopDraw) override;
     std::shared_ptr<kit::OverlayView> viewForOverlay(kit::MapView* mapView,
                                                      const std::shared_ptr<kit::Overlay>& overlay) override;
-    void mapPathViewAnimateIn(MapPathView* view);
-    void mapPathViewAnimateOut(MapPathView* view);
+    void mapPathViewAnimateIn(MapPathView* layer);
+    void mapPathViewAnimateOut(MapPathView* layer);
 
     // Outlets (QVDrawSearchMapViewControllerLayout.cpp).
     kit::MapView* mainMapView = nullptr;

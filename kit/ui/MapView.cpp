@@ -519,14 +519,14 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
         delegate_->didSelectAnnotationView(this, view);
 }
 
-void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& given, bool animated)
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated)
 {
     // A copy: the caller may pass selected_ itself, which is reset below.
-    const std::shared_ptr<Annotation> annotation = given;
-    if (!annotation || selected_ != annotation)
+    const std::shared_ptr<Annotation> kept = annotation;  // NOLINT(performance-unnecessary-copy-initialization)
+    if (!kept || selected_ != kept)
         return;
     selected_.reset();
-    AnnotationView* view = viewForAnnotation(annotation);
+    AnnotationView* view = viewForAnnotation(kept);
     if (view)
         view->setSelected(false, animated);
     placeCallout();

@@ -78,6 +78,7 @@ protected:
         MapPathView* layer = screen.drawingLayer();
         ASSERT_NE(layer, nullptr);
         std::vector<QPointF> points;
+        points.reserve(corners.size());
         for (const kit::Coordinate& corner : corners)
             points.push_back(screen.mainMapView->convertCoordinate(corner, layer));
         stroke(layer, points);
@@ -149,6 +150,7 @@ TEST(DrawOverlayShape, PointsBoundsAndTheWayItIsDrawn)
     window.makeKeyAndVisible();
     auto toPoints = [&](const std::vector<QPointF>& viewPoints) {
         std::vector<kit::MapPoint> points;
+        points.reserve(viewPoints.size());
         for (const QPointF& p : viewPoints)
             points.push_back(map->mapPointForViewPoint(p));
         return points;
