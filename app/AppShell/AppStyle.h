@@ -91,6 +91,11 @@ inline constexpr QColor projectBarTitle{5, 85, 85};  // favourite and compare bu
 inline constexpr QColor compareBadge{252, 167, 69};  // the compare count
 inline constexpr QColor shade30{0, 0, 0, 77};  // the navigation button over the map
 inline constexpr QColor shade40{0, 0, 0, 102};  // the photo counter
+// The offers.
+inline constexpr QColor offerButton{250, 54, 75};  // buy, rush and sign-up buttons of the offer pages
+inline constexpr QColor offerWaiting{191, 191, 191};  // a flash sale's button before it opens, a done sign-up
+inline constexpr QColor offerLeft{251, 90, 104};  // a coupon's number left
+inline constexpr QColor offerCover{242, 242, 242};  // over an offer page while its detail loads
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).
