@@ -55,9 +55,9 @@ void buildFavorableTableViewCell(FavorableTableViewCell* cell)
     cell->label_end_time =
         AppStyle::label(card, QRectF(66, y + 56, 120, 20), AppStyle::text(12, AppStyle::Colour::detail));
     auto* buy = new kit::Button(QRectF(220, y + 50, 90, 30));
+    buy->titleLabel()->setFont(kit::Font::system(14));
     buy->setTitle(QStringLiteral("立即购买"));
     buy->setTitleColor(AppStyle::Colour::white);
-    buy->titleLabel()->setFont(kit::Font::system(14));
     buy->setBackgroundColor(AppStyle::Colour::offerButton);
     buy->setCornerRadius(4);
     card->addSubview(buy);
@@ -73,8 +73,8 @@ void buildGroupAndFavorableTableViewCell(GroupAndFavorableTableViewCell* cell)
         AppStyle::label(card, QRectF(10, y + 6, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
     cell->label_title = AppStyle::label(card, QRectF(10, y + 34, 220, 20), AppStyle::text(12, AppStyle::Colour::faint));
     auto* deadline = new kit::Button(QRectF(10, y + 58, 120, 24));
-    deadline->setTitleColor(AppStyle::Colour::body);
     deadline->titleLabel()->setFont(kit::Font::system(13));
+    deadline->setTitleColor(AppStyle::Colour::body);
     deadline->setBackgroundColor(AppStyle::Colour::page);
     deadline->setCornerRadius(3);
     deadline->setUserInteractionEnabled(false);

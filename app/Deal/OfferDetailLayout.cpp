@@ -48,10 +48,10 @@ kit::Label* detailCaption(kit::View* parent, double x, double y, const QString& 
 kit::Button* detailButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::boldSystem(16));
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
-    button->titleLabel()->setFont(kit::Font::boldSystem(16));
     button->setCornerRadius(4);
     parent->addSubview(button);
     return button;
@@ -88,9 +88,9 @@ void buildFavorableDetailViewController(FavorableDetailViewController* screen)
     kit::View* active = detailBlock(scroll, 640, 40);
     screen->view_active = active;
     auto* rules = new kit::Button(active->bounds());
+    rules->titleLabel()->setFont(kit::Font::system(14));
     rules->setTitle(QStringLiteral("优惠券使用规则 ›"));
     rules->setTitleColor(AppStyle::Colour::body);
-    rules->titleLabel()->setFont(kit::Font::system(14));
     active->addSubview(rules);
     screen->btn_rules = rules;
 }

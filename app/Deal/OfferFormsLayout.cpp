@@ -55,12 +55,12 @@ kit::Label* formValue(kit::View* row, const QColor& colour = AppStyle::Colour::t
 kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* box = new kit::Button(frame);
+    box->titleLabel()->setFont(kit::Font::system(13));
     box->setImage(kit::Image::named(QStringLiteral("choose")));
     box->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
     box->setTitle(title);
     box->setTitleColor(AppStyle::Colour::muted);
     box->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
-    box->titleLabel()->setFont(kit::Font::system(13));
     parent->addSubview(box);
     return box;
 }
@@ -68,10 +68,10 @@ kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& titl
 kit::Button* mainButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(10, y, parent->frame().width() - 20, 40));
+    button->titleLabel()->setFont(kit::Font::boldSystem(17));
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
-    button->titleLabel()->setFont(kit::Font::boldSystem(17));
     button->setCornerRadius(4);
     parent->addSubview(button);
     return button;
@@ -80,9 +80,9 @@ kit::Button* mainButton(kit::View* parent, double y, const QString& title)
 kit::Button* linkButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(13));
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::price);
-    button->titleLabel()->setFont(kit::Font::system(13));
     parent->addSubview(button);
     return button;
 }
@@ -112,9 +112,9 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     y += kFormRow;
     kit::View* typeRow = formRow(content, y, QStringLiteral("证件类型"));
     auto* type = new kit::Button(QRectF(90, 7, 120, 30));
+    type->titleLabel()->setFont(kit::Font::system(14));
     type->setTitle(QStringLiteral("身份证"));
     type->setTitleColor(AppStyle::Colour::title);
-    type->titleLabel()->setFont(kit::Font::system(14));
     type->setBackgroundColor(AppStyle::Colour::page);
     type->setCornerRadius(3);
     typeRow->addSubview(type);
@@ -139,20 +139,21 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     screen->_label_houseName = formValue(formRow(content, y, QStringLiteral("楼盘")));
     y += kFormRow;
     kit::View* place = formRow(content, y, QStringLiteral("房号"));
-    screen->_label_houseFloor =
-        AppStyle::label(place, QRectF(90, 0, 50, kFormRow), AppStyle::text(14, AppStyle::Colour::title));
-    AppStyle::label(place, QRectF(140, 0, 16, kFormRow), AppStyle::text(14, AppStyle::Colour::muted),
-                    QStringLiteral("栋"));
-    screen->_label_houseNum =
-        AppStyle::label(place, QRectF(156, 0, 30, kFormRow), AppStyle::text(14, AppStyle::Colour::title));
-    AppStyle::label(place, QRectF(186, 0, 30, kFormRow), AppStyle::text(14, AppStyle::Colour::muted),
-                    QStringLiteral("单元"));
-    screen->_label_houseFloorm =
-        AppStyle::label(place, QRectF(216, 0, 26, kFormRow), AppStyle::text(14, AppStyle::Colour::title));
-    AppStyle::label(place, QRectF(242, 0, 16, kFormRow), AppStyle::text(14, AppStyle::Colour::muted),
-                    QStringLiteral("层"));
-    screen->_label_houseRoomNUm =
-        AppStyle::label(place, QRectF(258, 0, 52, kFormRow), AppStyle::text(14, AppStyle::Colour::title));
+    const auto part = [place](double x, double w) {
+        return AppStyle::label(place, QRectF(x, 0, w, kFormRow),
+                               AppStyle::text(14, AppStyle::Colour::title, Qt::AlignRight | Qt::AlignVCenter));
+    };
+    const auto unit = [place](double x, double w, const QString& text) {
+        AppStyle::label(place, QRectF(x, 0, w, kFormRow), AppStyle::text(14, AppStyle::Colour::muted), text);
+    };
+    screen->_label_houseFloor = part(90, 24);
+    unit(116, 16, QStringLiteral("栋"));
+    screen->_label_houseNum = part(134, 20);
+    unit(156, 30, QStringLiteral("单元"));
+    screen->_label_houseFloorm = part(188, 24);
+    unit(214, 16, QStringLiteral("层"));
+    screen->_label_houseRoomNUm = part(232, 50);
+    unit(284, 16, QStringLiteral("室"));
     y += kFormRow;
     screen->_label_buildSize = formValue(formRow(content, y, QStringLiteral("建筑面积")));
     y += kFormRow;
@@ -173,8 +174,10 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     y += kFormRow;
     kit::View* types = formRow(content, y, QStringLiteral("证件类型"));
     const QStringList names = {QStringLiteral("身份证"), QStringLiteral("护照"), QStringLiteral("营业执照")};
+    const double lefts[] = {86, 160, 222};
+    const double widths[] = {72, 60, 94};
     for (int i = 0; i < names.size(); ++i) {
-        kit::Button* choice = tickBox(types, QRectF(90 + i * 72, 9, 72, 26), names.at(i));
+        kit::Button* choice = tickBox(types, QRectF(lefts[i], 9, widths[i], 26), names.at(i));
         choice->setSelected(i == 0);
         screen->typeButtons.append(choice);
     }

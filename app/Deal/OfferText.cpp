@@ -24,7 +24,7 @@ QString datePart(const kit::Value& serverTime)
 
 QString beforeT(const kit::Value& serverTime)
 {
-    return CellText::changeString(serverTime).section(u'T', 0, 0);
+    return CellText::changeString(serverTime).section(u'T', 0, 0).section(u' ', 0, 0);
 }
 
 CouponValue couponValue(const kit::Value& valuetype, const kit::Value& value)

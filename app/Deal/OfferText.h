@@ -11,7 +11,8 @@ namespace OfferText {
 QString rowPrice(double yuan);
 // The date part of a server time: its first 10 characters (the whole text when shorter).
 QString datePart(const kit::Value& serverTime);
-// The text before a server time's first "T".
+// The date of a server time: the text before its first "T", or before its blank for a server
+// that writes one there instead.
 QString beforeT(const kit::Value& serverTime);
 // A coupon's value: {caption, amount} — "抵房款:" and "5.0%" for `valuetype` 1, else "抵现金:"
 // and "500.0元".

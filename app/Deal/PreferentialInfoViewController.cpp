@@ -136,8 +136,8 @@ void PreferentialInfoViewController::initmiaoshaView()
     valueCaption->setHidden(true);
     valueLabel->setHidden(true);
     nametitleLabel->setText(QStringLiteral("秒杀价:"));
-    priceLabel->setText(wanText(datadetails_[QStringLiteral("newprice")]) + u'\t');
-    oldPriceLabel->setText(QStringLiteral("原价:%1").arg(wanText(datadetails_[QStringLiteral("oldprice")])) + u'\t');
+    priceLabel->setText(wanText(datadetails_[QStringLiteral("newprice")]));
+    oldPriceLabel->setText(QStringLiteral("原价:%1").arg(wanText(datadetails_[QStringLiteral("oldprice")])));
     oldPriceLabel->setStrikeThroughEnabled(true);
     isSecondskill(OfferCountdown::flashSaleState(datadetails_, kit::Clock::now()));
 }

@@ -18,9 +18,9 @@ kit::Label* infoCountLabel(kit::View* parent, double x)
 kit::Button* infoLinkButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(13));
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::detail);
-    button->titleLabel()->setFont(kit::Font::system(13));
     parent->addSubview(button);
     return button;
 }

@@ -11,10 +11,10 @@ constexpr double kTabHeight = 40;
 kit::Button* offerTabButton(kit::View* parent, double x, double width, const QString& title)
 {
     auto* button = new kit::Button(QRectF(x, AppStyle::Metric::navigationBarBottom + kSearchHeight, width, kTabHeight));
+    button->titleLabel()->setFont(AppStyle::Font::filterTab());
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::body);
     button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
-    button->titleLabel()->setFont(AppStyle::Font::filterTab());
     button->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(button);
     return button;
@@ -34,11 +34,11 @@ void buildPreferentialViewController(PreferentialViewController* screen)
     root->addSubview(searchGround);
     // A search box that opens the search page when touched; it never edits here.
     auto* search = new kit::Button(QRectF(10, 7, size.width() - 20, 30));
+    search->titleLabel()->setFont(kit::Font::system(13));
     search->setBackgroundColor(AppStyle::Colour::page);
     search->setCornerRadius(15);
     search->setTitle(QStringLiteral("请输入楼盘名称或地址"));
     search->setTitleColor(AppStyle::Colour::caption);
-    search->titleLabel()->setFont(kit::Font::system(13));
     searchGround->addSubview(search);
     screen->searchField = search;
 
