@@ -210,16 +210,9 @@ ApiOutcome seckillOrder(ApiCall& call)
     k.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !k.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该秒杀不存在"));
-    auto form = buyerForm(call, &refusal);
+    const auto form = buyerForm(call, &refusal);
     if (!form)
         return refusal;
-    // The flash-sale form codes sex as 0 female and 1 male; orders keep the other forms' coding
-    // (1 male, 2 female).
-    if (call.request.hasText(QStringLiteral("sex"))) {
-        if (form->sex > 1)
-            return ApiOutcome::refuse(QStringLiteral("性别不正确"));
-        form->sex = form->sex == 1 ? 1 : 2;
-    }
     if (const auto shut = closed(k.getColumn(3).getInt64(), k.getColumn(4).getInt64(), "秒杀尚未开始", "秒杀已结束"))
         return *shut;
     if (k.getColumn(5).getInt() != 0 || k.getColumn(6).getInt() != 0)
