@@ -91,6 +91,11 @@ inline constexpr QColor projectBarTitle{5, 85, 85};  // favourite and compare bu
 inline constexpr QColor compareBadge{252, 167, 69};  // the compare count
 inline constexpr QColor shade30{0, 0, 0, 77};  // the navigation button over the map
 inline constexpr QColor shade40{0, 0, 0, 102};  // the photo counter
+// Orders and payment.
+inline constexpr QColor submit{255, 102, 102};  // an order form's submit button while it may be sent
+inline constexpr QColor submitOff{204, 204, 204};  // the same, off (the agreement unticked, or paying)
+inline constexpr QColor choiceTitle{249, 249, 249};  // the title bar of an order form's choice list
+inline constexpr QColor choiceVeil{0, 0, 0, 102};  // under an order form's choice list
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).
