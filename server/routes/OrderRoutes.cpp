@@ -330,10 +330,13 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
     hold.bind(1, static_cast<int64_t>(*rid));
     hold.exec();
-    const Value terms = Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
-                                           {QStringLiteral("rate"), call.request.text(QStringLiteral("rate")).left(10)},
-                                           {QStringLiteral("fid"), fid},
-                                           {QStringLiteral("totalprice"), total}});
+    const Value terms =
+        Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
+                           {QStringLiteral("rate"), call.request.text(QStringLiteral("rate")).left(10)},
+                           {QStringLiteral("fid"), fid},
+                           {QStringLiteral("ratio"), call.request.text(QStringLiteral("ratio")).left(10)},
+                           {QStringLiteral("aid"), call.request.text(QStringLiteral("aid")).left(20)},
+                           {QStringLiteral("totalprice"), total}});
     const QString name = QStringLiteral("%1 %2栋%3单元%4")
                              .arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)), Sql::text(r.getColumn(5)),
                                   Sql::text(r.getColumn(6)));
