@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppShell/PopTableView.h"
+#include "Deal/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -14,7 +15,7 @@
 // number and the tick that the rules were read. It checks the numbers (the ID-card pattern only
 // for an ID card), places the coupon order for the buyer's region and hands the accepted order to
 // the online payment screen.
-class CouponsToBuyController : public kit::ViewController, public PopTableViewDelegate {
+class CouponsToBuyController : public kit::ViewController, public PopTableViewDelegate, public PayOrderForm {
     Q_OBJECT
 
 public:

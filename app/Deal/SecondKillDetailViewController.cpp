@@ -139,5 +139,6 @@ void SecondKillDetailViewController::orderReply(bool status, const Value& result
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
         return;
     }
-    openOfferPayment(this, result, 2);
+    // The pay mode is read anew: the one chosen when the answer came.
+    openOfferPayment(this, result, 2, _btn_offline->isSelected());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -12,7 +13,7 @@
 // The flash-sale order form "秒杀": the room on offer with its prices, the buyer's name, phone,
 // certificate type and number, address and sex (0 female, 1 male, as this order codes it), the
 // pay mode and the rules tick. An accepted online order goes on to the payment screen.
-class SecondKillDetailViewController : public kit::ViewController {
+class SecondKillDetailViewController : public kit::ViewController, public PayOrderForm {
     Q_OBJECT
 
 public:
