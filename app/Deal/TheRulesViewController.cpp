@@ -37,7 +37,7 @@ void TheRulesViewController::loadView()
 void TheRulesViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressPushedScreen(this, QString(), 100);
+    AppStyle::dressPushedScreen(this, QString());
     mainWebView->setDelegate(this);
     mainWebView->loadRequest(addressOf(url_, hid_));
 }
@@ -52,7 +52,7 @@ void TheRulesViewController::webViewDidFinishLoad(kit::WebView& webView)
     kit::StatusHUD::dismiss();
     webView.evaluateJavaScript(QStringLiteral("document.title"), kit::guarded(this, [this](const kit::Value& title) {
                                    pageTitle_ = title.isString() ? title.toString() : QString();
-                                   AppStyle::dressPushedScreen(this, pageTitle_, 100);
+                                   AppStyle::dressPushedScreen(this, pageTitle_);
                                }));
 }
 

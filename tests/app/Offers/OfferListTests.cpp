@@ -11,8 +11,67 @@
 #include "Deal/PreferentialViewController.h"
 #include "User/LoginViewController.h"
 
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 namespace offertest {
 namespace {
+
+// A server on 127.0.0.1 that answers every list request with the rows it is given for that
+// request (the first request the first rows, and so on; the last rows for any later one), in the
+// reply envelope with the request's own code.
+class ScriptedLists : public QObject {
+public:
+    explicit ScriptedLists(std::vector<Value> pages) : pages_(std::move(pages))
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString root() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+    int answered() const { return answered_; }
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        static const QRegularExpression lengthHeader(QStringLiteral("content-length:\\s*(\\d+)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        const auto length = lengthHeader.match(QString::fromLatin1(buffer.left(headEnd)));
+        const qsizetype bodyLength = length.hasMatch() ? length.captured(1).toLongLong() : 0;
+        if (buffer.size() < headEnd + 4 + bodyLength)
+            return;
+        const QString body = QString::fromLatin1(buffer.mid(headEnd + 4, bodyLength));
+        buffers_.remove(socket);
+        static const QRegularExpression code(QStringLiteral("(?:^|&)i=(\\d+)"));
+        const auto i = code.match(body);
+        const Value rows = pages_.at(std::min<size_t>(static_cast<size_t>(answered_), pages_.size() - 1));
+        ++answered_;
+        const Value reply = Value::dictionary({{"result", true},
+                                               {"message", ""},
+                                               {"i", i.hasMatch() ? i.captured(1).toLongLong() : 0},
+                                               {"usercod", "scripted"},
+                                               {"data", Value::dictionary({{"list", rows}})}});
+        const QByteArray json = reply.toJson();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(json.size()) + "\r\n\r\n" + json);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    std::vector<Value> pages_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    int answered_ = 0;
+};
 
 class OfferList : public OfferScreens {
 protected:
@@ -156,6 +215,34 @@ TEST_F(OfferList, AProjectsListAsksForItAndAnEmptyTabSaysSo)
         says = says || (label->text() == QStringLiteral("暂无团购活动，敬请期待") && label->isVisibleTo(window.get()));
     EXPECT_TRUE(says);
     shoot("offer_list_empty_groups");
+}
+
+TEST_F(OfferList, AListThatComesBackEmptyIsEmptiedAndSaysSo)
+{
+    const Value coupons = offers("coupon/list");
+    ASSERT_GE(coupons.count(), 2);
+    Value two = Value::array();
+    two.append(coupons.at(0));
+    two.append(coupons.at(1));
+    ScriptedLists lists({two, Value::array()});
+    setApiServerRoot(lists.root());
+    auto list = open();
+    ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::Coupons));
+    ASSERT_TRUE(busyOverlayGone());
+    kit::TableView* table = list->tableOf(PreferentialViewController::Coupons);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+
+    // The offers are gone by the time the list is pulled again: no row stays behind.
+    pullDown(table);
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return lists.answered() == 2 && !list->tableOf(PreferentialViewController::Coupons)->numberOfRowsInSection(0);
+    }));
+    EXPECT_EQ(list->rowsOf(PreferentialViewController::Coupons).count(), 0);
+    bool says = false;
+    for (kit::Label* label : table->findChildren<kit::Label*>())
+        says = says || (label->text() == QStringLiteral("暂无优惠活动，敬请期待") && label->isVisibleTo(window.get()));
+    EXPECT_TRUE(says);
+    kt::settleRequests();
 }
 
 TEST_F(OfferList, FlashSaleRowsCountDownAndARowStartsWhileTheListIsOpen)
