@@ -12,6 +12,8 @@
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -20,6 +22,14 @@
 using kit::Value;
 
 CouponsToBuyController::CouponsToBuyController() = default;
+
+CouponsToBuyController::~CouponsToBuyController()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
+        if (field)
+            field->setDelegate(nullptr);
+}
 
 void CouponsToBuyController::loadView()
 {
@@ -40,6 +50,39 @@ void CouponsToBuyController::viewDidLoad()
     label_singlePrice->setText(QStringLiteral("单价：%1").arg(price));
     label_total->setText(QStringLiteral("金额：%1").arg(price));
     cardtype_ = 1;
+    for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
+        field->setDelegate(this);
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, kit::Keyboard::WillShowNotification,
+        kit::guarded(this, [this](const kit::Notification& note) { keyboardWillShow(note); }));
+}
+
+void CouponsToBuyController::keyboardWillShow(const kit::Notification& notification)
+{
+    const QRectF keyboard = kit::Keyboard::rectFromValue(notification.userInfo[kit::Keyboard::FrameEndUserInfoKey]);
+    const int height = static_cast<int>(keyboard.height());
+    // The phone's two keyboard heights; any other keyboard leaves the form where it is.
+    if ((height == 184 || height == 216) && !isshowKey_)
+        up(true);
+}
+
+bool CouponsToBuyController::textFieldShouldReturn(kit::TextField& field)
+{
+    field.resignFirstResponder();
+    up(false);
+    return true;
+}
+
+void CouponsToBuyController::up(bool moveUp)
+{
+    if (moveUp == isshowKey_)
+        return;
+    isshowKey_ = moveUp;
+    const double shift = moveUp ? -200 : 200;
+    kit::animate(0.2, kit::guarded(this, [this, shift] {
+                     const QRectF f = view()->frame();
+                     view()->setFrame(f.translated(0, shift));
+                 }));
 }
 
 void CouponsToBuyController::endEditing()
@@ -47,6 +90,7 @@ void CouponsToBuyController::endEditing()
     for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
         if (field)
             field->resignFirstResponder();
+    up(false);
 }
 
 void CouponsToBuyController::chooseType()

@@ -285,7 +285,7 @@ void PreferentialInfoViewController::applyButtonPressed()
                                [this](bool status, const Value& result) { signUpReply(status, result); });
         client->setDelegate(delegate);
         client->postToSignUp(Value::dictionary({{QStringLiteral("id"), detailsData_[QStringLiteral("id")]}}));
-        kit::StatusHUD::showSuccessWithStatus(QStringLiteral("报名中..."));
+        kit::StatusHUD::showWithStatus(QStringLiteral("报名中..."));
         return;
     }
     kit::Ref<kit::ViewController> next;

@@ -5,6 +5,8 @@
 #include "Deal/CouponsToBuyController.h"
 #include "Deal/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
 
 namespace offertest {
 namespace {
@@ -128,6 +130,33 @@ TEST_F(OfferOrder, CouponFormShowsTheServersRefusalAndKeepsWhatWasTyped)
     fill(form.get(), "张三", "13812345678", "11010519491231002X");
     ASSERT_TRUE(kt::tap(form->btn_buyNow));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("绑定失败")));
+}
+
+TEST_F(OfferOrder, CouponFormRisesForThePhonesKeyboardsOnly)
+{
+    const Value coupon = couponToBuy();
+    ASSERT_TRUE(coupon.isDictionary());
+    auto form = openCouponForm(coupon);
+    const double top = form->view()->frame().y();
+    const auto keyboardOf = [](double height) {
+        kit::NotificationCenter::defaultCenter().post(
+            kit::Keyboard::WillShowNotification, Value(),
+            Value::dictionary({{kit::Keyboard::FrameEndUserInfoKey,
+                                kit::Keyboard::valueWithRect(QRectF(0, 568 - height, 320, height))}}));
+        kt::settle();
+    };
+    keyboardOf(250);
+    EXPECT_FALSE(form->isshowKey());
+    EXPECT_EQ(form->view()->frame().y(), top);
+    keyboardOf(216);
+    EXPECT_TRUE(form->isshowKey());
+    EXPECT_EQ(form->view()->frame().y(), top - 200);
+    keyboardOf(184);
+    EXPECT_EQ(form->view()->frame().y(), top - 200) << "moved up once";
+    // Any action brings it down again.
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    EXPECT_FALSE(form->isshowKey());
+    EXPECT_EQ(form->view()->frame().y(), top);
 }
 
 TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
