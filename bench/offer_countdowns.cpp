@@ -60,11 +60,16 @@ Stats summarise(std::vector<double> ms)
 QString padSales(const QString& database)
 {
     auto db = kit::Sqlite::open(database);
-    if (!db)
+    if (!db) {
+        std::fprintf(stderr, "offer_countdowns: cannot open %s\n", qPrintable(database));
         return QString();
+    }
     const auto rows = db->query(QStringLiteral("SELECT hid FROM seckills GROUP BY hid ORDER BY count(*) DESC LIMIT 1"));
-    if (rows.empty())
+    if (rows.empty()) {
+        std::fprintf(stderr, "offer_countdowns: no flash sales in %s (%s)\n", qPrintable(database),
+                     qPrintable(db->lastErrorMessage()));
         return QString();
+    }
     const kit::Value hid = rows.front()[QStringLiteral("hid")];
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!db->update(QStringLiteral("INSERT INTO seckills (hid, roomid, title, oldprice, newprice, starts_at, ends_at, "
@@ -72,9 +77,11 @@ QString padSales(const QString& database)
                                    "r.totalprice * 0.9, ?2 - 3600, ?2 + 86400 + r.id % 3600, '<p>限时特价</p>', "
                                    "(SELECT imgurl FROM projects WHERE hid = ?1), 0 FROM rooms r WHERE NOT EXISTS "
                                    "(SELECT 1 FROM seckills k WHERE k.roomid = r.id) ORDER BY r.id LIMIT ?3"),
-                    {hid, kit::Value(static_cast<long long>(now)), kit::Value(kSales)}))
+                    {hid, kit::Value(static_cast<long long>(now)), kit::Value(kSales)})) {
+        std::fprintf(stderr, "offer_countdowns: %s\n", qPrintable(db->lastErrorMessage()));
         return QString();
-    return hid.toString();
+    }
+    return hid.description();
 }
 
 // The reference: table_scroll's kit side, as many rows of the flash-sale row's height.
@@ -180,7 +187,9 @@ int main(int argc, char** argv)
     frame.setDevicePixelRatio(2);
     QElapsedTimer timer;
     std::vector<double> listMs;
+    std::vector<double> updateMs;
     std::vector<double> referenceMs;
+    QElapsedTimer part;
     {
         kit::testing::VirtualClock clock(kit::Clock::now());
         // One untimed tick on each side: the first paint meets the fonts and sizes.
@@ -192,7 +201,9 @@ int main(int argc, char** argv)
             const double y = std::round(maxOffset * tick / (kTicks - 1));
             timer.start();
             table->setContentOffset(QPointF(0, y));
+            part.start();
             clock.advance(1.0);
+            updateMs.push_back(static_cast<double>(part.nsecsElapsed()) / 1e6);
             list->view()->layoutIfNeeded();
             table->render(&frame);
             listMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
@@ -235,6 +246,8 @@ int main(int argc, char** argv)
         "offer_countdowns: %d running flash-sale rows of %.0f points, %d ticks of 1 virtual second, %dx%d at 2x\n",
         rows, SecondKillCell::kRowHeight, kTicks, kWidth, kHeight);
     std::printf("  offer list tick (update + paint)   median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
+    const Stats u = summarise(updateMs);
+    std::printf("    of which the countdown's step   median %.3f ms  p99 %.3f ms\n", u.median, u.p99);
     std::printf("  kit::TableView reference           median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
     std::printf("  ratio                              median %.2fx  p99 %.2fx\n",
                 r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);

@@ -104,6 +104,11 @@ void buildSecondKillCell(SecondKillCell* cell)
     card->addSubview(old);
     cell->label_market_price = old;
 
+    // The row's texts are drawn once and copied at each paint until they change.
+    for (kit::Label* label : {cell->label_title.data(), cell->label_name.data(), cell->label_txt_show.data(),
+                              cell->label_sale_price.data()})
+        label->setCachesDrawnText(true);
+
     const double row = y + 76;
     auto* clock = new kit::ImageView(QRectF(0, row + 1, 18, 18));
     clock->setImage(kit::Image::named(QStringLiteral("miaosha_time_icon")));

@@ -45,14 +45,17 @@ std::optional<double> serverTime(const Value& text)
     return date->secondsSince1970;
 }
 
-Value withFields(const Value& row, qint64 seconds)
+// Writes the countdown fields of `seconds` into the row, each only when it changes.
+void writeFields(Value& row, qint64 seconds)
 {
-    Value next = row.isDictionary() ? row.copy() : Value::dictionary();
-    next.set(kDay, QString::number(seconds / 86400));
-    next.set(kHour, padded((seconds / 3600) % 24));
-    next.set(kMinute, padded((seconds / 60) % 60));
-    next.set(kSecond, padded(seconds % 60));
-    return next;
+    const auto put = [&row](const QString& key, const QString& text) {
+        if (row[key].toString() != text)
+            row.set(key, text);
+    };
+    put(kDay, QString::number(seconds / 86400));
+    put(kHour, padded((seconds / 3600) % 24));
+    put(kMinute, padded((seconds / 60) % 60));
+    put(kSecond, padded(seconds % 60));
 }
 
 }  // namespace
@@ -70,28 +73,44 @@ qint64 remaining(const Value& row)
         qint64(row[kMinute].intValue()) * 60 + row[kSecond].intValue();
 }
 
-Value step(const Value& row)
+bool advance(Value& row)
 {
-    if (!hasFields(row))
-        return withFields(row, wholeSeconds(row[QStringLiteral("surplustime")]));
-    const qint64 left = std::max<qint64>(remaining(row) - 1, 0);
-    if (left > 0)
-        return withFields(row, left);
+    if (!row.isDictionary())
+        return false;
+    if (!hasFields(row)) {
+        writeFields(row, wholeSeconds(row[QStringLiteral("surplustime")]));
+        return true;
+    }
+    const qint64 before = remaining(row);
+    const qint64 left = std::max<qint64>(before - 1, 0);
+    if (left > 0) {
+        writeFields(row, left);
+        return true;
+    }
     const int stype = row[QStringLiteral("stype")].intValue();
     if (stype == 1) {
         // The wait is over: the sale opens for as long as it lasts.
         const auto start = serverTime(row[QStringLiteral("starttime")]);
         const auto end = serverTime(row[QStringLiteral("endtime")]);
         const qint64 length = start && end && *end > *start ? qint64(*end - *start) : 0;
-        Value open = withFields(row, length);
-        open.set(QStringLiteral("stype"), length > 0 ? 2 : 3);
-        open.set(QStringLiteral("surplustime"), length > 0 ? Value(static_cast<long long>(length)) : Value::null());
-        return open;
+        writeFields(row, length);
+        row.set(QStringLiteral("stype"), length > 0 ? 2 : 3);
+        row.set(QStringLiteral("surplustime"), length > 0 ? Value(static_cast<long long>(length)) : Value::null());
+        return true;
     }
-    Value over = withFields(row, 0);
-    if (stype == 2)
-        over.set(QStringLiteral("stype"), 3);
-    return over;
+    writeFields(row, 0);
+    if (stype == 2) {
+        row.set(QStringLiteral("stype"), 3);
+        return true;
+    }
+    return before != 0;
+}
+
+Value step(const Value& row)
+{
+    Value next = row.isDictionary() ? row.copy() : Value::dictionary();
+    advance(next);
+    return next;
 }
 
 SeckillLook seckillLook(const Value& row)

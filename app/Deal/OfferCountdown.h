@@ -18,6 +18,9 @@ namespace OfferCountdown {
 // list shows the sale open without being refreshed. A running row that reaches 0 has ended
 // (`stype` 3) and stays at 0.
 kit::Value step(const kit::Value& row);
+// The same second taken on the row itself (a row's dictionary is shared, so every holder of it
+// sees the new fields); only the fields that change are written. Answers whether anything did.
+bool advance(kit::Value& row);
 
 // The seconds a row's countdown fields add up to (0 without them).
 qint64 remaining(const kit::Value& row);

@@ -234,17 +234,20 @@ void PreferentialViewController::startTimer()
     PagedListTable& pager = *pagers_.at(FlashSales);
     if (pager.count() == 0)
         return;
-    Value stepped = Value::array();
-    for (const Value& row : pager.rows().elements())
-        stepped.append(OfferCountdown::step(row));
-    pager.list().setRows(stepped);
-    // Only the rows on screen change what they show; the others are filled when they scroll in.
+    // Every row takes its second in place (the rows are shared dictionaries), so a tick copies
+    // nothing; only the rows on screen change what they show, and the others are filled when
+    // they scroll in.
+    const Value rows = pager.rows();
+    for (const Value& row : rows.elements()) {
+        Value entry = row;
+        OfferCountdown::advance(entry);
+    }
     kit::TableView* table = tables.at(FlashSales);
     for (kit::TableViewCell* cell : table->visibleCells()) {
-        auto* row = qobject_cast<SecondKillCell*>(cell);
+        auto* shown = qobject_cast<SecondKillCell*>(cell);
         const kit::IndexPath path = table->indexPathForCell(cell);
-        if (row && path.row >= 0 && path.row < stepped.count())
-            row->updateCountdown(stepped.at(path.row));
+        if (shown && path.row >= 0 && path.row < rows.count())
+            shown->updateCountdown(rows.at(path.row));
     }
 }
 
