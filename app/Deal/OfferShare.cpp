@@ -6,6 +6,7 @@
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/ShareSheet.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/ViewController.h"

@@ -3,6 +3,7 @@
 #include "Deal/CustomizeTimer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
 #include <QPointer>

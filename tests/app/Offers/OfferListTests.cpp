@@ -208,7 +208,7 @@ TEST_F(OfferList, AProjectsListAsksForItAndAnEmptyTabSaysSo)
     ASSERT_TRUE(tabLoaded(list.get(), PreferentialViewController::GroupPurchases));
     EXPECT_EQ(list->tableOf(PreferentialViewController::GroupPurchases)->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(kt::pumpUntil([&] {
-        return list->tableOf(PreferentialViewController::GroupPurchases)->findChildren<kit::Label*>().size() > 0;
+        return !list->tableOf(PreferentialViewController::GroupPurchases)->findChildren<kit::Label*>().isEmpty();
     }));
     bool says = false;
     for (kit::Label* label : list->tableOf(PreferentialViewController::GroupPurchases)->findChildren<kit::Label*>())
