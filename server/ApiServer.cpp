@@ -22,6 +22,7 @@
 #include "routes/OfferRoutes.h"
 #include "routes/OrderRoutes.h"
 #include "routes/PlaceholderRoutes.h"
+#include "routes/ProviderRoutes.h"
 #include "routes/PushRoutes.h"
 #include "routes/RecordsRoutes.h"
 #include "routes/RedPacketRoutes.h"
@@ -222,12 +223,17 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
             played.cacheControl = "no-store";
         return played;
     }
-    if (MapRoutes::handles(request.path) || PushRoutes::handles(request.path)) {
+    if (MapRoutes::handles(request.path) || PushRoutes::handles(request.path) ||
+        ProviderRoutes::handles(request.path)) {
         const std::optional<Fault> fault = hooks_ ? hooks_->takeFault(request.path) : std::nullopt;
         HttpAnswer normal;
         if (!fault || fault->runsHandler()) {
-            normal =
-                MapRoutes::handles(request.path) ? MapRoutes::answer(request, database_.sql()) : push_->answer(request);
+            if (MapRoutes::handles(request.path))
+                normal = MapRoutes::answer(request, database_.sql());
+            else if (ProviderRoutes::handles(request.path))
+                normal = ProviderRoutes::answer(request, database_.sql());
+            else
+                normal = push_->answer(request);
         }
         if (!fault)
             return normal;

@@ -103,6 +103,17 @@ inline constexpr QColor nearbyCircleFill{255, 80, 80, 51};
 inline constexpr QColor drawnShape{0, 0, 255};  // a drawn shape's edge and the ink drawing it
 inline constexpr QColor drawnShapeFill{0, 0, 255, 51};
 
+// The offers.
+inline constexpr QColor offerButton{250, 54, 75};  // buy, rush and sign-up buttons of the offer pages
+inline constexpr QColor offerWaiting{191, 191, 191};  // a flash sale's button before it opens, a done sign-up
+inline constexpr QColor offerLeft{251, 90, 104};  // a coupon's number left
+inline constexpr QColor offerCover{242, 242, 242};  // over an offer page while its detail loads
+// Orders and payment.
+inline constexpr QColor submit{255, 102, 102};  // an order form's submit button while it may be sent
+inline constexpr QColor submitOff{204, 204, 204};  // the same, off (the agreement unticked, or paying)
+inline constexpr QColor choiceTitle{249, 249, 249};  // the title bar of an order form's choice list
+inline constexpr QColor choiceVeil = shade40;  // under an order form's choice list
+
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).
 inline QColor popupVeil()

@@ -1,23 +1,83 @@
 #pragma once
 
+#include "Deal/OrderFormModel.h"
+#include "Deal/PayOrderKind.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
 
-// The screen "排号". Callers create it, set what it shows and push it; its content is
-// filled by its own subsystem.
-class BayNumViewController : public kit::ViewController {
+class QVSwitch;
+namespace kit {
+class Button;
+class Label;
+class ScrollView;
+}  // namespace kit
+
+// "排号": the booking of a place in a project's room-number queue. The buyer's data, the floors,
+// unit type and price range wished for, online or offline payment and the queue rules' tick; the
+// accepted order goes on to the payment screen (online) or the offline result page.
+class BayNumViewController : public kit::ViewController, public kit::TextFieldDelegate, public PayOrderForm {
     Q_OBJECT
 
 public:
     BayNumViewController();
-    void viewDidLoad() override;
+    ~BayNumViewController() override;
 
     void setHtype(const QString& value) { htype_ = value; }
     QString htype() const { return htype_; }
     void setHouseInfoDic(const kit::Value& value) { houseInfoDic_ = value; }
     kit::Value houseInfoDic() const { return houseInfoDic_; }
 
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void certificateTouch(kit::Button* sender);
+    void floorTouch(kit::Button* sender);
+    void PuttingonTouch(kit::Button* sender);
+    void offlinePay(kit::Button* sender);
+    void onlinePay(kit::Button* sender);
+    void agreement(kit::Button* sender);
+    void buyAgreement(kit::Button* sender);
+    void nextStep(kit::Button* sender);
+    void getBayNumOrderWithStatus(bool status, const kit::Value& result);
+    bool textFieldShouldReturn(kit::TextField& field) override;
+
+    // The form as it stands, for tests.
+    OrderFormModel::BayNum::Form form() const;
+    int cardtype() const { return cardtype_; }
+    int isonline() const { return isonline_; }
+    bool isSending() const { return sending_; }
+
+    kit::ScrollView* itemScrollView = nullptr;
+    kit::Label* label_houseName = nullptr;
+    kit::Label* label_houseDev = nullptr;
+    kit::Label* label_houseLevelPrice = nullptr;
+    kit::Label* label_saleTime = nullptr;
+    kit::Label* NumeralAmountLabel = nullptr;
+    kit::TextField* nameField = nullptr;
+    kit::TextField* numberField = nullptr;
+    kit::TextField* phoneField = nullptr;
+    kit::TextField* addressField = nullptr;
+    kit::TextField* txt_priceLow = nullptr;
+    kit::TextField* txt_priceHeight = nullptr;
+    kit::Button* numberBtn = nullptr;
+    kit::Button* intentionFloor = nullptr;
+    kit::Button* intentionPuttingonBtn = nullptr;
+    kit::Button* btn_onlinePay = nullptr;
+    kit::Button* btn_offonlinePay = nullptr;
+    kit::Button* btn_agreement = nullptr;
+    kit::Button* btn_agreementLink = nullptr;
+    kit::Button* btn_next = nullptr;
+    QVSwitch* sexSwitch = nullptr;
+
 private:
+    void refreshSubmit();
+
     QString htype_{};
     kit::Value houseInfoDic_{};
+    int cardtype_ = 1;
+    int isonline_ = 2;
+    int minfloor_ = 0;
+    int maxfloor_ = 0;
+    bool sending_ = false;
 };

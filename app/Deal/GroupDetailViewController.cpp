@@ -1,11 +1,137 @@
-#include "GroupDetailViewController.h"
+#include "Deal/GroupDetailViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "AppShell/CellText.h"
+#include "AppShell/UserDefaultKeys.h"
+#include "AppShell/UserDefaults.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "Deal/OfferShare.h"
+#include "Network/ApiConfig.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientDetailEndpoints.h"
+#include "Network/QVHttpClientOfferEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "User/LoginViewController.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Tap.h"
+
+using kit::Value;
 
 GroupDetailViewController::GroupDetailViewController() = default;
+
+GroupDetailViewController::~GroupDetailViewController()
+{
+    if (contentWebView)
+        contentWebView->setDelegate(nullptr);
+}
+
+void GroupDetailViewController::loadView()
+{
+    buildGroupDetailViewController(this);
+}
 
 void GroupDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressShell(this, QStringLiteral("团购详情"));
+    AppStyle::dressPushedScreen(this, QStringLiteral("团购详情"), 120);
+    kit::onTap(btn_now_apply, this, &GroupDetailViewController::nowApply);
+    kit::onTap(btn_house, this, &GroupDetailViewController::gotoHouseDetail);
+    addOfferShareButton(this, kit::guarded(this, [this] {
+                            shareOffer(view(), groupShareText(datadetails_[QStringLiteral("endtime")]), detailsData_,
+                                       datadetails_[QStringLiteral("shareurl")]);
+                        }));
+    contentWebView->setDelegate(this);
+    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGrouppurchaseDetails, this,
+                                             [this](bool status, const Value& result) { detailReply(status, result); });
+    client->setDelegate(delegate);
+    client->postGrouppurchaseDetails(detailsData_[QStringLiteral("id")]);
+}
+
+void GroupDetailViewController::detailReply(bool, const Value& result)
+{
+    kit::StatusHUD::dismiss();
+    if (!result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isDictionary()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+        return;
+    }
+    datadetails_ = result[QStringLiteral("data")];
+    QString root = ApiServerRoot();
+    if (root.endsWith(u'/'))
+        root.chop(1);
+    kit::setImageWithURL(imgView_top, QUrl(root + CellText::changeString(datadetails_[QStringLiteral("imgurl")])),
+                         kit::Image::named(QStringLiteral("default_img_640x320")));
+    label_title->setText(CellText::changeString(datadetails_[QStringLiteral("title")]));
+    label_name->setText(CellText::changeString(datadetails_[QStringLiteral("hname")]));
+    // A project without a known price shows what the server says instead ("待定").
+    const Value price = datadetails_[QStringLiteral("averageprice")];
+    label_price->setText(price.isString() ? price.toString()
+                                          : QStringLiteral("%1元/㎡").arg(price.doubleValue(), 0, 'f', 2));
+    label_end_time->setText(CellText::changeString(datadetails_[QStringLiteral("endtime")]).replace(u'T', u' '));
+    label_person_count->setText(QString::number(datadetails_[QStringLiteral("joinnum")].intValue()));
+    if (datadetails_[QStringLiteral("isenroll")].boolValue())
+        markSignedUp();
+    contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
+}
+
+void GroupDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
+{
+    webView.evaluateJavaScript(QStringLiteral("document.body.offsetHeight"),
+                               kit::guarded(this, [this](const Value& height) {
+                                   const QRectF f = contentWebView->frame();
+                                   contentWebView->setFrame(QRectF(0, f.y(), mainScrollView->frame().width(),
+                                                                   std::max(0, height.intValue()) + 10.0));
+                                   mainScrollView->setContentSize(
+                                       QSizeF(mainScrollView->frame().width(), contentWebView->frame().bottom() + 10));
+                               }));
+}
+
+void GroupDetailViewController::nowApply()
+{
+    if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
+        navigationController()->pushViewController(std::make_shared<LoginViewController>(), true);
+        return;
+    }
+    // One sign-up at a time: a second tap while the first is on its way sends nothing.
+    if (signingUp_)
+        return;
+    signingUp_ = true;
+    auto client = QVHttpClientWith<QVHttpClientOfferEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getToSignUp, this,
+                                             [this](bool status, const Value& result) { signUpReply(status, result); });
+    client->setDelegate(delegate);
+    client->postToSignUp(Value::dictionary({{QStringLiteral("id"), detailsData_[QStringLiteral("id")]}}));
+    kit::StatusHUD::showWithStatus(QStringLiteral("报名中..."));
+}
+
+void GroupDetailViewController::signUpReply(bool, const Value& result)
+{
+    signingUp_ = false;
+    kit::StatusHUD::dismiss();
+    if (result[QStringLiteral("result")].boolValue())
+        markSignedUp();
+    else
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+}
+
+void GroupDetailViewController::markSignedUp()
+{
+    btn_now_apply->setTitle(QStringLiteral("已报名"));
+    btn_now_apply->setBackgroundColor(AppStyle::Colour::offerWaiting);
+    btn_now_apply->setEnabled(false);
+}
+
+void GroupDetailViewController::gotoHouseDetail()
+{
+    if (CellText::isEmpty(datadetails_[QStringLiteral("hid")]))
+        return;
+    auto page = std::make_shared<HouseDetailViewController>();
+    page->setHid(CellText::changeString(datadetails_[QStringLiteral("hid")]));
+    page->setHtype(datadetails_[QStringLiteral("htype")].intValue());
+    page->setBuildingDic(datadetails_);
+    navigationController()->pushViewController(page, true);
 }

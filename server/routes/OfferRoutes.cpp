@@ -61,6 +61,16 @@ std::optional<Scope> scopeOf(ApiCall& call, bool perProject, ApiOutcome* refusal
     return scope;
 }
 
+// What a coupon is worth as the app reads it: `valuetype` 1 a share of the house price off, in
+// percent; 2 yuan off. The seed keeps yuan off as 1 and a discount as 2 ("9.8" pays 98 %, so 2 %
+// off).
+std::pair<int, double> couponWorth(int storedType, double storedValue)
+{
+    if (storedType == 2)
+        return {1, std::round((10 - storedValue) * 100) / 10};
+    return {2, storedValue};
+}
+
 struct ListQuery {
     const char* columns;
     const char* table;
@@ -109,8 +119,9 @@ Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
         row.set(QStringLiteral("maxnumber"), static_cast<long long>(total - sold));
         row.set(QStringLiteral("price"), s.getColumn(10).getDouble());
         row.set(QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(11)));
-        row.set(QStringLiteral("valuetype"), s.getColumn(12).getInt());
-        row.set(QStringLiteral("value"), s.getColumn(13).getDouble());
+        const auto [valuetype, value] = couponWorth(s.getColumn(12).getInt(), s.getColumn(13).getDouble());
+        row.set(QStringLiteral("valuetype"), valuetype);
+        row.set(QStringLiteral("value"), value);
         break;
     }
     case Kind::Seckill: {
@@ -198,6 +209,7 @@ ApiOutcome couponDetail(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
     const qint64 total = s.getColumn(8).getInt64();
     const qint64 sold = s.getColumn(9).getInt64();
+    const auto [valuetype, value] = couponWorth(s.getColumn(11).getInt(), s.getColumn(12).getDouble());
     return ApiOutcome::ok(Value::dictionary({
         {QStringLiteral("id"), QString::number(*id)},
         {QStringLiteral("fid"), QString::number(*id)},
@@ -211,8 +223,8 @@ ApiOutcome couponDetail(ApiCall& call)
         {QStringLiteral("salenumber"), static_cast<long long>(sold)},
         {QStringLiteral("maxnumber"), static_cast<long long>(total - sold)},
         {QStringLiteral("price"), s.getColumn(10).getDouble()},
-        {QStringLiteral("valuetype"), s.getColumn(11).getInt()},
-        {QStringLiteral("value"), s.getColumn(12).getDouble()},
+        {QStringLiteral("valuetype"), valuetype},
+        {QStringLiteral("value"), value},
         {QStringLiteral("content"), Sql::text(s.getColumn(13))},
         {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(14))},
         {QStringLiteral("isenroll"), holdsOrder(call.db, ProjectRows::viewer(call), 2, *id)},
@@ -264,8 +276,9 @@ ApiOutcome seckillDetail(ApiCall& call)
         {QStringLiteral("roomnumber"), number},
         {QStringLiteral("housetype"),
          QStringLiteral("%1 %2").arg(Sql::text(s.getColumn(19)), Sql::text(s.getColumn(18)))},
-        {QStringLiteral("tarea"), area},
-        {QStringLiteral("area"), std::round(area * 0.8 * 10) / 10},
+        // The room's building area, and its inner area (about four fifths of it).
+        {QStringLiteral("area"), area},
+        {QStringLiteral("tarea"), std::round(area * 0.8 * 10) / 10},
         {QStringLiteral("shareurl"), Value::null()},
     }));
 }
@@ -361,11 +374,13 @@ ApiOutcome availableCoupons(ApiCall& call)
     s.bind(1, static_cast<int64_t>(*user));
     s.bind(2, static_cast<int64_t>(*hid));
     Value list = Value::array();
-    while (s.executeStep())
+    while (s.executeStep()) {
+        const auto [valuetype, value] = couponWorth(s.getColumn(2).getInt(), s.getColumn(3).getDouble());
         list.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
                                        {QStringLiteral("title"), Sql::text(s.getColumn(1))},
-                                       {QStringLiteral("valuetype"), s.getColumn(2).getInt()},
-                                       {QStringLiteral("value"), s.getColumn(3).getDouble()}}));
+                                       {QStringLiteral("valuetype"), valuetype},
+                                       {QStringLiteral("value"), value}}));
+    }
     return ApiOutcome::ok(list);
 }
 

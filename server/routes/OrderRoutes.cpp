@@ -28,6 +28,11 @@ namespace {
 constexpr double kSeckillDeposit = 20000;
 constexpr double kSubscriptionDeposit = 50000;
 
+// How a form writes the buyer's sex. The flash-sale form sends 0 for a woman and 1 for a man,
+// the room-number and room subscription forms 1 for a man and 2 for a woman. Orders keep it one
+// way: 1 a man, 2 a woman, 0 not given.
+enum class SexCoding { ZeroFemale, OneMale };
+
 // The buyer's part of an order form, checked.
 struct BuyerForm {
     QString name;
@@ -41,7 +46,7 @@ struct BuyerForm {
 };
 
 std::optional<BuyerForm> buyerForm(const ApiCall& call, ApiOutcome* refusal, const QString& idKey = "idnumber",
-                                   bool choosesPaytype = true)
+                                   bool choosesPaytype = true, SexCoding sexCoding = SexCoding::OneMale)
 {
     const auto refuse = [refusal](const char* message) {
         *refusal = ApiOutcome::refuse(QString::fromUtf8(message));
@@ -68,9 +73,15 @@ std::optional<BuyerForm> buyerForm(const ApiCall& call, ApiOutcome* refusal, con
         return refuse("请输入正确的证件号码");
     if (call.request.hasText(QStringLiteral("sex"))) {
         const auto sex = call.request.integer(QStringLiteral("sex"));
-        if (!sex || *sex < 0 || *sex > 2)
-            return refuse("性别不正确");
-        f.sex = static_cast<int>(*sex);
+        if (sexCoding == SexCoding::ZeroFemale) {
+            if (!sex || (*sex != 0 && *sex != 1))
+                return refuse("性别不正确");
+            f.sex = *sex == 1 ? 1 : 2;
+        } else {
+            if (!sex || (*sex != 1 && *sex != 2))
+                return refuse("性别不正确");
+            f.sex = static_cast<int>(*sex);
+        }
     }
     f.address = call.request.text(QStringLiteral("address")).trimmed();
     if (f.address.size() > 100)
@@ -210,7 +221,7 @@ ApiOutcome seckillOrder(ApiCall& call)
     k.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !k.executeStep())
         return ApiOutcome::refuse(QStringLiteral("该秒杀不存在"));
-    const auto form = buyerForm(call, &refusal);
+    const auto form = buyerForm(call, &refusal, QStringLiteral("idnumber"), true, SexCoding::ZeroFemale);
     if (!form)
         return refusal;
     if (const auto shut = closed(k.getColumn(3).getInt64(), k.getColumn(4).getInt64(), "秒杀尚未开始", "秒杀已结束"))
@@ -319,10 +330,13 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
     hold.bind(1, static_cast<int64_t>(*rid));
     hold.exec();
-    const Value terms = Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
-                                           {QStringLiteral("rate"), call.request.text(QStringLiteral("rate")).left(10)},
-                                           {QStringLiteral("fid"), fid},
-                                           {QStringLiteral("totalprice"), total}});
+    const Value terms =
+        Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
+                           {QStringLiteral("rate"), call.request.text(QStringLiteral("rate")).left(10)},
+                           {QStringLiteral("fid"), fid},
+                           {QStringLiteral("ratio"), call.request.text(QStringLiteral("ratio")).left(10)},
+                           {QStringLiteral("aid"), call.request.text(QStringLiteral("aid")).left(20)},
+                           {QStringLiteral("totalprice"), total}});
     const QString name = QStringLiteral("%1 %2栋%3单元%4")
                              .arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)), Sql::text(r.getColumn(5)),
                                   Sql::text(r.getColumn(6)));
@@ -359,7 +373,7 @@ ApiOutcome subscriptionCost(ApiCall& call)
 
 const char* const kOrderColumns =
     "o.orderid, o.type, o.name, o.count, o.price, o.totalprice, o.paytype, o.state, o.buyer, o.idnumber, o.created_at, "
-    "o.lock_until, o.paytime, p.name, p.address, o.hid";
+    "o.lock_until, o.paytime, p.name, p.address, o.hid, o.sex";
 
 Value orderRow(SQLite::Statement& s, qint64 now)
 {
@@ -390,6 +404,8 @@ Value orderRow(SQLite::Statement& s, qint64 now)
         {QStringLiteral("hname"), Sql::text(s.getColumn(13))},
         {QStringLiteral("saleaddress"), Sql::text(s.getColumn(14)) + QStringLiteral("（售楼部）")},
         {QStringLiteral("hid"), QString::number(s.getColumn(15).getInt64())},
+        // 1 a man, 2 a woman, 0 not given, whichever way the form wrote it.
+        {QStringLiteral("sex"), s.getColumn(16).getInt()},
     });
 }
 
@@ -586,6 +602,14 @@ QString OrderRoutes::tradeText(qint64 orderid, const QString& subject, double am
             .arg(QString(subject).remove(u'"'))
             .arg(amount, 0, 'f', 2);
     return content + QStringLiteral("&sign=\"%1\"&sign_type=\"RSA\"").arg(signatureOf(content));
+}
+
+bool OrderRoutes::signedByOperator(const QString& trade)
+{
+    static const QRegularExpression signature(QStringLiteral("^(.*)&sign=\"([^\"]*)\"&sign_type=\"RSA\"$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const auto match = signature.match(trade);
+    return match.hasMatch() && signatureOf(match.captured(1)) == match.captured(2);
 }
 
 void OrderRoutes::install(Router& router)

@@ -1,0 +1,107 @@
+#include "DealLayout.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/View.h"
+
+namespace DealLayout {
+
+namespace {
+
+QRectF valueFrame(kit::View* block, int row)
+{
+    return QRectF(kMargin + kCaptionWidth, row * kRowHeight, block->frame().width() - kCaptionWidth - 2 * kMargin,
+                  kRowHeight);
+}
+
+void captionOf(kit::View* block, int row, const QString& caption)
+{
+    AppStyle::label(block, QRectF(kMargin, row * kRowHeight, kCaptionWidth, kRowHeight),
+                    AppStyle::text(14, AppStyle::Colour::detail), caption);
+    if (row > 0) {
+        auto* line = new kit::View(
+            QRectF(kMargin, row * kRowHeight, block->frame().width() - kMargin, AppStyle::Metric::hairline));
+        line->setBackgroundColor(AppStyle::Colour::border);
+        block->addSubview(line);
+    }
+}
+
+}  // namespace
+
+kit::View* block(kit::View* parent, double y, int rows)
+{
+    auto* view = new kit::View(QRectF(0, y, parent->frame().width(), rows * kRowHeight));
+    view->setBackgroundColor(AppStyle::Colour::white);
+    parent->addSubview(view);
+    return view;
+}
+
+kit::Label* valueRow(kit::View* block, int row, const QString& caption)
+{
+    captionOf(block, row, caption);
+    return AppStyle::label(block, valueFrame(block, row), AppStyle::text(14, AppStyle::Colour::body));
+}
+
+kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag)
+{
+    captionOf(block, row, caption);
+    auto* field = new kit::TextField(valueFrame(block, row).adjusted(0, 5, 0, -5));
+    field->setFont(kit::Font::system(14));
+    field->setTextColor(AppStyle::Colour::body);
+    field->setPlaceholder(placeholder);
+    field->setTag(tag);
+    block->addSubview(field);
+    return field;
+}
+
+kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const QString& title)
+{
+    captionOf(block, row, caption);
+    auto* button = new kit::Button(valueFrame(block, row));
+    button->titleLabel()->setFont(kit::Font::system(14));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::body);
+    button->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
+    button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
+    button->refresh();
+    block->addSubview(button);
+    return button;
+}
+
+kit::Button* actionButton(kit::View* parent, double y, const QString& title)
+{
+    auto* button = new kit::Button(QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, 44));
+    button->titleLabel()->setFont(kit::Font::system(17));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setBackgroundColor(AppStyle::Colour::submit);
+    button->setCornerRadius(4);
+    parent->addSubview(button);
+    return button;
+}
+
+kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& caption)
+{
+    auto* button = new kit::Button(frame);
+    button->setImage(kit::Image::named(QStringLiteral("uncheck_icon.png")));
+    button->setImage(kit::Image::named(QStringLiteral("check_icon.png")), kit::Control::Selected);
+    button->titleLabel()->setFont(kit::Font::system(14));
+    button->setTitle(caption);
+    button->setTitleColor(AppStyle::Colour::body);
+    button->titleEdgeInsets.left = 6;
+    button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
+    button->refresh();
+    parent->addSubview(button);
+    return button;
+}
+
+kit::Label* heading(kit::View* parent, double y, const QString& text)
+{
+    return AppStyle::label(parent, QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, 30),
+                           AppStyle::text(13, AppStyle::Colour::muted), text);
+}
+
+}  // namespace DealLayout

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+namespace kit {
+class Button;
+class Label;
+class TextField;
+class View;
+}  // namespace kit
+
+// The pieces the order and payment screens are laid out from: white blocks of caption and value
+// rows on the grey page, a wide action button, tick buttons.
+namespace DealLayout {
+
+inline constexpr double kRowHeight = 40;
+inline constexpr double kCaptionWidth = 90;
+inline constexpr double kMargin = 10;
+
+// A white block `rows` rows high at `y`, as wide as `parent`.
+kit::View* block(kit::View* parent, double y, int rows);
+// A row of `block`: the caption on the left and the value label it answers.
+kit::Label* valueRow(kit::View* block, int row, const QString& caption);
+// A row with a text field instead of a value.
+kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag);
+// A row with a choice button that shows the chosen title.
+kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const QString& title);
+// The wide button of a screen's end (pay, submit), on the accent ground.
+kit::Button* actionButton(kit::View* parent, double y, const QString& title);
+// A tick (the payment kinds, the agreement): the box and its caption, "check_icon.png" when selected.
+kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& caption);
+// The heading of a block: a grey caption over it.
+kit::Label* heading(kit::View* parent, double y, const QString& text);
+
+}  // namespace DealLayout

@@ -1,0 +1,164 @@
+#include "Deal/OfferCountdown.h"
+
+#include "kit/foundation/Dates.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace OfferCountdown {
+
+using kit::Value;
+
+namespace {
+
+const QString kDay = QStringLiteral("day_time");
+const QString kHour = QStringLiteral("hour_time");
+const QString kMinute = QStringLiteral("minute_time");
+const QString kSecond = QStringLiteral("second_time");
+
+QString padded(qint64 value)
+{
+    return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
+}
+
+// Whole seconds of a server number, cut toward zero, kept within 32 bits; 0 for anything that is
+// no number or is negative.
+qint64 wholeSeconds(const Value& value)
+{
+    if (value.isAbsent() || value.isNull())
+        return 0;
+    const double seconds = value.doubleValue();
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return static_cast<qint64>(std::min(std::trunc(seconds), double(std::numeric_limits<qint32>::max())));
+}
+
+std::optional<double> serverTime(const Value& text)
+{
+    QString t = text.isString() ? text.toString() : QString();
+    t.replace(u'T', u' ');
+    t = t.section(u'.', 0, 0);
+    const auto date = kit::dates::parse(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!date)
+        return std::nullopt;
+    return date->secondsSince1970;
+}
+
+// Writes the countdown fields of `seconds` into the row, each only when it changes.
+void writeFields(Value& row, qint64 seconds)
+{
+    const auto put = [&row](const QString& key, const QString& text) {
+        if (row[key].toString() != text)
+            row.set(key, text);
+    };
+    put(kDay, QString::number(seconds / 86400));
+    put(kHour, padded((seconds / 3600) % 24));
+    put(kMinute, padded((seconds / 60) % 60));
+    put(kSecond, padded(seconds % 60));
+}
+
+}  // namespace
+
+bool hasFields(const Value& row)
+{
+    return row[kSecond].isString();
+}
+
+qint64 remaining(const Value& row)
+{
+    if (!hasFields(row))
+        return 0;
+    return qint64(row[kDay].intValue()) * 86400 + qint64(row[kHour].intValue()) * 3600 +
+        qint64(row[kMinute].intValue()) * 60 + row[kSecond].intValue();
+}
+
+bool advance(Value& row)
+{
+    if (!row.isDictionary())
+        return false;
+    if (!hasFields(row)) {
+        writeFields(row, wholeSeconds(row[QStringLiteral("surplustime")]));
+        return true;
+    }
+    const qint64 before = remaining(row);
+    const qint64 left = std::max<qint64>(before - 1, 0);
+    if (left > 0) {
+        writeFields(row, left);
+        return true;
+    }
+    const int stype = row[QStringLiteral("stype")].intValue();
+    if (stype == 1) {
+        // The wait is over: the sale opens for as long as it lasts.
+        const auto start = serverTime(row[QStringLiteral("starttime")]);
+        const auto end = serverTime(row[QStringLiteral("endtime")]);
+        const qint64 length = start && end && *end > *start ? qint64(*end - *start) : 0;
+        writeFields(row, length);
+        row.set(QStringLiteral("stype"), length > 0 ? 2 : 3);
+        row.set(QStringLiteral("surplustime"), length > 0 ? Value(static_cast<long long>(length)) : Value::null());
+        return true;
+    }
+    writeFields(row, 0);
+    if (stype == 2) {
+        row.set(QStringLiteral("stype"), 3);
+        return true;
+    }
+    return before != 0;
+}
+
+Value step(const Value& row)
+{
+    Value next = row.isDictionary() ? row.copy() : Value::dictionary();
+    advance(next);
+    return next;
+}
+
+SeckillLook seckillLook(const Value& row)
+{
+    SeckillLook look;
+    const bool fields = hasFields(row);
+    const qint64 left = remaining(row);
+    const bool stype2 = row[QStringLiteral("stype")].intValue() == 2;
+    const bool nullSurplus =
+        row[QStringLiteral("surplustime")].isNull() || row[QStringLiteral("surplustime")].isAbsent();
+    look.running = fields && stype2 && !nullSurplus && left > 0;
+    if (!fields)
+        return look;
+    if (look.running) {
+        look.timeIcon = true;
+        look.time = true;
+        look.day = row[kDay].intValue() > 0;
+        return look;
+    }
+    look.endLabel = !stype2 && (nullSurplus || left == 0);
+    return look;
+}
+
+Value partsOfSeconds(qint64 s)
+{
+    if (s < 0)
+        return Value::dictionary();
+    return Value::dictionary({{QStringLiteral("hh"), QString::number(s / 3600)},
+                              {QStringLiteral("mm"), QString::number((s / 60) % 60)},
+                              {QStringLiteral("ss"), QString::number(s % 60)}});
+}
+
+Value parts(const QString& text, double now)
+{
+    const double target = serverTime(Value(text)).value_or(0);
+    const qint64 left = qint64(target) - qint64(std::floor(now));
+    return partsOfSeconds(left);
+}
+
+int flashSaleState(const Value& detail, double now)
+{
+    const auto start = serverTime(detail[QStringLiteral("starttime")]).value_or(0);
+    const auto end = serverTime(detail[QStringLiteral("endtime")]).value_or(0);
+    if (qint64(start) - qint64(std::floor(now)) >= 0)
+        return 1;
+    if (qint64(end) - qint64(std::floor(now)) >= 0)
+        return 2;
+    return 3;
+}
+
+}  // namespace OfferCountdown

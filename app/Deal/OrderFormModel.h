@@ -1,0 +1,93 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// The rules of the room-number booking and the room subscription forms, without widgets: what the
+// choice lists hold, what a form must have before it is sent, what it sends, and the figures the
+// subscription form shows.
+namespace OrderFormModel {
+
+// What a form's submit comes to: the first missing input's message, or the order's parameters.
+struct Built {
+    QString error;
+    kit::Value params;
+};
+
+// The certificate types, by their titles: 1 身份证, 2 护照, 3 营业执照.
+QStringList certificateRows();
+int certificateType(const QString& title);
+QString certificateTitle(int type);
+
+// The four entered fields the forms check first, with all blanks removed, in this order.
+QString missingBuyerField(const QString& name, const QString& idnumber, const QString& tel, const QString& address);
+
+// The sex a form sends from its switch (on: a woman): 2 on, 1 off.
+inline int sexOfSwitch(bool on)
+{
+    return on ? 2 : 1;
+}
+// Whether the switch starts on: unless the stored login data says a man (1).
+bool switchStartsOn(const kit::Value& storedSex);
+
+// The room-number booking.
+namespace BayNum {
+QStringList floorRows();
+std::pair<int, int> floorRange(int row);  // {0, 0} outside the rows
+QStringList unitTypeRows();
+
+struct Form {
+    QString name, idnumber, tel, address;
+    int cardtype = 1;
+    int sex = 1;
+    int isonline = 2;
+    int minfloor = 0, maxfloor = 0;
+    QString housetype;
+    QString priceLow, priceHeight;
+    QString htype;
+    QString equipment;
+    kit::Value houseInfoDic;
+};
+// The order's parameters ("user/mycoupon/number"), or the message of the first missing input.
+// The smaller amount (by its leading digits) goes as `minprice`, each as typed.
+Built build(const Form& form);
+}  // namespace BayNum
+
+// The room subscription.
+namespace Room {
+inline const QStringList mortgageRows = {QStringLiteral("一成"), QStringLiteral("二成"), QStringLiteral("三成"),
+                                         QStringLiteral("四成"), QStringLiteral("五成"), QStringLiteral("六成"),
+                                         QStringLiteral("七成"), QStringLiteral("八成"), QStringLiteral("九成")};
+
+// The unit price, "%.2f" of the total over the construction area; "--" when the area is zero,
+// missing or not a number, so no "inf" or "nan" reaches the screen.
+QString unitPriceText(const kit::Value& total, const kit::Value& buildarea);
+// The contract total at full payment: above 10000 "%.2lf 万", else "%.2lf"; "--" without a total.
+QString contractTotalText(const kit::Value& total, const kit::Value& allfundRate);
+// The contract total with a coupon: "￥%.2lf" of the total less the coupon (valuetype 1: that
+// percentage of the total; otherwise that many yuan).
+QString couponTotalText(const kit::Value& total, const kit::Value& coupon);
+
+struct Form {
+    QString name, idnumber, tel, address;
+    int cardtype = 1;
+    int sex = 1;
+    int buytype = 1;  // 1 full payment, 2 mortgage, 3 instalment
+    int isonline = 1;  // 1 online, 2 offline
+    QString mortgageRatio;  // the chosen ratio's title, for a mortgage
+    QString fid;  // the chosen coupon, or empty
+    QString aid;  // the project's current activity, or empty
+    QString equipment;
+    kit::Value purchaseData;
+};
+// The order's parameters ("/user/mycoupon/house"), or the message of the first missing input. It
+// carries the certificate type (`ctype`) with the number, the mortgage ratio (`ratio`) for a
+// mortgage and the activity (`aid`).
+Built build(const Form& form);
+}  // namespace Room
+
+}  // namespace OrderFormModel

@@ -1,0 +1,233 @@
+// The two order forms of the offers against the sample server: what they check, what they send
+// and what the server keeps.
+#include "OfferTestSupport.h"
+
+#include "Deal/CouponsToBuyController.h"
+#include "Deal/SecondKillDetailViewController.h"
+#include "Deal/TheRulesViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
+
+namespace offertest {
+namespace {
+
+class OfferOrder : public OfferScreens {
+protected:
+    void SetUp() override
+    {
+        OfferScreens::SetUp();
+        UserDefaults::writeUserDefaultObjectValue(QStringLiteral("2801"), UserDefaultKey::region_id);
+        signIn();
+    }
+
+    // A coupon on sale now that the demo user has not bought, other than those in `skip`.
+    static Value couponToBuy(const QStringList& skip = {})
+    {
+        const QString now = kit::dates::format(kit::Date::now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return firstWhere(offers("coupon/list"), [&](const Value& c) {
+            return !skip.contains(c["fid"].toString()) && c["starttime"].toString() < now &&
+                c["maxnumber"].intValue() > 0 && !heldByDemo(c["fid"]);
+        });
+    }
+
+    // Whether the demo user holds an order of the coupon that is waiting or paid.
+    static bool heldByDemo(const Value& fid)
+    {
+        return serverCount("SELECT count(*) FROM orders o JOIN users u ON u.userid = o.userid WHERE u.username = "
+                           "'demo' AND o.type = 2 AND o.state IN (1, 3, 5) AND o.offerid = ?",
+                           fid.toString().toLongLong()) > 0;
+    }
+
+    std::shared_ptr<CouponsToBuyController> openCouponForm(const Value& coupon)
+    {
+        auto form = std::make_shared<CouponsToBuyController>();
+        form->setDetailsData(coupon);
+        push(form);
+        return form;
+    }
+
+    static void fill(CouponsToBuyController* form, const QString& name, const QString& tel, const QString& id)
+    {
+        form->userName->setText(name);
+        form->phoneNumber->setText(tel);
+        form->userIdCode->setText(id);
+    }
+
+    // Chooses a certificate type in the pop-up list as a finger would.
+    void chooseType(CouponsToBuyController* form, const QString& type)
+    {
+        ASSERT_TRUE(kt::tap(form->btn_type));
+        kt::settle();
+        auto* pop = form->view()->findChild<PopTableView*>();
+        ASSERT_TRUE(pop);
+        const int row = static_cast<int>(pop->tableData().indexOf(type));
+        ASSERT_TRUE(tapRow(pop->popTable(), row));
+        ASSERT_TRUE(kt::tap(pop->sureButton()));
+        kt::settle();
+    }
+};
+
+TEST_F(OfferOrder, CouponFormChecksTheNumbersForTheChosenType)
+{
+    const Value coupon = couponToBuy();
+    ASSERT_TRUE(coupon.isDictionary());
+    auto form = openCouponForm(coupon);
+    EXPECT_EQ(form->preferentialTitleLabel->text(), "\"" + coupon["privilegeinfo"].toString() + "\"优惠券");
+    EXPECT_EQ(form->label_singlePrice->text(), "单价：" + coupon["price"].description());
+    shoot("offer_coupon_form");
+
+    const struct {
+        const char* tel;
+        const char* id;
+        const char* error;
+    } refused[] = {
+        {"1381234567", "1101051949123100", "身份证格式错误"},  // both wrong: the certificate first
+        {"17012345678", "11010519491231002X", "电话号码格式错误"},
+        {"13812345678", "E12345678", "身份证格式错误"},
+    };
+    for (const auto& r : refused) {
+        kit::StatusHUD::clearHistory();
+        fill(form.get(), "张三", QString::fromLatin1(r.tel), QString::fromLatin1(r.id));
+        ASSERT_TRUE(kt::tap(form->btn_buyNow));
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QString::fromUtf8(r.error))) << r.id;
+        ASSERT_TRUE(statusGone());
+    }
+    EXPECT_EQ(requestCount("mycoupon/favour"), 0) << "nothing is sent";
+
+    // The agreement gates the button.
+    ASSERT_TRUE(kt::tap(form->btn_agree));
+    EXPECT_FALSE(form->btn_buyNow->isEnabled());
+    ASSERT_TRUE(kt::tap(form->btn_agree));
+    EXPECT_TRUE(form->btn_buyNow->isEnabled());
+
+    // A passport is checked as a passport: the order goes, with its type and the buyer's region.
+    chooseType(form.get(), QStringLiteral("护照"));
+    EXPECT_EQ(form->cardtype(), 2);
+    EXPECT_EQ(form->btn_type->currentTitle(), QStringLiteral("护照"));
+    fill(form.get(), "张三", "13812345678", "E12345678");
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    const Value sent = waitForRequest("mycoupon/favour");
+    EXPECT_EQ(sent["params"]["ctype"].toString(), "2");
+    EXPECT_EQ(sent["params"]["idnumber"].toString(), "E12345678");
+    EXPECT_EQ(sent["params"]["wid"].toString(), "2801");
+    EXPECT_EQ(sent["params"]["id"].toString(), coupon["fid"].toString());
+    ASSERT_TRUE(kt::pumpUntil([&] { return heldByDemo(coupon["fid"]); })) << "the server keeps the order";
+}
+
+TEST_F(OfferOrder, CouponFormShowsTheServersRefusalAndKeepsWhatWasTyped)
+{
+    const Value coupon = couponToBuy();
+    ASSERT_TRUE(coupon.isDictionary());
+    auto form = openCouponForm(coupon);
+    fill(form.get(), "", "13812345678", "11010519491231002X");
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请输入姓名")));
+    EXPECT_EQ(form->userIdCode->text(), "11010519491231002X");
+    EXPECT_TRUE(form->btn_buyNow->isEnabled());
+
+    ASSERT_TRUE(statusGone());
+    server().injectFault("user/mycoupon/favour", Fault::EchoMismatch);
+    fill(form.get(), "张三", "13812345678", "11010519491231002X");
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("绑定失败")));
+}
+
+TEST_F(OfferOrder, CouponFormRisesForThePhonesKeyboardsOnly)
+{
+    const Value coupon = couponToBuy();
+    ASSERT_TRUE(coupon.isDictionary());
+    auto form = openCouponForm(coupon);
+    const double top = form->view()->frame().y();
+    const auto keyboardOf = [](double height) {
+        kit::NotificationCenter::defaultCenter().post(
+            kit::Keyboard::WillShowNotification, Value(),
+            Value::dictionary({{kit::Keyboard::FrameEndUserInfoKey,
+                                kit::Keyboard::valueWithRect(QRectF(0, 568 - height, 320, height))}}));
+        kt::settle();
+    };
+    keyboardOf(250);
+    EXPECT_FALSE(form->isshowKey());
+    EXPECT_EQ(form->view()->frame().y(), top);
+    keyboardOf(216);
+    EXPECT_TRUE(form->isshowKey());
+    EXPECT_EQ(form->view()->frame().y(), top - 200);
+    keyboardOf(184);
+    EXPECT_EQ(form->view()->frame().y(), top - 200) << "moved up once";
+    // Any action brings it down again.
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    EXPECT_FALSE(form->isshowKey());
+    EXPECT_EQ(form->view()->frame().y(), top);
+}
+
+TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
+{
+    const Value sale = firstWhere(
+        offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() == 2 && !s["issold"].boolValue(); });
+    ASSERT_TRUE(sale.isDictionary()) << "the seed has a running flash sale";
+    auto form = std::make_shared<SecondKillDetailViewController>();
+    form->setDetailsData(sale);
+    push(form);
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+    const Value d = form->getDetails();
+    EXPECT_EQ(form->_label_houseName->text(), d["hname"].toString());
+    EXPECT_EQ(form->_label_buildSizePrice->text(),
+              QString::number(double(d["oldprice"].floatValue() / d["area"].floatValue()), 'f', 2));
+    shoot("offer_flash_sale_form");
+
+    // Unticked rules: no next step.
+    ASSERT_TRUE(tapScrolled(form->_btn_choose));
+    EXPECT_FALSE(form->_btn_next->isEnabled());
+    ASSERT_TRUE(tapScrolled(form->_btn_choose));
+
+    form->_txt_buyPerson->setText(QStringLiteral("李四"));
+    form->_txt_tel->setText(QStringLiteral("13912345678"));
+    form->_txt_cardNum->setText(QStringLiteral("E7654321"));
+    form->_txt_address->setText(QStringLiteral("成都市高新区天府大道100号"));
+    ASSERT_TRUE(tapScrolled(form->typeButtons.at(1)));
+    ASSERT_TRUE(tapScrolled(form->sexSwitch));
+    EXPECT_EQ(form->sex(), 1);
+    ASSERT_TRUE(tapScrolled(form->sexSwitch));
+    EXPECT_EQ(form->sex(), 0) << "twice is female again";
+    ASSERT_TRUE(tapScrolled(form->sexSwitch));
+    ASSERT_TRUE(tapScrolled(form->_btn_next));
+    const Value sent = waitForRequest("mycoupon/skill");
+    EXPECT_EQ(sent["params"]["ctype"].toString(), "2");
+    EXPECT_EQ(sent["params"]["sex"].toString(), "1");
+    EXPECT_EQ(sent["params"]["paytype"].toString(), "1");
+    EXPECT_EQ(sent["params"]["wid"].toString(), "2801");
+    kt::settleRequests();
+
+    // The order keeps the buyer as a man in the coding of the other forms (1 male, 2 female).
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return form->navigationController() == nullptr || requestCount("mycoupon/skill") == 1; }));
+    SQLite::Database db((server().dataDirectory() + QStringLiteral("/quvan.db")).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement order(
+        db, "SELECT sex, ctype, buyer FROM orders WHERE type = 4 AND offerid = ? ORDER BY orderid DESC");
+    order.bind(1, static_cast<int64_t>(sale["id"].toString().toLongLong()));
+    ASSERT_TRUE(order.executeStep());
+    EXPECT_EQ(order.getColumn(0).getInt(), 1);
+    EXPECT_EQ(order.getColumn(1).getInt(), 2);
+    EXPECT_EQ(QString::fromStdString(order.getColumn(2).getString()), QStringLiteral("李四"));
+}
+
+TEST_F(OfferOrder, AFailedFlashSaleDetailLeavesTheFormUsable)
+{
+    const Value sale = firstWhere(offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() != 0; });
+    ASSERT_TRUE(sale.isDictionary());
+    server().injectFault("seckill/show", Fault::NotJson);
+    auto form = std::make_shared<SecondKillDetailViewController>();
+    form->setDetailsData(sale);
+    push(form);
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QString()));
+    EXPECT_EQ(form->_label_buildSizePrice->text(), QString()) << "nothing shown, and no inf or nan";
+    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(tapScrolled(form->_btn_rules));
+    kt::settle();
+    auto* rules = top<TheRulesViewController>(navigation);
+    ASSERT_TRUE(rules);
+    EXPECT_TRUE(rules->url().endsWith("app/html/buy-rule.html"));
+}
+
+}  // namespace
+}  // namespace offertest

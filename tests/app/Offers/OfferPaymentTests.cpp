@@ -1,0 +1,236 @@
+// An offer bought to the end against the sample server: offer, form, order, the payment screen,
+// the cashier, the result page and its way back, and my orders; the cashier cancelled; a flash
+// sale paid offline.
+#include "OfferTestSupport.h"
+
+#include "Deal/CouponsToBuyController.h"
+#include "Deal/FavorableDetailViewController.h"
+#include "Deal/FavorablePayViewController.h"
+#include "Deal/MyOrdersViewController.h"
+#include "Deal/OfferCells.h"
+#include "Deal/OfflinePayResultPages.h"
+#include "Deal/OnlinePayResultPages.h"
+#include "Deal/PreferentialInfoViewController.h"
+#include "Deal/PreferentialViewController.h"
+#include "Deal/SecondKillDetailViewController.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/CashierSheet.h"
+
+namespace offertest {
+namespace {
+
+class OfferPayment : public OfferScreens {
+protected:
+    void SetUp() override
+    {
+        OfferScreens::SetUp();
+        UserDefaults::writeUserDefaultObjectValue(QStringLiteral("2801"), UserDefaultKey::region_id);
+        signIn();
+    }
+
+    static bool heldByDemo(const Value& fid)
+    {
+        return serverCount("SELECT count(*) FROM orders o JOIN users u ON u.userid = o.userid WHERE u.username = "
+                           "'demo' AND o.type = 2 AND o.state IN (1, 3, 5) AND o.offerid = ?",
+                           fid.toString().toLongLong()) > 0;
+    }
+
+    static bool onSale(const Value& coupon)
+    {
+        const QString now = kit::dates::format(kit::Date::now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return coupon["starttime"].toString() < now && coupon["maxnumber"].intValue() > 0 && !heldByDemo(coupon["fid"]);
+    }
+
+    static qint64 stateOf(const Value& orderid)
+    {
+        return serverCount("SELECT state FROM orders WHERE orderid = ?", orderid.toString().toLongLong());
+    }
+
+    static void fillCouponForm(CouponsToBuyController* form)
+    {
+        form->userName->setText(QStringLiteral("王芳"));
+        form->phoneNumber->setText(QStringLiteral("13812345678"));
+        form->userIdCode->setText(QStringLiteral("11010519491231002X"));
+    }
+
+    // The payment screen on top with its order in; answers it.
+    FavorablePayViewController* payScreen()
+    {
+        EXPECT_TRUE(kt::pumpUntil([&] { return top<FavorablePayViewController>(navigation) != nullptr; })) << [] {
+            std::string shown;
+            for (const auto& entry : kit::StatusHUD::history())
+                shown += entry.text.toStdString() + "; ";
+            return shown;
+        }();
+        auto* pay = top<FavorablePayViewController>(navigation);
+        EXPECT_TRUE(pay && kt::pumpUntil([pay] { return pay->getOrderDetail(); }));
+        EXPECT_TRUE(statusGone());
+        return pay;
+    }
+
+    // Pays with Alipay (ticked unless the person unticked it), up to the cashier sheet.
+    static kit::CashierSheet* cashier(FavorablePayViewController* pay)
+    {
+        if (!pay->btn_payType->isSelected()) {
+            EXPECT_TRUE(kt::tap(pay->btn_payType));
+        }
+        EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+        EXPECT_TRUE(kt::tap(pay->btn_commitPay));
+        EXPECT_TRUE(kt::pumpUntil([] { return kit::CashierSheet::current() != nullptr; }));
+        return kit::CashierSheet::current();
+    }
+};
+
+TEST_F(OfferPayment, ACouponFromTheListIsPaidAndMyOrdersShowsItPaid)
+{
+    auto list = std::make_shared<PreferentialViewController>();
+    push(list);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->pageOf(PreferentialViewController::Coupons) > 0; }));
+    ASSERT_TRUE(busyOverlayGone());
+    const Value rows = list->rowsOf(PreferentialViewController::Coupons);
+    int index = -1;
+    for (int i = 0; i < rows.count() && index < 0; ++i)
+        if (onSale(rows.at(i)))
+            index = i;
+    ASSERT_GE(index, 0) << "a coupon on sale on the first page";
+    const Value coupon = rows.at(index);
+    kit::TableView* table = list->tableOf(PreferentialViewController::Coupons);
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(index, 0), kit::TableView::ScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    auto* row = qobject_cast<FavorableTableViewCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(kt::tap(row->btn_buy));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<CouponsToBuyController>(navigation) != nullptr; }));
+    auto* form = top<CouponsToBuyController>(navigation);
+    fillCouponForm(form);
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->flag(), 1);
+    const Value orderid = pay->dataDic()["data"];
+    EXPECT_EQ(stateOf(orderid), 1) << "waiting for its payment";
+    shoot("offer_payment_coupon");
+    kit::CashierSheet* sheet = cashier(pay);
+    ASSERT_TRUE(sheet);
+    shoot("offer_payment_cashier");
+    ASSERT_TRUE(kt::tap(sheet->payButton()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialOnlinePayVC>(navigation) != nullptr; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return stateOf(orderid) == 3; })) << "the server has it paid";
+    auto* success = top<PreferentialOnlinePayVC>(navigation);
+    kt::settle();
+    shoot("offer_payment_coupon_success");
+
+    // Back to where the order began: the list under the form.
+    ASSERT_TRUE(kt::tap(success->btn_back));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == list.get(); }));
+
+    auto orders = std::make_shared<MyOrdersViewController>();
+    push(orders);
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        for (const Value& o : orders->currentOrders().elements())
+            if (o["orderid"].description() == orderid.description())
+                return true;
+        return false;
+    }));
+    Value mine;
+    for (const Value& o : orders->currentOrders().elements())
+        if (o["orderid"].description() == orderid.description())
+            mine = o;
+    EXPECT_EQ(mine["state"].intValue(), 3) << "my orders shows it paid";
+    EXPECT_TRUE(heldByDemo(coupon["fid"]));
+}
+
+TEST_F(OfferPayment, ACancelledCashierLeavesTheCouponOrderUnpaid)
+{
+    const Value coupon = firstWhere(offers("coupon/list"), [](const Value& c) { return onSale(c); });
+    ASSERT_TRUE(coupon.isDictionary());
+    auto detail = std::make_shared<FavorableDetailViewController>();
+    detail->setDetailsData(coupon);
+    push(detail);
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->datadetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(tapScrolled(detail->btn_now_apply));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<CouponsToBuyController>(navigation) != nullptr; }));
+    auto* form = top<CouponsToBuyController>(navigation);
+    fillCouponForm(form);
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_TRUE(pay);
+    const Value orderid = pay->dataDic()["data"];
+    kit::CashierSheet* sheet = cashier(pay);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(kt::tap(sheet->cancelButton()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialOnlinePayErrorVC>(navigation) != nullptr; }));
+    kt::settle();
+    EXPECT_EQ(stateOf(orderid), 1) << "still waiting for its payment";
+    shoot("offer_payment_coupon_failed");
+    // Back from the failure page to the coupon detail the order began on.
+    ASSERT_TRUE(kt::tap(top<PreferentialOnlinePayErrorVC>(navigation)->btn_back));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == detail.get(); }));
+}
+
+TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
+{
+    const Value sale = firstWhere(
+        offers("seckill/list"), [](const Value& s) { return s["stype"].intValue() == 2 && !s["issold"].boolValue(); });
+    ASSERT_TRUE(sale.isDictionary());
+    auto page = std::make_shared<PreferentialInfoViewController>();
+    page->setType(2);
+    page->setDetailsData(sale);
+    push(page);
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->flashSaleState() == 2; }));
+    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(kt::tap(page->_clickButton));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondKillDetailViewController>(navigation) != nullptr; }));
+    auto* form = top<SecondKillDetailViewController>(navigation);
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+    form->_txt_buyPerson->setText(QStringLiteral("赵敏"));
+    form->_txt_tel->setText(QStringLiteral("18912345678"));
+    form->_txt_cardNum->setText(QStringLiteral("11010519491231002X"));
+    ASSERT_TRUE(tapScrolled(form->_btn_next));
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->flag(), 2);
+    const Value orderid = pay->dataDic()["data"];
+    kit::CashierSheet* sheet = cashier(pay);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(kt::tap(sheet->payButton()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondSkillOnlinePayVC>(navigation) != nullptr; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return stateOf(orderid) == 3; }));
+    kt::settle();
+    shoot("offer_payment_flash_sale_success");
+    ASSERT_TRUE(kt::tap(top<SecondSkillOnlinePayVC>(navigation)->btn_back));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }))
+        << "the flash sale's page, past its form";
+}
+
+TEST_F(OfferPayment, AFlashSalePaidOfflineOpensItsOfflinePage)
+{
+    const Value sales = offers("seckill/list");
+    Value sale;
+    int running = 0;
+    for (const Value& s : sales.elements())
+        if (s["stype"].intValue() == 2 && !s["issold"].boolValue() && ++running == 2)
+            sale = s;
+    ASSERT_TRUE(sale.isDictionary()) << "a second running flash sale";
+    auto form = std::make_shared<SecondKillDetailViewController>();
+    form->setDetailsData(sale);
+    push(form);
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->getDetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+    form->_txt_buyPerson->setText(QStringLiteral("钱峰"));
+    form->_txt_tel->setText(QStringLiteral("15012345678"));
+    form->_txt_cardNum->setText(QStringLiteral("11010519491231002X"));
+    ASSERT_TRUE(tapScrolled(form->_btn_offline));
+    ASSERT_TRUE(tapScrolled(form->_btn_next));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondSkillOfflinePayVC>(navigation) != nullptr; }));
+    EXPECT_EQ(server().lastRequest("mycoupon/skill")["params"]["paytype"].toString(), "2");
+    auto* offline = top<SecondSkillOfflinePayVC>(navigation);
+    EXPECT_GT(offline->lockingTime(), 0);
+    EXPECT_EQ(offline->lockingTime(), offline->dataDic()["message"].intValue()) << "the lock time the server gave";
+}
+
+}  // namespace
+}  // namespace offertest
