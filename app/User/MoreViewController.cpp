@@ -14,7 +14,9 @@
 #include "User/AboutQuVanViewController.h"
 #include "User/DownLoadViewController.h"
 #include "User/LoginViewController.h"
-#include "User/MyTabRoutes.h"
+#include "IMChat/FirendsViewController.h"
+#include "User/QrScanningViewController.h"
+#include "User/RegistViewController.h"
 #include "User/MyViewControllerModel.h"
 #include "User/SetCacheClearing.h"
 #include "User/SetViewControllerModel.h"
@@ -102,12 +104,12 @@ void MoreViewController::toLoginViewVC()
 
 void MoreViewController::RegistPressed()
 {
-    push(MyTabRoutes::registration());
+    push(std::make_shared<RegistViewController>());
 }
 
 void MoreViewController::toIMChat()
 {
-    push(MyTabRoutes::conversations());
+    push(std::make_shared<FirendsViewController>());
 }
 
 void MoreViewController::toCustomerService()
@@ -277,7 +279,12 @@ void MoreViewController::didSelectRowAtIndexPath(kit::TableView& tableView, cons
     case 1: push(std::make_shared<FangDaiViewController>()); break;
     case 2: checkVersion(); break;
     case 5: SetCacheClearing::run(this); break;
-    case 6: push(MyTabRoutes::qrScanner(QStringLiteral("二维码扫描"))); break;
+    case 6: {
+        auto scanner = std::make_shared<QrScanningViewController>();
+        scanner->setViewTitile(QStringLiteral("二维码扫描"));
+        push(scanner);
+        break;
+    }
     case 7: {
         auto screen = std::make_shared<UserFeedbackViewController>();
         screen->setViewTitile(QStringLiteral("用户反馈"));

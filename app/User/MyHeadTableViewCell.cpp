@@ -3,7 +3,7 @@
 #include "AppShell/UserDefaults.h"
 #include "Network/ApiConfig.h"
 #include "User/LoginViewController.h"
-#include "User/MyTabRoutes.h"
+#include "User/RegistViewController.h"
 #include "User/MyViewController.h"
 #include "User/MyViewControllerModel.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -67,5 +67,5 @@ void MyHeadTableViewCell::loginAction()
 
 void MyHeadTableViewCell::registerAction()
 {
-    pushFromMyTab(this, MyTabRoutes::registration());
+    pushFromMyTab(this, std::make_shared<RegistViewController>());
 }

@@ -6,7 +6,9 @@
 #include "House/ProjectCompare/HousingContrastViewController.h"
 #include "User/MyHeadTableViewCell.h"
 #include "User/MyItemTableViewCell.h"
-#include "User/MyTabRoutes.h"
+#include "User/MyAttentionViewController.h"
+#include "User/MyBrowserHistoryViewController.h"
+#include "Deal/MyOrdersViewController.h"
 #include "User/MyViewControllerModel.h"
 #include "User/SetViewController.h"
 #include "User/SettingPersonalInfoViewController.h"
@@ -117,9 +119,9 @@ std::shared_ptr<kit::ViewController> MyViewController::screenForSection(int sect
 {
     switch (MyViewControllerModel::rowAt(section).entry) {
     case MyEntry::Head: return std::make_shared<SettingPersonalInfoViewController>();
-    case MyEntry::Attention: return MyTabRoutes::followedProjects();
-    case MyEntry::Orders: return MyTabRoutes::orders();
-    case MyEntry::History: return MyTabRoutes::browsingHistory();
+    case MyEntry::Attention: return std::make_shared<MyAttentionViewController>();
+    case MyEntry::Orders: return std::make_shared<MyOrdersViewController>();
+    case MyEntry::History: return std::make_shared<MyBrowserHistoryViewController>();
     case MyEntry::Compare: return std::make_shared<HousingContrastViewController>();
     case MyEntry::Settings: return std::make_shared<SetViewController>();
     }

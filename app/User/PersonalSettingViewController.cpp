@@ -9,7 +9,9 @@
 #include "Network/QVReplyBlock.h"
 #include "User/AccountSession.h"
 #include "User/BindingEmailViewController.h"
-#include "User/MyTabRoutes.h"
+#include "User/ModifyPasswordViewController.h"
+#include "Deal/SetSecurityCodeViewController.h"
+#include "Wallet/SetWithdrawalViewController.h"
 #include "User/SettingPersonalInfoViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
@@ -94,7 +96,7 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
     if (buttonIndex != 1)
         return;
     if (tag == kNoSecurityPasswordTag) {
-        push(MyTabRoutes::securityPasswordSetting());
+        push(std::make_shared<SetSecurityCodeViewController>());
         return;
     }
     if (text.isEmpty()) {
@@ -134,7 +136,7 @@ void PersonalSettingViewController::securePush()
     switch (pushType_) {
     case kProfileTag: push(std::make_shared<SettingPersonalInfoViewController>()); break;
     case kBindingEmailTag: push(std::make_shared<BindingEmailViewController>()); break;
-    case kWithdrawalTag: push(MyTabRoutes::withdrawalAccount()); break;
+    case kWithdrawalTag: push(std::make_shared<SetWithdrawalViewController>()); break;
     default: break;
     }
 }
@@ -205,5 +207,5 @@ void PersonalSettingViewController::didSelectRowAtIndexPath(kit::TableView& tabl
     if (indexPath.section == 0)
         push(std::make_shared<SettingPersonalInfoViewController>());
     else
-        push(MyTabRoutes::passwordChange());
+        push(std::make_shared<ModifyPasswordViewController>());
 }

@@ -12,7 +12,8 @@
 #include "User/AboutQuVanViewController.h"
 #include "User/AccountSession.h"
 #include "User/DownLoadViewController.h"
-#include "User/MyTabRoutes.h"
+#include "User/ModifyPasswordViewController.h"
+#include "User/QrScanningViewController.h"
 #include "User/SetCacheClearing.h"
 #include "User/SetTableViewCell.h"
 #include "User/SetViewControllerModel.h"
@@ -225,7 +226,12 @@ void SetViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const
         push(screen, true);
         break;
     }
-    case SetRowItem::QrScanner: push(MyTabRoutes::qrScanner(QStringLiteral("扫一扫")), true); break;
+    case SetRowItem::QrScanner: {
+        auto scanner = std::make_shared<QrScanningViewController>();
+        scanner->setViewTitile(QStringLiteral("扫一扫"));
+        push(scanner, true);
+        break;
+    }
     case SetRowItem::ServiceCall: askServiceCall(); break;
     case SetRowItem::Feedback: {
         auto screen = std::make_shared<UserFeedbackViewController>();
@@ -241,7 +247,7 @@ void SetViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const
         break;
     }
     case SetRowItem::InvitationCode: askInvitationCode(); break;
-    case SetRowItem::PasswordChange: push(MyTabRoutes::passwordChange(), false); break;
+    case SetRowItem::PasswordChange: push(std::make_shared<ModifyPasswordViewController>(), false); break;
     case SetRowItem::SignOut: isLoginSelect(); break;
     }
 }

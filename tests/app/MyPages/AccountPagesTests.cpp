@@ -8,7 +8,7 @@
 #include "User/BindingEmailViewController.h"
 #include "User/LoginViewController.h"
 #include "User/MoreViewController.h"
-#include "User/MyTabRoutes.h"
+#include "Deal/SetSecurityCodeViewController.h"
 #include "User/PersonalSettingViewController.h"
 #include "User/SettingPersonalInfoViewController.h"
 #include "kit/foundation/Clock.h"
@@ -139,9 +139,7 @@ TEST_F(AccountPages, PersonalSettingsChecksTheSecurityPasswordBeforeOpening)
     kt::settle();
     ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kNoSecurityPasswordTag),
                             QString(), 1));
-    auto* setting = waitForTop<MyTabPendingScreen>();
-    ASSERT_TRUE(setting);
-    EXPECT_EQ(setting->screenName(), "SetSecurityCodeViewController");
+    ASSERT_TRUE(waitForTop<SetSecurityCodeViewController>());
     navigation->popViewControllerAnimated(false);
     kt::settle();
 

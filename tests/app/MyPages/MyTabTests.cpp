@@ -6,7 +6,10 @@
 #include "User/LoginViewController.h"
 #include "User/MyHeadTableViewCell.h"
 #include "User/MyItemTableViewCell.h"
-#include "User/MyTabRoutes.h"
+#include "Deal/MyOrdersViewController.h"
+#include "User/MyAttentionViewController.h"
+#include "User/MyBrowserHistoryViewController.h"
+#include "User/RegistViewController.h"
 #include "User/MyViewControllerModel.h"
 #include "User/SetViewController.h"
 #include "User/SettingPersonalInfoViewController.h"
@@ -72,9 +75,8 @@ TEST_F(MyTab, SignedOutTheHeadOffersSignInAndOnlyHistoryAndComparisonOpen)
 
     // Browsing history and the comparison open for anyone, the comparison with its event.
     ASSERT_TRUE(tapRow(table, 0, 3));
-    auto* history = waitForTop<MyTabPendingScreen>();
+    auto* history = waitForTop<MyBrowserHistoryViewController>();
     ASSERT_TRUE(history);
-    EXPECT_EQ(history->screenName(), "MyBrowserHistoryViewController");
     EXPECT_TRUE(history->hidesBottomBarWhenPushed);
     navigation->popViewControllerAnimated(false);
     kt::settle();
@@ -91,9 +93,7 @@ TEST_F(MyTab, SignedOutTheHeadOffersSignInAndOnlyHistoryAndComparisonOpen)
     navigation->popViewControllerAnimated(false);
     kt::settle();
     ASSERT_TRUE(kt::tap(head()->btn_register));
-    auto* registration = waitForTop<MyTabPendingScreen>();
-    ASSERT_TRUE(registration);
-    EXPECT_EQ(registration->screenName(), "RegistViewController");
+    ASSERT_TRUE(waitForTop<RegistViewController>());
 }
 
 TEST_F(MyTab, SignedInTheHeadShowsTheProfileAndEveryRowOpens)
@@ -112,18 +112,14 @@ TEST_F(MyTab, SignedInTheHeadShowsTheProfileAndEveryRowOpens)
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "my_tab_signed_in");
 
-    struct Case {
-        int section;
-        const char* pending;  // the class a pending screen stands for, or null
-    };
-    for (const Case& c : {Case{1, "MyAttentionViewController"}, Case{2, "MyOrdersViewController"}}) {
-        ASSERT_TRUE(tapRow(myTab->itemTableView, 0, c.section));
-        auto* screen = waitForTop<MyTabPendingScreen>();
-        ASSERT_TRUE(screen) << c.section;
-        EXPECT_EQ(screen->screenName(), c.pending);
-        navigation->popViewControllerAnimated(false);
-        kt::settle();
-    }
+    ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 1));
+    ASSERT_TRUE(waitForTop<MyAttentionViewController>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 2));
+    ASSERT_TRUE(waitForTop<MyOrdersViewController>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
     ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 5));
     ASSERT_TRUE(waitForTop<SetViewController>());
     navigation->popViewControllerAnimated(false);

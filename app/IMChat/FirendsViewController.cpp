@@ -1,0 +1,11 @@
+#include "FirendsViewController.h"
+
+#include "AppShell/AppStyle.h"
+
+FirendsViewController::FirendsViewController() = default;
+
+void FirendsViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressShell(this, QStringLiteral("消息"));
+}

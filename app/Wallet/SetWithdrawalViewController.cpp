@@ -1,0 +1,11 @@
+#include "SetWithdrawalViewController.h"
+
+#include "AppShell/AppStyle.h"
+
+SetWithdrawalViewController::SetWithdrawalViewController() = default;
+
+void SetWithdrawalViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressShell(this, QStringLiteral("提现账户"));
+}
