@@ -119,6 +119,11 @@ LocationManager::~LocationManager()
         source_->deleteLater();
 }
 
+bool LocationManager::locationServicesEnabled()
+{
+    return qEnvironmentVariable("QUVAN_LOCATION").trimmed().compare(QStringLiteral("off"), Qt::CaseInsensitive) != 0;
+}
+
 void LocationManager::startUpdatingLocation()
 {
     if (!dispatch::isMainThread()) {

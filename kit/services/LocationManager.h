@@ -59,6 +59,8 @@ public:
     static void setDefaultLocation(const std::optional<Location>& location);
     static std::optional<Location> defaultLocation();
     static constexpr double kSystemSourcePatience = 10;
+    // Whether the device's location services are on: everything but "off" in $QUVAN_LOCATION.
+    static bool locationServicesEnabled();
 
     void setDelegate(const std::weak_ptr<LocationManagerDelegate>& delegate) { delegate_ = delegate; }
     void setDelegate(std::nullptr_t) { delegate_.reset(); }

@@ -1,5 +1,6 @@
 #include "MapView.h"
 
+#include "Font.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/TileLoader.h"
@@ -16,13 +17,13 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kit {
 
 namespace {
 
-// Web Mercator stops short of the poles.
-constexpr double kMaxLatitude = 85.05112878;
 // How far a press may move and still be a tap, in points.
 constexpr double kTapSlop = 6;
 // Zoom levels per wheel notch (120 units) of a Ctrl + wheel pinch.
@@ -43,13 +44,28 @@ QString& defaultTemplate()
 
 }  // namespace
 
-bool Coordinate::isValid() const
+AnnotationView::AnnotationView(const QString& reuseIdentifier) : reuseIdentifier_(reuseIdentifier) {}
+
+void AnnotationView::setImage(const QImage& image)
 {
-    return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90 &&
-        longitude >= -180 && longitude <= 180;
+    image_ = image;
+    if (!image.isNull())
+        setSize(image.deviceIndependentSize());
+    setNeedsDisplay();
 }
 
-AnnotationView::AnnotationView(const QString& reuseIdentifier) : reuseIdentifier_(reuseIdentifier) {}
+void AnnotationView::setSelected(bool selected, bool animated)
+{
+    Q_UNUSED(animated);
+    selected_ = selected;
+}
+
+void AnnotationView::drawRect(QPainter& painter, const QRectF& rect)
+{
+    Q_UNUSED(rect);
+    if (!image_.isNull())
+        painter.drawImage(bounds(), image_);
+}
 
 PinAnnotationView::PinAnnotationView(const QString& reuseIdentifier) : AnnotationView(reuseIdentifier)
 {
@@ -57,28 +73,120 @@ PinAnnotationView::PinAnnotationView(const QString& reuseIdentifier) : Annotatio
     setCenterOffset(QPointF(0, -16));
 }
 
+void PinAnnotationView::setPinColor(PinColor colour)
+{
+    pinColor_ = colour;
+    setNeedsDisplay();
+}
+
 void PinAnnotationView::drawRect(QPainter& painter, const QRectF& rect)
 {
-    Q_UNUSED(rect);
+    if (!image().isNull()) {
+        AnnotationView::drawRect(painter, rect);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath drop;
     drop.moveTo(12, 32);
     drop.cubicTo(4, 20, 2, 16, 2, 11);
     drop.arcTo(QRectF(2, 1, 20, 20), 180, -180);
     drop.cubicTo(22, 16, 20, 20, 12, 32);
-    painter.fillPath(drop, QColor(230, 60, 50));
+    QColor colour(230, 60, 50);
+    if (pinColor_ == PinColor::Green)
+        colour = QColor(60, 170, 80);
+    else if (pinColor_ == PinColor::Purple)
+        colour = QColor(150, 80, 200);
+    painter.fillPath(drop, colour);
     painter.setBrush(Qt::white);
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPointF(12, 11), 4, 4);
+}
+
+namespace {
+
+constexpr double kCalloutPadding = 10;
+constexpr double kCalloutMaxWidth = 240;
+
+QFont calloutFont(double size, bool bold)
+{
+    return bold ? Font::boldSystem(size) : Font::system(size);
+}
+
+}  // namespace
+
+CalloutView::CalloutView()
+{
+    setUserInteractionEnabled(true);
+    setHidden(true);
+}
+
+void CalloutView::show(const QString& title, const QString& subtitle)
+{
+    title_ = title;
+    subtitle_ = subtitle;
+    const QFontMetricsF titleMetrics(calloutFont(15, true));
+    const QFontMetricsF subtitleMetrics(calloutFont(12, false));
+    double width = titleMetrics.horizontalAdvance(title);
+    double height = titleMetrics.height();
+    if (!subtitle.isEmpty()) {
+        width = std::max(width, subtitleMetrics.horizontalAdvance(subtitle));
+        height += subtitleMetrics.height() + 2;
+    }
+    // A few points beyond the text: the bubble's edge takes one on each side.
+    width = std::min(std::ceil(width) + 2 * kCalloutPadding + 4, kCalloutMaxWidth);
+    setSize(QSizeF(std::max(width, 60.0), height + 2 * 6 + kArrowHeight));
+    setNeedsDisplay();
+}
+
+void CalloutView::drawRect(QPainter& painter, const QRectF& rect)
+{
+    Q_UNUSED(rect);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, 0.5, bounds().width() - 1, bounds().height() - kArrowHeight - 1);
+    QPainterPath bubble;
+    bubble.addRoundedRect(box, 6, 6);
+    QPolygonF arrow;
+    const double middle = bounds().width() / 2;
+    arrow << QPointF(middle - kArrowHeight, box.bottom() - 1) << QPointF(middle, bounds().height() - 0.5)
+          << QPointF(middle + kArrowHeight, box.bottom() - 1);
+    QPainterPath tip;
+    tip.addPolygon(arrow);
+    bubble = bubble.united(tip);
+    painter.fillPath(bubble, Qt::white);
+    painter.strokePath(bubble, QPen(QColor(190, 190, 190), 1));
+    const QRectF textBox = box.adjusted(kCalloutPadding, 6, -kCalloutPadding, -6);
+    painter.setPen(QColor(40, 40, 40));
+    painter.setFont(calloutFont(15, true));
+    const QFontMetricsF titleMetrics(painter.font());
+    painter.drawText(QRectF(textBox.left(), textBox.top(), textBox.width(), titleMetrics.height()),
+                     Qt::AlignHCenter | Qt::AlignVCenter,
+                     titleMetrics.elidedText(title_, Qt::ElideRight, textBox.width()));
+    if (!subtitle_.isEmpty()) {
+        painter.setPen(QColor(110, 110, 110));
+        painter.setFont(calloutFont(12, false));
+        const QFontMetricsF subtitleMetrics(painter.font());
+        painter.drawText(QRectF(textBox.left(), textBox.top() + titleMetrics.height() + 2, textBox.width(),
+                                subtitleMetrics.height()),
+                         Qt::AlignHCenter | Qt::AlignVCenter,
+                         subtitleMetrics.elidedText(subtitle_, Qt::ElideRight, textBox.width()));
+    }
 }
 
 AnnotationView* MapViewDelegate::viewForAnnotation(MapView*, const std::shared_ptr<Annotation>&)
 {
     return nullptr;
 }
+std::shared_ptr<OverlayView> MapViewDelegate::viewForOverlay(MapView*, const std::shared_ptr<Overlay>&)
+{
+    return nullptr;
+}
+void MapViewDelegate::regionWillChange(MapView*, bool) {}
 void MapViewDelegate::regionDidChange(MapView*, bool) {}
 void MapViewDelegate::didSelectAnnotationView(MapView*, AnnotationView*) {}
+void MapViewDelegate::didDeselectAnnotationView(MapView*, AnnotationView*) {}
+void MapViewDelegate::calloutTapped(MapView*, AnnotationView*) {}
 void MapViewDelegate::onClickedMapBlank(MapView*, const Coordinate&) {}
+void MapViewDelegate::didUpdateUserLocation(MapView*, const Coordinate&) {}
 
 MapView::MapView(const QRectF& frame)
     : View(frame), tileUrlTemplate_(defaultTemplate()), tileClient_(TileLoader::shared().newClient())
@@ -87,6 +195,8 @@ MapView::MapView(const QRectF& frame)
     setBackgroundColor(QColor(242, 239, 233));
     setUserInteractionEnabled(true);
     center_ = mapPointForCoordinate({0, 0});
+    callout_ = new CalloutView;
+    addSubview(callout_);
 }
 
 MapView::~MapView()
@@ -113,24 +223,12 @@ QString MapView::defaultTileUrlTemplate()
 
 MapPoint MapView::mapPointForCoordinate(const Coordinate& coordinate)
 {
-    if (!std::isfinite(coordinate.latitude) || !std::isfinite(coordinate.longitude))
-        return {std::nan(""), std::nan("")};
-    const double latitude = std::clamp(coordinate.latitude, -kMaxLatitude, kMaxLatitude);
-    const double longitude = std::clamp(coordinate.longitude, -180.0, 180.0);
-    const double phi = latitude * std::numbers::pi / 180;
-    const double x = (longitude + 180) / 360 * kWorldSize;
-    const double y = (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / std::numbers::pi) / 2 * kWorldSize;
-    return {x, std::clamp(y, 0.0, kWorldSize)};
+    return kit::mapPointForCoordinate(coordinate);
 }
 
 Coordinate MapView::coordinateForMapPoint(const MapPoint& point)
 {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y))
-        return {std::nan(""), std::nan("")};
-    const double longitude = point.x / kWorldSize * 360 - 180;
-    const double n = std::numbers::pi * (1 - 2 * point.y / kWorldSize);
-    const double latitude = std::atan(std::sinh(n)) * 180 / std::numbers::pi;
-    return {latitude, longitude};
+    return kit::coordinateForMapPoint(point);
 }
 
 double MapView::pointsPerMapPoint() const
@@ -147,6 +245,7 @@ void MapView::setCenterCoordinate(const Coordinate& center, bool animated)
 {
     if (!center.isValid())
         return;
+    regionWillChangeInCode(animated);
     setCenterPoint(mapPointForCoordinate(center));
     regionChanged(animated);
 }
@@ -164,6 +263,7 @@ void MapView::setZoomLevel(double level)
 {
     if (!std::isfinite(level))
         return;
+    regionWillChangeInCode(false);
     zoomLevel_ = std::clamp(level, kMinZoomLevel, kMaxZoomLevel);
     regionChanged(false);
 }
@@ -228,25 +328,105 @@ void MapView::setRegion(const CoordinateRegion& wanted, bool animated)
 {
     if (!wanted.center.isValid())
         return;
+    regionWillChangeInCode(animated);
     setCenterPoint(mapPointForCoordinate(wanted.center));
     if (const std::optional<double> zoom = fittingZoom(wanted, bounds().size()))
         zoomLevel_ = *zoom;
     regionChanged(animated);
 }
 
-QPointF MapView::convertCoordinate(const Coordinate& coordinate, const View* toView) const
+MapRect MapView::visibleMapRect() const
 {
-    if (!coordinate.isValid())
-        return {std::nan(""), std::nan("")};
-    const MapPoint point = mapPointForCoordinate(coordinate);
     const double scale = pointsPerMapPoint();
-    // The nearer copy of the point when the view shows the date line.
+    const double width = bounds().width() / scale;
+    const double height = bounds().height() / scale;
+    return {{center_.x - width / 2, center_.y - height / 2}, {width, height}};
+}
+
+void MapView::setVisibleMapRect(const MapRect& rect, const QMarginsF& edgePadding, bool animated)
+{
+    if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.size.width) ||
+        !std::isfinite(rect.size.height))
+        return;
+    const QSizeF room(bounds().width() - edgePadding.left() - edgePadding.right(),
+                      bounds().height() - edgePadding.top() - edgePadding.bottom());
+    regionWillChangeInCode(animated);
+    if (room.width() > 0 && room.height() > 0) {
+        const double scale =
+            std::min(room.width() / std::max(rect.size.width, 1.0), room.height() / std::max(rect.size.height, 1.0));
+        zoomLevel_ = std::clamp(std::floor(kMaxZoomLevel + std::log2(scale) + 1e-9), kMinZoomLevel, kMaxZoomLevel);
+    }
+    // The rectangle's middle sits in the middle of the room the padding leaves.
+    const double s = pointsPerMapPoint();
+    const QPointF shift((edgePadding.left() - edgePadding.right()) / 2, (edgePadding.top() - edgePadding.bottom()) / 2);
+    setCenterPoint(
+        {rect.origin.x + rect.size.width / 2 - shift.x() / s, rect.origin.y + rect.size.height / 2 - shift.y() / s});
+    regionChanged(animated);
+}
+
+void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated)
+{
+    std::optional<MapRect> around;
+    for (const auto& annotation : annotations) {
+        if (!annotation || !annotation->coordinate().isValid())
+            continue;
+        const MapPoint point = mapPointForCoordinate(annotation->coordinate());
+        around = around ? mapRectUnion(*around, point) : MapRect{point, {0, 0}};
+    }
+    if (!around)
+        return;
+    // Room for the views themselves around their points: a pin stands above its point.
+    setVisibleMapRect(*around,
+                      QMarginsF(kAnnotationMargin, kAnnotationMargin * 1.5, kAnnotationMargin, kAnnotationMargin / 2),
+                      animated);
+}
+
+void MapView::setShowsScaleBar(bool shows)
+{
+    showsScaleBar_ = shows;
+    setNeedsDisplay();
+}
+
+void MapView::viewWillAppear()
+{
+    appeared_ = true;
+    updateTiles();
+}
+
+void MapView::viewWillDisappear()
+{
+    appeared_ = false;
+    TileLoader::shared().release(tileClient_);
+}
+
+QPointF MapView::convertMapPoint(const MapPoint& point) const
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return {std::nan(""), std::nan("")};
+    const double scale = pointsPerMapPoint();
     double dx = point.x - center_.x;
     if (dx > kWorldSize / 2)
         dx -= kWorldSize;
     else if (dx < -kWorldSize / 2)
         dx += kWorldSize;
-    const QPointF local(dx * scale + bounds().width() / 2, (point.y - center_.y) * scale + bounds().height() / 2);
+    return {dx * scale + bounds().width() / 2, (point.y - center_.y) * scale + bounds().height() / 2};
+}
+
+MapPoint MapView::mapPointForViewPoint(const QPointF& point) const
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return {std::nan(""), std::nan("")};
+    const double scale = pointsPerMapPoint();
+    return {center_.x + (point.x() - bounds().width() / 2) / scale,
+            center_.y + (point.y() - bounds().height() / 2) / scale};
+}
+
+QPointF MapView::convertCoordinate(const Coordinate& coordinate, const View* toView) const
+{
+    if (!coordinate.isValid())
+        return {std::nan(""), std::nan("")};
+    // The nearer copy of the point when the view shows the date line (convertMapPoint).
+    const QPointF local = convertMapPoint(mapPointForCoordinate(coordinate));
     return toView ? convertPointToView(local, toView) : local;
 }
 
@@ -265,22 +445,265 @@ Coordinate MapView::convertPoint(const QPointF& point, const View* fromView) con
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation)
 {
-    if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end())
-        return;
-    annotations_.push_back(annotation);
-    placeAnnotations();
+    addAnnotations({annotation});
+}
+
+void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations)
+{
+    bool added = false;
+    for (const auto& annotation : annotations) {
+        if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end())
+            continue;
+        annotations_.push_back(annotation);
+        added = true;
+    }
+    if (added)
+        placeAnnotations();
 }
 
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation)
 {
-    annotations_.erase(std::remove(annotations_.begin(), annotations_.end(), annotation), annotations_.end());
+    removeAnnotations(std::vector<std::shared_ptr<Annotation>>{annotation});
+}
+
+void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations)
+{
+    if (annotations.empty())
+        return;
+    std::unordered_set<const Annotation*> gone;
+    for (const auto& annotation : annotations)
+        gone.insert(annotation.get());
+    if (selected_ && gone.contains(selected_.get()))
+        deselectAnnotation(selected_, false);
+    std::erase_if(annotations_, [&](const std::shared_ptr<Annotation>& a) { return gone.contains(a.get()); });
     placeAnnotations();
 }
 
 void MapView::removeAnnotations()
 {
+    if (selected_)
+        deselectAnnotation(selected_, false);
     annotations_.clear();
     placeAnnotations();
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated)
+{
+    if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) == annotations_.end())
+        return;
+    if (selected_ == annotation)
+        return;
+    if (selected_)
+        deselectAnnotation(selected_, animated);
+    selected_ = annotation;
+    AnnotationView* view = viewForAnnotation(annotation);
+    if (view)
+        view->setSelected(true, animated);
+    placeCallout();
+    if (view && delegate_)
+        delegate_->didSelectAnnotationView(this, view);
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& given, bool animated)
+{
+    // A copy: the caller may pass selected_ itself, which is reset below.
+    const std::shared_ptr<Annotation> annotation = given;
+    if (!annotation || selected_ != annotation)
+        return;
+    selected_.reset();
+    AnnotationView* view = viewForAnnotation(annotation);
+    if (view)
+        view->setSelected(false, animated);
+    placeCallout();
+    if (view && delegate_)
+        delegate_->didDeselectAnnotationView(this, view);
+}
+
+std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const
+{
+    if (!selected_)
+        return {};
+    return {selected_};
+}
+
+CalloutView* MapView::calloutView() const
+{
+    return callout_->isHidden() ? nullptr : callout_;
+}
+
+void MapView::placeCallout()
+{
+    AnnotationView* view = selected_ ? viewForAnnotation(selected_) : nullptr;
+    if (!view || !view->canShowCallout() || view->isHidden() ||
+        (selected_->title().isEmpty() && selected_->subtitle().isEmpty())) {
+        callout_->setHidden(true);
+        return;
+    }
+    if (callout_->isHidden() || callout_->title() != selected_->title() ||
+        callout_->subtitle() != selected_->subtitle())
+        callout_->show(selected_->title(), selected_->subtitle());
+    const QRectF frame = view->frame();
+    callout_->setOrigin(
+        QPointF(frame.center().x() - callout_->bounds().width() / 2, frame.top() - callout_->bounds().height() + 2));
+    callout_->setHidden(false);
+    callout_->raise();
+}
+
+void MapView::addOverlay(const std::shared_ptr<Overlay>& overlay)
+{
+    if (!overlay || std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end())
+        return;
+    overlays_.push_back(overlay);
+    overlayViews_.push_back(nullptr);
+    std::shared_ptr<OverlayView> view = delegate_ ? delegate_->viewForOverlay(this, overlay) : nullptr;
+    // The delegate may have changed the overlays while it was asked.
+    const auto at = std::find(overlays_.begin(), overlays_.end(), overlay);
+    if (at == overlays_.end())
+        return;
+    if (view) {
+        view->mapView_ = this;
+        overlayViews_[static_cast<size_t>(at - overlays_.begin())] = std::move(view);
+    }
+    setNeedsDisplay();
+}
+
+void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay)
+{
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        if (overlays_[i] != overlay)
+            continue;
+        if (overlayViews_[i])
+            overlayViews_[i]->mapView_ = nullptr;
+        overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(i));
+        overlayViews_.erase(overlayViews_.begin() + static_cast<std::ptrdiff_t>(i));
+        setNeedsDisplay();
+        return;
+    }
+}
+
+void MapView::removeOverlays()
+{
+    for (const auto& view : overlayViews_) {
+        if (view)
+            view->mapView_ = nullptr;
+    }
+    overlays_.clear();
+    overlayViews_.clear();
+    setNeedsDisplay();
+}
+
+std::shared_ptr<OverlayView> MapView::viewForOverlay(const std::shared_ptr<Overlay>& overlay) const
+{
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        if (overlays_[i] == overlay)
+            return overlayViews_[i];
+    }
+    return nullptr;
+}
+
+void MapView::drawOverlays(QPainter& painter) const
+{
+    if (overlays_.empty())
+        return;
+    const MapRect shown = visibleMapRect();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        if (!overlayViews_[i])
+            continue;
+        // A shape far off screen is not drawn (a line thicker than the view may still reach in).
+        const double reach = overlayViews_[i]->lineWidth() / pointsPerMapPoint();
+        MapRect near = overlays_[i]->boundingMapRect();
+        near = {{near.origin.x - reach, near.origin.y - reach},
+                {near.size.width + 2 * reach, near.size.height + 2 * reach}};
+        if (!near.intersects(shown))
+            continue;
+        overlayViews_[i]->draw(painter);
+    }
+    painter.restore();
+}
+
+void MapView::setShowsUserLocation(bool shows)
+{
+    showsUserLocation_ = shows;
+    setNeedsDisplay();
+}
+
+void MapView::setUserTrackingMode(UserTrackingMode mode)
+{
+    trackingMode_ = mode;
+    if (mode == UserTrackingMode::Follow && showsUserLocation_ && userLocation_.isValid())
+        setCenterCoordinate(userLocation_, true);
+}
+
+void MapView::updateLocationData(const Coordinate& coordinate, double horizontalAccuracy)
+{
+    if (!coordinate.isValid())
+        return;
+    userLocation_ = coordinate;
+    userAccuracy_ = std::isfinite(horizontalAccuracy) && horizontalAccuracy > 0 ? horizontalAccuracy : 0;
+    if (trackingMode_ == UserTrackingMode::Follow && showsUserLocation_)
+        setCenterCoordinate(coordinate, true);
+    setNeedsDisplay();
+    if (delegate_)
+        delegate_->didUpdateUserLocation(this, coordinate);
+}
+
+void MapView::setShowsAccuracyCircle(bool shows)
+{
+    showsAccuracyCircle_ = shows;
+    setNeedsDisplay();
+}
+
+bool MapView::isUserLocationVisible() const
+{
+    return showsUserLocation_ && userLocation_.isValid() && bounds().contains(convertCoordinate(userLocation_));
+}
+
+void MapView::drawUserLocation(QPainter& painter) const
+{
+    if (!showsUserLocation_ || !userLocation_.isValid())
+        return;
+    const QPointF at = convertCoordinate(userLocation_);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (showsAccuracyCircle_ && userAccuracy_ > 0) {
+        const double r = userAccuracy_ / metersPerMapPointAtLatitude(userLocation_.latitude) * pointsPerMapPoint();
+        painter.setPen(QPen(QColor(60, 130, 230, 120), 1));
+        painter.setBrush(QColor(60, 130, 230, 40));
+        painter.drawEllipse(at, r, r);
+    }
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(QColor(30, 120, 240));
+    painter.drawEllipse(at, 7, 7);
+    painter.restore();
+}
+
+void MapView::drawScaleBar(QPainter& painter) const
+{
+    if (!showsScaleBar_)
+        return;
+    // The longest round distance that fits in 80 points at the centre's latitude.
+    const double metersPerPoint =
+        metersPerMapPointAtLatitude(coordinateForMapPoint(center_).latitude) / pointsPerMapPoint();
+    const double most = metersPerPoint * 80;
+    double step = 1;
+    for (const double candidate : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0,
+                                   10000.0, 20000.0, 50000.0, 100000.0, 200000.0, 500000.0, 1000000.0}) {
+        if (candidate <= most)
+            step = candidate;
+    }
+    const double length = step / metersPerPoint;
+    const QPointF start(10, bounds().height() - 14);
+    painter.save();
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.drawLine(start, start + QPointF(length, 0));
+    painter.drawLine(start, start - QPointF(0, 4));
+    painter.drawLine(start + QPointF(length, 0), start + QPointF(length, -4));
+    painter.setFont(Font::system(10));
+    const QString text = step >= 1000 ? QStringLiteral("%1公里").arg(step / 1000) : QStringLiteral("%1米").arg(step);
+    painter.drawText(QPointF(start.x() + 2, start.y() - 6), text);
+    painter.restore();
 }
 
 AnnotationView* MapView::viewForAnnotation(const std::shared_ptr<Annotation>& annotation) const
@@ -309,6 +732,8 @@ void MapView::recycle(const Placed& placed)
 {
     if (pressedView_ == placed.view)
         pressedView_ = nullptr;
+    if (placed.view->isSelected())
+        placed.view->setSelected(false, false);
     placed.view->setHidden(true);
     placed.view->setAnnotation(nullptr);
     if (!placed.view->reuseIdentifier().isEmpty())
@@ -320,27 +745,38 @@ void MapView::recycle(const Placed& placed)
 void MapView::placeAnnotations()
 {
     const QRectF near = bounds().adjusted(-kAnnotationMargin, -kAnnotationMargin, kAnnotationMargin, kAnnotationMargin);
-    auto shows = [&](const std::shared_ptr<Annotation>& annotation) {
-        if (!annotation->coordinate().isValid())
+    auto shows = [&](const std::shared_ptr<Annotation>& annotation, QPointF* at) {
+        const Coordinate coordinate = annotation->coordinate();
+        if (!coordinate.isValid())
             return false;
-        return near.contains(convertCoordinate(annotation->coordinate()));
+        *at = convertCoordinate(coordinate);
+        return near.contains(*at);
     };
+    std::unordered_set<const Annotation*> present;
+    present.reserve(annotations_.size());
+    for (const auto& annotation : annotations_)
+        present.insert(annotation.get());
     // Views of annotations that went away or out of sight return to the queue.
+    std::unordered_map<const Annotation*, AnnotationView*> shown;
+    shown.reserve(placed_.size());
     for (auto it = placed_.begin(); it != placed_.end();) {
-        const bool kept = std::find(annotations_.begin(), annotations_.end(), it->annotation) != annotations_.end();
-        if (!kept || !shows(it->annotation)) {
+        QPointF at;
+        if (!present.contains(it->annotation.get()) || !shows(it->annotation, &at)) {
             recycle(*it);
             it = placed_.erase(it);
         } else {
+            shown.emplace(it->annotation.get(), it->view);
             ++it;
         }
     }
     // A copy: a delegate asked for a view may add or remove annotations.
     const auto annotations = annotations_;
     for (const auto& annotation : annotations) {
-        if (!shows(annotation))
+        QPointF at;
+        if (!shows(annotation, &at))
             continue;
-        AnnotationView* view = viewForAnnotation(annotation);
+        const auto found = shown.find(annotation.get());
+        AnnotationView* view = found == shown.end() ? nullptr : found->second;
         if (!view) {
             view = delegate_ ? delegate_->viewForAnnotation(this, annotation) : nullptr;
             // A view already showing another annotation cannot show this one too.
@@ -356,11 +792,13 @@ void MapView::placeAnnotations()
             if (view->superview() != this)
                 addSubview(view);
             view->setHidden(false);
+            view->setSelected(annotation == selected_, false);
             placed_.push_back({annotation, view});
+            shown.emplace(annotation.get(), view);
         }
-        const QPointF at = convertCoordinate(annotation->coordinate());
         view->setCenter(at + view->centerOffset());
     }
+    placeCallout();
 }
 
 void MapView::refresh()
@@ -368,6 +806,12 @@ void MapView::refresh()
     placeAnnotations();
     updateTiles();
     setNeedsDisplay();
+}
+
+void MapView::regionWillChangeInCode(bool animated)
+{
+    if (delegate_)
+        delegate_->regionWillChange(this, animated);
 }
 
 void MapView::regionChanged(bool animated)
@@ -473,7 +917,7 @@ QUrl MapView::tileUrl(int z, int x, int y) const
 void MapView::updateTiles()
 {
     TileLoader& loader = TileLoader::shared();
-    if (tileUrlTemplate_.isEmpty()) {
+    if (tileUrlTemplate_.isEmpty() || !appeared_) {
         loader.release(tileClient_);
         return;
     }
@@ -516,9 +960,17 @@ void MapView::drawRect(QPainter& painter, const QRectF& rect)
         painter.drawLine(square.rect.topLeft(), square.rect.topRight());
         painter.drawLine(square.rect.topLeft(), square.rect.bottomLeft());
     }
-    if (tileUrlTemplate_.isEmpty())
-        return;
+    if (!tileUrlTemplate_.isEmpty())
+        drawTiles(painter, squares);
+    drawOverlays(painter);
+    drawUserLocation(painter);
+    drawScaleBar(painter);
+}
+
+void MapView::drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const
+{
     TileLoader& loader = TileLoader::shared();
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const TileSquare& square : squares) {
         const QImage tile = loader.cached(tileUrl(square.z, square.x, square.y));
@@ -537,9 +989,21 @@ void MapView::drawRect(QPainter& painter, const QRectF& rect)
             break;
         }
     }
+    painter.restore();
 }
 
 // ---- Touches ----------------------------------------------------------------------------------
+
+AnnotationView* MapView::placedViewAt(const QPointF& point) const
+{
+    // The annotation view under the finger, if any (its own subviews count as it).
+    for (QWidget* hit = childAt(point.toPoint()); hit && hit != this; hit = hit->parentWidget()) {
+        auto* view = qobject_cast<AnnotationView*>(hit);
+        if (view && std::any_of(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.view == view; }))
+            return view;
+    }
+    return nullptr;
+}
 
 void MapView::mousePressEvent(QMouseEvent* event)
 {
@@ -551,14 +1015,11 @@ void MapView::mousePressEvent(QMouseEvent* event)
     dragging_ = false;
     pressAt_ = event->position();
     pressCenter_ = center_;
-    pressedView_ = nullptr;
-    // The annotation view under the finger, if any (its own subviews count as it).
+    pressedView_ = placedViewAt(event->position());
+    pressedCallout_ = false;
     for (QWidget* hit = childAt(event->position().toPoint()); hit && hit != this; hit = hit->parentWidget()) {
-        auto* view = qobject_cast<AnnotationView*>(hit);
-        if (view && std::any_of(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.view == view; })) {
-            pressedView_ = view;
-            break;
-        }
+        if (hit == callout_)
+            pressedCallout_ = true;
     }
     event->accept();
 }
@@ -570,8 +1031,10 @@ void MapView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const QPointF moved = event->position() - pressAt_;
-    if (!dragging_ && std::hypot(moved.x(), moved.y()) > kTapSlop)
+    if (!dragging_ && scrollEnabled_ && std::hypot(moved.x(), moved.y()) > kTapSlop) {
         dragging_ = true;
+        gestureStarted();
+    }
     if (dragging_) {
         const double scale = pointsPerMapPoint();
         setCenterPoint({pressCenter_.x - moved.x() / scale, pressCenter_.y - moved.y() / scale});
@@ -594,14 +1057,33 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
             delegate_->regionDidChange(this, false);
         return;
     }
-    AnnotationView* selected = pressedView_;
+    AnnotationView* pressed = pressedView_;
     pressedView_ = nullptr;
-    if (!delegate_)
+    if (pressedCallout_) {
+        pressedCallout_ = false;
+        AnnotationView* view = selected_ ? viewForAnnotation(selected_) : nullptr;
+        if (view && delegate_)
+            delegate_->calloutTapped(this, view);
         return;
-    if (selected)
-        delegate_->didSelectAnnotationView(this, selected);
-    else
-        delegate_->onClickedMapBlank(this, convertPoint(event->position()));
+    }
+    if (pressed) {
+        const std::shared_ptr<Annotation> annotation = pressed->annotation();
+        if (annotation && annotation == selected_) {
+            // A second tap on the selected view tells the delegate again, as a tap on a pin does.
+            if (delegate_)
+                delegate_->didSelectAnnotationView(this, pressed);
+        } else {
+            selectAnnotation(annotation, false);
+        }
+        return;
+    }
+    // The delegate may drop the map while it hears of the tap.
+    const Coordinate at = convertPoint(event->position());
+    QPointer<MapView> self(this);
+    if (selected_)
+        deselectAnnotation(selected_, false);
+    if (self && delegate_)
+        delegate_->onClickedMapBlank(this, at);
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -613,7 +1095,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent* event)
 void MapView::wheelEvent(QWheelEvent* event)
 {
     const double notches = event->angleDelta().y() / 120.0;
-    if (!(event->modifiers() & Qt::ControlModifier) || notches == 0) {
+    if (!(event->modifiers() & Qt::ControlModifier) || notches == 0 || !zoomEnabled_) {
         // A plain wheel scrolls whatever holds the map.
         event->ignore();
         return;
@@ -625,6 +1107,8 @@ void MapView::wheelEvent(QWheelEvent* event)
         const QPointF from = event->position() - QPointF(bounds().width() / 2, bounds().height() / 2);
         const double before = pointsPerMapPoint();
         const MapPoint under{center_.x + from.x() / before, center_.y + from.y() / before};
+        if (!pinching_)
+            gestureStarted();
         zoomLevel_ = zoom;
         const double after = pointsPerMapPoint();
         setCenterPoint({under.x - from.x() / after, under.y - from.y() / after});
@@ -638,6 +1122,12 @@ void MapView::wheelEvent(QWheelEvent* event)
         if (self && self->pinchGeneration_ == generation)
             self->gestureEnded();
     });
+}
+
+void MapView::gestureStarted()
+{
+    if (delegate_)
+        delegate_->regionWillChange(this, false);
 }
 
 void MapView::gestureEnded()

@@ -1,40 +1,21 @@
 #pragma once
 
+#include "MapGeometry.h"
+#include "MapOverlay.h"
 #include "View.h"
 
 #include <QImage>
 #include <QString>
 #include <QUrl>
 
+#include <QMarginsF>
+
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace kit {
-
-// A point on the earth in degrees (WGS-84 as the seeded city's geometry uses it).
-struct Coordinate {
-    double latitude = 0;
-    double longitude = 0;
-    bool isValid() const;
-};
-
-struct CoordinateSpan {
-    double latitudeDelta = 0;
-    double longitudeDelta = 0;
-};
-
-struct CoordinateRegion {
-    Coordinate center;
-    CoordinateSpan span;
-};
-
-// A point of the flat Web Mercator world, measured in pixels at the deepest zoom level: the
-// whole world is MapView::kWorldSize wide and high, x grows east and y grows south.
-struct MapPoint {
-    double x = 0;
-    double y = 0;
-};
 
 // Something placed on the map. The map keeps annotations by shared pointer, so the caller may
 // keep its own.
@@ -64,6 +45,9 @@ private:
 // The view that shows one annotation. Its centre sits on the annotation's point, moved by
 // centerOffset. Views are reused by identifier: a view scrolled out or removed goes back to
 // the map's queue and comes out of dequeueReusableAnnotationView for another annotation.
+//
+// A view with an image draws it (and takes its size); a selected view that canShowCallout
+// gets the map's callout above it with its annotation's title and subtitle.
 class AnnotationView : public View {
     Q_OBJECT
 
@@ -74,22 +58,67 @@ public:
     void setAnnotation(std::shared_ptr<Annotation> annotation) { annotation_ = std::move(annotation); }
     QPointF centerOffset() const { return centerOffset_; }
     void setCenterOffset(const QPointF& offset) { centerOffset_ = offset; }
+    // The picture drawn for the annotation; its size in points becomes the view's size.
+    QImage image() const { return image_; }
+    void setImage(const QImage& image);
+    bool canShowCallout() const { return canShowCallout_; }
+    void setCanShowCallout(bool shows) { canShowCallout_ = shows; }
+    bool isDraggable() const { return draggable_; }
+    void setDraggable(bool draggable) { draggable_ = draggable; }
+    bool isSelected() const { return selected_; }
+    // Called by the map as the view is selected or deselected.
+    virtual void setSelected(bool selected, bool animated);
     // Called before the view is handed out again.
     virtual void prepareForReuse() {}
+    void drawRect(QPainter& painter, const QRectF& rect) override;
 
 private:
     QString reuseIdentifier_;
     std::shared_ptr<Annotation> annotation_;
     QPointF centerOffset_;
+    QImage image_;
+    bool canShowCallout_ = false;
+    bool draggable_ = false;
+    bool selected_ = false;
 };
 
-// The map component's standard pin: a red drop with its point at the coordinate.
+// The map component's standard pin: a drop with its point at the coordinate, or the image
+// when one is set.
 class PinAnnotationView : public AnnotationView {
     Q_OBJECT
 
 public:
+    enum class PinColor { Red, Green, Purple };
     explicit PinAnnotationView(const QString& reuseIdentifier = QString());
+    PinColor pinColor() const { return pinColor_; }
+    void setPinColor(PinColor colour);
+    // Whether the pin drops in as it appears. Kept for the screens that ask; the map places pins
+    // at once.
+    bool animatesDrop() const { return animatesDrop_; }
+    void setAnimatesDrop(bool drops) { animatesDrop_ = drops; }
     void drawRect(QPainter& painter, const QRectF& rect) override;
+
+private:
+    PinColor pinColor_ = PinColor::Red;
+    bool animatesDrop_ = false;
+};
+
+// The bubble above a selected annotation view: its annotation's title and subtitle. A tap on it
+// reaches the delegate's calloutTapped.
+class CalloutView : public View {
+    Q_OBJECT
+
+public:
+    CalloutView();
+    void show(const QString& title, const QString& subtitle);
+    QString title() const { return title_; }
+    QString subtitle() const { return subtitle_; }
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    static constexpr double kArrowHeight = 8;
+
+private:
+    QString title_;
+    QString subtitle_;
 };
 
 class MapView;
@@ -100,10 +129,21 @@ public:
     virtual ~MapViewDelegate() = default;
     // The view for an annotation; nullptr gives the standard pin.
     virtual AnnotationView* viewForAnnotation(MapView* mapView, const std::shared_ptr<Annotation>& annotation);
+    // The view that draws an overlay, asked once when the overlay is added; nullptr leaves the
+    // overlay undrawn.
+    virtual std::shared_ptr<OverlayView> viewForOverlay(MapView* mapView, const std::shared_ptr<Overlay>& overlay);
+    // Before the region changes (a change made in code, or a finger starting to pan or pinch).
+    virtual void regionWillChange(MapView* mapView, bool animated);
+    // After it changed: once when a gesture ends, and after each change made in code.
     virtual void regionDidChange(MapView* mapView, bool animated);
     virtual void didSelectAnnotationView(MapView* mapView, AnnotationView* view);
+    virtual void didDeselectAnnotationView(MapView* mapView, AnnotationView* view);
+    // A tap on the callout of a selected annotation view.
+    virtual void calloutTapped(MapView* mapView, AnnotationView* view);
     // A tap on the map where there is no annotation.
     virtual void onClickedMapBlank(MapView* mapView, const Coordinate& coordinate);
+    // The user-location layer took a new position.
+    virtual void didUpdateUserLocation(MapView* mapView, const Coordinate& coordinate);
 };
 
 // The map widget: Web Mercator map drawn from 256-pixel tiles at whole zoom levels 3 to 19,
@@ -112,9 +152,14 @@ public:
 // that is missing, failing or slow leaves the grid in its square until it arrives. Tiles come
 // through the process's TileLoader; tiles that leave the view are no longer waited for.
 //
+// Layers, bottom up: tiles, overlays (through their OverlayViews), the user's location, the
+// annotation views, the callout of the selected one.
+//
 // Touches, as a finger's: a drag pans the map, Ctrl + wheel pinches (zooms around the pointer),
-// a tap on an annotation view selects it and a tap elsewhere tells onClickedMapBlank. The
-// delegate hears regionDidChange once when a gesture ends (and after each change made in code).
+// a tap on an annotation view selects it (and shows its callout), a tap on the callout tells
+// calloutTapped, and a tap elsewhere deselects and tells onClickedMapBlank. The delegate hears
+// regionWillChange as a gesture starts and regionDidChange once when it ends (and both around
+// each change made in code). Changes "animated" take effect at once.
 // Coordinates that are not valid (NaN, out of range) are ignored: a centre or region is not
 // taken, an annotation there gets no view, and a conversion answers NaN.
 class MapView : public View {
@@ -124,9 +169,10 @@ public:
     static constexpr double kMinZoomLevel = 3;
     static constexpr double kMaxZoomLevel = 19;
     static constexpr double kTileSize = 256;
-    static constexpr double kWorldSize = kTileSize * (1 << 19);
+    static constexpr double kWorldSize = kMapWorldSize;
 
     enum class MapType { Standard, Satellite };
+    enum class UserTrackingMode { None, Follow };
 
     explicit MapView(const QRectF& frame = QRectF());
     ~MapView() override;
@@ -152,22 +198,77 @@ public:
     CoordinateRegion region() const;
     void setRegion(const CoordinateRegion& wanted, bool animated = false);
     CoordinateRegion regionThatFits(const CoordinateRegion& wanted) const;
+    // The map points in view now, and showing a rectangle of them whole (its centre in the
+    // middle, at the deepest whole zoom that fits it inside the edge padding).
+    MapRect visibleMapRect() const;
+    void setVisibleMapRect(const MapRect& rect, const QMarginsF& edgePadding = {}, bool animated = false);
+    // Zooms and centres so that every one of the annotations shows with its view.
+    void showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated = false);
+
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    bool isZoomEnabled() const { return zoomEnabled_; }
+    void setZoomEnabled(bool enabled) { zoomEnabled_ = enabled; }
+    // The scale bar at the bottom left.
+    bool showsScaleBar() const { return showsScaleBar_; }
+    void setShowsScaleBar(bool shows);
+
+    // The screen holding the map comes into view or goes: tiles are asked for only while shown.
+    void viewWillAppear();
+    void viewWillDisappear();
 
     static MapPoint mapPointForCoordinate(const Coordinate& coordinate);
     static Coordinate coordinateForMapPoint(const MapPoint& point);
     // A coordinate as a point in `view` (the map itself when null), and back.
     QPointF convertCoordinate(const Coordinate& coordinate, const View* toView = nullptr) const;
     Coordinate convertPoint(const QPointF& point, const View* fromView = nullptr) const;
+    // A map point as a point of the map view, and back.
+    QPointF convertMapPoint(const MapPoint& point) const;
+    MapPoint mapPointForViewPoint(const QPointF& point) const;
+    // View points per map point at the current zoom.
+    double pointsPerMapPoint() const;
 
     void addAnnotation(const std::shared_ptr<Annotation>& annotation);
+    void addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
     void removeAnnotation(const std::shared_ptr<Annotation>& annotation);
+    void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
     void removeAnnotations();
     const std::vector<std::shared_ptr<Annotation>>& annotations() const { return annotations_; }
     // The view shown for an annotation, or nullptr while it has none.
     AnnotationView* viewForAnnotation(const std::shared_ptr<Annotation>& annotation) const;
     AnnotationView* dequeueReusableAnnotationView(const QString& reuseIdentifier);
 
-    // The map as it shows now (tiles, grid and annotation views), at the screen's scale.
+    // Selection: one annotation at a time. Selecting tells didSelectAnnotationView and shows the
+    // callout when its view canShowCallout; an annotation that leaves the map is deselected.
+    void selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated = false);
+    void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated = false);
+    std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
+    // The callout shown now, or nullptr.
+    CalloutView* calloutView() const;
+
+    // Overlays, drawn in the order added.
+    void addOverlay(const std::shared_ptr<Overlay>& overlay);
+    void removeOverlay(const std::shared_ptr<Overlay>& overlay);
+    void removeOverlays();
+    const std::vector<std::shared_ptr<Overlay>>& overlays() const { return overlays_; }
+    // The view drawing an overlay, or nullptr when the delegate gave none.
+    std::shared_ptr<OverlayView> viewForOverlay(const std::shared_ptr<Overlay>& overlay) const;
+
+    // The user-location layer: a blue dot with its accuracy circle at the position handed over
+    // by updateLocationData while showsUserLocation is on. Following moves the map's centre to
+    // each new position. It is no annotation: removing annotations leaves it.
+    bool showsUserLocation() const { return showsUserLocation_; }
+    void setShowsUserLocation(bool shows);
+    UserTrackingMode userTrackingMode() const { return trackingMode_; }
+    void setUserTrackingMode(UserTrackingMode mode);
+    void updateLocationData(const Coordinate& coordinate, double horizontalAccuracy = 0);
+    bool showsAccuracyCircle() const { return showsAccuracyCircle_; }
+    void setShowsAccuracyCircle(bool shows);
+    // The last position handed over (invalid before the first).
+    Coordinate userLocation() const { return userLocation_; }
+    bool isUserLocationVisible() const;
+
+    // The map as it shows now (tiles, grid, overlays and annotation views), at the screen's scale.
     QImage snapshot();
     // A snapshot kept as a PNG file: written atomically (its folder made when missing) and read
     // back, each on a worker thread; `done` runs on the main thread with whether it was written,
@@ -194,10 +295,10 @@ private:
         AnnotationView* view = nullptr;
     };
 
-    // The map point at the top-left corner of the view and the scale of one view point.
-    double pointsPerMapPoint() const;
     void placeAnnotations();
+    void placeCallout();
     void recycle(const Placed& placed);
+    void regionWillChangeInCode(bool animated);
     void regionChanged(bool animated);
     // Follows a move of the centre or zoom: annotations, tiles, drawing.
     void refresh();
@@ -214,7 +315,13 @@ private:
     // Asks for the tiles in view and lets go of the others.
     void updateTiles();
     void setCenterPoint(const MapPoint& point);
+    void gestureStarted();
     void gestureEnded();
+    void drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const;
+    void drawOverlays(QPainter& painter) const;
+    void drawUserLocation(QPainter& painter) const;
+    void drawScaleBar(QPainter& painter) const;
+    AnnotationView* placedViewAt(const QPointF& point) const;
 
     MapViewDelegate* delegate_ = nullptr;
     MapType mapType_ = MapType::Standard;
@@ -224,7 +331,20 @@ private:
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::vector<Placed> placed_;
     std::vector<AnnotationView*> reusable_;
+    std::shared_ptr<Annotation> selected_;
+    CalloutView* callout_ = nullptr;
+    std::vector<std::shared_ptr<Overlay>> overlays_;
+    std::vector<std::shared_ptr<OverlayView>> overlayViews_;  // beside overlays_, null where none
     quint64 tileClient_ = 0;
+    bool appeared_ = true;
+    bool scrollEnabled_ = true;
+    bool zoomEnabled_ = true;
+    bool showsScaleBar_ = false;
+    bool showsUserLocation_ = false;
+    bool showsAccuracyCircle_ = true;
+    UserTrackingMode trackingMode_ = UserTrackingMode::None;
+    Coordinate userLocation_{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    double userAccuracy_ = 0;
 
     // The touch under way.
     bool pressed_ = false;
@@ -232,6 +352,7 @@ private:
     QPointF pressAt_;
     MapPoint pressCenter_;
     AnnotationView* pressedView_ = nullptr;
+    bool pressedCallout_ = false;
     // Wheel pinches: one gesture until the wheel rests.
     quint64 pinchGeneration_ = 0;
     bool pinching_ = false;
