@@ -49,6 +49,16 @@ struct Open {
 
 }  // namespace
 
+double RoadGraph::speedKmPerHour(CityMap::RoadKind kind)
+{
+    switch (kind) {
+    case CityMap::RoadKind::Ring: return kTopSpeedKmPerHour;
+    case CityMap::RoadKind::Main: return 40;
+    case CityMap::RoadKind::Minor: break;
+    }
+    return 25;
+}
+
 int RoadGraph::addNode(const QPointF& point)
 {
     nodes_.push_back(point);
@@ -145,8 +155,9 @@ RoadGraph RoadGraph::fromRoads(const std::vector<Road>& roads, const std::vector
             if (next == previous)
                 continue;
             const double km = kmBetween(graph.nodes_[previous], graph.nodes_[next]);
-            graph.edges_[previous].push_back(Edge{next, s.road, km});
-            graph.edges_[next].push_back(Edge{previous, s.road, km});
+            const double hours = km / speedKmPerHour(graph.roads_[s.road].kind);
+            graph.edges_[previous].push_back(Edge{next, s.road, km, hours});
+            graph.edges_[next].push_back(Edge{previous, s.road, km, hours});
             previous = next;
         }
     }
@@ -155,14 +166,19 @@ RoadGraph RoadGraph::fromRoads(const std::vector<Road>& roads, const std::vector
 
 namespace {
 
-// A* from several start nodes (each with a cost already spent) to several end nodes (each with
-// a cost still to pay), estimating what is left by the straight line to `goal`. The estimate
-// never exceeds the true remainder and is consistent, so the first time the best estimate
-// reaches the best total found, that total is the least.
+// A* from several start nodes (each with hours already spent) to several end nodes (each with
+// hours still to pay), estimating what is left by the straight line to `goal` at the top speed.
+// The estimate never exceeds the true remainder and is consistent, so the first time the best
+// estimate reaches the best total found, that total is the least.
 struct Searched {
     std::vector<int> path;
-    double km = 0;
+    double hours = 0;
 };
+
+double estimateHours(const QPointF& from, const QPointF& goal)
+{
+    return kmBetween(from, goal) / RoadGraph::kTopSpeedKmPerHour;
+}
 
 std::optional<Searched> aStar(const std::vector<QPointF>& nodes, const std::vector<std::vector<RoadGraph::Edge>>& edges,
                               const std::vector<std::pair<int, double>>& sources,
@@ -182,7 +198,7 @@ std::optional<Searched> aStar(const std::vector<QPointF>& nodes, const std::vect
     for (const auto& [node, spent] : sources) {
         if (spent < cost[node]) {
             cost[node] = spent;
-            open.push(Open{spent + kmBetween(nodes[node], goal), spent, node});
+            open.push(Open{spent + estimateHours(nodes[node], goal), spent, node});
         }
     }
     double best = infinity;
@@ -201,18 +217,18 @@ std::optional<Searched> aStar(const std::vector<QPointF>& nodes, const std::vect
             bestEnd = current.node;
         }
         for (const RoadGraph::Edge& edge : edges[current.node]) {
-            const double next = current.cost + edge.km;
+            const double next = current.cost + edge.hours;
             if (next < cost[edge.to]) {
                 cost[edge.to] = next;
                 from[edge.to] = current.node;
-                open.push(Open{next + kmBetween(nodes[edge.to], goal), next, edge.to});
+                open.push(Open{next + estimateHours(nodes[edge.to], goal), next, edge.to});
             }
         }
     }
     if (bestEnd < 0)
         return std::nullopt;
     Searched found;
-    found.km = best;
+    found.hours = best;
     for (int node = bestEnd; node >= 0; node = from[node])
         found.path.push_back(node);
     std::reverse(found.path.begin(), found.path.end());
@@ -232,18 +248,18 @@ std::optional<std::vector<int>> RoadGraph::shortestPath(int from, int to) const
     return found->path;
 }
 
-double RoadGraph::pathKm(const std::vector<int>& path) const
+double RoadGraph::pathHours(const std::vector<int>& path) const
 {
-    double km = 0;
+    double hours = 0;
     for (std::size_t i = 1; i < path.size(); ++i) {
         double least = std::numeric_limits<double>::infinity();
         for (const Edge& edge : edges_[path[i - 1]]) {
             if (edge.to == path[i])
-                least = std::min(least, edge.km);
+                least = std::min(least, edge.hours);
         }
-        km += least;
+        hours += least;
     }
-    return km;
+    return hours;
 }
 
 std::optional<RoadGraph::Snap> RoadGraph::nearest(const QPointF& point) const
@@ -293,7 +309,14 @@ std::optional<RoadGraph::Snap> RoadGraph::nearest(const QPointF& point) const
             const QPointF on = p + d * t;
             const double distance = kmBetween(point, on);
             if (!best || distance < best->distanceKm)
-                best = Snap{static_cast<int>(a), edge.to, edge.road, on, edge.km * t, edge.km, distance};
+                best = Snap{static_cast<int>(a),
+                            edge.to,
+                            edge.road,
+                            on,
+                            edge.km * t,
+                            edge.km,
+                            speedKmPerHour(roads_[edge.road].kind),
+                            distance};
         }
     }
     return best;
@@ -310,16 +333,17 @@ std::optional<RoadGraph::Route> RoadGraph::route(const QPointF& from, const QPoi
     std::vector<std::pair<QPointF, int>> stops;
     const bool sameEdge = (start->node == end->node && start->other == end->other) ||
         (start->node == end->other && start->other == end->node);
-    double directKm = std::numeric_limits<double>::infinity();
+    double directHours = std::numeric_limits<double>::infinity();
     if (sameEdge) {
         const double endAlong = end->node == start->node ? end->alongKm : end->edgeKm - end->alongKm;
-        directKm = std::fabs(endAlong - start->alongKm);
+        directHours = std::fabs(endAlong - start->alongKm) / start->speed;
     }
-    const auto found =
-        aStar(nodes_, edges_, {{start->node, start->alongKm}, {start->other, start->edgeKm - start->alongKm}},
-              {{end->node, end->alongKm}, {end->other, end->edgeKm - end->alongKm}}, end->point);
+    const auto found = aStar(
+        nodes_, edges_,
+        {{start->node, start->alongKm / start->speed}, {start->other, (start->edgeKm - start->alongKm) / start->speed}},
+        {{end->node, end->alongKm / end->speed}, {end->other, (end->edgeKm - end->alongKm) / end->speed}}, end->point);
     stops.emplace_back(start->point, -1);
-    if (found && found->km < directKm) {
+    if (found && found->hours < directHours) {
         for (std::size_t i = 0; i < found->path.size(); ++i) {
             const int node = found->path[i];
             int road = start->road;
@@ -342,7 +366,7 @@ std::optional<RoadGraph::Route> RoadGraph::route(const QPointF& from, const QPoi
     }
 
     Route route;
-    auto extend = [&route](int road, const QPointF& at, const QPointF& previous) {
+    auto extend = [&route, this](int road, const QPointF& at, const QPointF& previous) {
         const double km = kmBetween(previous, at);
         if (km < 1e-6)
             return;
@@ -356,6 +380,7 @@ std::optional<RoadGraph::Route> RoadGraph::route(const QPointF& from, const QPoi
         leg.points.push_back(at);
         leg.km += km;
         route.km += km;
+        route.hours += km / (road < 0 ? kOffRoadKmPerHour : speedKmPerHour(roads_[road].kind));
     };
     extend(-1, start->point, from);
     for (std::size_t i = 1; i < stops.size(); ++i)

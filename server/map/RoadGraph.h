@@ -12,8 +12,9 @@ namespace quvan::server {
 
 // The roads of one city's map (its rings, main roads and side streets, as the tiles draw them)
 // as a graph: a node wherever roads meet or a road bends, an edge along each piece of road
-// between two nodes. Routes are found on it with A* (straight-line distance as the estimate,
-// which never overestimates, so the route found is a shortest one).
+// between two nodes. Routes are the quickest by the roads' speeds (rings 60 km/h, main roads 40,
+// side streets 25), found with A*: the straight line at the top speed never overestimates what
+// is left, so the route found is a shortest one in driving time.
 //
 // Geometry is worked in km east and north of the city's centre (CityMap::kmFrom), flat at a
 // city's scale.
@@ -27,7 +28,11 @@ public:
         int to = 0;
         int road = 0;  // index into roads()
         double km = 0;
+        double hours = 0;  // at the road's speed
     };
+    static constexpr double kTopSpeedKmPerHour = 60;
+    static constexpr double kOffRoadKmPerHour = 15;
+    static double speedKmPerHour(CityMap::RoadKind kind);
 
     // One stretch of a found route, driven along one road.
     struct Leg {
@@ -38,6 +43,7 @@ public:
     struct Route {
         std::vector<Leg> legs;  // consecutive legs are on different roads
         double km = 0;
+        double hours = 0;
     };
 
     static RoadGraph build(const CityMap& city);
@@ -49,11 +55,11 @@ public:
     const std::vector<std::vector<Edge>>& edges() const { return edges_; }
     const std::vector<Road>& roads() const { return roads_; }
 
-    // The shortest way between two nodes by road, as the nodes passed (both ends included);
+    // The quickest way between two nodes by road, as the nodes passed (both ends included);
     // nothing when they are not connected.
     std::optional<std::vector<int>> shortestPath(int from, int to) const;
-    // Its length in km, for a path shortestPath gave.
-    double pathKm(const std::vector<int>& path) const;
+    // Its driving time in hours, for a path shortestPath gave.
+    double pathHours(const std::vector<int>& path) const;
 
     // The route from one point to another: to the nearest point of a road, along the roads, and
     // from the road to the end. Nothing when either point is more than maxSnapKm from any road
@@ -68,6 +74,7 @@ private:
         QPointF point;  // on the edge
         double alongKm = 0;  // from `node` to `point`
         double edgeKm = 0;
+        double speed = 0;  // of the road, km/h
         double distanceKm = 0;  // from the asked point
     };
     std::optional<Snap> nearest(const QPointF& point) const;

@@ -465,14 +465,8 @@ QString distanceWords(double meters)
 
 double speedKmPerHour(int road, const RoadGraph& graph)
 {
-    if (road < 0)
-        return 15;
-    switch (graph.roads()[static_cast<std::size_t>(road)].kind) {
-    case CityMap::RoadKind::Ring: return 60;
-    case CityMap::RoadKind::Main: return 40;
-    case CityMap::RoadKind::Minor: break;
-    }
-    return 25;
+    return road < 0 ? RoadGraph::kOffRoadKmPerHour
+                    : RoadGraph::speedKmPerHour(graph.roads()[static_cast<std::size_t>(road)].kind);
 }
 
 HttpAnswer drivingRoute(const ApiRequest& request, SQLite::Database& db)

@@ -335,7 +335,8 @@ TEST(MapRoutes, DrivingRouteFollowsTheRoadsFromStartToEnd)
     EXPECT_TRUE(steps.at(steps.count() - 1)["instruction"].toString().endsWith(QStringLiteral("到达终点")));
     EXPECT_NEAR(static_cast<double>(meters), route["distance"].doubleValue(), steps.count());
     EXPECT_NEAR(static_cast<double>(seconds), route["duration"].doubleValue(), steps.count());
-    EXPECT_NEAR(drawn * 1000, route["distance"].doubleValue(), 20);
+    // The flat geometry of the roads against the great circle: within half a percent.
+    EXPECT_NEAR(drawn * 1000, route["distance"].doubleValue(), route["distance"].doubleValue() * 0.005);
     // By road is never shorter than the straight line.
     EXPECT_GE(route["distance"].doubleValue(), MapRoutes::distanceKm(fromLat, fromLng, toLat, toLng) * 1000);
 

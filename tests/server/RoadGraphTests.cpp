@@ -1,4 +1,4 @@
-// Routing on the road graph made from a city's map: the route found is a shortest one (checked
+// Routing on the road graph made from a city's map: the route found is the quickest one (checked
 // against a plain Dijkstra written here), roads that cross are joined where they cross, and the
 // way from a point onto the roads and off them again is part of the route.
 #include "ServerTestSupport.h"
@@ -38,7 +38,7 @@ const CityMap& seededChengdu()
     return city;
 }
 
-// Every node's least distance from `from`, by a Dijkstra with no estimate.
+// Every node's least driving time from `from`, by a Dijkstra with no estimate.
 std::vector<double> dijkstra(const RoadGraph& graph, int from)
 {
     std::vector<double> best(graph.nodes().size(), std::numeric_limits<double>::infinity());
@@ -52,8 +52,8 @@ std::vector<double> dijkstra(const RoadGraph& graph, int from)
         if (cost > best[node])
             continue;
         for (const RoadGraph::Edge& edge : graph.edges()[node]) {
-            if (cost + edge.km < best[edge.to]) {
-                best[edge.to] = cost + edge.km;
+            if (cost + edge.hours < best[edge.to]) {
+                best[edge.to] = cost + edge.hours;
                 open.emplace(best[edge.to], edge.to);
             }
         }
@@ -68,7 +68,7 @@ RoadGraph::Road road(const char16_t* name, CityMap::RoadKind kind = CityMap::Roa
 
 }  // namespace
 
-TEST(RoadGraph, TheRouteFoundIsAShortestOneOnTheSeededCity)
+TEST(RoadGraph, TheRouteFoundIsTheQuickestOneOnTheSeededCity)
 {
     const CityMap& city = seededChengdu();
     ASSERT_FALSE(city.roads.empty());
@@ -89,14 +89,14 @@ TEST(RoadGraph, TheRouteFoundIsAShortestOneOnTheSeededCity)
             ASSERT_TRUE(path) << from << " -> " << to;
             EXPECT_EQ(path->front(), from);
             EXPECT_EQ(path->back(), to);
-            EXPECT_NEAR(graph.pathKm(*path), least[to], 1e-9) << from << " -> " << to;
+            EXPECT_NEAR(graph.pathHours(*path), least[to], 1e-12) << from << " -> " << to;
             ++compared;
         }
     }
     EXPECT_GT(compared, 50);
 }
 
-TEST(RoadGraph, TheShorterWayWinsOverTheOneThatHeadsStraightThere)
+TEST(RoadGraph, TheShorterAndTheQuickerWayWin)
 {
     // From A to D: the road heading straight towards D (A-B-D) bends far out; the way that starts
     // off sideways (A-C-D) is shorter. Each road is a polyline of its own; they meet at A and D.
@@ -115,6 +115,20 @@ TEST(RoadGraph, TheShorterWayWinsOverTheOneThatHeadsStraightThere)
     ASSERT_EQ(found->legs.size(), 1u);
     EXPECT_EQ(graph.roads()[found->legs[0].road].name, QStringLiteral("南线"));
     EXPECT_NEAR(found->km, 2 * std::hypot(2.0, 1.0), 1e-9);
+
+    // Time, not length, decides: a ring road around beats the side street straight through.
+    const std::vector<RoadGraph::Road> streets = {road(u"小街", CityMap::RoadKind::Minor),
+                                                  road(u"二环路", CityMap::RoadKind::Ring)};
+    const std::vector<std::vector<QPointF>> streetShapes = {
+        {QPointF(0, 0), QPointF(4, 0)},
+        {QPointF(0, 0), QPointF(2, 1), QPointF(4, 0)},
+    };
+    const RoadGraph city = RoadGraph::fromRoads(streets, streetShapes, {false, false});
+    const auto quick = city.route(QPointF(0, 0), QPointF(4, 0), 1.0);
+    ASSERT_TRUE(quick);
+    ASSERT_EQ(quick->legs.size(), 1u);
+    EXPECT_EQ(city.roads()[quick->legs[0].road].name, QStringLiteral("二环路"));
+    EXPECT_NEAR(quick->hours, 2 * std::hypot(2.0, 1.0) / 60, 1e-12);
 }
 
 TEST(RoadGraph, CrossingRoadsJoinAndTheWayOnAndOffTheRoadsCounts)
