@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr double kTimelineX = 22;
-constexpr double kMarkerSize = 14;
+constexpr double kStepTimelineX = 22;
+constexpr double kStepMarkerSize = 14;
 
 }  // namespace
 
@@ -18,16 +18,17 @@ ItemTableViewCell::ItemTableViewCell(const QString& reuseIdentifier)
     const double width = kit::Window::screenSize().width();
     const double middle = kHeight / 2;
     kit::View* content = contentView();
-    img_lineTop = new kit::ImageView(QRectF(kTimelineX - 1, 0, 2, middle - kMarkerSize / 2));
+    img_lineTop = new kit::ImageView(QRectF(kStepTimelineX - 1, 0, 2, middle - kStepMarkerSize / 2));
     img_lineTop->setImage(kit::Image::named(QStringLiteral("line_plan_line")));
     content->addSubview(img_lineTop);
-    img_lineBottom = new kit::ImageView(QRectF(kTimelineX - 1, middle + kMarkerSize / 2, 2, middle - kMarkerSize / 2));
+    img_lineBottom =
+        new kit::ImageView(QRectF(kStepTimelineX - 1, middle + kStepMarkerSize / 2, 2, middle - kStepMarkerSize / 2));
     img_lineBottom->setImage(kit::Image::named(QStringLiteral("line_plan_line")));
     content->addSubview(img_lineBottom);
-    img_arrow =
-        new kit::ImageView(QRectF(kTimelineX - kMarkerSize / 2, middle - kMarkerSize / 2, kMarkerSize, kMarkerSize));
+    img_arrow = new kit::ImageView(
+        QRectF(kStepTimelineX - kStepMarkerSize / 2, middle - kStepMarkerSize / 2, kStepMarkerSize, kStepMarkerSize));
     content->addSubview(img_arrow);
-    const double textX = kTimelineX + 20;
+    const double textX = kStepTimelineX + 20;
     label_title = AppStyle::label(content, QRectF(textX, 6, width - textX - 12, kHeight - 12),
                                   AppStyle::text(14, AppStyle::Colour::body));
     label_title->setNumberOfLines(3);

@@ -2,6 +2,7 @@
 
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
 // One step of the route's step list: a marker on a vertical line (the pieces above and below
