@@ -2,6 +2,7 @@
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 

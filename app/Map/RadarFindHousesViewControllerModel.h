@@ -22,7 +22,11 @@ public:
 
     static const QStringList& priceArr();
     // A grid of `count` items, three to a row.
-    static double gridHeight(int count) { return count <= 0 ? 0 : ((count + 2) / 3) * kGridRowHeight; }
+    static double gridHeight(int count)
+    {
+        const int rows = (count + 2) / 3;  // whole rows, the last one perhaps short
+        return count <= 0 ? 0 : static_cast<double>(rows) * kGridRowHeight;
+    }
 
     RadarFindHousesViewControllerModel();
 

@@ -2,6 +2,7 @@
 // place, and the wish refused (signed out, no fix, no address, a refusing or failing server).
 #include "MapPlacesTestSupport.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
@@ -13,6 +14,8 @@
 #include "Map/RadarFindHousesViewController.h"
 #include "Map/ZoneCell.h"
 #include "User/LoginViewController.h"
+
+#include <cmath>
 
 using namespace mapplaces;
 
@@ -89,7 +92,7 @@ TEST_F(WishForm, OpensLocatingWithItsDefaultsAndItsGridsChoose)
     ASSERT_GT(zoneCount, 0);
     EXPECT_EQ(static_cast<int>(districts->itemButtons().size()), zoneCount);
     EXPECT_DOUBLE_EQ(form->radarTableView->rectForRowAtIndexPath(kit::IndexPath::forRow(2, 0)).height(),
-                     ((zoneCount + 2) / 3) * 40.0);
+                     std::ceil(zoneCount / 3.0) * 40.0);
 
     // The price grid: seven bands in three rows with dividers under the first two.
     ASSERT_TRUE(tapRow(form->radarTableView, 1, 1));
