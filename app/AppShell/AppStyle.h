@@ -95,7 +95,13 @@ inline constexpr QColor queueIcon{132, 180, 48};  // the "号" queue icon
 inline constexpr QColor projectBarTitle{5, 85, 85};  // favourite and compare buttons of the bottom bar
 inline constexpr QColor compareBadge{252, 167, 69};  // the compare count
 inline constexpr QColor shade30{0, 0, 0, 77};  // the navigation button over the map
-inline constexpr QColor shade40{0, 0, 0, 102};  // the photo counter
+inline constexpr QColor shade40{0, 0, 0, 102};  // the photo counter, the nearby button over the map
+// The map search and draw-to-search.
+inline constexpr QColor mapBubble{237, 36, 44, 230};  // district and city bubbles
+inline constexpr QColor nearbyCircle{255, 80, 80};  // the nearby circle's edge
+inline constexpr QColor nearbyCircleFill{255, 80, 80, 51};
+inline constexpr QColor drawnShape{0, 0, 255};  // a drawn shape's edge and the ink drawing it
+inline constexpr QColor drawnShapeFill{0, 0, 255, 51};
 
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).

@@ -43,7 +43,7 @@ void SurroundViewController::viewDidLoad()
         kit::onTap(button, this, &SurroundViewController::settingsClick);
     placeTable->setDataSource(this);
     placeTable->setDelegate(this);
-    projectMarker_ = std::make_shared<SurroundAnnotation>();
+    projectMarker_ = std::make_shared<CustomPointAnnotation>();
     projectMarker_->tag = -1;
     projectMarker_->setTitle(projectName_);
 }
@@ -118,7 +118,7 @@ void SurroundViewController::showPlaces(const kit::NearbySearchResult& result, i
         kit::StatusHUD::showSuccessWithStatus(message);
     std::vector<std::shared_ptr<kit::Annotation>> shown{projectMarker_};
     for (const SurroundViewControllerModel::Place& place : model_.places()) {
-        auto marker = std::make_shared<SurroundAnnotation>();
+        auto marker = std::make_shared<CustomPointAnnotation>();
         marker->tag = 1;
         marker->setTitle(place.name);
         marker->setSubtitle(place.address);
@@ -139,7 +139,7 @@ void SurroundViewController::showPlaces(const kit::NearbySearchResult& result, i
 kit::AnnotationView* SurroundViewController::viewForAnnotation(kit::MapView* map,
                                                                const std::shared_ptr<kit::Annotation>& annotation)
 {
-    const auto marker = std::dynamic_pointer_cast<SurroundAnnotation>(annotation);
+    const auto marker = std::dynamic_pointer_cast<CustomPointAnnotation>(annotation);
     if (!marker)
         return nullptr;
     auto* view = dynamic_cast<kit::PinAnnotationView*>(map->dequeueReusableAnnotationView(kSurroundPinIdentifier));

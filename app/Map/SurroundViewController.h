@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Map/CustomPointAnnotation.h"
 #include "Map/SurroundViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/services/MapSearch.h"
@@ -15,15 +16,9 @@
 #include <memory>
 #include <vector>
 
-// A marker of the surroundings map: `tag` -1 is the project, 1 a place found near it.
-class SurroundAnnotation : public kit::PointAnnotation {
-public:
-    int tag = 0;
-};
-
 // The screen "%@位置及周边": one project on the map with the places of one category around it
 // (transport, hospitals, schools, banks, restaurants, supermarkets, parks, entertainment), as pins
-// and as a list under the map. The bar at the bottom marks a category; the marked category is
+// and as a list under the map. Markers are CustomPointAnnotations: `tag` -1 the project, 1 a place. The bar at the bottom marks a category; the marked category is
 // searched on every appearance and on every tap, and each answer replaces the places shown.
 class SurroundViewController : public kit::ViewController,
                                public kit::MapViewDelegate,
@@ -65,8 +60,8 @@ public:
 
     const SurroundViewControllerModel& model() const { return model_; }
     // The place markers now on the map, in the answer's order.
-    const std::vector<std::shared_ptr<SurroundAnnotation>>& placeMarkers() const { return placeMarkers_; }
-    std::shared_ptr<SurroundAnnotation> projectMarker() const { return projectMarker_; }
+    const std::vector<std::shared_ptr<CustomPointAnnotation>>& placeMarkers() const { return placeMarkers_; }
+    std::shared_ptr<CustomPointAnnotation> projectMarker() const { return projectMarker_; }
 
     // Outlets, filled by the layout (SurroundViewControllerLayout.cpp).
     QPointer<kit::MapView> mapView;  // the map may go with the window before the screen
@@ -86,6 +81,6 @@ private:
     double y_ = 0;
     SurroundViewControllerModel model_;
     std::shared_ptr<kit::MapSearch> poiSearch_;
-    std::shared_ptr<SurroundAnnotation> projectMarker_;
-    std::vector<std::shared_ptr<SurroundAnnotation>> placeMarkers_;
+    std::shared_ptr<CustomPointAnnotation> projectMarker_;
+    std::vector<std::shared_ptr<CustomPointAnnotation>> placeMarkers_;
 };

@@ -127,7 +127,15 @@ QImage decodeTile(const QByteArray& bytes)
     const QSize size = reader.size();
     if (size.isEmpty() || size.width() > kMaxTileSide || size.height() > kMaxTileSide)
         return {};
-    return reader.read();
+    QImage tile = reader.read();
+    // In the format the map paints fastest, once here rather than at every frame (a PNG of a
+    // few colours decodes to indexed pixels, which every drawing would convert again).
+    if (!tile.isNull()) {
+        const QImage::Format fast = tile.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (tile.format() != fast)
+            tile.convertTo(fast);
+    }
+    return tile;
 }
 
 }  // namespace

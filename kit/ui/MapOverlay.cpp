@@ -23,8 +23,7 @@ std::vector<MapPoint> mapPointsOf(const std::vector<Coordinate>& coordinates)
 
 }  // namespace
 
-std::shared_ptr<CircleOverlay> CircleOverlay::circleWithCenterCoordinate(const Coordinate& center,
-                                                                         double radiusMeters)
+std::shared_ptr<CircleOverlay> CircleOverlay::circleWithCenterCoordinate(const Coordinate& center, double radiusMeters)
 {
     auto circle = std::make_shared<CircleOverlay>();
     circle->center_ = center;

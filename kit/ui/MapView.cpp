@@ -30,7 +30,7 @@ constexpr double kTapSlop = 6;
 constexpr double kZoomPerNotch = 0.5;
 // How long the wheel rests before a pinch counts as ended, in seconds.
 constexpr double kPinchRestSeconds = 0.3;
-// Annotation views keep their view while their point is this close outside the bounds.
+// Annotation views keep their view while their point is at least this close outside the bounds.
 constexpr double kAnnotationMargin = 48;
 // The standard pin's reuse identifier, for maps whose delegate gives no view of its own.
 const QString kPinIdentifier = QStringLiteral("kit.map.pin");
@@ -58,6 +58,21 @@ void AnnotationView::setSelected(bool selected, bool animated)
 {
     Q_UNUSED(animated);
     selected_ = selected;
+}
+
+bool AnnotationView::paintedByMap() const
+{
+    const Layer& look = layer();
+    return backgroundColor().alpha() == 0 && alpha() >= 1 && look.borderWidth <= 0 && look.shadowOpacity <= 0 &&
+        findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+void AnnotationView::paintEvent(QPaintEvent* event)
+{
+    // The map drew it already, in its own pass.
+    if (drawnByMap_)
+        return;
+    View::paintEvent(event);
 }
 
 void AnnotationView::drawRect(QPainter& painter, const QRectF& rect)
@@ -504,14 +519,14 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
         delegate_->didSelectAnnotationView(this, view);
 }
 
-void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& given, bool animated)
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated)
 {
     // A copy: the caller may pass selected_ itself, which is reset below.
-    const std::shared_ptr<Annotation> annotation = given;
-    if (!annotation || selected_ != annotation)
+    const std::shared_ptr<Annotation> kept = annotation;  // NOLINT(performance-unnecessary-copy-initialization)
+    if (!kept || selected_ != kept)
         return;
     selected_.reset();
-    AnnotationView* view = viewForAnnotation(annotation);
+    AnnotationView* view = viewForAnnotation(kept);
     if (view)
         view->setSelected(false, animated);
     placeCallout();
@@ -744,7 +759,10 @@ void MapView::recycle(const Placed& placed)
 
 void MapView::placeAnnotations()
 {
-    const QRectF near = bounds().adjusted(-kAnnotationMargin, -kAnnotationMargin, kAnnotationMargin, kAnnotationMargin);
+    // A point this close outside may still have part of its view in sight: as far as the
+    // largest view reaches from its point.
+    const double reach = std::max(kAnnotationMargin, viewReach_);
+    const QRectF near = bounds().adjusted(-reach, -reach, reach, reach);
     auto shows = [&](const std::shared_ptr<Annotation>& annotation, QPointF* at) {
         const Coordinate coordinate = annotation->coordinate();
         if (!coordinate.isValid())
@@ -797,6 +815,10 @@ void MapView::placeAnnotations()
             shown.emplace(annotation.get(), view);
         }
         view->setCenter(at + view->centerOffset());
+        const QPointF offset = view->centerOffset();
+        viewReach_ = std::max(viewReach_,
+                              std::max(view->bounds().width(), view->bounds().height()) / 2 +
+                                  std::max(std::abs(offset.x()), std::abs(offset.y())));
     }
     placeCallout();
 }
@@ -954,6 +976,9 @@ void MapView::drawRect(QPainter& painter, const QRectF& rect)
 {
     Q_UNUSED(rect);
     const std::vector<TileSquare> squares = visibleTiles();
+    // Tiles and grid lie on whole points: without antialiasing they are copied, not blended
+    // through a path at every frame.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     // The grid first: a line on every tile edge, left wherever no tile covers it.
     painter.setPen(QPen(kGridColour, 1));
     for (const TileSquare& square : squares) {
@@ -964,7 +989,34 @@ void MapView::drawRect(QPainter& painter, const QRectF& rect)
         drawTiles(painter, squares);
     drawOverlays(painter);
     drawUserLocation(painter);
+    drawAnnotationViews(painter);
     drawScaleBar(painter);
+}
+
+void MapView::drawAnnotationViews(QPainter& painter) const
+{
+    // The plain annotation views, in the order of the map's subviews (their stacking order):
+    // one pass of one painter costs far less than a paint event for each view.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF shown = bounds();
+    for (QObject* child : children()) {
+        auto* view = qobject_cast<AnnotationView*>(child);
+        if (!view)
+            continue;
+        view->drawnByMap_ = view->paintedByMap();
+        if (!view->drawnByMap_ || view->isHidden() || !view->frame().intersects(shown))
+            continue;
+        // On whole device pixels, where the widget would have drawn it.
+        const QPointF at(std::round(view->frame().x() * ratio) / ratio, std::round(view->frame().y() * ratio) / ratio);
+        painter.save();
+        // As a view's own paint starts: pictures on whole pixels are copied; a view that draws
+        // shapes turns antialiasing on itself.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.translate(at);
+        painter.setClipRect(view->bounds(), Qt::IntersectClip);
+        view->drawRect(painter, view->bounds());
+        painter.restore();
+    }
 }
 
 void MapView::drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const

@@ -72,7 +72,15 @@ public:
     virtual void prepareForReuse() {}
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    friend class MapView;
+    // Whether the map paints this view in its own pass (a plain view: no subviews, no ground, no
+    // border, fully opaque), so that the widget itself paints nothing. Its touches stay its own.
+    bool paintedByMap() const;
+    bool drawnByMap_ = false;
     QString reuseIdentifier_;
     std::shared_ptr<Annotation> annotation_;
     QPointF centerOffset_;
@@ -320,6 +328,7 @@ private:
     void drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const;
     void drawOverlays(QPainter& painter) const;
     void drawUserLocation(QPainter& painter) const;
+    void drawAnnotationViews(QPainter& painter) const;
     void drawScaleBar(QPainter& painter) const;
     AnnotationView* placedViewAt(const QPointF& point) const;
 
@@ -331,6 +340,8 @@ private:
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::vector<Placed> placed_;
     std::vector<AnnotationView*> reusable_;
+    // How far the largest view placed so far reaches from its point, in points.
+    double viewReach_ = 0;
     std::shared_ptr<Annotation> selected_;
     CalloutView* callout_ = nullptr;
     std::vector<std::shared_ptr<Overlay>> overlays_;

@@ -176,8 +176,8 @@ TEST(MapLayers, ATapSelectsShowsTheCalloutAndATapOnItReachesTheDelegate)
 {
     LayersShown s;
     MapView* map = s.map;
-    auto house = titledPoint(map->convertPoint(QPointF(160, 300)), QStringLiteral("锦城府"),
-                             QStringLiteral("18000元/平"));
+    auto house =
+        titledPoint(map->convertPoint(QPointF(160, 300)), QStringLiteral("锦城府"), QStringLiteral("18000元/平"));
     auto silent = titledPoint(map->convertPoint(QPointF(80, 400)), QString(), QString());
     map->addAnnotations({house, silent});
     AnnotationView* view = map->viewForAnnotation(house);

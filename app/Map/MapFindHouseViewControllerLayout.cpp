@@ -1,0 +1,105 @@
+#include "Map/MapFindHouseViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+// Phones wider than the first ones get bigger markers.
+bool mapWideScreen()
+{
+    return kit::Window::screenSize().width() > 320;
+}
+
+AppStyle::TextStyle mapMarkerTextStyle(const QFont& font)
+{
+    return AppStyle::TextStyle{font, AppStyle::Colour::white, Qt::AlignCenter};
+}
+
+}  // namespace
+
+void buildMapFindHouseViewController(MapFindHouseViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::mapGround);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    auto* map = new kit::MapView(QRectF(0, 0, screen.width(), screen.height()));
+    map->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    map->setShowsScaleBar(true);
+    map->setZoomLevel(MapFindHouseViewController::kInitialZoom);
+    root->addSubview(map);
+    controller->mapView = map;
+
+    auto* nearby = new kit::Button(QRectF(10, screen.height() - 104, 44, 45));
+    nearby->setCornerRadius(4);
+    nearby->setBackgroundColor(AppStyle::Colour::shade40);
+    nearby->setImage(kit::Image::named(QStringLiteral("map_nearby")));
+    root->addSubview(nearby);
+    controller->nearByBtn = nearby;
+
+    // The bar's middle: a button that looks like a search field.
+    auto* title = new kit::View(QRectF(0, 0, screen.width() - 60, 35));
+    auto* field = new kit::Button(QRectF(0, 2, screen.width() - 80, 30));
+    field->setTitle(MapFindHouseViewController::kSearchPlaceholder);
+    field->setTitle(MapFindHouseViewController::kSearchPlaceholder, kit::Control::Selected);
+    field->setTitleColor(AppStyle::Colour::placeholderText);
+    field->titleLabel()->setFont(kit::Font::system(15));
+    field->titleEdgeInsets = kit::EdgeInsets{0, -80, 0, 0};
+    field->setBackgroundColor(AppStyle::Colour::white);
+    field->setBorder(0.5, AppStyle::Colour::caption);
+    field->setCornerRadius(4);
+    title->addSubview(field);
+    controller->searchTitleView = title;
+    controller->searchButton = field;
+
+    controller->setView(root);
+}
+
+kit::View* makeMapBubbleLook(const QString& title, const QString& subtitle)
+{
+    const bool wide = mapWideScreen();
+    const double side = wide ? 150 : 100;
+    auto* look = new kit::View(QRectF(0, 0, side, side));
+    look->setBackgroundColor(AppStyle::Colour::mapBubble);
+    look->setCornerRadius(side / 2);
+    AppStyle::label(look, wide ? QRectF(0, 35, 150, 30) : QRectF(0, 15, 100, 30),
+                    mapMarkerTextStyle(kit::Font::boldSystem(wide ? 29 : 24)), title);
+    AppStyle::label(look, wide ? QRectF(0, 75, 150, 30) : QRectF(0, 45, 100, 30),
+                    mapMarkerTextStyle(kit::Font::system(wide ? 24 : 20)), subtitle);
+    return look;
+}
+
+kit::View* makeMapPriceTagLook(const QString& title)
+{
+    const bool wide = mapWideScreen();
+    auto* look = new kit::View(wide ? QRectF(0, 0, 148, 62) : QRectF(0, 0, 134, 56));
+    auto* ground = new kit::ImageView(look->bounds());
+    ground->setImage(kit::Image::named(wide ? QStringLiteral("level_3_iphone_6") : QStringLiteral("level_3")));
+    look->addSubview(ground);
+    AppStyle::label(look, wide ? QRectF(0, 0, 148, 62) : QRectF(0, 0, 136, 47),
+                    mapMarkerTextStyle(kit::Font::boldSystem(wide ? 26 : 24)),
+                    MapFindHouseModel::priceText(kit::Value(title)));
+    return look;
+}
+
+kit::View* makeMapNameTagLook(const QString& title, const QString& subtitle)
+{
+    const bool wide = mapWideScreen();
+    auto* look = new kit::View(wide ? QRectF(0, 0, 176, 110) : QRectF(0, 0, 143, 87));
+    auto* ground = new kit::ImageView(look->bounds());
+    ground->setImage(kit::Image::named(wide ? QStringLiteral("level_4_iphone6") : QStringLiteral("level_4")));
+    look->addSubview(ground);
+    kit::Label* name = AppStyle::label(look, wide ? QRectF(0, 0, 176, 62) : QRectF(0, 15, 144, 30),
+                                       mapMarkerTextStyle(kit::Font::boldSystem(wide ? 27 : 24)), title);
+    if (wide)
+        name->setNumberOfLines(0);
+    AppStyle::label(look, wide ? QRectF(0, 52, 176, 45) : QRectF(0, 45, 144, 30),
+                    mapMarkerTextStyle(kit::Font::system(wide ? 24 : 20)),
+                    MapFindHouseModel::priceText(kit::Value(subtitle)));
+    return look;
+}

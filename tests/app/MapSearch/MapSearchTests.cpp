@@ -1,0 +1,455 @@
+// The map search of projects against the sample server's 成都: the marker kinds of each zoom band
+// and their texts, panning that brings in the projects newly in view, the nearby circle with every
+// project inside it, a tap on a tag opening the project page with its kind, and a server that is
+// down, slow or answers nonsense.
+#include "MapSearchTestSupport.h"
+
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/SearchVC.h"
+#include "Map/MapFindHouseModel.h"
+#include "Map/MapFindHouseViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace maptest;
+using Fault = kit::testing::SampleServer::Fault;
+
+namespace {
+
+// The densest corner of the seeded city: nine projects within 500 m of this one (锦江区).
+const kit::Coordinate kDenseProject{30.659312, 104.085254};
+
+class MapSearch : public MapScreenTest {
+protected:
+    std::shared_ptr<MapFindHouseViewController> open(int isNew = 0)
+    {
+        auto screen = std::make_shared<MapFindHouseViewController>();
+        screen->setIsNew(isNew);
+        screen->hidesBottomBarWhenPushed = true;
+        return push(screen);
+    }
+    // The reply and the city's centre are in, and the markers of the first band are drawn.
+    static bool loaded(const std::shared_ptr<MapFindHouseViewController>& screen)
+    {
+        return kt::pumpUntil([&] {
+            return screen->requestFinished() && screen->currentPoint().latitude != 0 && !screen->markers().empty();
+        });
+    }
+    static std::set<QString> identities(const MapFindHouseViewController& screen)
+    {
+        std::set<QString> found;
+        for (const auto& marker : screen.markers())
+            found.insert(MapFindHouseModel::identity(marker->pinType, marker->objectDic));
+        return found;
+    }
+    static bool inView(const MapFindHouseViewController& screen, const kit::Coordinate& at)
+    {
+        return screen.mapView->bounds().contains(screen.mapView->convertCoordinate(at));
+    }
+    // The projects (or, for districts, their first projects) in view now, by identity.
+    static std::set<QString> expectedInView(const MapFindHouseViewController& screen, int pinType)
+    {
+        std::set<QString> expected;
+        const Value areas = screen.model().areaArray();
+        for (qsizetype a = 0; a < areas.count(); ++a) {
+            const Value buildings = areas.at(a)["buildings"];
+            if (pinType == MapFindHouseModel::District) {
+                if (inView(screen, MapFindHouseModel::buildingCoordinate(buildings.at(0))))
+                    expected.insert(areas.at(a)["areaid"].description());
+                continue;
+            }
+            for (qsizetype b = 0; b < buildings.count(); ++b) {
+                if (inView(screen, MapFindHouseModel::buildingCoordinate(buildings.at(b))))
+                    expected.insert(buildings.at(b)["hid"].description());
+            }
+        }
+        return expected;
+    }
+    static bool allOfKind(const MapFindHouseViewController& screen, int pinType)
+    {
+        for (const auto& marker : screen.markers()) {
+            if (marker->pinType != pinType)
+                return false;
+        }
+        return true;
+    }
+    // A marker of the kind whose view lies on top of the others at its middle, so that a finger
+    // there taps it (the tags are large and overlap).
+    static std::shared_ptr<CustomPointAnnotation> uncovered(const MapFindHouseViewController& screen, int pinType)
+    {
+        for (const auto& marker : screen.markers()) {
+            kit::AnnotationView* view = screen.mapView->viewForAnnotation(marker);
+            if (marker->pinType != pinType || !view || !screen.mapView->bounds().contains(view->frame().center()))
+                continue;
+            QWidget* hit = screen.mapView->childAt(view->frame().center().toPoint());
+            while (hit && hit != view && hit != screen.mapView)
+                hit = hit->parentWidget();
+            if (hit == view)
+                return marker;
+        }
+        return nullptr;
+    }
+    static kit::AnnotationView* viewOf(const MapFindHouseViewController& screen, const QString& identity)
+    {
+        for (const auto& marker : screen.markers()) {
+            if (MapFindHouseModel::identity(marker->pinType, marker->objectDic) == identity)
+                return screen.mapView->viewForAnnotation(marker);
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(MapFindHouseModel, BandsTextsAndTheDuplicateRule)
+{
+    struct Band {
+        float zoom;
+        std::optional<int> pinType;
+    };
+    const Band bands[] = {
+        {2.9F, std::nullopt},
+        {3, MapFindHouseModel::City},
+        {11, MapFindHouseModel::City},
+        {11.01F, MapFindHouseModel::District},
+        {14, MapFindHouseModel::District},
+        {14.01F, MapFindHouseModel::Price},
+        {16, MapFindHouseModel::Price},
+        {16.01F, MapFindHouseModel::NameAndPrice},
+        {19, MapFindHouseModel::NameAndPrice},
+    };
+    for (const Band& band : bands)
+        EXPECT_EQ(MapFindHouseModel::bandForZoom(band.zoom), band.pinType) << band.zoom;
+
+    EXPECT_EQ(MapFindHouseModel::priceText(Value(18000)), QStringLiteral("18000元/平"));
+    EXPECT_EQ(MapFindHouseModel::priceText(Value("9800")), QStringLiteral("9800元/平"));
+    for (const Value& unfixed : {Value(0), Value("0.6"), Value("待定"), Value::null(), Value()})
+        EXPECT_EQ(MapFindHouseModel::priceText(unfixed), QStringLiteral("待定")) << unfixed.description().toStdString();
+
+    struct Point {
+        const char* text;
+        bool valid;
+    };
+    const Point points[] = {{"104.083541,30.657065", true},
+                            {" 104.08 , 30.65 ", true},
+                            {"", false},
+                            {"104.08", false},
+                            {"abc,30.6", false},
+                            {"200,30", false},
+                            {"104,30,1", false}};
+    for (const Point& p : points) {
+        const kit::Coordinate at = MapFindHouseModel::buildingCoordinate(Value::dictionary({{"point", p.text}}));
+        EXPECT_EQ(at.isValid(), p.valid) << p.text;
+    }
+
+    // A price tag and a name tag of one project are the same marker; a district is not a project,
+    // and a nearby tag is never a duplicate.
+    const Value project = Value::dictionary({{"hid", "1042"}});
+    EXPECT_TRUE(MapFindHouseModel::sameMarker(1, project, 2, Value::dictionary({{"hid", 1042}})));
+    EXPECT_FALSE(MapFindHouseModel::sameMarker(1, project, 0, Value::dictionary({{"areaid", "1042"}})));
+    EXPECT_FALSE(MapFindHouseModel::sameMarker(5, project, 5, project));
+
+    // Counts and kind words of the bubbles.
+    MapFindHouseModel model(1);
+    model.setCityData(Value::dictionary(
+        {{"cityname", "成都"},
+         {"cityid", "510100"},
+         {"count", 3},
+         {"arealist",
+          Value::array(
+              {Value::dictionary({{"areaname", "锦江区"},
+                                  {"areaid", "510104"},
+                                  {"buildings",
+                                   Value::array({Value::dictionary({{"hid", "1"}, {"point", "104.08,30.65"}}),
+                                                 Value::dictionary({{"hid", "2"}, {"point", "104.09,30.66"}})})}}),
+               "not a district"})}}));
+    ASSERT_EQ(model.areaArray().count(), 1);
+    EXPECT_EQ(model.cityMarker({30.6, 104.0}).subtitle, QStringLiteral("3个尾盘"));
+    const auto districts =
+        model.markersForBand(MapFindHouseModel::District, [](const kit::Coordinate&) { return true; });
+    ASSERT_EQ(districts.size(), 1u);
+    EXPECT_EQ(districts[0].subtitle, QStringLiteral("2个尾盘"));
+    model.setIsNew(0);
+    EXPECT_EQ(model.cityMarker({30.6, 104.0}).subtitle, QStringLiteral("3个新盘"));
+    // A reply that is no dictionary leaves nothing to show.
+    model.setCityData(Value::array({1, 2}));
+    EXPECT_FALSE(model.hasCity());
+    EXPECT_TRUE(model.areaArray().isEmpty());
+}
+
+TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    // The request names the kind and new projects; the map sits on the geocoded 成都.
+    const auto sent = requestsTo(QStringLiteral("newhouse/map"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["params"]["htype"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(sent[0]["params"]["ispoop"].toString(), QStringLiteral("0"));
+    EXPECT_NEAR(screen->mapView->centerCoordinate().latitude, 30.657, 1e-3);
+    EXPECT_EQ(screen->mapView->zoomLevel(), 13);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+
+    // 13: a bubble for every district whose first project is in view, with its count.
+    EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::District);
+    EXPECT_TRUE(allOfKind(*screen, MapFindHouseModel::District));
+    EXPECT_EQ(identities(*screen), expectedInView(*screen, MapFindHouseModel::District));
+    for (const auto& marker : screen->markers()) {
+        EXPECT_EQ(marker->subtitle(), QStringLiteral("%1个新盘").arg(marker->objectDic["buildings"].count()));
+    }
+    ASSERT_TRUE(kt::picturesLoaded(screen->view()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    kt::screenshot(window.get(), "map_search_districts");
+
+    struct Step {
+        double zoom;
+        int pinType;
+        const char* shot;
+    };
+    const Step steps[] = {
+        {11, MapFindHouseModel::City, "map_search_city"},
+        {14, MapFindHouseModel::District, nullptr},
+        {16, MapFindHouseModel::Price, "map_search_prices"},
+        {16.5, MapFindHouseModel::NameAndPrice, "map_search_names"},
+    };
+    for (const Step& step : steps) {
+        // Past the city band, the densest corner of the city: its projects fill a close view.
+        if (step.pinType != MapFindHouseModel::City)
+            screen->mapView->setCenterCoordinate(kDenseProject);
+        screen->mapView->setZoomLevel(step.zoom);
+        EXPECT_EQ(screen->currentPinType(), step.pinType) << step.zoom;
+        EXPECT_TRUE(allOfKind(*screen, step.pinType)) << step.zoom;
+        if (step.pinType == MapFindHouseModel::City) {
+            ASSERT_EQ(screen->markers().size(), 1u);
+            const auto city = screen->markers().front();
+            EXPECT_EQ(city->title(), QStringLiteral("成都"));
+            EXPECT_EQ(city->subtitle(), QStringLiteral("%1个新盘").arg(screen->model().cityData()["count"].intValue()));
+            EXPECT_NEAR(city->coordinate().latitude, screen->currentPoint().latitude, 1e-9);
+        } else {
+            EXPECT_EQ(identities(*screen), expectedInView(*screen, step.pinType)) << step.zoom;
+            EXPECT_FALSE(screen->markers().empty()) << step.zoom;
+        }
+        if (step.shot) {
+            ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+            kt::screenshot(window.get(), step.shot);
+        }
+    }
+    // A name tag carries the project's name and its price line.
+    const auto tag = screen->markers().front();
+    EXPECT_EQ(tag->title(), tag->objectDic["buildingname"].toString());
+    EXPECT_EQ(tag->subtitle(), tag->objectDic["price"].description());
+}
+
+TEST_F(MapSearch, PanningAddsTheProjectsNewlyInViewAndKeepsTheOthers)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    screen->mapView->setCenterCoordinate(kDenseProject);
+    screen->mapView->setZoomLevel(15);
+    const std::set<QString> before = identities(*screen);
+    ASSERT_EQ(before, expectedInView(*screen, MapFindHouseModel::Price));
+    ASSERT_FALSE(before.empty());
+
+    // A finger drags the map a screen's width and half its height: the projects now in view are
+    // added, those that left are kept, and none is shown twice.
+    ASSERT_TRUE(kt::drag(screen->mapView, QPointF(300, 450), QPointF(20, 150), 12));
+    const std::set<QString> now = expectedInView(*screen, MapFindHouseModel::Price);
+    std::set<QString> both = before;
+    both.insert(now.begin(), now.end());
+    EXPECT_EQ(identities(*screen), both);
+    EXPECT_GT(both.size(), before.size());
+    EXPECT_EQ(screen->markers().size(), both.size());
+    EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
+}
+
+TEST_F(MapSearch, TheNearbyCircleTagsEveryProjectInsideIt)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    kt::tap(screen->nearByBtn);
+    ASSERT_TRUE(screen->ownLocationService()->isUpdating());
+    kit::Location fix;
+    fix.latitude = kDenseProject.latitude;
+    fix.longitude = kDenseProject.longitude;
+    fix.horizontalAccuracy = 30;
+    screen->ownLocationService()->deliver(fix);
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->currentPinType() == MapFindHouseModel::Nearby; }));
+
+    EXPECT_EQ(screen->mapView->zoomLevel(), 18);
+    EXPECT_NEAR(screen->mapView->centerCoordinate().latitude, fix.latitude, 1e-9);
+    EXPECT_TRUE(screen->mapView->showsUserLocation());
+    EXPECT_FALSE(screen->mapView->showsAccuracyCircle());
+    ASSERT_EQ(screen->mapView->overlays().size(), 1u);
+    auto circle = std::dynamic_pointer_cast<kit::CircleOverlay>(screen->mapView->overlays().front());
+    ASSERT_TRUE(circle);
+    EXPECT_DOUBLE_EQ(circle->radius(), 500);
+
+    // Every project within 500 m, whichever district it is in, and nothing else.
+    std::set<QString> inside;
+    const Value areas = screen->model().areaArray();
+    for (qsizetype a = 0; a < areas.count(); ++a) {
+        for (qsizetype b = 0; b < areas.at(a)["buildings"].count(); ++b) {
+            const Value building = areas.at(a)["buildings"].at(b);
+            if (kit::metersBetweenCoordinates(kDenseProject, MapFindHouseModel::buildingCoordinate(building)) <= 500)
+                inside.insert(building["hid"].description());
+        }
+    }
+    EXPECT_GE(inside.size(), 5u);
+    std::set<QString> tagged;
+    for (const auto& marker : screen->markers()) {
+        EXPECT_EQ(marker->pinType, MapFindHouseModel::Nearby);
+        EXPECT_EQ(marker->title(), marker->objectDic["buildingname"].toString());
+        tagged.insert(marker->objectDic["hid"].description());
+    }
+    EXPECT_EQ(tagged, inside);
+    EXPECT_EQ(screen->markers().size(), inside.size());
+    // Later fixes move nothing.
+    fix.latitude += 0.01;
+    screen->ownLocationService()->deliver(fix);
+    kt::settle();
+    EXPECT_NEAR(screen->mapView->centerCoordinate().latitude, kDenseProject.latitude, 1e-9);
+
+    // The circle is drawn where it is: its pale red at 400 m from the centre, the ground past 600.
+    screen->mapView->setZoomLevel(15);
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    const double pointsPerMetre =
+        screen->mapView->pointsPerMapPoint() / kit::metersPerMapPointAtLatitude(kDenseProject.latitude);
+    const QPointF centre = screen->mapView->convertCoordinate(kDenseProject);
+    EXPECT_EQ(screen->mapView->overlays().size(), 1u);
+    const QImage shot = screen->mapView->snapshot();
+    const auto redness = [&](double metres) {
+        const QColor c =
+            shot.pixelColor(((centre + QPointF(0, metres * pointsPerMetre)) * shot.devicePixelRatio()).toPoint());
+        return c.red() - c.blue();
+    };
+    EXPECT_GT(redness(400), redness(600));
+    kt::screenshot(window.get(), "map_search_nearby");
+}
+
+TEST_F(MapSearch, NearbyWithLocationSwitchedOffSaysHowToTurnItOn)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    qputenv("QUVAN_LOCATION", "off");
+    kt::tap(screen->nearByBtn);
+    qputenv("QUVAN_LOCATION", "none");
+    const auto alerts = kit::Alert::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), QStringLiteral("定位服务未开启"));
+    EXPECT_EQ(alerts[0]->message(), QStringLiteral("请打开系统设置中\"隐私>定位服务\"允许\"Quvan\"使用您的位置"));
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), QStringLiteral("设置"));
+    EXPECT_FALSE(screen->ownLocationService()->isUpdating());
+    EXPECT_TRUE(screen->mapView->overlays().empty());
+}
+
+TEST_F(MapSearch, ATagOpensTheProjectPageAndComesBackOnce)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    screen->mapView->setCenterCoordinate(kDenseProject);
+    screen->mapView->setZoomLevel(14);
+    ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::District);
+
+    // A district bubble zooms to the price band, a price tag to the name band.
+    kit::AnnotationView* district = viewOf(*screen, QStringLiteral("510104"));
+    ASSERT_NE(district, nullptr);
+    ASSERT_TRUE(kt::tap(district));
+    EXPECT_EQ(screen->mapView->zoomLevel(), 15);
+    EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
+    const auto price = uncovered(*screen, MapFindHouseModel::Price);
+    ASSERT_TRUE(price);
+    ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(price)));
+    EXPECT_EQ(screen->mapView->zoomLevel(), 17);
+    EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::NameAndPrice);
+    EXPECT_NEAR(screen->mapView->centerCoordinate().latitude, price->coordinate().latitude, 1e-9);
+
+    const auto tag = uncovered(*screen, MapFindHouseModel::NameAndPrice);
+    ASSERT_TRUE(tag);
+    const QString hid = tag->objectDic["hid"].description();
+    ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(tag)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<HouseDetailViewController>() != nullptr; }));
+    auto* page = top<HouseDetailViewController>();
+    EXPECT_EQ(page->hid(), hid);
+    EXPECT_EQ(page->htype(), 1);
+    EXPECT_EQ(page->buildingDic()["hid"].description(), hid);
+    EXPECT_EQ(viewOf(*screen, hid), nullptr);
+
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_EQ(top<MapFindHouseViewController>(), screen.get());
+    int shown = 0;
+    for (const auto& marker : screen->markers())
+        shown += marker->objectDic["hid"].description() == hid ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // The city bubble zooms to 13 and the district band.
+    screen->mapView->setZoomLevel(10);
+    ASSERT_EQ(screen->markers().size(), 1u);
+    ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(screen->markers().front())));
+    EXPECT_EQ(screen->mapView->zoomLevel(), 13);
+    EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::District);
+
+    // The search field opens the keyword search.
+    ASSERT_TRUE(kt::tap(screen->searchButton));
+    EXPECT_TRUE(kt::pumpUntil([&] { return top<SearchVC>() != nullptr; }));
+}
+
+TEST_F(MapSearch, RemainingUnitsAskWithTheirFlagAndSayIt)
+{
+    auto screen = open(1);
+    ASSERT_TRUE(loaded(screen));
+    const auto sent = requestsTo(QStringLiteral("newhouse/map"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["params"]["ispoop"].toString(), QStringLiteral("1"));
+    for (const auto& marker : screen->markers())
+        EXPECT_TRUE(marker->subtitle().endsWith(QStringLiteral("尾盘"))) << marker->subtitle().toStdString();
+}
+
+TEST_F(MapSearch, AServerDownSlowOrTalkingNonsenseLeavesAnEmptyMapThatStillWorks)
+{
+    struct Case {
+        const char* what;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"HTTP 500", Fault::Status500},      {"not JSON", Fault::NotJson},    {"a list", Fault::JsonList},
+        {"cut short", Fault::CloseMidReply}, {"refused", Fault::ResultFalse}, {"slow past the time-out", Fault::Delay},
+    };
+    for (const Case& c : cases) {
+        server().reset();
+        server().injectFault(QStringLiteral("newhouse/map"), c.fault, 1, 12.0, QStringLiteral("系统繁忙"));
+        kit::StatusHUD::clearHistory();
+        auto screen = open();
+        // While it waits the overlay says so.
+        const auto shown = kit::StatusHUD::history();
+        ASSERT_FALSE(shown.empty()) << c.what;
+        EXPECT_EQ(shown.front().text, MapFindHouseViewController::kLoadingText) << c.what;
+        ASSERT_TRUE(kt::pumpUntil([&] { return screen->requestFinished(); }, 25000)) << c.what;
+        EXPECT_FALSE(kit::StatusHUD::isVisible()) << c.what;
+        EXPECT_FALSE(screen->model().hasCity()) << c.what;
+        // Every band stays empty, and the map still moves.
+        for (const double zoom : {10.0, 13.0, 15.0, 17.0}) {
+            screen->mapView->setZoomLevel(zoom);
+            EXPECT_TRUE(screen->markers().empty()) << c.what << " at " << zoom;
+        }
+        EXPECT_TRUE(kt::drag(screen->mapView, QPointF(100, 300), QPointF(200, 200)));
+        navigation->popViewControllerAnimated(false);
+        kt::settle();
+    }
+}
+
+TEST_F(MapSearch, ALateReplyAfterTheScreenWentIsDropped)
+{
+    server().injectFault(QStringLiteral("newhouse/map"), Fault::Delay, 1, 2.0);
+    {
+        auto screen = open();
+        navigation->popViewControllerAnimated(false);
+        kt::settle();
+    }
+    // The reply comes to no one; the next screen works as ever.
+    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }, 8000));
+    auto again = open();
+    EXPECT_TRUE(loaded(again));
+}
