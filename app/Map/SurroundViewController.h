@@ -18,8 +18,9 @@
 
 // The screen "%@位置及周边": one project on the map with the places of one category around it
 // (transport, hospitals, schools, banks, restaurants, supermarkets, parks, entertainment), as pins
-// and as a list under the map. Markers are CustomPointAnnotations: `tag` -1 the project, 1 a place. The bar at the bottom marks a category; the marked category is
-// searched on every appearance and on every tap, and each answer replaces the places shown.
+// and as a list under the map (markers are CustomPointAnnotations: `tag` -1 the project, 1 a
+// place). The bar at the bottom marks a category; the marked category is searched on every
+// appearance and on every tap, and each answer replaces the places shown.
 class SurroundViewController : public kit::ViewController,
                                public kit::MapViewDelegate,
                                public kit::TableViewDataSource,
