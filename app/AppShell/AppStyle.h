@@ -80,6 +80,11 @@ inline constexpr QColor action{233, 87, 87};  // a page's own action buttons: ch
 inline constexpr QColor actionOff{244, 180, 180};  // an account form's button while its fields are incomplete
 inline constexpr QColor timeline{230, 230, 230};  // the dynamics timeline's ground
 inline constexpr QColor mapGround{242, 239, 233};  // under a map whose tiles are still to come
+// Route planning and its step list.
+inline constexpr QColor routeLine{0, 0, 255, 179};  // the planned route's line
+inline constexpr QColor routeFill{0, 255, 255};
+inline constexpr QColor routeStrip{255, 255, 255, 230};  // the strip with the step-list button
+inline constexpr QColor routeStripDisabled{255, 255, 255, 150};  // its button's title before a route
 inline constexpr QColor pressedTitle{0, 0, 255};  // a pop-up box button's title while pressed
 inline constexpr QColor veil{0, 0, 0, 200};  // behind a picture shown over the page
 inline constexpr QColor captionGround{0, 0, 0, 120};  // under a name laid over a picture (the compared projects)

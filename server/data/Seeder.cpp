@@ -9,6 +9,7 @@
 #include "GeoSeed.h"
 #include "HousekeeperSeed.h"
 #include "KeeperSeed.h"
+#include "MapPlaceSeed.h"
 #include "NewsSeed.h"
 #include "OfferSeed.h"
 #include "ProjectPageSeed.h"
@@ -59,6 +60,8 @@ Seeder Seeder::standard(std::uint64_t seed, const QString& dataDirectory)
     seeder.add(std::make_unique<OrderSeed>());
     seeder.add(std::make_unique<WalletSeed>());
     seeder.add(std::make_unique<ComparisonSeed>());
+    // The map's places near the projects, under their final names.
+    seeder.add(std::make_unique<MapPlaceSeed>());
     // Last: it changes one project the modules above have finished with.
     seeder.add(std::make_unique<UnitTypeVarietySeed>());
     return seeder;

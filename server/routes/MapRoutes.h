@@ -19,6 +19,21 @@ class ApiRequest;
 //                                   kCityRadiusKm, else nothing
 //   map/geocode         address     the districts, else the cities, whose names the text holds,
 //                       [city]      those of the named city first
+//   map/nearby          lat, lng,   the seeded places within `radius` metres (default
+//                       keyword or  kDefaultRadiusMeters) of the category a keyword names ("医院",
+//                       category,   "交通", "超市", ... or a category's own name), else those whose
+//                       [radius],   name holds the keyword; nearest first, page `page` (from 1) of
+//                       [page],     `pagesize` (default 10); the answer adds `total`, `page` and
+//                       [pagesize]  `pagesize`, and each place is {uid, name, address, category,
+//                                   location, distance (metres)}
+//   map/route           origin,     a driving route "lat,lng" to "lat,lng" on the roads of the
+//                       destination city map the start lies in (the tiles' roads), shortest by
+//                       distance: {"status": 0, "routes": [{distance (m), duration (s), origin,
+//                       destination, steps, polyline}]}, a step being {instruction (the road
+//                       names in <b> tags), entrance_instruction, road, direction (0-11, in
+//                       30-degree steps clockwise from north), distance, duration,
+//                       start_location, end_location, path}; no routes when either point is
+//                       more than kMaxSnapKm from the city's roads
 //
 // Answers {"status": 0, "results": [place, ...]}, where a place is
 //   {name, location {lat, lng}, country, country_code, province, city, cityid, district,
@@ -31,6 +46,11 @@ public:
     static constexpr double kDistrictRadiusKm = 30.0;
     static constexpr double kCityRadiusKm = 60.0;
     static constexpr qsizetype kMaxAddressLength = 200;
+    static constexpr qsizetype kMaxKeywordLength = 50;
+    static constexpr int kDefaultRadiusMeters = 2000;
+    static constexpr int kMaxRadiusMeters = 50000;
+    static constexpr int kMaxPageSize = 50;
+    static constexpr double kMaxSnapKm = 5.0;
 
     // Whether the (percent-decoded) request path belongs to the map service.
     static bool handles(QStringView path);

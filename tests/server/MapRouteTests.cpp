@@ -3,11 +3,13 @@
 #include "ServerTestSupport.h"
 
 #include "kit/net/FormEncoding.h"
+#include "server/routes/MapRoutes.h"
 
 #include <gtest/gtest.h>
 
 using kit::Value;
 using namespace servertest;
+using quvan::server::MapRoutes;
 
 namespace {
 
@@ -155,7 +157,27 @@ TEST(MapRoutes, RefusesWhatItCannotUse)
         {"a blank address", "GET", QStringLiteral("map/geocode?address=%20%20"), "", 400},
         {"a long address", "POST", QStringLiteral("map/geocode"), "address=" + QByteArray(201, 'a'), 400},
         {"another method", "DELETE", reverse, "", 405},
-        {"an unknown service", "GET", QStringLiteral("map/route?from=a"), "", 404},
+        {"an unknown service", "GET", QStringLiteral("map/teleport?from=a"), "", 404},
+        {"nearby without a keyword", "POST", QStringLiteral("map/nearby"), "lat=30.6&lng=104", 400},
+        {"nearby of an unknown category", "POST", QStringLiteral("map/nearby"), "lat=30.6&lng=104&category=zoo", 400},
+        {"nearby without a point", "POST", QStringLiteral("map/nearby"), "keyword=%E5%8C%BB%E9%99%A2", 400},
+        {"nearby with a radius of 0", "POST", QStringLiteral("map/nearby"), "lat=30.6&lng=104&category=bank&radius=0",
+         400},
+        {"nearby past the largest radius", "POST", QStringLiteral("map/nearby"),
+         "lat=30.6&lng=104&category=bank&radius=50001", 400},
+        {"nearby with a page of 0", "POST", QStringLiteral("map/nearby"), "lat=30.6&lng=104&category=bank&page=0", 400},
+        {"nearby with a text page size", "POST", QStringLiteral("map/nearby"),
+         "lat=30.6&lng=104&category=bank&pagesize=ten", 400},
+        {"nearby with pages too large", "POST", QStringLiteral("map/nearby"),
+         "lat=30.6&lng=104&category=bank&pagesize=51", 400},
+        {"a long keyword", "POST", QStringLiteral("map/nearby"), "lat=30.6&lng=104&keyword=" + QByteArray(51, 'a'),
+         400},
+        {"a route without an end", "POST", QStringLiteral("map/route"), "origin=30.6,104", 400},
+        {"a route from one number", "POST", QStringLiteral("map/route"), "origin=30.6&destination=30.6,104", 400},
+        {"a route from three numbers", "POST", QStringLiteral("map/route"), "origin=30.6,104,1&destination=30.6,104",
+         400},
+        {"a route past the pole", "GET", QStringLiteral("map/route?origin=91,104&destination=30.6,104"), "", 400},
+        {"a route to NaN", "GET", QStringLiteral("map/route?origin=30.6,104&destination=nan,104"), "", 400},
     };
     for (const Case& c : cases) {
         const HttpResult answer = request(c.method, c.path, c.body, kForm);
@@ -170,4 +192,156 @@ TEST(MapRoutes, RefusesWhatItCannotUse)
                   .json()["results"]
                   .count(),
               1);
+}
+
+namespace {
+
+// The place list of a nearby search, with the answer's totals.
+Value nearbyAnswer(const Value& params)
+{
+    const HttpResult answer = postMap(QStringLiteral("nearby"), params);
+    EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+    return answer.json();
+}
+
+}  // namespace
+
+TEST(MapRoutes, NearbySearchFindsEachCategoryNearestFirstWithinTheRadius)
+{
+    // Around a seeded project in 成都's 武侯区, every category the screens ask for by its word.
+    struct Case {
+        const char16_t* keyword;
+        const char* category;
+    };
+    const Case cases[] = {
+        {u"地铁", "metro"},      {u"交通", "metro"}, {u"学校", "school"}, {u"医院", "hospital"},      {u"银行", "bank"},
+        {u"餐饮", "restaurant"}, {u"超市", "shop"},  {u"公园", "park"},   {u"娱乐", "entertainment"},
+    };
+    const Value project =
+        api(QStringLiteral("newhouse/list"),
+            Value::dictionary({{"htype", 1}, {"currentpage", 1}, {"pagesize", 1}, {"i", 1}}))["data"]["list"]
+            .at(0);
+    const QStringList point =
+        api(QStringLiteral("newhouse/show"),
+            Value::dictionary({{"hid", project["hid"]}, {"htype", 1}, {"i", 1}}))["data"]["coordinate"]
+            .toString()
+            .split(u',');
+    ASSERT_EQ(point.size(), 2);
+    const double lng = point[0].toDouble();
+    const double lat = point[1].toDouble();
+    for (const Case& c : cases) {
+        const QString keyword = QString::fromUtf16(c.keyword);
+        const Value reply = nearbyAnswer(
+            Value::dictionary({{"lat", lat}, {"lng", lng}, {"keyword", keyword}, {"radius", 3000}, {"pagesize", 50}}));
+        EXPECT_EQ(reply["status"], Value(0));
+        const Value places = reply["results"];
+        ASSERT_GT(places.count(), 0) << c.category;
+        EXPECT_EQ(std::min<qint64>(reply["total"].integerValue(), 50), places.count()) << c.category;
+        double last = 0;
+        for (const Value& place : places.elements()) {
+            EXPECT_EQ(place["category"].toString(), QString::fromLatin1(c.category));
+            EXPECT_FALSE(place["name"].toString().isEmpty());
+            EXPECT_FALSE(place["address"].toString().isEmpty());
+            const double meters = MapRoutes::distanceKm(lat, lng, place["location"]["lat"].doubleValue(),
+                                                        place["location"]["lng"].doubleValue()) *
+                1000;
+            EXPECT_LE(meters, 3000.5) << c.category;
+            EXPECT_NEAR(place["distance"].doubleValue(), meters, 1.0);
+            EXPECT_GE(meters, last - 1e-6) << c.category;
+            last = meters;
+        }
+    }
+
+    // Pages follow one another without a gap or a repeat, and a page past the end is empty.
+    const Value all = nearbyAnswer(Value::dictionary(
+        {{"lat", lat}, {"lng", lng}, {"category", "restaurant"}, {"radius", 5000}, {"pagesize", 50}}));
+    const qint64 total = all["total"].integerValue();
+    ASSERT_GT(total, 4);
+    QStringList paged;
+    for (int page = 1; page <= (total + 3) / 4 + 1; ++page) {
+        const Value reply = nearbyAnswer(Value::dictionary({{"lat", lat},
+                                                            {"lng", lng},
+                                                            {"category", "restaurant"},
+                                                            {"radius", 5000},
+                                                            {"page", page},
+                                                            {"pagesize", 4}}));
+        EXPECT_EQ(reply["total"].integerValue(), total);
+        for (const Value& place : reply["results"].elements())
+            paged << place["uid"].toString();
+    }
+    QStringList whole;
+    for (const Value& place : all["results"].elements())
+        whole << place["uid"].toString();
+    EXPECT_EQ(paged.size(), total);
+    EXPECT_EQ(paged.mid(0, whole.size()), whole);
+
+    // A name: a keyword that is no category finds places named so, and markup in it is only text.
+    const Value byName = nearbyAnswer(Value::dictionary(
+        {{"lat", lat}, {"lng", lng}, {"keyword", all["results"].at(0)["name"].toString()}, {"radius", 5000}}));
+    ASSERT_GT(byName["results"].count(), 0);
+    EXPECT_EQ(nearbyAnswer(Value::dictionary({{"lat", lat}, {"lng", lng}, {"keyword", "%' OR 1=1 --"}}))["total"],
+              Value(0));
+    // Out at sea nothing is near.
+    EXPECT_EQ(
+        nearbyAnswer(Value::dictionary({{"lat", 10.0}, {"lng", 150.0}, {"keyword", QStringLiteral("医院")}}))["total"],
+        Value(0));
+}
+
+TEST(MapRoutes, DrivingRouteFollowsTheRoadsFromStartToEnd)
+{
+    const double fromLat = 30.6421;
+    const double fromLng = 104.0431;
+    const double toLat = 30.660;
+    const double toLng = 104.100;
+    auto text = [](double degrees) { return QString::number(degrees, 'f', 6); };
+    const HttpResult answer = request("GET",
+                                      QStringLiteral("map/route?origin=%1,%2&destination=%3,%4")
+                                          .arg(text(fromLat), text(fromLng), text(toLat), text(toLng)));
+    ASSERT_EQ(answer.status, 200);
+    const Value reply = answer.json();
+    EXPECT_EQ(reply["status"], Value(0));
+    ASSERT_EQ(reply["routes"].count(), 1);
+    const Value route = reply["routes"].at(0);
+    const Value steps = route["steps"];
+    ASSERT_GT(steps.count(), 1);
+
+    // The line starts at the start and ends at the end; each step starts where the last ended.
+    const Value line = route["polyline"];
+    auto near = [](const Value& point, double lat, double lng) {
+        return MapRoutes::distanceKm(point["lat"].doubleValue(), point["lng"].doubleValue(), lat, lng) < 0.001;
+    };
+    EXPECT_TRUE(near(line.at(0), fromLat, fromLng));
+    EXPECT_TRUE(near(line.at(line.count() - 1), toLat, toLng));
+    qint64 meters = 0;
+    qint64 seconds = 0;
+    double drawn = 0;
+    for (int i = 0; i < steps.count(); ++i) {
+        const Value step = steps.at(i);
+        meters += step["distance"].integerValue();
+        seconds += step["duration"].integerValue();
+        EXPECT_TRUE(step["instruction"].toString().contains(QStringLiteral("<b>"))) << i;
+        EXPECT_FALSE(step["entrance_instruction"].toString().contains(u'<')) << i;
+        EXPECT_GE(step["direction"].integerValue(), 0);
+        EXPECT_LT(step["direction"].integerValue(), 12);
+        const Value path = step["path"];
+        ASSERT_GE(path.count(), 2);
+        for (int k = 1; k < path.count(); ++k)
+            drawn += MapRoutes::distanceKm(path.at(k - 1)["lat"].doubleValue(), path.at(k - 1)["lng"].doubleValue(),
+                                           path.at(k)["lat"].doubleValue(), path.at(k)["lng"].doubleValue());
+        if (i > 0) {
+            EXPECT_EQ(path.at(0), steps.at(i - 1)["path"].at(steps.at(i - 1)["path"].count() - 1));
+        }
+    }
+    EXPECT_TRUE(steps.at(steps.count() - 1)["instruction"].toString().endsWith(QStringLiteral("到达终点")));
+    EXPECT_NEAR(static_cast<double>(meters), route["distance"].doubleValue(), steps.count());
+    EXPECT_NEAR(static_cast<double>(seconds), route["duration"].doubleValue(), steps.count());
+    // The flat geometry of the roads against the great circle: within half a percent.
+    EXPECT_NEAR(drawn * 1000, route["distance"].doubleValue(), route["distance"].doubleValue() * 0.005);
+    // By road is never shorter than the straight line.
+    EXPECT_GE(route["distance"].doubleValue(), MapRoutes::distanceKm(fromLat, fromLng, toLat, toLng) * 1000);
+
+    // Far from every seeded city's roads there is no route, and no failure.
+    const Value none = request("GET", QStringLiteral("map/route?origin=10,150&destination=10.1,150.1")).json();
+    EXPECT_EQ(none["status"], Value(0));
+    EXPECT_EQ(none["routes"].count(), 0);
 }

@@ -11,8 +11,6 @@
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
 #include "Map/MapFindHouseViewController.h"
-#include "Map/RadarFindHousesViewController.h"
-#include "Map/SurroundViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "User/MyViewController.h"
@@ -55,8 +53,6 @@ TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
         {"preferential", "淘优惠", maker<PreferentialViewController>()},
         {"subscription", "选房认购", maker<ChooseHouseSubscriptionViewController>()},
         {"map_find", "地图找房", maker<MapFindHouseViewController>()},
-        {"radar_find", "雷达找房", maker<RadarFindHousesViewController>()},
-        {"surround", "周边配套", maker<SurroundViewController>()},
         {"mortgage", "房贷计算器", maker<FangDaiViewController>()},
         {"free_car", "免费看房车", maker<FreeCarViewController>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},

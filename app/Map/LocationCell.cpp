@@ -1,0 +1,37 @@
+#include "Map/LocationCell.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Window.h"
+
+LocationCell::LocationCell() : kit::TableViewCell(Style::Default, QStringLiteral("LocationCell"))
+{
+    setSelectionStyle(SelectionStyle::None);
+    const double width = kit::Window::screenSize().width();
+    btn_select = new kit::Button(QRectF(10, 9, 22, 22));
+    btn_select->setImage(kit::Image::named(QStringLiteral("choose")));
+    btn_select->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
+    btn_select->setUserInteractionEnabled(false);
+    contentView()->addSubview(btn_select);
+    AppStyle::label(contentView(), QRectF(40, 0, 60, 40), AppStyle::text(15, AppStyle::Colour::body),
+                    QStringLiteral("当前位置"));
+    label_add =
+        AppStyle::label(contentView(), QRectF(108, 0, width - 148, 40), AppStyle::text(14, AppStyle::Colour::detail));
+    activityIndicator = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+    activityIndicator->setFrame(QRectF(width - 32, 10, 20, 20));
+    contentView()->addSubview(activityIndicator);
+    btn_refresh = new kit::Button(QRectF(width - 36, 6, 28, 28));
+    btn_refresh->setImage(kit::Image::named(QStringLiteral("radar_refresh")));
+    contentView()->addSubview(btn_refresh);
+    refreshFinishWithFlag(false);
+}
+
+void LocationCell::refreshFinishWithFlag(bool finished)
+{
+    if (finished)
+        activityIndicator->stopAnimating();
+    else
+        activityIndicator->startAnimating();
+    activityIndicator->setHidden(finished);
+    btn_refresh->setHidden(!finished);
+}

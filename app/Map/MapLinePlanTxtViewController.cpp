@@ -1,0 +1,61 @@
+#include "Map/MapLinePlanTxtViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "Map/ItemTableViewCell.h"
+#include "kit/ui/Window.h"
+
+MapLinePlanTxtViewController::MapLinePlanTxtViewController() = default;
+
+QString MapLinePlanTxtViewController::subHtmlStr(const QString& text)
+{
+    const QStringList pieces = text.split(u'<');
+    QString result = pieces.first();
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QStringList parts = pieces[i].split(u'>');
+        if (parts.size() >= 2)
+            result += parts[1];
+    }
+    return result;
+}
+
+void MapLinePlanTxtViewController::loadView()
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::white);
+    // Under the bar: the first step's red mark is the start of the timeline.
+    const double top = AppStyle::Metric::navigationBarBottom;
+    tableView = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    tableView->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(tableView);
+    setView(root);
+}
+
+void MapLinePlanTxtViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressPushedScreen(this, QStringLiteral("路线详情"), 120);
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+}
+
+int MapLinePlanTxtViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(itemArr_.size());
+}
+
+kit::TableViewCell* MapLinePlanTxtViewController::cellForRowAtIndexPath(kit::TableView& table,
+                                                                        const kit::IndexPath& indexPath)
+{
+    static const QString identifier = QStringLiteral("identifier");
+    auto* cell = qobject_cast<ItemTableViewCell*>(table.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell)
+        cell = new ItemTableViewCell(identifier);
+    cell->configure(indexPath.row, static_cast<int>(itemArr_.size()), subHtmlStr(itemArr_[indexPath.row]));
+    return cell;
+}
+
+double MapLinePlanTxtViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return ItemTableViewCell::kHeight;
+}

@@ -1,0 +1,52 @@
+#include "Map/RadarFindHousesViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kRadarCommitHeight = 44;
+
+}  // namespace
+
+// The form's table under the bar, the commit button below it, and the bar's search box.
+void buildRadarFindHousesViewController(RadarFindHousesViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top - kRadarCommitHeight - 30),
+                                     kit::TableView::Style::Grouped);
+    table->setBackgroundColor(AppStyle::Colour::page);
+    root->addSubview(table);
+    controller->radarTableView = table;
+
+    auto* commit =
+        new kit::Button(QRectF(15, screen.height() - kRadarCommitHeight - 15, width - 30, kRadarCommitHeight));
+    commit->titleLabel()->setFont(kit::Font::system(17));
+    commit->setTitle(QStringLiteral("发送找房需求"));
+    commit->setTitleColor(AppStyle::Colour::white);
+    commit->setBackgroundColor(AppStyle::Colour::action);
+    commit->setCornerRadius(4);
+    root->addSubview(commit);
+    controller->commitButton = commit;
+
+    // The bar's search box: a tap opens the keyword search.
+    auto* box = new kit::Button(QRectF(10, 7, width - 90, 30));
+    box->setBackgroundColor(AppStyle::Colour::white);
+    box->setCornerRadius(4);
+    box->setBorder(0.5, AppStyle::Colour::border);
+    auto* icon = new kit::ImageView(QRectF(5, 7.5, 15, 15));
+    icon->setImage(kit::Image::named(QStringLiteral("home_tab2_n")));
+    box->addSubview(icon);
+    AppStyle::label(box, QRectF(22, 0, width - 120, 30),
+                    AppStyle::TextStyle{AppStyle::Font::searchBox(), AppStyle::Colour::placeholderText},
+                    QStringLiteral(" 请输入搜索关键字"));
+    controller->searchBox = box;
+    controller->setView(root);
+}

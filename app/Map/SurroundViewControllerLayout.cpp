@@ -1,0 +1,59 @@
+#include "Map/SurroundViewController.h"
+
+#include "AppShell/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+// The map over the page, the list of places under it and the category bar at the bottom, its
+// underline under the first category.
+void buildSurroundViewController(SurroundViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double barTop = screen.height() - SurroundViewController::kBarHeight;
+    const double listTop = barTop - SurroundViewController::kListHeight;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::white);
+
+    auto* map = new kit::MapView(QRectF(0, 0, width, listTop));
+    map->setBackgroundColor(AppStyle::Colour::mapGround);
+    root->addSubview(map);
+    controller->mapView = map;
+
+    auto* table = new kit::TableView(QRectF(0, listTop, width, SurroundViewController::kListHeight));
+    table->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(table);
+    controller->placeTable = table;
+    controller->emptyLabel = AppStyle::label(root, QRectF(0, listTop, width, SurroundViewController::kRowHeight),
+                                             AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignCenter));
+
+    auto* bar = new kit::ScrollView(QRectF(0, barTop, width, SurroundViewController::kBarHeight));
+    bar->setBackgroundColor(AppStyle::Colour::white);
+    bar->showsHorizontalScrollIndicator = false;
+    bar->showsVerticalScrollIndicator = false;
+    bar->alwaysBounceVertical = false;
+    const QStringList& categories = SurroundViewControllerModel::categories();
+    bar->setContentSize(QSizeF(categories.size() * SurroundViewController::kButtonWidth, 20));
+    root->addSubview(bar);
+    auto* topLine = new kit::View(QRectF(0, barTop - AppStyle::Metric::hairline, width, AppStyle::Metric::hairline));
+    topLine->setBackgroundColor(AppStyle::Colour::hairline);
+    root->addSubview(topLine);
+    controller->scrollView = bar;
+    for (int i = 0; i < categories.size(); ++i) {
+        auto* button =
+            new kit::Button(QRectF(i * SurroundViewController::kButtonWidth, 0, SurroundViewController::kButtonWidth,
+                                   SurroundViewController::kBarHeight));
+        button->titleLabel()->setFont(kit::Font::system(15));
+        button->setTitle(categories[i]);
+        button->setTitle(categories[i], kit::Button::Selected);
+        button->setTitleColor(i == 0 ? AppStyle::Colour::price : AppStyle::Colour::body);
+        button->setTag(SurroundViewControllerModel::kFirstTag + i);
+        bar->addSubview(button);
+        controller->categoryButtons.push_back(button);
+    }
+    auto* underline = AppStyle::label(bar, QRectF(0, 48, SurroundViewController::kButtonWidth, 1),
+                                      AppStyle::text(1, AppStyle::Colour::price));
+    underline->setBackgroundColor(AppStyle::Colour::price);
+    controller->selectLabel = underline;
+    controller->setView(root);
+}
