@@ -6,13 +6,12 @@
 #include "Assistant/BuyHouseAssistantListVC.h"
 #include "Assistant/CommitDelegationViewController.h"
 #include "Assistant/ConsultListVC.h"
-#include "Deal/ChooseHouseSubscriptionViewController.h"
-#include "Deal/PreferentialViewController.h"
+#include "IMChat/FirendsViewController.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
-#include "Map/MapFindHouseViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
+#include "Wallet/SetWithdrawalViewController.h"
 #include "User/MyViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -50,14 +49,13 @@ kit::Label* titleOf(kit::ViewController* screen)
 TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
 {
     const Shell shells[] = {
-        {"preferential", "淘优惠", maker<PreferentialViewController>()},
-        {"subscription", "选房认购", maker<ChooseHouseSubscriptionViewController>()},
-        {"map_find", "地图找房", maker<MapFindHouseViewController>()},
         {"mortgage", "房贷计算器", maker<FangDaiViewController>()},
         {"free_car", "免费看房车", maker<FreeCarViewController>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
         {"consult", "问趣小梵", maker<ConsultListVC>()},
+        {"withdrawal_account", "提现账户", maker<SetWithdrawalViewController>()},
+        {"conversations", "消息", maker<FirendsViewController>()},
     };
     kt::VirtualClock clock;
     kit::Window window;
