@@ -31,14 +31,13 @@ struct Journey {
 class OrderJourney : public DealJourneyTest {
 protected:
     // A room of an open project nobody holds, as the room page hands it to the form.
-    std::pair<Value, Value> freeRoom(int skip)
+    std::pair<Value, Value> freeRoom()
     {
         const kit::ValueArray rows = serverRows(
             QStringLiteral("SELECT r.id AS rid, r.hid AS hid, r.number AS number, b.name AS building, u.name AS unit "
                            "FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid "
                            "JOIN building_units u ON u.id = r.unitid WHERE r.sold = 0 AND p.state = 1 AND p.htype = 1 "
-                           "AND r.totalprice > 0 ORDER BY r.id LIMIT 1 OFFSET %1")
-                .arg(skip));
+                           "AND r.totalprice > 0 ORDER BY r.id LIMIT 1"));
         if (rows.empty())
             return {};
         const Value row = rows.front();
@@ -68,10 +67,10 @@ protected:
     }
 
     // Fills the form of `kind` and sends it; the order's form is left on the stack.
-    void sendOrder(PayOrderKind kind, bool online, int slot, const QString& shotName = QString())
+    void sendOrder(PayOrderKind kind, bool online, const QString& shotName = QString())
     {
         if (kind == PayOrderKind::RoomNumber) {
-            const Value project = openQueueProject(slot);
+            const Value project = openQueueProject(0);
             ASSERT_TRUE(project.isDictionary()) << "no open queue";
             auto form = std::make_shared<BayNumViewController>();
             form->setHtype(QStringLiteral("1"));
@@ -83,12 +82,14 @@ protected:
             if (online)
                 tapOn(form->btn_onlinePay);
             if (!shotName.isEmpty()) {
+                kit::Keyboard::endEditing(nullptr, true);
                 form->itemScrollView->setContentOffset(QPointF(0, 0));
+                kt::settle();
                 kt::screenshot(window.get(), shotName);
             }
             tapOn(form->btn_next);
         } else {
-            const auto [purchase, room] = freeRoom(slot);
+            const auto [purchase, room] = freeRoom();
             ASSERT_TRUE(purchase.isDictionary()) << "no free room";
             auto form = std::make_shared<ChooseRoompurchaseVC>();
             form->setPurchaseData(purchase);
@@ -97,8 +98,11 @@ protected:
             fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
             if (!online)
                 tapOn(form->btn_offline);
-            if (!shotName.isEmpty())
+            if (!shotName.isEmpty()) {
+                kit::Keyboard::endEditing(nullptr, true);
+                kt::settle();
                 kt::screenshot(window.get(), shotName);
+            }
             tapOn(form->submitBtn);
         }
     }
@@ -155,9 +159,9 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
         kit::Payment::clearOrders();
         navigation->popToRootViewControllerAnimated(false);
         kt::settle();
-        const bool first = slot % 4 == 0;
+        const bool first = slot++ % 4 == 0;
         sendOrder(
-            j.kind, true, slot++,
+            j.kind, true,
             first ? QString::fromLatin1(j.kind == PayOrderKind::RoomNumber ? "booking_queue_form" : "booking_room_form")
                   : QString());
         FavorablePayViewController* pay = payScreen();
@@ -240,7 +244,7 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
 TEST_F(OrderJourney, DoubleTapOnPayMakesOnePayment)
 {
     signIn(QStringLiteral("demo"));
-    sendOrder(PayOrderKind::RoomNumber, true, 8);
+    sendOrder(PayOrderKind::RoomNumber, true);
     FavorablePayViewController* pay = payScreen();
     ASSERT_NE(pay, nullptr);
     server().reset();
@@ -261,12 +265,11 @@ TEST_F(OrderJourney, OfflineOrdersShowTheirLockAndReturn)
 {
     kt::VirtualClock clock;
     signIn(QStringLiteral("demo"));
-    int slot = 9;
     for (const PayOrderKind kind : {PayOrderKind::RoomNumber, PayOrderKind::RoomSubscription}) {
         SCOPED_TRACE(static_cast<int>(kind));
         navigation->popToRootViewControllerAnimated(false);
         kt::settle();
-        sendOrder(kind, false, slot++);
+        sendOrder(kind, false);
         ASSERT_TRUE(kt::pumpUntil([this] { return top<OfflinePayResultVC>() != nullptr; }));
         auto* page = top<OfflinePayResultVC>();
         EXPECT_EQ(page->kind(), kind);
