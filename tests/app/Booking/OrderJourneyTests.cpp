@@ -40,7 +40,7 @@ protected:
                            "AND r.totalprice > 0 ORDER BY r.id LIMIT 1"));
         if (rows.empty())
             return {};
-        const Value row = rows.front();
+        const Value& row = rows.front();
         const Value room = call(QStringLiteral("user/payhouse/payadd"),
                                 Value::dictionary({{"rid", row["rid"].description()}}))["data"];
         Value purchase = Value::dictionary();
@@ -182,8 +182,10 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
         ASSERT_NE(sheet, nullptr);
         EXPECT_FALSE(pay->btn_commitPay->isEnabled());
         EXPECT_FALSE(sheet->amount().isEmpty());
-        if (first)
+        if (first) {
+            overlayGone();
             kt::screenshot(window.get(), QStringLiteral("cashier_%1").arg(slot));
+        }
         tapOn(j.ending == Ending::Cancelled ? sheet->cancelButton() : sheet->payButton());
 
         const bool paid = j.ending == Ending::Paid || j.ending == Ending::ReportFails;

@@ -2,6 +2,7 @@
 // types by group with the switch to the building choice, against the sample server.
 #include "../Payment/DealTestSupport.h"
 #include "Deal/ChooseHouseSubscriptionViewController.h"
+#include "Deal/CreateOrderViewController.h"
 #include "AppShell/AppStyle.h"
 #include "Deal/HouseRoomsubscribeVC.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
@@ -102,6 +103,25 @@ TEST_F(EntryTest, UnitTypesByGroupAndTheBuildingChoice)
     top<HouseRoomsubscribeVC>()->rightButtonPressed(nullptr);
     ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
     EXPECT_EQ(navigation->viewControllers().size(), depth - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The order wizard's two steps, which no screen opens: the first leads to the second, and back pops.
+TEST_F(EntryTest, OrderWizardStepsLeadOnAndBack)
+{
+    auto first = push(std::make_shared<CreateOrderViewController>());
+    tapOn(first->btn_next);
+    ASSERT_TRUE(topBecomes<ChoosePaymentViewController>());
+    kt::screenshot(window.get(), QStringLiteral("order_wizard_payment"));
+    tapOn(top<ChoosePaymentViewController>()->btn_next);
+    kt::settle();
+    EXPECT_NE(top<ChoosePaymentViewController>(), nullptr);
+    top<ChoosePaymentViewController>()->leftBarBtnAction(nullptr);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == first.get(); }));
+    kt::screenshot(window.get(), QStringLiteral("order_wizard_create"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"
+#include "kit/ui/AttachedHUD.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/CashierSheet.h"
 #include "kit/ui/Keyboard.h"
@@ -186,6 +187,12 @@ protected:
         kit::CashierSheet* sheet = nullptr;
         kt::pumpUntil([&] { return (sheet = kit::CashierSheet::current()) != nullptr; });
         return sheet;
+    }
+
+    // Before a screenshot: the status overlay has faded away.
+    static void overlayGone()
+    {
+        kt::pumpUntil([] { return !kit::StatusHUD::overlay() || !kit::StatusHUD::overlay()->isVisible(); });
     }
 
     static int requestCount(const QString& pathEnd)

@@ -343,6 +343,7 @@ TEST_F(PaymentScreen, OrderFormFailures)
     ASSERT_TRUE(topBecomes<PurchaseViewController>());
     EXPECT_EQ(server().lastRequest(QStringLiteral("user/mycoupon/house"))["params"]["ctype"].toString(),
               QStringLiteral("2"));
+    overlayGone();
     kt::screenshot(window.get(), QStringLiteral("subscription_refused"));
     tapOn(top<PurchaseViewController>()->btn_chooseRoom);
     ASSERT_TRUE(topBecomes<OpenerPage>());
