@@ -64,11 +64,10 @@ void ChooseHouseSubscriptionViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_xuanfangrengou"));
     AppStyle::PushedBar bar;
-    bar.backLook = AppStyle::PushedBar::Back::None;
-    AppStyle::dressPushedScreen(this, QString(), bar);
+    bar.back = [this](kit::Button* sender) { leftBarBtnAction(sender); };
+    AppStyle::dressPushedScreen(this, QStringLiteral("选房认购"), bar);
     _newHouseBT->setSelected(true);
     _searchTextfield->setDelegate(this);
-    kit::onTap(btn_back, this, &ChooseHouseSubscriptionViewController::leftBarBtnAction);
 
     auto client = QVHttpClientWith<QVHttpClientReferralEndpoints>::make();
     const auto delegate =
@@ -79,21 +78,6 @@ void ChooseHouseSubscriptionViewController::viewDidLoad()
                                      UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
                                      QString(),
                                      UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod));
-}
-
-void ChooseHouseSubscriptionViewController::viewWillAppear(bool animated)
-{
-    kit::ViewController::viewWillAppear(animated);
-    // The screen's own header stands in for the bar while it shows.
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(true, false);
-}
-
-void ChooseHouseSubscriptionViewController::viewWillDisappear(bool animated)
-{
-    kit::ViewController::viewWillDisappear(animated);
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(false, false);
 }
 
 void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status, const Value& result)
@@ -149,10 +133,8 @@ void ChooseHouseSubscriptionViewController::buttonPressed(kit::Button* sender)
 
 void ChooseHouseSubscriptionViewController::leftBarBtnAction(kit::Button*)
 {
-    if (kit::NavigationController* navigation = navigationController()) {
-        navigation->setNavigationBarHidden(false, false);
+    if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
-    }
 }
 
 bool ChooseHouseSubscriptionViewController::textFieldShouldReturn(kit::TextField& field)

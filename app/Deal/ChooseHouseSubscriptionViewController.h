@@ -44,8 +44,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getSubscribereCommended(bool status, const kit::Value& result);
     void buttonPressed(kit::Button* sender);
@@ -61,7 +59,6 @@ public:
     kit::Button* _newHouseBT = nullptr;
     kit::Button* _confirmHouseBT = nullptr;
     kit::Button* _doneHouseBT = nullptr;
-    kit::Button* btn_back = nullptr;
 
 private:
     kit::Value data_ = kit::Value::array();

@@ -39,16 +39,11 @@ void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewContr
     root->addSubview(main);
     c->_mainScrollView = main;
 
-    // The header in place of the bar: back, title, the three steps and the search.
-    auto* header = new kit::View(QRectF(0, 0, width, 170));
+    // Under the bar: the three steps and the search.
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* header = new kit::View(QRectF(0, top - 64, width, 170));
     header->setBackgroundColor(AppStyle::Colour::action);
     main->addSubview(header);
-    c->btn_back = new kit::Button(QRectF(10, 27, 30, 30));
-    c->btn_back->setImage(kit::Image::named(QStringLiteral("back")).tinted(AppStyle::Colour::white));
-    header->addSubview(c->btn_back);
-    AppStyle::label(header, QRectF(60, 27, width - 120, 30),
-                    AppStyle::TextStyle{AppStyle::Font::navigationTitle(), AppStyle::Colour::white, Qt::AlignCenter},
-                    QStringLiteral("选房认购"));
     const QString steps[] = {QStringLiteral("① 选择楼盘"), QStringLiteral("② 选择房源"), QStringLiteral("③ 提交认购")};
     kit::Button** markers[] = {&c->_newHouseBT, &c->_confirmHouseBT, &c->_doneHouseBT};
     for (int i = 0; i < 3; ++i) {
@@ -69,9 +64,9 @@ void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewContr
     header->addSubview(field);
     c->_searchTextfield = field;
 
-    AppStyle::label(main, QRectF(15, 182, width - 30, 24), AppStyle::text(15, AppStyle::Colour::title),
+    AppStyle::label(main, QRectF(15, top + 118, width - 30, 24), AppStyle::text(15, AppStyle::Colour::title),
                     QStringLiteral("可认购楼盘"));
-    auto* row = new kit::ScrollView(QRectF(15, 214, width - 15, BuildingMouldView::kHeight));
+    auto* row = new kit::ScrollView(QRectF(15, top + 150, width - 15, BuildingMouldView::kHeight));
     row->showsHorizontalScrollIndicator = false;
     main->addSubview(row);
     c->_detailScrollView = row;

@@ -33,7 +33,6 @@ TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)
 {
     signIn(QStringLiteral("demo"));
     auto entry = push(std::make_shared<ChooseHouseSubscriptionViewController>());
-    EXPECT_TRUE(navigation->isNavigationBarHidden());
     ASSERT_TRUE(kt::pumpUntil([&] { return entry->data().count() > 0 && !entry->cards().empty(); }));
     const auto cards = entry->cards();
     ASSERT_EQ(static_cast<qsizetype>(cards.size()), entry->data().count());
@@ -51,7 +50,6 @@ TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)
     entry->_searchTextfield->setText(QStringLiteral(" 锦城"));
     entry->textFieldShouldReturn(*entry->_searchTextfield);
     ASSERT_TRUE(topBecomes<SearchResultsVC>());
-    EXPECT_FALSE(navigation->isNavigationBarHidden());
     navigation->popViewControllerAnimated(false);
     kt::settle();
 
