@@ -50,8 +50,6 @@
 
 namespace quvan::server {
 
-using kit::Value;
-
 struct ApiServer::Outgoing {
     HttpAnswer answer;
     bool ready = false;

@@ -65,9 +65,14 @@ void ChooseRoompurchaseVC::viewDidLoad()
     label_unit->setText(p[QStringLiteral("UnitName")].toString());
     label_floor->setText(p[QStringLiteral("FloorName")].toString());
     label_room->setText(p[QStringLiteral("RoomNumber")].toString());
-    label_allfund->setText(kit::stringWithFormat(QStringLiteral("全款%@％"), {p[QStringLiteral("allfund")]}));
-    label_mortgage->setText(kit::stringWithFormat(QStringLiteral("按揭%@％"), {p[QStringLiteral("mortgage")]}));
-    label_staging->setText(kit::stringWithFormat(QStringLiteral("分期%@％"), {r[QStringLiteral("staging")]}));
+    // A project without a rate shows a placeholder in its place.
+    const auto rate = [](const Value& value) {
+        const QString text = value.isNothing() ? QString() : value.description();
+        return text.isEmpty() ? QStringLiteral("--") : text;
+    };
+    label_allfund->setText(kit::stringWithFormat(QStringLiteral("全款%@％"), {rate(p[QStringLiteral("allfund")])}));
+    label_mortgage->setText(kit::stringWithFormat(QStringLiteral("按揭%@％"), {rate(p[QStringLiteral("mortgage")])}));
+    label_staging->setText(kit::stringWithFormat(QStringLiteral("分期%@％"), {rate(r[QStringLiteral("staging")])}));
     label_buildarea->setText(kit::stringWithFormat(QStringLiteral("%@㎡"), {r[QStringLiteral("buildarea")]}));
     label_indoorarea->setText(kit::stringWithFormat(QStringLiteral("%@㎡"), {r[QStringLiteral("indoorarea")]}));
     label_unitPrice->setText(

@@ -89,9 +89,9 @@ kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& c
     button->setImage(kit::Image::named(QStringLiteral("uncheck_icon.png")));
     button->setImage(kit::Image::named(QStringLiteral("check_icon.png")), kit::Control::Selected);
     button->titleLabel()->setFont(kit::Font::system(14));
-    button->setTitle(caption);
+    // The blank keeps the caption off the box.
+    button->setTitle(QStringLiteral(" ") + caption);
     button->setTitleColor(AppStyle::Colour::body);
-    button->titleEdgeInsets.left = 6;
     button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     button->refresh();
     parent->addSubview(button);

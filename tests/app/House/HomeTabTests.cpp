@@ -383,7 +383,7 @@ TEST_F(HomeTab, EveryEntryOpensItsScreenWithoutTheTabBar)
          "quvanapp_taoyouhui"},
         {"subscription", [&] { return home->btn_choose_house_buy.data(); },
          [](kit::ViewController* c) { return dynamic_cast<ChooseHouseSubscriptionViewController*>(c) != nullptr; },
-         nullptr},
+         "quvanapp_xuanfangrengou"},
         {"delegation", [&] { return home->btn_house_contrast.data(); },
          [](kit::ViewController* c) { return dynamic_cast<CommitDelegationViewController*>(c) != nullptr; }, nullptr},
         {"viewing bus", [&] { return home->btn_free_car.data(); },

@@ -1,0 +1,290 @@
+// The two order kinds this area places, the room-number queue and the room subscription, each
+// taken through its form, the order, the cashier and its result, back to where it began and on to
+// my orders, against the sample server (which also plays the payment provider).
+#include "../Payment/DealTestSupport.h"
+#include "Deal/BayNumViewController.h"
+#include "Deal/ChooseRoompurchaseVC.h"
+#include "Deal/FavorablePayViewController.h"
+#include "Deal/MyOrdersViewController.h"
+#include "Deal/OfflinePayResultPages.h"
+#include "Deal/OnlinePayResultPages.h"
+#include "Deal/PurchaseViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+
+using namespace dealtest;
+
+namespace {
+
+const QString kIdCard = QStringLiteral("11010519491231002X");
+
+// How the cashier's payment goes.
+enum class Ending { Paid, Cancelled, ProviderDown, ReportFails };
+
+struct Journey {
+    const char* name;
+    PayOrderKind kind;
+    Ending ending;
+};
+
+class OrderJourney : public DealJourneyTest {
+protected:
+    // A room of an open project nobody holds, as the room page hands it to the form.
+    std::pair<Value, Value> freeRoom()
+    {
+        const kit::ValueArray rows = serverRows(
+            QStringLiteral("SELECT r.id AS rid, r.hid AS hid, r.number AS number, b.name AS building, u.name AS unit "
+                           "FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid "
+                           "JOIN building_units u ON u.id = r.unitid WHERE r.sold = 0 AND p.state = 1 AND p.htype = 1 "
+                           "AND r.totalprice > 0 ORDER BY r.id LIMIT 1"));
+        if (rows.empty())
+            return {};
+        const Value& row = rows.front();
+        const Value room = call(QStringLiteral("user/payhouse/payadd"),
+                                Value::dictionary({{"rid", row["rid"].description()}}))["data"];
+        Value purchase = Value::dictionary();
+        purchase.set("HouseName", room["title"]);
+        purchase.set("BuildingName", row["building"].description() + QStringLiteral("栋"));
+        purchase.set("UnitName", row["unit"].description() + QStringLiteral("单元"));
+        purchase.set("FloorName", QStringLiteral("3层"));
+        purchase.set("RoomNumber", row["number"].description() + QStringLiteral("号"));
+        purchase.set("rid", row["rid"].description());
+        purchase.set("hid", row["hid"].description());
+        purchase.set("htype", 1);
+        for (const char* key : {"allfund", "mortgage", "buildarea", "totalprice"})
+            purchase.set(QString::fromLatin1(key), room[key]);
+        purchase.set("area", room["buildarea"]);
+        return {purchase, room};
+    }
+
+    void fillBuyer(kit::TextField* name, kit::TextField* number, kit::TextField* phone, kit::TextField* address)
+    {
+        typeInto(name, QStringLiteral("张伟"));
+        typeInto(number, kIdCard);
+        typeInto(phone, QStringLiteral("13800138000"));
+        typeInto(address, QStringLiteral("成都市武侯区天府大道北段1700号"));
+    }
+
+    // Fills the form of `kind` and sends it; the order's form is left on the stack.
+    void sendOrder(PayOrderKind kind, bool online, const QString& shotName = QString())
+    {
+        if (kind == PayOrderKind::RoomNumber) {
+            const Value project = openQueueProject(0);
+            ASSERT_TRUE(project.isDictionary()) << "no open queue";
+            auto form = std::make_shared<BayNumViewController>();
+            form->setHtype(QStringLiteral("1"));
+            form->setHouseInfoDic(project);
+            push(form);
+            fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+            typeInto(form->txt_priceLow, QStringLiteral("500"));
+            typeInto(form->txt_priceHeight, QStringLiteral("300"));
+            if (online)
+                tapOn(form->btn_onlinePay);
+            if (!shotName.isEmpty()) {
+                kit::Keyboard::endEditing(nullptr, true);
+                form->itemScrollView->setContentOffset(QPointF(0, 0));
+                kt::settle();
+                kt::screenshot(window.get(), shotName);
+            }
+            tapOn(form->btn_next);
+        } else {
+            const auto [purchase, room] = freeRoom();
+            ASSERT_TRUE(purchase.isDictionary()) << "no free room";
+            auto form = std::make_shared<ChooseRoompurchaseVC>();
+            form->setPurchaseData(purchase);
+            form->setRoomDetailData(room);
+            push(form);
+            fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+            if (!online)
+                tapOn(form->btn_offline);
+            if (!shotName.isEmpty()) {
+                kit::Keyboard::endEditing(nullptr, true);
+                kt::settle();
+                kt::screenshot(window.get(), shotName);
+            }
+            tapOn(form->submitBtn);
+        }
+    }
+
+    // The payment screen once it shows the order.
+    FavorablePayViewController* payScreen()
+    {
+        if (!topBecomes<FavorablePayViewController>()) {
+            QStringList shown;
+            for (const auto& h : kit::StatusHUD::history())
+                shown << h.text;
+            ADD_FAILURE() << "overlay: " << shown.join(u'|').toStdString() << " top: "
+                          << (navigation->topViewController()
+                                  ? navigation->topViewController()->metaObject()->className()
+                                  : "none");
+            return nullptr;
+        }
+        auto* pay = top<FavorablePayViewController>();
+        kt::pumpUntil([pay] { return pay->getOrderDetail(); });
+        return pay->getOrderDetail() ? pay : nullptr;
+    }
+
+    // My orders' row of an order in the tab shown, once listed.
+    Value listedOrder(MyOrdersViewController* orders, const QString& orderid)
+    {
+        Value found;
+        kt::pumpUntil([&] {
+            for (const Value& row : orders->currentOrders().elements())
+                if (row["orderid"].description() == orderid)
+                    found = row;
+            return found.isDictionary();
+        });
+        return found;
+    }
+};
+
+TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
+{
+    const Journey journeys[] = {
+        {"queue_paid", PayOrderKind::RoomNumber, Ending::Paid},
+        {"queue_cancelled", PayOrderKind::RoomNumber, Ending::Cancelled},
+        {"queue_provider_down", PayOrderKind::RoomNumber, Ending::ProviderDown},
+        {"queue_report_fails", PayOrderKind::RoomNumber, Ending::ReportFails},
+        {"room_paid", PayOrderKind::RoomSubscription, Ending::Paid},
+        {"room_cancelled", PayOrderKind::RoomSubscription, Ending::Cancelled},
+        {"room_provider_down", PayOrderKind::RoomSubscription, Ending::ProviderDown},
+        {"room_report_fails", PayOrderKind::RoomSubscription, Ending::ReportFails},
+    };
+    signIn(QStringLiteral("demo"));
+    int slot = 0;
+    for (const Journey& j : journeys) {
+        SCOPED_TRACE(j.name);
+        server().reset();
+        kit::Payment::clearOrders();
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        const bool first = slot++ % 4 == 0;
+        sendOrder(
+            j.kind, true,
+            first ? QString::fromLatin1(j.kind == PayOrderKind::RoomNumber ? "booking_queue_form" : "booking_room_form")
+                  : QString());
+        FavorablePayViewController* pay = payScreen();
+        ASSERT_NE(pay, nullptr);
+        EXPECT_EQ(pay->flag(), static_cast<qint64>(j.kind));
+        const QString orderid = pay->dataDic()["data"].description();
+        EXPECT_EQ(serverOrder(orderid)["state"].intValue(), 1);
+        EXPECT_FALSE(pay->label_goods->text().isEmpty());
+        if (first)
+            kt::screenshot(window.get(), QStringLiteral("payment_screen_%1").arg(slot));
+
+        if (j.ending == Ending::ProviderDown)
+            server().injectFault(QStringLiteral("gateway/pay"), kt::SampleServer::Fault::Status500);
+        if (j.ending == Ending::ReportFails)
+            server().injectFault(QStringLiteral("alipay/update"), kt::SampleServer::Fault::Status500);
+        tapOn(pay->btn_commitPay);
+        kit::CashierSheet* sheet = cashier();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(pay->btn_commitPay->isEnabled());
+        EXPECT_FALSE(sheet->amount().isEmpty());
+        if (first) {
+            overlayGone();
+            kt::screenshot(window.get(), QStringLiteral("cashier_%1").arg(slot));
+        }
+        tapOn(j.ending == Ending::Cancelled ? sheet->cancelButton() : sheet->payButton());
+
+        const bool paid = j.ending == Ending::Paid || j.ending == Ending::ReportFails;
+        ASSERT_TRUE(kt::pumpUntil([this] { return top<OnlinePayResultVC>() != nullptr; }));
+        auto* page = top<OnlinePayResultVC>();
+        EXPECT_EQ(page->isSuccess(), paid);
+        EXPECT_EQ(page->kind(), j.kind);
+        EXPECT_FALSE(page->label_productName->text().isEmpty());
+        kt::screenshot(window.get(), QStringLiteral("result_%1").arg(QString::fromLatin1(j.name)));
+        if (paid) {
+            // The report goes to the server after the page, and its failure changes nothing shown.
+            ASSERT_TRUE(kt::pumpUntil([] { return requestCount(QStringLiteral("alipay/update")) == 1; }));
+            const Value report = server().lastRequest(QStringLiteral("alipay/update"));
+            EXPECT_TRUE(
+                report["params"]["keyword"].toString().startsWith(QStringLiteral("resultStatus={9000};memo={};")));
+            kt::settleRequests();
+            EXPECT_EQ(top<OnlinePayResultVC>(), page);
+        } else {
+            kt::settleRequests();
+            EXPECT_EQ(requestCount(QStringLiteral("alipay/update")), 0);
+        }
+        EXPECT_EQ(serverOrder(orderid)["state"].intValue(), paid ? 3 : 1);
+        EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+
+        if (!paid) {
+            // Pay again shows the payment screen as it was left.
+            tapOn(page->btn_payAgain);
+            ASSERT_TRUE(topBecomes<FavorablePayViewController>());
+            EXPECT_TRUE(top<FavorablePayViewController>()->btn_payType->isSelected());
+            navigation->pushViewController(OnlinePayResultVC::make(j.kind, false), false);
+            kt::settle();
+            page = top<OnlinePayResultVC>();
+        }
+        // Without the project or room page below, back returns to where the order began.
+        int notices = 0;
+        kit::NotificationCenter::defaultCenter().addObserver(window.get(),
+                                                             QStringLiteral("UPDATE_PAY_STATE_NOTIFICATION"),
+                                                             [&notices](const kit::Notification&) { ++notices; });
+        tapOn(page->btn_back);
+        ASSERT_TRUE(topBecomes<OpenerPage>());
+        EXPECT_EQ(notices, paid ? 1 : 0);
+        kit::NotificationCenter::defaultCenter().removeObserver(window.get());
+
+        auto orders = push(std::make_shared<MyOrdersViewController>());
+        const Value row = listedOrder(orders.get(), orderid);
+        ASSERT_TRUE(row.isDictionary());
+        EXPECT_EQ(row["state"].intValue(), paid ? 3 : 1);
+        if (paid && j.kind == PayOrderKind::RoomNumber) {
+            kt::screenshot(window.get(), QStringLiteral("my_orders_all"));
+            tapOn(orders->_historicalButton);
+            EXPECT_TRUE(listedOrder(orders.get(), orderid).isDictionary());
+            kt::screenshot(window.get(), QStringLiteral("my_orders_paid"));
+        }
+    }
+}
+
+// A double tap on pay asks for one order text and opens one cashier.
+TEST_F(OrderJourney, DoubleTapOnPayMakesOnePayment)
+{
+    signIn(QStringLiteral("demo"));
+    sendOrder(PayOrderKind::RoomNumber, true);
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_NE(pay, nullptr);
+    server().reset();
+    reveal(pay->btn_commitPay);
+    ASSERT_TRUE(kt::doubleTap(pay->btn_commitPay));
+    kit::CashierSheet* sheet = cashier();
+    ASSERT_NE(sheet, nullptr);
+    kt::settleRequests();
+    EXPECT_EQ(requestCount(QStringLiteral("alipay/pay")), 1);
+    EXPECT_EQ(kit::Payment::orders().size(), 1u);
+    tapOn(sheet->payButton());
+    ASSERT_TRUE(kt::pumpUntil([this] { return top<BayNumOnlinePayVC>() != nullptr; }));
+}
+
+// Offline orders go to their offline page, whose countdown starts from the order's lock and whose
+// back returns to where the order began.
+TEST_F(OrderJourney, OfflineOrdersShowTheirLockAndReturn)
+{
+    kt::VirtualClock clock;
+    signIn(QStringLiteral("demo"));
+    for (const PayOrderKind kind : {PayOrderKind::RoomNumber, PayOrderKind::RoomSubscription}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        sendOrder(kind, false);
+        ASSERT_TRUE(kt::pumpUntil([this] { return top<OfflinePayResultVC>() != nullptr; }));
+        auto* page = top<OfflinePayResultVC>();
+        EXPECT_EQ(page->kind(), kind);
+        EXPECT_EQ(page->lockingTime(), 259200);
+        ASSERT_TRUE(kt::pumpUntil([page] { return !page->label_userName->text().isEmpty(); }));
+        clock.advance(1);
+        EXPECT_EQ(page->label_hh->text() + u':' + page->label_mm->text() + u':' + page->label_ss->text(),
+                  QStringLiteral("71:59:59"));
+        EXPECT_TRUE(page->label_address->text().startsWith(QStringLiteral("售楼处地址：")));
+        kt::screenshot(window.get(), kind == PayOrderKind::RoomNumber ? "offline_queue" : "offline_room");
+        tapOn(page->btn_back);
+        ASSERT_TRUE(topBecomes<OpenerPage>());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The way into a room subscription: the projects that take subscriptions, and a project's unit
+// types by group with the switch to the building choice, against the sample server.
+#include "../Payment/DealTestSupport.h"
+#include "Deal/ChooseHouseSubscriptionViewController.h"
+#include "Deal/CreateOrderViewController.h"
+#include "AppShell/AppStyle.h"
+#include "Deal/HouseRoomsubscribeVC.h"
+#include "House/ProjectRooms/FloorChooseHouseVC.h"
+#include "House/SearchResultsVC.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+
+using namespace dealtest;
+
+namespace {
+
+using EntryTest = DealJourneyTest;
+
+TEST(SubscriptionEntryRules, CardNamesAndPricesAndDialledNumbers)
+{
+    EXPECT_EQ(BuildingMouldView::shownName(QStringLiteral("一二三四五六七八")), QStringLiteral("一二三四五六七八"));
+    EXPECT_EQ(BuildingMouldView::shownName(QStringLiteral("一二三四五六七八九")), QStringLiteral("一二三四五六七..."));
+    EXPECT_EQ(BuildingMouldView::shownPrice(QStringLiteral("0")), QStringLiteral("待定"));
+    EXPECT_EQ(BuildingMouldView::shownPrice(QStringLiteral("12800")), QStringLiteral("12800元/平起"));
+    EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(QStringLiteral("400 800 1234转 567")),
+              QStringLiteral("4008001234,567"));
+    EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(QStringLiteral("暂无")), QString());
+    EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(Value::null()), QString());
+}
+
+TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)
+{
+    signIn(QStringLiteral("demo"));
+    auto entry = push(std::make_shared<ChooseHouseSubscriptionViewController>());
+    ASSERT_TRUE(kt::pumpUntil([&] { return entry->data().count() > 0 && !entry->cards().empty(); }));
+    const auto cards = entry->cards();
+    ASSERT_EQ(static_cast<qsizetype>(cards.size()), entry->data().count());
+    for (BuildingMouldView* card : cards)
+        EXPECT_EQ(static_cast<int>(card->frame().x()) % static_cast<int>(BuildingMouldView::kStep), 0);
+    EXPECT_EQ(entry->_detailScrollView->contentSize().width(),
+              BuildingMouldView::kStep * static_cast<double>(entry->data().count()));
+    kt::pumpUntil([&] { return kt::picturesLoaded(entry->view()); });
+    kt::screenshot(window.get(), QStringLiteral("subscription_entry"));
+
+    // A search of blanks stays; a keyword opens the results that lead to the building choice.
+    entry->_searchTextfield->setText(QStringLiteral("   "));
+    entry->textFieldShouldReturn(*entry->_searchTextfield);
+    EXPECT_EQ(top<ChooseHouseSubscriptionViewController>(), entry.get());
+    entry->_searchTextfield->setText(QStringLiteral(" 锦城"));
+    entry->textFieldShouldReturn(*entry->_searchTextfield);
+    ASSERT_TRUE(topBecomes<SearchResultsVC>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    tapOn(cards.front()->findChild<kit::Button*>());
+    ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
+    EXPECT_EQ(top<FloorChooseHouseVC>()->dataDic()["htype"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(top<FloorChooseHouseVC>()->dataDic()["hid"].description(), entry->data().at(0)["hid"].description());
+}
+
+TEST_F(EntryTest, UnitTypesByGroupAndTheBuildingChoice)
+{
+    kit::UrlOpener::setLaunchesBrowser(false);
+    kit::UrlOpener::clearOpened();
+    const kit::ValueArray projects = serverRows(QStringLiteral(
+        "SELECT p.hid AS hid FROM projects p WHERE p.htype = 1 AND (SELECT count(DISTINCT tname) FROM unit_types "
+        "u WHERE u.hid = p.hid) >= 2 ORDER BY p.hid LIMIT 1"));
+    QString hid = projects.empty() ? QStringLiteral("1001") : projects.front()["hid"].description();
+    auto screen = std::make_shared<HouseRoomsubscribeVC>();
+    screen->setHid(hid);
+    screen->setHtype(1);
+    screen->setHouseDic(Value::dictionary({{"hid", hid}, {"phone", "028 8888 6666转 801"}}));
+    push(screen);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !screen->tabs().empty(); }));
+    const qsizetype groups = screen->housetypeData().count();
+    ASSERT_GE(groups, 1);
+    EXPECT_EQ(static_cast<qsizetype>(screen->pictures().size()), screen->housetypeData().at(0)["data"].count());
+    if (groups >= 2) {
+        tapOn(screen->tabs().at(1));
+        EXPECT_EQ(screen->index(), 1);
+        EXPECT_EQ(screen->tabs().at(1)->titleColorForState(kit::Control::Normal), AppStyle::Colour::price);
+        EXPECT_EQ(screen->tabs().at(0)->titleColorForState(kit::Control::Normal), AppStyle::Colour::muted);
+        EXPECT_EQ(static_cast<qsizetype>(screen->pictures().size()), screen->housetypeData().at(1)["data"].count());
+    }
+    kt::pumpUntil([&] { return kt::picturesLoaded(screen->view()); });
+    kt::screenshot(window.get(), QStringLiteral("subscription_unit_types"));
+
+    tapOn(screen->btn_call);
+    ASSERT_EQ(kit::UrlOpener::opened().size(), 1u);
+    EXPECT_EQ(kit::UrlOpener::opened().front().toString(), QStringLiteral("telprompt:02888886666,801"));
+
+    // The building choice is pushed once; from there the way back pops to this same screen.
+    screen->rightButtonPressed(nullptr);
+    ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
+    EXPECT_EQ(top<FloorChooseHouseVC>()->dataDic()["hid"].toString(), hid);
+    EXPECT_FALSE(top<FloorChooseHouseVC>()->dataDic()["title"].toString().isEmpty());
+    navigation->pushViewController(std::make_shared<HouseRoomsubscribeVC>(), false);
+    kt::settle();
+    const size_t depth = navigation->viewControllers().size();
+    top<HouseRoomsubscribeVC>()->rightButtonPressed(nullptr);
+    ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
+    EXPECT_EQ(navigation->viewControllers().size(), depth - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The order wizard's two steps, which no screen opens: the first leads to the second, and back pops.
+TEST_F(EntryTest, OrderWizardStepsLeadOnAndBack)
+{
+    auto first = push(std::make_shared<CreateOrderViewController>());
+    tapOn(first->btn_next);
+    ASSERT_TRUE(topBecomes<ChoosePaymentViewController>());
+    kt::screenshot(window.get(), QStringLiteral("order_wizard_payment"));
+    tapOn(top<ChoosePaymentViewController>()->btn_next);
+    kt::settle();
+    EXPECT_NE(top<ChoosePaymentViewController>(), nullptr);
+    top<ChoosePaymentViewController>()->leftBarBtnAction(nullptr);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == first.get(); }));
+    kt::screenshot(window.get(), QStringLiteral("order_wizard_create"));
+}
+
+}  // namespace

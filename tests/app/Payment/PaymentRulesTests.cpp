@@ -1,0 +1,211 @@
+// The rules of payment and orders without widgets: the lock countdown, the report to the server,
+// the order kinds and states, and where a result page returns to.
+#include "Deal/BayNumViewController.h"
+#include "Deal/FavorablePayViewController.h"
+#include "Deal/OrderDetailViewController.h"
+#include "Deal/OrderFormModel.h"
+#include "Deal/PayOrderKind.h"
+#include "Deal/PreferentialInfoViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+
+namespace {
+
+TEST(PaymentRules, LockCountdownSplitsTheTimeLeft)
+{
+    const struct {
+        double left;
+        bool shown;
+        const char* hms;
+    } cases[] = {
+        {3725, true, "1:2:5"}, {90000, true, "25:0:0"}, {59, true, "0:0:59"},
+        {0, true, "0:0:0"},    {-1, false, ""},         {1e12, true, "596523:14:8"},
+    };
+    for (const auto& c : cases) {
+        const PayOrder::Countdown d = PayOrder::countdown(1000 + c.left, 1000);
+        EXPECT_EQ(d.shown, c.shown) << c.left;
+        if (c.shown) {
+            EXPECT_EQ(d.hh + u':' + d.mm + u':' + d.ss, QString::fromLatin1(c.hms)) << c.left;
+        } else {
+            EXPECT_TRUE(d.hh.isEmpty() && d.mm.isEmpty() && d.ss.isEmpty());
+        }
+    }
+}
+
+TEST(PaymentRules, ReportAndKindsAndStates)
+{
+    const Value answer = Value::dictionary({{"resultStatus", "9000"}, {"memo", "ok"}, {"result", "a=\"1\""}});
+    EXPECT_EQ(PayOrder::resultReport(answer), QStringLiteral("resultStatus={9000};memo={ok};result={a=\"1\"}"));
+    EXPECT_TRUE(PayOrder::paid(answer));
+    EXPECT_FALSE(PayOrder::paid(Value::dictionary({{"resultStatus", "6001"}})));
+    EXPECT_FALSE(PayOrder::paid(Value::dictionary()));
+    EXPECT_EQ(PayOrder::resultReport(Value::dictionary()),
+              QStringLiteral("resultStatus={0};memo={(null)};result={(null)}"));
+
+    const std::pair<Value, PayOrderKind> kinds[] = {
+        {1, PayOrderKind::RoomSubscription}, {2, PayOrderKind::Coupon},      {3, PayOrderKind::RoomNumber},
+        {4, PayOrderKind::FlashSale},        {7, PayOrderKind::None},        {Value(), PayOrderKind::None},
+        {Value::null(), PayOrderKind::None}, {"4", PayOrderKind::FlashSale},
+    };
+    for (const auto& [type, kind] : kinds)
+        EXPECT_EQ(PayOrder::kindOfOrderType(type), kind) << type.description().toStdString();
+
+    EXPECT_EQ(PayOrder::wholePrice(1999.9), QStringLiteral("1999"));
+    EXPECT_EQ(PayOrder::wholePrice("20000.5"), QStringLiteral("20000"));
+    EXPECT_EQ(PayOrder::wholePrice(Value::null()), QString());
+
+    for (int state = 1; state <= 6; ++state) {
+        const PayOrder::OrderState s = PayOrder::orderState(state);
+        EXPECT_TRUE(s.known);
+        EXPECT_EQ(s.enabled, state == 1);
+    }
+    EXPECT_EQ(PayOrder::orderState(1).text, QStringLiteral("待付款"));
+    EXPECT_EQ(PayOrder::orderState(6).text, QStringLiteral("订单失效"));
+    EXPECT_FALSE(PayOrder::orderState(9).known);
+
+    EXPECT_EQ(OrderDetailViewController::unitPriceText(1200), QStringLiteral("¥1200.00"));
+    EXPECT_EQ(OrderDetailViewController::totalPriceText(1200), QStringLiteral("¥ 1200.00"));
+    EXPECT_EQ(OrderDetailViewController::unitPriceText(12.5), QStringLiteral("¥12.50"));
+}
+
+// Screens stand in a stack by their classes only; none is shown.
+TEST(PaymentRules, ResultPagesReturnToTheLowestTargetOrWhereTheOrderBegan)
+{
+    const auto opener = std::make_shared<kit::ViewController>();
+    const auto project = std::make_shared<HouseDetailViewController>();
+    const auto project2 = std::make_shared<HouseDetailViewController>();
+    const auto room = std::make_shared<HousingDetailsVC>();
+    const auto detail = std::make_shared<OrderDetailViewController>();
+    const auto offer = std::make_shared<PreferentialInfoViewController>();
+    const auto form = std::make_shared<BayNumViewController>();
+    const auto pay = std::make_shared<FavorablePayViewController>();
+    const auto page = std::make_shared<kit::ViewController>();
+    const auto is = [](auto* sample) {
+        using T = std::remove_pointer_t<decltype(sample)>;
+        return PayOrder::TargetTest([](const kit::ViewController* s) { return dynamic_cast<const T*>(s) != nullptr; });
+    };
+    const PayOrder::TargetTest queueTargets[] = {is(static_cast<HouseDetailViewController*>(nullptr)),
+                                                 is(static_cast<OrderDetailViewController*>(nullptr))};
+    const std::vector<PayOrder::TargetTest> queue(std::begin(queueTargets), std::end(queueTargets));
+    const std::vector<PayOrder::TargetTest> roomSuccess{is(static_cast<HousingDetailsVC*>(nullptr))};
+    const struct {
+        const char* what;
+        std::vector<const kit::ViewController*> stack;
+        std::vector<PayOrder::TargetTest> targets;
+        int expected;
+    } cases[] = {
+        {"queue from the project page", {opener.get(), project.get(), form.get(), pay.get(), page.get()}, queue, 1},
+        {"the lower of two targets",
+         {opener.get(), project.get(), detail.get(), project2.get(), form.get(), pay.get(), page.get()},
+         queue,
+         1},
+        {"queue paid from the order detail", {opener.get(), detail.get(), pay.get(), page.get()}, queue, 1},
+        {"room paid from the order detail: below the payment screen",
+         {opener.get(), offer.get(), detail.get(), pay.get(), page.get()},
+         roomSuccess,
+         2},
+        {"no target: below the form the payment screen lies on",
+         {opener.get(), offer.get(), form.get(), pay.get(), page.get()},
+         roomSuccess,
+         1},
+        {"no payment screen: below the form", {opener.get(), form.get(), page.get()}, roomSuccess, 0},
+        {"a page alone", {page.get()}, roomSuccess, -1},
+        {"nothing", {}, roomSuccess, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PayOrder::backTarget(c.stack, c.targets), c.expected) << c.what;
+}
+
+TEST(OrderForms, BookingChecksInOrderAndSendsTheSmallerAmountFirst)
+{
+    OrderFormModel::BayNum::Form f;
+    f.houseInfoDic = Value::dictionary({{"hid", "1003"}, {"rownumber", Value::dictionary({{"id", "7"}})}});
+    EXPECT_EQ(OrderFormModel::BayNum::build(f).error, QStringLiteral("请输入认购人姓名"));
+    f.name = QStringLiteral("   ");
+    EXPECT_EQ(OrderFormModel::BayNum::build(f).error, QStringLiteral("请输入认购人姓名"));
+    f.name = QStringLiteral("张 伟");
+    f.idnumber = QStringLiteral("11010519491231002X");
+    EXPECT_EQ(OrderFormModel::BayNum::build(f).error, QStringLiteral("请输入认购人电话号码"));
+    f.tel = QStringLiteral("13800138000");
+    EXPECT_EQ(OrderFormModel::BayNum::build(f).error, QStringLiteral("请输入认购人地址"));
+    f.address = QStringLiteral("成都");
+    EXPECT_EQ(OrderFormModel::BayNum::build(f).error, QStringLiteral("请输入意向金额"));
+    const struct {
+        const char* low;
+        const char* high;
+        const char* min;
+        const char* max;
+    } amounts[] = {{"500000", "300000", "300000", "500000"},
+                   {"300000", "500000", "300000", "500000"},
+                   {" ", "100", " ", "100"},
+                   {"abc", "0", "abc", "0"}};
+    for (const auto& a : amounts) {
+        f.priceLow = QString::fromLatin1(a.low);
+        f.priceHeight = QString::fromLatin1(a.high);
+        const OrderFormModel::Built built = OrderFormModel::BayNum::build(f);
+        ASSERT_TRUE(built.error.isEmpty()) << a.low;
+        EXPECT_EQ(built.params["minprice"].toString(), QString::fromLatin1(a.min)) << a.low;
+        EXPECT_EQ(built.params["maxprice"].toString(), QString::fromLatin1(a.max)) << a.low;
+    }
+    const Value p = OrderFormModel::BayNum::build(f).params;
+    EXPECT_EQ(p["name"].toString(), QStringLiteral("张 伟"));
+    EXPECT_EQ(p["id"].toString(), QStringLiteral("7"));
+    EXPECT_EQ(p["minfloor"].intValue(), 0);
+    EXPECT_EQ(p["paytype"].toString(), QStringLiteral("2"));
+    EXPECT_EQ(OrderFormModel::BayNum::floorRange(3), std::make_pair(31, 999));
+    EXPECT_EQ(OrderFormModel::BayNum::floorRange(9), std::make_pair(0, 0));
+    // The switch decides the sex sent; only a stored man starts it off.
+    EXPECT_FALSE(OrderFormModel::switchStartsOn(1));
+    EXPECT_TRUE(OrderFormModel::switchStartsOn(0));
+    EXPECT_TRUE(OrderFormModel::switchStartsOn(Value()));
+    EXPECT_EQ(OrderFormModel::sexOfSwitch(true), 2);
+}
+
+TEST(OrderForms, SubscriptionFiguresAndWhatItSends)
+{
+    using namespace OrderFormModel::Room;
+    EXPECT_EQ(contractTotalText(1200000, 2), QStringLiteral("117.60 万"));
+    EXPECT_EQ(contractTotalText(9000, 0), QStringLiteral("9000.00"));
+    EXPECT_EQ(contractTotalText(Value(), 2), QStringLiteral("--"));
+    EXPECT_EQ(couponTotalText(1200000, Value::dictionary({{"valuetype", 1}, {"value", 5}})),
+              QStringLiteral("￥1140000.00"));
+    EXPECT_EQ(couponTotalText(1200000, Value::dictionary({{"valuetype", 2}, {"value", 20000}})),
+              QStringLiteral("￥1180000.00"));
+    // No area, no unit price: never inf or nan.
+    for (const Value& area : {Value(0), Value(), Value::null(), Value("abc"), Value(-3)})
+        EXPECT_EQ(unitPriceText(1200000, area), QStringLiteral("--")) << area.description().toStdString();
+    EXPECT_EQ(unitPriceText(1200000, 100), QStringLiteral("12000.00"));
+
+    Form f;
+    f.name = QStringLiteral("李娜");
+    f.idnumber = QStringLiteral("E12345678");
+    f.tel = QStringLiteral("13800138000");
+    f.address = QStringLiteral("成都");
+    f.cardtype = 2;
+    f.purchaseData = Value::dictionary({{"rid", "55"}, {"allfund", 2}, {"mortgage", 1}});
+    const struct {
+        int buytype;
+        bool rate;
+        int rateValue;
+    } modes[] = {{1, true, 2}, {2, true, 1}, {3, false, 0}};
+    for (const auto& m : modes) {
+        f.buytype = m.buytype;
+        f.mortgageRatio = QStringLiteral("三成");
+        const Value p = build(f).params;
+        EXPECT_EQ(p["otype"].intValue(), m.buytype);
+        EXPECT_EQ(p.contains("rate"), m.rate);
+        if (m.rate) {
+            EXPECT_EQ(p["rate"].intValue(), m.rateValue);
+        }
+        EXPECT_EQ(p.contains("ratio"), m.buytype == 2);
+        EXPECT_EQ(p["ctype"].toString(), QStringLiteral("2"));
+        EXPECT_EQ(p["fid"].toString(), QString());
+        EXPECT_TRUE(p.contains("fid"));
+    }
+}
+
+}  // namespace

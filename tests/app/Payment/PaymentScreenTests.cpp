@@ -1,0 +1,352 @@
+// The payment screen, the cashier of the payment component, the order detail in each state and my
+// orders, against the sample server.
+#include "DealTestSupport.h"
+#include "Deal/ChooseRoompurchaseVC.h"
+#include "Deal/BayNumViewController.h"
+#include "Deal/DealChoiceList.h"
+#include "Deal/FavorablePayViewController.h"
+#include "Deal/MyOrdersViewController.h"
+#include "Deal/OnlinePayResultPages.h"
+#include "Deal/OrderDetailViewController.h"
+#include "Deal/PurchaseViewController.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+
+#include <QThread>
+
+#include <atomic>
+
+using namespace dealtest;
+
+namespace {
+
+const QString kIdCard = QStringLiteral("11010519491231002X");
+
+class PaymentScreen : public DealJourneyTest {
+protected:
+    // An order of a place in an open queue, placed straight with the server: {data, message}.
+    Value placeQueueOrder(int slot, int paytype)
+    {
+        const Value project = openQueueProject(slot);
+        if (!project.isDictionary())
+            return Value();
+        const Value reply = call(QStringLiteral("user/mycoupon/number"),
+                                 Value::dictionary({{"id", project["rownumber"]["id"]},
+                                                    {"name", "张伟"},
+                                                    {"tel", "13800138000"},
+                                                    {"ctype", 1},
+                                                    {"idnumber", kIdCard},
+                                                    {"sex", 2},
+                                                    {"address", "成都市武侯区"},
+                                                    {"paytype", QString::number(paytype)}}));
+        return reply["result"].boolValue() ? reply : Value();
+    }
+    // Pays an order through the provider as the cashier would.
+    static void payOnServer(const Value& orderid)
+    {
+        const QString order =
+            call(QStringLiteral("alipay/pay"), Value::dictionary({{"orderid", orderid}}))["data"].toString();
+        const Value answer = server().call(QStringLiteral("gateway/pay"), Value::dictionary({{"order", order}}));
+        ASSERT_EQ(answer["resultStatus"].toString(), QStringLiteral("9000")) << answer.toJson().constData();
+    }
+};
+
+TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
+{
+    kt::VirtualClock clock;
+    signIn(QStringLiteral("demo"));
+    const Value order = placeQueueOrder(0, 1);
+    ASSERT_TRUE(order.isDictionary());
+
+    // Opened from an order detail with the order id alone: no countdown until the order shows.
+    server().injectFault(QStringLiteral("user/order/show"), kt::SampleServer::Fault::Delay, 1, 3);
+    auto pay = std::make_shared<FavorablePayViewController>();
+    pay->setDataDic(Value::dictionary({{"data", order["data"]}}));
+    pay->setFlag(static_cast<qint64>(PayOrderKind::RoomNumber));
+    push(pay);
+    clock.advance(1);
+    EXPECT_TRUE(pay->hh->text().isEmpty());
+    // The choice waits for the order.
+    tapOn(pay->btn_payType);
+    EXPECT_TRUE(pay->btn_payType->isSelected());
+    EXPECT_FALSE(pay->btn_commitPay->isEnabled());
+    server().advanceClock(3);
+    ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
+    EXPECT_GT(pay->lockingTime(), 1700);
+    clock.advance(1);
+    EXPECT_EQ(pay->hh->text(), QStringLiteral("0"));
+    EXPECT_FALSE(pay->mm->text().isEmpty());
+    EXPECT_EQ(pay->label_cardid->text(), kIdCard);
+    EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+    kt::screenshot(window.get(), QStringLiteral("payment_screen_counting"));
+    // Unticking and ticking the choice switches the pay button.
+    tapOn(pay->btn_payType);
+    EXPECT_FALSE(pay->btn_commitPay->isEnabled());
+    tapOn(pay->btn_payType);
+    EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+    // Past the deadline the labels go blank, and paying still works.
+    clock.advance(pay->lockingTime() + 2);
+    EXPECT_TRUE(pay->hh->text().isEmpty());
+    EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+
+    // A refused detail shows its message, and the choice stays without effect.
+    navigation->popToRootViewControllerAnimated(false);
+    auto refused = std::make_shared<FavorablePayViewController>();
+    refused->setDataDic(Value::dictionary({{"data", "20159999"}, {"message", "1800"}}));
+    push(refused);
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("订单不存在"); }));
+    tapOn(refused->btn_payType);
+    EXPECT_FALSE(refused->btn_commitPay->isEnabled());
+    clock.advance(1);
+    EXPECT_EQ(refused->mm->text(), QStringLiteral("29"));
+    kt::screenshot(window.get(), QStringLiteral("payment_screen_refused"));
+}
+
+// A reply to the order text that echoes another request's code is a failure; the pay button comes
+// back for another try, and no cashier opens.
+TEST_F(PaymentScreen, EchoMismatchIsAFailure)
+{
+    signIn(QStringLiteral("demo"));
+    const Value order = placeQueueOrder(0, 1);
+    ASSERT_TRUE(order.isDictionary());
+    auto pay = std::make_shared<FavorablePayViewController>();
+    pay->setDataDic(order);
+    pay->setFlag(static_cast<qint64>(PayOrderKind::RoomNumber));
+    push(pay);
+    ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
+    server().injectFault(QStringLiteral("alipay/pay"), kt::SampleServer::Fault::EchoMismatch);
+    tapOn(pay->btn_commitPay);
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("绑定失败"); }));
+    EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+    EXPECT_EQ(kit::CashierSheet::current(), nullptr);
+    EXPECT_TRUE(kit::Payment::orders().empty());
+}
+
+// The component answers on a thread of its own, once; a cashier that goes unanswered answers as
+// cancelled; a provider whose answer cannot be read leaves the result unknown (8000).
+TEST_F(PaymentScreen, CashierAnswersOnceOffTheMainThread)
+{
+    signIn(QStringLiteral("demo"));
+    const Value order = placeQueueOrder(0, 1);
+    ASSERT_TRUE(order.isDictionary());
+    const QString text =
+        call(QStringLiteral("alipay/pay"), Value::dictionary({{"orderid", order["data"]}}))["data"].toString();
+    kit::Payment::setProviderAddress(server().root() + QStringLiteral("gateway/pay"));
+
+    struct Answers {
+        std::atomic<int> count{0};
+        std::atomic<bool> onMain{false};
+        QString status;
+    };
+    const auto answers = std::make_shared<Answers>();
+    const auto record = [answers](const Value& dic) {
+        answers->onMain = answers->onMain || kit::dispatch::isMainThread();
+        const QString status = dic["resultStatus"].toString();
+        kit::dispatch::main([answers, status] {
+            answers->status = status;
+            ++answers->count;
+        });
+    };
+    server().injectFault(QStringLiteral("gateway/pay"), kt::SampleServer::Fault::NotJson);
+    kit::Payment::defaultService().payOrder(text, FavorablePayViewController::kScheme, record);
+    kit::CashierSheet* sheet = cashier();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->subject().isEmpty());
+    tapOn(sheet->payButton());
+    ASSERT_TRUE(kt::pumpUntil([&] { return answers->count == 1; }));
+    EXPECT_EQ(answers->status, QStringLiteral("8000"));
+    EXPECT_FALSE(answers->onMain);
+
+    // A second order while a cashier is open is refused at once; the open one still answers.
+    kit::Payment::defaultService().payOrder(text, FavorablePayViewController::kScheme, record);
+    ASSERT_NE(cashier(), nullptr);
+    kit::Payment::defaultService().payOrder(text, FavorablePayViewController::kScheme, record);
+    ASSERT_TRUE(kt::pumpUntil([&] { return answers->count == 2; }));
+    EXPECT_EQ(answers->status, QStringLiteral("4000"));
+    // The window going takes the open cashier with it, which answers as cancelled.
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kt::pumpUntil([&] { return answers->count == 3; }));
+    EXPECT_EQ(answers->status, QStringLiteral("6001"));
+    kt::settleWorkers();
+    kt::settle();
+    EXPECT_EQ(answers->count, 3);
+    EXPECT_EQ(serverOrder(order["data"])["state"].intValue(), 1);
+}
+
+TEST_F(PaymentScreen, OrderDetailInEachState)
+{
+    signIn(QStringLiteral("demo"));
+    const Value waiting = placeQueueOrder(0, 1);
+    const Value paid = placeQueueOrder(0, 1);
+    const Value offline = placeQueueOrder(0, 2);
+    ASSERT_TRUE(waiting.isDictionary() && paid.isDictionary() && offline.isDictionary());
+    payOnServer(paid["data"]);
+    // The server keeps the form's coding of sex its own way: 2 is a woman for this form.
+    EXPECT_EQ(serverOrder(waiting["data"])["sex"].intValue(), 2);
+
+    const struct {
+        const char* name;
+        Value order;
+        int paytype;
+        bool payShown;
+        const char* state;
+    } cases[] = {
+        {"waiting", waiting, 1, true, "待付款"},
+        {"paid", paid, 1, false, "已付款"},
+        {"offline", offline, 2, true, "待付款"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewControllerAnimated(false);
+        auto detail = std::make_shared<OrderDetailViewController>();
+        detail->setOrderInfoDict(Value::dictionary({{"orderid", c.order["data"]}, {"paytype", c.paytype}}));
+        push(detail);
+        ASSERT_TRUE(kt::pumpUntil([&] { return detail->detail().isDictionary(); }));
+        EXPECT_EQ(detail->stateLab->text(), QString::fromUtf8(c.state));
+        EXPECT_EQ(!detail->paymentBtn->isHidden(), c.payShown);
+        EXPECT_EQ(detail->payBtn->isHidden(), c.paytype == 2);
+        EXPECT_EQ(detail->payKind(), PayOrderKind::RoomNumber);
+        EXPECT_TRUE(detail->totalPriceText(detail->detail()["totalprice"]).startsWith(QStringLiteral("¥ ")));
+        EXPECT_EQ(detail->payWayLab->text(), c.paytype == 2 ? QStringLiteral("线下支付") : QStringLiteral("在线支付"));
+        if (QString::fromUtf8(c.name) == u"paid") {
+            EXPECT_FALSE(detail->payTimeLab->text().contains(u'T'));
+        }
+        kt::screenshot(window.get(), QStringLiteral("order_detail_%1").arg(QString::fromLatin1(c.name)));
+    }
+
+    // Paid from the detail: the success page returns to it and its pay button goes.
+    navigation->popToRootViewControllerAnimated(false);
+    auto detail = std::make_shared<OrderDetailViewController>();
+    detail->setOrderInfoDict(Value::dictionary({{"orderid", waiting["data"]}, {"paytype", 1}}));
+    push(detail);
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->detail().isDictionary(); }));
+    tapOn(detail->paymentBtn);
+    ASSERT_TRUE(topBecomes<FavorablePayViewController>());
+    auto* pay = top<FavorablePayViewController>();
+    EXPECT_EQ(pay->flag(), static_cast<qint64>(PayOrderKind::RoomNumber));
+    ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
+    tapOn(pay->btn_commitPay);
+    tapOn(cashier()->payButton());
+    ASSERT_TRUE(topBecomes<BayNumOnlinePayVC>());
+    tapOn(top<BayNumOnlinePayVC>()->btn_back);
+    ASSERT_TRUE(topBecomes<OrderDetailViewController>());
+    EXPECT_TRUE(detail->paymentBtn->isHidden());
+    EXPECT_EQ(serverOrder(waiting["data"])["state"].intValue(), 3);
+
+    // An order whose lock ran out lapses on the server and shows so.
+    const Value lapsing = placeQueueOrder(0, 1);
+    ASSERT_TRUE(lapsing.isDictionary());
+    server().advanceClock(1801);
+    navigation->popToRootViewControllerAnimated(false);
+    auto lapsed = std::make_shared<OrderDetailViewController>();
+    lapsed->setOrderInfoDict(Value::dictionary({{"orderid", lapsing["data"]}, {"paytype", 1}}));
+    push(lapsed);
+    ASSERT_TRUE(kt::pumpUntil([&] { return lapsed->detail().isDictionary(); }));
+    EXPECT_EQ(lapsed->stateLab->text(), QStringLiteral("订单失效"));
+    EXPECT_TRUE(lapsed->paymentBtn->isHidden());
+    kt::screenshot(window.get(), QStringLiteral("order_detail_lapsed"));
+}
+
+// A failed load of my orders keeps the rows shown, and the next pull asks the same page again.
+TEST_F(PaymentScreen, MyOrdersKeepTheirRowsOnAFailedLoad)
+{
+    signIn(QStringLiteral("demo"));
+    for (int slot = 27; slot < 30; ++slot)
+        ASSERT_TRUE(placeQueueOrder(0, 1).isDictionary());
+    auto orders = push(std::make_shared<MyOrdersViewController>());
+    ASSERT_TRUE(kt::pumpUntil([&] { return orders->currentOrders().count() > 0; }));
+    const qsizetype shown = orders->currentOrders().count();
+    EXPECT_EQ(server().lastRequest(QStringLiteral("user/order/list"))["params"]["type"].toString(), QString());
+    server().injectFault(QStringLiteral("user/order/list"), kt::SampleServer::Fault::Status500);
+    orders->headerRereshing();
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("加载失败！"); }));
+    EXPECT_EQ(orders->currentOrders().count(), shown);
+    EXPECT_EQ(orders->mainTable->numberOfRowsInSection(0), static_cast<int>(shown));
+    EXPECT_EQ(orders->pager(1).page(), 1);
+    // The unpaid tab asks for its own orders; going back to all sends nothing.
+    tapOn(orders->_noPaidButton);
+    ASSERT_TRUE(kt::pumpUntil([&] { return orders->currentOrders().count() > 0; }));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("user/order/list"))["params"]["type"].toString(),
+              QStringLiteral("1"));
+    for (const Value& row : orders->currentOrders().elements())
+        EXPECT_EQ(row["state"].intValue(), 1);
+    kt::screenshot(window.get(), QStringLiteral("my_orders_unpaid"));
+    server().reset();
+    tapOn(orders->_allButton);
+    kt::settleRequests();
+    EXPECT_EQ(requestCount(QStringLiteral("user/order/list")), 0);
+    EXPECT_EQ(orders->currentOrders().count(), shown);
+}
+
+// The order forms' failures: a queue booking whose answer echoes another code is not an order; a
+// subscription that never got an answer says so and stays, one the server refuses shows why.
+TEST_F(PaymentScreen, OrderFormFailures)
+{
+    signIn(QStringLiteral("demo"));
+    const Value project = openQueueProject(0);
+    ASSERT_TRUE(project.isDictionary());
+    auto form = std::make_shared<BayNumViewController>();
+    form->setHtype(QStringLiteral("1"));
+    form->setHouseInfoDic(project);
+    push(form);
+    form->nameField->setText(QStringLiteral("张伟"));
+    form->numberField->setText(kIdCard);
+    form->phoneField->setText(QStringLiteral("13800138000"));
+    form->addressField->setText(QStringLiteral("成都"));
+    form->txt_priceLow->setText(QStringLiteral("1"));
+    form->txt_priceHeight->setText(QStringLiteral("2"));
+    // The unit type comes from its list, by title.
+    tapOn(form->intentionPuttingonBtn);
+    ASSERT_NE(DealChoiceList::current(), nullptr);
+    kt::screenshot(window.get(), QStringLiteral("booking_choice_list"));
+    tapOn(DealChoiceList::current()->rowButtons().at(2));
+    EXPECT_EQ(form->form().housetype, QStringLiteral("二居室"));
+    tapOn(form->btn_onlinePay);
+    server().injectFault(QStringLiteral("user/mycoupon/number"), kt::SampleServer::Fault::EchoMismatch);
+    tapOn(form->btn_next);
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("加载失败"); }));
+    EXPECT_EQ(top<BayNumViewController>(), form.get());
+    EXPECT_TRUE(form->btn_next->isEnabled());
+    // The agreement's tick holds the submit button.
+    tapOn(form->btn_agreement);
+    EXPECT_FALSE(form->btn_next->isEnabled());
+
+    navigation->popToRootViewControllerAnimated(false);
+    Value purchase = Value::dictionary({{"HouseName", "测试楼盘"},
+                                        {"rid", "999999999"},
+                                        {"hid", project["hid"]},
+                                        {"htype", 1},
+                                        {"allfund", 2},
+                                        {"mortgage", 1},
+                                        {"buildarea", 0},
+                                        {"totalprice", 1200000}});
+    auto room = std::make_shared<ChooseRoompurchaseVC>();
+    room->setPurchaseData(purchase);
+    room->setRoomDetailData(Value::dictionary({{"totalprice", 1200000}, {"buypay", 50000}}));
+    push(room);
+    EXPECT_EQ(room->label_unitPrice->text(), QStringLiteral("--"));
+    EXPECT_EQ(room->label_contractTotal->text(), QStringLiteral("117.60 万"));
+    room->nameField->setText(QStringLiteral("李娜"));
+    room->numberField->setText(kIdCard);
+    room->phoneField->setText(QStringLiteral("13800138000"));
+    room->addressField->setText(QStringLiteral("成都"));
+    tapOn(room->zjBtn);
+    tapOn(DealChoiceList::current()->rowButtons().at(1));
+    EXPECT_EQ(room->form().cardtype, 2);
+    server().injectFault(QStringLiteral("user/mycoupon/house"), kt::SampleServer::Fault::CloseMidReply);
+    tapOn(room->submitBtn);
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("网络出错"); }));
+    EXPECT_EQ(top<ChooseRoompurchaseVC>(), room.get());
+    tapOn(room->submitBtn);
+    ASSERT_TRUE(topBecomes<PurchaseViewController>());
+    EXPECT_EQ(server().lastRequest(QStringLiteral("user/mycoupon/house"))["params"]["ctype"].toString(),
+              QStringLiteral("2"));
+    overlayGone();
+    kt::screenshot(window.get(), QStringLiteral("subscription_refused"));
+    tapOn(top<PurchaseViewController>()->btn_chooseRoom);
+    ASSERT_TRUE(topBecomes<OpenerPage>());
+}
+
+}  // namespace
