@@ -2,6 +2,13 @@
 #include "Deal/OfferCells.h"
 #include "kit/ui/Font.h"
 
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <utility>
+
 namespace {
 
 constexpr double kOfferRowWidth = 320;
@@ -20,10 +27,86 @@ kit::View* offerCard(kit::TableViewCell* cell, double height)
     return card;
 }
 
+// The row's photo, scaled and cut to the view once per photo, size and scale, then only copied at
+// each paint: the photo is much larger than the view, and scaling it again at every paint of a
+// row costs more than the rest of the row. The scaled photos are shared by every row, so the
+// placeholder a new row shows first, and a photo that other rows show too, are scaled once.
+class OfferRowPicture : public kit::ImageView {
+public:
+    using kit::ImageView::ImageView;
+
+    void drawRect(QPainter& painter, const QRectF& rect) override
+    {
+        const kit::Image image = displayedImage();
+        const QTransform device = painter.deviceTransform();
+        if (image.isNull() || image.isStretchable() || device.type() > QTransform::TxScale || device.m11() <= 0 ||
+            device.m22() <= 0) {
+            kit::ImageView::drawRect(painter, rect);
+            return;
+        }
+        const QPointF origin = device.map(rect.topLeft());
+        const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+        const Key key{
+            image.pixels().cacheKey(), contentMode(), rect.size(), device.m11(), device.m22(), origin - whole};
+        const QImage drawn = scaled(image, key, painter.renderHints());
+        if (!drawn.isNull())
+            kit::drawAtDevicePixel(painter, drawn, whole);
+    }
+
+private:
+    // What a photo was drawn for: the photo, how it fills the view, the view's size, the scale
+    // and the fraction of a device pixel the view sits at.
+    struct Key {
+        qint64 picture = 0;
+        ContentMode mode = ContentMode::ScaleAspectFill;
+        QSizeF size;
+        double scaleX = 0;
+        double scaleY = 0;
+        QPointF phase;
+        bool operator==(const Key&) const = default;
+    };
+
+    // The photos the rows drew last, the latest first.
+    static QImage scaled(const kit::Image& image, const Key& key, QPainter::RenderHints hints)
+    {
+        static std::deque<std::pair<Key, QImage>> recent;
+        constexpr size_t kKept = 8;
+        for (auto it = recent.begin(); it != recent.end(); ++it) {
+            if (it->first == key) {
+                if (it != recent.begin())
+                    std::rotate(recent.begin(), it, it + 1);
+                return recent.front().second;
+            }
+        }
+        const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.scaleX + key.phase.x())),
+                           static_cast<int>(std::ceil(key.size.height() * key.scaleY + key.phase.y())));
+        if (pixels.isEmpty())
+            return QImage();
+        // An opaque photo that fills the view from a whole device pixel is kept opaque, so that
+        // each paint copies it rather than blending every pixel.
+        const bool covers = (key.mode == ContentMode::ScaleAspectFill || key.mode == ContentMode::ScaleToFill) &&
+            key.phase.isNull() && !image.pixels().hasAlphaChannel();
+        QImage out(pixels, covers ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        out.fill(covers ? Qt::white : Qt::transparent);
+        QPainter into(&out);
+        into.setRenderHints(hints);
+        into.translate(key.phase);
+        into.scale(key.scaleX, key.scaleY);
+        const QRectF bounds(QPointF(0, 0), key.size);
+        into.setClipRect(bounds);
+        image.draw(into, placement(image.size(), bounds, key.mode));
+        into.end();
+        recent.emplace_front(key, out);
+        if (recent.size() > kKept)
+            recent.pop_back();
+        return out;
+    }
+};
+
 kit::ImageView* offerPicture(kit::View* card)
 {
     auto* picture =
-        new kit::ImageView(QRectF(kOfferMargin, kOfferMargin, kOfferRowWidth - 2 * kOfferMargin, kOfferPictureHeight));
+        new OfferRowPicture(QRectF(kOfferMargin, kOfferMargin, kOfferRowWidth - 2 * kOfferMargin, kOfferPictureHeight));
     picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
     card->addSubview(picture);
@@ -37,7 +120,15 @@ kit::Label* countLabel(kit::View* parent, double x)
     label->setBackgroundColor(AppStyle::Colour::price);
     label->setCornerRadius(2);
     label->setClipsToBounds(true);
+    label->setCachesDrawnText(true);
     return label;
+}
+
+void countColon(kit::View* parent, double x)
+{
+    AppStyle::label(parent, QRectF(x, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter),
+                    QStringLiteral(":"))
+        ->setCachesDrawnText(true);
 }
 
 }  // namespace
@@ -121,15 +212,17 @@ void buildSecondKillCell(SecondKillCell* cell)
     card->addSubview(time);
     cell->view_time = time;
     cell->label_hour = countLabel(time, 0);
-    AppStyle::label(time, QRectF(24, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter),
-                    QStringLiteral(":"));
+    countColon(time, 24);
     cell->label_minute = countLabel(time, 32);
-    AppStyle::label(time, QRectF(56, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter),
-                    QStringLiteral(":"));
+    countColon(time, 56);
     cell->label_second = countLabel(time, 64);
     cell->label_endTime =
         AppStyle::label(card, QRectF(10, row, 300, 20), AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter),
                         QStringLiteral("秒杀已结束"));
+    // The countdown's texts too: a tick changes the seconds, and the rest only now and then.
+    for (kit::Label* label : {cell->label_day.data(), cell->label_endTime.data(),
+                              static_cast<kit::Label*>(cell->label_market_price.data())})
+        label->setCachesDrawnText(true);
     clock->setHidden(true);
     cell->label_day->setHidden(true);
     time->setHidden(true);

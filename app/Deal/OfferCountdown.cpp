@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Dates.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -17,8 +18,18 @@ const QString kHour = QStringLiteral("hour_time");
 const QString kMinute = QStringLiteral("minute_time");
 const QString kSecond = QStringLiteral("second_time");
 
+// Two digits of an hour, minute or second. The texts of 0 to 59 are made once and shared, so a
+// tick of every row allocates none.
 QString padded(qint64 value)
 {
+    static const std::array<QString, 60> texts = [] {
+        std::array<QString, 60> out;
+        for (int i = 0; i < 60; ++i)
+            out[static_cast<size_t>(i)] = i <= 9 ? QStringLiteral("0%1").arg(i) : QString::number(i);
+        return out;
+    }();
+    if (value >= 0 && value < 60)
+        return texts[static_cast<size_t>(value)];
     return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
 }
 
