@@ -954,8 +954,10 @@ void MapView::updateTiles()
     loader.keepOnly(tileClient_, wanted);
     for (const QUrl& url : missing) {
         loader.request(tileClient_, url, [self = QPointer<MapView>(this)](const QUrl&, const QImage&) {
-            if (self)
+            if (self) {
+                self->tileLayer_.complete = false;
                 self->setNeedsDisplay();
+            }
         });
     }
 }
@@ -979,18 +981,88 @@ void MapView::drawRect(QPainter& painter, const QRectF& rect)
     // Tiles and grid lie on whole points: without antialiasing they are copied, not blended
     // through a path at every frame.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // The grid first: a line on every tile edge, left wherever no tile covers it.
     painter.setPen(QPen(kGridColour, 1));
-    for (const TileSquare& square : squares) {
-        painter.drawLine(square.rect.topLeft(), square.rect.topRight());
-        painter.drawLine(square.rect.topLeft(), square.rect.bottomLeft());
-    }
-    if (!tileUrlTemplate_.isEmpty())
+    if (!drawTileLayer(painter, squares))
         drawTiles(painter, squares);
     drawOverlays(painter);
     drawUserLocation(painter);
     drawAnnotationViews(painter);
     drawScaleBar(painter);
+}
+
+namespace {
+
+bool isWhole(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-6;
+}
+
+}  // namespace
+
+bool MapView::drawTileLayer(QPainter& painter, const std::vector<TileSquare>& squares) const
+{
+    // Only a painter that scales alike on both axes and moves by whole pixels takes the layer
+    // one pixel for one, and only at a whole zoom level: tiles scaled between levels are sampled
+    // by where they land, so moved pixels would differ from drawn ones. The layer starts from the
+    // map's own opaque ground, so it is copied over what the view painted beneath, not blended.
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    const QColor ground = backgroundColor();
+    if (tileUrlTemplate_.isEmpty() || zoomLevel_ != tileZoom() || ground.alpha() != 255 || layer().cornerRadius > 0 ||
+        painter.opacity() < 1 || device.isRotating() || device.type() > QTransform::TxScale || scale <= 0 ||
+        device.m22() != scale || !isWhole(device.dx()) || !isWhole(device.dy()) || !isWhole(bounds().width() * scale) ||
+        !isWhole(bounds().height() * scale))
+        return false;
+    const QSize pixels(static_cast<int>(std::round(bounds().width() * scale)),
+                       static_cast<int>(std::round(bounds().height() * scale)));
+    if (pixels.isEmpty())
+        return false;
+    const double perPoint = pointsPerMapPoint();
+    const QPointF origin(bounds().width() / 2 - center_.x * perPoint, bounds().height() / 2 - center_.y * perPoint);
+    TileLayer& cache = tileLayer_;
+    // The move since the layer was drawn, in points; the tile edges round alike when it is whole.
+    const QPointF moved = origin - cache.origin;
+    const QPointF step(std::round(moved.x()), std::round(moved.y()));
+    const bool keeps = cache.complete && cache.image.size() == pixels && cache.ground == ground.rgb() &&
+        cache.scale == scale && cache.zoomLevel == zoomLevel_ && cache.urlTemplate == tileUrlTemplate_ &&
+        isWhole(moved.x()) && isWhole(moved.y()) && isWhole(step.x() * scale) && isWhole(step.y() * scale) &&
+        std::abs(step.x() * scale) < pixels.width() && std::abs(step.y() * scale) < pixels.height();
+    if (!keeps) {
+        if (cache.image.size() != pixels)
+            cache.image = QImage(pixels, QImage::Format_RGB32);
+        cache.image.setDevicePixelRatio(scale);
+        cache.image.fill(ground);
+        QPainter into(&cache.image);
+        cache.complete = drawTiles(into, squares);
+    } else if (!step.isNull()) {
+        if (cache.spare.size() != pixels)
+            cache.spare = QImage(pixels, QImage::Format_RGB32);
+        cache.spare.setDevicePixelRatio(scale);
+        QPainter into(&cache.spare);
+        into.setCompositionMode(QPainter::CompositionMode_Source);
+        into.drawImage(step, cache.image);
+        // The strips the move uncovered, in whole points.
+        const QRect shown = bounds().toAlignedRect();
+        const QRegion uncovered = QRegion(shown) - shown.translated(step.toPoint());
+        into.setClipRegion(uncovered);
+        into.fillRect(uncovered.boundingRect(), ground);
+        into.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        std::vector<TileSquare> entering;
+        for (const TileSquare& square : squares) {
+            if (uncovered.intersects(square.rect.toAlignedRect()))
+                entering.push_back(square);
+        }
+        cache.complete = drawTiles(into, entering);
+        into.end();
+        std::swap(cache.image, cache.spare);
+    }
+    cache.origin = origin;
+    cache.zoomLevel = zoomLevel_;
+    cache.scale = scale;
+    cache.urlTemplate = tileUrlTemplate_;
+    cache.ground = ground.rgb();
+    painter.drawImage(QPointF(0, 0), cache.image);
+    return true;
 }
 
 void MapView::drawAnnotationViews(QPainter& painter) const
@@ -1019,9 +1091,18 @@ void MapView::drawAnnotationViews(QPainter& painter) const
     }
 }
 
-void MapView::drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const
+bool MapView::drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const
 {
+    // The grid first: a line on every tile edge, left wherever no tile covers it.
+    painter.setPen(QPen(kGridColour, 1));
+    for (const TileSquare& square : squares) {
+        painter.drawLine(square.rect.topLeft(), square.rect.topRight());
+        painter.drawLine(square.rect.topLeft(), square.rect.bottomLeft());
+    }
+    if (tileUrlTemplate_.isEmpty())
+        return false;
     TileLoader& loader = TileLoader::shared();
+    bool complete = true;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const TileSquare& square : squares) {
@@ -1030,6 +1111,7 @@ void MapView::drawTiles(QPainter& painter, const std::vector<TileSquare>& square
             painter.drawImage(square.rect, tile);
             continue;
         }
+        complete = false;
         // Meanwhile the part of a coarser tile in memory, when there is one.
         for (int up = 1; up <= 3 && square.z - up >= kMinZoomLevel; ++up) {
             const QImage parent = loader.cached(tileUrl(square.z - up, square.x >> up, square.y >> up));
@@ -1042,6 +1124,7 @@ void MapView::drawTiles(QPainter& painter, const std::vector<TileSquare>& square
         }
     }
     painter.restore();
+    return complete;
 }
 
 // ---- Touches ----------------------------------------------------------------------------------

@@ -325,7 +325,11 @@ private:
     void setCenterPoint(const MapPoint& point);
     void gestureStarted();
     void gestureEnded();
-    void drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const;
+    // Draws the grid and the tiles of `squares`; answers whether every square showed its own tile.
+    bool drawTiles(QPainter& painter, const std::vector<TileSquare>& squares) const;
+    // Draws the grid and tiles through tileLayer_, moving what it holds while the map pans at one
+    // zoom; answers false, having drawn nothing, where the layer cannot land pixel for pixel.
+    bool drawTileLayer(QPainter& painter, const std::vector<TileSquare>& squares) const;
     void drawOverlays(QPainter& painter) const;
     void drawUserLocation(QPainter& painter) const;
     void drawAnnotationViews(QPainter& painter) const;
@@ -347,6 +351,20 @@ private:
     std::vector<std::shared_ptr<Overlay>> overlays_;
     std::vector<std::shared_ptr<OverlayView>> overlayViews_;  // beside overlays_, null where none
     quint64 tileClient_ = 0;
+    // The grid and tiles as last drawn, at the painter's pixels. While the map pans at a whole zoom
+    // level it is moved by whole points and only the strips the move uncovers are drawn; a new zoom,
+    // size, scale, ground or address, an arriving tile, or a layer that lacked a tile draws it all again.
+    struct TileLayer {
+        QImage image;
+        QImage spare;  // the next frame's pixels, swapped with image
+        QString urlTemplate;
+        double zoomLevel = 0;
+        qreal scale = 0;
+        QRgb ground = 0;
+        QPointF origin;  // where map point (0, 0) lay in the view, in points
+        bool complete = false;
+    };
+    mutable TileLayer tileLayer_;
     bool appeared_ = true;
     bool scrollEnabled_ = true;
     bool zoomEnabled_ = true;
