@@ -83,8 +83,9 @@ QImage tagImage(int price)
 // The seeded projects, and more around them to make kTags, each with its tag.
 std::vector<Tag> projectTags(kit::testing::SampleServer& server)
 {
-    const kit::Value data = server.call(QStringLiteral("app/v1/newhouse/map"),
-                                        kit::Value::dictionary({{"htype", 1}, {"ispoop", 0}, {"i", 1}, {"k", "bench"}}))["data"];
+    const kit::Value data =
+        server.call(QStringLiteral("app/v1/newhouse/map"),
+                    kit::Value::dictionary({{"htype", 1}, {"ispoop", 0}, {"i", 1}, {"k", "bench"}}))["data"];
     std::vector<std::pair<kit::Coordinate, int>> seeded;
     const kit::Value areas = data["arealist"];
     for (qsizetype a = 0; a < areas.count(); ++a) {
@@ -179,7 +180,8 @@ class TagViews : public kit::MapViewDelegate {
 public:
     std::map<const kit::Annotation*, QImage> images;
     int viewsMade = 0;
-    kit::AnnotationView* viewForAnnotation(kit::MapView* map, const std::shared_ptr<kit::Annotation>& annotation) override
+    kit::AnnotationView* viewForAnnotation(kit::MapView* map,
+                                           const std::shared_ptr<kit::Annotation>& annotation) override
     {
         kit::AnnotationView* view = map->dequeueReusableAnnotationView(QStringLiteral("tag"));
         if (!view) {
@@ -345,8 +347,8 @@ int main(int argc, char** argv)
     std::printf("  kit::MapView                  median %.3f ms  p99 %.3f ms  (layout median %.3f ms; annotation views "
                 "made %d)\n",
                 k.median, k.p99, summarise(kitLayoutMs).median, views.viewsMade);
-    std::printf("  QGraphicsView + pixmap items  median %.3f ms  p99 %.3f ms  (layout median %.3f ms)\n", q.median, q.p99,
-                summarise(qtLayoutMs).median);
+    std::printf("  QGraphicsView + pixmap items  median %.3f ms  p99 %.3f ms  (layout median %.3f ms)\n", q.median,
+                q.p99, summarise(qtLayoutMs).median);
     std::printf("  ratio                         median %.2fx  p99 %.2fx\n", q.median > 0 ? k.median / q.median : 0.0,
                 q.p99 > 0 ? k.p99 / q.p99 : 0.0);
     std::fflush(stdout);
