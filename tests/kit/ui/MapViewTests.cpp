@@ -669,3 +669,31 @@ TEST(MapView, TilesKeptOnDiskAreDrawnWhileTheServerIsDownAndSpoiltOnesFetchedAga
     EXPECT_TRUE(tileGets().isEmpty());
     kt::screenshot(&third.window, "map_tiles_from_disk");
 }
+
+// The tile layer kept between frames is moved, not redrawn, when the map pans by whole points:
+// after a walk of such pans it must show exactly what a map opened where the walk ended draws.
+TEST(MapView, APannedMapDrawsExactlyWhatAMapOpenedWhereItStoppedDraws)
+{
+    const QString tiles = kt::SampleServer::shared().root() + QStringLiteral("map/tile/{z}/{x}/{y}.png");
+    for (const double zoom : {14.0, 13.25}) {
+        SCOPED_TRACE(zoom);
+        Shown walked;
+        walked.map->setTileUrlTemplate(tiles);
+        walked.map->setCenterCoordinate(kChengdu);
+        walked.map->setZoomLevel(zoom);
+        ASSERT_TRUE(kt::pumpUntil([&] { return walked.map->tilesLoaded(); }));
+        (void)walked.map->snapshot();
+        const QPointF middle = walked.map->bounds().center();
+        for (int step = 0; step < 12; ++step) {
+            walked.map->setCenterCoordinate(walked.map->convertPoint(middle + QPointF(step % 2 ? 7 : -3, 5)));
+            ASSERT_TRUE(kt::pumpUntil([&] { return walked.map->tilesLoaded(); }));
+            (void)walked.map->snapshot();
+        }
+        Shown opened;
+        opened.map->setTileUrlTemplate(tiles);
+        opened.map->setCenterCoordinate(walked.map->centerCoordinate());
+        opened.map->setZoomLevel(zoom);
+        ASSERT_TRUE(kt::pumpUntil([&] { return opened.map->tilesLoaded(); }));
+        EXPECT_TRUE(walked.map->snapshot() == opened.map->snapshot());
+    }
+}
