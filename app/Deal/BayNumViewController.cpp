@@ -24,7 +24,7 @@
 
 using kit::Value;
 
-void buildBayNumViewController(BayNumViewController* form);
+void buildBayNumViewController(BayNumViewController* c);
 
 BayNumViewController::BayNumViewController() = default;
 

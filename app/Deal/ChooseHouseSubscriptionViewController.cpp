@@ -23,7 +23,7 @@
 using kit::Value;
 
 void buildBuildingMouldView(BuildingMouldView* card);
-void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewController* screen);
+void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewController* c);
 
 BuildingMouldView::BuildingMouldView()
 {

@@ -27,7 +27,7 @@
 
 using kit::Value;
 
-void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* form);
+void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c);
 
 ChooseRoompurchaseVC::ChooseRoompurchaseVC() = default;
 

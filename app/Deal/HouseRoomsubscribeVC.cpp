@@ -28,7 +28,7 @@
 
 using kit::Value;
 
-void buildHouseRoomsubscribeVC(HouseRoomsubscribeVC* screen);
+void buildHouseRoomsubscribeVC(HouseRoomsubscribeVC* c);
 
 HouseRoomsubscribeVC::HouseRoomsubscribeVC() = default;
 
