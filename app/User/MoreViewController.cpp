@@ -229,12 +229,10 @@ kit::TableViewCell* MoreViewController::cellForRowAtIndexPath(kit::TableView& ta
     if (!control) {
         control = new QVSwitch(QRectF(0, 8, 50, 28));
         if (pushRow) {
-            control->addTarget(kit::guarded(this, [this](kit::Control&) { pushSwitchChange(); }),
-                               kit::Control::ValueChanged);
+            kit::onValueChanged(control, this, [this] { pushSwitchChange(); });
             control->setOn(pushState_);
         } else {
-            control->addTarget(kit::guarded(this, [this](kit::Control&) { imgSwitchChange(); }),
-                               kit::Control::ValueChanged);
+            kit::onValueChanged(control, this, [this] { imgSwitchChange(); });
         }
         cell->setAccessoryView(control);
     }

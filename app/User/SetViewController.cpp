@@ -23,6 +23,7 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 
 #include <QUrl>
@@ -185,8 +186,7 @@ kit::TableViewCell* SetViewController::cellForRowAtIndexPath(kit::TableView& tab
     auto* control = qobject_cast<QVSwitch*>(cell->accessoryView());
     if (!control) {
         control = new QVSwitch(QRectF(0, 8, 50, 28));
-        control->addTarget(kit::guarded(this, [this](kit::Control&) { imgSwitchChange(); }),
-                           kit::Control::ValueChanged);
+        kit::onValueChanged(control, this, [this] { imgSwitchChange(); });
         cell->setAccessoryView(control);
     }
     imgSwitch = control;

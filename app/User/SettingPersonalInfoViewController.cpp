@@ -12,6 +12,7 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 
 using ProfileModel = SettingPersonalInfoModel;
@@ -161,8 +162,7 @@ kit::TableViewCell* SettingPersonalInfoViewController::cellForRowAtIndexPath(kit
     auto* control = qobject_cast<QVSwitch*>(cell->accessoryView());
     if (!control) {
         control = new QVSwitch(QRectF(0, 0, 60, 28));
-        control->addTarget(kit::guarded(this, [this](kit::Control&) { sexaswitchChange(); }),
-                           kit::Control::ValueChanged);
+        kit::onValueChanged(control, this, [this] { sexaswitchChange(); });
         cell->setAccessoryView(control);
     }
     sexSwitch = control;

@@ -62,4 +62,20 @@ void onTap(Button* button, const QObject* owner, F action)
         Control::TouchUpInside);
 }
 
+// Has a change of `control`'s value made by a touch (ValueChanged: a switch flipped, a segment
+// chosen) run `action` for as long as `owner` lives. A null control is left alone.
+template <class F>
+void onValueChanged(Control* control, const QObject* owner, F action)
+{
+    if (!control)
+        return;
+    QPointer<const QObject> guard(owner);
+    control->addTarget(
+        [guard, action = std::move(action)](Control&) {
+            if (guard)
+                action();
+        },
+        Control::ValueChanged);
+}
+
 }  // namespace kit
