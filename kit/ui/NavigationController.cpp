@@ -250,9 +250,14 @@ void NavigationBar::layoutSubviews()
     }
     const double rightEdge = r;
     if (titleView_) {
+        // Centred on the bar and, where it fits between the bar's items but would cover one of
+        // them, moved clear of it. A view as wide as the bar keeps its centred place: its
+        // content is laid out around the items.
         const QSizeF s = titleView_->frame().size();
-        titleView_->setFrame(
-            QRectF((bounds().width() - s.width()) / 2.0, (h - s.height()) / 2.0, s.width(), s.height()));
+        double left = (bounds().width() - s.width()) / 2.0;
+        if (s.width() <= rightEdge - leftEdge)
+            left = std::clamp(left, leftEdge, rightEdge - s.width());
+        titleView_->setFrame(QRectF(left, (h - s.height()) / 2.0, s.width(), s.height()));
     } else {
         // Centred on the bar, narrowed only as far as the items need.
         const double textWidth = TextMeasurer::width(titleLabel_->text(), titleFont_);

@@ -147,6 +147,45 @@ TEST(Navigation, BarShowsTitleItemsAndBackButton)
     kt::screenshot(s.window.get(), "kit_navigation_bar");
 }
 
+TEST(Navigation, TitleViewsKeepClearOfTheBackButtonWhereTheyFit)
+{
+    // A title view is centred; one that fits beside the back button but would cover it when
+    // centred moves clear of it; one wider than the room keeps its centred place.
+    Stage s;
+    auto nav = std::make_shared<NavigationController>(s.screen("A"));
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    NavigationBar* bar = nav->navigationBar();
+    const double barWidth = bar->bounds().width();
+    nav->pushViewController(s.screen("probe"), false);
+    ASSERT_EQ(bar->leftItemViews().size(), 1u);
+    const double backRight = bar->leftItemViews()[0]->frame().right();
+    nav->popViewControllerAnimated(false);
+
+    const double covering = barWidth - 2 * backRight + 4;  // centred, its left edge is under the button
+    struct Case {
+        double width;
+        double left;
+    };
+    for (const Case c : {Case{100, (barWidth - 100) / 2}, Case{barWidth, 0}}) {
+        SCOPED_TRACE(c.width);
+        auto screen = s.screen("B");
+        auto* title = new View(QRectF(0, 0, c.width, 30));
+        screen->navigationItem().titleView = title;
+        nav->pushViewController(screen, false);
+        EXPECT_DOUBLE_EQ(title->frame().left(), c.left);
+        EXPECT_EQ(title->frame().width(), c.width);
+        nav->popViewControllerAnimated(false);
+    }
+    auto screen = s.screen("C");
+    auto* title = new View(QRectF(0, 0, covering, 30));
+    screen->navigationItem().titleView = title;
+    nav->pushViewController(screen, false);
+    EXPECT_GT(title->frame().left(), backRight);
+    EXPECT_LE(title->frame().right(), barWidth);
+    EXPECT_EQ(title->frame().width(), covering);
+}
+
 TEST(Navigation, TitleViewsAndCustomItemViewsGoWithTheirScreen)
 {
     // A screen's title view and custom bar views leave the bar when another screen is on top;
