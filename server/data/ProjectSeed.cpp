@@ -120,6 +120,12 @@ double distanceKm(double lat1, double lng1, double lat2, double lng2)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The metro station named after a place: "营门口站", and "火车北站" as it is.
+QString stationOf(const QString& place)
+{
+    return place.endsWith(u'站') ? place : place + u'站';
+}
+
 QString dateText(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -491,9 +497,9 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     const qint64 walk = r.between(3, 18) * 100;
     const qint64 busA = r.between(1, 120);
     const qint64 busB = r.between(121, 360);
-    const QString traffic = QStringLiteral("距地铁%1号线%2站约%3米；公交%4路、%5路可达")
-                                .arg(QString::number(line), circleName, QString::number(walk), QString::number(busA),
-                                     QString::number(busB));
+    const QString traffic = QStringLiteral("距地铁%1号线%2约%3米；公交%4路、%5路可达")
+                                .arg(QString::number(line), stationOf(circleName), QString::number(walk),
+                                     QString::number(busA), QString::number(busB));
 
     // Feature tags: two to four of the kind's set.
     const QStringList tags = r.sample(ProjectSeed::featureTags(p.htype), static_cast<int>(r.between(2, 4)));
@@ -607,7 +613,7 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(facts_, i++, QStringLiteral("%1（约%2公里）").arg(hospital, QString::number(r.between(5, 40) / 10.0)));
     Sql::bind(facts_, i++, QStringLiteral("%1%2").arg(district.name.left(2), r.pick(ProjectWords::schools())));
     Sql::bind(facts_, i++, QStringLiteral("%1路、%2路").arg(r.between(1, 120)).arg(r.between(121, 360)));
-    Sql::bind(facts_, i++, QStringLiteral("地铁%1号线%2站").arg(r.between(1, 10)).arg(circleName));
+    Sql::bind(facts_, i++, QStringLiteral("地铁%1号线%2").arg(r.between(1, 10)).arg(stationOf(circleName)));
     Sql::bind(facts_, i++, r.sample(ProjectWords::banks(city.code), 2).join(QStringLiteral("、")));
     Sql::bind(facts_, i++, r.sample(ProjectWords::supermarkets(city.code), 2).join(QStringLiteral("、")));
     Sql::bind(facts_, i++,
