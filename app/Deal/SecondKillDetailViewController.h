@@ -67,7 +67,6 @@ public:
 
 private:
     void detailReply(bool status, const kit::Value& result);
-    void orderReply(bool status, const kit::Value& result);
 
     kit::Value detailsData_{};
     kit::Value getDetails_ = kit::Value::dictionary();
