@@ -31,7 +31,8 @@ void SecondKillDetailViewController::viewDidLoad()
     kit::onTap(_btn_offline, this, &SecondKillDetailViewController::offlinePay);
     kit::onTap(_btn_online, this, &SecondKillDetailViewController::onlinePay);
     kit::onTap(_btn_rules, this, &SecondKillDetailViewController::ruleClick);
-    kit::onTap(sexSwitch, this, &SecondKillDetailViewController::sexaswitchChange);
+    kit::onValueChanged(sexSwitch, this, [this] { sexaswitchChange(); });
+    sexSwitch->setOn(infoDic_[QStringLiteral("sex")].intValue() != 1);
     for (int i = 0; i < typeButtons.size(); ++i)
         kit::onTap(typeButtons.at(i), this, [this, i] { chooseType(i); });
 
@@ -67,12 +68,10 @@ void SecondKillDetailViewController::detailReply(bool, const Value& result)
         OfferText::unitPrice(getDetails_[QStringLiteral("oldprice")], getDetails_[QStringLiteral("area")]));
 }
 
+// Each change a finger makes flips the sex; nothing chosen counts as female (0).
 void SecondKillDetailViewController::sexaswitchChange()
 {
-    const int sex = infoDic_[QStringLiteral("sex")].intValue() == 1 ? 0 : 1;
-    infoDic_.set(QStringLiteral("sex"), sex);
-    sexSwitch->setTitle(sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
-    sexSwitch->setSelected(sex == 1);
+    infoDic_.set(QStringLiteral("sex"), infoDic_[QStringLiteral("sex")].intValue() == 1 ? 0 : 1);
 }
 
 void SecondKillDetailViewController::agreement()
