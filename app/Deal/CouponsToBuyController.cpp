@@ -4,17 +4,11 @@
 #include "AppShell/CellText.h"
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
-#include "Deal/OfferPayment.h"
+#include "Deal/OfferOrderForm.h"
 #include "Deal/OfferText.h"
-#include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
-#include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientOrderEndpoints.h"
-#include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
@@ -114,17 +108,13 @@ void CouponsToBuyController::selectDataString(const QString& string)
 
 void CouponsToBuyController::agreedButtonPressed()
 {
-    btn_agree->setSelected(!btn_agree->isSelected());
-    btn_buyNow->setEnabled(btn_agree->isSelected());
+    OfferOrderForm::toggleAgreement(btn_agree, btn_buyNow);
 }
 
 void CouponsToBuyController::preterentialDelegateButtonPressed()
 {
     endEditing();
-    auto rules = std::make_shared<TheRulesViewController>();
-    rules->setHid(QString());
-    rules->setUrl(ApiServerRoot() + QStringLiteral("app/html/favour-rule.html"));
-    navigationController()->pushViewController(rules, true);
+    OfferOrderForm::openRules(this, QStringLiteral("app/html/favour-rule.html"));
 }
 
 void CouponsToBuyController::payButtonPressed()
@@ -143,29 +133,13 @@ void CouponsToBuyController::payButtonPressed()
         kit::StatusHUD::showErrorWithStatus(QStringLiteral("电话号码格式错误"));
         return;
     }
-    sending_ = true;
-    auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getFavoriteOrderWithStatus, this,
-                                             [this](bool status, const Value& result) { orderReply(status, result); });
-    client->setDelegate(delegate);
-    // The order belongs to the region the buyer chose, not to one fixed city.
-    client->postFavoriteOrderWithBayId(
-        detailsData_[QStringLiteral("fid")], UserDefaults::readText(UserDefaultKey::region_id), userName->text(),
-        phoneNumber->text(), cardtype_, userIdCode->text(), Value(), QString(), QString());
-    kit::StatusHUD::showWithStatus(QStringLiteral("订单生成中..."));
-}
-
-void CouponsToBuyController::orderReply(bool status, const Value& result)
-{
-    sending_ = false;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("绑定失败"));
-        return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    openOfferPayment(this, result, 1);
+    OfferOrderForm::placeOrder(
+        this, sending_, QVHttpClientDlegate::Callback::getFavoriteOrderWithStatus,
+        [this](OfferOrderForm::OrderClient& client) {
+            // The order belongs to the region the buyer chose, not to one fixed city.
+            client.postFavoriteOrderWithBayId(
+                detailsData_[QStringLiteral("fid")], UserDefaults::readText(UserDefaultKey::region_id),
+                userName->text(), phoneNumber->text(), cardtype_, userIdCode->text(), Value(), QString(), QString());
+        },
+        1);
 }

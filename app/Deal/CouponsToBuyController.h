@@ -62,7 +62,6 @@ public:
 
 private:
     void endEditing();
-    void orderReply(bool status, const kit::Value& result);
 
     kit::Value detailsData_{};
     int cardtype_ = 1;

@@ -9,25 +9,13 @@
 #include "Deal/OfferText.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
-#include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientDetailEndpoints.h"
-#include "Network/QVReplyBlock.h"
 #include "User/LoginViewController.h"
-#include "kit/foundation/Guarded.h"
-#include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
 
-FavorableDetailViewController::FavorableDetailViewController() = default;
-
-FavorableDetailViewController::~FavorableDetailViewController()
-{
-    if (contentWebView)
-        contentWebView->setDelegate(nullptr);
-}
+FavorableDetailViewController::FavorableDetailViewController() : OfferDetailScreen(QStringLiteral("image")) {}
 
 void FavorableDetailViewController::loadView()
 {
@@ -40,59 +28,21 @@ void FavorableDetailViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("优惠劵详情"), 120);
     kit::onTap(btn_now_apply, this, &FavorableDetailViewController::nowApply);
     kit::onTap(btn_rules, this, &FavorableDetailViewController::BuingDetailsTouch);
-    contentWebView->setDelegate(this);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
-    auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getCouponDetails, this,
-                                             [this](bool status, const Value& result) { detailReply(status, result); });
-    client->setDelegate(delegate);
-    client->postCouponDetails(detailsData_[QStringLiteral("fid")]);
+    requestDetail(QVHttpClientDlegate::Callback::getCouponDetails,
+                  [this](DetailClient& client) { client.postCouponDetails(detailsData_[QStringLiteral("fid")]); });
 }
 
-void FavorableDetailViewController::detailReply(bool, const Value& result)
+void FavorableDetailViewController::showDetail(const Value& data)
 {
-    kit::StatusHUD::dismiss();
-    if (!result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    datadetails_ = result[QStringLiteral("data")];
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    kit::setImageWithURL(imgView_top, QUrl(root + CellText::changeString(datadetails_[QStringLiteral("image")])),
-                         kit::Image::named(QStringLiteral("default_img_640x320")));
-    label_had_count->setText(QString::number(datadetails_[QStringLiteral("maxnumber")].intValue()));
-    label_buy_count->setText(QString::number(datadetails_[QStringLiteral("salenumber")].intValue()));
-    label_buy_price->setText(QStringLiteral("%1元").arg(CellText::changeString(datadetails_[QStringLiteral("price")])));
+    label_had_count->setText(QString::number(data[QStringLiteral("maxnumber")].intValue()));
+    label_buy_count->setText(QString::number(data[QStringLiteral("salenumber")].intValue()));
+    label_buy_price->setText(QStringLiteral("%1元").arg(CellText::changeString(data[QStringLiteral("price")])));
     const OfferText::CouponValue value =
-        OfferText::couponValue(datadetails_[QStringLiteral("valuetype")], datadetails_[QStringLiteral("value")]);
+        OfferText::couponValue(data[QStringLiteral("valuetype")], data[QStringLiteral("value")]);
     label_show_price->setText(value.caption);
     label_favorable_price->setText(value.amount);
-    label_title->setText(CellText::changeString(datadetails_[QStringLiteral("title")]));
-    label_time->setText(QStringLiteral("%1至%2").arg(OfferText::beforeT(datadetails_[QStringLiteral("starttime")]),
-                                                     OfferText::beforeT(datadetails_[QStringLiteral("endtime")])));
-    if (datadetails_[QStringLiteral("isenroll")].boolValue()) {
-        btn_now_apply->setTitle(QStringLiteral("已报名"));
-        btn_now_apply->setBackgroundColor(AppStyle::Colour::offerWaiting);
-        btn_now_apply->setEnabled(false);
-    }
-    contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
-}
-
-void FavorableDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
-{
-    webView.evaluateJavaScript(QStringLiteral("document.body.offsetHeight"),
-                               kit::guarded(this, [this](const Value& height) {
-                                   const QRectF f = contentWebView->frame();
-                                   contentWebView->setFrame(QRectF(0, f.y(), mainScrollView->frame().width(),
-                                                                   std::max(0, height.intValue()) + 10.0));
-                                   const QRectF a = view_active->frame();
-                                   view_active->setFrame(QRectF(0, contentWebView->frame().bottom() + 10,
-                                                                mainScrollView->frame().width(), a.height()));
-                                   const double bottom = view_active->frame().bottom() + 10;
-                                   mainScrollView->setContentSize(QSizeF(mainScrollView->frame().width(), bottom));
-                               }));
+    label_time->setText(QStringLiteral("%1至%2").arg(OfferText::beforeT(data[QStringLiteral("starttime")]),
+                                                     OfferText::beforeT(data[QStringLiteral("endtime")])));
 }
 
 void FavorableDetailViewController::nowApply()

@@ -6,27 +6,18 @@
 #include "AppShell/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Deal/OfferShare.h"
-#include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
-#include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "User/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
 
-GroupDetailViewController::GroupDetailViewController() = default;
-
-GroupDetailViewController::~GroupDetailViewController()
-{
-    if (contentWebView)
-        contentWebView->setDelegate(nullptr);
-}
+GroupDetailViewController::GroupDetailViewController() : OfferDetailScreen(QStringLiteral("imgurl")) {}
 
 void GroupDetailViewController::loadView()
 {
@@ -43,51 +34,20 @@ void GroupDetailViewController::viewDidLoad()
                             shareOffer(view(), groupShareText(datadetails_[QStringLiteral("endtime")]), detailsData_,
                                        datadetails_[QStringLiteral("shareurl")]);
                         }));
-    contentWebView->setDelegate(this);
-    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
-    auto client = QVHttpClientWith<QVHttpClientDetailEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getGrouppurchaseDetails, this,
-                                             [this](bool status, const Value& result) { detailReply(status, result); });
-    client->setDelegate(delegate);
-    client->postGrouppurchaseDetails(detailsData_[QStringLiteral("id")]);
+    requestDetail(QVHttpClientDlegate::Callback::getGrouppurchaseDetails, [this](DetailClient& client) {
+        client.postGrouppurchaseDetails(detailsData_[QStringLiteral("id")]);
+    });
 }
 
-void GroupDetailViewController::detailReply(bool, const Value& result)
+void GroupDetailViewController::showDetail(const Value& data)
 {
-    kit::StatusHUD::dismiss();
-    if (!result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    datadetails_ = result[QStringLiteral("data")];
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    kit::setImageWithURL(imgView_top, QUrl(root + CellText::changeString(datadetails_[QStringLiteral("imgurl")])),
-                         kit::Image::named(QStringLiteral("default_img_640x320")));
-    label_title->setText(CellText::changeString(datadetails_[QStringLiteral("title")]));
-    label_name->setText(CellText::changeString(datadetails_[QStringLiteral("hname")]));
+    label_name->setText(CellText::changeString(data[QStringLiteral("hname")]));
     // A project without a known price shows what the server says instead ("待定").
-    const Value price = datadetails_[QStringLiteral("averageprice")];
+    const Value price = data[QStringLiteral("averageprice")];
     label_price->setText(price.isString() ? price.toString()
                                           : QStringLiteral("%1元/㎡").arg(price.doubleValue(), 0, 'f', 2));
-    label_end_time->setText(CellText::changeString(datadetails_[QStringLiteral("endtime")]).replace(u'T', u' '));
-    label_person_count->setText(QString::number(datadetails_[QStringLiteral("joinnum")].intValue()));
-    if (datadetails_[QStringLiteral("isenroll")].boolValue())
-        markSignedUp();
-    contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
-}
-
-void GroupDetailViewController::webViewDidFinishLoad(kit::WebView& webView)
-{
-    webView.evaluateJavaScript(QStringLiteral("document.body.offsetHeight"),
-                               kit::guarded(this, [this](const Value& height) {
-                                   const QRectF f = contentWebView->frame();
-                                   contentWebView->setFrame(QRectF(0, f.y(), mainScrollView->frame().width(),
-                                                                   std::max(0, height.intValue()) + 10.0));
-                                   mainScrollView->setContentSize(
-                                       QSizeF(mainScrollView->frame().width(), contentWebView->frame().bottom() + 10));
-                               }));
+    label_end_time->setText(CellText::changeString(data[QStringLiteral("endtime")]).replace(u'T', u' '));
+    label_person_count->setText(QString::number(data[QStringLiteral("joinnum")].intValue()));
 }
 
 void GroupDetailViewController::nowApply()
@@ -116,13 +76,6 @@ void GroupDetailViewController::signUpReply(bool, const Value& result)
         markSignedUp();
     else
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-}
-
-void GroupDetailViewController::markSignedUp()
-{
-    btn_now_apply->setTitle(QStringLiteral("已报名"));
-    btn_now_apply->setBackgroundColor(AppStyle::Colour::offerWaiting);
-    btn_now_apply->setEnabled(false);
 }
 
 void GroupDetailViewController::gotoHouseDetail()

@@ -1,5 +1,6 @@
 // The layouts of the two order forms: the coupon purchase and the flash-sale order.
 #include "AppShell/AppStyle.h"
+#include "AppShell/QVSwitch.h"
 #include "Deal/CouponsToBuyController.h"
 #include "Deal/SecondKillDetailViewController.h"
 #include "kit/ui/Font.h"
@@ -188,11 +189,14 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     y += kFormRow;
     kit::View* sexRow = formRow(content, y, QStringLiteral("性别"));
     screen->_view_write = sexRow;
-    auto* sex = new kit::Button(QRectF(width - 64 - 50, 8, 50, 28));
-    sex->setTitle(QStringLiteral("女"));
-    sex->setTitleColor(AppStyle::Colour::white);
-    sex->setBackgroundColor(AppStyle::Colour::price);
-    sex->setCornerRadius(14);
+    // On is female, the form's starting choice.
+    auto* sex = new QVSwitch(QRectF(width - 64 - 50, 7, 50, 28));
+    sex->setIsRounded(true);
+    sex->setOnColor(AppStyle::Colour::red);
+    sex->setInactiveColor(AppStyle::Colour::border);
+    sex->setOnTitle(QStringLiteral("女"));
+    sex->setOffTitle(QStringLiteral("男"));
+    sex->setOn(true);
     sexRow->addSubview(sex);
     screen->sexSwitch = sex;
     y += kFormRow;

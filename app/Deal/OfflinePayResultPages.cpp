@@ -1,37 +1,20 @@
 #include "Deal/OfflinePayResultPages.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/QVNotifications.h"
 #include "Deal/PreferentialInfoViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
-#include "kit/ui/Tap.h"
 
 using kit::Value;
 
-namespace {
-
-template <class T>
-bool offlineTargetIs(const kit::ViewController* screen)
-{
-    return dynamic_cast<const T*>(screen) != nullptr;
-}
-
-}  // namespace
-
 void buildOfflinePayResultVC(OfflinePayResultVC* page);
 
-OfflinePayResultVC::OfflinePayResultVC(PayOrderKind kind) : kind_(kind) {}
+OfflinePayResultVC::OfflinePayResultVC(PayOrderKind kind) : PayResultPage(kind) {}
 
 OfflinePayResultVC::~OfflinePayResultVC()
 {
@@ -46,10 +29,7 @@ void OfflinePayResultVC::loadView()
 void OfflinePayResultVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::PushedBar bar;
-    bar.back = [this](kit::Button* sender) { leftBarBtnAction(sender); };
-    AppStyle::dressPushedScreen(this, QStringLiteral("支付结果"), bar);
-    kit::onTap(btn_back, this, &OfflinePayResultVC::leftBarBtnAction);
+    dressResultPage();
     requestOrderDetail();
     ss_ = PayOrder::nowInWholeSeconds() + static_cast<double>(LockingTime_);
     timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
@@ -85,15 +65,8 @@ void OfflinePayResultVC::getOrderDetailWithStatus(bool status, const Value& resu
     kit::StatusHUD::dismiss();
     if (!status || !result[QStringLiteral("result")].boolValue())
         return;
-    const Value data = result[QStringLiteral("data")];
-    label_address->setText(
-        kit::stringWithFormat(QStringLiteral("售楼处地址：%@"), {data[QStringLiteral("saleaddress")].toString()}));
-    label_userName->setText(data[QStringLiteral("username")].toString());
-    label_userID->setText(
-        data[QStringLiteral("cardnumber")].isNothing() ? QString() : data[QStringLiteral("cardnumber")].description());
-    const QString goods = kind_ == PayOrderKind::RoomNumber ? QStringLiteral("hname") : QStringLiteral("name");
-    label_productName->setText(data[goods].toString());
-    label_buyMoney->setText(PayOrder::wholePrice(data[QStringLiteral("price")]));
+    showOrder(result[QStringLiteral("data")],
+              kind() == PayOrderKind::RoomNumber ? QStringLiteral("hname") : QStringLiteral("name"));
 }
 
 void OfflinePayResultVC::tuangouTime()
@@ -104,28 +77,12 @@ void OfflinePayResultVC::tuangouTime()
     label_ss->setText(left.ss);
 }
 
-int OfflinePayResultVC::backTargetIndex() const
+std::vector<PayOrder::TargetTest> OfflinePayResultVC::targets() const
 {
-    kit::NavigationController* navigation = navigationController();
-    if (!navigation)
-        return -1;
-    std::vector<const kit::ViewController*> stack;
-    for (const auto& screen : navigation->viewControllers())
-        stack.push_back(screen.get());
-    switch (kind_) {
-    case PayOrderKind::RoomNumber: return PayOrder::backTarget(stack, {offlineTargetIs<HouseDetailViewController>});
-    case PayOrderKind::FlashSale: return PayOrder::backTarget(stack, {offlineTargetIs<PreferentialInfoViewController>});
-    case PayOrderKind::RoomSubscription: return PayOrder::backTarget(stack, {offlineTargetIs<HousingDetailsVC>});
-    default: return PayOrder::backTarget(stack, {});
+    switch (kind()) {
+    case PayOrderKind::RoomNumber: return {targetIs<HouseDetailViewController>};
+    case PayOrderKind::FlashSale: return {targetIs<PreferentialInfoViewController>};
+    case PayOrderKind::RoomSubscription: return {targetIs<HousingDetailsVC>};
+    default: return {};
     }
-}
-
-void OfflinePayResultVC::leftBarBtnAction(kit::Button*)
-{
-    kit::NavigationController* navigation = navigationController();
-    const int index = backTargetIndex();
-    if (!navigation || index < 0)
-        return;
-    kit::NotificationCenter::defaultCenter().post(QVNotification::UPDATE_PAY_STATE_NOTIFICATION);
-    navigation->popToViewController(navigation->viewControllers()[static_cast<size_t>(index)].get(), true);
 }

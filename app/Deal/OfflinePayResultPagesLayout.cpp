@@ -37,18 +37,7 @@ void buildOfflinePayResultVC(OfflinePayResultVC* page)
     pair(&page->label_ss, QStringLiteral("秒"));
     y += 130;
 
-    kit::View* order = DealLayout::block(root, y, 5);
-    page->label_userName = DealLayout::valueRow(order, 0, QStringLiteral("购买人"));
-    page->label_userID = DealLayout::valueRow(order, 1, QStringLiteral("证件号码"));
-    page->label_productName = DealLayout::valueRow(order, 2, QStringLiteral("商品"));
-    page->label_buyMoney = DealLayout::valueRow(order, 3, QStringLiteral("金额（元）"));
-    page->label_buyMoney->setTextColor(AppStyle::Colour::price);
-    page->label_address = AppStyle::label(order,
-                                          QRectF(DealLayout::kMargin, 4 * DealLayout::kRowHeight,
-                                                 width - 2 * DealLayout::kMargin, DealLayout::kRowHeight),
-                                          AppStyle::text(13, AppStyle::Colour::detail));
-    page->label_address->setNumberOfLines(2);
-    y += order->frame().height() + 20;
+    y += buildPayResultOrder(page, root, y, true) + 20;
     page->btn_back = DealLayout::actionButton(root, y, QStringLiteral("完成"));
     page->setView(root);
 }

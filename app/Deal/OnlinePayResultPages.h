@@ -1,10 +1,6 @@
 #pragma once
 
-#include "Deal/PayOrderKind.h"
-#include "kit/foundation/Value.h"
-#include "kit/ui/ViewController.h"
-
-#include <vector>
+#include "Deal/PayResultPage.h"
 
 namespace kit {
 class Button;
@@ -18,7 +14,7 @@ class Label;
 // in where they return to and whether they post "UPDATE_PAY_STATE_NOTIFICATION"; when none of
 // their targets is in the stack they return to the screen the order began on (see
 // PayOrder::backTarget), never leaving the person without a way back.
-class OnlinePayResultVC : public kit::ViewController {
+class OnlinePayResultVC : public PayResultPage {
     Q_OBJECT
 
 public:
@@ -27,36 +23,22 @@ public:
 
     OnlinePayResultVC(PayOrderKind kind, bool success);
 
-    void setDataDic(const kit::Value& value) { dataDic_ = value; }
-    const kit::Value& dataDic() const { return dataDic_; }
-    PayOrderKind kind() const { return kind_; }
     bool isSuccess() const { return success_; }
 
     void loadView() override;
     void viewDidLoad() override;
 
-    void leftBarBtnAction(kit::Button* sender);
     void payAgain(kit::Button* sender);
 
-    // The stack position the back button returns to (-1: none).
-    int backTargetIndex() const;
-
-    kit::Label* label_userName = nullptr;
-    kit::Label* label_userID = nullptr;
-    kit::Label* label_productName = nullptr;
-    kit::Label* label_buyMoney = nullptr;
-    kit::Label* label_address = nullptr;
     kit::Label* label_resultMessage = nullptr;
     kit::Button* btn_payAgain = nullptr;
-    kit::Button* btn_back = nullptr;
+
+protected:
+    std::vector<PayOrder::TargetTest> targets() const override;
+    bool postsOnReturnTo(const kit::ViewController* target) const override;
 
 private:
-    std::vector<PayOrder::TargetTest> targets() const;
-    bool postsOnReturnTo(const kit::ViewController* target) const;
-
-    PayOrderKind kind_;
     bool success_;
-    kit::Value dataDic_;
 };
 
 // The eight pages by their names.

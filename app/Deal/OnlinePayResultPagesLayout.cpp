@@ -32,20 +32,7 @@ void buildOnlinePayResultVC(OnlinePayResultVC* page)
                             : QStringLiteral("订单尚未支付，可重新支付"));
     y += 120;
 
-    kit::View* order = DealLayout::block(root, y, success ? 5 : 4);
-    page->label_userName = DealLayout::valueRow(order, 0, QStringLiteral("购买人"));
-    page->label_userID = DealLayout::valueRow(order, 1, QStringLiteral("证件号码"));
-    page->label_productName = DealLayout::valueRow(order, 2, QStringLiteral("商品"));
-    page->label_buyMoney = DealLayout::valueRow(order, 3, QStringLiteral("金额（元）"));
-    page->label_buyMoney->setTextColor(AppStyle::Colour::price);
-    if (success) {
-        page->label_address = AppStyle::label(order,
-                                              QRectF(DealLayout::kMargin, 4 * DealLayout::kRowHeight,
-                                                     width - 2 * DealLayout::kMargin, DealLayout::kRowHeight),
-                                              AppStyle::text(13, AppStyle::Colour::detail));
-        page->label_address->setNumberOfLines(2);
-    }
-    y += order->frame().height() + 20;
+    y += buildPayResultOrder(page, root, y, success) + 20;
 
     if (success) {
         page->btn_back = DealLayout::actionButton(root, y, QStringLiteral("完成"));

@@ -4,16 +4,12 @@
 #include "AppShell/CellText.h"
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
-#include "Deal/OfferPayment.h"
+#include "Deal/OfferOrderForm.h"
 #include "Deal/OfferText.h"
-#include "Deal/TheRulesViewController.h"
-#include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
-#include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
@@ -35,7 +31,8 @@ void SecondKillDetailViewController::viewDidLoad()
     kit::onTap(_btn_offline, this, &SecondKillDetailViewController::offlinePay);
     kit::onTap(_btn_online, this, &SecondKillDetailViewController::onlinePay);
     kit::onTap(_btn_rules, this, &SecondKillDetailViewController::ruleClick);
-    kit::onTap(sexSwitch, this, &SecondKillDetailViewController::sexaswitchChange);
+    kit::onValueChanged(sexSwitch, this, [this] { sexaswitchChange(); });
+    sexSwitch->setOn(infoDic_[QStringLiteral("sex")].intValue() != 1);
     for (int i = 0; i < typeButtons.size(); ++i)
         kit::onTap(typeButtons.at(i), this, [this, i] { chooseType(i); });
 
@@ -71,18 +68,15 @@ void SecondKillDetailViewController::detailReply(bool, const Value& result)
         OfferText::unitPrice(getDetails_[QStringLiteral("oldprice")], getDetails_[QStringLiteral("area")]));
 }
 
+// Each change a finger makes flips the sex; nothing chosen counts as female (0).
 void SecondKillDetailViewController::sexaswitchChange()
 {
-    const int sex = infoDic_[QStringLiteral("sex")].intValue() == 1 ? 0 : 1;
-    infoDic_.set(QStringLiteral("sex"), sex);
-    sexSwitch->setTitle(sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
-    sexSwitch->setSelected(sex == 1);
+    infoDic_.set(QStringLiteral("sex"), infoDic_[QStringLiteral("sex")].intValue() == 1 ? 0 : 1);
 }
 
 void SecondKillDetailViewController::agreement()
 {
-    _btn_choose->setSelected(!_btn_choose->isSelected());
-    _btn_next->setEnabled(_btn_choose->isSelected());
+    OfferOrderForm::toggleAgreement(_btn_choose, _btn_next);
 }
 
 void SecondKillDetailViewController::offlinePay()
@@ -106,39 +100,20 @@ void SecondKillDetailViewController::chooseType(int index)
 
 void SecondKillDetailViewController::ruleClick()
 {
-    auto rules = std::make_shared<TheRulesViewController>();
-    rules->setUrl(ApiServerRoot() + QStringLiteral("app/html/buy-rule.html"));
-    navigationController()->pushViewController(rules, true);
+    OfferOrderForm::openRules(this, QStringLiteral("app/html/buy-rule.html"));
 }
 
 void SecondKillDetailViewController::nextStep()
 {
-    if (sending_)
-        return;
-    sending_ = true;
-    auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
-    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getSecondKillOrderWithStatus, this,
-                                             [this](bool status, const Value& result) { orderReply(status, result); });
-    client->setDelegate(delegate);
-    client->postSecondKillOrderWithBayId(
-        detailsData_[QStringLiteral("id")], UserDefaults::readText(UserDefaultKey::region_id), _txt_buyPerson->text(),
-        _txt_tel->text(), ctype_, _txt_cardNum->text(), infoDic_[QStringLiteral("sex")].intValue(),
-        _txt_address->text(), QString(), _btn_offline->isSelected() ? 2 : 1);
-    kit::StatusHUD::showWithStatus(QStringLiteral("订单生成中..."));
-}
-
-void SecondKillDetailViewController::orderReply(bool status, const Value& result)
-{
-    sending_ = false;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("绑定失败"));
-        return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    // The pay mode is read anew: the one chosen when the answer came.
-    openOfferPayment(this, result, 2, _btn_offline->isSelected());
+    OfferOrderForm::placeOrder(
+        this, sending_, QVHttpClientDlegate::Callback::getSecondKillOrderWithStatus,
+        [this](OfferOrderForm::OrderClient& client) {
+            client.postSecondKillOrderWithBayId(detailsData_[QStringLiteral("id")],
+                                                UserDefaults::readText(UserDefaultKey::region_id),
+                                                _txt_buyPerson->text(), _txt_tel->text(), ctype_, _txt_cardNum->text(),
+                                                infoDic_[QStringLiteral("sex")].intValue(), _txt_address->text(),
+                                                QString(), _btn_offline->isSelected() ? 2 : 1);
+        },
+        // The pay mode is read anew: the one chosen when the answer came.
+        2, [this] { return _btn_offline->isSelected(); });
 }

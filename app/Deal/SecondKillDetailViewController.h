@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/QVSwitch.h"
 #include "Deal/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -11,8 +12,8 @@
 #include <QPointer>
 
 // The flash-sale order form "秒杀": the room on offer with its prices, the buyer's name, phone,
-// certificate type and number, address and sex (0 female, 1 male, as this order codes it), the
-// pay mode and the rules tick. An accepted online order goes on to the payment screen.
+// certificate type and number, address and sex (a switch: 0 female, 1 male, as this order codes
+// it), the pay mode and the rules tick. An accepted online order goes on to the payment screen.
 class SecondKillDetailViewController : public kit::ViewController, public PayOrderForm {
     Q_OBJECT
 
@@ -57,8 +58,8 @@ public:
     // The certificate types, one button each (the chosen one selected).
     QList<QPointer<kit::Button>> typeButtons;
     QPointer<kit::View> _view_write;
-    // The sex: shows "女" (0) or "男" (1); a tap flips it.
-    QPointer<kit::Button> sexSwitch;
+    // The sex: on shows "女" (0), off "男" (1).
+    QPointer<QVSwitch> sexSwitch;
     QPointer<kit::Button> _btn_offline;
     QPointer<kit::Button> _btn_online;
     QPointer<kit::Button> _btn_choose;
@@ -67,7 +68,6 @@ public:
 
 private:
     void detailReply(bool status, const kit::Value& result);
-    void orderReply(bool status, const kit::Value& result);
 
     kit::Value detailsData_{};
     kit::Value getDetails_ = kit::Value::dictionary();

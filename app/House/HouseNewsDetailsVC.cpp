@@ -1,5 +1,6 @@
 #include "House/HouseNewsDetailsVC.h"
 
+#include "AppShell/ShareHandOff.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CustomBarButtonItem.h"
 #include "AppShell/PBPhoto.h"
@@ -7,12 +8,10 @@
 #include "AppShell/UserDefaults.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Alert.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/ShareSheet.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
@@ -179,34 +178,8 @@ QString HouseNewsDetailsVC::shareText() const
 
 void HouseNewsDetailsVC::shareAllButtonClickHandler(kit::Button*)
 {
-    kit::ShareSheet::Content content;
-    content.content = shareText();
-    content.image = QUrl(serverRoot() + plain(infoDic_[QStringLiteral("imgurl")]));
-    content.title = plain(infoDic_[QStringLiteral("title")]);
-    content.url = QUrl(urlstr_);
-    content.description = content.content;
-    content.mediaType = 2;
-
-    kit::ShareSheet::Options options;
-    options.title = QStringLiteral("Quvan分享");
-    options.qqButtonHidden = true;
-    options.weChatSessionButtonHidden = true;
-    options.weChatTimelineButtonHidden = true;
-    options.autoShowKeyboard = false;
-    options.statusBarTips = true;
-
-    using S = kit::ShareSheet::Service;
-    kit::ShareSheet::show(
-        view(), content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline}, options,
-        [](S, kit::ShareSheet::State state, int code, const QString& description) {
-            if (state == kit::ShareSheet::State::Success) {
-                kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
-            } else if (state == kit::ShareSheet::State::Fail) {
-                auto* alert = new kit::Alert(
-                    QString(),
-                    kit::stringWithFormat(QStringLiteral("分享失败,错误码:%d,错误描述:%@"), {code, description}),
-                    nullptr, QStringLiteral("确定"));
-                alert->show();
-            }
-        });
+    ShareHandOff::show(view(),
+                       ShareHandOff::content(shareText(),
+                                             QUrl(serverRoot() + plain(infoDic_[QStringLiteral("imgurl")])),
+                                             plain(infoDic_[QStringLiteral("title")]), urlstr_));
 }

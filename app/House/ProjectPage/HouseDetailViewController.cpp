@@ -1,5 +1,6 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
 
+#include "AppShell/ShareHandOff.h"
 #include "House/ProjectPage/ProjectPageText.h"
 
 #include "AppShell/AppStyle.h"
@@ -680,31 +681,12 @@ void HouseDetailViewController::share(kit::Button*)
     CustomTool::analyticsEvent(QStringLiteral("housedetails_share"));
     const QString content = shareText(houseDetail_);
     const Value link = houseDetail_[QStringLiteral("shareurl")];
-    kit::ShareSheet::Content sheet;
-    sheet.content = content;
+    kit::ShareSheet::Content sheet = ShareHandOff::content(
+        content, QUrl(projectpage::root() + projectpage::text(buildingDic()[QStringLiteral("imgurl")])),
+        QStringLiteral("楼盘推荐"), QString());
     sheet.defaultContent = content;
-    sheet.image = QUrl(projectpage::root() + projectpage::text(buildingDic()[QStringLiteral("imgurl")]));
-    sheet.title = QStringLiteral("楼盘推荐");
     sheet.url = QUrl(link.isNothing() ? AppConfig::kWebsite : projectpage::text(link));
-    sheet.description = content;
-    sheet.mediaType = 2;
-    kit::ShareSheet::Options options;
-    options.title = QStringLiteral("Quvan分享");
-    options.qqButtonHidden = true;
-    options.weChatSessionButtonHidden = true;
-    options.weChatTimelineButtonHidden = true;
-    options.autoShowKeyboard = false;
-    options.statusBarTips = true;
-    using S = kit::ShareSheet::Service;
-    kit::ShareSheet::show(view(), sheet, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline},
-                          options, [](S, kit::ShareSheet::State state, int, const QString& description) {
-                              if (state == kit::ShareSheet::State::Success) {
-                                  kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功！"));
-                              } else if (state == kit::ShareSheet::State::Fail) {
-                                  auto* alert = new kit::Alert(QString(), description, nullptr, QStringLiteral("确定"));
-                                  alert->show();
-                              }
-                          });
+    ShareHandOff::show(view(), sheet, {QStringLiteral("分享成功！"), false});
 }
 
 void HouseDetailViewController::callAlert(const QString& message, int tag)

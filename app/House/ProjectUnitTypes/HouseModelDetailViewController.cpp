@@ -1,5 +1,6 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 
+#include "AppShell/ShareHandOff.h"
 #include "House/ProjectUnitTypes/ApartmentPicCell.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
@@ -25,13 +26,11 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
-#include "kit/ui/Alert.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/ShareSheet.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
@@ -444,39 +443,9 @@ QString HouseModelDetailViewController::shareTextFor(const kit::Value& dic)
 
 void HouseModelDetailViewController::shareAllButtonClickHandler(kit::View* anchor)
 {
-    kit::ShareSheet::Content content;
-    content.content = shareText();
-    content.image = QUrl(headerImageAddress());
-    content.title = QStringLiteral("户型推荐");
-    const QString link = CellText::changeString(houseTypeDetailDic_["shareurl"]);
-    if (!link.isEmpty())
-        content.url = QUrl(link);
-    content.description = content.content;
-    content.mediaType = 2;
-
-    kit::ShareSheet::Options options;
-    options.title = QStringLiteral("Quvan分享");
-    options.qqButtonHidden = true;
-    options.weChatSessionButtonHidden = true;
-    options.weChatTimelineButtonHidden = true;
-    options.autoShowKeyboard = false;
-    options.statusBarTips = true;
-
-    using S = kit::ShareSheet::Service;
-    kit::ShareSheet::show(
-        anchor ? anchor : view(), content,
-        {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline}, options,
-        [](S, kit::ShareSheet::State state, int code, const QString& description) {
-            if (state == kit::ShareSheet::State::Success) {
-                kit::StatusHUD::showSuccessWithStatus(QStringLiteral("分享成功"));
-            } else if (state == kit::ShareSheet::State::Fail) {
-                auto* alert = new kit::Alert(
-                    QString(),
-                    kit::stringWithFormat(QStringLiteral("分享失败,错误码:%d,错误描述:%@"), {code, description}),
-                    nullptr, QStringLiteral("确定"));
-                alert->show();
-            }
-        });
+    ShareHandOff::show(anchor ? anchor : view(),
+                       ShareHandOff::content(shareText(), QUrl(headerImageAddress()), QStringLiteral("户型推荐"),
+                                             CellText::changeString(houseTypeDetailDic_["shareurl"])));
 }
 
 void HouseModelDetailViewController::topImgTap()

@@ -185,11 +185,22 @@ TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
     form->_txt_cardNum->setText(QStringLiteral("E7654321"));
     form->_txt_address->setText(QStringLiteral("成都市高新区天府大道100号"));
     ASSERT_TRUE(tapScrolled(form->typeButtons.at(1)));
+    // The sex switch starts on, female; each flip a finger makes changes the sex sent.
+    EXPECT_TRUE(form->sexSwitch->isOn());
+    EXPECT_EQ(form->sex(), 0);
     ASSERT_TRUE(tapScrolled(form->sexSwitch));
+    EXPECT_FALSE(form->sexSwitch->isOn());
     EXPECT_EQ(form->sex(), 1);
     ASSERT_TRUE(tapScrolled(form->sexSwitch));
+    EXPECT_TRUE(form->sexSwitch->isOn());
     EXPECT_EQ(form->sex(), 0) << "twice is female again";
+    form->sexSwitch->setOn(false);
+    EXPECT_EQ(form->sex(), 0) << "a change made from code is no choice of the buyer";
+    form->sexSwitch->setOn(true);
     ASSERT_TRUE(tapScrolled(form->sexSwitch));
+    kt::settle();
+    EXPECT_EQ(form->sexSwitch->offLab()->text(), QStringLiteral("男"));
+    shoot("offer_flash_sale_form_male");
     ASSERT_TRUE(tapScrolled(form->_btn_next));
     const Value sent = waitForRequest("mycoupon/skill");
     EXPECT_EQ(sent["params"]["ctype"].toString(), "2");
