@@ -96,17 +96,20 @@ void buildCouponsToBuyController(CouponsToBuyController* screen)
     kit::View* content = formGround(screen, &scroll, 520);
     screen->mainScrollView = scroll;
     const double width = content->frame().width();
-    auto* head = new kit::View(QRectF(0, 10, width, 80));
+    // The coupon's card is tall enough that, with the view lifted 200 points for the keyboard,
+    // the three fields below it stay between the bar and the keyboard while the buyer types.
+    auto* head = new kit::View(QRectF(0, 10, width, 178));
     head->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(head);
     screen->preferentialTitleLabel =
-        AppStyle::label(head, QRectF(10, 6, width - 20, 24), {AppStyle::Font::heading(), AppStyle::Colour::title});
+        AppStyle::label(head, QRectF(10, 12, width - 20, 84), {AppStyle::Font::heading(), AppStyle::Colour::title});
+    screen->preferentialTitleLabel->setNumberOfLines(3);
     screen->label_singlePrice =
-        AppStyle::label(head, QRectF(10, 32, width - 20, 20), AppStyle::text(14, AppStyle::Colour::body));
+        AppStyle::label(head, QRectF(10, 112, width - 20, 20), AppStyle::text(14, AppStyle::Colour::body));
     screen->label_total =
-        AppStyle::label(head, QRectF(10, 54, width - 20, 20), AppStyle::text(14, AppStyle::Colour::price));
+        AppStyle::label(head, QRectF(10, 142, width - 20, 20), AppStyle::text(14, AppStyle::Colour::price));
 
-    double y = 100;
+    double y = 200;
     screen->userName = formField(formRow(content, y, QStringLiteral("姓名")), QStringLiteral("请输入购买人姓名"));
     y += kFormRow;
     screen->phoneNumber = formField(formRow(content, y, QStringLiteral("手机号码")), QStringLiteral("请输入手机号码"));

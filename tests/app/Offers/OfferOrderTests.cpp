@@ -2,6 +2,7 @@
 // and what the server keeps.
 #include "OfferTestSupport.h"
 
+#include "AppShell/AppStyle.h"
 #include "Deal/CouponsToBuyController.h"
 #include "Deal/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
@@ -151,6 +152,12 @@ TEST_F(OfferOrder, CouponFormRisesForThePhonesKeyboardsOnly)
     keyboardOf(216);
     EXPECT_TRUE(form->isshowKey());
     EXPECT_EQ(form->view()->frame().y(), top - 200);
+    // Lifted, every field stays between the bar and the keyboard's top.
+    for (kit::TextField* field : {form->userName, form->phoneNumber, form->userIdCode}) {
+        const QRectF onScreen = field->convertRectToView(field->bounds(), nullptr);
+        EXPECT_GE(onScreen.top(), AppStyle::Metric::navigationBarBottom) << field->placeholder().toStdString();
+        EXPECT_LE(onScreen.bottom(), 568 - 216) << field->placeholder().toStdString();
+    }
     keyboardOf(184);
     EXPECT_EQ(form->view()->frame().y(), top - 200) << "moved up once";
     // Any action brings it down again.
