@@ -269,8 +269,10 @@ TEST(MapLayers, CollidingViewsGiveWayToTheFirstAddedOrTheSelectedOne)
     s.recorder.tagSize = QSizeF(100, 40);
     // A heap: twelve tags 40 points apart across and 14 down, each overlapping its neighbours.
     std::vector<std::shared_ptr<Annotation>> heap;
-    for (int i = 0; i < 12; ++i)
-        heap.push_back(titledPoint(map->convertPoint(QPointF(100 + 40 * (i % 4), 200 + 14 * (i / 4))), {}, {}));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            heap.push_back(titledPoint(map->convertPoint(QPointF(100 + 40 * column, 200 + 14 * row)), {}, {}));
+    }
     map->addAnnotations(heap);
     const auto first = heap[0];
     const auto second = heap[1];
