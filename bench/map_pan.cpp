@@ -1,11 +1,12 @@
 // The map search's map panned and zoomed offscreen: 300 project price tags over the sample
 // server's tiles of 成都, through a scripted run of pans (20-point steps) and zooms (quarter
-// levels) between zoom 13 and 16. kit::MapView (annotation views placed and reused by the map)
-// beside a QGraphicsView drawing the same tiles and the same tags as items (tiles as pixmap items
-// per level, tags ignoring the view's scale). Each frame moves the map and paints it whole at 2x
-// (the two sides take each frame in turn); every tile is in memory before the run, so what is
-// measured is layout and painting. Prints the median and 99th percentile of a frame and the ratio.
-// `map_pan --frames DIR` also saves one frame of each side there, to compare them by eye.
+// levels) between zoom 13 and 16. kit::MapView (annotation views placed and reused by the map, and
+// giving way to each other where they overlap, as the map search's tags do, so every frame also
+// works out which tags have room) beside a QGraphicsView drawing the same tiles and the same tags as items (tiles as
+// pixmap items per level, tags ignoring the view's scale). Each frame moves the map and paints it whole at 2x (the two
+// sides take each frame in turn); every tile is in memory before the run, so what is measured is layout and painting.
+// Prints the median and 99th percentile of a frame and the ratio. `map_pan --frames DIR` also saves one frame of each
+// side there, to compare them by eye.
 #include "kit/foundation/Paths.h"
 #include "kit/net/TileLoader.h"
 #include "kit/testing/Pump.h"
@@ -186,6 +187,7 @@ public:
         kit::AnnotationView* view = map->dequeueReusableAnnotationView(QStringLiteral("tag"));
         if (!view) {
             view = new kit::AnnotationView(QStringLiteral("tag"));
+            view->setCollides(true);
             ++viewsMade;
         }
         view->setImage(images[annotation.get()]);
@@ -308,7 +310,7 @@ int main(int argc, char** argv)
     // The run: each frame on both sides in turn, so a busy machine slows them alike.
     QImage picture(kWidth * 2, kHeight * 2, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(2);
-    std::vector<double> kitMs, qtMs, kitLayoutMs, qtLayoutMs;
+    std::vector<double> kitMs, qtMs, kitLayoutMs, qtLayoutMs, tagsShown;
     QElapsedTimer timer;
     for (int round = 0; round < 2; ++round) {
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -319,6 +321,14 @@ int main(int argc, char** argv)
             const double kitFrame = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             if (round == 1 && i == 150 && !framesDirectory.isEmpty())
                 picture.save(framesDirectory + QStringLiteral("/map_pan_kit.png"));
+            if (round == 1) {
+                int shown = 0;
+                for (const kit::AnnotationView* tag : map->findChildren<kit::AnnotationView*>()) {
+                    if (!tag->isHidden() && tag->frame().intersects(map->bounds()))
+                        ++shown;
+                }
+                tagsShown.push_back(shown);
+            }
             QCoreApplication::sendPostedEvents();
             timer.start();
             moveView(frames[i]);
@@ -345,8 +355,8 @@ int main(int argc, char** argv)
                 "16), %dx%d at 2x\n",
                 kTags, allTiles.size(), frames.size(), kWidth, kHeight);
     std::printf("  kit::MapView                  median %.3f ms  p99 %.3f ms  (layout median %.3f ms; annotation views "
-                "made %d)\n",
-                k.median, k.p99, summarise(kitLayoutMs).median, views.viewsMade);
+                "made %d; tags in view and shown, median %.0f)\n",
+                k.median, k.p99, summarise(kitLayoutMs).median, views.viewsMade, summarise(tagsShown).median);
     std::printf("  QGraphicsView + pixmap items  median %.3f ms  p99 %.3f ms  (layout median %.3f ms)\n", q.median,
                 q.p99, summarise(qtLayoutMs).median);
     std::printf("  ratio                         median %.2fx  p99 %.2fx\n", q.median > 0 ? k.median / q.median : 0.0,

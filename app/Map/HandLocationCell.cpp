@@ -1,6 +1,7 @@
 #include "Map/HandLocationCell.h"
 
 #include "AppShell/AppStyle.h"
+#include "Map/LocationCell.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -8,13 +9,7 @@ HandLocationCell::HandLocationCell() : kit::TableViewCell(Style::Default, QStrin
 {
     setSelectionStyle(SelectionStyle::None);
     const double width = kit::Window::screenSize().width();
-    btn_select = new kit::Button(QRectF(10, 9, 22, 22));
-    btn_select->setImage(kit::Image::named(QStringLiteral("choose")));
-    btn_select->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
-    btn_select->setUserInteractionEnabled(false);
-    contentView()->addSubview(btn_select);
-    AppStyle::label(contentView(), QRectF(40, 0, 60, 40), AppStyle::text(15, AppStyle::Colour::body),
-                    QStringLiteral("选择区域"));
+    btn_select = addPlaceRowTick(contentView(), QStringLiteral("选择区域"));
     label_zone = AppStyle::label(contentView(), QRectF(100, 0, width - 140, 40),
                                  AppStyle::text(14, AppStyle::Colour::detail, Qt::AlignRight | Qt::AlignVCenter));
     arrow = new kit::ImageView(QRectF(width - 28, 16.5, 12, 7));

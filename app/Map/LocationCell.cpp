@@ -4,17 +4,22 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
+kit::Button* addPlaceRowTick(kit::View* contentView, const QString& title)
+{
+    auto* tick = new kit::Button(QRectF(10, 9, 22, 22));
+    tick->setImage(kit::Image::named(QStringLiteral("choose")));
+    tick->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
+    tick->setUserInteractionEnabled(false);
+    contentView->addSubview(tick);
+    AppStyle::label(contentView, QRectF(40, 0, 60, 40), AppStyle::text(15, AppStyle::Colour::body), title);
+    return tick;
+}
+
 LocationCell::LocationCell() : kit::TableViewCell(Style::Default, QStringLiteral("LocationCell"))
 {
     setSelectionStyle(SelectionStyle::None);
     const double width = kit::Window::screenSize().width();
-    btn_select = new kit::Button(QRectF(10, 9, 22, 22));
-    btn_select->setImage(kit::Image::named(QStringLiteral("choose")));
-    btn_select->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
-    btn_select->setUserInteractionEnabled(false);
-    contentView()->addSubview(btn_select);
-    AppStyle::label(contentView(), QRectF(40, 0, 60, 40), AppStyle::text(15, AppStyle::Colour::body),
-                    QStringLiteral("当前位置"));
+    btn_select = addPlaceRowTick(contentView(), QStringLiteral("当前位置"));
     label_add =
         AppStyle::label(contentView(), QRectF(108, 0, width - 148, 40), AppStyle::text(14, AppStyle::Colour::detail));
     activityIndicator = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);

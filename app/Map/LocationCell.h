@@ -6,6 +6,10 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
+// The start of both of the wish form's place rows: the tick at the left (its chosen picture when
+// selected; the row, not the tick, takes the tap) and the row's title beside it. Answers the tick.
+kit::Button* addPlaceRowTick(kit::View* contentView, const QString& title);
+
 // The wish form's located-place row: its tick, the address (or "定位中..."), and a spinner while
 // locating that gives way to the refresh button.
 class LocationCell : public kit::TableViewCell {

@@ -1,12 +1,8 @@
 #include "Geocoder.h"
 
+#include "MapServiceRequest.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
-#include "kit/net/FormEncoding.h"
-
-#include <QUrl>
-
-#include <cmath>
 
 namespace kit {
 
@@ -80,18 +76,8 @@ void Geocoder::start(const QString& service, const Value& parameters, Completion
         return;
     }
     // A malformed root gives a request that fails by itself, and so completes like any other.
-    const QString root = root_.endsWith(u'/') ? root_ : root_ + u'/';
-    HttpTransport::Request request;
-    request.url = QUrl(root, QUrl::TolerantMode).resolved(QUrl(service));
-    request.method = "POST";
-    request.body = formEncode(parameters);
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
-    // The whole answer within the time-out, however the server spreads it.
-    const int timeoutMs = static_cast<int>(std::lround(std::max(0.001, timeoutSeconds_) * 1000.0));
-    request.idleTimeoutMilliseconds = timeoutMs;
-    request.totalTimeoutMilliseconds = timeoutMs;
-    request.maximumBodyBytes = kMaximumAnswerBytes;
-    request.keepsFailureBody = true;
+    HttpTransport::Request request =
+        mapServiceRequest(root_, service, parameters, timeoutSeconds_, kMaximumAnswerBytes);
     const QString path = request.url.path();
     const HttpTransport::Id id = HttpTransport::shared().start(
         std::move(request), nullptr, [weak = weak_from_this(), path](const HttpTransport::Reply& reply) {

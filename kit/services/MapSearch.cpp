@@ -1,10 +1,8 @@
 #include "MapSearch.h"
 
+#include "MapServiceRequest.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
-#include "kit/net/FormEncoding.h"
-
-#include <QUrl>
 
 #include <cmath>
 
@@ -58,6 +56,49 @@ int statusError(const Value& answer)
     return status == 1 ? mapsearch::kBadQuestion : mapsearch::kNetworkError;
 }
 
+// The list under `key` of an answer the service gave: the status's error, or a network error
+// where the list is not one.
+int answerList(const Value& answer, const QString& key, Value& list)
+{
+    const int status = statusError(answer);
+    if (status != mapsearch::kNoError)
+        return status;
+    list = answer[key];
+    return list.isArray() ? mapsearch::kNoError : mapsearch::kNetworkError;
+}
+
+// The usable points of a list of {"lat", "lng"}, added to `points`.
+void appendPoints(const Value& list, std::vector<Location>& points)
+{
+    for (const Value& point : list.elements()) {
+        if (const std::optional<Location> at = pointOfAnswer(point))
+            points.push_back(*at);
+    }
+}
+
+// A point as the service's "lat" and "lng" parameters.
+Value pointParameters(const Location& location)
+{
+    return Value::dictionary({{QStringLiteral("lat"), degreesText(location.latitude)},
+                              {QStringLiteral("lng"), degreesText(location.longitude)}});
+}
+
+// A search's reader for answers of one kind: `read` fills a result from an answer that came; on
+// any error the completion gets an empty result with it.
+template <class Result>
+auto readerInto(int (*read)(const Value&, Result&), MapSearch::Completion<Result> completion)
+{
+    return [read, completion = std::move(completion)](const HttpTransport::Reply&, int error, const Value& answer) {
+        Result result;
+        if (error == mapsearch::kNoError)
+            error = read(answer, result);
+        if (error != mapsearch::kNoError)
+            result = Result();
+        if (completion)
+            completion(result, error);
+    };
+}
+
 }  // namespace
 
 std::shared_ptr<MapSearch> MapSearch::make(const QString& serverRoot)
@@ -92,19 +133,8 @@ bool MapSearch::start(const QString& service, const Value& parameters, Reader re
     }
     // The search under way is abandoned: its answer would describe a question no one asks now.
     cancel();
-    const QString root = root_.endsWith(u'/') ? root_ : root_ + u'/';
-    HttpTransport::Request request;
-    request.url = QUrl(root, QUrl::TolerantMode).resolved(QUrl(service));
-    request.method = "POST";
-    request.body = formEncode(parameters);
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
-    const int timeoutMs = static_cast<int>(std::lround(std::max(0.001, timeoutSeconds_) * 1000.0));
-    request.idleTimeoutMilliseconds = timeoutMs;
-    request.totalTimeoutMilliseconds = timeoutMs;
-    request.maximumBodyBytes = kMaximumAnswerBytes;
-    request.keepsFailureBody = true;
     const HttpTransport::Id id = HttpTransport::shared().start(
-        std::move(request), nullptr,
+        mapServiceRequest(root_, service, parameters, timeoutSeconds_, kMaximumAnswerBytes), nullptr,
         [weak = weak_from_this(), service, reader = std::move(reader)](const HttpTransport::Reply& reply) {
             const std::shared_ptr<MapSearch> self = weak.lock();
             if (!self || self->inFlight_ != reply.id)
@@ -136,23 +166,13 @@ bool MapSearch::nearbySearch(const NearbySearchOption& option, Completion<Nearby
     if (!usablePoint(option.center) || keyword.isEmpty() || option.pageIndex < 1 || option.pageCapacity < 1 ||
         option.radiusMeters < 0)
         return false;
-    Value parameters = Value::dictionary({{QStringLiteral("lat"), degreesText(option.center.latitude)},
-                                          {QStringLiteral("lng"), degreesText(option.center.longitude)},
-                                          {QStringLiteral("keyword"), keyword},
-                                          {QStringLiteral("page"), option.pageIndex},
-                                          {QStringLiteral("pagesize"), option.pageCapacity}});
+    Value parameters = pointParameters(option.center);
+    parameters.set(QStringLiteral("keyword"), keyword);
+    parameters.set(QStringLiteral("page"), option.pageIndex);
+    parameters.set(QStringLiteral("pagesize"), option.pageCapacity);
     if (option.radiusMeters > 0)
         parameters.set(QStringLiteral("radius"), option.radiusMeters);
-    return start(QStringLiteral("map/nearby"), parameters,
-                 [completion = std::move(completion)](const HttpTransport::Reply&, int error, const Value& answer) {
-                     NearbySearchResult result;
-                     if (error == mapsearch::kNoError)
-                         error = readNearby(answer, result);
-                     if (error != mapsearch::kNoError)
-                         result = NearbySearchResult();
-                     if (completion)
-                         completion(result, error);
-                 });
+    return start(QStringLiteral("map/nearby"), parameters, readerInto(&MapSearch::readNearby, std::move(completion)));
 }
 
 bool MapSearch::geocode(const QString& city, const QString& address, Completion<GeocodeResult> completion)
@@ -162,34 +182,15 @@ bool MapSearch::geocode(const QString& city, const QString& address, Completion<
     Value parameters = Value::dictionary({{QStringLiteral("address"), address.trimmed()}});
     if (!city.trimmed().isEmpty())
         parameters.set(QStringLiteral("city"), city.trimmed());
-    return start(QStringLiteral("map/geocode"), parameters,
-                 [completion = std::move(completion)](const HttpTransport::Reply&, int error, const Value& answer) {
-                     GeocodeResult result;
-                     if (error == mapsearch::kNoError)
-                         error = readGeocode(answer, result);
-                     if (error != mapsearch::kNoError)
-                         result = GeocodeResult();
-                     if (completion)
-                         completion(result, error);
-                 });
+    return start(QStringLiteral("map/geocode"), parameters, readerInto(&MapSearch::readGeocode, std::move(completion)));
 }
 
 bool MapSearch::reverseGeocode(const Location& location, Completion<GeocodeResult> completion)
 {
     if (!usablePoint(location))
         return false;
-    const Value parameters = Value::dictionary({{QStringLiteral("lat"), degreesText(location.latitude)},
-                                                {QStringLiteral("lng"), degreesText(location.longitude)}});
-    return start(QStringLiteral("map/reversegeocode"), parameters,
-                 [completion = std::move(completion)](const HttpTransport::Reply&, int error, const Value& answer) {
-                     GeocodeResult result;
-                     if (error == mapsearch::kNoError)
-                         error = readGeocode(answer, result);
-                     if (error != mapsearch::kNoError)
-                         result = GeocodeResult();
-                     if (completion)
-                         completion(result, error);
-                 });
+    return start(QStringLiteral("map/reversegeocode"), pointParameters(location),
+                 readerInto(&MapSearch::readGeocode, std::move(completion)));
 }
 
 bool MapSearch::drivingSearch(const Location& from, const Location& to, Completion<DrivingRouteResult> completion)
@@ -199,26 +200,14 @@ bool MapSearch::drivingSearch(const Location& from, const Location& to, Completi
     const Value parameters = Value::dictionary(
         {{QStringLiteral("origin"), degreesText(from.latitude) + u',' + degreesText(from.longitude)},
          {QStringLiteral("destination"), degreesText(to.latitude) + u',' + degreesText(to.longitude)}});
-    return start(QStringLiteral("map/route"), parameters,
-                 [completion = std::move(completion)](const HttpTransport::Reply&, int error, const Value& answer) {
-                     DrivingRouteResult result;
-                     if (error == mapsearch::kNoError)
-                         error = readDriving(answer, result);
-                     if (error != mapsearch::kNoError)
-                         result = DrivingRouteResult();
-                     if (completion)
-                         completion(result, error);
-                 });
+    return start(QStringLiteral("map/route"), parameters, readerInto(&MapSearch::readDriving, std::move(completion)));
 }
 
 int MapSearch::readNearby(const Value& answer, NearbySearchResult& result)
 {
-    const int status = statusError(answer);
-    if (status != mapsearch::kNoError)
-        return status;
-    const Value places = answer["results"];
-    if (!places.isArray())
-        return mapsearch::kNetworkError;
+    Value places;
+    if (const int error = answerList(answer, QStringLiteral("results"), places); error != mapsearch::kNoError)
+        return error;
     for (const Value& place : places.elements()) {
         const std::optional<Location> at = pointOfAnswer(place["location"]);
         if (!at)
@@ -243,12 +232,9 @@ int MapSearch::readNearby(const Value& answer, NearbySearchResult& result)
 
 int MapSearch::readGeocode(const Value& answer, GeocodeResult& result)
 {
-    const int status = statusError(answer);
-    if (status != mapsearch::kNoError)
-        return status;
-    const Value places = answer["results"];
-    if (!places.isArray())
-        return mapsearch::kNetworkError;
+    Value places;
+    if (const int error = answerList(answer, QStringLiteral("results"), places); error != mapsearch::kNoError)
+        return error;
     for (const Value& place : places.elements()) {
         const std::optional<Location> at = pointOfAnswer(place["location"]);
         if (!at)
@@ -270,20 +256,14 @@ int MapSearch::readGeocode(const Value& answer, GeocodeResult& result)
 
 int MapSearch::readDriving(const Value& answer, DrivingRouteResult& result)
 {
-    const int status = statusError(answer);
-    if (status != mapsearch::kNoError)
-        return status;
-    const Value routes = answer["routes"];
-    if (!routes.isArray())
-        return mapsearch::kNetworkError;
+    Value routes;
+    if (const int error = answerList(answer, QStringLiteral("routes"), routes); error != mapsearch::kNoError)
+        return error;
     for (const Value& route : routes.elements()) {
         DrivingRouteLine line;
         for (const Value& step : route["steps"].elements()) {
             DrivingStep s;
-            for (const Value& point : step["path"].elements()) {
-                if (const std::optional<Location> at = pointOfAnswer(point))
-                    s.points.push_back(*at);
-            }
+            appendPoints(step["path"], s.points);
             if (s.points.empty())
                 continue;  // a step with no shape has nowhere to stand
             s.entrance = pointOfAnswer(step["start_location"]).value_or(s.points.front());
@@ -299,10 +279,7 @@ int MapSearch::readDriving(const Value& answer, DrivingRouteResult& result)
         }
         if (line.steps.empty())
             continue;
-        for (const Value& point : route["polyline"].elements()) {
-            if (const std::optional<Location> at = pointOfAnswer(point))
-                line.polyline.push_back(*at);
-        }
+        appendPoints(route["polyline"], line.polyline);
         if (line.polyline.empty()) {
             for (const DrivingStep& step : line.steps)
                 line.polyline.insert(line.polyline.end(), step.points.begin(), step.points.end());

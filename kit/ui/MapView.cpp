@@ -514,7 +514,8 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
     AnnotationView* view = viewForAnnotation(annotation);
     if (view)
         view->setSelected(true, animated);
-    placeCallout();
+    // The selected view takes its room from the views it overlaps (placing shows the callout).
+    placeAnnotations();
     if (view && delegate_)
         delegate_->didSelectAnnotationView(this, view);
 }
@@ -529,7 +530,7 @@ void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, 
     AnnotationView* view = viewForAnnotation(kept);
     if (view)
         view->setSelected(false, animated);
-    placeCallout();
+    placeAnnotations();
     if (view && delegate_)
         delegate_->didDeselectAnnotationView(this, view);
 }
@@ -749,6 +750,7 @@ void MapView::recycle(const Placed& placed)
         pressedView_ = nullptr;
     if (placed.view->isSelected())
         placed.view->setSelected(false, false);
+    placed.view->givingWay_ = false;
     placed.view->setHidden(true);
     placed.view->setAnnotation(nullptr);
     if (!placed.view->reuseIdentifier().isEmpty())
@@ -789,6 +791,7 @@ void MapView::placeAnnotations()
     }
     // A copy: a delegate asked for a view may add or remove annotations.
     const auto annotations = annotations_;
+    std::vector<AnnotationView*> colliding;
     for (const auto& annotation : annotations) {
         QPointF at;
         if (!shows(annotation, &at))
@@ -809,7 +812,9 @@ void MapView::placeAnnotations()
             view->setAnnotation(annotation);
             if (view->superview() != this)
                 addSubview(view);
-            view->setHidden(false);
+            // A colliding view is shown or hidden below, once its place is known.
+            if (!view->collides())
+                view->setHidden(false);
             view->setSelected(annotation == selected_, false);
             placed_.push_back({annotation, view});
             shown.emplace(annotation.get(), view);
@@ -819,8 +824,43 @@ void MapView::placeAnnotations()
         viewReach_ = std::max(viewReach_,
                               std::max(view->bounds().width(), view->bounds().height()) / 2 +
                                   std::max(std::abs(offset.x()), std::abs(offset.y())));
+        if (view->collides()) {
+            colliding.push_back(view);
+        } else if (view->givingWay_) {
+            // It stopped colliding since it last gave way.
+            view->givingWay_ = false;
+            view->setHidden(false);
+        }
     }
+    giveWay(colliding);
     placeCallout();
+}
+
+void MapView::giveWay(std::vector<AnnotationView*>& colliding) const
+{
+    if (colliding.empty())
+        return;
+    if (AnnotationView* chosen = selected_ ? viewForAnnotation(selected_) : nullptr) {
+        const auto at = std::find(colliding.begin(), colliding.end(), chosen);
+        if (at != colliding.end())
+            std::rotate(colliding.begin(), at, at + 1);
+    }
+    // Only views in sight take room: one out of sight hides nothing. Few views fit on a screen
+    // without overlapping, so each is held against the short list of those kept.
+    const QRectF shown = bounds();
+    std::vector<QRectF> kept;
+    for (AnnotationView* view : colliding) {
+        const QRectF frame = view->frame();
+        bool blocked = false;
+        if (frame.intersects(shown)) {
+            blocked = std::any_of(kept.begin(), kept.end(), [&](const QRectF& k) { return k.intersects(frame); });
+            if (!blocked)
+                kept.push_back(frame);
+        }
+        view->givingWay_ = blocked;
+        if (view->isHidden() != blocked)
+            view->setHidden(blocked);
+    }
 }
 
 void MapView::refresh()

@@ -65,6 +65,15 @@ public:
     void setCanShowCallout(bool shows) { canShowCallout_ = shows; }
     bool isDraggable() const { return draggable_; }
     void setDraggable(bool draggable) { draggable_ = draggable; }
+    // Whether the view gives way where it overlaps another view that collides, as a map's labels
+    // do: of two such views whose frames overlap in sight, the selected one, else the one whose
+    // annotation was added to the map first, stays, and the other is hidden (and takes no touch)
+    // until a pan or zoom gives it room. Off by default; a view that does not collide is never
+    // hidden for it and hides none.
+    bool collides() const { return collides_; }
+    void setCollides(bool collides) { collides_ = collides; }
+    // Whether the map hides the view now, giving way to another.
+    bool isGivingWay() const { return givingWay_; }
     bool isSelected() const { return selected_; }
     // Called by the map as the view is selected or deselected.
     virtual void setSelected(bool selected, bool animated);
@@ -87,6 +96,8 @@ private:
     QImage image_;
     bool canShowCallout_ = false;
     bool draggable_ = false;
+    bool collides_ = false;
+    bool givingWay_ = false;
     bool selected_ = false;
 };
 
@@ -304,6 +315,9 @@ private:
     };
 
     void placeAnnotations();
+    // Hides the colliding views (in the order their annotations were added) that overlap one
+    // kept before them in sight, the selected view kept first, and shows the others.
+    void giveWay(std::vector<AnnotationView*>& colliding) const;
     void placeCallout();
     void recycle(const Placed& placed);
     void regionWillChangeInCode(bool animated);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace maptest;
@@ -90,6 +91,29 @@ protected:
                 return marker;
         }
         return nullptr;
+    }
+    // The markers whose views show now, at least partly in view, with their frames.
+    static std::vector<std::pair<std::shared_ptr<CustomPointAnnotation>, QRectF>> shownTags(
+        const MapFindHouseViewController& screen)
+    {
+        std::vector<std::pair<std::shared_ptr<CustomPointAnnotation>, QRectF>> shown;
+        for (const auto& marker : screen.markers()) {
+            kit::AnnotationView* view = screen.mapView->viewForAnnotation(marker);
+            if (view && !view->isHidden() && view->frame().intersects(screen.mapView->bounds()))
+                shown.emplace_back(marker, view->frame());
+        }
+        return shown;
+    }
+    static bool anyShownTagsOverlap(const MapFindHouseViewController& screen)
+    {
+        const auto shown = shownTags(screen);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                if (shown[i].second.intersects(shown[j].second))
+                    return true;
+            }
+        }
+        return false;
     }
     static kit::AnnotationView* viewOf(const MapFindHouseViewController& screen, const QString& identity)
     {
@@ -231,6 +255,9 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
             EXPECT_EQ(identities(*screen), expectedInView(*screen, step.pinType)) << step.zoom;
             EXPECT_FALSE(screen->markers().empty()) << step.zoom;
         }
+        // However close the projects stand, the tags in view never cover one another.
+        EXPECT_FALSE(anyShownTagsOverlap(*screen)) << step.zoom;
+        EXPECT_FALSE(shownTags(*screen).empty()) << step.zoom;
         if (step.shot) {
             ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
             kt::screenshot(window.get(), step.shot);
@@ -240,6 +267,75 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
     const auto tag = screen->markers().front();
     EXPECT_EQ(tag->title(), tag->objectDic["buildingname"].toString());
     EXPECT_EQ(tag->subtitle(), tag->objectDic["price"].description());
+}
+
+TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    screen->mapView->setCenterCoordinate(kDenseProject);
+    screen->mapView->setZoomLevel(15);
+    ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+
+    // Every project in view keeps its marker; only its tag may wait for room.
+    const std::set<QString> inView = expectedInView(*screen, MapFindHouseModel::Price);
+    EXPECT_EQ(identities(*screen), inView);
+    const auto shown = shownTags(*screen);
+    EXPECT_GE(shown.size(), 3u);
+    EXPECT_LT(shown.size(), inView.size());
+    EXPECT_FALSE(anyShownTagsOverlap(*screen));
+    // The tag keeps the design's size in points and is drawn at the screen's pixels.
+    kit::AnnotationView* first = screen->mapView->viewForAnnotation(shown.front().first);
+    EXPECT_EQ(first->bounds().size(), QSizeF(134, 56));
+    EXPECT_EQ(first->image().devicePixelRatio(), screen->mapView->devicePixelRatioF());
+    kt::screenshot(window.get(), "map_search_prices_crowded");
+
+    // Where a finger meets the map alone: below the bar, above the nearby button.
+    const QRectF open = screen->mapView->bounds().adjusted(0, 80, 0, -110);
+    // A tag that gives way takes no tap: the finger lands on the map, which stays where it is.
+    std::shared_ptr<CustomPointAnnotation> waiting;
+    QPointF bare;
+    for (const auto& marker : screen->markers()) {
+        kit::AnnotationView* view = screen->mapView->viewForAnnotation(marker);
+        if (!view || !view->isGivingWay() || !open.contains(view->frame()))
+            continue;
+        for (const QPointF& at :
+             {view->frame().topLeft() + QPointF(3, 3), view->frame().bottomRight() - QPointF(3, 3),
+              view->frame().topRight() + QPointF(-3, 3), view->frame().bottomLeft() + QPointF(3, -3)}) {
+            if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.second.contains(at); })) {
+                waiting = marker;
+                bare = at;
+                break;
+            }
+        }
+        if (waiting)
+            break;
+    }
+    ASSERT_TRUE(waiting);
+    kt::tapAt(screen->mapView, bare);
+    EXPECT_EQ(screen->mapView->zoomLevel(), 15);
+    EXPECT_EQ(screen->currentAnnotation(), nullptr);
+
+    // A shown price tag zooms in to the names, which give way alike; a shown name opens its project.
+    const auto price = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return open.contains(s.second); });
+    ASSERT_NE(price, shown.end());
+    ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(price->first)));
+    EXPECT_EQ(screen->mapView->zoomLevel(), 17);
+    ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::NameAndPrice);
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    EXPECT_EQ(identities(*screen), expectedInView(*screen, MapFindHouseModel::NameAndPrice));
+    EXPECT_FALSE(anyShownTagsOverlap(*screen));
+    const auto names = shownTags(*screen);
+    ASSERT_FALSE(names.empty());
+    kt::screenshot(window.get(), "map_search_names_crowded");
+    const auto named = std::find_if(names.begin(), names.end(), [&](const auto& s) { return open.contains(s.second); });
+    ASSERT_NE(named, names.end());
+    const auto tag = named->first;
+    const QString hid = tag->objectDic["hid"].description();
+    ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(tag)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<HouseDetailViewController>() != nullptr; }));
+    EXPECT_EQ(top<HouseDetailViewController>()->hid(), hid);
 }
 
 TEST_F(MapSearch, PanningAddsTheProjectsNewlyInViewAndKeepsTheOthers)

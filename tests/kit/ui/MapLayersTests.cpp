@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kit;
@@ -24,6 +25,22 @@ public:
     std::vector<AnnotationView*> selected;
     std::vector<AnnotationView*> callouts;
     bool giveViews = true;
+    // Annotation views of this size that give way to each other; the standard pin when empty.
+    QSizeF tagSize;
+
+    AnnotationView* viewForAnnotation(MapView* map, const std::shared_ptr<Annotation>&) override
+    {
+        if (tagSize.isEmpty())
+            return nullptr;
+        if (AnnotationView* view = map->dequeueReusableAnnotationView(QStringLiteral("tag")))
+            return view;
+        auto* view = new AnnotationView(QStringLiteral("tag"));
+        QImage plate(tagSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+        plate.fill(QColor(40, 90, 200));
+        view->setImage(plate);
+        view->setCollides(true);
+        return view;
+    }
 
     std::shared_ptr<OverlayView> viewForOverlay(MapView*, const std::shared_ptr<Overlay>& overlay) override
     {
@@ -216,6 +233,126 @@ TEST(MapLayers, ATapSelectsShowsTheCalloutAndATapOnItReachesTheDelegate)
     map->removeAnnotation(house);
     EXPECT_TRUE(map->selectedAnnotations().empty());
     EXPECT_EQ(map->calloutView(), nullptr);
+}
+
+namespace {
+
+// The frames of the views of `annotations` that the map shows now.
+std::vector<QRectF> visibleFrames(MapView* map, const std::vector<std::shared_ptr<Annotation>>& annotations)
+{
+    std::vector<QRectF> frames;
+    for (const auto& a : annotations) {
+        AnnotationView* view = map->viewForAnnotation(a);
+        if (view && !view->isHidden() && view->frame().intersects(map->bounds()))
+            frames.push_back(view->frame());
+    }
+    return frames;
+}
+
+bool anyTwoOverlap(const std::vector<QRectF>& frames)
+{
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (size_t j = i + 1; j < frames.size(); ++j) {
+            if (frames[i].intersects(frames[j]))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(MapLayers, CollidingViewsGiveWayToTheFirstAddedOrTheSelectedOne)
+{
+    LayersShown s;
+    MapView* map = s.map;
+    s.recorder.tagSize = QSizeF(100, 40);
+    // A heap: twelve tags 40 points apart across and 14 down, each overlapping its neighbours.
+    std::vector<std::shared_ptr<Annotation>> heap;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            heap.push_back(titledPoint(map->convertPoint(QPointF(100 + 40 * column, 200 + 14 * row)), {}, {}));
+    }
+    map->addAnnotations(heap);
+    const auto first = heap[0];
+    const auto second = heap[1];
+    AnnotationView* firstView = map->viewForAnnotation(first);
+    AnnotationView* secondView = map->viewForAnnotation(second);
+    ASSERT_TRUE(firstView && secondView);
+    EXPECT_FALSE(firstView->isHidden());
+    EXPECT_TRUE(secondView->isHidden());
+    EXPECT_TRUE(secondView->isGivingWay());
+    EXPECT_FALSE(anyTwoOverlap(visibleFrames(map, heap)));
+    // Every view that gives way overlaps one that is shown: none is hidden without need.
+    const std::vector<QRectF> shown = visibleFrames(map, heap);
+    EXPECT_GE(shown.size(), 2u);
+    for (const auto& a : heap) {
+        AnnotationView* view = map->viewForAnnotation(a);
+        if (view->isHidden()) {
+            EXPECT_TRUE(
+                std::any_of(shown.begin(), shown.end(), [&](const QRectF& f) { return f.intersects(view->frame()); }));
+        }
+    }
+
+    // A hidden view is not drawn and takes no tap: where only it lies, the finger finds bare map.
+    const QRectF firstFrame = firstView->frame();
+    QPointF onlySecond(-1, -1);
+    for (double x = secondView->frame().left() + 2; x < secondView->frame().right(); x += 4) {
+        const QPointF at(x, secondView->frame().center().y());
+        if (std::none_of(shown.begin(), shown.end(), [&](const QRectF& f) { return f.contains(at); }))
+            onlySecond = at;
+    }
+    ASSERT_TRUE(secondView->frame().contains(onlySecond));
+    EXPECT_NE(pixelAt(map->snapshot(), onlySecond), QColor(40, 90, 200));
+    s.recorder.events.clear();
+    kt::tapAt(map, onlySecond);
+    EXPECT_TRUE(s.recorder.selected.empty());
+    EXPECT_EQ(s.recorder.events, std::vector<QString>{QStringLiteral("blank")});
+    // A shown one takes its tap.
+    kt::tapAt(map, firstFrame.center());
+    ASSERT_EQ(s.recorder.selected.size(), 1u);
+    EXPECT_EQ(s.recorder.selected[0], firstView);
+
+    // Selected, a view takes its room from those added before it; deselected, it gives way again.
+    map->selectAnnotation(second);
+    EXPECT_FALSE(secondView->isHidden());
+    EXPECT_TRUE(firstView->isHidden());
+    EXPECT_FALSE(anyTwoOverlap(visibleFrames(map, heap)));
+    map->deselectAnnotation(second);
+    EXPECT_FALSE(firstView->isHidden());
+    EXPECT_TRUE(secondView->isHidden());
+
+    // A pan that takes the first one out of sight leaves the second room: both lie on one row, the
+    // second 40 points east, so with the first's right edge 10 points off the left the second shows.
+    const QPointF firstCentre = map->convertCoordinate(first->coordinate());
+    map->setCenterCoordinate(map->convertPoint(QPointF(160 + firstCentre.x() + 60, 250)));
+    ASSERT_LT(map->convertCoordinate(first->coordinate()).x() + 50, 0);
+    secondView = map->viewForAnnotation(second);
+    ASSERT_NE(secondView, nullptr);
+    ASSERT_GT(secondView->frame().right(), 0);
+    EXPECT_FALSE(secondView->isHidden());
+    EXPECT_FALSE(anyTwoOverlap(visibleFrames(map, heap)));
+
+    // Zoomed in far enough, they all stand apart and all show.
+    map->setCenterCoordinate(heap[5]->coordinate());
+    map->setZoomLevel(18.5);
+    for (const auto& a : heap) {
+        AnnotationView* view = map->viewForAnnotation(a);
+        if (view) {
+            EXPECT_FALSE(view->isHidden());
+        }
+    }
+    EXPECT_FALSE(anyTwoOverlap(visibleFrames(map, heap)));
+
+    // A view that does not collide is drawn over the others and hides none.
+    map->setZoomLevel(15);
+    map->setCenterCoordinate(kLayersCentre);
+    s.recorder.tagSize = QSizeF();
+    auto pin = titledPoint(first->coordinate(), {}, {});
+    map->addAnnotation(pin);
+    ASSERT_NE(map->viewForAnnotation(pin), nullptr);
+    EXPECT_FALSE(map->viewForAnnotation(pin)->isHidden());
+    EXPECT_FALSE(map->viewForAnnotation(first)->isHidden());
 }
 
 TEST(MapLayers, RegionCallbacksComeInPairsForCodeAndGestures)
