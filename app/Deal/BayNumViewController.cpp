@@ -2,8 +2,8 @@
 
 #include "AppShell/AppStyle.h"
 #include "Deal/DealChoiceList.h"
-#include "Deal/FavorablePayViewController.h"
 #include "Deal/OfflinePayResultPages.h"
+#include "Deal/OrderHandOff.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
@@ -180,15 +180,8 @@ void BayNumViewController::getBayNumOrderWithStatus(bool status, const Value& re
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (isonline_ == 1) {
-        auto pay = std::make_shared<FavorablePayViewController>();
-        pay->setDataDic(result);
-        pay->setFlag(static_cast<qint64>(PayOrderKind::RoomNumber));
-        navigation->pushViewController(pay, true);
-    } else {
-        auto offline = std::make_shared<BayNumOfflinePayVC>();
-        offline->setDataDic(result);
-        offline->setLockingTime(result[QStringLiteral("message")].integerValue());
-        navigation->pushViewController(offline, true);
-    }
+    if (isonline_ == 1)
+        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomNumber, result);
+    else
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<BayNumOfflinePayVC>(), result);
 }

@@ -2,8 +2,8 @@
 
 #include "AppShell/AppStyle.h"
 #include "Deal/DealChoiceList.h"
-#include "Deal/FavorablePayViewController.h"
 #include "Deal/OfflinePayResultPages.h"
+#include "Deal/OrderHandOff.h"
 #include "Deal/PurchaseViewController.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
@@ -262,14 +262,8 @@ void ChooseRoompurchaseVC::getSubmitOrders(bool status, const Value& result)
                                         {QStringLiteral("issubscribe"), QStringLiteral("1")}});
         for (const QString& key : result.keys())
             hand.set(key, result[key]);
-        auto pay = std::make_shared<FavorablePayViewController>();
-        pay->setDataDic(hand);
-        pay->setFlag(static_cast<qint64>(PayOrderKind::RoomSubscription));
-        navigation->pushViewController(pay, true);
+        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomSubscription, hand);
     } else {
-        auto offline = std::make_shared<RoomOfflinePayVC>();
-        offline->setDataDic(result);
-        offline->setLockingTime(result[QStringLiteral("message")].integerValue());
-        navigation->pushViewController(offline, true);
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<RoomOfflinePayVC>(), result);
     }
 }
