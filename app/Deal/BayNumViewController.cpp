@@ -1,12 +1,9 @@
 #include "Deal/BayNumViewController.h"
 
 #include "AppShell/AppStyle.h"
-#include "AppShell/QVSwitch.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
 #include "Deal/DealChoiceList.h"
-#include "Deal/FavorablePayViewController.h"
 #include "Deal/OfflinePayResultPages.h"
+#include "Deal/OrderHandOff.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
@@ -38,7 +35,6 @@ void BayNumViewController::loadView()
 void BayNumViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    cardtype_ = 1;
     isonline_ = 2;
     AppStyle::dressPushedScreen(this, QStringLiteral("排号"));
     label_houseName->setText(houseInfoDic_[QStringLiteral("title")].toString());
@@ -55,14 +51,8 @@ void BayNumViewController::viewDidLoad()
     itemScrollView->setContentSize(
         QSizeF(itemScrollView->frame().width(),
                std::max(kit::Window::screenSize().height() + 200, btn_next->frame().bottom() + 20)));
-
-    const Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-    addressField->setText(login[QStringLiteral("address")].toString());
-    numberField->setText(login[QStringLiteral("idnumber")].toString());
-    phoneField->setText(login[QStringLiteral("tel")].toString());
-    for (kit::TextField* field : {nameField, numberField, phoneField, addressField})
-        field->setDelegate(this);
-    sexSwitch->setOn(OrderFormModel::switchStartsOn(login[QStringLiteral("sex")]));
+    // The booking's name starts empty.
+    startBuyerInfo(NameFromLogin::No);
 
     btn_offonlinePay->setSelected(true);
     btn_agreement->setSelected(true);
@@ -77,24 +67,9 @@ void BayNumViewController::viewDidLoad()
     refreshSubmit();
 }
 
-bool BayNumViewController::textFieldShouldReturn(kit::TextField& field)
-{
-    kit::View* parent = field.superview();
-    auto* next = parent ? dynamic_cast<kit::TextField*>(parent->viewWithTag(field.tag() + 1)) : nullptr;
-    if (next && field.tag() < 3)
-        next->becomeFirstResponder();
-    else
-        field.resignFirstResponder();
-    return true;
-}
-
 void BayNumViewController::certificateTouch(kit::Button*)
 {
-    DealChoiceList::show(view(), QStringLiteral("证件类型"), OrderFormModel::certificateRows(),
-                         kit::guarded(this, [this](int row) {
-                             cardtype_ = row + 1;
-                             numberBtn->setTitle(OrderFormModel::certificateTitle(cardtype_));
-                         }));
+    chooseCertificate(this);
 }
 
 void BayNumViewController::floorTouch(kit::Button*)
@@ -156,12 +131,7 @@ void BayNumViewController::buyAgreement(kit::Button*)
 OrderFormModel::BayNum::Form BayNumViewController::form() const
 {
     OrderFormModel::BayNum::Form f;
-    f.name = nameField->text();
-    f.idnumber = numberField->text();
-    f.tel = phoneField->text();
-    f.address = addressField->text();
-    f.cardtype = cardtype_;
-    f.sex = OrderFormModel::sexOfSwitch(sexSwitch->isOn());
+    readBuyer(f);
     f.isonline = isonline_;
     f.minfloor = minfloor_;
     f.maxfloor = maxfloor_;
@@ -210,15 +180,8 @@ void BayNumViewController::getBayNumOrderWithStatus(bool status, const Value& re
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (isonline_ == 1) {
-        auto pay = std::make_shared<FavorablePayViewController>();
-        pay->setDataDic(result);
-        pay->setFlag(static_cast<qint64>(PayOrderKind::RoomNumber));
-        navigation->pushViewController(pay, true);
-    } else {
-        auto offline = std::make_shared<BayNumOfflinePayVC>();
-        offline->setDataDic(result);
-        offline->setLockingTime(result[QStringLiteral("message")].integerValue());
-        navigation->pushViewController(offline, true);
-    }
+    if (isonline_ == 1)
+        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomNumber, result);
+    else
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<BayNumOfflinePayVC>(), result);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Deal/BuyerInfoForm.h"
 #include "Deal/OrderFormModel.h"
 #include "Deal/PayOrderKind.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
 
-class QVSwitch;
 namespace kit {
 class Button;
 class Label;
@@ -16,7 +16,7 @@ class ScrollView;
 // "排号": the booking of a place in a project's room-number queue. The buyer's data, the floors,
 // unit type and price range wished for, online or offline payment and the queue rules' tick; the
 // accepted order goes on to the payment screen (online) or the offline result page.
-class BayNumViewController : public kit::ViewController, public kit::TextFieldDelegate, public PayOrderForm {
+class BayNumViewController : public kit::ViewController, public BuyerInfoForm, public PayOrderForm {
     Q_OBJECT
 
 public:
@@ -40,11 +40,9 @@ public:
     void buyAgreement(kit::Button* sender);
     void nextStep(kit::Button* sender);
     void getBayNumOrderWithStatus(bool status, const kit::Value& result);
-    bool textFieldShouldReturn(kit::TextField& field) override;
 
     // The form as it stands, for tests.
     OrderFormModel::BayNum::Form form() const;
-    int cardtype() const { return cardtype_; }
     int isonline() const { return isonline_; }
     bool isSending() const { return sending_; }
 
@@ -54,13 +52,9 @@ public:
     kit::Label* label_houseLevelPrice = nullptr;
     kit::Label* label_saleTime = nullptr;
     kit::Label* NumeralAmountLabel = nullptr;
-    kit::TextField* nameField = nullptr;
-    kit::TextField* numberField = nullptr;
-    kit::TextField* phoneField = nullptr;
-    kit::TextField* addressField = nullptr;
     kit::TextField* txt_priceLow = nullptr;
     kit::TextField* txt_priceHeight = nullptr;
-    kit::Button* numberBtn = nullptr;
+    kit::Button*& numberBtn = certificateButton;  // the buyer block's certificate type
     kit::Button* intentionFloor = nullptr;
     kit::Button* intentionPuttingonBtn = nullptr;
     kit::Button* btn_onlinePay = nullptr;
@@ -68,14 +62,12 @@ public:
     kit::Button* btn_agreement = nullptr;
     kit::Button* btn_agreementLink = nullptr;
     kit::Button* btn_next = nullptr;
-    QVSwitch* sexSwitch = nullptr;
 
 private:
     void refreshSubmit();
 
     QString htype_{};
     kit::Value houseInfoDic_{};
-    int cardtype_ = 1;
     int isonline_ = 2;
     int minfloor_ = 0;
     int maxfloor_ = 0;

@@ -1,12 +1,9 @@
 #include "Deal/ChooseRoompurchaseVC.h"
 
 #include "AppShell/AppStyle.h"
-#include "AppShell/QVSwitch.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
 #include "Deal/DealChoiceList.h"
-#include "Deal/FavorablePayViewController.h"
 #include "Deal/OfflinePayResultPages.h"
+#include "Deal/OrderHandOff.h"
 #include "Deal/PurchaseViewController.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
@@ -41,22 +38,13 @@ void ChooseRoompurchaseVC::loadView()
 void ChooseRoompurchaseVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    cardtype_ = 1;
     isonline_ = 1;
     buytype_ = 1;
     const double height = kit::Window::screenSize().height();
     scrollView->setContentSize(QSizeF(scrollView->frame().width(),
                                       std::max(height > 500 ? 1000.0 : 1100.0, submitBtn->frame().bottom() + 20)));
     AppStyle::dressPushedScreen(this, QStringLiteral("认购"));
-
-    const Value login = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-    addressField->setText(login[QStringLiteral("address")].toString());
-    numberField->setText(login[QStringLiteral("idnumber")].toString());
-    nameField->setText(login[QStringLiteral("realname")].toString());
-    phoneField->setText(login[QStringLiteral("tel")].toString());
-    for (kit::TextField* field : {nameField, numberField, phoneField, addressField})
-        field->setDelegate(this);
-    sexSwitch->setOn(OrderFormModel::switchStartsOn(login[QStringLiteral("sex")]));
+    startBuyerInfo(NameFromLogin::Yes);
 
     const Value& p = purchaseData_;
     const Value& r = roomDetailData_;
@@ -104,17 +92,6 @@ void ChooseRoompurchaseVC::viewDidLoad()
     kit::dispatch::after(kActivityDelay, kit::guarded(this, [this] { requestFavs(QStringLiteral("2")); }));
 }
 
-bool ChooseRoompurchaseVC::textFieldShouldReturn(kit::TextField& field)
-{
-    kit::View* parent = field.superview();
-    auto* next = parent ? dynamic_cast<kit::TextField*>(parent->viewWithTag(field.tag() + 1)) : nullptr;
-    if (next && field.tag() < 3)
-        next->becomeFirstResponder();
-    else
-        field.resignFirstResponder();
-    return true;
-}
-
 void ChooseRoompurchaseVC::requestFavs(const QString& type)
 {
     auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
@@ -157,11 +134,7 @@ void ChooseRoompurchaseVC::applyCoupon(const Value& coupon)
 
 void ChooseRoompurchaseVC::IdCardTouch(kit::Button*)
 {
-    DealChoiceList::show(view(), QStringLiteral("证件类型"), OrderFormModel::certificateRows(),
-                         kit::guarded(this, [this](int row) {
-                             cardtype_ = row + 1;
-                             zjBtn->setTitle(OrderFormModel::certificateTitle(cardtype_));
-                         }));
+    chooseCertificate(this);
 }
 
 void ChooseRoompurchaseVC::mortgageRatioTouch(kit::Button*)
@@ -229,12 +202,7 @@ void ChooseRoompurchaseVC::subscribeAgreementTouch(kit::Button*)
 OrderFormModel::Room::Form ChooseRoompurchaseVC::form() const
 {
     OrderFormModel::Room::Form f;
-    f.name = nameField->text();
-    f.idnumber = numberField->text();
-    f.tel = phoneField->text();
-    f.address = addressField->text();
-    f.cardtype = cardtype_;
-    f.sex = OrderFormModel::sexOfSwitch(sexSwitch->isOn());
+    readBuyer(f);
     f.buytype = buytype_;
     f.isonline = isonline_;
     f.mortgageRatio = mortgageRatio_;
@@ -294,14 +262,8 @@ void ChooseRoompurchaseVC::getSubmitOrders(bool status, const Value& result)
                                         {QStringLiteral("issubscribe"), QStringLiteral("1")}});
         for (const QString& key : result.keys())
             hand.set(key, result[key]);
-        auto pay = std::make_shared<FavorablePayViewController>();
-        pay->setDataDic(hand);
-        pay->setFlag(static_cast<qint64>(PayOrderKind::RoomSubscription));
-        navigation->pushViewController(pay, true);
+        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomSubscription, hand);
     } else {
-        auto offline = std::make_shared<RoomOfflinePayVC>();
-        offline->setDataDic(result);
-        offline->setLockingTime(result[QStringLiteral("message")].integerValue());
-        navigation->pushViewController(offline, true);
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<RoomOfflinePayVC>(), result);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deal/BuyerInfoForm.h"
 #include "Deal/OrderFormModel.h"
 #include "Deal/PayOrderKind.h"
 #include "kit/foundation/Value.h"
@@ -8,7 +9,6 @@
 
 #include <QStringList>
 
-class QVSwitch;
 namespace kit {
 class Button;
 class Label;
@@ -21,7 +21,7 @@ class ScrollView;
 // online order goes on to the payment screen, an offline one to the room's offline page; a refused
 // order opens the refused-subscription page, while a request that never got an answer says so and
 // leaves the form as it was.
-class ChooseRoompurchaseVC : public kit::ViewController, public kit::TextFieldDelegate, public PayOrderForm {
+class ChooseRoompurchaseVC : public kit::ViewController, public BuyerInfoForm, public PayOrderForm {
     Q_OBJECT
 
 public:
@@ -48,7 +48,6 @@ public:
     void submitThouch(kit::Button* sender);
     void getAvailablefavs(bool status, const kit::Value& result, int type);
     void getSubmitOrders(bool status, const kit::Value& result);
-    bool textFieldShouldReturn(kit::TextField& field) override;
 
     OrderFormModel::Room::Form form() const;
     const kit::Value& preferentialData() const { return preferentialData_; }
@@ -57,11 +56,6 @@ public:
     bool isSending() const { return sending_; }
 
     kit::ScrollView* scrollView = nullptr;
-    kit::TextField* nameField = nullptr;
-    kit::TextField* numberField = nullptr;
-    kit::TextField* phoneField = nullptr;
-    kit::TextField* addressField = nullptr;
-    QVSwitch* sexSwitch = nullptr;
     kit::Label* label_houseName = nullptr;
     kit::Label* label_building = nullptr;
     kit::Label* label_unit = nullptr;
@@ -77,7 +71,7 @@ public:
     kit::Label* label_contractTotal = nullptr;
     kit::Label* label_buyMoney = nullptr;
     kit::Label* label_activity = nullptr;
-    kit::Button* zjBtn = nullptr;
+    kit::Button*& zjBtn = certificateButton;  // the buyer block's certificate type
     kit::Button* sfbiBnt = nullptr;
     kit::Button* btn_favortable = nullptr;
     kit::Button* submitBtn = nullptr;
@@ -97,7 +91,6 @@ private:
 
     kit::Value purchaseData_{};
     kit::Value roomDetailData_{};
-    int cardtype_ = 1;
     int buytype_ = 1;
     int isonline_ = 1;
     QString mortgageRatio_;

@@ -2,7 +2,6 @@
 #include "Deal/DealLayout.h"
 
 #include "AppShell/AppStyle.h"
-#include "AppShell/QVSwitch.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
@@ -63,22 +62,7 @@ void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
     c->label_contractTotal->setTextColor(AppStyle::Colour::price);
     y += price->frame().height();
 
-    DealLayout::heading(scroll, y, QStringLiteral("认购人信息"));
-    y += 30;
-    kit::View* buyer = DealLayout::block(scroll, y, 5);
-    c->nameField = DealLayout::fieldRow(buyer, 0, QStringLiteral("姓名"), QStringLiteral("请输入姓名"), 0);
-    c->nameField->setFrame(c->nameField->frame().adjusted(0, 0, -80, 0));
-    c->sexSwitch = new QVSwitch(QRectF(width - 70, 8, 50, 24));
-    c->sexSwitch->setIsRounded(true);
-    c->sexSwitch->setInactiveColor(AppStyle::Colour::border);
-    c->sexSwitch->setOnTitle(QStringLiteral("女"));
-    c->sexSwitch->setOffTitle(QStringLiteral("男"));
-    buyer->addSubview(c->sexSwitch);
-    c->zjBtn = DealLayout::choiceRow(buyer, 1, QStringLiteral("证件类型"), QStringLiteral("身份证"));
-    c->numberField = DealLayout::fieldRow(buyer, 2, QStringLiteral("证件号码"), QStringLiteral("请输入证件号码"), 1);
-    c->phoneField = DealLayout::fieldRow(buyer, 3, QStringLiteral("手机号码"), QStringLiteral("请输入手机号码"), 2);
-    c->addressField = DealLayout::fieldRow(buyer, 4, QStringLiteral("联系地址"), QStringLiteral("请输入联系地址"), 3);
-    y += buyer->frame().height();
+    y = buildBuyerInfoForm(c, scroll, y);
 
     DealLayout::heading(scroll, y, QStringLiteral("付款方式"));
     y += 30;

@@ -37,11 +37,7 @@ QString recoveryLoginText(const char* key)
 
 ForgetsecurityCodeViewController::ForgetsecurityCodeViewController() = default;
 
-ForgetsecurityCodeViewController::~ForgetsecurityCodeViewController()
-{
-    if (timer_)
-        timer_->invalidate();
-}
+ForgetsecurityCodeViewController::~ForgetsecurityCodeViewController() = default;
 
 void ForgetsecurityCodeViewController::loadView()
 {
@@ -94,7 +90,7 @@ void ForgetsecurityCodeViewController::selectButtonClickEvent(const QString& nam
 {
     findType_ = name;
     ++codeTicket_;
-    stopCountdown();
+    code_.stop();
     if (name == kByEmail && !SetSecurityCodeModel::hasBoundEmail(recoverySetting(UserDefaultKey::loginData))) {
         kit::StatusHUD::showErrorWithStatus(QStringLiteral("没有绑定安全邮箱！"));
         // Set up again after the tap: the tabs being tapped are replaced by new ones.
@@ -129,7 +125,8 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     const bool byPhone = findType_ == kByPhone;
     // Both code requests are answered alike.
-    sendedEmail();
+    ++codeTicket_;
+    code_.start();
     const auto delegate = QVReplyBlock::make(byPhone ? Callback::getSafePasswordSendWithStatus
                                                      : Callback::getSafePasswordSendEmailCodeWithStatus,
                                              this, [this, ticket = codeTicket_](bool status, const Value& result) {
@@ -153,52 +150,11 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
                                                           QStringLiteral(""), code);
 }
 
-void ForgetsecurityCodeViewController::sendedEmail()
-{
-    ++codeTicket_;
-    countdown_.start();
-    if (resendButton) {
-        resendButton->setTitle(QStringLiteral("已发送..."));
-        resendButton->setEnabled(false);
-    }
-    if (countdownLabel) {
-        countdownLabel->setText(countdown_.label());
-        countdownLabel->setHidden(false);
-    }
-    if (timer_)
-        timer_->invalidate();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { limitSendEmail(); }));
-}
-
-void ForgetsecurityCodeViewController::limitSendEmail()
-{
-    if (countdown_.tick()) {
-        stopCountdown();
-        return;
-    }
-    if (countdownLabel)
-        countdownLabel->setText(countdown_.label());
-}
-
-void ForgetsecurityCodeViewController::stopCountdown()
-{
-    countdown_.cancel();
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
-    if (resendButton) {
-        resendButton->setTitle(QStringLiteral("获取验证码"));
-        resendButton->setEnabled(true);
-    }
-    if (countdownLabel)
-        countdownLabel->setHidden(true);
-}
-
 void ForgetsecurityCodeViewController::getSafePasswordSendWithStatus(bool status, const Value& result)
 {
     kit::StatusHUD::dismiss();
     if (!status) {
-        stopCountdown();
+        code_.stop();
         kit::StatusHUD::showErrorWithStatus(QStringLiteral("验证码发送失败"));
         return;
     }
@@ -207,7 +163,7 @@ void ForgetsecurityCodeViewController::getSafePasswordSendWithStatus(bool status
         kit::StatusHUD::showSuccessWithStatus(message);
         return;
     }
-    stopCountdown();
+    code_.stop();
     kit::StatusHUD::showErrorWithStatus(message);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppShell/ButtonsView.h"
+#include "Deal/PayPasswordCodeButton.h"
 #include "Deal/SetSecurityCodeModel.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -40,7 +40,7 @@ public:
     bool textFieldShouldReturn(kit::TextField& field) override;
 
     QString findType() const { return findType_; }
-    const SetSecurityCodeModel::Countdown& countdown() const { return countdown_; }
+    const SetSecurityCodeModel::Countdown& countdown() const { return code_.countdown(); }
     ButtonsView* tabs() const { return tabs_; }
 
     // Outlets of the layout.
@@ -56,14 +56,10 @@ private:
     void setUp();
     void buildTitleTabs();
     void showTarget();
-    void sendedEmail();
-    void limitSendEmail();
-    void stopCountdown();
     void closeKeyboard();
 
     QString findType_;
-    SetSecurityCodeModel::Countdown countdown_;
-    kit::Ref<kit::Timer> timer_;
+    PayPasswordCodeButton code_{this, resendButton, countdownLabel};
     quint64 codeTicket_ = 0;  // the countdown a code reply belongs to
     QPointer<ButtonsView> tabs_;
 };

@@ -1,6 +1,7 @@
 #include "Deal/SetSecurityCodeFormLayout.h"
 
 #include "AppShell/AppStyle.h"
+#include "kit/ui/Window.h"
 
 namespace SetSecurityCodeFormLayout {
 
@@ -11,6 +12,20 @@ constexpr double kCodeButtonWidth = 96;
 constexpr double kCodeButtonHeight = 30;
 
 }  // namespace
+
+Page page(double contentTop, double contentHeight)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
+    root->addSubview(scroll);
+    auto* content = new kit::View(QRectF(0, contentTop, screen.width(), contentHeight));
+    scroll->addSubview(content);
+    scroll->setContentSize(QSizeF(screen.width(), contentTop + contentHeight));
+    return {root, scroll, content};
+}
 
 kit::View* row(kit::View* parent, double y, const QString& caption)
 {
@@ -42,6 +57,25 @@ kit::TextField* field(kit::View* row, const QString& placeholder, kit::KeyboardT
     input->setSecureTextEntry(secure);
     row->addSubview(input);
     return input;
+}
+
+kit::TextField* shownRow(kit::View* parent, double y, const QString& caption, const QString& placeholder,
+                         kit::KeyboardType keyboard)
+{
+    kit::TextField* shown = field(row(parent, y, caption), placeholder, keyboard, false);
+    shown->setEnabled(false);
+    shown->setClearButtonMode(kit::TextField::ViewMode::Never);
+    return shown;
+}
+
+CodeRow codeRow(kit::View* parent, double y, const QString& placeholder)
+{
+    kit::View* line = row(parent, y, QStringLiteral("验证码"));
+    CodeRow code{};
+    code.field = field(line, placeholder, kit::KeyboardType::NumberPad, false, 134);
+    code.button = codeButton(line);
+    code.countdown = countdownLabel(line, code.button);
+    return code;
 }
 
 kit::Button* codeButton(kit::View* row)

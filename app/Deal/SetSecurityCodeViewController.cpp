@@ -28,12 +28,7 @@ Value storedSetting(const QString& key)
 
 SetSecurityCodeViewController::SetSecurityCodeViewController() = default;
 
-SetSecurityCodeViewController::~SetSecurityCodeViewController()
-{
-    // The countdown is the screen's: it ends with it rather than firing into a screen that went.
-    if (timer_)
-        timer_->invalidate();
-}
+SetSecurityCodeViewController::~SetSecurityCodeViewController() = default;
 
 void SetSecurityCodeViewController::loadView()
 {
@@ -101,64 +96,24 @@ void SetSecurityCodeViewController::sendEmailBtnClick(kit::Button*)
         QVReplyBlock::make(Callback::getSafePasswordSendWithStatus, this,
                            [this](bool status, const Value& result) { getSafePasswordSendWithStatus(status, result); });
     client->setDelegate(delegate);
-    sendedEmail();
+    code_.start();
     client->postSafePasswordSendWithUserName(
         storedSetting(UserDefaultKey::username), storedSetting(UserDefaultKey::password),
         SetSecurityCodeModel::loginText(storedSetting(UserDefaultKey::loginData), QStringLiteral("tel")),
         QStringLiteral(""), storedSetting(UserDefaultKey::usercod));
 }
 
-void SetSecurityCodeViewController::sendedEmail()
-{
-    countdown_.start();
-    if (resendButton) {
-        resendButton->setTitle(QStringLiteral("已发送..."));
-        resendButton->setEnabled(false);
-    }
-    if (countdownLabel) {
-        countdownLabel->setText(countdown_.label());
-        countdownLabel->setHidden(false);
-    }
-    if (timer_)
-        timer_->invalidate();
-    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { limitSendEmail(); }));
-}
-
-void SetSecurityCodeViewController::limitSendEmail()
-{
-    if (countdown_.tick()) {
-        stopCountdown();
-        return;
-    }
-    if (countdownLabel)
-        countdownLabel->setText(countdown_.label());
-}
-
-void SetSecurityCodeViewController::stopCountdown()
-{
-    countdown_.cancel();
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
-    if (resendButton) {
-        resendButton->setTitle(QStringLiteral("获取验证码"));
-        resendButton->setEnabled(true);
-    }
-    if (countdownLabel)
-        countdownLabel->setHidden(true);
-}
-
 void SetSecurityCodeViewController::getSafePasswordSendWithStatus(bool status, const Value& result)
 {
     if (!status) {
-        stopCountdown();
+        code_.stop();
         kit::StatusHUD::showErrorWithStatus(QStringLiteral("设置失败"));
         return;
     }
     if (result[QStringLiteral("result")].boolValue()) {
         kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     } else {
-        stopCountdown();
+        code_.stop();
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
 }

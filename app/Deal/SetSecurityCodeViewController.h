@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Deal/PayPasswordCodeButton.h"
 #include "Deal/SetSecurityCodeModel.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -37,7 +37,7 @@ public:
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range, const QString& text) override;
     bool textFieldShouldReturn(kit::TextField& field) override;
 
-    const SetSecurityCodeModel::Countdown& countdown() const { return countdown_; }
+    const SetSecurityCodeModel::Countdown& countdown() const { return code_.countdown(); }
 
     // Outlets of the layout.
     QPointer<kit::ScrollView> scrollView;
@@ -49,12 +49,7 @@ public:
     QPointer<kit::Button> submitButton;
 
 private:
-    void sendedEmail();
-    void limitSendEmail();
-    void stopCountdown();
-
-    SetSecurityCodeModel::Countdown countdown_;
-    kit::Ref<kit::Timer> timer_;
+    PayPasswordCodeButton code_{this, resendButton, countdownLabel};
     bool submitting_ = false;
 };
 

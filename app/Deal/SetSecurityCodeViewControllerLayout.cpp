@@ -8,28 +8,19 @@ void buildSetSecurityCodeViewController(SetSecurityCodeViewController* controlle
 {
     namespace form = SetSecurityCodeFormLayout;
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
-    scroll->setContentSize(QSizeF(screen.width(), screen.height() - top));
-    root->addSubview(scroll);
-    controller->scrollView = scroll;
-    auto* content = new kit::View(QRectF(0, 0, screen.width(), screen.height() - top));
-    scroll->addSubview(content);
+    const form::Page page = form::page(0, screen.height() - AppStyle::Metric::navigationBarBottom);
+    controller->scrollView = page.scroll;
+    kit::View* content = page.content;
 
     double y = 20;
-    kit::View* phone = form::row(content, y, QStringLiteral("手机号码"));
-    controller->phoneField = form::field(phone, QStringLiteral("未绑定手机号"), kit::KeyboardType::NumberPad, false);
-    controller->phoneField->setEnabled(false);
-    controller->phoneField->setClearButtonMode(kit::TextField::ViewMode::Never);
+    controller->phoneField = form::shownRow(content, y, QStringLiteral("手机号码"), QStringLiteral("未绑定手机号"),
+                                            kit::KeyboardType::NumberPad);
     y += form::kRowHeight;
 
-    kit::View* code = form::row(content, y, QStringLiteral("验证码"));
-    controller->codeField = form::field(code, QStringLiteral("短信验证码"), kit::KeyboardType::NumberPad, false, 134);
-    controller->resendButton = form::codeButton(code);
-    controller->countdownLabel = form::countdownLabel(code, controller->resendButton);
+    const form::CodeRow code = form::codeRow(content, y, QStringLiteral("短信验证码"));
+    controller->codeField = code.field;
+    controller->resendButton = code.button;
+    controller->countdownLabel = code.countdown;
     y += form::kRowHeight;
 
     kit::View* password = form::row(content, y, QStringLiteral("安全密码"));
@@ -41,5 +32,5 @@ void buildSetSecurityCodeViewController(SetSecurityCodeViewController* controlle
                     QStringLiteral("安全密码用于提现等资金操作，请勿与登录密码相同"));
     controller->submitButton = form::actionButton(content, y + 56, QStringLiteral("确认设置"));
 
-    controller->setView(root);
+    controller->setView(page.root);
 }
