@@ -197,21 +197,47 @@ void HousingDetailsVC::getRoomDetailWithStatus(bool, const Value& result)
     const Value data = result[QStringLiteral("data")];
     if (!result[QStringLiteral("result")].boolValue() || !data.isDictionary()) {
         kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
-        // A page that never loaded keeps nothing to act on and offers to load again.
-        if (!data_.isDictionary() && reloadBtn)
+        isshuaxin_ = false;
+        // A page that never loaded keeps nothing to act on and offers to load again; a loaded one
+        // whose reload failed stays as it was.
+        if (data_.isDictionary())
+            showSubscribeState();
+        else if (reloadBtn)
             reloadBtn->setHidden(false);
         return;
     }
     data_ = data;
-    if (immediatelySubscribeBtn)
-        immediatelySubscribeBtn->setEnabled(!roomSold());
-    if (labelImmediately && !roomSold())
-        labelImmediately->setTextColor(AppStyle::Colour::white);
+    showSubscribeState();
     fillPage();
     if (mainScrollView)
         mainScrollView->setHidden(false);
     if (flag_ == 1)
         buildTitle();
+}
+
+void HousingDetailsVC::showSubscribeState()
+{
+    if (immediatelySubscribeBtn)
+        immediatelySubscribeBtn->setEnabled(!roomSold());
+    if (labelImmediately && !roomSold())
+        labelImmediately->setTextColor(AppStyle::Colour::white);
+}
+
+void HousingDetailsVC::finishLoginAndBack()
+{
+    requestDetail();
+}
+
+bool HousingDetailsVC::signInFirst()
+{
+    if (signedIn())
+        return false;
+    auto login = std::make_shared<LoginViewController>();
+    login->setFromFlag(4);
+    login->setDelegate(kit::sharedFrom(this));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(login, true);
+    return true;
 }
 
 // The page.
@@ -299,8 +325,11 @@ void HousingDetailsVC::fillPage()
         locationView->addSubview(web);
         sitePlanView = web;
     }
-    if (sitePlanView)
-        sitePlanView->loadRequest(sitePlanAddress());
+    // A reload of the same room leaves the site plan it shows.
+    if (sitePlanView && sitePlanAddress() != sitePlanShown_) {
+        sitePlanShown_ = sitePlanAddress();
+        sitePlanView->loadRequest(sitePlanShown_);
+    }
 
     const Estimate e = estimate(data_[QStringLiteral("totalprice")].integerValue());
     if (monthlypaymentsLabel)
@@ -365,10 +394,8 @@ void HousingDetailsVC::ChooseRoompurchase(kit::Button*)
     // Without the room's details there is no room to buy.
     if (!navigation || !data_.isDictionary())
         return;
-    if (!signedIn()) {
-        navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+    if (signInFirst())
         return;
-    }
     auto purchase = std::make_shared<ChooseRoompurchaseVC>();
     Value d = Value::dictionary();
     for (const char* key : {"allfund", "mortgage", "buildarea", "area", "totalprice", "htype", "hid"})
@@ -409,11 +436,8 @@ void HousingDetailsVC::imgTapAction(kit::Button*)
 
 void HousingDetailsVC::markbtnAction(kit::Button*)
 {
-    if (!signedIn()) {
-        if (kit::NavigationController* navigation = navigationController())
-            navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+    if (signInFirst())
         return;
-    }
     favourite(iscollect_);
 }
 
