@@ -2,6 +2,7 @@
 // taken through its form, the order, the cashier and its result, back to where it began and on to
 // my orders, against the sample server (which also plays the payment provider).
 #include "../Payment/DealTestSupport.h"
+#include "AppShell/BlackHUDHelper.h"
 #include "Deal/BayNumViewController.h"
 #include "Deal/ChooseRoompurchaseVC.h"
 #include "Deal/FavorablePayViewController.h"
@@ -9,6 +10,9 @@
 #include "Deal/OfflinePayResultPages.h"
 #include "Deal/OnlinePayResultPages.h"
 #include "Deal/PurchaseViewController.h"
+#include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIHouseDetailCells.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -66,6 +70,16 @@ protected:
         typeInto(address, QStringLiteral("成都市武侯区天府大道北段1700号"));
     }
 
+    // Fills the room-number form as a buyer does, paying online or at the sales office.
+    void fillQueueForm(BayNumViewController* form, bool online)
+    {
+        fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+        typeInto(form->txt_priceLow, QStringLiteral("500"));
+        typeInto(form->txt_priceHeight, QStringLiteral("300"));
+        if (online)
+            tapOn(form->btn_onlinePay);
+    }
+
     // Fills the form of `kind` and sends it; the order's form is left on the stack.
     void sendOrder(PayOrderKind kind, bool online, const QString& shotName = QString())
     {
@@ -76,11 +90,7 @@ protected:
             form->setHtype(QStringLiteral("1"));
             form->setHouseInfoDic(project);
             push(form);
-            fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
-            typeInto(form->txt_priceLow, QStringLiteral("500"));
-            typeInto(form->txt_priceHeight, QStringLiteral("300"));
-            if (online)
-                tapOn(form->btn_onlinePay);
+            fillQueueForm(form.get(), online);
             if (!shotName.isEmpty()) {
                 kit::Keyboard::endEditing(nullptr, true);
                 form->itemScrollView->setContentOffset(QPointF(0, 0));
@@ -240,6 +250,92 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
             kt::screenshot(window.get(), QStringLiteral("my_orders_paid"));
         }
     }
+}
+
+// The whole way a buyer books a queue place: the project page's queue row ("立即抢号"), the form,
+// the cashier paid through the server's provider, the success page, and its way back, which lands
+// on that same project page with the order paid on the server.
+TEST_F(OrderJourney, QueueBookedFromTheProjectPageReturnsToThatPage)
+{
+    signIn(QStringLiteral("demo"));
+    const Value project = openQueueProject(0);
+    ASSERT_TRUE(project.isDictionary()) << "no open queue";
+    const QString hid = project["hid"].description();
+    ASSERT_EQ(project["rownumber"]["rtype"].intValue(), 1) << "a queue that takes bookings now";
+
+    auto page = std::make_shared<HouseDetailViewController>();
+    page->setHid(hid);
+    page->setHtype(1);
+    push(page);
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([] {
+        kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
+        return !hud || !hud->isVisible();
+    }));
+
+    // The queue row, brought into view as a buyer scrolls to it.
+    kit::TableView* table = page->detailTable();
+    const int queueSection = HouseDetailSectionModel::index(HouseDetailSection::Queue);
+    const auto queueRow = kit::IndexPath::forRow(0, queueSection);
+    table->scrollToRowAtIndexPath(queueRow, kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    auto* queue = qobject_cast<UIHouseDetailArrangeCell*>(table->cellForRowAtIndexPath(queueRow));
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->startLabel->text(), QStringLiteral("人已排号  立即抢号"));
+    EXPECT_EQ(queue->titleLabel->text(), project["rownumber"]["title"].toString());
+    const qint64 queued = queue->numberLabel->text().toLongLong();
+    EXPECT_EQ(queued, project["rownumber"]["number"].integerValue());
+    kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+    kt::screenshot(window.get(), QStringLiteral("booking_from_project_page"));
+    ASSERT_TRUE(kt::tap(queue));
+
+    ASSERT_TRUE(topBecomes<BayNumViewController>());
+    auto* form = top<BayNumViewController>();
+    EXPECT_EQ(form->houseInfoDic()["hid"].description(), hid);
+    fillQueueForm(form, true);
+    tapOn(form->btn_next);
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->flag(), static_cast<qint64>(PayOrderKind::RoomNumber));
+    const QString orderid = pay->dataDic()["data"].description();
+    EXPECT_EQ(serverOrder(orderid)["state"].intValue(), 1);
+
+    tapOn(pay->btn_commitPay);
+    kit::CashierSheet* sheet = cashier();
+    ASSERT_NE(sheet, nullptr);
+    tapOn(sheet->payButton());
+    ASSERT_TRUE(kt::pumpUntil([this] { return top<BayNumOnlinePayVC>() != nullptr; }));
+    auto* result = top<BayNumOnlinePayVC>();
+    EXPECT_TRUE(result->isSuccess());
+    ASSERT_TRUE(kt::pumpUntil([] { return requestCount(QStringLiteral("alipay/update")) == 1; }));
+    kt::settleRequests();
+
+    int notices = 0;
+    kit::NotificationCenter::defaultCenter().addObserver(window.get(), QStringLiteral("UPDATE_PAY_STATE_NOTIFICATION"),
+                                                         [&notices](const kit::Notification&) { ++notices; });
+    tapOn(result->btn_back);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }));
+    kit::NotificationCenter::defaultCenter().removeObserver(window.get());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the order's screens are gone";
+    EXPECT_EQ(page->hid(), hid);
+
+    const Value order = serverOrder(orderid);
+    EXPECT_EQ(order["state"].intValue(), 3) << "paid";
+    EXPECT_EQ(order["type"].intValue(), 3) << "a room-number booking";
+    EXPECT_EQ(order["hid"].toString(), hid);
+
+    // The page asks for its detail again and counts the place just booked in its queue row.
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return page->houseDetail()["rownumber"]["number"].integerValue() == queued + 1; }, 20000));
+    overlayGone();
+    table->layoutIfNeeded();
+    queue = qobject_cast<UIHouseDetailArrangeCell*>(table->cellForRowAtIndexPath(queueRow));
+    ASSERT_NE(queue, nullptr) << "the page shows where the buyer left it";
+    EXPECT_EQ(queue->numberLabel->text(), QString::number(queued + 1));
+    EXPECT_EQ(queue->startLabel->text(), QStringLiteral("人已排号  立即抢号"));
+    kt::screenshot(window.get(), QStringLiteral("booking_back_on_project_page"));
 }
 
 // A double tap on pay asks for one order text and opens one cashier.
