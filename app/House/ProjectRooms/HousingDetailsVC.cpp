@@ -8,6 +8,7 @@
 #include "AppShell/GlobalMethods.h"
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
+#include "AppShell/QVNotifications.h"
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
 #include "Deal/ChooseRoompurchaseVC.h"
@@ -21,6 +22,7 @@
 #include "User/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -80,7 +82,10 @@ bool signedIn()
 
 HousingDetailsVC::HousingDetailsVC() = default;
 
-HousingDetailsVC::~HousingDetailsVC() = default;
+HousingDetailsVC::~HousingDetailsVC()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 Value HousingDetailsVC::roomId() const
 {
@@ -94,6 +99,10 @@ Value HousingDetailsVC::roomId() const
 
 bool HousingDetailsVC::roomSold() const
 {
+    // The loaded room's own state also counts: it may have been sold or held since the grid was
+    // drawn (a subscription just paid from this page).
+    if (data_[QStringLiteral("sold")].boolValue())
+        return true;
     if (flag_ == 1)
         return false;
     const Value rooms = roomDic_[QStringLiteral("RoomsList")];
@@ -115,6 +124,11 @@ void HousingDetailsVC::viewDidLoad()
     requestDetail();
     if (mainScrollView)
         mainScrollView->setHidden(true);
+    // A paid order's result page that comes back (this room subscribed) changes the room: it is
+    // asked for again, so that it is no longer offered.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification&) { requestDetail(); }));
 }
 
 void HousingDetailsVC::bindActions()

@@ -45,7 +45,8 @@ public:
 
     // The room id: the favourite row's `rid` (flag 1), else the `HouseSourceId` of the grid room.
     kit::Value roomId() const;
-    // Whether the grid room is sold (a favourite room counts as not sold).
+    // Whether the room is sold: the loaded room's `sold`, else the grid room's state (a favourite
+    // room without a loaded reply counts as not sold).
     bool roomSold() const;
 
     void loadView() override;

@@ -464,6 +464,11 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     EXPECT_EQ(held.front()["sold"].intValue(), 1) << "the room is the buyer's";
     EXPECT_EQ(roomPage->roomId().description(), rid);
     EXPECT_EQ(roomPage->totalPriceLabel->text(), HousingDetailsVC::priceText(roomPage->data()));
+    // The page asks for the room again and no longer offers it.
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data()["sold"].boolValue(); }, 20000));
+    EXPECT_TRUE(roomPage->roomSold());
+    EXPECT_FALSE(roomPage->immediatelySubscribeBtn->isEnabled());
+    ASSERT_TRUE(busyOverlayGone());
     EXPECT_EQ(dynamic_cast<HouseDetailViewController*>(navigation->viewControllers().at(1).get()), project.get())
         << "the project page stays below";
     overlayGone();
