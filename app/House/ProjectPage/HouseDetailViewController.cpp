@@ -12,6 +12,7 @@
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
 #include "AppShell/QVImageUtil.h"
+#include "AppShell/QVNotifications.h"
 #include "AppShell/QuvanExtentionImgV.h"
 #include "AppShell/UserDefaults.h"
 #include "AppShell/AppConfig.h"
@@ -46,6 +47,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Font.h"
@@ -122,6 +124,7 @@ HouseDetailViewController::~HouseDetailViewController()
     // the page as it was, not half gone (the views would otherwise go with the page's view, after
     // the page's own members).
     closing_ = true;
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
     if (profileWebView_)
         profileWebView_->setDelegate(nullptr);
     chart_.reset();
@@ -142,6 +145,11 @@ void HouseDetailViewController::viewDidLoad()
     initView();
     initData();
     chart_->take(view());
+    // A paid order's result page that comes back (a queue place booked from this page) changes
+    // what the detail counts: it is asked for again.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification&) { requestDetail(); }));
 }
 
 void HouseDetailViewController::initView()

@@ -8,6 +8,7 @@
 #include "AppShell/GlobalMethods.h"
 #include "AppShell/PBPhoto.h"
 #include "AppShell/PBPhotoBrowser.h"
+#include "AppShell/QVNotifications.h"
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
 #include "Deal/ChooseRoompurchaseVC.h"
@@ -21,6 +22,7 @@
 #include "User/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -80,7 +82,10 @@ bool signedIn()
 
 HousingDetailsVC::HousingDetailsVC() = default;
 
-HousingDetailsVC::~HousingDetailsVC() = default;
+HousingDetailsVC::~HousingDetailsVC()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 Value HousingDetailsVC::roomId() const
 {
@@ -94,6 +99,10 @@ Value HousingDetailsVC::roomId() const
 
 bool HousingDetailsVC::roomSold() const
 {
+    // The loaded room's own state also counts: it may have been sold or held since the grid was
+    // drawn (a subscription just paid from this page).
+    if (data_[QStringLiteral("sold")].boolValue())
+        return true;
     if (flag_ == 1)
         return false;
     const Value rooms = roomDic_[QStringLiteral("RoomsList")];
@@ -115,6 +124,11 @@ void HousingDetailsVC::viewDidLoad()
     requestDetail();
     if (mainScrollView)
         mainScrollView->setHidden(true);
+    // A paid order's result page that comes back (this room subscribed) changes the room: it is
+    // asked for again, so that it is no longer offered.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification&) { requestDetail(); }));
 }
 
 void HousingDetailsVC::bindActions()
@@ -197,21 +211,47 @@ void HousingDetailsVC::getRoomDetailWithStatus(bool, const Value& result)
     const Value data = result[QStringLiteral("data")];
     if (!result[QStringLiteral("result")].boolValue() || !data.isDictionary()) {
         kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
-        // A page that never loaded keeps nothing to act on and offers to load again.
-        if (!data_.isDictionary() && reloadBtn)
+        isshuaxin_ = false;
+        // A page that never loaded keeps nothing to act on and offers to load again; a loaded one
+        // whose reload failed stays as it was.
+        if (data_.isDictionary())
+            showSubscribeState();
+        else if (reloadBtn)
             reloadBtn->setHidden(false);
         return;
     }
     data_ = data;
-    if (immediatelySubscribeBtn)
-        immediatelySubscribeBtn->setEnabled(!roomSold());
-    if (labelImmediately && !roomSold())
-        labelImmediately->setTextColor(AppStyle::Colour::white);
+    showSubscribeState();
     fillPage();
     if (mainScrollView)
         mainScrollView->setHidden(false);
     if (flag_ == 1)
         buildTitle();
+}
+
+void HousingDetailsVC::showSubscribeState()
+{
+    if (immediatelySubscribeBtn)
+        immediatelySubscribeBtn->setEnabled(!roomSold());
+    if (labelImmediately && !roomSold())
+        labelImmediately->setTextColor(AppStyle::Colour::white);
+}
+
+void HousingDetailsVC::finishLoginAndBack()
+{
+    requestDetail();
+}
+
+bool HousingDetailsVC::signInFirst()
+{
+    if (signedIn())
+        return false;
+    auto login = std::make_shared<LoginViewController>();
+    login->setFromFlag(4);
+    login->setDelegate(kit::sharedFrom(this));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(login, true);
+    return true;
 }
 
 // The page.
@@ -299,8 +339,11 @@ void HousingDetailsVC::fillPage()
         locationView->addSubview(web);
         sitePlanView = web;
     }
-    if (sitePlanView)
-        sitePlanView->loadRequest(sitePlanAddress());
+    // A reload of the same room leaves the site plan it shows.
+    if (sitePlanView && sitePlanAddress() != sitePlanShown_) {
+        sitePlanShown_ = sitePlanAddress();
+        sitePlanView->loadRequest(sitePlanShown_);
+    }
 
     const Estimate e = estimate(data_[QStringLiteral("totalprice")].integerValue());
     if (monthlypaymentsLabel)
@@ -365,10 +408,8 @@ void HousingDetailsVC::ChooseRoompurchase(kit::Button*)
     // Without the room's details there is no room to buy.
     if (!navigation || !data_.isDictionary())
         return;
-    if (!signedIn()) {
-        navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+    if (signInFirst())
         return;
-    }
     auto purchase = std::make_shared<ChooseRoompurchaseVC>();
     Value d = Value::dictionary();
     for (const char* key : {"allfund", "mortgage", "buildarea", "area", "totalprice", "htype", "hid"})
@@ -409,11 +450,8 @@ void HousingDetailsVC::imgTapAction(kit::Button*)
 
 void HousingDetailsVC::markbtnAction(kit::Button*)
 {
-    if (!signedIn()) {
-        if (kit::NavigationController* navigation = navigationController())
-            navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+    if (signInFirst())
         return;
-    }
     favourite(iscollect_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "User/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -19,7 +20,9 @@ class PBPhotoBrowser;
 // estimate. From it the user subscribes to the room, reads the buy rules, opens the calculator,
 // calls the sales office or the service line, views the picture, keeps the room as a favourite
 // and shares it. Opened by the room grid (a room of a floor) or for a favourite room (flag 1).
-class HousingDetailsVC : public kit::ViewController {
+// A sign-in that the favourite or the subscription asked for brings the buyer back to the page,
+// which then asks for the room again, so it shows what the account keeps (its favourite mark).
+class HousingDetailsVC : public kit::ViewController, public loginViewDelegate {
     Q_OBJECT
 
 public:
@@ -42,7 +45,8 @@ public:
 
     // The room id: the favourite row's `rid` (flag 1), else the `HouseSourceId` of the grid room.
     kit::Value roomId() const;
-    // Whether the grid room is sold (a favourite room counts as not sold).
+    // Whether the room is sold: the loaded room's `sold`, else the grid room's state (a favourite
+    // room without a loaded reply counts as not sold).
     bool roomSold() const;
 
     void loadView() override;
@@ -58,6 +62,9 @@ public:
     void markbtnAction(kit::Button* sender);
     void sharedbtnAction(kit::Button* sender);
     void reloadAction(kit::Button* sender);
+    // The tap that asked for the sign-in is not repeated: the buyer sees the room as the account
+    // has it and taps again.
+    void finishLoginAndBack() override;
 
     void getRoomDetailWithStatus(bool status, const kit::Value& result);
     void getFavoriteHouseWithStatus(bool status, const kit::Value& result);
@@ -113,6 +120,10 @@ public:
 private:
     void buildTitle();
     void requestDetail();
+    // Opens the sign-in screen when no one is signed in, and answers whether it did.
+    bool signInFirst();
+    // The subscribe button as the loaded room allows it.
+    void showSubscribeState();
     void fillPage();
     void bindActions();
     void favourite(bool cancel);
@@ -126,6 +137,7 @@ private:
     bool iscollect_ = false;
     bool isshuaxin_ = false;
     std::shared_ptr<PBPhotoBrowser> photoBrowser_;
+    QString sitePlanShown_;
 };
 
 // The layout "HousingDetailsVC": the scrolling content with its labels and buttons and the

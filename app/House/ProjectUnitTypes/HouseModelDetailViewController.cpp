@@ -86,11 +86,7 @@ void HouseModelDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     buildNavigationBar();
-    houseTypeDetailDic_ = kit::Value::dictionary();
-    ot_housetype_ = kit::Value::array();
-    equalhouse_ = kit::Value::array();
-    lineuse_ = kit::Value::array();
-    description_.reset();
+    clearDetail();
     if (mainTable) {
         mainTable->setDataSource(this);
         mainTable->setDelegate(this);
@@ -139,6 +135,15 @@ void HouseModelDetailViewController::leftBarBtnAction(kit::Button*)
 
 // Loading.
 
+void HouseModelDetailViewController::clearDetail()
+{
+    houseTypeDetailDic_ = kit::Value::dictionary();
+    ot_housetype_ = kit::Value::array();
+    equalhouse_ = kit::Value::array();
+    lineuse_ = kit::Value::array();
+    description_.reset();
+}
+
 void HouseModelDetailViewController::initLoadHttpData()
 {
     // The overlay goes up first: a request that cannot be built answers before the call returns.
@@ -168,6 +173,9 @@ void HouseModelDetailViewController::getHousetypeDetailWithStatus(bool status, c
         kit::StatusHUD::showErrorWithStatus(kLoadFailure);
         return;
     }
+    // A reload replaces what the page shows (its lists would otherwise be appended twice); a failed
+    // one has left it as it was.
+    clearDetail();
     for (const auto& [key, value] : data.entries())
         houseTypeDetailDic_.set(key, value);
     initViewWithData();
@@ -200,13 +208,17 @@ void HouseModelDetailViewController::initViewWithData()
     if (shareButton_)
         shareButton_->setEnabled(true);
 
-    const double width = kit::Window::screenSize().width();
-    auto* header = new kit::ImageView(QRectF(0, 0, width, width * 170 / 320));
-    header->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-    header->setClipsToBounds(true);
-    header->setUserInteractionEnabled(true);
-    header->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { topImgTap(); })));
+    // A reload shows its picture in the header the first reply made.
+    kit::ImageView* header = headerImage_;
+    if (!header) {
+        const double width = kit::Window::screenSize().width();
+        header = new kit::ImageView(QRectF(0, 0, width, width * 170 / 320));
+        header->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+        header->setClipsToBounds(true);
+        header->setUserInteractionEnabled(true);
+        header->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+            kit::guarded(this, [this](kit::GestureRecognizer&) { topImgTap(); })));
+    }
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x320"));
     const QString address = headerImageAddress();
     if (address.isEmpty())
@@ -372,8 +384,11 @@ kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView
 void HouseModelDetailViewController::markbtnAction(kit::Button*)
 {
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
+        auto login = std::make_shared<LoginViewController>();
+        login->setFromFlag(4);
+        login->setDelegate(kit::sharedFrom(this));
         if (kit::NavigationController* navigation = navigationController())
-            navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+            navigation->pushViewController(login, true);
         return;
     }
     const bool cancel = iscollect_;
@@ -391,6 +406,11 @@ void HouseModelDetailViewController::markbtnAction(kit::Button*)
         client->posCancelCollectHouseTypeWithHid(kit::Value(hid_), htype_, kFavouriteTypeUnitType);
     else
         client->postFavoriteHouseWithHid(kit::Value(hid_), htype_, kFavouriteTypeUnitType);
+}
+
+void HouseModelDetailViewController::finishLoginAndBack()
+{
+    initLoadHttpData();
 }
 
 void HouseModelDetailViewController::getFavoriteHouseWithStatus(bool status, const kit::Value& result)

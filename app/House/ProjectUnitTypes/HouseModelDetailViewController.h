@@ -3,6 +3,7 @@
 #include "House/ProjectUnitTypes/ModeCell.h"
 #include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
 #include "House/ProjectPage/RecommendCounselorsCell.h"
+#include "User/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -17,17 +18,18 @@
 
 class PBPhotoBrowser;
 
-// The screen "户型详情": one unit type of a project, asked of the server once when the page
-// loads. A header picture (full screen on a tap), the figures with the calculator, the analysis,
-// a row to choose a room, the project's other unit types and projects of the same district; the
-// bottom bar marks the unit type as a favourite, asks the online consultants and calls the
-// sales line; the bar shares it.
+// The screen "户型详情": one unit type of a project, asked of the server when the page loads and
+// again when a sign-in the page asked for brings the buyer back. A header picture (full screen on
+// a tap), the figures with the calculator, the analysis, a row to choose a room, the project's
+// other unit types and projects of the same district; the bottom bar marks the unit type as a
+// favourite, asks the online consultants and calls the sales line; the bar shares it.
 class HouseModelDetailViewController : public kit::ViewController,
                                        public kit::TableViewDataSource,
                                        public kit::TableViewDelegate,
                                        public ModeCellDelegate,
                                        public NowChooseDelegate,
-                                       public RecommendCounselorsCellDelegate {
+                                       public RecommendCounselorsCellDelegate,
+                                       public loginViewDelegate {
     Q_OBJECT
 
 public:
@@ -83,6 +85,9 @@ public:
     void calculatorHandle() override;
     void nowChooseAction() override;
     void counselorsSelectPersonUsername(const QString& username) override;
+    // Back from the sign-in the favourite asked for: the unit type is asked for again, so the page
+    // shows what the account keeps (its favourite mark); the tap that asked is not repeated.
+    void finishLoginAndBack() override;
 
     int numberOfSections(kit::TableView& tableView) override;
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
@@ -121,6 +126,8 @@ public:
 private:
     void buildNavigationBar();
     void showFavouriteState();
+    // Empties what the replies fill, before the first load and before an accepted reload is shown.
+    void clearDetail();
 
     QString hid_{};
     int htype_{};

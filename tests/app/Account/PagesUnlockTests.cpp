@@ -1,8 +1,11 @@
 // The unit-type and room pages' favourites: signed out, the tap opens the sign-in screen, which
-// brings the buyer back to the page; the same tap then keeps the favourite on the server.
+// brings the buyer back to the page; the page then asks again as the account and shows the
+// favourite the account keeps, without repeating the tap, and the next tap changes it.
 #include "../ProjectRooms/RoomsTestSupport.h"
 #include "../ProjectUnitTypes/UnitTypeTestSupport.h"
+#include "AppShell/DataTypeManipulation.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
+#include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "User/LoginViewController.h"
 
@@ -11,29 +14,106 @@ namespace {
 namespace kt = kit::testing;
 using kit::Value;
 
-// Signs buyer01 in on the sign-in screen on top of `navigation`, typing as a person, and waits
-// until the screen has brought the buyer back to `page`.
-void signInThroughTheScreen(kit::NavigationController& navigation, kit::ViewController* page)
+constexpr int kUnitTypeFavourite = 2;
+constexpr int kRoomFavourite = 3;
+
+// buyer01 as the server knows it, through a session of the test's own (not the app's).
+class BuyerOnServer {
+public:
+    BuyerOnServer()
+    {
+        const Value reply = call(
+            QStringLiteral("user/login"),
+            Value::dictionary({{"username", "buyer01"}, {"password", DataTypeManipulation::myThreedMD5("123456")}}));
+        EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+        code_ = reply["usercod"].toString();
+    }
+
+    // Makes the target a favourite of the buyer, or not, whatever an earlier test left.
+    void setFavourite(int type, const QString& id, bool kept) const
+    {
+        call(kept ? QStringLiteral("collect/add") : QStringLiteral("collect/cancel"),
+             Value::dictionary({{"type", type}, {"id", id}}));
+        EXPECT_EQ(isFavourite(type, id), kept);
+    }
+
+    // Whether the server shows the target to the buyer as a favourite.
+    bool isFavourite(int type, const QString& id) const
+    {
+        const QString path =
+            type == kRoomFavourite ? QStringLiteral("newhouse/room/show") : QStringLiteral("newhouse/housetype/show");
+        return call(path, Value::dictionary({{"id", id}, {"htype", 1}}))["data"]["iscollect"].boolValue();
+    }
+
+    // How many favourites of the kind the buyer has.
+    qint64 count(int type) const
+    {
+        const Value data = call(QStringLiteral("user/favorable/count"), Value::dictionary())["data"];
+        return data[type == kRoomFavourite ? "room" : "typehouse"].integerValue();
+    }
+
+private:
+    Value call(const QString& path, Value params) const
+    {
+        params.set(QStringLiteral("i"), 123456);
+        params.set(QStringLiteral("k"), ClientKey());
+        if (!code_.isEmpty())
+            params.set(QStringLiteral("usercod"), code_);
+        return kt::SampleServer::shared().call(QStringLiteral("app/v1/") + path, params);
+    }
+
+    QString code_;
+};
+
+int requestsTo(const QString& pathEnd)
+{
+    int n = 0;
+    for (const Value& r : kt::SampleServer::shared().requests().elements())
+        n += r["path"].toString().endsWith(pathEnd) ? 1 : 0;
+    return n;
+}
+
+bool busyOverlayGone()
+{
+    return kt::pumpUntil([] {
+        kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
+        return !hud || !hud->isVisible();
+    });
+}
+
+// Signs buyer01 in on the sign-in screen that `page` pushed, typing as a person, and waits until
+// the screen has brought the buyer back to `page` and the page has asked for `detailPath` again.
+void signInThroughTheScreen(kit::NavigationController& navigation, kit::ViewController* page, const QString& detailPath)
 {
     LoginViewController* login = nullptr;
     ASSERT_TRUE(kt::pumpUntil([&] {
         login = dynamic_cast<LoginViewController*>(navigation.topViewController());
         return login != nullptr;
     }));
-    EXPECT_EQ(login->fromFlag(), 0) << "the page asks for no resume";
+    EXPECT_EQ(login->fromFlag(), 4) << "back to the page, which hears of the sign-in";
+    EXPECT_EQ(dynamic_cast<kit::ViewController*>(login->delegate().get()), page);
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    const int asked = requestsTo(detailPath);
     login->userNameField->setText(QString());
     kt::typeText(login->userNameField, QStringLiteral("buyer01"));
     kt::typeText(login->pwdField, QStringLiteral("123456"));
     ASSERT_TRUE(kt::tap(login->btn_login));
     ASSERT_TRUE(kt::pumpUntil(
         [&] { return UserDefaults::readBool(UserDefaultKey::islogin) && navigation.topViewController() == page; }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(detailPath) == asked + 1; }));
+    ASSERT_TRUE(busyOverlayGone());
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
 }
 
+// Whether the account already keeps the favourite when the buyer, signed out, taps it.
+const struct {
+    const char* name;
+    bool kept;
+} kAccountStates[] = {{"already a favourite", true}, {"not yet a favourite", false}};
+
 class UnitTypeUnlock : public unittypetest::UnitTypeScreenTest {};
 
-TEST_F(UnitTypeUnlock, TheFavouriteWorksOnceTheSignInBringsTheBuyerBack)
+TEST_F(UnitTypeUnlock, BackFromTheSignInThePageShowsTheAccountsFavourite)
 {
     const unittypetest::UnitType t = richUnitType();
     const Value detail = projectDetail(t);
@@ -43,52 +123,115 @@ TEST_F(UnitTypeUnlock, TheFavouriteWorksOnceTheSignInBringsTheBuyerBack)
             if (textOf(entry["aid"]) == t.aid)
                 row = entry;
     ASSERT_TRUE(row.isDictionary());
-    auto page = std::make_shared<HouseModelDetailViewController>();
-    page->setHid(textOf(row["aid"]));
-    page->setHtype(t.htype);
-    page->setHouseDic(Value::dictionary({{"hid", t.hid}, {"htype", t.htype}, {"name", detail["title"]}}));
-    page->setGetDic(row);
-    push(page);
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->mainTable && !page->mainTable->isHidden(); }, 20000));
-    ASSERT_TRUE(kt::pumpUntil([] {
-        kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
-        return !hud || !hud->isVisible();
-    }));
+    const BuyerOnServer buyer;
 
-    ASSERT_TRUE(kt::tap(page->favouriteButton()));
-    signInThroughTheScreen(*navigation, page.get());
-    EXPECT_TRUE(server().lastRequest("collect/add").isAbsent());
+    for (const auto& state : kAccountStates) {
+        SCOPED_TRACE(state.name);
+        clearSettings();
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        buyer.setFavourite(kUnitTypeFavourite, t.aid, state.kept);
+        const qint64 favourites = buyer.count(kUnitTypeFavourite);
+        server().reset();
 
-    ASSERT_TRUE(kt::tap(page->favouriteButton()));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }));
-    EXPECT_EQ(page->favouriteButton()->currentTitle(), "已收藏");
-    EXPECT_EQ(server().lastRequest("collect/add")["params"]["username"].toString(), "buyer01");
+        auto page = std::make_shared<HouseModelDetailViewController>();
+        page->setHid(textOf(row["aid"]));
+        page->setHtype(t.htype);
+        page->setHouseDic(Value::dictionary({{"hid", t.hid}, {"htype", t.htype}, {"name", detail["title"]}}));
+        page->setGetDic(row);
+        push(page);
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->mainTable && !page->mainTable->isHidden(); }, 20000));
+        ASSERT_TRUE(busyOverlayGone());
+        EXPECT_EQ(page->favouriteButton()->currentTitle(), "收藏") << "signed out, nobody's favourite";
+        const int sections = page->mainTable->numberOfSections();
+
+        ASSERT_TRUE(kt::tap(page->favouriteButton()));
+        signInThroughTheScreen(*navigation, page.get(), QStringLiteral("newhouse/housetype/show"));
+        EXPECT_EQ(server().lastRequest("newhouse/housetype/show")["params"]["username"].toString(), "buyer01");
+        EXPECT_EQ(page->iscollect(), state.kept);
+        EXPECT_EQ(page->favouriteButton()->currentTitle(), state.kept ? "已收藏" : "收藏");
+        // The tap that asked for the account is not repeated, and the reload shows the page once.
+        EXPECT_TRUE(server().lastRequest("collect/add").isAbsent());
+        EXPECT_TRUE(server().lastRequest("collect/cancel").isAbsent());
+        EXPECT_EQ(buyer.isFavourite(kUnitTypeFavourite, t.aid), state.kept);
+        EXPECT_EQ(buyer.count(kUnitTypeFavourite), favourites);
+        // The reload replaces the lists the page shows instead of adding to them.
+        EXPECT_EQ(page->mainTable->numberOfSections(), sections);
+        const int last = sections - 1;
+        ASSERT_EQ(page->sectionKind(last), HouseModelDetailViewController::Section::SameArea);
+        const auto sameAreaRow = kit::IndexPath::forRow(0, last);
+        page->mainTable->scrollToRowAtIndexPath(sameAreaRow, kit::TableView::ScrollPosition::Middle, false);
+        page->mainTable->layoutIfNeeded();
+        auto* sameArea = qobject_cast<RecommendHousesCell*>(page->mainTable->cellForRowAtIndexPath(sameAreaRow));
+        ASSERT_NE(sameArea, nullptr);
+        EXPECT_EQ(sameArea->equalhouse().count(), page->houseTypeDetailDic()["equalhouse"].count());
+        page->mainTable->setContentOffset(page->mainTable->minimumContentOffset());
+        kt::settle();
+        if (state.kept) {
+            kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+            kt::screenshot(window.get(), "unit_type_page_favourite_after_sign_in");
+        }
+
+        // The next tap changes the favourite.
+        ASSERT_TRUE(kt::tap(page->favouriteButton()));
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect() != state.kept; }));
+        EXPECT_EQ(page->favouriteButton()->currentTitle(), state.kept ? "收藏" : "已收藏");
+        EXPECT_EQ(buyer.isFavourite(kUnitTypeFavourite, t.aid), !state.kept);
+        EXPECT_EQ(buyer.count(kUnitTypeFavourite), favourites + (state.kept ? -1 : 1));
+    }
 }
 
 class RoomUnlock : public roomtest::RoomScreenTest {};
 
-TEST_F(RoomUnlock, TheFavouriteWorksOnceTheSignInBringsTheBuyerBack)
+TEST_F(RoomUnlock, BackFromTheSignInThePageShowsTheAccountsFavourite)
 {
     const auto [floor, index] = floorWithRoom(false);
     ASSERT_GE(index, 0);
-    auto page = std::make_shared<HousingDetailsVC>();
-    page->setRoomDic(floor);
-    page->setRoomIndex(index);
-    page->setRoomLocationDic(Value::dictionary({{"BuildingName", "1"}, {"UnitName", "1"}, {"HouseName", "锦城湖岸"}}));
-    push(page);
-    ASSERT_TRUE(kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }));
-    ASSERT_TRUE(busyOverlayGone());
+    const QString rid = floor["RoomsList"].at(index)["HouseSourceId"].description();
+    const BuyerOnServer buyer;
 
-    ASSERT_TRUE(kt::tap(page->markBtn));
-    signInThroughTheScreen(*navigation, page.get());
-    EXPECT_TRUE(server().lastRequest("collect/add").isAbsent());
+    for (const auto& state : kAccountStates) {
+        SCOPED_TRACE(state.name);
+        clearSettings();
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        buyer.setFavourite(kRoomFavourite, rid, state.kept);
+        const qint64 favourites = buyer.count(kRoomFavourite);
+        server().reset();
 
-    ASSERT_TRUE(kt::tap(page->markBtn));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }));
-    EXPECT_TRUE(page->markBtn->isSelected());
-    const Value add = server().lastRequest("collect/add")["params"];
-    EXPECT_EQ(add["username"].toString(), "buyer01");
-    EXPECT_EQ(add["type"].toString(), "3");
+        auto page = std::make_shared<HousingDetailsVC>();
+        page->setRoomDic(floor);
+        page->setRoomIndex(index);
+        page->setRoomLocationDic(
+            Value::dictionary({{"BuildingName", "1"}, {"UnitName", "1"}, {"HouseName", "锦城湖岸"}}));
+        push(page);
+        ASSERT_TRUE(kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }));
+        ASSERT_TRUE(busyOverlayGone());
+        EXPECT_FALSE(page->markBtn->isSelected()) << "signed out, nobody's favourite";
+
+        ASSERT_TRUE(kt::tap(page->markBtn));
+        signInThroughTheScreen(*navigation, page.get(), QStringLiteral("newhouse/room/show"));
+        EXPECT_EQ(page->iscollect(), state.kept);
+        EXPECT_EQ(page->markBtn->isSelected(), state.kept);
+        EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled()) << "the reloaded room can be subscribed to";
+        EXPECT_TRUE(server().lastRequest("collect/add").isAbsent());
+        EXPECT_TRUE(server().lastRequest("collect/cancel").isAbsent());
+        EXPECT_EQ(buyer.isFavourite(kRoomFavourite, rid), state.kept);
+        EXPECT_EQ(buyer.count(kRoomFavourite), favourites);
+        if (state.kept) {
+            kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+            kt::screenshot(window.get(), "room_page_favourite_after_sign_in");
+        }
+
+        ASSERT_TRUE(kt::tap(page->markBtn));
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect() != state.kept; }));
+        EXPECT_EQ(page->markBtn->isSelected(), !state.kept);
+        const Value sent = server().lastRequest(state.kept ? "collect/cancel" : "collect/add")["params"];
+        EXPECT_EQ(sent["username"].toString(), "buyer01");
+        EXPECT_EQ(sent["type"].toString(), "3");
+        EXPECT_EQ(buyer.isFavourite(kRoomFavourite, rid), !state.kept);
+        EXPECT_EQ(buyer.count(kRoomFavourite), favourites + (state.kept ? -1 : 1));
+    }
 }
 
 }  // namespace

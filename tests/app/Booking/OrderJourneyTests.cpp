@@ -2,6 +2,7 @@
 // taken through its form, the order, the cashier and its result, back to where it began and on to
 // my orders, against the sample server (which also plays the payment provider).
 #include "../Payment/DealTestSupport.h"
+#include "AppShell/BlackHUDHelper.h"
 #include "Deal/BayNumViewController.h"
 #include "Deal/ChooseRoompurchaseVC.h"
 #include "Deal/FavorablePayViewController.h"
@@ -9,6 +10,15 @@
 #include "Deal/OfflinePayResultPages.h"
 #include "Deal/OnlinePayResultPages.h"
 #include "Deal/PurchaseViewController.h"
+#include "House/ProjectPage/HouseDetailSectionModel.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIHouseDetailCells.h"
+#include "House/ProjectRooms/HouseRoomTableViewCell.h"
+#include "House/ProjectRooms/HouseRoomVC.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
+#include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
+#include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
+#include "Deal/HouseRoomsubscribeVC.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -66,6 +76,16 @@ protected:
         typeInto(address, QStringLiteral("成都市武侯区天府大道北段1700号"));
     }
 
+    // Fills the room-number form as a buyer does, paying online or at the sales office.
+    void fillQueueForm(BayNumViewController* form, bool online)
+    {
+        fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+        typeInto(form->txt_priceLow, QStringLiteral("500"));
+        typeInto(form->txt_priceHeight, QStringLiteral("300"));
+        if (online)
+            tapOn(form->btn_onlinePay);
+    }
+
     // Fills the form of `kind` and sends it; the order's form is left on the stack.
     void sendOrder(PayOrderKind kind, bool online, const QString& shotName = QString())
     {
@@ -76,11 +96,7 @@ protected:
             form->setHtype(QStringLiteral("1"));
             form->setHouseInfoDic(project);
             push(form);
-            fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
-            typeInto(form->txt_priceLow, QStringLiteral("500"));
-            typeInto(form->txt_priceHeight, QStringLiteral("300"));
-            if (online)
-                tapOn(form->btn_onlinePay);
+            fillQueueForm(form.get(), online);
             if (!shotName.isEmpty()) {
                 kit::Keyboard::endEditing(nullptr, true);
                 form->itemScrollView->setContentOffset(QPointF(0, 0));
@@ -105,6 +121,28 @@ protected:
             }
             tapOn(form->submitBtn);
         }
+    }
+
+    // The real project page of `hid`, pushed and loaded, its busy overlay gone.
+    std::shared_ptr<HouseDetailViewController> openProjectPage(const QString& hid)
+    {
+        auto page = std::make_shared<HouseDetailViewController>();
+        page->setHid(hid);
+        page->setHtype(1);
+        push(page);
+        const bool loaded = kt::pumpUntil(
+            [&] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); }, 20000);
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(busyOverlayGone());
+        return loaded ? page : nullptr;
+    }
+
+    static bool busyOverlayGone()
+    {
+        return kt::pumpUntil([] {
+            kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
+            return !hud || !hud->isVisible();
+        });
     }
 
     // The payment screen once it shows the order.
@@ -240,6 +278,202 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
             kt::screenshot(window.get(), QStringLiteral("my_orders_paid"));
         }
     }
+}
+
+// The whole way a buyer books a queue place: the project page's queue row ("立即抢号"), the form,
+// the cashier paid through the server's provider, the success page, and its way back, which lands
+// on that same project page with the order paid on the server.
+TEST_F(OrderJourney, QueueBookedFromTheProjectPageReturnsToThatPage)
+{
+    signIn(QStringLiteral("demo"));
+    const Value project = openQueueProject(0);
+    ASSERT_TRUE(project.isDictionary()) << "no open queue";
+    const QString hid = project["hid"].description();
+    ASSERT_EQ(project["rownumber"]["rtype"].intValue(), 1) << "a queue that takes bookings now";
+
+    auto page = openProjectPage(hid);
+    ASSERT_TRUE(page);
+
+    // The queue row, brought into view as a buyer scrolls to it.
+    kit::TableView* table = page->detailTable();
+    const int queueSection = HouseDetailSectionModel::index(HouseDetailSection::Queue);
+    const auto queueRow = kit::IndexPath::forRow(0, queueSection);
+    table->scrollToRowAtIndexPath(queueRow, kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    auto* queue = qobject_cast<UIHouseDetailArrangeCell*>(table->cellForRowAtIndexPath(queueRow));
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->startLabel->text(), QStringLiteral("人已排号  立即抢号"));
+    EXPECT_EQ(queue->titleLabel->text(), project["rownumber"]["title"].toString());
+    const qint64 queued = queue->numberLabel->text().toLongLong();
+    EXPECT_EQ(queued, project["rownumber"]["number"].integerValue());
+    kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+    kt::screenshot(window.get(), QStringLiteral("booking_from_project_page"));
+    ASSERT_TRUE(kt::tap(queue));
+
+    ASSERT_TRUE(topBecomes<BayNumViewController>());
+    auto* form = top<BayNumViewController>();
+    EXPECT_EQ(form->houseInfoDic()["hid"].description(), hid);
+    fillQueueForm(form, true);
+    tapOn(form->btn_next);
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->flag(), static_cast<qint64>(PayOrderKind::RoomNumber));
+    const QString orderid = pay->dataDic()["data"].description();
+    EXPECT_EQ(serverOrder(orderid)["state"].intValue(), 1);
+
+    tapOn(pay->btn_commitPay);
+    kit::CashierSheet* sheet = cashier();
+    ASSERT_NE(sheet, nullptr);
+    tapOn(sheet->payButton());
+    ASSERT_TRUE(kt::pumpUntil([this] { return top<BayNumOnlinePayVC>() != nullptr; }));
+    auto* result = top<BayNumOnlinePayVC>();
+    EXPECT_TRUE(result->isSuccess());
+    ASSERT_TRUE(kt::pumpUntil([] { return requestCount(QStringLiteral("alipay/update")) == 1; }));
+    kt::settleRequests();
+
+    int notices = 0;
+    kit::NotificationCenter::defaultCenter().addObserver(window.get(), QStringLiteral("UPDATE_PAY_STATE_NOTIFICATION"),
+                                                         [&notices](const kit::Notification&) { ++notices; });
+    tapOn(result->btn_back);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }));
+    kit::NotificationCenter::defaultCenter().removeObserver(window.get());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the order's screens are gone";
+    EXPECT_EQ(page->hid(), hid);
+
+    const Value order = serverOrder(orderid);
+    EXPECT_EQ(order["state"].intValue(), 3) << "paid";
+    EXPECT_EQ(order["type"].intValue(), 3) << "a room-number booking";
+    EXPECT_EQ(order["hid"].toString(), hid);
+
+    // The page asks for its detail again and counts the place just booked in its queue row.
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return page->houseDetail()["rownumber"]["number"].integerValue() == queued + 1; }, 20000));
+    overlayGone();
+    table->layoutIfNeeded();
+    queue = qobject_cast<UIHouseDetailArrangeCell*>(table->cellForRowAtIndexPath(queueRow));
+    ASSERT_NE(queue, nullptr) << "the page shows where the buyer left it";
+    EXPECT_EQ(queue->numberLabel->text(), QString::number(queued + 1));
+    EXPECT_EQ(queue->startLabel->text(), QStringLiteral("人已排号  立即抢号"));
+    kt::screenshot(window.get(), QStringLiteral("booking_back_on_project_page"));
+}
+
+// The subscription from the project page's "户型选房": a unit type, its room choice, a room for
+// sale, its subscription form, the cashier and the success page, whose way back lands on the room
+// page the buyer subscribed from, with the order paid on the server.
+TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
+{
+    signIn(QStringLiteral("demo"));
+    const kit::ValueArray projects = serverRows(
+        QStringLiteral("SELECT p.hid AS hid FROM projects p WHERE p.htype = 1 AND p.state = 1 AND EXISTS (SELECT 1 "
+                       "FROM rooms r WHERE r.hid = p.hid AND r.sold = 0 AND r.totalprice > 0) ORDER BY p.hid LIMIT 1"));
+    ASSERT_FALSE(projects.empty()) << "no project with rooms for sale";
+    const QString hid = projects.front()["hid"].description();
+    auto project = openProjectPage(hid);
+    ASSERT_TRUE(project);
+
+    // "户型选房" in the unit types' header.
+    kit::TableView* table = project->detailTable();
+    const int unitTypes = HouseDetailSectionModel::index(HouseDetailSection::UnitTypes);
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, unitTypes), kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    kit::Button* choose = nullptr;
+    if (kit::View* header = table->headerViewForSection(unitTypes))
+        for (kit::Button* button : header->findChildren<kit::Button*>())
+            if (button->currentTitle() == QStringLiteral("户型选房"))
+                choose = button;
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(kt::tap(choose));
+
+    // A unit type, then its page's "choose a room" row.
+    ASSERT_TRUE(topBecomes<HouseRoomsubscribeVC>());
+    auto* types = top<HouseRoomsubscribeVC>();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !types->pictures().empty(); }));
+    tapOn(types->pictures().front());
+    ASSERT_TRUE(topBecomes<HouseModelDetailViewController>());
+    auto* unitType = top<HouseModelDetailViewController>();
+    ASSERT_TRUE(kt::pumpUntil([&] { return unitType->mainTable && !unitType->mainTable->isHidden(); }, 20000));
+    ASSERT_TRUE(busyOverlayGone());
+    NowChooseTableViewCell* nowChoose = nullptr;
+    for (int section = 0; section < unitType->mainTable->numberOfSections() && !nowChoose; ++section)
+        if (unitType->sectionKind(section) == HouseModelDetailViewController::Section::ChooseNow) {
+            const auto path = kit::IndexPath::forRow(0, section);
+            unitType->mainTable->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
+            unitType->mainTable->layoutIfNeeded();
+            nowChoose = qobject_cast<NowChooseTableViewCell*>(unitType->mainTable->cellForRowAtIndexPath(path));
+        }
+    ASSERT_NE(nowChoose, nullptr);
+    tapOn(nowChoose->instantSelect);
+
+    // The grid: the first room for sale on screen.
+    ASSERT_TRUE(topBecomes<HouseRoomVC>());
+    auto* grid = top<HouseRoomVC>();
+    ASSERT_TRUE(kt::pumpUntil([&] { return grid->houseFloorArr().count() > 0; }, 20000));
+    kt::settle();
+    kit::Button* room = nullptr;
+    for (const kit::IndexPath& path : grid->itemTableView->indexPathsForVisibleRows()) {
+        auto* cell = dynamic_cast<HouseRoomTableViewCell*>(grid->itemTableView->cellForRowAtIndexPath(path));
+        const Value rooms = grid->houseFloorArr().at(path.row)["RoomsList"];
+        for (qsizetype i = 0; cell && i < rooms.count() && !room; ++i)
+            if (!rooms.at(i)["RentalStatus"].boolValue() &&
+                grid->itemTableView->bounds().contains(
+                    cell->roomButtons()[static_cast<size_t>(i)]->mapTo(grid->itemTableView, QPoint(20, 20))))
+                room = cell->roomButtons()[static_cast<size_t>(i)];
+        if (room)
+            break;
+    }
+    ASSERT_NE(room, nullptr) << "no room for sale on the grid";
+    ASSERT_TRUE(kt::tap(room));
+
+    // The room page's "立即认购" and the form.
+    ASSERT_TRUE(topBecomes<HousingDetailsVC>());
+    const std::shared_ptr<HousingDetailsVC> roomPage =
+        std::dynamic_pointer_cast<HousingDetailsVC>(navigation->viewControllers().back());
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->immediatelySubscribeBtn->isEnabled(); }, 20000));
+    ASSERT_TRUE(busyOverlayGone());
+    const QString rid = roomPage->roomId().description();
+    tapOn(roomPage->immediatelySubscribeBtn);
+    ASSERT_TRUE(topBecomes<ChooseRoompurchaseVC>());
+    auto* form = top<ChooseRoompurchaseVC>();
+    fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+    tapOn(form->submitBtn);
+
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->flag(), static_cast<qint64>(PayOrderKind::RoomSubscription));
+    const QString orderid = pay->dataDic()["data"].description();
+    tapOn(pay->btn_commitPay);
+    kit::CashierSheet* sheet = cashier();
+    ASSERT_NE(sheet, nullptr);
+    tapOn(sheet->payButton());
+    ASSERT_TRUE(kt::pumpUntil([this] { return top<RoomOnlinePayVC>() != nullptr; }));
+    auto* result = top<RoomOnlinePayVC>();
+    EXPECT_TRUE(result->isSuccess());
+    ASSERT_TRUE(kt::pumpUntil([] { return requestCount(QStringLiteral("alipay/update")) == 1; }));
+    kt::settleRequests();
+
+    tapOn(result->btn_back);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == roomPage.get(); }));
+    const Value order = serverOrder(orderid);
+    EXPECT_EQ(order["state"].intValue(), 3) << "paid";
+    EXPECT_EQ(order["type"].intValue(), 1) << "the server's kind of a room subscription";
+    EXPECT_EQ(order["hid"].toString(), hid);
+    const kit::ValueArray held =
+        serverRows(QStringLiteral("SELECT sold FROM rooms WHERE id = %1").arg(rid.toLongLong()));
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held.front()["sold"].intValue(), 1) << "the room is the buyer's";
+    EXPECT_EQ(roomPage->roomId().description(), rid);
+    EXPECT_EQ(roomPage->totalPriceLabel->text(), HousingDetailsVC::priceText(roomPage->data()));
+    // The page asks for the room again and no longer offers it.
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data()["sold"].boolValue(); }, 20000));
+    EXPECT_TRUE(roomPage->roomSold());
+    EXPECT_FALSE(roomPage->immediatelySubscribeBtn->isEnabled());
+    ASSERT_TRUE(busyOverlayGone());
+    EXPECT_EQ(dynamic_cast<HouseDetailViewController*>(navigation->viewControllers().at(1).get()), project.get())
+        << "the project page stays below";
+    overlayGone();
+    kt::pumpUntil([&] { return kt::picturesLoaded(roomPage->view()); });
+    kt::screenshot(window.get(), QStringLiteral("subscription_back_on_room_page"));
 }
 
 // A double tap on pay asks for one order text and opens one cashier.
