@@ -5,6 +5,7 @@
 // table_scroll: a kit::TableView of as many rows of the same height with standard subtitle cells and local pictures,
 // stepped in turn. Both sides scroll twice; prints the median and 99th percentile of a step for both and the ratio,
 // for the first scroll of the process and for the second, measured one.
+#include "BenchStats.h"
 #include "AppShell/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
 #include "Network/ApiConfig.h"
@@ -36,22 +37,6 @@ constexpr int kProjects = 500;
 constexpr double kStep = 40;
 constexpr int kWidth = 320;
 constexpr int kHeight = 568;
-
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-};
-
-Stats summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Stats s;
-    if (ms.empty())
-        return s;
-    s.median = ms[ms.size() / 2];
-    s.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-    return s;
-}
 
 // How many new residential projects the list would show.
 qint64 listed()

@@ -7,6 +7,7 @@
 // sides take each frame in turn); every tile is in memory before the run, so what is measured is layout and painting.
 // Prints the median and 99th percentile of a frame and the ratio. `map_pan --frames DIR` also saves one frame of each
 // side there, to compare them by eye.
+#include "BenchStats.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/TileLoader.h"
 #include "kit/testing/Pump.h"
@@ -47,22 +48,6 @@ struct Tag {
     kit::Coordinate at;
     QImage image;
 };
-
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-};
-
-Stats summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Stats s;
-    if (ms.empty())
-        return s;
-    s.median = ms[ms.size() / 2];
-    s.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-    return s;
-}
 
 // A price tag as the map search draws it: white price on a red rounded plate, at 2x.
 QImage tagImage(int price)

@@ -7,6 +7,7 @@
 // the same offsets. Then the list is pushed, shown on its flash-sale tab and popped 20 times, and
 // the countdown timers still alive afterwards are counted. Prints the median and 99th percentile
 // of a tick for both, the ratio, and the timer count.
+#include "BenchStats.h"
 #include "Deal/OfferCells.h"
 #include "Deal/PreferentialViewController.h"
 #include "Network/ApiConfig.h"
@@ -39,22 +40,6 @@ constexpr int kTicks = 60;
 constexpr int kPops = 20;
 constexpr int kWidth = 320;
 constexpr int kHeight = 568;
-
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-};
-
-Stats summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Stats s;
-    if (ms.empty())
-        return s;
-    s.median = ms[ms.size() / 2];
-    s.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-    return s;
-}
 
 // The project with the most flash sales, given 200 more that run from an hour ago to a day ahead.
 QString padSales(const QString& database)

@@ -4,6 +4,7 @@
 // loading the same local chart page and drawing the same series, and the same two requests sent
 // through a bare QNetworkAccessManager. Prints the median and 99th percentile of both and the
 // ratio. One untimed round on each side starts the web engine first.
+#include "BenchStats.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Paths.h"
@@ -36,22 +37,6 @@ namespace {
 constexpr int kProjects = 50;
 constexpr int kWidth = 320;
 constexpr int kHeight = 568;
-
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-};
-
-Stats summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Stats s;
-    if (ms.empty())
-        return s;
-    s.median = ms[ms.size() / 2];
-    s.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-    return s;
-}
 
 class Opener : public kit::ViewController {};
 

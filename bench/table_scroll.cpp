@@ -4,6 +4,7 @@
 // take each step in turn); prints the median
 // and 99th percentile of a step, the cells the table made, and the ratios.
 // `table_scroll --frames DIR` also saves one frame of each side there, to compare them by eye.
+#include "BenchStats.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -65,22 +66,6 @@ const std::vector<QImage>& pictures()
         return out;
     }();
     return images;
-}
-
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-};
-
-Stats summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Stats s;
-    if (ms.empty())
-        return s;
-    s.median = ms[ms.size() / 2];
-    s.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-    return s;
 }
 
 // The kit side.

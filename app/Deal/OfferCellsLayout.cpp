@@ -23,6 +23,8 @@ kit::View* offerCard(kit::TableViewCell* cell, double height)
     cell->contentView()->setBackgroundColor(AppStyle::Colour::page);
     auto* card = new kit::View(QRectF(0, kOfferMargin, kOfferRowWidth, height - kOfferMargin));
     card->setBackgroundColor(AppStyle::Colour::white);
+    // The card covers the row below its margin, so the row's grey is painted only in the margin.
+    card->setOpaque(true);
     cell->contentView()->addSubview(card);
     return card;
 }

@@ -88,8 +88,16 @@ bool advance(Value& row)
 {
     if (!row.isDictionary())
         return false;
-    if (!hasFields(row)) {
+    const Value second = row[kSecond];
+    if (!second.isString()) {
         writeFields(row, wholeSeconds(row[QStringLiteral("surplustime")]));
+        return true;
+    }
+    // Most seconds change only the seconds: from 2 to 59 a second less leaves the days, hours
+    // and minutes as they are and something still to count, so the other fields need not be
+    // read. This runs for every row of the list at each tick.
+    if (const int s = second.intValue(); s >= 2 && s <= 59 && second.toString() == padded(s)) {
+        row.set(kSecond, padded(s - 1));
         return true;
     }
     const qint64 before = remaining(row);

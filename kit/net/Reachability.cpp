@@ -25,8 +25,10 @@ Reachability::Status Reachability::currentStatus()
         return Status::ReachableViaWWAN;
     if (setting == u"none")
         return Status::NotReachable;
-    if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend()) {
-        QNetworkInformation* info = QNetworkInformation::instance();
+    // Looking for a backend asks the system bus: where there is none, it is looked for once per
+    // process, not at every question (a list asks for each row it shows).
+    static const bool backend = QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend();
+    if (QNetworkInformation* info = backend ? QNetworkInformation::instance() : nullptr) {
         if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
             return Status::NotReachable;
         if (info->transportMedium() == QNetworkInformation::TransportMedium::Cellular)

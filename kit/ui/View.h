@@ -114,6 +114,11 @@ public:
     void setBorder(double width, const QColor& color);
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);
+    // Whether the view covers every pixel of its frame with opaque colour (an opaque background
+    // on a frame of whole points, or a drawRect that fills it): the views under it are then not
+    // painted where it lies. Off by default; a view that is not wholly opaque must not claim it.
+    bool isOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    void setOpaque(bool opaque) { setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
     // Called when the view must repaint itself (its layer and background are already drawn).
     virtual void drawRect(QPainter& painter, const QRectF& rect);
     void setNeedsDisplay() { update(); }
