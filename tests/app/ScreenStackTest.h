@@ -2,12 +2,15 @@
 
 // The base of a test that pushes screens: what AppTest gives (empty settings, the sample server),
 // a shown window whose root is a navigation controller over a first page, and what such a test
-// looks at: the screen on top, the status overlay's messages and the server's request log.
+// looks at and does: the screen on top, a finger on a table (a tap on a row, a pull at either
+// end), the status overlay's messages and the server's request log.
 #include "AppTestSupport.h"
 #include "Network/ApiConfig.h"
+#include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
 
 #include <QColor>
@@ -77,6 +80,29 @@ protected:
         return top<Screen>();
     }
     bool isTop(const kit::ViewController* screen) const { return navigation->topViewController() == screen; }
+
+    // Taps a table's row as a finger does, once it has been scrolled into sight.
+    static bool tapRow(kit::TableView* table, int row, int section = 0)
+    {
+        const auto path = kit::IndexPath::forRow(row, section);
+        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
+        table->layoutIfNeeded();
+        kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
+        return cell && kit::testing::tap(cell);
+    }
+    // A finger pulling a list down from its top, and one pulling it up past its end.
+    static void pullDown(kit::TableView* table)
+    {
+        table->setContentOffset(QPointF(0, 0));
+        kit::testing::drag(table, QPointF(160, 40), QPointF(160, 340), 16);
+    }
+    static void pullUp(kit::TableView* table)
+    {
+        table->layoutIfNeeded();
+        table->setContentOffset(table->maximumContentOffset());
+        const double h = table->frame().height();
+        kit::testing::drag(table, QPointF(160, h - 30), QPointF(160, h - 330), 16);
+    }
 
     // Whether the status overlay shows (or has shown, since the test began) `text` as `kind`.
     static bool hudShows(kit::StatusHUD::Kind kind, const QString& text)

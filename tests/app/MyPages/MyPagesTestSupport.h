@@ -72,15 +72,6 @@ protected:
         return button && kt::tap(button);
     }
 
-    static bool tapRow(kit::TableView* table, int row, int section)
-    {
-        const auto path = kit::IndexPath::forRow(row, section);
-        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
-        table->layoutIfNeeded();
-        kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
-        return cell && kt::tap(cell);
-    }
-
     template <class Cell>
     static Cell* cellAt(kit::TableView* table, int row, int section)
     {
