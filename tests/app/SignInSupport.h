@@ -62,7 +62,7 @@ inline kit::Value signInThroughClient(const QString& name)
 // code too; answers the server's reply.
 inline kit::Value signInOnServer(const QString& name)
 {
-    const kit::Value reply = AppTest::server().call(
+    kit::Value reply = AppTest::server().call(
         QStringLiteral("app/v1/user/login"),
         kit::Value::dictionary(
             {{"username", name}, {"password", seededPasswordHash()}, {"i", 123456}, {"k", ClientKey()}}));
