@@ -8,6 +8,7 @@
 #include "Network/ApiConfig.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/TableView.h"
@@ -138,4 +139,26 @@ protected:
 
     std::unique_ptr<kit::Window> window;
     std::shared_ptr<kit::NavigationController> navigation;
+};
+
+// Screens pushed over a blank opener page that the test keeps, to see when it is on top again,
+// with the keyboard and the status overlay put away before the window goes.
+class BlankOpenerTest : public ScreenStackTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStackTest::SetUp();
+        opener = std::make_shared<BlankPage>();
+        showStack(opener);
+    }
+
+    void TearDown() override
+    {
+        kit::Keyboard::endEditing(nullptr, true);
+        kit::StatusHUD::dismiss();
+        opener.reset();
+        closeStack();
+    }
+
+    std::shared_ptr<BlankPage> opener;
 };

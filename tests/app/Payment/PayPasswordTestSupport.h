@@ -26,23 +26,8 @@ inline QString payHash(const QString& text)
     return DataTypeManipulation::myThreedMD5(text);
 }
 
-class PayPasswordTest : public ScreenStackTest {
+class PayPasswordTest : public BlankOpenerTest {
 protected:
-    void SetUp() override
-    {
-        ScreenStackTest::SetUp();
-        opener = std::make_shared<BlankPage>();
-        showStack(opener);
-    }
-
-    void TearDown() override
-    {
-        kit::Keyboard::endEditing(nullptr, true);
-        kit::StatusHUD::dismiss();
-        opener.reset();
-        closeStack();
-    }
-
     // Calls one client operation and waits for its report; keeps the session code of a reply, as
     // the screens do.
     static kit::Value call(const std::function<void(QVHttpClient&)>& operation)
@@ -131,8 +116,6 @@ protected:
         kt::settle();
         kt::screenshot(window.get(), name);
     }
-
-    std::shared_ptr<BlankPage> opener;
 };
 
 }  // namespace paypasswordtest

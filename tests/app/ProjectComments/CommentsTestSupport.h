@@ -17,27 +17,10 @@ namespace commentstest {
 namespace kt = kit::testing;
 using Fault = kit::testing::SampleServer::Fault;
 
-class ScreenTest : public ScreenStackTest {
+class ScreenTest : public BlankOpenerTest {
 protected:
-    void SetUp() override
-    {
-        ScreenStackTest::SetUp();
-        opener = std::make_shared<BlankPage>();
-        showStack(opener);
-    }
-
-    void TearDown() override
-    {
-        kit::Keyboard::endEditing(nullptr, true);
-        kit::StatusHUD::dismiss();
-        opener.reset();
-        closeStack();
-    }
-
     // Signs the demo user in through the client and stores the account as the sign-in screen does.
     static void signIn() { apptest::signInThroughClient(QStringLiteral("demo")); }
-
-    std::shared_ptr<BlankPage> opener;
 };
 
 }  // namespace commentstest
