@@ -28,6 +28,7 @@ protected:
 };
 
 // The same, with the API client pointed at the sample server (faults and request log cleared).
+// Its helpers are public for the shared sign-in and server helpers beside it.
 class AppTest : public SettingsTest {
 protected:
     void SetUp() override
@@ -37,6 +38,7 @@ protected:
         server().reset();
     }
 
+public:
     static kit::testing::SampleServer& server() { return kit::testing::SampleServer::shared(); }
 
     static void storeSignedIn(const QString& name, const QString& passwordHash, const kit::Value& loginData)

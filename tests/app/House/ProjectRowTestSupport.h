@@ -3,8 +3,8 @@
 // What the project-list screens' tests share: a window with a navigation controller, the sample
 // server, empty settings, an empty browsing history and a city database holding the districts
 // and business circles the server's projects lie in.
-#include "../AppTestSupport.h"
 #include "../HouseListTestSupport.h"
+#include "../ScreenStackTest.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/HouseListSQ.h"
 #include "AppShell/WebsitemanagementDao.h"
@@ -13,14 +13,11 @@
 #include "kit/services/Analytics.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/Window.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 
@@ -32,10 +29,7 @@ namespace listtest {
 namespace kt = kit::testing;
 
 // The screen under the pushed one: what a list is pushed from.
-class OpenerPage : public kit::ViewController {
-public:
-    void viewDidLoad() override { view()->setBackgroundColor(QColor(255, 255, 255)); }
-};
+using OpenerPage = BlankPage;
 
 struct District {
     QString areaid;
@@ -43,30 +37,23 @@ struct District {
     QList<QPair<QString, QString>> circles;  // {circle id, name}
 };
 
-class ListScreenTest : public AppTest {
+class ListScreenTest : public ScreenStackTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        ScreenStackTest::SetUp();
         kit::Analytics::clearRecords();
         houselist::settle();
         QFile::remove(HouseListSQ().path());
         fillCityDatabase();
-        window = std::make_unique<kit::Window>();
-        navigation = std::make_shared<kit::NavigationController>(std::make_shared<OpenerPage>());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
+        showStack(std::make_shared<OpenerPage>());
     }
 
     void TearDown() override
     {
         BlackHUDHelper::hideBlackHUD();
         kit::StatusHUD::dismiss();
-        // What is already queued for the screens reaches them before the window goes.
-        kt::settle();
-        window.reset();
-        navigation.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeStack();
     }
 
     // The districts (and their circles) of the server's residential projects, stored in the city
@@ -109,15 +96,6 @@ protected:
         dao.replaceBusinessCircle(circles);
     }
 
-    // Pushes a list without animation and lets it lay out.
-    template <class Screen>
-    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
-    {
-        navigation->pushViewController(screen, false);
-        kt::settle();
-        return screen;
-    }
-
     // The first load's busy overlay covers the screen until it has faded out.
     static bool busyOverlayGone()
     {
@@ -153,63 +131,13 @@ protected:
         return kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); });
     }
 
-    // A finger pulling the list down from its top, and one pulling it up past its end.
-    static void pullDown(kit::TableView* table)
-    {
-        table->setContentOffset(QPointF(0, 0));
-        kt::drag(table, QPointF(160, 40), QPointF(160, 340), 16);
-    }
-    static void pullUp(kit::TableView* table)
-    {
-        table->layoutIfNeeded();
-        table->setContentOffset(table->maximumContentOffset());
-        const double h = table->frame().height();
-        kt::drag(table, QPointF(160, h - 30), QPointF(160, h - 330), 16);
-    }
-
-    static bool tapRow(kit::TableView* table, int row, int section = 0)
-    {
-        const auto path = kit::IndexPath::forRow(row, section);
-        table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
-        table->layoutIfNeeded();
-        kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
-        return cell && kt::tap(cell);
-    }
-
-    // Waits until a request to the path (ending with it) has been logged, and answers it.
+    // Waits until a request to the path (ending with it) has been logged, and answers it (the
+    // whole request, where the base answers its parameters).
     static kit::Value waitForRequest(const QString& path, int count = 1)
     {
-        kt::pumpUntil(
-            [&] {
-                int seen = 0;
-                for (const kit::Value& r : server().requests().elements())
-                    seen += r["path"].toString().endsWith(path) ? 1 : 0;
-                return seen >= count;
-            },
-            15000);
+        kt::pumpUntil([&] { return requestCount(path) >= count; });
         return server().lastRequest(path);
     }
-    static int requestCount(const QString& path)
-    {
-        int seen = 0;
-        for (const kit::Value& r : server().requests().elements())
-            seen += r["path"].toString().endsWith(path) ? 1 : 0;
-        return seen;
-    }
-
-    static bool hudShows(kit::StatusHUD::Kind kind, const QString& text)
-    {
-        return kt::pumpUntil(
-            [&] {
-                for (const auto& entry : kit::StatusHUD::history()) {
-                    if (entry.kind == kind && entry.text == text)
-                        return true;
-                }
-                return false;
-            },
-            15000);
-    }
-
     // The history as its store reads it, after what the screens asked for before.
     static QStringList historyHids() { return houselist::hidsOf(houselist::history()); }
 
@@ -219,14 +147,13 @@ protected:
         return panel && kt::pumpUntil([panel] { return panel->hasAddressData(); });
     }
 
+    // The top screen of a stack, this test's or another (a screen presented over it).
+    using ScreenStackTest::top;
     template <class Screen>
     static Screen* top(const std::shared_ptr<kit::NavigationController>& nav)
     {
         return dynamic_cast<Screen*>(nav->topViewController());
     }
-
-    std::unique_ptr<kit::Window> window;
-    std::shared_ptr<kit::NavigationController> navigation;
 };
 
 }  // namespace listtest

@@ -4,15 +4,11 @@
 // through the server's "user/login" as the sign-in screen leaves one, and the server's own rows
 // looked up by what they hold.
 #include "../House/ProjectRowTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
-#include "Network/ApiConfig.h"
-#include "Network/QVHttpClient.h"
-#include "kit/db/Sqlite.h"
+#include "../SampleServerData.h"
+#include "../SignInSupport.h"
 #include "kit/ui/AttachedHUD.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace myliststest {
 
@@ -29,45 +25,24 @@ inline QString textOf(const Value& value)
 class MyListsTest : public ListScreenTest {
 protected:
     // A form POST to the sample server as the app makes it (echo code and client key added).
-    static Value call(const QString& path, Value params)
-    {
-        params.set(QStringLiteral("i"), 123456);
-        params.set(QStringLiteral("k"), ClientKey());
-        return server().call(QStringLiteral("app/v1/") + path, params);
-    }
+    static Value call(const QString& path, Value params) { return apptest::callAsApp(path, std::move(params)); }
 
-    static QString passwordHash() { return DataTypeManipulation::myThreedMD5(QStringLiteral("123456")); }
+    static QString passwordHash() { return apptest::seededPasswordHash(); }
 
     // Signs `name` in as the sign-in screen does: the reply's data, the credentials and the
     // session code stored. Answers the user's id.
-    static QString signIn(const QString& name)
-    {
-        const Value reply = call("user/login", Value::dictionary({{"username", name}, {"password", passwordHash()}}));
-        EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
-        storeSignedIn(name, passwordHash(), reply["data"]);
-        UserDefaults::writeUserDefaultObjectValue(reply["usercod"], UserDefaultKey::usercod);
-        return reply["data"]["userid"].description();
-    }
+    static QString signIn(const QString& name) { return apptest::signInOnServer(name)["data"]["userid"].description(); }
 
     // One operation through the app's own client, as the signed-in user's screens send it (the
     // stored credentials and session): the reply it reported, absent when it failed.
     static Value send(const std::function<void(QVHttpClient&)>& operation)
     {
-        auto client = QVHttpClient::make();
-        auto delegate = std::make_shared<RecordingDelegate>();
-        client->setDelegate(delegate);
-        operation(*client);
-        EXPECT_TRUE(kt::pumpUntil([&] { return !delegate->reports.empty(); }));
-        return delegate->reports.empty() || !delegate->reports.front().status ? Value()
-                                                                              : delegate->reports.front().result;
+        const auto report = apptest::callThroughClient(operation);
+        return report && report->status ? report->result : Value();
     }
 
     // Rows of the server's own database.
-    static kit::ValueArray query(const QString& sql)
-    {
-        auto db = kit::Sqlite::open(QDir(server().dataDirectory()).filePath(QStringLiteral("quvan.db")));
-        return db ? db->query(sql) : kit::ValueArray();
-    }
+    static kit::ValueArray query(const QString& sql) { return apptest::serverRows(sql); }
 
     template <class Screen>
     Screen* pushedOnTop()

@@ -3,6 +3,8 @@
 // What the offer screens' tests share: the list screens' window and server, the seeded offers
 // as the server lists them, signing the demo account in, and the screen on top.
 #include "../House/ProjectRowTestSupport.h"
+#include "../SampleServerData.h"
+#include "../SignInSupport.h"
 #include "AppShell/DataTypeManipulation.h"
 #include "AppShell/UserDefaultKeys.h"
 #include "AppShell/UserDefaults.h"
@@ -43,28 +45,15 @@ protected:
     }
 
     // Signs the demo account in as the sign-in screen does; answers its user id.
-    static QString signIn()
-    {
-        const QString hash = DataTypeManipulation::myThreedMD5("123456");
-        const Value account = server().call(
-            "app/v1/user/login",
-            Value::dictionary({{"username", "demo"}, {"password", hash}, {"i", 123456}, {"k", ClientKey()}}));
-        EXPECT_TRUE(account["result"].boolValue());
-        storeSignedIn("demo", hash, account["data"]);
-        UserDefaults::writeUserDefaultObjectValue(account["usercod"], UserDefaultKey::usercod);
-        return account["data"]["userid"].toString();
-    }
+    static QString signIn() { return apptest::signInOnServer(QStringLiteral("demo"))["data"]["userid"].toString(); }
 
     // A call as the signed-in demo user.
     static Value callSignedIn(const QString& path, const Value& extra)
     {
-        Value params = Value::dictionary({{"username", "demo"},
-                                          {"password", DataTypeManipulation::myThreedMD5("123456")},
-                                          {"i", 123456},
-                                          {"k", ClientKey()}});
+        Value params = Value::dictionary({{"username", "demo"}, {"password", apptest::seededPasswordHash()}});
         for (const QString& key : extra.keys())
             params.set(key, extra[key]);
-        return server().call("app/v1/" + path, params);
+        return apptest::callAsApp(path, params);
     }
 
     // A number the server's database answers for one id (its own data: the session-free way to

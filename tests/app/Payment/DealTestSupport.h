@@ -3,10 +3,9 @@
 // What the payment and booking journeys share: a window with a navigation stack over an opener
 // page, a buyer signed in against the sample server, the server's own view of an order, and the
 // seeded offers an order can be placed for.
-#include "../AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "kit/db/Sqlite.h"
+#include "../SampleServerData.h"
+#include "../ScreenStackTest.h"
+#include "../SignInSupport.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"
@@ -14,16 +13,12 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/CashierSheet.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Payment.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/TextField.h"
-#include "kit/ui/Window.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 
 #include <algorithm>
 #include <memory>
@@ -32,22 +27,16 @@ namespace dealtest {
 
 namespace kt = kit::testing;
 using kit::Value;
+// The page under the journeys' screens.
+using OpenerPage = BlankPage;
 
-class OpenerPage : public kit::ViewController {
-public:
-    void viewDidLoad() override { view()->setBackgroundColor(QColor(255, 255, 255)); }
-};
-
-class DealJourneyTest : public AppTest {
+class DealJourneyTest : public ScreenStackTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        ScreenStackTest::SetUp();
         kit::Payment::clearOrders();
-        window = std::make_unique<kit::Window>();
-        navigation = std::make_shared<kit::NavigationController>(std::make_shared<OpenerPage>());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
+        showStack(std::make_shared<OpenerPage>());
     }
 
     void TearDown() override
@@ -55,56 +44,22 @@ protected:
         if (kit::CashierSheet* sheet = kit::CashierSheet::current())
             kt::tap(sheet->cancelButton());
         kit::StatusHUD::dismiss();
-        kt::settle();
-        window.reset();
-        navigation.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeStack();
         kt::settleWorkers();
         kt::settle();
-    }
-
-    template <class Screen>
-    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
-    {
-        navigation->pushViewController(screen, false);
-        kt::settle();
-        return screen;
-    }
-
-    template <class Screen>
-    Screen* top() const
-    {
-        return dynamic_cast<Screen*>(navigation->topViewController());
-    }
-
-    template <class Screen>
-    bool topBecomes() const
-    {
-        return kt::pumpUntil([this] { return top<Screen>() != nullptr; });
     }
 
     // An endpoint's reply as the server gives it, with the stored session.
     static Value call(const QString& path, Value params)
     {
-        params.set(QStringLiteral("i"), 123456);
-        params.set(QStringLiteral("k"), ClientKey());
         params.set(QStringLiteral("username"), stored(UserDefaultKey::username));
         params.set(QStringLiteral("password"), stored(UserDefaultKey::password));
-        return server().call(QStringLiteral("app/v1/") + path, params);
+        return apptest::callAsApp(path, std::move(params));
     }
     static Value stored(const QString& key) { return UserDefaults::readUserDefaultObjectValueForKey(key); }
 
     // Signs `name` in (password "123456") the way the app keeps an account.
-    static void signIn(const QString& name)
-    {
-        const QString hash = DataTypeManipulation::myThreedMD5(QStringLiteral("123456"));
-        const Value reply = server().call(
-            QStringLiteral("app/v1/user/login"),
-            Value::dictionary({{"username", name}, {"password", hash}, {"i", 123456}, {"k", ClientKey()}}));
-        ASSERT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
-        storeSignedIn(name, hash, reply["data"]);
-        UserDefaults::writeUserDefaultObjectValue(reply["usercod"], UserDefaultKey::usercod);
-    }
+    static void signIn(const QString& name) { apptest::signInOnServer(name); }
 
     // The server's view of an order of the signed-in buyer.
     static Value serverOrder(const Value& orderid)
@@ -113,13 +68,7 @@ protected:
     }
 
     // Rows of the server's database, read beside it.
-    static kit::ValueArray serverRows(const QString& sql)
-    {
-        kit::Sqlite::Options options;
-        options.readOnly = true;
-        const auto db = kit::Sqlite::open(QDir(server().dataDirectory()).filePath(QStringLiteral("quvan.db")), options);
-        return db ? db->query(sql) : kit::ValueArray();
-    }
+    static kit::ValueArray serverRows(const QString& sql) { return apptest::serverRows(sql); }
 
     // The project detail of a project whose room-number queue takes bookings now and has places
     // left, skipping the `skip` first ones (each journey books in a queue of its own).
@@ -194,18 +143,6 @@ protected:
     {
         kt::pumpUntil([] { return !kit::StatusHUD::overlay() || !kit::StatusHUD::overlay()->isVisible(); });
     }
-
-    static int requestCount(const QString& pathEnd)
-    {
-        int n = 0;
-        for (const Value& r : server().requests().elements())
-            if (r["path"].toString().endsWith(pathEnd))
-                ++n;
-        return n;
-    }
-
-    std::unique_ptr<kit::Window> window;
-    std::shared_ptr<kit::NavigationController> navigation;
 };
 
 }  // namespace dealtest

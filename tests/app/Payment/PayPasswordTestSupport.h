@@ -4,21 +4,14 @@
 // page, the sample server, and a new account for each test (registered and signed in through the
 // client, as the registration and sign-in screens do), so every test starts from an account
 // without a pay password.
-#include "../AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
-#include "Network/QVHttpClient.h"
+#include "../ScreenStackTest.h"
+#include "../SignInSupport.h"
 #include "kit/foundation/Clock.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Keyboard.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/TextField.h"
-#include "kit/ui/Window.h"
-
-#include <QCoreApplication>
 
 #include <functional>
 #include <memory>
@@ -33,57 +26,18 @@ inline QString payHash(const QString& text)
     return DataTypeManipulation::myThreedMD5(text);
 }
 
-class PayOpenerPage : public kit::ViewController {
-public:
-    void viewDidLoad() override { view()->setBackgroundColor(QColor(255, 255, 255)); }
-};
-
-class PayPasswordTest : public AppTest {
+class PayPasswordTest : public BlankOpenerTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        window = std::make_unique<kit::Window>();
-        opener = std::make_shared<PayOpenerPage>();
-        navigation = std::make_shared<kit::NavigationController>(opener);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        kit::Keyboard::endEditing(nullptr, true);
-        kit::StatusHUD::dismiss();
-        kt::settle();
-        window.reset();
-        navigation.reset();
-        opener.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setApiServerRoot(server().root());
-    }
-
-    template <class Screen>
-    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
-    {
-        navigation->pushViewController(screen, false);
-        kt::settle();
-        return screen;
-    }
-
-    // Calls one client operation and waits for its report.
+    // Calls one client operation and waits for its report; keeps the session code of a reply, as
+    // the screens do.
     static kit::Value call(const std::function<void(QVHttpClient&)>& operation)
     {
-        auto client = QVHttpClient::make();
-        auto delegate = std::make_shared<RecordingDelegate>();
-        client->setDelegate(delegate);
-        operation(*client);
-        EXPECT_TRUE(kt::pumpUntil([&] { return !delegate->reports.empty(); }));
-        if (delegate->reports.empty())
+        const auto report = apptest::callThroughClient(operation);
+        if (!report)
             return kit::Value();
-        const auto& report = delegate->reports.front();
-        if (report.status)
-            UserDefaults::writeUserDefaultObjectValue(report.result["usercod"], UserDefaultKey::usercod);
-        return report.result;
+        if (report->status)
+            UserDefaults::writeUserDefaultObjectValue(report->result["usercod"], UserDefaultKey::usercod);
+        return report->result;
     }
 
     // The newest verification code the server sent to a phone number or address.
@@ -141,26 +95,8 @@ protected:
             .boolValue();
     }
 
-    static bool hudShows(kit::StatusHUD::Kind kind, const QString& text)
-    {
-        return kt::pumpUntil([&] {
-            for (const auto& entry : kit::StatusHUD::history()) {
-                if (entry.kind == kind && entry.text == text)
-                    return true;
-            }
-            return false;
-        });
-    }
     static bool hudError(const QString& text) { return hudShows(kit::StatusHUD::Kind::Error, text); }
     static bool hudSuccess(const QString& text) { return hudShows(kit::StatusHUD::Kind::Success, text); }
-
-    static int requestCount(const QString& path)
-    {
-        int seen = 0;
-        for (const kit::Value& r : server().requests().elements())
-            seen += r["path"].toString().endsWith(path) ? 1 : 0;
-        return seen;
-    }
 
     // Types into a field as a person does: a tap on it, then the keys.
     static void type(kit::TextField* field, const QString& text)
@@ -180,12 +116,6 @@ protected:
         kt::settle();
         kt::screenshot(window.get(), name);
     }
-
-    bool isTop(const kit::ViewController* screen) const { return navigation->topViewController() == screen; }
-
-    std::unique_ptr<kit::Window> window;
-    std::shared_ptr<PayOpenerPage> opener;
-    std::shared_ptr<kit::NavigationController> navigation;
 };
 
 }  // namespace paypasswordtest

@@ -64,19 +64,6 @@ protected:
         return kt::pumpUntil([&] { return screen.mianTable->numberOfRowsInSection(0) == rows; });
     }
 
-    static void pullDown(kit::TableView* table)
-    {
-        table->setContentOffset(QPointF(0, 0));
-        kt::drag(table, QPointF(160, 40), QPointF(160, 340), 16);
-    }
-    static void pullUp(kit::TableView* table)
-    {
-        table->layoutIfNeeded();
-        table->setContentOffset(table->maximumContentOffset());
-        const double h = table->frame().height();
-        kt::drag(table, QPointF(160, h - 30), QPointF(160, h - 330), 16);
-    }
-
     static CommentaryCell* row(MyCommentaryController& screen, int index)
     {
         return qobject_cast<CommentaryCell*>(screen.mianTable->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));

@@ -2,6 +2,7 @@
 // plan with the room's building, the actions (sign-in first where an account is needed), the
 // favourite, the share and the failures.
 #include "RoomsTestSupport.h"
+#include "../SignInSupport.h"
 
 #include "AppShell/AppConfig.h"
 #include "AppShell/PBPhoto.h"
@@ -9,7 +10,6 @@
 #include "Deal/ChooseRoompurchaseVC.h"
 #include "Deal/TheRulesViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
-#include "AppShell/DataTypeManipulation.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/LoginViewController.h"
 #include "kit/ui/ActionSheet.h"
@@ -43,14 +43,7 @@ protected:
         return kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }) && busyOverlayGone();
     }
     // Signs the demo account in as the sign-in screen does.
-    static void signIn()
-    {
-        const QString hash = DataTypeManipulation::myThreedMD5(QStringLiteral("123456"));
-        const Value reply = call("user/login", Value::dictionary({{"username", "demo"}, {"password", hash}}));
-        ASSERT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
-        storeSignedIn("demo", hash, reply["data"]);
-        UserDefaults::writeUserDefaultObjectValue(reply["usercod"], UserDefaultKey::usercod);
-    }
+    static void signIn() { apptest::signInOnServer(QStringLiteral("demo")); }
 };
 
 }  // namespace

@@ -3,21 +3,18 @@
 // What the room screens' tests share: a window with a navigation stack over an opener page, the
 // sample server with its rooms showcase project, and the replies of the room endpoints as the
 // screens get them.
-#include "../AppTestSupport.h"
+#include "../SampleServerData.h"
+#include "../ScreenStackTest.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/AttachedHUD.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/WebView.h"
-#include "kit/ui/Window.h"
 
 #include <QImage>
-
-#include <QCoreApplication>
 
 #include <memory>
 
@@ -31,22 +28,14 @@ inline const QString kShowcaseHid = QStringLiteral("1009");
 inline const QString kPlannedBuilding = QStringLiteral("100909");
 inline const QString kPlannedType = QStringLiteral("10099");
 
-class OpenerPage : public kit::ViewController {
-public:
-    void viewDidLoad() override { view()->setBackgroundColor(QColor(255, 255, 255)); }
-};
-
-class RoomScreenTest : public AppTest {
+class RoomScreenTest : public ScreenStackTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        ScreenStackTest::SetUp();
         kit::UrlOpener::setLaunchesBrowser(false);
         kit::UrlOpener::clearOpened();
-        window = std::make_unique<kit::Window>();
-        navigation = std::make_shared<kit::NavigationController>(std::make_shared<OpenerPage>());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
+        showStack(std::make_shared<BlankPage>());
     }
 
     void TearDown() override
@@ -55,33 +44,11 @@ protected:
             alert->dismissWithClickedButtonIndex(0, false);
         BlackHUDHelper::hideBlackHUD();
         kit::StatusHUD::dismiss();
-        kt::settle();
-        window.reset();
-        navigation.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    template <class Screen>
-    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
-    {
-        navigation->pushViewController(screen, false);
-        kt::settle();
-        return screen;
-    }
-
-    template <class Screen>
-    Screen* top() const
-    {
-        return dynamic_cast<Screen*>(navigation->topViewController());
+        closeStack();
     }
 
     // An endpoint's reply as the server gives it to the app.
-    static Value call(const QString& path, Value params)
-    {
-        params.set(QStringLiteral("i"), 123456);
-        params.set(QStringLiteral("k"), ClientKey());
-        return server().call(QStringLiteral("app/v1/") + path, params);
-    }
+    static Value call(const QString& path, Value params) { return apptest::callAsApp(path, std::move(params)); }
     static Value buildings(const QString& hid)
     {
         return call(QStringLiteral("newhouse/dynamic/buildingdistributioncontrol"),
@@ -133,14 +100,6 @@ protected:
             },
             20000);
     }
-    static int requestCount(const QString& pathEnd)
-    {
-        int n = 0;
-        for (const Value& r : server().requests().elements())
-            if (r["path"].toString().endsWith(pathEnd))
-                ++n;
-        return n;
-    }
     static QStringList opened()
     {
         QStringList list;
@@ -155,9 +114,6 @@ protected:
                 return true;
         return false;
     }
-
-    std::unique_ptr<kit::Window> window;
-    std::shared_ptr<kit::NavigationController> navigation;
 };
 
 }  // namespace roomtest

@@ -2,10 +2,9 @@
 
 // What the unit-type screens' tests share: a window with a navigation stack over a plain page,
 // the sample server, and the unit types of its data picked by what they hold.
-#include "../AppTestSupport.h"
+#include "../SampleServerData.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/QVNavigationController.h"
-#include "kit/db/Sqlite.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -13,7 +12,6 @@
 #include "kit/ui/Window.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <memory>
 
@@ -60,8 +58,7 @@ protected:
     // The first unit type the query names (columns aid, hid, htype) in the server's own data.
     static UnitType unitTypeWhere(const QString& sql)
     {
-        auto db = kit::Sqlite::open(QDir(server().dataDirectory()).filePath(QStringLiteral("quvan.db")));
-        const kit::ValueArray rows = db ? db->query(sql) : kit::ValueArray();
+        const kit::ValueArray rows = apptest::serverRows(sql);
         if (rows.empty())
             return {};
         const Value& row = rows.front();
@@ -97,12 +94,7 @@ protected:
         });
     }
 
-    static Value call(const QString& path, Value params)
-    {
-        params.set(QStringLiteral("i"), 123456);
-        params.set(QStringLiteral("k"), ClientKey());
-        return server().call(QStringLiteral("app/v1/") + path, params);
-    }
+    static Value call(const QString& path, Value params) { return apptest::callAsApp(path, std::move(params)); }
 
     // The project page's detail and the unit type's reply, as the server gives them.
     static Value projectDetail(const UnitType& t)

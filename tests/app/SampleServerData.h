@@ -1,0 +1,32 @@
+#pragma once
+
+// The sample server's own answers for a test to compare a screen with: an endpoint's reply as
+// the server gives it to the app, and rows of the server's database, read beside it.
+#include "AppTestSupport.h"
+#include "Network/ApiConfig.h"
+#include "kit/db/Sqlite.h"
+
+#include <QDir>
+
+namespace apptest {
+
+// A form POST to an endpoint under "app/v1/" as the app sends it (echo code and client key
+// added to `params`).
+inline kit::Value callAsApp(const QString& path, kit::Value params)
+{
+    params.set(QStringLiteral("i"), 123456);
+    params.set(QStringLiteral("k"), ClientKey());
+    return AppTest::server().call(QStringLiteral("app/v1/") + path, params);
+}
+
+// The rows a query reads from the server's database (none when it cannot be opened).
+inline kit::ValueArray serverRows(const QString& sql)
+{
+    kit::Sqlite::Options options;
+    options.readOnly = true;
+    const auto db =
+        kit::Sqlite::open(QDir(AppTest::server().dataDirectory()).filePath(QStringLiteral("quvan.db")), options);
+    return db ? db->query(sql) : kit::ValueArray();
+}
+
+}  // namespace apptest
