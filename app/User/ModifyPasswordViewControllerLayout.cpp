@@ -1,6 +1,7 @@
 #include "User/ModifyPasswordViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "User/PageUnderBar.h"
 #include "User/AccountFormLayout.h"
 #include "kit/ui/Window.h"
 
@@ -8,9 +9,7 @@ void buildModifyPasswordViewController(ModifyPasswordViewController* controller)
 {
     namespace F = AccountFormLayout;
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
 
     const double width = screen.width();
     auto* form = F::framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, 3);
