@@ -7,6 +7,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/FormReply.h"
 #include "User/AccountSession.h"
 #include "User/BindingEmailViewController.h"
 #include "User/ModifyPasswordViewController.h"
@@ -117,16 +118,8 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
 
 void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("验证失败！"));
+    if (!acceptFormReply(status, result, QStringLiteral("验证失败！")))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(
-            CellText::changeString(result["message"], QString(), QStringLiteral("验证失败！")));
-        return;
-    }
     kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
     securePush();
 }

@@ -9,6 +9,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/FormReply.h"
 #include "User/AboutQuVanViewController.h"
 #include "User/AccountSession.h"
 #include "User/DownLoadViewController.h"
@@ -105,16 +106,8 @@ void SetViewController::sendInvitationCode(const QString& code)
 
 void SetViewController::getUploadInvitationCodeWithStatus(bool status, const kit::Value& result, const QString& code)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
+    if (!acceptFormReply(status, result, QStringLiteral("操作失败")))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(
-            CellText::changeString(result["message"], QString(), QStringLiteral("操作失败")));
-        return;
-    }
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(SetViewControllerModel::withInvitationCode(loginData, code),
                                               UserDefaultKey::loginData);

@@ -1,0 +1,18 @@
+#include "User/FormReply.h"
+
+#include "AppShell/CellText.h"
+#include "kit/ui/StatusHUD.h"
+
+bool acceptFormReply(bool status, const kit::Value& result, const QString& failureText)
+{
+    kit::StatusHUD::dismiss();
+    if (!status) {
+        kit::StatusHUD::showErrorWithStatus(failureText);
+        return false;
+    }
+    if (!result["result"].boolValue()) {
+        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), failureText));
+        return false;
+    }
+    return true;
+}
