@@ -16,3 +16,16 @@ bool acceptFormReply(bool status, const kit::Value& result, const QString& failu
     }
     return true;
 }
+
+bool acceptSignOut(AccountSession::SignOutOutcome outcome, const QString& message, const QString& failureText)
+{
+    kit::StatusHUD::dismiss();
+    switch (outcome) {
+    case AccountSession::SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(failureText); return false;
+    case AccountSession::SignOutOutcome::Refused:
+        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? failureText : message);
+        return false;
+    case AccountSession::SignOutOutcome::SignedOut: break;
+    }
+    return true;
+}

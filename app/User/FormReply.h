@@ -1,5 +1,6 @@
 #pragma once
 
+#include "User/AccountSession.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -12,3 +13,6 @@
 //     if (!acceptFormReply(status, result, QStringLiteral("操作失败")))
 //         return;
 bool acceptFormReply(bool status, const kit::Value& result, const QString& failureText);
+
+// The same for what AccountSession::signOut reports: true only once signed out.
+bool acceptSignOut(AccountSession::SignOutOutcome outcome, const QString& message, const QString& failureText);

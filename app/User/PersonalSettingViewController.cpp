@@ -62,16 +62,8 @@ void PersonalSettingViewController::push(const std::shared_ptr<kit::ViewControll
 void PersonalSettingViewController::isLoginSelect()
 {
     AccountSession::signOut(kit::guarded(this, [this](AccountSession::SignOutOutcome outcome, const QString& message) {
-        kit::StatusHUD::dismiss();
-        switch (outcome) {
-        case AccountSession::SignOutOutcome::Failed:
-            kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
-            return;
-        case AccountSession::SignOutOutcome::Refused:
-            kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
-            return;
-        case AccountSession::SignOutOutcome::SignedOut: leftBarBtnAction(); return;
-        }
+        if (acceptSignOut(outcome, message, QStringLiteral("操作失败")))
+            leftBarBtnAction();
     }));
 }
 

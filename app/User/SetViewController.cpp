@@ -138,16 +138,8 @@ void SetViewController::isLoginSelect()
 
 void SetViewController::getLoginoutWithStatus(AccountSession::SignOutOutcome outcome, const QString& message)
 {
-    kit::StatusHUD::dismiss();
-    switch (outcome) {
-    case AccountSession::SignOutOutcome::Failed:
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
+    if (!acceptSignOut(outcome, message, QStringLiteral("操作失败")))
         return;
-    case AccountSession::SignOutOutcome::Refused:
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
-        return;
-    case AccountSession::SignOutOutcome::SignedOut: break;
-    }
     if (kit::NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(true);
 }
