@@ -5,6 +5,7 @@
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
 #include "AppShell/CellText.h"
+#include "AppShell/PagedListReply.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/BlackHUDHelper.h"
 #include "AppShell/CustomBarButtonItem.h"
@@ -19,7 +20,6 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 const QString CommercialHouse::kLoadingTitle = QStringLiteral("努力加载中...");
@@ -192,20 +192,7 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
 void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
 {
     // A page of a load that a later one replaced (an old tab, an old filter) changes nothing.
-    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
-        return;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
-        return;
-    }
-    if (!result["result"].boolValue()) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-        return;
-    }
-    pager_.arrived(ticket, result["data"]["list"]);
+    takePagedListReply(pager_, ticket, status, result, kFailureText);
 }
 
 // Filters.

@@ -1,8 +1,10 @@
 #include "User/AccountFormLayout.h"
 
 #include "AppShell/AppStyle.h"
+#include "User/PageUnderBar.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
 
 namespace AccountFormLayout {
 
@@ -72,6 +74,17 @@ kit::Button* actionButton(kit::View* parent, double y, double width, const QStri
     button->setClipsToBounds(true);
     parent->addSubview(button);
     return button;
+}
+
+PageForm pageForm(kit::ViewController* screen, int rows, const QString& title)
+{
+    const double width = kit::Window::screenSize().width();
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
+    PageForm form;
+    form.box = framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, rows);
+    form.action = actionButton(root, form.box->frame().bottom() + 30, width, title);
+    screen->setView(root);
+    return form;
 }
 
 }  // namespace AccountFormLayout

@@ -4,6 +4,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/View.h"
+#include "kit/ui/ViewController.h"
 
 #include <QRectF>
 #include <QString>
@@ -30,5 +31,14 @@ kit::TextField* field(kit::View* parent, const QRectF& frame, const QString& pla
 kit::Button* codeButton(kit::View* box, int row);
 // The form's red button, full width.
 kit::Button* actionButton(kit::View* parent, double y, double width, const QString& title);
+
+// A form that fits the page (the recovery, the change): on the grey ground, a framed box of
+// `rows` rows 20 points under the bar and the action button `title` 30 points under the box. Sets
+// the screen's view; the caller fills the rows.
+struct PageForm {
+    kit::View* box = nullptr;
+    kit::Button* action = nullptr;
+};
+PageForm pageForm(kit::ViewController* screen, int rows, const QString& title);
 
 }  // namespace AccountFormLayout

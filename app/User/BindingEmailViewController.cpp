@@ -6,6 +6,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/FormReply.h"
 #include "User/BindingEmailModel.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
@@ -198,16 +199,8 @@ void BindingEmailViewController::setBindingEmail()
 
 void BindingEmailViewController::getBindingEmailWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("绑定失败"));
+    if (!acceptFormReply(status, result, QStringLiteral("绑定失败")))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(
-            CellText::changeString(result["message"], QString(), QStringLiteral("绑定失败")));
-        return;
-    }
     kit::StatusHUD::showSuccessWithStatus(QStringLiteral("绑定成功"));
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(BindingEmailModel::withEmail(loginData, emailField->text()),

@@ -1,19 +1,13 @@
 #include "User/ModifyPasswordViewController.h"
 
-#include "AppShell/AppStyle.h"
 #include "User/AccountFormLayout.h"
-#include "kit/ui/Window.h"
 
 void buildModifyPasswordViewController(ModifyPasswordViewController* controller)
 {
     namespace F = AccountFormLayout;
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-
-    const double width = screen.width();
-    auto* form = F::framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, 3);
+    const F::PageForm page = F::pageForm(controller, 3, QStringLiteral("确认修改"));
+    controller->enterButton = page.action;
+    kit::View* form = page.box;
     const double inner = form->frame().width() - 20;
     const auto row = [&](int index, const QString& placeholder, int tag) {
         return F::field(form, QRectF(10, F::rowTop(index), inner, F::kRowHeight), placeholder, tag,
@@ -24,7 +18,4 @@ void buildModifyPasswordViewController(ModifyPasswordViewController* controller)
     controller->newField = row(1, QStringLiteral("请输入新密码"), ModifyPasswordViewController::kNewTag);
     F::rowLine(form, 1);
     controller->confirmField = row(2, QStringLiteral("确认新密码"), ModifyPasswordViewController::kConfirmTag);
-
-    controller->enterButton = F::actionButton(root, form->frame().bottom() + 30, width, QStringLiteral("确认修改"));
-    controller->setView(root);
 }

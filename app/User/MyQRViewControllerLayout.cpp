@@ -1,6 +1,7 @@
 #include "User/MyQRViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "User/PageUnderBar.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -14,8 +15,7 @@ constexpr double kMyQRCardTop = 40;
 void buildMyQRViewController(MyQRViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page, PageUnderBar::Stretch::No);
 
     const double top = AppStyle::Metric::navigationBarBottom + kMyQRCardTop;
     auto* card = new kit::View(QRectF((screen.width() - kMyQRCardWidth) / 2, top, kMyQRCardWidth, 320));

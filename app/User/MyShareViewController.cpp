@@ -3,6 +3,7 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/AppStyle.h"
 #include "AppShell/CellText.h"
+#include "AppShell/PagedListReply.h"
 #include "AppShell/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
@@ -82,21 +83,8 @@ void MyShareViewController::load(const PagedList::Request& request)
 
 void MyShareViewController::getMyshare(quint64 ticket, bool status, const kit::Value& result)
 {
-    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
-        return;
-    kit::StatusHUD::dismiss();
     // A failed page leaves the rows and the page number, so the next pull asks for it again.
-    if (!status) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
-        return;
-    }
-    if (!result["result"].boolValue()) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-        return;
-    }
-    pager_.arrived(ticket, result["data"]["list"]);
+    takePagedListReply(pager_, ticket, status, result, kFailureText);
 }
 
 int MyShareViewController::numberOfRowsInSection(kit::TableView&, int)

@@ -7,7 +7,7 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "House/ProjectUnitTypes/MarksHouseHtypeCell.h"
 #include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
+#include "AppShell/PagedListReply.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -149,20 +149,7 @@ void MymarksViewController::load(const PagedList::Request& request)
 void MymarksViewController::getMyMarks(quint64 ticket, bool status, const kit::Value& result)
 {
     // The reply of a tab left, or of a load a later one replaced, changes nothing.
-    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
-        return;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
-        return;
-    }
-    if (!result["result"].boolValue()) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-        return;
-    }
-    pager_.arrived(ticket, result["data"]["list"]);
+    takePagedListReply(pager_, ticket, status, result, kFailureText);
 }
 
 int MymarksViewController::numberOfRowsInSection(kit::TableView&, int)

@@ -7,6 +7,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/FormReply.h"
 #include "User/AccountSession.h"
 #include "User/BindingEmailViewController.h"
 #include "User/ModifyPasswordViewController.h"
@@ -61,16 +62,8 @@ void PersonalSettingViewController::push(const std::shared_ptr<kit::ViewControll
 void PersonalSettingViewController::isLoginSelect()
 {
     AccountSession::signOut(kit::guarded(this, [this](AccountSession::SignOutOutcome outcome, const QString& message) {
-        kit::StatusHUD::dismiss();
-        switch (outcome) {
-        case AccountSession::SignOutOutcome::Failed:
-            kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
-            return;
-        case AccountSession::SignOutOutcome::Refused:
-            kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
-            return;
-        case AccountSession::SignOutOutcome::SignedOut: leftBarBtnAction(); return;
-        }
+        if (acceptSignOut(outcome, message, QStringLiteral("操作失败")))
+            leftBarBtnAction();
     }));
 }
 
@@ -117,16 +110,8 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
 
 void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("验证失败！"));
+    if (!acceptFormReply(status, result, QStringLiteral("验证失败！")))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(
-            CellText::changeString(result["message"], QString(), QStringLiteral("验证失败！")));
-        return;
-    }
     kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
     securePush();
 }

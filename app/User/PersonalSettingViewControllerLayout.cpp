@@ -1,20 +1,8 @@
 #include "User/PersonalSettingViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "kit/ui/Window.h"
+#include "User/PageUnderBar.h"
 
 void buildPersonalSettingViewController(PersonalSettingViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table =
-        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    root->addSubview(table);
-    controller->mainTable = table;
-    controller->setView(root);
+    controller->mainTable = PageUnderBar::groupedTable(controller);
 }

@@ -2,6 +2,7 @@
 
 #include "AppShell/AppStyle.h"
 #include "User/AccountFormLayout.h"
+#include "User/PageUnderBar.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
@@ -11,14 +12,8 @@ void buildRegistViewController(RegistViewController* controller)
 {
     namespace F = AccountFormLayout;
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
-    scroll->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    root->addSubview(scroll);
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
+    kit::ScrollView* scroll = PageUnderBar::scroll(root);
 
     const double width = screen.width();
     auto* main = new kit::View(QRectF(0, 0, width, 330));

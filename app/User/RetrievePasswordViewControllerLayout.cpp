@@ -1,19 +1,13 @@
 #include "User/RetrievePasswordViewController.h"
 
-#include "AppShell/AppStyle.h"
 #include "User/AccountFormLayout.h"
-#include "kit/ui/Window.h"
 
 void buildRetrievePasswordViewController(RetrievePasswordViewController* controller)
 {
     namespace F = AccountFormLayout;
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-
-    const double width = screen.width();
-    auto* form = F::framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, 3);
+    const F::PageForm page = F::pageForm(controller, 3, QStringLiteral("确定"));
+    controller->retrieveButton = page.action;
+    kit::View* form = page.box;
     const double inner = form->frame().width() - 20;
     controller->phoneNumber =
         F::field(form, QRectF(10, F::rowTop(0), inner, F::kRowHeight), QStringLiteral("输入手机号码"),
@@ -27,7 +21,4 @@ void buildRetrievePasswordViewController(RetrievePasswordViewController* control
     controller->newpwd =
         F::field(form, QRectF(10, F::rowTop(2), inner, F::kRowHeight), QStringLiteral("输入6~16位新密码"),
                  RetrievePasswordViewController::kPasswordTag, kit::KeyboardType::Default, true);
-
-    controller->retrieveButton = F::actionButton(root, form->frame().bottom() + 30, width, QStringLiteral("确定"));
-    controller->setView(root);
 }

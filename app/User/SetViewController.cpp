@@ -9,6 +9,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/FormReply.h"
 #include "User/AboutQuVanViewController.h"
 #include "User/AccountSession.h"
 #include "User/DownLoadViewController.h"
@@ -105,16 +106,8 @@ void SetViewController::sendInvitationCode(const QString& code)
 
 void SetViewController::getUploadInvitationCodeWithStatus(bool status, const kit::Value& result, const QString& code)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
+    if (!acceptFormReply(status, result, QStringLiteral("操作失败")))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(
-            CellText::changeString(result["message"], QString(), QStringLiteral("操作失败")));
-        return;
-    }
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(SetViewControllerModel::withInvitationCode(loginData, code),
                                               UserDefaultKey::loginData);
@@ -145,16 +138,8 @@ void SetViewController::isLoginSelect()
 
 void SetViewController::getLoginoutWithStatus(AccountSession::SignOutOutcome outcome, const QString& message)
 {
-    kit::StatusHUD::dismiss();
-    switch (outcome) {
-    case AccountSession::SignOutOutcome::Failed:
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("操作失败"));
+    if (!acceptSignOut(outcome, message, QStringLiteral("操作失败")))
         return;
-    case AccountSession::SignOutOutcome::Refused:
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
-        return;
-    case AccountSession::SignOutOutcome::SignedOut: break;
-    }
     if (kit::NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(true);
 }

@@ -1,11 +1,11 @@
 #include "User/UserFeedbackViewController.h"
 
 #include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
 #include "AppShell/UserDefaults.h"
 #include "Network/QVHttpClientContentEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/FormReply.h"
 #include "User/UserFeedbackModel.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Keyboard.h"
@@ -93,15 +93,8 @@ void UserFeedbackViewController::commitPressed()
 // A failed or refused submission says so and keeps the texts, so the user can send again.
 void UserFeedbackViewController::getFeedbackWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    if (!acceptFormReply(status, result, kFailureText))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kFailureText));
-        return;
-    }
     kit::StatusHUD::showSuccessWithStatus(kSentText);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);

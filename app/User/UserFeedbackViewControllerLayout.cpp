@@ -1,6 +1,7 @@
 #include "User/UserFeedbackViewController.h"
 
 #include "AppShell/AppStyle.h"
+#include "User/PageUnderBar.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -14,12 +15,9 @@ constexpr double kFeedbackTextHeight = 120;
 void buildUserFeedbackViewController(UserFeedbackViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
 
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
+    auto* scroll = new kit::ScrollView(PageUnderBar::frame());
     scroll->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(scroll);
     controller->mainScrollView = scroll;

@@ -1,11 +1,11 @@
-#include "User/MarksHomesCell.h"
+#include "User/FavouriteRowCell.h"
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/AppStyle.h"
 
-void buildMarksHomesCell(MarksHomesCell* cell)
+void buildFavouriteRowCell(FavouriteRowCell* cell, double rowHeight, double discountLineY)
 {
-    cell->setFrame(QRectF(0, 0, 320, MarksHomesCell::kRowHeight));
+    cell->setFrame(QRectF(0, 0, 320, rowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* c = cell->contentView();
     const auto muted = AppStyle::text(12, AppStyle::Colour::muted);
@@ -22,5 +22,5 @@ void buildMarksHomesCell(MarksHomesCell* cell)
     cell->spreadLab = AppStyle::label(c, QRectF(120, 52, 190, 18), body);
     cell->full_payment_discountLab = AppStyle::label(c, QRectF(120, 72, 90, 18), discount);
     cell->mortgage_discountLab = AppStyle::label(c, QRectF(210, 72, 100, 18), discount);
-    cell->money_discountLab = AppStyle::label(c, QRectF(10, 95, 300, 18), discount);
+    cell->money_discountLab = AppStyle::label(c, QRectF(10, discountLineY, 300, 18), discount);
 }

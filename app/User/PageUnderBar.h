@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/View.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/WebView.h"
+
+#include <QColor>
+#include <QRectF>
+
+// The views the my tab's and the account's screens start their layouts from: the root on the
+// page's ground and what fills the page under the navigation bar.
+namespace PageUnderBar {
+
+// Whether a view follows the window's size.
+enum class Stretch { No, Yes };
+
+// A screen's root view: the whole screen on `ground`.
+kit::View* root(const QColor& ground, Stretch stretch = Stretch::Yes);
+// The page under the navigation bar, down to the screen's bottom.
+QRectF frame();
+
+// A settings-like screen: a grouped table on the grey ground filling the page, both following
+// the window. Sets the screen's view and returns the table.
+kit::TableView* groupedTable(kit::ViewController* screen);
+// A list screen: a plain table on the grey ground filling the page, its separators starting at
+// the left edge. Sets the screen's view and returns the table.
+kit::TableView* plainList(kit::ViewController* screen);
+// A web page screen: a white web view filling the page on a white root, both following the
+// window. Sets the screen's view and returns the web view.
+kit::WebView* webPage(kit::ViewController* screen);
+// A form that scrolls: a clear scroll view filling the page of `root`, following it.
+kit::ScrollView* scroll(kit::View* root);
+
+}  // namespace PageUnderBar
