@@ -11,6 +11,10 @@
 
 #include <vector>
 
+// How long a test waits for a map's tiles: the sample server draws a tile when first asked, and on
+// a busy machine a screenful of them can take a while. The wait ends as soon as they are in.
+inline constexpr int kTileWaitMs = 60000;
+
 // A test that starts from empty settings and a hidden status overlay.
 class SettingsTest : public ::testing::Test {
 protected:

@@ -224,7 +224,7 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
         EXPECT_EQ(marker->subtitle(), QStringLiteral("%1个新盘").arg(marker->objectDic["buildings"].count()));
     }
     ASSERT_TRUE(kt::picturesLoaded(screen->view()));
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
     kt::screenshot(window.get(), "map_search_districts");
 
     struct Step {
@@ -259,7 +259,7 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
         EXPECT_FALSE(anyShownTagsOverlap(*screen)) << step.zoom;
         EXPECT_FALSE(shownTags(*screen).empty()) << step.zoom;
         if (step.shot) {
-            ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+            ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
             kt::screenshot(window.get(), step.shot);
         }
     }
@@ -276,7 +276,7 @@ TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)
     screen->mapView->setCenterCoordinate(kDenseProject);
     screen->mapView->setZoomLevel(15);
     ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
 
     // Every project in view keeps its marker; only its tag may wait for room.
     const std::set<QString> inView = expectedInView(*screen, MapFindHouseModel::Price);
@@ -323,7 +323,7 @@ TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)
     ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(price->first)));
     EXPECT_EQ(screen->mapView->zoomLevel(), 17);
     ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::NameAndPrice);
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
     EXPECT_EQ(identities(*screen), expectedInView(*screen, MapFindHouseModel::NameAndPrice));
     EXPECT_FALSE(anyShownTagsOverlap(*screen));
     const auto names = shownTags(*screen);
@@ -409,7 +409,7 @@ TEST_F(MapSearch, TheNearbyCircleTagsEveryProjectInsideIt)
 
     // The circle is drawn where it is: its pale red at 400 m from the centre, the ground past 600.
     screen->mapView->setZoomLevel(15);
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
     const double pointsPerMetre =
         screen->mapView->pointsPerMapPoint() / kit::metersPerMapPointAtLatitude(kDenseProject.latitude);
     const QPointF centre = screen->mapView->convertCoordinate(kDenseProject);

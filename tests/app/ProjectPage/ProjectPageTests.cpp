@@ -110,7 +110,7 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     EXPECT_EQ(page->mapView()->annotations().size(), 1u);
     EXPECT_TRUE(map->gpsBtn->isEnabled());
     // The server's tiles around the project cover the map's squares.
-    EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }, kTileWaitMs));
 
     auto* chart = cellAt<UIChartWebViewCell>(page.get(), 8);
     ASSERT_TRUE(chart);
@@ -155,7 +155,7 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
             }
         }
         if (inView(page->mapView())) {
-            EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
+            EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }, kTileWaitMs));
         }
         kt::screenshot(window.get(), QStringLiteral("project_page_rich_%1").arg(++shot));
         if (top >= table->maximumContentOffset().y())
