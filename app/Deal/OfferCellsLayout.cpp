@@ -1,13 +1,11 @@
 #include "AppShell/AppStyle.h"
 #include "Deal/OfferCells.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
-#include <deque>
-#include <utility>
 
 namespace {
 
@@ -56,32 +54,15 @@ public:
     }
 
 private:
-    // What a photo was drawn for: the photo, how it fills the view, the view's size, the scale
-    // and the fraction of a device pixel the view sits at.
-    struct Key {
-        qint64 picture = 0;
-        ContentMode mode = ContentMode::ScaleAspectFill;
-        QSizeF size;
-        double scaleX = 0;
-        double scaleY = 0;
-        QPointF phase;
-        bool operator==(const Key&) const = default;
-    };
+    using Key = kit::DevicePictureKey;
 
     // The photos the rows drew last, the latest first.
     static QImage scaled(const kit::Image& image, const Key& key, QPainter::RenderHints hints)
     {
-        static std::deque<std::pair<Key, QImage>> recent;
-        constexpr size_t kKept = 8;
-        for (auto it = recent.begin(); it != recent.end(); ++it) {
-            if (it->first == key) {
-                if (it != recent.begin())
-                    std::rotate(recent.begin(), it, it + 1);
-                return recent.front().second;
-            }
-        }
-        const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.scaleX + key.phase.x())),
-                           static_cast<int>(std::ceil(key.size.height() * key.scaleY + key.phase.y())));
+        static kit::RecentPictures<8> recent;
+        if (QImage kept = recent.find(key); !kept.isNull())
+            return kept;
+        const QSize pixels = key.pixels();
         if (pixels.isEmpty())
             return QImage();
         // An opaque photo that fills the view from a whole device pixel is kept opaque, so that
@@ -98,9 +79,7 @@ private:
         into.setClipRect(bounds);
         image.draw(into, placement(image.size(), bounds, key.mode));
         into.end();
-        recent.emplace_front(key, out);
-        if (recent.size() > kKept)
-            recent.pop_back();
+        recent.keep(key, out);
         return out;
     }
 };

@@ -2,14 +2,12 @@
 
 #include "AppShell/AppStyle.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
 #include <cmath>
-#include <deque>
-#include <utility>
 
 namespace {
 
@@ -49,33 +47,16 @@ public:
     static constexpr double kCornerRadius = 3;
 
 private:
-    // What a rounded picture was drawn for: the picture, how it fills the view, the view's size,
-    // the scale and the fraction of a device pixel the view sits at.
-    struct Key {
-        qint64 picture = 0;
-        ContentMode mode = ContentMode::ScaleAspectFill;
-        QSizeF size;
-        double scaleX = 0;
-        double scaleY = 0;
-        QPointF phase;
-        bool operator==(const Key&) const = default;
-    };
+    using Key = kit::DevicePictureKey;
 
     // The rounded pictures the rows drew last, shared by every row: the placeholder each new row
     // shows first, and a project's picture seen again, are then drawn once.
     static QImage rounded(const kit::Image& image, const Key& key)
     {
-        static std::deque<std::pair<Key, QImage>> recent;
-        constexpr size_t kKept = 24;
-        for (auto it = recent.begin(); it != recent.end(); ++it) {
-            if (it->first == key) {
-                if (it != recent.begin())
-                    std::rotate(recent.begin(), it, it + 1);
-                return recent.front().second;
-            }
-        }
-        const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.scaleX + key.phase.x())),
-                           static_cast<int>(std::ceil(key.size.height() * key.scaleY + key.phase.y())));
+        static kit::RecentPictures<24> recent;
+        if (QImage kept = recent.find(key); !kept.isNull())
+            return kept;
+        const QSize pixels = key.pixels();
         if (pixels.isEmpty())
             return QImage();
         QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -92,9 +73,7 @@ private:
         into.setCompositionMode(QPainter::CompositionMode_Clear);
         into.fillPath(corners(key.size), AppStyle::Colour::clear);
         into.end();
-        recent.emplace_front(key, out);
-        if (recent.size() > kKept)
-            recent.pop_back();
+        recent.keep(key, out);
         return out;
     }
 
