@@ -35,6 +35,19 @@ constexpr double kSignInAfterRegistDelay = 0.4;
 }  // namespace
 
 LoginViewController::LoginViewController() = default;
+
+bool LoginViewController::signInFirst(kit::ViewController& opener, const std::weak_ptr<loginViewDelegate>& delegate)
+{
+    if (UserDefaults::readBool(UserDefaultKey::islogin))
+        return false;
+    auto login = std::make_shared<LoginViewController>();
+    login->setFromFlag(4);
+    login->setDelegate(delegate);
+    login->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = opener.navigationController())
+        navigation->pushViewController(login, true);
+    return true;
+}
 LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::loadView()

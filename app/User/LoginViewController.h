@@ -46,6 +46,10 @@ public:
     LoginViewController();
     ~LoginViewController() override;
 
+    // While signed out, pushes the sign-in over `opener` (fromFlag 4), whose `delegate` hears
+    // finishLoginAndBack once the buyer is back; answers whether it did.
+    static bool signInFirst(kit::ViewController& opener, const std::weak_ptr<loginViewDelegate>& delegate);
+
     void loadView() override;
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;

@@ -660,14 +660,7 @@ void HouseDetailViewController::collect(kit::Button*)
 
 bool HouseDetailViewController::signInFirst()
 {
-    if (UserDefaults::readBool(UserDefaultKey::islogin))
-        return false;
-    auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(4);
-    login->setDelegate(std::dynamic_pointer_cast<HouseDetailViewController>(shared_from_this()));
-    login->hidesBottomBarWhenPushed = true;
-    pushScreen(login);
-    return true;
+    return LoginViewController::signInFirst(*this, kit::sharedFrom(this));
 }
 
 QString HouseDetailViewController::shareText(const Value& detail)

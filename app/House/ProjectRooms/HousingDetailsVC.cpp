@@ -73,11 +73,6 @@ QString serverRootWithoutSlash()
     return root;
 }
 
-bool signedIn()
-{
-    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::islogin).boolValue();
-}
-
 }  // namespace
 
 HousingDetailsVC::HousingDetailsVC() = default;
@@ -244,14 +239,7 @@ void HousingDetailsVC::finishLoginAndBack()
 
 bool HousingDetailsVC::signInFirst()
 {
-    if (signedIn())
-        return false;
-    auto login = std::make_shared<LoginViewController>();
-    login->setFromFlag(4);
-    login->setDelegate(kit::sharedFrom(this));
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(login, true);
-    return true;
+    return LoginViewController::signInFirst(*this, kit::sharedFrom(this));
 }
 
 // The page.

@@ -383,14 +383,8 @@ kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView
 
 void HouseModelDetailViewController::markbtnAction(kit::Button*)
 {
-    if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
-        auto login = std::make_shared<LoginViewController>();
-        login->setFromFlag(4);
-        login->setDelegate(kit::sharedFrom(this));
-        if (kit::NavigationController* navigation = navigationController())
-            navigation->pushViewController(login, true);
+    if (LoginViewController::signInFirst(*this, kit::sharedFrom(this)))
         return;
-    }
     const bool cancel = iscollect_;
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto callback = cancel ? QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus
