@@ -1,7 +1,7 @@
 #include "Deal/OfferPayment.h"
 
-#include "Deal/FavorablePayViewController.h"
 #include "Deal/OfflinePayResultPages.h"
+#include "Deal/OrderHandOff.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
 
@@ -10,15 +10,8 @@ void openOfferPayment(kit::ViewController* form, const kit::Value& reply, int ki
     kit::NavigationController* navigation = form ? form->navigationController() : nullptr;
     if (!navigation)
         return;
-    if (offline) {
-        auto page = std::make_shared<SecondSkillOfflinePayVC>();
-        page->setDataDic(reply);
-        page->setLockingTime(reply[QStringLiteral("message")].intValue());
-        navigation->pushViewController(page, true);
-        return;
-    }
-    auto pay = std::make_shared<FavorablePayViewController>();
-    pay->setDataDic(reply);
-    pay->setFlag(kind);
-    navigation->pushViewController(pay, true);
+    if (offline)
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<SecondSkillOfflinePayVC>(), reply);
+    else
+        OrderHandOff::pushPayment(*navigation, static_cast<PayOrderKind>(kind), reply);
 }
