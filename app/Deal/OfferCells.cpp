@@ -7,6 +7,10 @@
 #include "Deal/OfferText.h"
 #include "Network/ApiConfig.h"
 
+#include <QPaintEvent>
+
+#include <utility>
+
 const QString FavorableTableViewCell::kReuseIdentifier = QStringLiteral("PreferentialCellIdentifier");
 const QString GroupAndFavorableTableViewCell::kReuseIdentifier = QStringLiteral("GroupCellIdentifier");
 const QString SecondKillCell::kReuseIdentifier = QStringLiteral("seckillCellIdentifier");
@@ -66,20 +70,106 @@ void GroupAndFavorableTableViewCell::fill(const kit::Value& row)
 
 // --- Flash sale -----------------------------------------------------------------------------
 
+void OfferRowCanvas::paintEvent(QPaintEvent* event)
+{
+    exposed_ = QRectF(event->rect());
+    kit::View::paintEvent(event);
+}
+
+void OfferRowCanvas::drawRect(QPainter& painter, const QRectF&)
+{
+    if (paintParts)
+        paintParts(painter, exposed_);
+}
+
 SecondKillCell::SecondKillCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     buildSecondKillCell(this);
+    content_view->paintParts = [this](QPainter& painter, const QRectF& exposed) { paintParts(painter, exposed); };
+}
+
+QRectF SecondKillCell::rectOf(const OfferRowPart& part) const
+{
+    if (!part.view)
+        return QRectF();
+    QRectF rect = part.view->frame();
+    for (const OfferRowText* box : {&label_hour, &label_minute, &label_second})
+        if (box->view == part.view && view_time.view)
+            rect.translate(view_time.view->frame().topLeft());
+    return rect;
+}
+
+void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed) const
+{
+    const auto draw = [&](const OfferRowPart& part) {
+        if (!part.hidden && part.view && rectOf(part).intersects(exposed))
+            drawOfferRowPart(painter, part.view, QPointF());
+    };
+    for (const OfferRowText* text :
+         {&label_title, &label_name, &label_txt_show, &label_sale_price, &label_market_price})
+        draw(*text);
+    draw(img_time_icon);
+    draw(label_day);
+    if (!view_time.hidden && view_time.view && view_time.view->frame().intersects(exposed)) {
+        // The boxes and their colons, within the countdown's place.
+        for (kit::View* box : view_time.view->subviews()) {
+            if (box->frame().translated(view_time.view->frame().topLeft()).intersects(exposed))
+                drawOfferRowPart(painter, box, view_time.view->frame().topLeft());
+        }
+    }
+    draw(label_endTime);
+}
+
+void SecondKillCell::repaintPart(const OfferRowPart& part)
+{
+    if (content_view)
+        content_view->update(rectOf(part).toAlignedRect());
+}
+
+void SecondKillCell::showPart(OfferRowText& part, const QString& text, bool shown)
+{
+    if (part.text() == text && part.hidden == !shown)
+        return;
+    if (!part.hidden)
+        repaintPart(part);
+    part.label()->setText(text);
+    part.hidden = !shown;
+    if (shown)
+        repaintPart(part);
+}
+
+void SecondKillCell::showPart(OfferRowPart& part, bool shown)
+{
+    if (part.hidden == !shown)
+        return;
+    part.hidden = !shown;
+    repaintPart(part);
+}
+
+void SecondKillCell::placePart(OfferRowPart& part, double x)
+{
+    const QRectF f = part.view->frame();
+    if (f.x() == x)
+        return;
+    if (!part.hidden)
+        repaintPart(part);
+    part.view->setFrame(QRectF(x, f.y(), f.width(), f.height()));
+    if (!part.hidden)
+        repaintPart(part);
 }
 
 void SecondKillCell::initCellViewWithDic(const kit::Value& row)
 {
     shown_ = kit::Value();
-    label_name->setText(CellText::changeString(row[QStringLiteral("title")]));
-    label_market_price->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")].floatValue()));
-    label_market_price->setStrikeThroughEnabled(true);
-    label_sale_price->setText(OfferText::rowPrice(row[QStringLiteral("currentprice")].floatValue()));
+    label_name.label()->setText(CellText::changeString(row[QStringLiteral("title")]));
+    auto* old = static_cast<StrikeThroughLabel*>(label_market_price.label());
+    old->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")].floatValue()));
+    old->setStrikeThroughEnabled(true);
+    label_sale_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("currentprice")].floatValue()));
     showOfferPicture(imgView_img, row[QStringLiteral("imgurl")]);
     updateCountdown(row);
+    // Another offer: the whole card is painted again.
+    content_view->setNeedsDisplay();
 }
 
 void SecondKillCell::updateCountdown(const kit::Value& row)
@@ -88,34 +178,31 @@ void SecondKillCell::updateCountdown(const kit::Value& row)
     const QString project = CellText::changeString(row[QStringLiteral("buildingname")]);
     // The heading names the project from the first fill on, so a reused row never shows the
     // project of the offer it showed before.
-    label_title->setText(
-        QStringLiteral("%1   %2").arg(project, look.running ? QStringLiteral("秒杀倒计时") : QString()));
-    if (OfferCountdown::hasFields(row)) {
-        label_day->setText(QStringLiteral("%1天").arg(row[QStringLiteral("day_time")].toString()));
-        label_hour->setText(row[QStringLiteral("hour_time")].toString());
-        label_minute->setText(row[QStringLiteral("minute_time")].toString());
-        label_second->setText(row[QStringLiteral("second_time")].toString());
-    }
-    img_time_icon->setHidden(!look.timeIcon);
-    label_day->setHidden(!look.day);
-    view_time->setHidden(!look.time);
-    label_endTime->setHidden(!look.endLabel);
+    showPart(label_title,
+             QStringLiteral("%1   %2").arg(project, look.running ? QStringLiteral("秒杀倒计时") : QString()), true);
+    const bool fields = OfferCountdown::hasFields(row);
+    showPart(label_day,
+             fields ? QStringLiteral("%1天").arg(row[QStringLiteral("day_time")].toString()) : label_day.text(),
+             look.day);
+    for (auto [box, key] :
+         {std::pair{&label_hour, QStringLiteral("hour_time")}, std::pair{&label_minute, QStringLiteral("minute_time")},
+          std::pair{&label_second, QStringLiteral("second_time")}})
+        showPart(*box, fields ? row[key].toString() : box->text(), look.time);
+    showPart(img_time_icon, look.timeIcon);
+    showPart(view_time, look.time);
+    showPart(label_endTime, label_endTime.text(), look.endLabel);
 
     // The clock, the days and the time centred as one group, 10 points apart.
-    const double iconWidth = img_time_icon->frame().width();
+    const double iconWidth = img_time_icon.view->frame().width();
     const double dayWidth = look.day ? 30 : 0;
-    const double timeWidth = view_time->frame().width();
+    const double timeWidth = view_time.view->frame().width();
     const double gaps = look.day ? 20 : 10;
     double x = (frame().width() - (iconWidth + dayWidth + timeWidth + gaps)) / 2;
-    const auto place = [](kit::View* v, double left) {
-        const QRectF f = v->frame();
-        v->setFrame(QRectF(left, f.y(), f.width(), f.height()));
-    };
-    place(img_time_icon, x);
+    placePart(img_time_icon, x);
     x += iconWidth + 10;
     if (look.day) {
-        label_day->setFrame(QRectF(x, label_day->frame().y(), 30, label_day->frame().height()));
+        placePart(label_day, x);
         x += 30 + 10;
     }
-    place(view_time, x);
+    placePart(view_time, x);
 }

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 // The three rows of the offer list. Each fill sets everything anew, so a row reused for another
 // offer keeps nothing of the one before.
 
@@ -60,8 +62,46 @@ public:
     QPointer<kit::ImageView> img_content;
 };
 
+// A part of the flash-sale row that the row's content view paints: the view that holds the
+// part's text or picture, and whether the row shows it. The view is kept hidden and never paints
+// itself; it lays out, caches and draws what it holds as it would on screen when the content
+// view asks it to, at its frame (in the content view, or in `view_time` for the countdown's
+// boxes). So a row is painted by one view, not by one per text.
+struct OfferRowPart {
+    QPointer<kit::View> view;
+    bool hidden = false;
+    bool isHidden() const { return hidden; }
+};
+
+// A text part of the flash-sale row.
+struct OfferRowText : OfferRowPart {
+    kit::Label* label() const { return static_cast<kit::Label*>(view.data()); }
+    QString text() const { return view ? label()->text() : QString(); }
+};
+
+// The flash-sale row's white card: it paints the row's parts itself, in one pass.
+class OfferRowCanvas : public kit::View {
+    Q_OBJECT
+
+public:
+    using kit::View::View;
+
+    // Paints the parts that meet the exposed rectangle, in the view's coordinates.
+    std::function<void(QPainter& painter, const QRectF& exposed)> paintParts;
+
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRectF exposed_;
+};
+
 // A flash sale: picture, project with "秒杀倒计时" while it runs, the offer's name, both prices,
 // and the countdown (days, then hours, minutes and seconds) or the line saying it has ended.
+// The picture is a view of its own (the picture loader fills it); everything else is painted by
+// the card.
 class SecondKillCell : public kit::TableViewCell {
     Q_OBJECT
 
@@ -74,27 +114,41 @@ public:
     // Fills the whole row, picture included.
     void initCellViewWithDic(const kit::Value& row);
     // What a second changes: the countdown, its visibility and the heading. The list's tick calls
-    // only this, so a tick neither reloads the table nor asks for pictures again.
+    // only this, so a tick neither reloads the table nor asks for pictures again, and only the
+    // parts that changed are painted again.
     void updateCountdown(const kit::Value& row);
 
-    QPointer<kit::Label> label_title;
-    QPointer<kit::ImageView> img_time_icon;
-    QPointer<kit::Label> label_day;
-    QPointer<kit::View> view_time;
-    QPointer<kit::Label> label_hour;
-    QPointer<kit::Label> label_minute;
-    QPointer<kit::Label> label_second;
-    QPointer<kit::Label> label_endTime;
-    QPointer<kit::Label> label_txt_show;
-    QPointer<kit::Label> label_name;
-    QPointer<StrikeThroughLabel> label_market_price;
-    QPointer<kit::Label> label_sale_price;
+    OfferRowText label_title;
+    OfferRowPart img_time_icon;
+    OfferRowText label_day;
+    OfferRowPart view_time;
+    OfferRowText label_hour;
+    OfferRowText label_minute;
+    OfferRowText label_second;
+    OfferRowText label_endTime;
+    OfferRowText label_txt_show;
+    OfferRowText label_name;
+    OfferRowText label_market_price;  // a StrikeThroughLabel
+    OfferRowText label_sale_price;
     QPointer<kit::ImageView> imgView_img;
-    QPointer<kit::View> content_view;
+    QPointer<OfferRowCanvas> content_view;
 
 private:
+    void paintParts(QPainter& painter, const QRectF& exposed) const;
+    // Where a part lies in the card.
+    QRectF rectOf(const OfferRowPart& part) const;
+    // Sets a part's text and visibility, marking what changed to be painted again.
+    void showPart(OfferRowText& part, const QString& text, bool shown);
+    void showPart(OfferRowPart& part, bool shown);
+    void placePart(OfferRowPart& part, double x);
+    void repaintPart(const OfferRowPart& part);
+
     kit::Value shown_;
 };
+
+// Paints one part of an offer row as the part's view would paint itself (its background, its
+// rounded corners' clip and its content), at `origin` plus its frame.
+void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin);
 
 // The layouts of the three rows.
 void buildFavorableTableViewCell(FavorableTableViewCell* cell);

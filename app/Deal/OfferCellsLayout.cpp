@@ -4,6 +4,7 @@
 #include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -14,12 +15,13 @@ constexpr double kOfferMargin = 10;
 constexpr double kOfferPictureHeight = 150;
 
 // The white card each offer row is drawn on, over the list's grey ground.
-kit::View* offerCard(kit::TableViewCell* cell, double height)
+template <class Card = kit::View>
+Card* offerCard(kit::TableViewCell* cell, double height)
 {
     cell->setFrame(QRectF(0, 0, kOfferRowWidth, height));
     cell->setBackgroundColor(AppStyle::Colour::page);
     cell->contentView()->setBackgroundColor(AppStyle::Colour::page);
-    auto* card = new kit::View(QRectF(0, kOfferMargin, kOfferRowWidth, height - kOfferMargin));
+    auto* card = new Card(QRectF(0, kOfferMargin, kOfferRowWidth, height - kOfferMargin));
     card->setBackgroundColor(AppStyle::Colour::white);
     // The card covers the row below its margin, so the row's grey is painted only in the margin.
     card->setOpaque(true);
@@ -94,22 +96,44 @@ kit::ImageView* offerPicture(kit::View* card)
     return picture;
 }
 
-kit::Label* countLabel(kit::View* parent, double x)
+// A part of the flash-sale row: made as a view for its frame, style and text, kept hidden, and
+// painted by the row's card (drawOfferRowPart).
+template <class Part>
+Part* rowPart(kit::View* parent, Part* part, OfferRowPart& slot, bool shown = true)
 {
-    kit::Label* label =
-        AppStyle::label(parent, QRectF(x, 0, 24, 20), AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter));
-    label->setBackgroundColor(AppStyle::Colour::price);
-    label->setCornerRadius(2);
-    label->setClipsToBounds(true);
-    label->setCachesDrawnText(true);
-    return label;
+    if (part->parentWidget() != parent)
+        parent->addSubview(part);
+    part->setHidden(true);
+    slot.view = part;
+    slot.hidden = !shown;
+    return part;
 }
 
-void countColon(kit::View* parent, double x)
+kit::Label* rowText(kit::View* parent, OfferRowText& slot, const QRectF& frame, const AppStyle::TextStyle& style,
+                    const QString& text = QString(), bool shown = true)
 {
-    AppStyle::label(parent, QRectF(x, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter),
-                    QStringLiteral(":"))
-        ->setCachesDrawnText(true);
+    kit::Label* label = AppStyle::label(parent, frame, style, text);
+    label->setCachesDrawnText(true);
+    return rowPart(parent, label, slot, shown);
+}
+
+// One of the countdown's red boxes (hours, minutes, seconds) in the countdown's place.
+kit::Label* countBox(kit::View* time, OfferRowText& slot, double x)
+{
+    kit::Label* box = rowText(time, slot, QRectF(x, 0, 24, 20),
+                              AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter), QString(), false);
+    box->setBackgroundColor(AppStyle::Colour::price);
+    box->setCornerRadius(2);
+    box->setClipsToBounds(true);
+    return box;
+}
+
+void countColon(kit::View* time, double x)
+{
+    kit::Label* colon = AppStyle::label(
+        time, QRectF(x, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter), QStringLiteral(":"));
+    colon->setCachesDrawnText(true);
+    colon->setHidden(true);
 }
 
 }  // namespace
@@ -156,56 +180,65 @@ void buildGroupAndFavorableTableViewCell(GroupAndFavorableTableViewCell* cell)
         AppStyle::label(card, QRectF(10, y + 90, 300, 22), AppStyle::text(14, AppStyle::Colour::price));
 }
 
+void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin)
+{
+    const QRectF frame = view->frame().translated(origin);
+    const QRectF bounds = view->bounds();
+    painter.save();
+    painter.translate(frame.topLeft());
+    // A view of its own is painted within its frame, and within its rounded corners when it
+    // clips to them.
+    if (const QRegion mask = view->mask(); !mask.isEmpty())
+        painter.setClipRegion(mask, Qt::IntersectClip);
+    else
+        painter.setClipRect(bounds, Qt::IntersectClip);
+    const QColor background = view->backgroundColor();
+    if (background.alpha() > 0) {
+        const double radius = view->layer().cornerRadius;
+        if (radius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(bounds, radius, radius);
+            painter.fillPath(path, background);
+        } else {
+            painter.fillRect(bounds, background);
+        }
+    }
+    view->drawRect(painter, bounds);
+    painter.restore();
+}
+
 void buildSecondKillCell(SecondKillCell* cell)
 {
-    kit::View* card = offerCard(cell, SecondKillCell::kRowHeight);
+    auto* card = offerCard<OfferRowCanvas>(cell, SecondKillCell::kRowHeight);
     cell->content_view = card;
     cell->imgView_img = offerPicture(card);
     const double y = kOfferMargin + kOfferPictureHeight;
-    cell->label_title = AppStyle::label(card, QRectF(10, y + 4, 300, 18), AppStyle::text(12, AppStyle::Colour::faint));
-    cell->label_name =
-        AppStyle::label(card, QRectF(10, y + 22, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
-    cell->label_txt_show = AppStyle::label(card, QRectF(10, y + 48, 44, 22),
-                                           AppStyle::text(12, AppStyle::Colour::faint), QStringLiteral("秒杀价"));
-    cell->label_sale_price =
-        AppStyle::label(card, QRectF(54, y + 46, 110, 24), {kit::Font::boldSystem(17), AppStyle::Colour::price});
-    auto* old = new StrikeThroughLabel(QRectF(170, y + 48, 140, 22));
+    rowText(card, cell->label_title, QRectF(10, y + 4, 300, 18), AppStyle::text(12, AppStyle::Colour::faint));
+    rowText(card, cell->label_name, QRectF(10, y + 22, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
+    rowText(card, cell->label_txt_show, QRectF(10, y + 48, 44, 22), AppStyle::text(12, AppStyle::Colour::faint),
+            QStringLiteral("秒杀价"));
+    rowText(card, cell->label_sale_price, QRectF(54, y + 46, 110, 24),
+            {kit::Font::boldSystem(17), AppStyle::Colour::price});
+    auto* old = rowPart(card, new StrikeThroughLabel(QRectF(170, y + 48, 140, 22)), cell->label_market_price);
     old->setFont(kit::Font::system(13));
     old->setTextColor(AppStyle::Colour::faint);
     old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    card->addSubview(old);
-    cell->label_market_price = old;
+    old->setCachesDrawnText(true);
 
-    // The row's texts are drawn once and copied at each paint until they change.
-    for (kit::Label* label : {cell->label_title.data(), cell->label_name.data(), cell->label_txt_show.data(),
-                              cell->label_sale_price.data()})
-        label->setCachesDrawnText(true);
-
+    // The countdown's line: the clock, the days and the time, or the line saying the sale has
+    // ended. None shows before the first second.
     const double row = y + 76;
-    auto* clock = new kit::ImageView(QRectF(0, row + 1, 18, 18));
+    auto* clock = rowPart(card, new kit::ImageView(QRectF(0, row + 1, 18, 18)), cell->img_time_icon, false);
     clock->setImage(kit::Image::named(QStringLiteral("miaosha_time_icon")));
-    card->addSubview(clock);
-    cell->img_time_icon = clock;
-    cell->label_day =
-        AppStyle::label(card, QRectF(0, row, 30, 20), AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter));
-    cell->label_day->setCornerRadius(2);
-    auto* time = new kit::View(QRectF(0, row, 88, 20));
-    card->addSubview(time);
-    cell->view_time = time;
-    cell->label_hour = countLabel(time, 0);
+    rowText(card, cell->label_day, QRectF(0, row, 30, 20), AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter),
+            QString(), false)
+        ->setCornerRadius(2);
+    auto* time = rowPart(card, new kit::View(QRectF(0, row, 88, 20)), cell->view_time, false);
+    countBox(time, cell->label_hour, 0);
     countColon(time, 24);
-    cell->label_minute = countLabel(time, 32);
+    countBox(time, cell->label_minute, 32);
     countColon(time, 56);
-    cell->label_second = countLabel(time, 64);
-    cell->label_endTime =
-        AppStyle::label(card, QRectF(10, row, 300, 20), AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter),
-                        QStringLiteral("秒杀已结束"));
-    // The countdown's texts too: a tick changes the seconds, and the rest only now and then.
-    for (kit::Label* label : {cell->label_day.data(), cell->label_endTime.data(),
-                              static_cast<kit::Label*>(cell->label_market_price.data())})
-        label->setCachesDrawnText(true);
-    clock->setHidden(true);
-    cell->label_day->setHidden(true);
-    time->setHidden(true);
-    cell->label_endTime->setHidden(true);
+    countBox(time, cell->label_second, 64);
+    rowText(card, cell->label_endTime, QRectF(10, row, 300, 20),
+            AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QStringLiteral("秒杀已结束"), false);
 }

@@ -100,8 +100,8 @@ protected:
 
     static QString countdownOf(SecondKillCell* cell)
     {
-        return cell->label_day->text() + u' ' + cell->label_hour->text() + u':' + cell->label_minute->text() + u':' +
-            cell->label_second->text();
+        return cell->label_day.text() + u' ' + cell->label_hour.text() + u':' + cell->label_minute.text() + u':' +
+            cell->label_second.text();
     }
 };
 
@@ -266,21 +266,21 @@ TEST_F(OfferList, FlashSaleRowsCountDownAndARowStartsWhileTheListIsOpen)
     ASSERT_GE(index, 0);
     auto* cell = cellAt<SecondKillCell>(table, index);
     ASSERT_TRUE(cell);
-    EXPECT_TRUE(cell->view_time->isHidden()) << "no countdown before the first second";
+    EXPECT_TRUE(cell->view_time.isHidden()) << "no countdown before the first second";
 
     clock.advance(1);
     Value row = list->rowsOf(PreferentialViewController::FlashSales).at(index);
     const qint64 wait = row["surplustime"].integerValue();
     EXPECT_EQ(OfferCountdown::remaining(row), wait) << "the first second shows what the server said";
-    EXPECT_TRUE(cell->view_time->isHidden()) << "a sale to come shows no countdown";
-    EXPECT_FALSE(cell->label_title->text().contains(QStringLiteral("秒杀倒计时")));
+    EXPECT_TRUE(cell->view_time.isHidden()) << "a sale to come shows no countdown";
+    EXPECT_FALSE(cell->label_title.text().contains(QStringLiteral("秒杀倒计时")));
 
     // Its start: the row runs and counts down the sale's length.
     clock.advance(static_cast<double>(wait));
     row = list->rowsOf(PreferentialViewController::FlashSales).at(index);
     EXPECT_EQ(row["stype"].intValue(), 2);
-    EXPECT_FALSE(cell->view_time->isHidden());
-    EXPECT_TRUE(cell->label_title->text().endsWith(QStringLiteral("秒杀倒计时")));
+    EXPECT_FALSE(cell->view_time.isHidden());
+    EXPECT_TRUE(cell->label_title.text().endsWith(QStringLiteral("秒杀倒计时")));
     EXPECT_EQ(countdownOf(cell),
               QStringLiteral("%1天 %2:%3:%4")
                   .arg(row["day_time"].toString(), row["hour_time"].toString(), row["minute_time"].toString(),
@@ -289,8 +289,8 @@ TEST_F(OfferList, FlashSaleRowsCountDownAndARowStartsWhileTheListIsOpen)
 
     // Its end: the line saying so, and no countdown.
     clock.advance(static_cast<double>(OfferCountdown::remaining(row)) + 1);
-    EXPECT_TRUE(cell->view_time->isHidden());
-    EXPECT_FALSE(cell->label_endTime->isHidden());
+    EXPECT_TRUE(cell->view_time.isHidden());
+    EXPECT_FALSE(cell->label_endTime.isHidden());
 }
 
 TEST_F(OfferList, AReusedFlashSaleRowShowsItsOwnSale)
@@ -312,12 +312,12 @@ TEST_F(OfferList, AReusedFlashSaleRowShowsItsOwnSale)
     ASSERT_TRUE(last);
     EXPECT_EQ(last, reused.data()) << "the row scrolled out is handed to the row scrolled in";
     const Value row = list->rowsOf(PreferentialViewController::FlashSales).at(4);
-    EXPECT_EQ(last->label_name->text(), row["title"].toString());
-    EXPECT_TRUE(last->label_title->text().startsWith(row["buildingname"].toString()));
-    EXPECT_EQ(last->label_sale_price->text(), OfferText::rowPrice(row["currentprice"].doubleValue()));
+    EXPECT_EQ(last->label_name.text(), row["title"].toString());
+    EXPECT_TRUE(last->label_title.text().startsWith(row["buildingname"].toString()));
+    EXPECT_EQ(last->label_sale_price.text(), OfferText::rowPrice(row["currentprice"].doubleValue()));
     clock.advance(1);
     const Value now = list->rowsOf(PreferentialViewController::FlashSales).at(4);
-    EXPECT_EQ(last->label_second->text(), now["second_time"].toString());
+    EXPECT_EQ(last->label_second.text(), now["second_time"].toString());
 }
 
 TEST_F(OfferList, RowsOpenTheirPagesAndTheBuyButtonAsksToSignIn)
