@@ -4,9 +4,11 @@
 // countdown's timer fire (every row's countdown moves on, the rows on screen show it), lays out
 // and paints the table at 2x. Beside it, the kit reference of table_scroll: a kit::TableView of as
 // many rows of the same height with standard subtitle cells and local pictures, scrolled through
-// the same offsets. Then the list is pushed, shown on its flash-sale tab and popped 20 times, and
-// the countdown timers still alive afterwards are counted. Prints the median and 99th percentile
-// of a tick for both, the ratio, and the timer count.
+// the same offsets. The step is table_scroll's 40 points, a list read while its seconds run; then
+// the same 60 ticks again, each a whole screen further (a fling through all 200 rows, every row
+// new at every tick). Then the list is pushed, shown on its flash-sale tab and popped 20 times,
+// and the countdown timers still alive afterwards are counted. Prints the median and 99th
+// percentile of a tick for both, the ratios, and the timer count.
 #include "BenchStats.h"
 #include "Deal/OfferCells.h"
 #include "Deal/PreferentialViewController.h"
@@ -31,12 +33,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int kSales = 200;
 constexpr int kTicks = 60;
+constexpr double kStep = 40;  // table_scroll's step
 constexpr int kPops = 20;
 constexpr int kWidth = 320;
 constexpr int kHeight = 568;
@@ -170,11 +174,13 @@ int main(int argc, char** argv)
 
     QImage frame(kWidth * 2, kHeight * 2, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(2);
-    QElapsedTimer timer;
-    std::vector<double> listMs;
-    std::vector<double> updateMs;
-    std::vector<double> referenceMs;
-    QElapsedTimer part;
+    struct Pass {
+        std::vector<double> list;
+        std::vector<double> update;
+        std::vector<double> reference;
+    };
+    Pass steady;
+    Pass fling;
     {
         kit::testing::VirtualClock clock(kit::Clock::now());
         // One untimed tick on each side: the first paint meets the fonts and sizes.
@@ -182,24 +188,30 @@ int main(int argc, char** argv)
         table->render(&frame);
         referenceTable.render(&frame);
         const double maxOffset = std::min(table->maximumContentOffset().y(), referenceTable.maximumContentOffset().y());
-        for (int tick = 0; tick < kTicks; ++tick) {
-            const double y = std::round(maxOffset * tick / (kTicks - 1));
-            timer.start();
-            table->setContentOffset(QPointF(0, y));
-            part.start();
-            clock.advance(1.0);
-            updateMs.push_back(static_cast<double>(part.nsecsElapsed()) / 1e6);
-            list->view()->layoutIfNeeded();
-            table->render(&frame);
-            listMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        const auto run = [&](Pass& pass, const std::function<double(int)>& offset) {
+            QElapsedTimer timer;
+            QElapsedTimer part;
+            for (int tick = 0; tick < kTicks; ++tick) {
+                const double y = std::min(maxOffset, offset(tick));
+                timer.start();
+                table->setContentOffset(QPointF(0, y));
+                part.start();
+                clock.advance(1.0);
+                pass.update.push_back(static_cast<double>(part.nsecsElapsed()) / 1e6);
+                list->view()->layoutIfNeeded();
+                table->render(&frame);
+                pass.list.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
-            timer.start();
-            referenceTable.setContentOffset(QPointF(0, y));
-            referenceTable.layoutIfNeeded();
-            referenceTable.render(&frame);
-            referenceMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            QCoreApplication::sendPostedEvents();
-        }
+                timer.start();
+                referenceTable.setContentOffset(QPointF(0, y));
+                referenceTable.layoutIfNeeded();
+                referenceTable.render(&frame);
+                pass.reference.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+                QCoreApplication::sendPostedEvents();
+            }
+        };
+        run(steady, [](int tick) { return kStep * tick; });
+        run(fling, [&](int tick) { return std::round(maxOffset * tick / (kTicks - 1)); });
     }
 
     // The countdown's timers: each list starts one; popping the list must end it.
@@ -225,17 +237,22 @@ int main(int argc, char** argv)
             ++alive;
     }
 
-    const Stats l = summarise(listMs);
-    const Stats r = summarise(referenceMs);
     std::printf(
         "offer_countdowns: %d running flash-sale rows of %.0f points, %d ticks of 1 virtual second, %dx%d at 2x\n",
         rows, SecondKillCell::kRowHeight, kTicks, kWidth, kHeight);
-    std::printf("  offer list tick (update + paint)   median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
-    const Stats u = summarise(updateMs);
-    std::printf("    of which the countdown's step   median %.3f ms  p99 %.3f ms\n", u.median, u.p99);
-    std::printf("  kit::TableView reference           median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
-    std::printf("  ratio                              median %.2fx  p99 %.2fx\n",
-                r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+    const auto print = [](const char* title, const Pass& pass) {
+        const Stats l = summarise(pass.list);
+        const Stats u = summarise(pass.update);
+        const Stats r = summarise(pass.reference);
+        std::printf("  %s\n", title);
+        std::printf("    offer list tick (update + paint)   median %.3f ms  p99 %.3f ms\n", l.median, l.p99);
+        std::printf("      of which the countdown's step   median %.3f ms  p99 %.3f ms\n", u.median, u.p99);
+        std::printf("    kit::TableView reference           median %.3f ms  p99 %.3f ms\n", r.median, r.p99);
+        std::printf("    ratio                              median %.2fx  p99 %.2fx\n",
+                    r.median > 0 ? l.median / r.median : 0.0, r.p99 > 0 ? l.p99 / r.p99 : 0.0);
+    };
+    print("scrolled 40 points a tick (table_scroll's step):", steady);
+    print("a whole screen further each tick (a fling, every row new):", fling);
     std::printf("  countdown timers alive after %d pops: %d (of %d started; %d still held)\n", kPops, alive,
                 static_cast<int>(timers.size()), started);
     std::fflush(stdout);

@@ -52,6 +52,15 @@ void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlP
     if (!view)
         return;
     const QString saved = filePath(urlPath, module);
+    // A reused row showing the same picture again: the view already shows it or waits for it.
+    // A failed load left the placeholder, so that one is asked for again.
+    const QUrl asked = kit::imageURL(view);
+    if ((asked == QUrl::fromLocalFile(saved) && !saved.isEmpty()) || asked == QUrl(urlPath)) {
+        const kit::Image shown = view->image();
+        if (kit::isLoadingImage(view) ||
+            (!shown.isNull() && shown.pixels().cacheKey() != placeholder.pixels().cacheKey()))
+            return;
+    }
     auto fromServer = kit::guarded(view, [view, urlPath, module, placeholder] {
         kit::setImageWithURL(view, QUrl(urlPath), placeholder);
         ImageSaveManager().saveImageWithUrlPath(urlPath, module, [](bool success) {

@@ -1,5 +1,6 @@
 #include "Deal/OfferCells.h"
 
+#include "AppShell/AppStyle.h"
 #include "AppShell/CellText.h"
 #include "AppShell/CustomTool.h"
 #include "AppShell/ImageSaveManager.h"
@@ -8,7 +9,9 @@
 #include "Network/ApiConfig.h"
 
 #include <QPaintEvent>
+#include <QPainter>
 
+#include <cmath>
 #include <utility>
 
 const QString FavorableTableViewCell::kReuseIdentifier = QStringLiteral("PreferentialCellIdentifier");
@@ -85,6 +88,9 @@ void OfferRowCanvas::drawRect(QPainter& painter, const QRectF&)
 SecondKillCell::SecondKillCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     buildSecondKillCell(this);
+    // The card paints its white itself: around the photo, and under the parts or in the picture
+    // of them it keeps.
+    content_view->setBackgroundColor(Qt::transparent);
     content_view->paintParts = [this](QPainter& painter, const QRectF& exposed) { paintParts(painter, exposed); };
 }
 
@@ -99,7 +105,20 @@ QRectF SecondKillCell::rectOf(const OfferRowPart& part) const
     return rect;
 }
 
-void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed) const
+bool SecondKillCell::isDigits(const OfferRowPart& part) const
+{
+    return part.view &&
+        (part.view == label_hour.view || part.view == label_minute.view || part.view == label_second.view);
+}
+
+QRectF SecondKillCell::stillRect() const
+{
+    const QRectF card = content_view->bounds();
+    const double top = imgView_img ? imgView_img->frame().bottom() : card.top();
+    return QRectF(card.left(), top, card.width(), card.bottom() - top);
+}
+
+void SecondKillCell::paintStill(QPainter& painter, const QRectF& exposed) const
 {
     const auto draw = [&](const OfferRowPart& part) {
         if (!part.hidden && part.view && rectOf(part).intersects(exposed))
@@ -111,13 +130,83 @@ void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed) const
     draw(img_time_icon);
     draw(label_day);
     if (!view_time.hidden && view_time.view && view_time.view->frame().intersects(exposed)) {
-        // The boxes and their colons, within the countdown's place.
+        // The boxes without their digits, and the colons, within the countdown's place.
+        const QPointF origin = view_time.view->frame().topLeft();
         for (kit::View* box : view_time.view->subviews()) {
-            if (box->frame().translated(view_time.view->frame().topLeft()).intersects(exposed))
-                drawOfferRowPart(painter, box, view_time.view->frame().topLeft());
+            if (box->frame().translated(origin).intersects(exposed))
+                drawOfferRowPart(painter, box, origin,
+                                 box != label_hour.view && box != label_minute.view && box != label_second.view);
         }
     }
     draw(label_endTime);
+}
+
+void SecondKillCell::paintDigits(QPainter& painter, const QRectF& exposed) const
+{
+    if (view_time.hidden || !view_time.view)
+        return;
+    const QPointF origin = view_time.view->frame().topLeft();
+    for (const OfferRowText* box : {&label_hour, &label_minute, &label_second}) {
+        if (box->view && box->view->frame().translated(origin).intersects(exposed)) {
+            painter.save();
+            painter.translate(origin + box->view->frame().topLeft());
+            box->view->drawRect(painter, box->view->bounds());
+            painter.restore();
+        }
+    }
+}
+
+void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed)
+{
+    const QRectF still = stillRect();
+    // The white around the photo; the photo paints its own place.
+    const QRectF card = content_view->bounds();
+    const QRectF photo = imgView_img ? imgView_img->frame() : QRectF();
+    for (const QRectF& strip : {QRectF(card.left(), card.top(), card.width(), photo.top() - card.top()),
+                                QRectF(card.left(), photo.top(), photo.left() - card.left(), photo.height()),
+                                QRectF(photo.right(), photo.top(), card.right() - photo.right(), photo.height())}) {
+        if (const QRectF shown = strip & exposed; !shown.isEmpty())
+            painter.fillRect(shown, AppStyle::Colour::white);
+    }
+    const QTransform device = painter.deviceTransform();
+    const bool scaleOnly = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+    if (exposed.intersects(still)) {
+        if (scaleOnly && stillPaints_ > 0) {
+            // Kept opaque, at the fraction of a device pixel the card is drawn at.
+            const QPointF origin = device.map(still.topLeft());
+            const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+            const QPointF phase = origin - whole;
+            const QTransform scale = QTransform::fromScale(device.m11(), device.m22());
+            if (still_.isNull() || stillScale_ != scale || stillPhase_ != phase) {
+                const QSize pixels(static_cast<int>(std::ceil(still.width() * device.m11() + phase.x())),
+                                   static_cast<int>(std::ceil(still.height() * device.m22() + phase.y())));
+                still_ = QImage(pixels, QImage::Format_RGB32);
+                still_.fill(AppStyle::Colour::white);
+                QPainter into(&still_);
+                into.setRenderHints(painter.renderHints());
+                into.translate(phase);
+                into.scale(device.m11(), device.m22());
+                into.translate(-still.topLeft());
+                paintStill(into, still);
+                into.end();
+                stillScale_ = scale;
+                stillPhase_ = phase;
+            }
+            kit::drawAtDevicePixel(painter, still_, whole);
+        } else {
+            painter.fillRect(exposed & still, AppStyle::Colour::white);
+            paintStill(painter, exposed);
+            if (scaleOnly)
+                ++stillPaints_;
+        }
+    }
+    paintDigits(painter, exposed);
+}
+
+void SecondKillCell::stillChanged()
+{
+    still_ = QImage();
+    stillPaints_ = 0;
 }
 
 void SecondKillCell::repaintPart(const OfferRowPart& part)
@@ -130,6 +219,8 @@ void SecondKillCell::showPart(OfferRowText& part, const QString& text, bool show
 {
     if (part.text() == text && part.hidden == !shown)
         return;
+    if (!isDigits(part) || part.hidden == shown)
+        stillChanged();
     if (!part.hidden)
         repaintPart(part);
     part.label()->setText(text);
@@ -142,6 +233,7 @@ void SecondKillCell::showPart(OfferRowPart& part, bool shown)
 {
     if (part.hidden == !shown)
         return;
+    stillChanged();
     part.hidden = !shown;
     repaintPart(part);
 }
@@ -151,6 +243,7 @@ void SecondKillCell::placePart(OfferRowPart& part, double x)
     const QRectF f = part.view->frame();
     if (f.x() == x)
         return;
+    stillChanged();
     if (!part.hidden)
         repaintPart(part);
     part.view->setFrame(QRectF(x, f.y(), f.width(), f.height()));
@@ -169,6 +262,7 @@ void SecondKillCell::initCellViewWithDic(const kit::Value& row)
     showOfferPicture(imgView_img, row[QStringLiteral("imgurl")]);
     updateCountdown(row);
     // Another offer: the whole card is painted again.
+    stillChanged();
     content_view->setNeedsDisplay();
 }
 

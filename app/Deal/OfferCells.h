@@ -134,21 +134,35 @@ public:
     QPointer<OfferRowCanvas> content_view;
 
 private:
-    void paintParts(QPainter& painter, const QRectF& exposed) const;
+    void paintParts(QPainter& painter, const QRectF& exposed);
+    // The card below the photo without the countdown's digits: what stays as it is from one
+    // second to the next.
+    QRectF stillRect() const;
+    void paintStill(QPainter& painter, const QRectF& exposed) const;
+    void paintDigits(QPainter& painter, const QRectF& exposed) const;
     // Where a part lies in the card.
     QRectF rectOf(const OfferRowPart& part) const;
+    bool isDigits(const OfferRowPart& part) const;
     // Sets a part's text and visibility, marking what changed to be painted again.
     void showPart(OfferRowText& part, const QString& text, bool shown);
     void showPart(OfferRowPart& part, bool shown);
     void placePart(OfferRowPart& part, double x);
     void repaintPart(const OfferRowPart& part);
+    void stillChanged();
 
     kit::Value shown_;
+    // The still parts as last drawn, once they were painted twice alike: a row on screen then
+    // costs a copy of them and its digits at each second. A row only passed by is drawn part by
+    // part, and keeps no picture.
+    QImage still_;
+    QTransform stillScale_;
+    QPointF stillPhase_;
+    int stillPaints_ = 0;
 };
 
 // Paints one part of an offer row as the part's view would paint itself (its background, its
-// rounded corners' clip and its content), at `origin` plus its frame.
-void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin);
+// rounded corners' clip and, unless left out, its content), at `origin` plus its frame.
+void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin, bool content = true);
 
 // The layouts of the three rows.
 void buildFavorableTableViewCell(FavorableTableViewCell* cell);

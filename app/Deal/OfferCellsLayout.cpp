@@ -33,6 +33,8 @@ Card* offerCard(kit::TableViewCell* cell, double height)
 // each paint: the photo is much larger than the view, and scaling it again at every paint of a
 // row costs more than the rest of the row. The scaled photos are shared by every row, so the
 // placeholder a new row shows first, and a photo that other rows show too, are scaled once.
+// It paints the white under a photo that does not cover it itself, so that the card leaves the
+// photo's place alone.
 class OfferRowPicture : public kit::ImageView {
 public:
     using kit::ImageView::ImageView;
@@ -43,6 +45,7 @@ public:
         const QTransform device = painter.deviceTransform();
         if (image.isNull() || image.isStretchable() || device.type() > QTransform::TxScale || device.m11() <= 0 ||
             device.m22() <= 0) {
+            painter.fillRect(rect, AppStyle::Colour::white);
             kit::ImageView::drawRect(painter, rect);
             return;
         }
@@ -51,6 +54,8 @@ public:
         const Key key{
             image.pixels().cacheKey(), contentMode(), rect.size(), device.m11(), device.m22(), origin - whole};
         const QImage drawn = scaled(image, key, painter.renderHints());
+        if (drawn.isNull() || drawn.hasAlphaChannel())
+            painter.fillRect(rect, AppStyle::Colour::white);
         if (!drawn.isNull())
             kit::drawAtDevicePixel(painter, drawn, whole);
     }
@@ -112,9 +117,7 @@ Part* rowPart(kit::View* parent, Part* part, OfferRowPart& slot, bool shown = tr
 kit::Label* rowText(kit::View* parent, OfferRowText& slot, const QRectF& frame, const AppStyle::TextStyle& style,
                     const QString& text = QString(), bool shown = true)
 {
-    kit::Label* label = AppStyle::label(parent, frame, style, text);
-    label->setCachesDrawnText(true);
-    return rowPart(parent, label, slot, shown);
+    return rowPart(parent, AppStyle::label(parent, frame, style, text), slot, shown);
 }
 
 // One of the countdown's red boxes (hours, minutes, seconds) in the countdown's place.
@@ -180,7 +183,7 @@ void buildGroupAndFavorableTableViewCell(GroupAndFavorableTableViewCell* cell)
         AppStyle::label(card, QRectF(10, y + 90, 300, 22), AppStyle::text(14, AppStyle::Colour::price));
 }
 
-void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin)
+void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin, bool content)
 {
     const QRectF frame = view->frame().translated(origin);
     const QRectF bounds = view->bounds();
@@ -203,7 +206,8 @@ void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin)
             painter.fillRect(bounds, background);
         }
     }
-    view->drawRect(painter, bounds);
+    if (content)
+        view->drawRect(painter, bounds);
     painter.restore();
 }
 
@@ -223,7 +227,6 @@ void buildSecondKillCell(SecondKillCell* cell)
     old->setFont(kit::Font::system(13));
     old->setTextColor(AppStyle::Colour::faint);
     old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    old->setCachesDrawnText(true);
 
     // The countdown's line: the clock, the days and the time, or the line saying the sale has
     // ended. None shows before the first second.
@@ -241,4 +244,9 @@ void buildSecondKillCell(SecondKillCell* cell)
     countBox(time, cell->label_second, 64);
     rowText(card, cell->label_endTime, QRectF(10, row, 300, 20),
             AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QStringLiteral("秒杀已结束"), false);
+
+    // The texts that every row shows alike are drawn once and copied at each paint. The offer's
+    // own texts change with the row: drawn into a picture first, they would cost twice.
+    for (const OfferRowText* text : {&cell->label_title, &cell->label_txt_show, &cell->label_day, &cell->label_endTime})
+        text->label()->setCachesDrawnText(true);
 }

@@ -88,17 +88,21 @@ bool advance(Value& row)
 {
     if (!row.isDictionary())
         return false;
-    const Value second = row[kSecond];
-    if (!second.isString()) {
+    Value* second = row.slot(kSecond);
+    if (!second || !second->isString()) {
         writeFields(row, wholeSeconds(row[QStringLiteral("surplustime")]));
         return true;
     }
-    // Most seconds change only the seconds: from 2 to 59 a second less leaves the days, hours
-    // and minutes as they are and something still to count, so the other fields need not be
-    // read. This runs for every row of the list at each tick.
-    if (const int s = second.intValue(); s >= 2 && s <= 59 && second.toString() == padded(s)) {
-        row.set(kSecond, padded(s - 1));
-        return true;
+    // Most seconds change only the seconds: from "02" to "59" a second less leaves the days,
+    // hours and minutes as they are and something still to count, so the other fields need not
+    // be read. This runs for every row of the list at each tick: one lookup, read in place.
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; };
+    if (const QString text = second->toString(); text.size() == 2 && digit(text[0]) >= 0 && digit(text[1]) >= 0) {
+        const int s = digit(text[0]) * 10 + digit(text[1]);
+        if (s >= 2 && s <= 59) {
+            *second = Value(padded(s - 1));
+            return true;
+        }
     }
     const qint64 before = remaining(row);
     const qint64 left = std::max<qint64>(before - 1, 0);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace kit::Paths {
@@ -12,6 +13,9 @@ struct PathsState {
     QMutex mutex;
     QString home;
     QString resources;
+    // The folders under home made (or found) already: the lists ask for their picture folder at
+    // every row they fill, and looking on disk each time would be I/O on the main thread.
+    QSet<QString> made;
 };
 
 PathsState& pathsState()
@@ -23,7 +27,16 @@ PathsState& pathsState()
 QString under(const QString& relative)
 {
     QString path = home() + u'/' + relative;
-    ensureDirectory(path);
+    PathsState& s = pathsState();
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.made.contains(path))
+            return path;
+    }
+    if (ensureDirectory(path)) {
+        QMutexLocker lock(&s.mutex);
+        s.made.insert(path);
+    }
     return path;
 }
 
@@ -46,6 +59,7 @@ void setHome(const QString& path)
     PathsState& s = pathsState();
     QMutexLocker lock(&s.mutex);
     s.home = path;
+    s.made.clear();
     QDir().mkpath(path);
 }
 

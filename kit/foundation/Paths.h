@@ -5,7 +5,8 @@
 namespace kit::Paths {
 
 // The application's home folder: $QUVAN_HOME, else ~/.local/share/quvan. Documents, caches and
-// preferences live under it, laid out as on the phone.
+// preferences live under it, laid out as on the phone; each folder is made the first time it is
+// asked for (once per home).
 QString home();
 void setHome(const QString& path);
 QString documents();  // home/Documents

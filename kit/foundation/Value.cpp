@@ -436,6 +436,15 @@ bool Value::set(const QString& key, const Value& value)
     return true;
 }
 
+Value* Value::slot(const QString& key)
+{
+    auto* d = std::get_if<DictRef>(&v_);
+    if (!d)
+        return nullptr;
+    const auto it = (*d)->find(key);
+    return it == (*d)->end() ? nullptr : &it->second;
+}
+
 void Value::remove(const QString& key)
 {
     if (auto* d = std::get_if<DictRef>(&v_))

@@ -98,6 +98,10 @@ public:
     // Mutation of the shared container. set() with an absent value does nothing and answers
     // false, as a dictionary refuses nil.
     bool set(const QString& key, const Value& value);
+    // The value stored under the key, to read and change in place (the container is shared, as
+    // with set()); null when this is no dictionary or has no such key. For a loop that changes one
+    // field of many dictionaries: one lookup instead of a read and a set.
+    Value* slot(const QString& key);
     void remove(const QString& key);
     bool append(const Value& value);
     bool insert(qsizetype index, const Value& value);

@@ -4,6 +4,7 @@
 #include "Image.h"
 #include "TextMeasurer.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -106,12 +107,69 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     return TextMeasurer::boundingSize(text_, font_, width, lineSpacing_, numberOfLines_);
 }
 
+namespace {
+
+// What a label's lines depend on.
+struct LinesKey {
+    QString text;
+    QFont font;
+    QSizeF size;
+    int alignment = 0;
+    int numberOfLines = 0;
+    int lineBreakMode = 0;
+    double lineSpacing = 0;
+    bool operator==(const LinesKey&) const = default;
+};
+
+size_t qHash(const LinesKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.size.width(), key.size.height(), key.alignment, key.numberOfLines,
+                      key.lineBreakMode, key.lineSpacing);
+}
+
+// Short texts only: the same few come back again and again (the digits of a countdown, a row's
+// heading, the texts of rows scrolled back to), and shaping them is most of what a new text costs.
+constexpr qsizetype kShortText = 48;
+
+}  // namespace
+
+// The lines of the short texts laid out last, shared by every label (labels live on the main
+// thread).
+struct Label::SharedLines {
+    QCache<LinesKey, std::vector<Line>> cache{512};
+};
+
+Label::SharedLines& Label::sharedLines()
+{
+    static SharedLines lines;
+    return lines;
+}
+
 const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
 {
     if (size == linesSize_)
         return lines_;
     linesSize_ = size;
     lines_.clear();
+    const bool shared = text_.size() <= kShortText;
+    LinesKey key;
+    if (shared) {
+        key = LinesKey{
+            text_,       font_, size, static_cast<int>(alignment_), numberOfLines_, static_cast<int>(lineBreakMode_),
+            lineSpacing_};
+        if (const std::vector<Line>* kept = sharedLines().cache.object(key)) {
+            lines_ = *kept;
+            return lines_;
+        }
+    }
+    layOut(size);
+    if (shared)
+        sharedLines().cache.insert(key, new std::vector<Line>(lines_));
+    return lines_;
+}
+
+void Label::layOut(const QSizeF& size)
+{
     const QRectF rect(QPointF(0, 0), size);
     const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
 
@@ -193,7 +251,6 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
         lines_.push_back(std::move(out));
         y += line.height() + lineSpacing_;
     }
-    return lines_;
 }
 
 void Label::drawLines(QPainter& painter, const QRectF& rect, const QColor& colour)

@@ -14,7 +14,8 @@ namespace kit {
 // Text in a rectangle: one line cut with "..." by default, or wrapped into numberOfLines lines
 // (0: as many as it takes), centred vertically like the platform's labels. Not interactive.
 // The text is broken into lines, cut and shaped once for its size and settings, not at every
-// paint: a row scrolled by is only drawn again.
+// paint: a row scrolled by is only drawn again. The lines of short texts are kept for every
+// label, so a text shown again (a countdown's digits, a reused row's heading) is not shaped again.
 class Label : public View {
     Q_OBJECT
 
@@ -65,6 +66,9 @@ private:
         bool overflows = false;
     };
     const std::vector<Line>& linesFor(const QSizeF& size);
+    void layOut(const QSizeF& size);
+    struct SharedLines;
+    static SharedLines& sharedLines();
     void drawLines(QPainter& painter, const QRectF& rect, const QColor& colour);
     void textChanged();
 

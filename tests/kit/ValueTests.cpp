@@ -97,6 +97,10 @@ TEST(Value, ContainersAreSharedAndCopiesAreNot)
     Value alias = outer;
     alias.set("added", "x");
     EXPECT_EQ(outer["added"].toString(), "x");  // same container
+    Value* slot = alias.slot("added");
+    ASSERT_TRUE(slot);
+    *slot = Value("y");
+    EXPECT_EQ(outer["added"].toString(), "y");  // changed in place, for every holder
 
     Value shallow = outer.copy();
     shallow.set("only", 1);
@@ -128,6 +132,9 @@ TEST(Value, MutationRefusesNothingAndWrongContainers)
     list.removeAt(3);  // out of range: nothing happens
     EXPECT_TRUE(list.at(0).isAbsent());
     EXPECT_TRUE(list["key"].isAbsent());
+    EXPECT_EQ(dict.slot("a"), nullptr);
+    EXPECT_EQ(list.slot("key"), nullptr);
+    EXPECT_EQ(text.slot("a"), nullptr);
 }
 
 TEST(Value, EqualityFollowsIsEqual)

@@ -273,6 +273,12 @@ TEST_F(PictureTest, ARowShowsItsSavedPictureReadOffTheMainThreadOrLoadsAndSavesI
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), served(fresh));
     EXPECT_EQ(getsOf(fresh), 1);
+
+    // A reused row given the picture it shows already keeps it: nothing is read or loaded again.
+    manager.showWithUrlPath(other.get(), address(fresh), module, placeholder);
+    EXPECT_EQ(kit::imageURL(other.get()), QUrl(address(fresh)));
+    EXPECT_FALSE(kit::isLoadingImage(other.get()));
+    EXPECT_NE(other->image().size(), placeholder.size());
 }
 
 TEST_F(PictureTest, OnlyPicturesAreSaved)

@@ -320,6 +320,59 @@ TEST_F(OfferList, AReusedFlashSaleRowShowsItsOwnSale)
     EXPECT_EQ(last->label_second.text(), now["second_time"].toString());
 }
 
+// A flash-sale row on screen is copied from the parts it kept once it was painted twice alike:
+// the copy shows what the parts showed, a new second changes only the digits, and a row given
+// another sale shows nothing of the one before.
+TEST(OfferRows, AKeptFlashSaleRowShowsWhatItsPartsShow)
+{
+    const auto sale = [](const QString& title, double price, const QString& second) {
+        return Value::dictionary({{"title", title},
+                                  {"buildingname", "润庭江山樾"},
+                                  {"oldprice", price * 1.25},
+                                  {"currentprice", price},
+                                  {"stype", 2},
+                                  {"surplustime", 90061},
+                                  {"day_time", "1"},
+                                  {"hour_time", "01"},
+                                  {"minute_time", "01"},
+                                  {"second_time", second}});
+    };
+    const auto paint = [](SecondKillCell& cell) {
+        QImage image(QSize(640, 540), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        cell.render(&image);
+        return image;
+    };
+    const auto fresh = [&](const Value& row) {
+        SecondKillCell cell;
+        cell.initCellViewWithDic(row);
+        return paint(cell);
+    };
+
+    SecondKillCell row;
+    row.initCellViewWithDic(sale(QStringLiteral("特价房 1-101"), 1200000, QStringLiteral("41")));
+    const QImage first = paint(row);
+    EXPECT_EQ(paint(row), first) << "the kept parts draw what the parts drew";
+
+    row.updateCountdown(sale(QStringLiteral("特价房 1-101"), 1200000, QStringLiteral("40")));
+    EXPECT_EQ(paint(row), fresh(sale(QStringLiteral("特价房 1-101"), 1200000, QStringLiteral("40"))))
+        << "a second changes the digits";
+
+    const Value other = sale(QStringLiteral("特价房 2-202"), 2500000, QStringLiteral("40"));
+    row.initCellViewWithDic(other);
+    paint(row);
+    EXPECT_EQ(paint(row), fresh(other)) << "nothing of the sale before";
+
+    // A sale that ends: the kept parts are those of the ended row.
+    Value ended = other.copy();
+    ended.set("stype", 3);
+    ended.set("surplustime", Value::null());
+    row.updateCountdown(ended);
+    paint(row);
+    EXPECT_EQ(paint(row), fresh(ended));
+}
+
 TEST_F(OfferList, RowsOpenTheirPagesAndTheBuyButtonAsksToSignIn)
 {
     auto list = open();

@@ -257,6 +257,10 @@ TEST(View, ALabelDrawsItsLinesWhereQtDrawsThem)
         {"锦江区 春熙路 地铁口 精装交付", Qt::AlignLeft, 0, QRectF(4, 2, 120, 100)},
         {"开盘时间\n入住时间", Qt::AlignLeft, 0, QRectF(4, 2, 120, 100)},
         {"a text far too long for the label it is put in", Qt::AlignLeft, 1, QRectF(3, 2, 90, 18)},
+        // Texts shown before under other settings: every setting counts, not the text alone.
+        {"18000", Qt::AlignHCenter, 1, QRectF(14, 4, 66, 20)},
+        {"18000", Qt::AlignRight, 1, QRectF(14, 4, 40, 20)},
+        {"锦江区 春熙路 地铁口 精装交付", Qt::AlignLeft, 1, QRectF(4, 2, 120, 24)},
     };
     Window window;
     window.makeKeyAndVisible();
