@@ -4,7 +4,6 @@
 #include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -195,17 +194,7 @@ void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin,
         painter.setClipRegion(mask, Qt::IntersectClip);
     else
         painter.setClipRect(bounds, Qt::IntersectClip);
-    const QColor background = view->backgroundColor();
-    if (background.alpha() > 0) {
-        const double radius = view->layer().cornerRadius;
-        if (radius > 0) {
-            QPainterPath path;
-            path.addRoundedRect(bounds, radius, radius);
-            painter.fillPath(path, background);
-        } else {
-            painter.fillRect(bounds, background);
-        }
-    }
+    view->drawBackground(painter, bounds);
     if (content)
         view->drawRect(painter, bounds);
     painter.restore();

@@ -289,21 +289,27 @@ void View::updateMask()
 
 void View::drawRect(QPainter&, const QRectF&) {}
 
+void View::drawBackground(QPainter& painter, const QRectF& rect) const
+{
+    if (backgroundColor_.alpha() == 0)
+        return;
+    const double radius = layer_.cornerRadius;
+    if (radius > 0) {
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        painter.fillPath(path, backgroundColor_);
+    } else {
+        painter.fillRect(rect, backgroundColor_);
+    }
+}
+
 void View::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = bounds();
     const double radius = layer_.cornerRadius;
-    if (backgroundColor_.alpha() > 0) {
-        if (radius > 0) {
-            QPainterPath path;
-            path.addRoundedRect(r, radius, radius);
-            painter.fillPath(path, backgroundColor_);
-        } else {
-            painter.fillRect(r, backgroundColor_);
-        }
-    }
+    drawBackground(painter, r);
     painter.save();
     drawRect(painter, r);
     painter.restore();

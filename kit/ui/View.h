@@ -117,10 +117,15 @@ public:
     // Whether the view covers every pixel of its frame with opaque colour (an opaque background
     // on a frame of whole points, or a drawRect that fills it): the views under it are then not
     // painted where it lies. Off by default; a view that is not wholly opaque must not claim it.
+    // An opaque view inside another's bounds leaves the outer view a clip that is a region, not a
+    // rectangle, and Qt copies pictures into such a clip many times slower.
     bool isOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
     void setOpaque(bool opaque) { setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
     // Called when the view must repaint itself (its layer and background are already drawn).
     virtual void drawRect(QPainter& painter, const QRectF& rect);
+    // The background colour in `rect`, within the corner radius (what a paint draws before
+    // drawRect); for a view that paints another view's parts.
+    void drawBackground(QPainter& painter, const QRectF& rect) const;
     void setNeedsDisplay() { update(); }
 
     // Touches.
