@@ -4,11 +4,11 @@
 // countdown's timer fire (every row's countdown moves on, the rows on screen show it), lays out
 // and paints the table at 2x. Beside it, the kit reference of table_scroll: a kit::TableView of as
 // many rows of the same height with standard subtitle cells and local pictures, scrolled through
-// the same offsets. The step is table_scroll's 40 points, a list read while its seconds run; then
-// the same 60 ticks again, each a whole screen further (a fling through all 200 rows, every row
-// new at every tick). Then the list is pushed, shown on its flash-sale tab and popped 20 times,
-// and the countdown timers still alive afterwards are counted. Prints the median and 99th
-// percentile of a tick for both, the ratios, and the timer count.
+// the same offsets, its scroll indicator shown as the list's is. The step is table_scroll's 40 points, a list read
+// while its seconds run; then the same 60 ticks again, each a whole screen further (a fling through all 200 rows, every
+// row new at every tick). Then the list is pushed, shown on its flash-sale tab and popped 20 times, and the countdown
+// timers still alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the ratios, and
+// the timer count.
 #include "BenchStats.h"
 #include "Deal/OfferCells.h"
 #include "Deal/PreferentialViewController.h"
@@ -167,7 +167,6 @@ int main(int argc, char** argv)
     reference.rows = rows;
     reference.images = referencePictures();
     kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
-    referenceTable.showsVerticalScrollIndicator = false;
     referenceTable.setDataSource(&reference);
     referenceTable.setDelegate(&reference);
     referenceTable.layoutIfNeeded();

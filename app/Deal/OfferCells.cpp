@@ -159,14 +159,14 @@ void SecondKillCell::paintDigits(QPainter& painter, const QRectF& exposed) const
 void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed)
 {
     const QRectF still = stillRect();
-    // The white around the photo; the photo paints its own place.
+    // The white around the photo, in whole points; the photo paints its own place.
     const QRectF card = content_view->bounds();
     const QRectF photo = imgView_img ? imgView_img->frame() : QRectF();
     for (const QRectF& strip : {QRectF(card.left(), card.top(), card.width(), photo.top() - card.top()),
                                 QRectF(card.left(), photo.top(), photo.left() - card.left(), photo.height()),
                                 QRectF(photo.right(), photo.top(), card.right() - photo.right(), photo.height())}) {
         if (const QRectF shown = strip & exposed; !shown.isEmpty())
-            painter.fillRect(shown, AppStyle::Colour::white);
+            painter.fillRect(shown.toAlignedRect(), AppStyle::Colour::white);
     }
     const QTransform device = painter.deviceTransform();
     const bool scaleOnly = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
