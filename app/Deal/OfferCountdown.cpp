@@ -129,6 +129,30 @@ bool advance(Value& row)
     return before != 0;
 }
 
+bool advanceBy(Value& row, qint64 seconds)
+{
+    bool changed = false;
+    while (seconds > 0 && row.isDictionary()) {
+        if (hasFields(row)) {
+            // Each of these seconds leaves something to count: only the fields change.
+            if (const qint64 left = remaining(row); left >= 2) {
+                const qint64 run = std::min(seconds, left - 1);
+                writeFields(row, left - run);
+                seconds -= run;
+                changed = true;
+                continue;
+            }
+        }
+        // The first second, or one that opens or ends the sale.
+        const bool moved = advance(row);
+        --seconds;
+        if (!moved)
+            break;  // at rest: a later second changes nothing either
+        changed = true;
+    }
+    return changed;
+}
+
 Value step(const Value& row)
 {
     Value next = row.isDictionary() ? row.copy() : Value::dictionary();

@@ -21,6 +21,9 @@ kit::Value step(const kit::Value& row);
 // The same second taken on the row itself (a row's dictionary is shared, so every holder of it
 // sees the new fields); only the fields that change are written. Answers whether anything did.
 bool advance(kit::Value& row);
+// `seconds` such seconds at once, as many calls of advance() would take them: a run of seconds
+// that only counts down is written once. Answers whether anything changed.
+bool advanceBy(kit::Value& row, qint64 seconds);
 
 // The seconds a row's countdown fields add up to (0 without them).
 qint64 remaining(const kit::Value& row);

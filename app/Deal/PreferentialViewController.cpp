@@ -94,6 +94,8 @@ void PreferentialViewController::viewDidLoad()
 
 const Value& PreferentialViewController::rowsOf(int tab) const
 {
+    if (tab == FlashSales)
+        countAllRows();
     return pagers_.at(tab)->rows();
 }
 
@@ -222,7 +224,11 @@ void PreferentialViewController::reply(int tab, quint64 ticket, bool, const Valu
         kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
         return;
     }
+    if (tab == FlashSales)
+        countAllRows();  // a first page replaces the rows: those shown so far are left current
     pager.arrived(ticket, result[QStringLiteral("data")][QStringLiteral("list")]);
+    if (tab == FlashSales)
+        countRows();
     if (tab == FlashSales && pager.count() > 0 && !timer_)
         timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { startTimer(); }));
 }
@@ -234,21 +240,49 @@ void PreferentialViewController::startTimer()
     PagedListTable& pager = *pagers_.at(FlashSales);
     if (pager.count() == 0)
         return;
-    // Every row takes its second in place (the rows are shared dictionaries), so a tick copies
-    // nothing; only the rows on screen change what they show, and the others are filled when
-    // they scroll in.
-    const Value rows = pager.rows();
-    for (const Value& row : rows.elements()) {
-        Value entry = row;
-        OfferCountdown::advance(entry);
-    }
+    // Every row takes this second: the rows on screen now, each other row when it is shown or
+    // read (a tick of 200 rows would otherwise look each one up).
+    countRows();
+    ++countdownSeconds_;
     kit::TableView* table = tables.at(FlashSales);
     for (kit::TableViewCell* cell : table->visibleCells()) {
         auto* shown = qobject_cast<SecondKillCell*>(cell);
         const kit::IndexPath path = table->indexPathForCell(cell);
-        if (shown && path.row >= 0 && path.row < rows.count())
-            shown->updateCountdown(rows.at(path.row));
+        if (shown && path.row >= 0 && path.row < pager.count())
+            shown->updateCountdown(countedRow(path.row));
     }
+}
+
+void PreferentialViewController::countRows() const
+{
+    const Value& rows = pagers_.at(FlashSales)->rows();
+    const auto count = static_cast<size_t>(rows.count());
+    if (!rows.sameContainer(countedRows_)) {
+        countedRows_ = rows;
+        rowSeconds_.assign(count, countdownSeconds_);
+        return;
+    }
+    // Rows of a later page start at this count: their first second is the next tick.
+    rowSeconds_.resize(count, countdownSeconds_);
+}
+
+Value PreferentialViewController::countedRow(int index) const
+{
+    countRows();
+    Value row = pagers_.at(FlashSales)->rows().at(index);
+    if (index >= 0 && static_cast<size_t>(index) < rowSeconds_.size()) {
+        qint64& stepped = rowSeconds_[static_cast<size_t>(index)];
+        OfferCountdown::advanceBy(row, countdownSeconds_ - stepped);
+        stepped = countdownSeconds_;
+    }
+    return row;
+}
+
+void PreferentialViewController::countAllRows() const
+{
+    countRows();
+    for (int i = 0; i < static_cast<int>(rowSeconds_.size()); ++i)
+        countedRow(i);
 }
 
 void PreferentialViewController::stopTimer()
@@ -288,7 +322,7 @@ kit::TableViewCell* PreferentialViewController::cellForRowAtIndexPath(kit::Table
                                                                       const kit::IndexPath& indexPath)
 {
     const int tab = tabOf(tableView);
-    const Value row = rowsOf(tab).at(indexPath.row);
+    const Value row = tab == FlashSales ? countedRow(indexPath.row) : rowsOf(tab).at(indexPath.row);
     switch (tab) {
     case GroupPurchases: {
         auto* cell = static_cast<GroupAndFavorableTableViewCell*>(
@@ -331,7 +365,7 @@ void PreferentialViewController::didSelectRowAtIndexPath(kit::TableView& tableVi
     const int tab = tabOf(tableView);
     if (indexPath.row < 0 || indexPath.row >= pagers_.at(tab)->count())
         return;
-    const Value row = rowsOf(tab).at(indexPath.row);
+    const Value row = tab == FlashSales ? countedRow(indexPath.row) : rowsOf(tab).at(indexPath.row);
     kit::Ref<kit::ViewController> detail;
     if (tab == FlashSales) {
         auto info = std::make_shared<PreferentialInfoViewController>();

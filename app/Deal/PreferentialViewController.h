@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // The offer list "梵优惠": coupons, group purchases and flash sales under three tabs, each a paged
 // list of its own (5 rows a page) in a table of its own. Opened from the home tab it lists the
@@ -40,6 +41,7 @@ public:
 
     // The tab whose table shows.
     int findPreferentialType() const { return shownTab_; }
+    // A tab's rows; the flash sales' with every countdown up to the last second.
     const kit::Value& rowsOf(int tab) const;
     int pageOf(int tab) const;
     kit::TableView* tableOf(int tab) const;
@@ -82,6 +84,12 @@ private:
     int tabOf(const kit::TableView& table) const;
     void buyCoupon(const kit::Value& row);
     void stopTimer();
+    // The countdown's seconds reach a flash-sale row when it is shown or read, not at every tick:
+    // a tick counts the second and steps only the rows on screen. Each row keeps the count it was
+    // stepped to (rows that come with a later page start at the count of their arrival).
+    void countRows() const;
+    kit::Value countedRow(int index) const;
+    void countAllRows() const;
 
     QString hid_;
     QString htype_;
@@ -90,6 +98,9 @@ private:
     int chosenTab_ = Coupons;
     std::array<std::unique_ptr<PagedListTable>, 4> pagers_;
     std::shared_ptr<kit::Timer> timer_;
+    qint64 countdownSeconds_ = 0;
+    mutable kit::Value countedRows_;
+    mutable std::vector<qint64> rowSeconds_;
 };
 
 void buildPreferentialViewController(PreferentialViewController* screen);

@@ -318,6 +318,19 @@ TEST_F(OfferList, AReusedFlashSaleRowShowsItsOwnSale)
     clock.advance(1);
     const Value now = list->rowsOf(PreferentialViewController::FlashSales).at(4);
     EXPECT_EQ(last->label_second.text(), now["second_time"].toString());
+
+    // The first row, off screen for some seconds, shows all of them when it is back.
+    const qint64 before = OfferCountdown::remaining(list->rowsOf(PreferentialViewController::FlashSales).at(0));
+    ASSERT_GT(before, 10);
+    clock.advance(3);
+    auto* back = cellAt<SecondKillCell>(table, 0);
+    ASSERT_TRUE(back);
+    const Value expected =
+        OfferCountdown::step(Value::dictionary({{"stype", 2}, {"surplustime", static_cast<long long>(before - 3)}}));
+    EXPECT_EQ(countdownOf(back),
+              QStringLiteral("%1天 %2:%3:%4")
+                  .arg(expected["day_time"].toString(), expected["hour_time"].toString(),
+                       expected["minute_time"].toString(), expected["second_time"].toString()));
 }
 
 // A flash-sale row on screen is copied from the parts it kept once it was painted twice alike:

@@ -78,6 +78,39 @@ TEST(OfferCountdown, UpcomingSaleOpensForItsLengthThenEnds)
     EXPECT_EQ(broken["stype"].intValue(), 3);
 }
 
+// A row shown after seconds off screen takes them at once; it must end where as many single
+// seconds would have left it: through the opening of a sale to come, its end, and at rest.
+TEST(OfferCountdown, ManySecondsAtOnceEndWhereSingleSecondsEnd)
+{
+    const Value rows[] = {
+        runningRow(90061),
+        runningRow(3661),
+        runningRow(61),
+        runningRow(Value::null()),
+        Value::dictionary({{"stype", 1},
+                           {"surplustime", 65},
+                           {"starttime", "2026-03-01 10:00:00"},
+                           {"endtime", "2026-03-01 10:02:05"}}),
+        Value::dictionary({{"stype", 1}, {"surplustime", 3}, {"starttime", "soon"}}),
+        Value::dictionary({{"stype", 3}, {"surplustime", Value::null()}}),
+        Value::array(),
+    };
+    for (const Value& start : rows) {
+        // One row taken second by second, and compared at each count with a copy taken at once.
+        Value single = start.isDictionary() ? start.copy() : start;
+        bool singleChanged = false;
+        qint64 taken = 0;
+        for (const qint64 seconds : {0, 1, 2, 59, 60, 61, 66, 67, 125, 200, 3600, 3662, 4000}) {
+            for (; taken < seconds; ++taken)
+                singleChanged = oc::advance(single) || singleChanged;
+            Value many = start.isDictionary() ? start.copy() : start;
+            const bool manyChanged = oc::advanceBy(many, seconds);
+            EXPECT_EQ(many, single) << start.description().toStdString() << " after " << seconds;
+            EXPECT_EQ(manyChanged, singleChanged) << start.description().toStdString() << " after " << seconds;
+        }
+    }
+}
+
 TEST(OfferCountdown, RowLookFollowsStateAndTimeLeft)
 {
     const struct {
