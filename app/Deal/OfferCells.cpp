@@ -159,15 +159,19 @@ void SecondKillCell::paintDigits(QPainter& painter, const QRectF& exposed) const
 void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed)
 {
     const QRectF still = stillRect();
-    // The white around the photo, in whole points; the photo paints its own place.
+    // The white around the photo, in whole points (without antialiasing, which would cost more
+    // than the fill); the photo paints its own place.
     const QRectF card = content_view->bounds();
     const QRectF photo = imgView_img ? imgView_img->frame() : QRectF();
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const QRectF& strip : {QRectF(card.left(), card.top(), card.width(), photo.top() - card.top()),
                                 QRectF(card.left(), photo.top(), photo.left() - card.left(), photo.height()),
                                 QRectF(photo.right(), photo.top(), card.right() - photo.right(), photo.height())}) {
         if (const QRectF shown = strip & exposed; !shown.isEmpty())
             painter.fillRect(shown.toAlignedRect(), AppStyle::Colour::white);
     }
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     const QTransform device = painter.deviceTransform();
     const bool scaleOnly = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
     if (exposed.intersects(still)) {

@@ -298,9 +298,17 @@ void View::drawBackground(QPainter& painter, const QRectF& rect) const
         QPainterPath path;
         path.addRoundedRect(rect, radius, radius);
         painter.fillPath(path, backgroundColor_);
-    } else {
-        painter.fillRect(rect, backgroundColor_);
+        return;
     }
+    // Edges on whole device pixels need no antialiasing, which would cost more than the fill.
+    const QRectF device = painter.deviceTransform().mapRect(rect);
+    const bool whole = painter.deviceTransform().type() <= QTransform::TxScale && QRectF(device.toRect()) == device;
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    if (whole && smooth)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect, backgroundColor_);
+    if (whole && smooth)
+        painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void View::paintEvent(QPaintEvent*)
