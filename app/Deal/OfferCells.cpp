@@ -99,16 +99,14 @@ QRectF SecondKillCell::rectOf(const OfferRowPart& part) const
     if (!part.view)
         return QRectF();
     QRectF rect = part.view->frame();
-    for (const OfferRowText* box : {&label_hour, &label_minute, &label_second})
-        if (box->view == part.view && view_time.view)
-            rect.translate(view_time.view->frame().topLeft());
+    if (isDigits(part.view) && view_time.view)
+        rect.translate(view_time.view->frame().topLeft());
     return rect;
 }
 
-bool SecondKillCell::isDigits(const OfferRowPart& part) const
+bool SecondKillCell::isDigits(const kit::View* view) const
 {
-    return part.view &&
-        (part.view == label_hour.view || part.view == label_minute.view || part.view == label_second.view);
+    return view && (view == label_hour.view || view == label_minute.view || view == label_second.view);
 }
 
 QRectF SecondKillCell::stillRect() const
@@ -134,8 +132,7 @@ void SecondKillCell::paintStill(QPainter& painter, const QRectF& exposed) const
         const QPointF origin = view_time.view->frame().topLeft();
         for (kit::View* box : view_time.view->subviews()) {
             if (box->frame().translated(origin).intersects(exposed))
-                drawOfferRowPart(painter, box, origin,
-                                 box != label_hour.view && box != label_minute.view && box != label_second.view);
+                drawOfferRowPart(painter, box, origin, !isDigits(box));
         }
     }
     draw(label_endTime);
@@ -223,7 +220,7 @@ void SecondKillCell::showPart(OfferRowText& part, const QString& text, bool show
 {
     if (part.text() == text && part.hidden == !shown)
         return;
-    if (!isDigits(part) || part.hidden == shown)
+    if (!isDigits(part.view) || part.hidden == shown)
         stillChanged();
     if (!part.hidden)
         repaintPart(part);

@@ -142,7 +142,8 @@ private:
     void paintDigits(QPainter& painter, const QRectF& exposed) const;
     // Where a part lies in the card.
     QRectF rectOf(const OfferRowPart& part) const;
-    bool isDigits(const OfferRowPart& part) const;
+    // One of the countdown's hour, minute and second boxes.
+    bool isDigits(const kit::View* view) const;
     // Sets a part's text and visibility, marking what changed to be painted again.
     void showPart(OfferRowText& part, const QString& text, bool shown);
     void showPart(OfferRowPart& part, bool shown);

@@ -227,8 +227,6 @@ void PreferentialViewController::reply(int tab, quint64 ticket, bool, const Valu
     if (tab == FlashSales)
         countAllRows();  // a first page replaces the rows: those shown so far are left current
     pager.arrived(ticket, result[QStringLiteral("data")][QStringLiteral("list")]);
-    if (tab == FlashSales)
-        countRows();
     if (tab == FlashSales && pager.count() > 0 && !timer_)
         timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { startTimer(); }));
 }
@@ -280,8 +278,7 @@ Value PreferentialViewController::countedRow(int index) const
 
 void PreferentialViewController::countAllRows() const
 {
-    countRows();
-    for (int i = 0; i < static_cast<int>(rowSeconds_.size()); ++i)
+    for (int i = 0; i < pagers_.at(FlashSales)->count(); ++i)
         countedRow(i);
 }
 
