@@ -127,6 +127,8 @@ kit::Label* countBox(kit::View* time, OfferRowText& slot, double x)
     box->setBackgroundColor(AppStyle::Colour::price);
     box->setCornerRadius(2);
     box->setClipsToBounds(true);
+    // Its digits take a few dozen values, each drawn once for every row.
+    box->setCachesDrawnText(true);
     return box;
 }
 

@@ -107,10 +107,8 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     return TextMeasurer::boundingSize(text_, font_, width, lineSpacing_, numberOfLines_);
 }
 
-namespace {
-
 // What a label's lines depend on.
-struct LinesKey {
+struct Label::LinesKey {
     QString text;
     QFont font;
     QSizeF size;
@@ -119,13 +117,30 @@ struct LinesKey {
     int lineBreakMode = 0;
     double lineSpacing = 0;
     bool operator==(const LinesKey&) const = default;
+    friend size_t qHash(const LinesKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.font, key.size.width(), key.size.height(), key.alignment,
+                          key.numberOfLines, key.lineBreakMode, key.lineSpacing);
+    }
 };
 
-size_t qHash(const LinesKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.font, key.size.width(), key.size.height(), key.alignment, key.numberOfLines,
-                      key.lineBreakMode, key.lineSpacing);
-}
+// What the drawn picture of a label's lines depends on besides them.
+struct Label::DrawnKey {
+    LinesKey lines;
+    QRgb colour = 0;
+    double scaleX = 0;
+    double scaleY = 0;
+    double phaseX = 0;
+    double phaseY = 0;
+    int hints = 0;
+    bool operator==(const DrawnKey&) const = default;
+    friend size_t qHash(const DrawnKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.lines, key.colour, key.scaleX, key.scaleY, key.phaseX, key.phaseY, key.hints);
+    }
+};
+
+namespace {
 
 // Short texts only: the same few come back again and again (the digits of a countdown, a row's
 // heading, the texts of rows scrolled back to), and shaping them is most of what a new text costs.
@@ -145,6 +160,26 @@ Label::SharedLines& Label::sharedLines()
     return lines;
 }
 
+// The drawn pictures of the short texts drawn last, shared by every label that keeps its drawn
+// text: a countdown's digits take a few dozen values between them, and rows show the same
+// headings. Costed in KiB.
+struct Label::SharedDrawn {
+    QCache<DrawnKey, QImage> cache{4096};
+};
+
+Label::SharedDrawn& Label::sharedDrawn()
+{
+    static SharedDrawn drawn;
+    return drawn;
+}
+
+Label::LinesKey Label::linesKey(const QSizeF& size) const
+{
+    return LinesKey{
+        text_,       font_, size, static_cast<int>(alignment_), numberOfLines_, static_cast<int>(lineBreakMode_),
+        lineSpacing_};
+}
+
 const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
 {
     if (size == linesSize_)
@@ -154,9 +189,7 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
     const bool shared = text_.size() <= kShortText;
     LinesKey key;
     if (shared) {
-        key = LinesKey{
-            text_,       font_, size, static_cast<int>(alignment_), numberOfLines_, static_cast<int>(lineBreakMode_),
-            lineSpacing_};
+        key = linesKey(size);
         if (const std::vector<Line>* kept = sharedLines().cache.object(key)) {
             lines_ = *kept;
             return lines_;
@@ -317,15 +350,35 @@ void Label::drawRect(QPainter& painter, const QRectF& rect)
             drawn_ = QImage();
             return;
         }
-        drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        drawn_.fill(Qt::transparent);
-        QPainter into(&drawn_);
-        into.setRenderHints(painter.renderHints());
-        into.translate(phase);
-        into.scale(device.m11(), device.m22());
-        into.translate(-inked.topLeft());
-        drawLines(into, bounds, colour);
-        into.end();
+        const bool shared = text_.size() <= kShortText;
+        DrawnKey key;
+        const QImage* kept = nullptr;
+        if (shared) {
+            key = DrawnKey{linesKey(rect.size()),
+                           colour.rgba(),
+                           device.m11(),
+                           device.m22(),
+                           phase.x(),
+                           phase.y(),
+                           static_cast<int>(painter.renderHints())};
+            kept = sharedDrawn().cache.object(key);
+        }
+        if (kept) {
+            drawn_ = *kept;
+        } else {
+            drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            drawn_.fill(Qt::transparent);
+            QPainter into(&drawn_);
+            into.setRenderHints(painter.renderHints());
+            into.translate(phase);
+            into.scale(device.m11(), device.m22());
+            into.translate(-inked.topLeft());
+            drawLines(into, bounds, colour);
+            into.end();
+            if (shared)
+                sharedDrawn().cache.insert(key, new QImage(drawn_),
+                                           std::max<qsizetype>(1, drawn_.sizeInBytes() / 1024));
+        }
         drawnSize_ = rect.size();
         drawnColour_ = colour;
         drawnScale_ = scale;

@@ -49,6 +49,8 @@ public:
     // Keeps the drawn text as a picture at the scale it is drawn at, made again only when the
     // text, its settings, its colour, the size or the scale change. For labels of rows that
     // scroll: blending every glyph again at each paint costs more than the rest of the row.
+    // The pictures of short texts are shared by every label that keeps its drawn text, so a
+    // text shown alike elsewhere before (a countdown's digits) is not drawn again.
     void setCachesDrawnText(bool on);
     bool cachesDrawnText() const { return cachesDrawnText_; }
 
@@ -67,8 +69,13 @@ private:
     };
     const std::vector<Line>& linesFor(const QSizeF& size);
     void layOut(const QSizeF& size);
+    struct LinesKey;
+    struct DrawnKey;
     struct SharedLines;
     static SharedLines& sharedLines();
+    struct SharedDrawn;
+    static SharedDrawn& sharedDrawn();
+    LinesKey linesKey(const QSizeF& size) const;
     void drawLines(QPainter& painter, const QRectF& rect, const QColor& colour);
     void textChanged();
 
