@@ -49,24 +49,35 @@ QPointF sanitize(const QPointF& p)
     return QPointF(one(p.x()), one(p.y()));
 }
 
-// The thin bars that show where the visible part lies in the content.
+}  // namespace
+
+// The thin bars that show where the visible part lies in the content. They stay in place and are
+// drawn or not, as the platform fades them: showing a widget again at every scroll would send
+// its show and enter events and tell accessibility each time.
 class ScrollIndicator final : public View {
 public:
-    ScrollIndicator()
+    ScrollIndicator() { setUserInteractionEnabled(false); }
+    bool isShown() const { return shown_; }
+    void setShown(bool shown)
     {
-        setUserInteractionEnabled(false);
-        setHidden(true);
+        if (shown_ == shown)
+            return;
+        shown_ = shown;
+        setNeedsDisplay();
     }
     void drawRect(QPainter& painter, const QRectF& rect) override
     {
+        if (!shown_)
+            return;
         const double radius = std::min(rect.width(), rect.height()) / 2.0;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 90));
         painter.drawRoundedRect(rect, radius, radius);
     }
-};
 
-}  // namespace
+private:
+    bool shown_ = false;
+};
 
 // The widget that carries the subviews and moves by the offset.
 class ScrollContentWidget final : public QWidget {
@@ -571,15 +582,13 @@ void ScrollView::showIndicators()
         contentSize_.height() + inset_.top + inset_.bottom > frame().height() + 0.5;
     const bool horizontal = showsHorizontalScrollIndicator && canScrollHorizontally() &&
         contentSize_.width() + inset_.left + inset_.right > frame().width() + 0.5;
-    if (verticalIndicator_->isHidden() == vertical)
-        verticalIndicator_->setHidden(!vertical);
-    if (horizontalIndicator_->isHidden() == horizontal)
-        horizontalIndicator_->setHidden(!horizontal);
+    verticalIndicator_->setShown(vertical);
+    horizontalIndicator_->setShown(horizontal);
 }
 
 void ScrollView::scheduleIndicatorsHide()
 {
-    if (verticalIndicator_->isHidden() && horizontalIndicator_->isHidden())
+    if (!verticalIndicator_->isShown() && !horizontalIndicator_->isShown())
         return;
     // Every step of a scroll moves the moment; the timer is armed once and, firing before that
     // moment, armed again for the rest, rather than replaced at every step.
@@ -602,8 +611,8 @@ void ScrollView::armIndicatorsHide(double after)
         }
         if (self->dragging_ || self->motion_.kind != Motion::Kind::None)
             return;
-        self->verticalIndicator_->setHidden(true);
-        self->horizontalIndicator_->setHidden(true);
+        self->verticalIndicator_->setShown(false);
+        self->horizontalIndicator_->setShown(false);
     });
 }
 

@@ -13,6 +13,7 @@ class QWheelEvent;
 namespace kit {
 
 class ScrollView;
+class ScrollIndicator;
 
 // What a scroll view tells its delegate. Every method is optional.
 class ScrollViewDelegate {
@@ -226,8 +227,8 @@ private:
     double maximumZoomScale_ = 1;
     double zoomScale_ = 1;
     std::vector<QPointer<View>> accessories_;
-    View* horizontalIndicator_ = nullptr;
-    View* verticalIndicator_ = nullptr;
+    ScrollIndicator* horizontalIndicator_ = nullptr;
+    ScrollIndicator* verticalIndicator_ = nullptr;
     Ref<Timer> indicatorTimer_;
     double indicatorsHideAt_ = 0;  // on the process clock
 };
