@@ -389,10 +389,18 @@ void View::autoresize(const QSizeF& oldSize, const QSizeF& newSize)
 
 void View::setNeedsLayout()
 {
+    markAncestorsForLayout();
     if (layoutPending_)
         return;
     layoutPending_ = true;
     QCoreApplication::postEvent(this, new QEvent(kLayoutEvent));
+}
+
+void View::markAncestorsForLayout()
+{
+    // A view whose subtree waits has ancestors that know it, so the walk stops at the first.
+    for (View* v = superview(); v && !v->subtreeLayoutPending_; v = v->superview())
+        v->subtreeLayoutPending_ = true;
 }
 
 void View::layoutIfNeeded()
@@ -403,12 +411,22 @@ void View::layoutIfNeeded()
         layoutSubviews();
         inLayout_ = false;
     }
-    for (View* child : subviews())
-        child->layoutIfNeeded();
+    // Only into the subtrees that wait: a screen of rows has hundreds of views, and most turns
+    // lay out none of them.
+    if (subtreeLayoutPending_) {
+        subtreeLayoutPending_ = false;
+        for (View* child : subviews())
+            child->layoutIfNeeded();
+    }
+    if (layoutPending_ || subtreeLayoutPending_)
+        markAncestorsForLayout();
 }
 
 bool View::event(QEvent* event)
 {
+    // A view moved under another that waits for its layout tells its new ancestors.
+    if (event->type() == QEvent::ParentChange && (layoutPending_ || subtreeLayoutPending_))
+        markAncestorsForLayout();
     if (event->type() == kLayoutEvent) {
         if (layoutPending_ && !inLayout_) {
             layoutPending_ = false;

@@ -146,6 +146,7 @@ public:
     // per turn of the event loop, or at once by layoutIfNeeded().
     virtual void layoutSubviews() {}
     void setNeedsLayout();
+    // Lays out this view and every view below it that waits for its layout.
     void layoutIfNeeded();
     virtual QSizeF sizeThatFits(const QSizeF& size) const;
     void sizeToFit();
@@ -175,6 +176,7 @@ protected:
     void applyGeometry();
 
 private:
+    void markAncestorsForLayout();
     void autoresize(const QSizeF& oldSize, const QSizeF& newSize);
     void updateEffect();
     void updateMask();
@@ -193,6 +195,8 @@ private:
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool layoutPending_ = false;
+    // A view below this one waits for its layout.
+    bool subtreeLayoutPending_ = false;
     bool inLayout_ = false;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
     ViewController* controller_ = nullptr;

@@ -104,6 +104,78 @@ TEST(View, AutoresizingAndTags)
     EXPECT_EQ(bottom->convertPointToView(QPointF(1, 2), stretch), QPointF(-9, 510));
 }
 
+namespace {
+
+// Counts its layouts.
+class CountingView : public View {
+public:
+    using View::View;
+    int layouts = 0;
+    void layoutSubviews() override { ++layouts; }
+};
+
+}  // namespace
+
+// layoutIfNeeded lays out, before the turn of the event loop, every view below that waits:
+// deep down, in a subtree moved under another view while it waited, and one that asks again
+// while the walk is under way; a view that waits for nothing is not laid out again.
+TEST(View, LayoutIfNeededReachesEveryViewBelowThatWaits)
+{
+    View root(QRectF(0, 0, 320, 480));
+    auto* middle = new View(QRectF(0, 0, 320, 240));
+    auto* deep = new CountingView(QRectF(0, 0, 100, 100));
+    auto* idle = new CountingView(QRectF(0, 240, 100, 100));
+    root.addSubview(middle);
+    middle->addSubview(deep);
+    root.addSubview(idle);
+    root.layoutIfNeeded();
+    const int idleBefore = idle->layouts;
+    const int deepBefore = deep->layouts;
+
+    deep->setNeedsLayout();
+    root.layoutIfNeeded();
+    EXPECT_EQ(deep->layouts, deepBefore + 1);
+    EXPECT_EQ(idle->layouts, idleBefore);
+    root.layoutIfNeeded();
+    EXPECT_EQ(deep->layouts, deepBefore + 1) << "laid out once";
+
+    // A subtree that waits, moved under another branch.
+    View other(QRectF(0, 0, 320, 480));
+    auto* moved = new View(QRectF(0, 0, 50, 50));
+    auto* inside = new CountingView(QRectF(0, 0, 10, 10));
+    other.addSubview(moved);
+    moved->addSubview(inside);
+    other.layoutIfNeeded();
+    const int insideBefore = inside->layouts;
+    inside->setNeedsLayout();
+    idle->addSubview(moved);
+    root.layoutIfNeeded();
+    EXPECT_EQ(inside->layouts, insideBefore + 1);
+
+    // A view laid out asks for another layout of a view the walk has passed.
+    struct Asking : CountingView {
+        using CountingView::CountingView;
+        View* again = nullptr;
+        void layoutSubviews() override
+        {
+            CountingView::layoutSubviews();
+            if (again) {
+                again->setNeedsLayout();
+                again = nullptr;
+            }
+        }
+    };
+    auto* asking = new Asking(QRectF(0, 0, 10, 10));
+    root.addSubview(asking);
+    root.layoutIfNeeded();
+    const int deepNow = deep->layouts;
+    asking->again = deep;
+    asking->setNeedsLayout();
+    root.layoutIfNeeded();
+    root.layoutIfNeeded();
+    EXPECT_EQ(deep->layouts, deepNow + 1);
+}
+
 TEST(View, GesturesRunOnTheClock)
 {
     kt::VirtualClock clock;
@@ -237,6 +309,53 @@ TEST(View, ALabelKeepingItsDrawnTextShowsWhatAPlainOneShows)
         delete plainGround;
         delete keptGround;
     }
+
+    // Labels keeping the same short text share its picture, but only where it was drawn alike:
+    // a label in another colour, or at another place within a pixel, draws its own.
+    auto* ground = new View(QRectF(0, 0, 160, 90));
+    ground->setBackgroundColor(Qt::white);
+    window.addSubview(ground);
+    struct Shown {
+        QRectF frame;
+        QColor colour;
+    };
+    const Shown shown[] = {{QRectF(10, 0, 60, 30), QColor(0, 0, 0)},
+                           {QRectF(90, 0, 60, 30), QColor(220, 0, 0)},
+                           {QRectF(10.25, 30, 60, 30), QColor(220, 0, 0)},
+                           {QRectF(90, 60, 60, 30), QColor(0, 0, 0)}};
+    std::vector<Label*> labels;
+    for (const Shown& one : shown) {
+        auto* label = new Label(one.frame);
+        label->setCachesDrawnText(true);
+        label->setText(QStringLiteral("12"));
+        label->setTextColor(one.colour);
+        label->setTextAlignment(Qt::AlignCenter);
+        ground->addSubview(label);
+        labels.push_back(label);
+    }
+    const QImage all = drawnAt2x(*ground);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect place = QRectF(shown[i].frame.topLeft() * 2, shown[i].frame.size() * 2).toAlignedRect();
+        int reddest = 0;
+        int darkest = 255;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QRgb p = all.pixel(x, y);
+                reddest = std::max(reddest, qRed(p) - qGreen(p));
+                darkest = std::min(darkest, qRed(p));
+            }
+        }
+        if (shown[i].colour.red() > 0) {
+            EXPECT_GT(reddest, 120);
+        } else {
+            EXPECT_LT(darkest, 60);
+            EXPECT_LT(reddest, 40) << "black, not the red picture of the same text";
+        }
+    }
+    EXPECT_LE(largestDifference(all.copy(QRect(20, 0, 120, 60)), all.copy(QRect(180, 120, 120, 60))), 0)
+        << "the same text alike in two labels is drawn alike";
+    delete ground;
 }
 
 // A label puts its lines where Qt's own text drawing puts them: aligned, wrapped, centred as a
