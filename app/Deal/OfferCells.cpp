@@ -222,11 +222,13 @@ void SecondKillCell::showPart(OfferRowText& part, const QString& text, bool show
         return;
     if (!isDigits(part.view) || part.hidden == shown)
         stillChanged();
-    if (!part.hidden)
+    // The part stays where it is: its place is painted again once.
+    const bool wasHidden = part.hidden;
+    if (!wasHidden)
         repaintPart(part);
     part.label()->setText(text);
     part.hidden = !shown;
-    if (shown)
+    if (shown && wasHidden)
         repaintPart(part);
 }
 
@@ -254,7 +256,10 @@ void SecondKillCell::placePart(OfferRowPart& part, double x)
 
 void SecondKillCell::initCellViewWithDic(const kit::Value& row)
 {
-    shown_ = kit::Value();
+    headingProject_ = kit::Value();
+    headingMade_ = false;
+    dayShown_ = kit::Value();
+    dayMade_ = false;
     label_name.label()->setText(CellText::changeString(row[QStringLiteral("title")]));
     auto* old = static_cast<StrikeThroughLabel*>(label_market_price.label());
     old->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")].floatValue()));
@@ -270,15 +275,27 @@ void SecondKillCell::initCellViewWithDic(const kit::Value& row)
 void SecondKillCell::updateCountdown(const kit::Value& row)
 {
     const OfferCountdown::SeckillLook look = OfferCountdown::seckillLook(row);
-    const QString project = CellText::changeString(row[QStringLiteral("buildingname")]);
     // The heading names the project from the first fill on, so a reused row never shows the
-    // project of the offer it showed before.
-    showPart(label_title,
-             QStringLiteral("%1   %2").arg(project, look.running ? QStringLiteral("秒杀倒计时") : QString()), true);
+    // project of the offer it showed before. A second that changes neither the project nor
+    // whether the sale runs leaves it as it is, and the days likewise.
+    const kit::Value project = row[QStringLiteral("buildingname")];
+    if (!headingMade_ || look.running != headingRunning_ || !(project == headingProject_)) {
+        showPart(label_title,
+                 QStringLiteral("%1   %2").arg(CellText::changeString(project),
+                                               look.running ? QStringLiteral("秒杀倒计时") : QString()),
+                 true);
+        headingProject_ = project;
+        headingRunning_ = look.running;
+        headingMade_ = true;
+    }
     const bool fields = OfferCountdown::hasFields(row);
-    showPart(label_day,
-             fields ? QStringLiteral("%1天").arg(row[QStringLiteral("day_time")].toString()) : label_day.text(),
-             look.day);
+    QString day = label_day.text();
+    if (const kit::Value days = row[QStringLiteral("day_time")]; fields && (!dayMade_ || !(days == dayShown_))) {
+        day = QStringLiteral("%1天").arg(days.toString());
+        dayShown_ = days;
+        dayMade_ = true;
+    }
+    showPart(label_day, day, look.day);
     for (auto [box, key] :
          {std::pair{&label_hour, QStringLiteral("hour_time")}, std::pair{&label_minute, QStringLiteral("minute_time")},
           std::pair{&label_second, QStringLiteral("second_time")}})

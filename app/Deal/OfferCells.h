@@ -151,7 +151,12 @@ private:
     void repaintPart(const OfferRowPart& part);
     void stillChanged();
 
-    kit::Value shown_;
+    // What the heading and the days shown were made of.
+    kit::Value headingProject_;
+    bool headingRunning_ = false;
+    bool headingMade_ = false;
+    kit::Value dayShown_;
+    bool dayMade_ = false;
     // The still parts as last drawn, once they were painted twice alike: a row on screen then
     // costs a copy of them and its digits at each second. A row only passed by is drawn part by
     // part, and keeps no picture.

@@ -133,7 +133,8 @@ bool advanceBy(Value& row, qint64 seconds)
 {
     bool changed = false;
     while (seconds > 0 && row.isDictionary()) {
-        if (hasFields(row)) {
+        // A single second is what advance does, which reads most seconds with one lookup.
+        if (seconds > 1 && hasFields(row)) {
             // Each of these seconds leaves something to count: only the fields change.
             if (const qint64 left = remaining(row); left >= 2) {
                 const qint64 run = std::min(seconds, left - 1);

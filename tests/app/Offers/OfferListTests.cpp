@@ -371,6 +371,11 @@ TEST(OfferRows, AKeptFlashSaleRowShowsWhatItsPartsShow)
     row.updateCountdown(sale(QStringLiteral("特价房 1-101"), 1200000, QStringLiteral("40")));
     EXPECT_EQ(paint(row), fresh(sale(QStringLiteral("特价房 1-101"), 1200000, QStringLiteral("40"))))
         << "a second changes the digits";
+    Value days = sale(QStringLiteral("特价房 1-101"), 1200000, QStringLiteral("40"));
+    days.set("day_time", "2");
+    row.updateCountdown(days);
+    paint(row);
+    EXPECT_EQ(paint(row), fresh(days)) << "and a day the days";
 
     const Value other = sale(QStringLiteral("特价房 2-202"), 2500000, QStringLiteral("40"));
     row.initCellViewWithDic(other);
