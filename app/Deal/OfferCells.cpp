@@ -256,8 +256,7 @@ void SecondKillCell::placePart(OfferRowPart& part, double x)
 
 void SecondKillCell::initCellViewWithDic(const kit::Value& row)
 {
-    headingProject_ = kit::Value();
-    headingMade_ = false;
+    headingRow_ = kit::Value();
     dayShown_ = kit::Value();
     dayMade_ = false;
     label_name.label()->setText(CellText::changeString(row[QStringLiteral("title")]));
@@ -276,17 +275,15 @@ void SecondKillCell::updateCountdown(const kit::Value& row)
 {
     const OfferCountdown::SeckillLook look = OfferCountdown::seckillLook(row);
     // The heading names the project from the first fill on, so a reused row never shows the
-    // project of the offer it showed before. A second that changes neither the project nor
-    // whether the sale runs leaves it as it is, and the days likewise.
-    const kit::Value project = row[QStringLiteral("buildingname")];
-    if (!headingMade_ || look.running != headingRunning_ || !(project == headingProject_)) {
+    // project of the offer it showed before. A second of the same sale (the very row the list
+    // keeps) that leaves it running or not leaves the heading as it is, and the days likewise.
+    if (!row.sameContainer(headingRow_) || look.running != headingRunning_) {
         showPart(label_title,
-                 QStringLiteral("%1   %2").arg(CellText::changeString(project),
+                 QStringLiteral("%1   %2").arg(CellText::changeString(row[QStringLiteral("buildingname")]),
                                                look.running ? QStringLiteral("秒杀倒计时") : QString()),
                  true);
-        headingProject_ = project;
+        headingRow_ = row;
         headingRunning_ = look.running;
-        headingMade_ = true;
     }
     const bool fields = OfferCountdown::hasFields(row);
     QString day = label_day.text();

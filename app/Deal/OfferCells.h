@@ -151,10 +151,10 @@ private:
     void repaintPart(const OfferRowPart& part);
     void stillChanged();
 
-    // What the heading and the days shown were made of.
-    kit::Value headingProject_;
+    // What the heading and the days shown were made of: the row (shared with the list, which
+    // steps it in place) and whether its sale ran; the server's days.
+    kit::Value headingRow_;
     bool headingRunning_ = false;
-    bool headingMade_ = false;
     kit::Value dayShown_;
     bool dayMade_ = false;
     // The still parts as last drawn, once they were painted twice alike: a row on screen then
