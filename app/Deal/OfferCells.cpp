@@ -190,10 +190,11 @@ void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed)
                 into.translate(-still.topLeft());
                 paintStill(into, still);
                 into.end();
+                stillInk_ = inkedBands(still_, QColor(AppStyle::Colour::white).rgb());
                 stillScale_ = scale;
                 stillPhase_ = phase;
             }
-            kit::drawAtDevicePixel(painter, still_, whole);
+            drawStill(painter, whole);
         } else {
             painter.fillRect(exposed & still, AppStyle::Colour::white);
             paintStill(painter, exposed);
@@ -204,9 +205,77 @@ void SecondKillCell::paintParts(QPainter& painter, const QRectF& exposed)
     paintDigits(painter, exposed);
 }
 
+namespace {
+
+// Rows of a picture closer than this are kept in one band: a band costs a copy and the fills beside
+// it, more than copying a few rows of white.
+constexpr int kBandGap = 16;
+
+}  // namespace
+
+std::vector<QRect> SecondKillCell::inkedBands(const QImage& image, QRgb ground)
+{
+    std::vector<QRect> bands;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        return {image.rect()};
+    const int w = image.width();
+    const int h = image.height();
+    QRect band;
+    int lastInked = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < w && line[first] == ground)
+            ++first;
+        if (first == w)
+            continue;
+        int last = w - 1;
+        while (last > first && line[last] == ground)
+            --last;
+        if (!band.isNull() && y - lastInked > kBandGap) {
+            bands.push_back(band);
+            band = QRect();
+        }
+        band = band.isNull() ? QRect(first, y, last - first + 1, 1) : band.united(QRect(first, y, last - first + 1, 1));
+        lastInked = y;
+    }
+    if (!band.isNull())
+        bands.push_back(band);
+    return bands;
+}
+
+void SecondKillCell::drawStill(QPainter& painter, const QPointF& corner) const
+{
+    // In device pixels from the picture's corner: the bands copied, the white beside and between
+    // them filled, which costs less than copying it.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * painter.deviceTransform().inverted() *
+                              painter.worldTransform());
+    const QColor white = AppStyle::Colour::white;
+    const int w = still_.width();
+    int y = 0;
+    for (const QRect& band : stillInk_) {
+        if (band.top() > y)
+            painter.fillRect(QRect(0, y, w, band.top() - y), white);
+        if (band.left() > 0)
+            painter.fillRect(QRect(0, band.top(), band.left(), band.height()), white);
+        painter.drawImage(band.topLeft(), still_, band);
+        if (band.right() + 1 < w)
+            painter.fillRect(QRect(band.right() + 1, band.top(), w - band.right() - 1, band.height()), white);
+        y = band.bottom() + 1;
+    }
+    if (y < still_.height())
+        painter.fillRect(QRect(0, y, w, still_.height() - y), white);
+    painter.restore();
+}
+
 void SecondKillCell::stillChanged()
 {
     still_ = QImage();
+    stillInk_.clear();
     stillPaints_ = 0;
 }
 

@@ -150,6 +150,9 @@ private:
     void placePart(OfferRowPart& part, double x);
     void repaintPart(const OfferRowPart& part);
     void stillChanged();
+    // The bands of rows of a picture with anything but `ground` in them, each as narrow as its ink.
+    static std::vector<QRect> inkedBands(const QImage& image, QRgb ground);
+    void drawStill(QPainter& painter, const QPointF& corner) const;
 
     // What the heading and the days shown were made of: the row (shared with the list, which
     // steps it in place) and whether its sale ran; the server's days.
@@ -161,6 +164,7 @@ private:
     // costs a copy of them and its digits at each second. A row only passed by is drawn part by
     // part, and keeps no picture.
     QImage still_;
+    std::vector<QRect> stillInk_;
     QTransform stillScale_;
     QPointF stillPhase_;
     int stillPaints_ = 0;

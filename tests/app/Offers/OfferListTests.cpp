@@ -351,6 +351,9 @@ TEST(OfferRows, AKeptFlashSaleRowShowsWhatItsPartsShow)
                                   {"second_time", second}});
     };
     const auto paint = [](SecondKillCell& cell) {
+        // Laid out as the list lays out its rows, so the whole card is painted.
+        cell.setNeedsLayout();
+        cell.layoutIfNeeded();
         QImage image(QSize(640, 540), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         image.fill(Qt::transparent);
