@@ -7,6 +7,7 @@
 #include "Deal/OfferCountdown.h"
 #include "Deal/OfferText.h"
 #include "Network/ApiConfig.h"
+#include "kit/ui/Image.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -252,8 +253,7 @@ void SecondKillCell::drawStill(QPainter& painter, const QPointF& corner) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * painter.deviceTransform().inverted() *
-                              painter.worldTransform());
+    kit::moveToDevicePixel(painter, corner);
     const QColor white = AppStyle::Colour::white;
     const int w = still_.width();
     int y = 0;
@@ -326,8 +326,7 @@ void SecondKillCell::placePart(OfferRowPart& part, double x)
 void SecondKillCell::initCellViewWithDic(const kit::Value& row)
 {
     headingRow_ = kit::Value();
-    dayShown_ = kit::Value();
-    dayMade_ = false;
+    dayShown_.reset();
     label_name.label()->setText(CellText::changeString(row[QStringLiteral("title")]));
     auto* old = static_cast<StrikeThroughLabel*>(label_market_price.label());
     old->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")].floatValue()));
@@ -356,10 +355,9 @@ void SecondKillCell::updateCountdown(const kit::Value& row)
     }
     const bool fields = OfferCountdown::hasFields(row);
     QString day = label_day.text();
-    if (const kit::Value days = row[QStringLiteral("day_time")]; fields && (!dayMade_ || !(days == dayShown_))) {
+    if (const kit::Value days = row[QStringLiteral("day_time")]; fields && (!dayShown_ || !(days == *dayShown_))) {
         day = QStringLiteral("%1天").arg(days.toString());
         dayShown_ = days;
-        dayMade_ = true;
     }
     showPart(label_day, day, look.day);
     for (auto [box, key] :

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 // The three rows of the offer list. Each fill sets everything anew, so a row reused for another
 // offer keeps nothing of the one before.
@@ -158,8 +159,7 @@ private:
     // steps it in place) and whether its sale ran; the server's days.
     kit::Value headingRow_;
     bool headingRunning_ = false;
-    kit::Value dayShown_;
-    bool dayMade_ = false;
+    std::optional<kit::Value> dayShown_;
     // The still parts as last drawn, once they were painted twice alike: a row on screen then
     // costs a copy of them and its digits at each second. A row only passed by is drawn part by
     // part, and keeps no picture.

@@ -168,13 +168,18 @@ Image Image::rotated(double degrees) const
     return Image(out, scale_);
 }
 
-void drawAtDevicePixel(QPainter& painter, const QImage& pixels, const QPointF& corner)
+void moveToDevicePixel(QPainter& painter, const QPointF& corner)
 {
     // A world transform that leaves only the move to that device pixel.
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * painter.deviceTransform().inverted() *
                               painter.worldTransform());
+}
+
+void drawAtDevicePixel(QPainter& painter, const QImage& pixels, const QPointF& corner)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    moveToDevicePixel(painter, corner);
     const QRectF all(QPointF(0, 0), QSizeF(pixels.size()));
     painter.drawImage(all, pixels, all);
     painter.restore();

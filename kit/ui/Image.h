@@ -54,5 +54,8 @@ private:
 // coordinates), whatever the painter's scale: a picture made at the device's pixels is copied
 // pixel for pixel, never resampled.
 void drawAtDevicePixel(QPainter& painter, const QImage& pixels, const QPointF& corner);
+// Sets the painter's world transform to device pixels from the whole device pixel `corner`, for
+// drawing a picture made at the device's pixels in pieces. Save and restore the painter around it.
+void moveToDevicePixel(QPainter& painter, const QPointF& corner);
 
 }  // namespace kit
