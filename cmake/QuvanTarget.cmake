@@ -26,6 +26,11 @@ function(quvan_target_defaults target)
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
                              QT_NO_URL_CAST_FROM_STRING)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # ccache reads a source through GCC's preprocessor; this keeps the precompiled header in that output.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
   if(QUVAN_SANITIZE)
     # The dynamic-type check is left out: Qt WebEngine exports libstdc++'s template vtables built without
     # type information, and the dynamic linker can hand those to our shared libraries, which the check then
@@ -46,7 +51,9 @@ function(quvan_precompiled_header_host)
   add_library(quvan_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.cpp)
   quvan_target_defaults(quvan_pch)
   target_link_libraries(quvan_pch PRIVATE Qt6::Core)
-  target_precompile_headers(quvan_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPrecompiled.h)
+  # Named through the include path, so the header CMake generates around it says the same in every checkout
+  # and ccache can share what a build in another folder compiled.
+  target_precompile_headers(quvan_pch PRIVATE <QtPrecompiled.h>)
 endfunction()
 
 # Compile settings and the shared precompiled header, for a target just added.
