@@ -1,5 +1,6 @@
 #include "ServerFixture.h"
 
+#include "BuildPaths.h"
 #include "Pump.h"
 #include "kit/net/FormEncoding.h"
 #include "kit/net/HttpTransport.h"
@@ -60,7 +61,7 @@ void SampleServer::shutdownShared()
 SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std::make_unique<QTemporaryDir>())
 {
     dataDir_ = data_->path();
-    process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
+    process_->setProgram(QString::fromUtf8(serverBinary()));
     process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
                             QStringLiteral("--test-hooks")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
@@ -74,7 +75,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     });
     process_->start();
     if (!process_->waitForStarted(10000)) {
-        std::fprintf(stderr, "SampleServer: cannot start %s\n", QUVAN_SERVER_BINARY);
+        std::fprintf(stderr, "SampleServer: cannot start %s\n", serverBinary());
         std::abort();
     }
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));

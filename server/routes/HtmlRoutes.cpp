@@ -659,11 +659,6 @@ std::optional<qint64> HtmlRoutes::idValue(const std::optional<QString>& text)
     return id;
 }
 
-QString HtmlRoutes::builtInFolder()
-{
-    return QStringLiteral(QUVAN_SERVER_PAGES_DIR);
-}
-
 bool HtmlRoutes::handles(QStringView path)
 {
     return pageSegments(path).has_value();

@@ -1,6 +1,7 @@
 #include "ServerTestSupport.h"
 
 #include "kit/net/FormEncoding.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
@@ -241,7 +242,7 @@ void expectSameSeedSameData(SQLite::Database& standard,
 ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& extraArguments)
     : process_(std::make_unique<QProcess>())
 {
-    process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
+    process_->setProgram(QString::fromUtf8(kit::testing::serverBinary()));
     process_->setArguments(
         QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDirectory} +
         extraArguments);

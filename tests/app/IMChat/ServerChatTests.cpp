@@ -2,6 +2,7 @@
 
 #include "IMChat/QVXMPPManager.h"
 #include "kit/db/Sqlite.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 #include "kit/xmpp/Roster.h"
 #include "kit/xmpp/Stores.h"
@@ -30,7 +31,7 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     QByteArray err;
     QObject::connect(&server, &QProcess::readyReadStandardOutput, [&] { out += server.readAllStandardOutput(); });
     QObject::connect(&server, &QProcess::readyReadStandardError, [&] { err += server.readAllStandardError(); });
-    server.start(QStringLiteral(QUVAN_SERVER_BINARY),
+    server.start(QString::fromUtf8(kit::testing::serverBinary()),
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(),
                   QStringLiteral("--chat"), QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()),
                   QStringLiteral("--chat-ca"), prosody.caFile()});
