@@ -2,8 +2,8 @@
 // circles) through the city database's data-access classes, beside the sqlite3 command-line
 // tool importing the same rows from CSV files into a copy of the same template. Prints both
 // and the ratio, and what the one-row operations (one opening and one commit per row) cost.
-#include "AppShell/CityDatabase.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Stores/CityDatabase.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
 

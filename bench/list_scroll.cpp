@@ -6,7 +6,7 @@
 // stepped in turn. Both sides scroll twice; prints the median and 99th percentile of a step for both and the ratio,
 // for the first scroll of the process and for the second, measured one.
 #include "BenchStats.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/db/Sqlite.h"

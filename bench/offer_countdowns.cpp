@@ -10,8 +10,8 @@
 // timers still alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the ratios, and
 // the timer count.
 #include "BenchStats.h"
-#include "Deal/OfferCells.h"
-#include "Deal/PreferentialViewController.h"
+#include "Deal/Offers/OfferCells.h"
+#include "Deal/Offers/PreferentialViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "House/WebCityViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/Alert.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/PagedList.h"
+#include "AppShell/Paging/PagedList.h"
 
 #include "House/ProjectSummary.h"
 #include "kit/ui/Button.h"

@@ -2,9 +2,9 @@
 
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchResultsVC.h"
-#include "AppShell/CellText.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"

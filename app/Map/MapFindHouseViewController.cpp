@@ -1,8 +1,8 @@
 #include "Map/MapFindHouseViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectSummary.h"
 #include "House/SearchVC.h"

@@ -1,9 +1,9 @@
 #include "BlackGlobalRequest.h"
 
 #include "ApiConfig.h"
-#include "AppShell/ChosenCity.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/ChosenCity.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "BlackHTTPClient.h"
 #include "QVHttpClient.h"
 #include "QVReplyPath.h"

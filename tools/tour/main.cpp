@@ -1,10 +1,10 @@
 // The tour: renders the root tabs and the shared controls to PNG files for people to look at.
 // quvan-tour <output folder> (scripts/tour builds and runs it). Runs offscreen, against its own
 // sample server, as the build it belongs to, in the sample server's home city.
-#include "AppShell/AppDelegate.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/QVRootViewController.h"
-#include "AppShell/QVSwitch.h"
+#include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Shell/QVRootViewController.h"
+#include "AppShell/Widgets/QVSwitch.h"
 #include "House/CommercialHouse.h"
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsDetailsVC.h"

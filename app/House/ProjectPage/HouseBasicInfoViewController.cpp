@@ -1,8 +1,8 @@
 #include "House/ProjectPage/HouseBasicInfoViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/LIXCustomizeLabel.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Widgets/LIXCustomizeLabel.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"

@@ -2,7 +2,7 @@
 
 #include "House/ProjectPage/HouseDetailSectionModel.h"
 #include "House/ProjectSummary.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"

@@ -3,12 +3,12 @@
 // signed out where the opener asked to be told; failures say what went wrong and keep nothing.
 #include "AccountTestSupport.h"
 
-#include "AppShell/QVNotifications.h"
+#include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/BuyHouseAssistantListVC.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
-#include "User/RetrievePasswordViewController.h"
+#include "User/Account/RetrievePasswordViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 

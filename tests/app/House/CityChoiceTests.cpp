@@ -2,8 +2,8 @@
 // the letter sections, the search, and what a choice binds (region id, districts, circles).
 #include "../AppTestSupport.h"
 
-#include "AppShell/QVNavigationController.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Shell/QVNavigationController.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "House/HomeViewController.h"
 #include "House/WebCityViewController.h"
 #include "kit/testing/Interact.h"

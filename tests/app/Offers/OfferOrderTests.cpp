@@ -2,9 +2,9 @@
 // and what the server keeps.
 #include "OfferTestSupport.h"
 
-#include "AppShell/AppStyle.h"
-#include "Deal/CouponsToBuyController.h"
-#include "Deal/SecondKillDetailViewController.h"
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Offers/CouponsToBuyController.h"
+#include "Deal/Offers/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Keyboard.h"

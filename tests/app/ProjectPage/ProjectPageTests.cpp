@@ -3,7 +3,7 @@
 // without a usable point, the offer countdown, favourites signed out and in, the compare list,
 // and what a failing server leaves on screen.
 #include "ProjectPageTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
@@ -12,7 +12,7 @@
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "Map/SurroundViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
