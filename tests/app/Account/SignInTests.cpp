@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "User/AccountForms.h"
 #include "User/RetrievePasswordViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -201,10 +202,19 @@ TEST_F(SignIn, FailuresShowTheirTextAndKeepNothing)
 }
 
 // Wrong passwords past the server's free few make the account wait: the screen says so and for
-// how long, even the right password waits, and once the server's clock has moved past the wait it
-// signs in.
+// how long, even the right password waits (an account that has not signed in since the server
+// started: one that has passes, as its owner), and once the server's clock has moved past the
+// wait it signs in.
 TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
 {
+    const QString number = freshNumber();
+    ASSERT_TRUE(server().call("app/v1/user/verification", Value::dictionary({{"tel", number}}))["result"].boolValue());
+    ASSERT_TRUE(server()
+                    .call("app/v1/user/register",
+                          Value::dictionary({{"username", number},
+                                             {"password", AccountForms::passwordHash("123456")},
+                                             {"verification", codeSentTo(number)}}))["result"]
+                    .boolValue());
     const QString wait = QStringLiteral("密码错误次数过多，请1分钟后再试");
     // The overlay stays until this clock moves, for the screenshot.
     kt::VirtualClock clock(kit::Clock::now());
@@ -213,7 +223,7 @@ TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
         SCOPED_TRACE(attempt);
         kit::StatusHUD::dismiss();
         kit::StatusHUD::clearHistory();  // so that the check below waits for this attempt's answer
-        signInOn(login, QStringLiteral("buyer02"), QStringLiteral("guess%1").arg(attempt));
+        signInOn(login, number, QStringLiteral("guess%1").arg(attempt));
         ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, attempt < 5 ? QStringLiteral("用户名或密码错误") : wait));
     }
     EXPECT_EQ(requestCount("user/login"), 5);
@@ -225,7 +235,7 @@ TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
 
     kit::StatusHUD::dismiss();
     kit::StatusHUD::clearHistory();
-    signInOn(login, QStringLiteral("buyer02"), QStringLiteral("123456"));
+    signInOn(login, number, QStringLiteral("123456"));
     ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, wait));
     EXPECT_EQ(requestCount("user/login"), 6);
     EXPECT_FALSE(signedIn());
@@ -233,9 +243,9 @@ TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
 
     server().advanceClock(61);
     kit::StatusHUD::dismiss();
-    signInOn(login, QStringLiteral("buyer02"), QStringLiteral("123456"));
+    signInOn(login, number, QStringLiteral("123456"));
     ASSERT_TRUE(kt::pumpUntil([] { return signedIn(); }));
-    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), "buyer02");
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
 }
 
 TEST_F(SignIn, TheButtonAndFieldsFollowWhatIsTyped)
