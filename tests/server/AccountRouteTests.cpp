@@ -458,7 +458,7 @@ const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
 
 User registerUserWithPayPassword()
 {
-    const User user = registerUser();
+    User user = registerUser();
     EXPECT_TRUE(call(QStringLiteral("user/safepassword/safepsdverification"), user.with({{"tel", user.tel}}))["result"]
                     .boolValue());
     EXPECT_TRUE(call(QStringLiteral("user/safepassword/update"),
