@@ -1,6 +1,7 @@
 #include "TestHooks.h"
 
 #include "ApiRequest.h"
+#include "AttemptLimits.h"
 #include "MessageOutbox.h"
 #include "ReplyEnvelope.h"
 #include "Router.h"
@@ -64,6 +65,7 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
         faults_.clear();
         log_.clear();
         MessageOutbox::shared().clear();
+        AttemptLimits::clear();
         return reply(200, true, QString());
     }
     return reply(404, false, QStringLiteral("接口不存在"));

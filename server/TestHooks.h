@@ -15,7 +15,8 @@ class ApiRequest;
 //                           (delay | status500 | echo | notjson | jsonlist | empty | resultfalse |
 //                           close), `times` (default 1; 0 until reset), `seconds` (delay length,
 //                           default 12), `message` (for resultfalse)
-//   POST __test__/reset     clears the faults, the request log and the codes sent
+//   POST __test__/reset     clears the faults, the request log, the codes sent and the counts of
+//                           failed attempts (AttemptLimits)
 //   POST __test__/clock     form `advance` (seconds, more than 0, up to a year): moves the
 //                           server's clock (ServerTime) ahead and runs what has become due; the
 //                           answer's data carries the clock's `now`. Reset leaves the clock alone.

@@ -2,6 +2,7 @@
 
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
+#include "server/AttemptLimits.h"
 #include "server/PasswordHash.h"
 #include "server/chat/ChatService.h"
 #include "server/Router.h"
@@ -91,6 +92,20 @@ std::optional<qint64> userWithEmail(SQLite::Database& db, const QString& email)
     return find.getColumn(0).getInt64();
 }
 
+QString addressOf(ApiCall& call)
+{
+    return AttemptLimits::addressOf(call.request);
+}
+
+// Stores a password or pay password sent in the app's form: its salted slow hash.
+void storePassword(SQLite::Database& db, const char* statement, const QString& sent, qint64 userid)
+{
+    update(db, statement, PasswordHash::store(sent), userid);
+}
+
+constexpr const char* kSetPassword = "UPDATE users SET password = ? WHERE userid = ?";
+constexpr const char* kSetPayPassword = "UPDATE users SET safepassword = ? WHERE userid = ?";
+
 ApiOutcome recordOf(ApiCall& call, qint64 userid, const QString& message)
 {
     return ApiOutcome::ok(UserTable::record(call.db, userid), message);
@@ -127,16 +142,16 @@ ApiOutcome registerAccount(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("密码格式不正确"));
     if (userWithTel(call.db, tel) || UserTable::findByLogin(call.db, tel))
         return ApiOutcome::refuse(QStringLiteral("该手机号已注册，请直接登录"));
-    if (const auto refusal =
-            VerificationCodes::redeem(call.db, tel, VerificationCodes::kRegister, param(call, "verification"), {}))
+    if (const auto refusal = VerificationCodes::redeem(call.db, tel, VerificationCodes::kRegister,
+                                                       param(call, "verification"), {}, addressOf(call)))
         return ApiOutcome::refuse(*refusal);
     SQLite::Statement insert(call.db, "INSERT INTO users (username, tel, password, nickname) VALUES (?, ?, ?, ?)");
     Sql::bind(insert, 1, tel);
     Sql::bind(insert, 2, tel);
-    Sql::bind(insert, 3, password.toLower());
+    Sql::bind(insert, 3, PasswordHash::store(password));
     Sql::bind(insert, 4, QStringLiteral("Quvan用户") + tel.right(4));
     insert.exec();
-    ChatService::signedUp(tel, password.toLower());
+    ChatService::passwordKnown(tel, password.toLower());
     return recordOf(call, call.db.getLastInsertRowid(), QStringLiteral("注册成功"));
 }
 
@@ -164,9 +179,11 @@ ApiOutcome resetPassword(ApiCall& call)
     if (account.tel.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
     if (const auto refusal = VerificationCodes::redeem(call.db, account.tel, VerificationCodes::kPasswordReset,
-                                                       param(call, "verification"), account.userid))
+                                                       param(call, "verification"), account.userid, addressOf(call)))
         return ApiOutcome::refuse(*refusal);
-    update(call.db, "UPDATE users SET password = ? WHERE userid = ?", password.toLower(), account.userid);
+    storePassword(call.db, kSetPassword, password, account.userid);
+    // The guesses at the old password no longer matter.
+    AttemptLimits::succeeded(AttemptLimits::Kind::Password, AttemptLimits::forUser(account.userid));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码已重置，请用新密码登录"));
 }
 
@@ -179,12 +196,16 @@ ApiOutcome changePassword(ApiCall& call)
     if (!userid)
         return refusal;
     const Account account = load(call.db, *userid);
-    if (!PasswordHash::matches(param(call, "oldpassword"), account.password))
-        return ApiOutcome::refuse(QStringLiteral("原密码错误"));
+    const QString key = AttemptLimits::forUser(account.userid);
+    if (const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::Password, key, addressOf(call), param(call, "oldpassword"),
+                                 account.password, QStringLiteral("原密码错误")))
+        return ApiOutcome::refuse(*wrong);
     const QString next = param(call, "newpassword");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("新密码格式不正确"));
-    update(call.db, "UPDATE users SET password = ? WHERE userid = ?", next.toLower(), account.userid);
+    storePassword(call.db, kSetPassword, next, account.userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::Password, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码修改成功"));
 }
 
@@ -217,7 +238,7 @@ ApiOutcome bindEmail(ApiCall& call)
     if (holder && *holder != *userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
     if (const auto wrong = VerificationCodes::redeem(call.db, email, VerificationCodes::kBindEmail,
-                                                     param(call, "verification"), userid))
+                                                     param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
     update(call.db, "UPDATE users SET email = ? WHERE userid = ?", email, *userid);
     return recordOf(call, *userid, QStringLiteral("邮箱绑定成功"));
@@ -365,8 +386,11 @@ ApiOutcome checkPayPassword(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("请输入安全密码"));
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    if (!PasswordHash::matches(given, *account.payPassword))
-        return ApiOutcome::refuse(QStringLiteral("安全密码错误"));
+    const QString key = AttemptLimits::forUser(*userid);
+    if (const auto wrong = AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), given,
+                                                *account.payPassword, QStringLiteral("安全密码错误")))
+        return ApiOutcome::refuse(*wrong);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证通过"));
 }
 
@@ -419,9 +443,10 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
         return ApiOutcome::refuse(byMail ? QStringLiteral("您还没有绑定邮箱") : QStringLiteral("您还没有绑定手机号"));
     if (const auto wrong = VerificationCodes::redeem(
             call.db, target, byMail ? VerificationCodes::kPayPasswordByMail : VerificationCodes::kPayPassword,
-            param(call, "verification"), userid))
+            param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
-    update(call.db, "UPDATE users SET safepassword = ? WHERE userid = ?", next.toLower(), *userid);
+    storePassword(call.db, kSetPayPassword, next, *userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(*userid));
     return recordOf(call, *userid, QStringLiteral("安全密码设置成功"));
 }
 
@@ -434,12 +459,16 @@ ApiOutcome changePayPassword(ApiCall& call)
     const Account account = load(call.db, *userid);
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    if (!PasswordHash::matches(param(call, "oldsafepsd"), *account.payPassword))
-        return ApiOutcome::refuse(QStringLiteral("原安全密码错误"));
+    const QString key = AttemptLimits::forUser(*userid);
+    if (const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), param(call, "oldsafepsd"),
+                                 *account.payPassword, QStringLiteral("原安全密码错误")))
+        return ApiOutcome::refuse(*wrong);
     const QString next = param(call, "newsafepsd");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
-    update(call.db, "UPDATE users SET safepassword = ? WHERE userid = ?", next.toLower(), *userid);
+    storePassword(call.db, kSetPayPassword, next, *userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("安全密码修改成功"));
 }
 

@@ -51,7 +51,10 @@ const char* const kSeedTables[] = {
     "SELECT * FROM cities ORDER BY areaid",
     "SELECT * FROM districts ORDER BY areaid",
     "SELECT * FROM business_circles ORDER BY id",
-    "SELECT * FROM users ORDER BY userid",
+    // Everything but the stored passwords, which have salts of their own in every seeding.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
+    "SELECT userid, username, tel, safepassword IS NOT NULL, nickname, headimg, sex, email, address, realname, "
+    "idnumber, cashaccount, isadviser, invitees FROM users ORDER BY userid",
     "SELECT * FROM advisers ORDER BY id",
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
     "SELECT m.id, m.userid, m.type, m.title, m.content, m.created_at - s.seeded_at FROM housekeeper_messages m, "
