@@ -114,7 +114,7 @@ class HostileCamera : public QrScreenTest {
 protected:
     QString written(const QString& name, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -122,7 +122,7 @@ protected:
     }
     QByteArray namedPipe(const QString& name)
     {
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        QByteArray path = QFile::encodeName(folder.filePath(name));
         EXPECT_EQ(::mkfifo(path.constData(), 0600), 0);
         return path;
     }
@@ -169,7 +169,7 @@ TEST_F(HostileCamera, AHugeAnimationIsDecodedAFrameAtATimeAndNoFurtherOnceStoppe
             clock.advance(0.1);
             ASSERT_TRUE(kt::pumpUntil([&] { return scanner.framesShown() == shown; }));
         }
-        if (frames.available()) {
+        if (picturetest::LargestAllocation::available()) {
             EXPECT_LE(frames.counted(), 4 * kBlocksAFrame);
         }
         EXPECT_EQ(scanner.lastFrame().size(), QSize(512, 512));
@@ -183,7 +183,7 @@ TEST_F(HostileCamera, AHugeAnimationIsDecodedAFrameAtATimeAndNoFurtherOnceStoppe
     ASSERT_TRUE(kt::pumpUntil([&] { return holdsOpen(path); }));
     scanner.stopRunning();
     ASSERT_TRUE(kt::pumpUntil([&] { return !holdsOpen(path); }));
-    if (frames.available()) {
+    if (picturetest::LargestAllocation::available()) {
         EXPECT_LE(frames.counted(), kBlocksAFrame);
     }
     clock.advance(1);
@@ -203,7 +203,7 @@ TEST_F(HostileCamera, APicturePastTheFrameBudgetIsRefusedBeforeItsPixelsAreSetAs
     picturetest::LargestAllocation largest;
     scanner.startRunning();
     ASSERT_TRUE(kt::pumpUntil([&] { return log.contains(path); }));
-    if (largest.available()) {
+    if (picturetest::LargestAllocation::available()) {
         constexpr qint64 kLargestFrameBytes =
             qint64(kit::QrScanner::kLargestStillSide) * kit::QrScanner::kLargestStillSide * 4;
         EXPECT_LE(largest.bytes(), kLargestFrameBytes);
