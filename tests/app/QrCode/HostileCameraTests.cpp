@@ -3,7 +3,7 @@
 // delivers, which holds up neither the screen's end nor the app's quit. And the animated
 // pictures a camera may honestly show, read frame by frame and looped.
 #include "QrCodeTestSupport.h"
-#include "User/QrScanningViewController.h"
+#include "User/QrCode/QrScanningViewController.h"
 #include "kit/ui/Application.h"
 
 #include "../../kit/PictureTestSupport.h"
