@@ -32,30 +32,18 @@ QSet<qint64> districtIdsOf(qint64 cityId)
     return ids;
 }
 
-// Every row of a table as text, in key order, with the seeding moment taken out of times.
-QStringList dump(const QString& databasePath, const char* query)
-{
-    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement rows(db, query);
-    QStringList lines;
-    while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
-    }
-    return lines;
-}
-
+// The rows the seed wrote, in key order, with the seeding moment taken out of times. The shared
+// server's other tests add rows of their own (accounts, and messages dated after the seeding), in
+// whatever order the tests run.
 const char* const kSeedTables[] = {
     "SELECT * FROM cities ORDER BY areaid",
     "SELECT * FROM districts ORDER BY areaid",
     "SELECT * FROM business_circles ORDER BY id",
-    "SELECT * FROM users ORDER BY userid",
+    "SELECT * FROM users WHERE userid IN (10001, 10002, 10003, 10004) ORDER BY userid",
     "SELECT * FROM advisers ORDER BY id",
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
     "SELECT m.id, m.userid, m.type, m.title, m.content, m.created_at - s.seeded_at FROM housekeeper_messages m, "
-    "seed_modules s WHERE s.name = 'housekeeper' ORDER BY m.id",
+    "seed_modules s WHERE s.name = 'housekeeper' AND m.created_at < s.seeded_at ORDER BY m.id",
 };
 
 }  // namespace
@@ -168,7 +156,7 @@ TEST(CityData, BusinessCirclesFollowTheAreaKey)
 TEST(CityData, SameSeedSameDataWhenSeededApart)
 {
     // The shared server seeded its folder when the test binary started; seed two more now.
-    const QString shared = QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
+    const QString shared = sharedDatabasePath();
     QTemporaryDir same;
     QTemporaryDir other;
     {
@@ -181,10 +169,10 @@ TEST(CityData, SameSeedSameDataWhenSeededApart)
     const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
     bool anyDifference = false;
     for (const char* query : kSeedTables) {
-        const QStringList rows = dump(shared, query);
+        const QStringList rows = route::dump(shared, query);
         EXPECT_FALSE(rows.isEmpty()) << query;
-        EXPECT_EQ(rows, dump(samePath, query)) << query;
-        anyDifference = anyDifference || rows != dump(otherPath, query);
+        EXPECT_EQ(rows, route::dump(samePath, query)) << query;
+        anyDifference = anyDifference || rows != route::dump(otherPath, query);
     }
     EXPECT_TRUE(anyDifference) << "another seed should give other generated data";
 }

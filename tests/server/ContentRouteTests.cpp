@@ -52,11 +52,6 @@ QList<Value> allRows(const QString& endpoint, const Value& extra = Value::dictio
     return rows;
 }
 
-QString sharedDatabase()
-{
-    return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
-}
-
 }  // namespace
 
 TEST(ContentRoutes, SeededNewsHoldTogether)
@@ -135,7 +130,7 @@ TEST(ContentRoutes, EachCityReadsItsOwnNews)
     };
     const City cities[] = {{"cd", "成都", 510100}, {"sh", "上海", 310100}, {"wh", "武汉", 420100}};
     const auto districtsOf = [](qint64 areaid) {
-        return dump(sharedDatabase(),
+        return dump(sharedDatabasePath(),
                     QStringLiteral("SELECT aname FROM districts WHERE cityid = %1").arg(areaid).toUtf8().constData());
     };
     // Every news row a city's reader sees: the home rows, the daily highlights and the tabs.
@@ -375,7 +370,7 @@ TEST(ContentRoutes, FeedbackIsKeptWithItsAccount)
                           {"apptype", "2"},
                           {"usercode", "10001"}}))["result"]
                     .boolValue());
-    SQLite::Database db(sharedDatabase().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY);
     SQLite::Statement row(db, "SELECT userid, contactway FROM feedback WHERE content = ?");
     row.bind(1, anonymous.toStdString());
     ASSERT_TRUE(row.executeStep());
@@ -466,11 +461,11 @@ TEST(ContentRoutes, SameSeedSameContentWhenSeededApart)
     const QString samePath = QDir(same.path()).filePath(QStringLiteral("quvan.db"));
     const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
     for (const char* query : tables) {
-        const QStringList rows = dump(sharedDatabase(), query);
+        const QStringList rows = dump(sharedDatabasePath(), query);
         EXPECT_FALSE(rows.isEmpty()) << query;
         EXPECT_EQ(rows, dump(samePath, query)) << query;
     }
-    EXPECT_NE(dump(sharedDatabase(), tables[0]), dump(otherPath, tables[0])) << "another seed writes other news";
+    EXPECT_NE(dump(sharedDatabasePath(), tables[0]), dump(otherPath, tables[0])) << "another seed writes other news";
 }
 
 TEST(ContentRoutes, HostileInputIsRefusedNotCrashed)

@@ -11,6 +11,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -62,9 +63,11 @@ HttpResult request(const QByteArray& method, const QString& path, const QByteArr
     return result;
 }
 
+const Headers kFormHeaders{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+
 HttpResult post(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
 {
-    Headers headers{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+    Headers headers = kFormHeaders;
     if (!sessionCode.isEmpty())
         headers.append({"Cookie", "ASP.NET_SessionId=" + sessionCode.toUtf8()});
     return request("POST", QStringLiteral("app/v1/") + endpoint, kit::formEncode(params), headers, root);
@@ -73,6 +76,11 @@ HttpResult post(const QString& endpoint, const Value& params, const QString& ses
 qint64 sharedServerNow()
 {
     return static_cast<qint64>(SampleServer::shared().advanceClock(0));
+}
+
+QString sharedDatabasePath()
+{
+    return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
 }
 
 Value api(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
@@ -144,6 +152,24 @@ QString appPasswordHash(const QString& password)
     for (int pass = 0; pass < 3; ++pass)
         text = QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
     return QString::fromLatin1(text);
+}
+
+Value signIn(const QString& username, const QString& passwordHash, const QString& sessionCode, const QString& root)
+{
+    return api(QStringLiteral("user/login"),
+               Value::dictionary({{QStringLiteral("username"), username},
+                                  {QStringLiteral("password"), passwordHash},
+                                  {QStringLiteral("websitecode"), QString()},
+                                  {QStringLiteral("i"), kSignInEcho},
+                                  {QStringLiteral("k"), QStringLiteral("KEY")}}),
+               sessionCode, root);
+}
+
+QString signedIn(const QString& username, const QString& sessionCode, const QString& root)
+{
+    const Value reply = signIn(username, appPasswordHash(QStringLiteral("123456")), sessionCode, root);
+    EXPECT_TRUE(reply["result"].boolValue()) << username.toStdString() << " " << reply.toJson().constData();
+    return reply["usercod"].toString();
 }
 
 namespace route {

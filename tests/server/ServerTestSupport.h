@@ -43,6 +43,11 @@ struct HttpResult {
 QString sharedRoot();
 // The shared sample server's clock, in whole seconds: tests may have moved it ahead of this process's.
 qint64 sharedServerNow();
+// The shared sample server's database file, for a test to read what a request wrote.
+QString sharedDatabasePath();
+
+// The header of a form body.
+extern const Headers kFormHeaders;
 
 // One HTTP exchange on a fresh connection.
 HttpResult request(const QByteArray& method, const QString& path, const QByteArray& body = QByteArray(),
@@ -73,6 +78,16 @@ QList<RawAnswer> splitAnswers(const QByteArray& stream);
 
 // The app's password hash, computed here independently of the server.
 QString appPasswordHash(const QString& password);
+
+// Signs in as the app does: the user name (or phone number) and the app's password hash, with the
+// app's echo code kSignInEcho, on the session of `sessionCode` when one is given. The reply.
+constexpr qint64 kSignInEcho = 222222;
+kit::Value signIn(const QString& username, const QString& passwordHash, const QString& sessionCode = QString(),
+                  const QString& root = QString());
+// A seeded user (every seeded password is "123456") signed in, on the session of `sessionCode`
+// when one is given: the session's newest code.
+QString signedIn(const QString& username = QStringLiteral("demo"), const QString& sessionCode = QString(),
+                 const QString& root = QString());
 
 // The helpers of the route and seed tests, apart so that a file that keeps helpers of the same
 // names opts in with `using namespace servertest::route;` or not at all.
