@@ -1,6 +1,5 @@
 #include "OrderRows.h"
 
-#include "server/ApiCall.h"
 #include "server/ServerTime.h"
 
 #include <SQLiteCpp/Database.h>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "server/ApiOutcome.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -12,8 +11,6 @@ class Database;
 }
 
 namespace quvan::server {
-
-struct ApiCall;
 
 // What the offer, order and wallet endpoints share: orders whose lock has run out
 // (server/data/OrderSeed.h). They act for the caller (ApiCall::caller).

@@ -1,19 +1,14 @@
 // The city list, districts and business circles, and the seed they come from.
 #include "ServerTestSupport.h"
 
-#include "kit/testing/ServerFixture.h"
-
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QDir>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using kit::Value;
-using kit::testing::SampleServer;
 using namespace servertest;
 
 namespace {
@@ -155,18 +150,11 @@ TEST(CityData, BusinessCirclesFollowTheAreaKey)
 
 TEST(CityData, SameSeedSameDataWhenSeededApart)
 {
-    // The shared server seeded its folder when the test binary started; seed two more now.
+    // The shared server seeded its folder when the test binary started; two more are seeded apart.
     const QString shared = sharedDatabasePath();
-    QTemporaryDir same;
-    QTemporaryDir other;
-    {
-        ServerProcess a(same.path());
-        ServerProcess b(other.path(), {QStringLiteral("--seed"), QStringLiteral("7")});
-        ASSERT_TRUE(a.isRunning());
-        ASSERT_TRUE(b.isRunning());
-    }
-    const QString samePath = QDir(same.path()).filePath(QStringLiteral("quvan.db"));
-    const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
+    const QString samePath = route::seededApart().samePath;
+    const QString otherPath = route::seededApart().otherPath;
+    ASSERT_FALSE(samePath.isEmpty());
     bool anyDifference = false;
     for (const char* query : kSeedTables) {
         const QStringList rows = route::dump(shared, query);

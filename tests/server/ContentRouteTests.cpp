@@ -2,7 +2,6 @@
 // and the offer endpoints that have nothing to offer yet.
 #include "ServerTestSupport.h"
 
-#include "kit/testing/ServerFixture.h"
 #include "server/ServerTime.h"
 #include "server/data/PictureSeed.h"
 
@@ -10,10 +9,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QMap>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -21,7 +18,6 @@
 #include <gtest/gtest.h>
 
 using kit::Value;
-using kit::testing::SampleServer;
 using quvan::server::ServerTime;
 using namespace servertest;
 using namespace servertest::route;
@@ -450,16 +446,9 @@ TEST(ContentRoutes, SameSeedSameContentWhenSeededApart)
         "SELECT v.apptype, v.version, v.url, v.notes, v.released_at - s.seeded_at FROM app_versions v, seed_modules s "
         "WHERE s.name = 'content' ORDER BY v.apptype",
     };
-    QTemporaryDir same;
-    QTemporaryDir other;
-    {
-        ServerProcess a(same.path());
-        ServerProcess b(other.path(), {QStringLiteral("--seed"), QStringLiteral("7")});
-        ASSERT_TRUE(a.isRunning());
-        ASSERT_TRUE(b.isRunning());
-    }
-    const QString samePath = QDir(same.path()).filePath(QStringLiteral("quvan.db"));
-    const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
+    const QString samePath = route::seededApart().samePath;
+    const QString otherPath = route::seededApart().otherPath;
+    ASSERT_FALSE(samePath.isEmpty());
     for (const char* query : tables) {
         const QStringList rows = dump(sharedDatabasePath(), query);
         EXPECT_FALSE(rows.isEmpty()) << query;

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,11 @@ QList<RawAnswer> splitAnswers(const QByteArray& stream)
     return answers;
 }
 
+QList<RawAnswer> rawGet(const QByteArray& path)
+{
+    return splitAnswers(raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").received);
+}
+
 QString appPasswordHash(const QString& password)
 {
     QByteArray text = password.toUtf8();
@@ -244,6 +250,21 @@ QStringList dump(const QString& databasePath, const char* query)
 {
     SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
     return dump(db, query);
+}
+
+const SeededApart& seededApart()
+{
+    static QTemporaryDir same;
+    static QTemporaryDir other;
+    static const SeededApart seeded = [] {
+        ServerProcess a(same.path());
+        ServerProcess b(other.path(), {QStringLiteral("--seed"), QStringLiteral("7")});
+        if (!a.isRunning() || !b.isRunning())
+            return SeededApart();
+        return SeededApart{QDir(same.path()).filePath(QStringLiteral("quvan.db")),
+                           QDir(other.path()).filePath(QStringLiteral("quvan.db"))};
+    }();
+    return seeded;
 }
 
 void expectSameSeedSameData(SQLite::Database& standard,

@@ -75,6 +75,8 @@ struct RawAnswer {
     qsizetype declaredLength = -1;  // Content-Length; body may be shorter when the stream ended early
 };
 QList<RawAnswer> splitAnswers(const QByteArray& stream);
+// The answers to a plain GET of `path` on a connection of its own, which asks to be closed.
+QList<RawAnswer> rawGet(const QByteArray& path);
 
 // The app's password hash, computed here independently of the server.
 QString appPasswordHash(const QString& password);
@@ -117,6 +119,15 @@ qint64 scalar(SQLite::Database& db, const char* query);
 // Every row of a query, its fields as text joined by "|".
 QStringList dump(SQLite::Database& db, const char* query);
 QStringList dump(const QString& databasePath, const char* query);
+
+// Two data folders seeded apart from the shared server's, by servers of their own, once a run: the
+// database files of one seeded with the default seed and of one seeded with seed 7. Empty texts
+// when a server did not start.
+struct SeededApart {
+    QString samePath;
+    QString otherPath;
+};
+const SeededApart& seededApart();
 
 // Seeding again with the same seed gives every table's rows as `standard` holds them, none of them
 // empty; another seed (7) gives other rows in at least one table.
