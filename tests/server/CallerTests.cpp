@@ -24,7 +24,7 @@ public:
 
     Value api(const QString& endpoint, const Value& params)
     {
-        const Value reply = servertest::api(endpoint, params, code_);
+        Value reply = servertest::api(endpoint, params, code_);
         if (reply["usercod"].isString())
             code_ = reply["usercod"].toString();
         return reply;
