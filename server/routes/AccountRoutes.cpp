@@ -191,8 +191,8 @@ ApiOutcome resetPassword(ApiCall& call)
 
 ApiOutcome changePassword(ApiCall& call)
 {
-    const std::optional<qint64> userid = call.caller();
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString key = AttemptLimits::forUser(account.userid);
     if (const auto wrong =
             AttemptLimits::check(AttemptLimits::Kind::Password, key, addressOf(call), param(call, "oldpassword"),
@@ -347,14 +347,14 @@ ApiOutcome invitationCode(ApiCall& call)
 
 ApiOutcome checkPayPassword(ApiCall& call)
 {
-    const std::optional<qint64> userid = call.caller();
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString given = param(call, "safepassword");
     if (given.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入安全密码"));
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    const QString key = AttemptLimits::forUser(*userid);
+    const QString key = AttemptLimits::forUser(userid);
     if (const auto wrong = AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), given,
                                                 *account.payPassword, QStringLiteral("安全密码错误")))
         return ApiOutcome::refuse(*wrong);
@@ -364,8 +364,8 @@ ApiOutcome checkPayPassword(ApiCall& call)
 
 ApiOutcome payPasswordSmsCode(ApiCall& call)
 {
-    const std::optional<qint64> userid = call.caller();
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString tel = param(call, "tel");
     if (!AccountAccess::isMobile(tel))
         return ApiOutcome::refuse(kBadMobile);
@@ -377,8 +377,8 @@ ApiOutcome payPasswordSmsCode(ApiCall& call)
 
 ApiOutcome payPasswordMailCode(ApiCall& call)
 {
-    const std::optional<qint64> userid = call.caller();
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     if (account.email.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("您还没有绑定邮箱"));
     const QString email = param(call, "email");
@@ -392,8 +392,8 @@ ApiOutcome payPasswordMailCode(ApiCall& call)
 // Sets the pay password proved by a code sent to the account's phone or mailbox.
 ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool byMail)
 {
-    const std::optional<qint64> userid = call.caller();
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString next = param(call, passwordKey);
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
@@ -404,18 +404,18 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
             call.db, target, byMail ? VerificationCodes::kPayPasswordByMail : VerificationCodes::kPayPassword,
             param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
-    storePassword(call.db, kSetPayPassword, next, *userid);
-    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(*userid));
-    return recordOf(call, *userid, QStringLiteral("安全密码设置成功"));
+    storePassword(call.db, kSetPayPassword, next, userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid));
+    return recordOf(call, userid, QStringLiteral("安全密码设置成功"));
 }
 
 ApiOutcome changePayPassword(ApiCall& call)
 {
-    const std::optional<qint64> userid = call.caller();
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    const QString key = AttemptLimits::forUser(*userid);
+    const QString key = AttemptLimits::forUser(userid);
     if (const auto wrong =
             AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), param(call, "oldsafepsd"),
                                  *account.payPassword, QStringLiteral("原安全密码错误")))
@@ -423,7 +423,7 @@ ApiOutcome changePayPassword(ApiCall& call)
     const QString next = param(call, "newsafepsd");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
-    storePassword(call.db, kSetPayPassword, next, *userid);
+    storePassword(call.db, kSetPayPassword, next, userid);
     AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("安全密码修改成功"));
 }
