@@ -1152,7 +1152,7 @@ TEST(QrScanner, ItsSettingsTakeAnyThreadAndAScannerIsTheMainThreads)
     const auto picture = [&](const QString& name, const QColor& colour) {
         QImage image(64, 64, QImage::Format_RGB32);
         image.fill(colour);
-        const QString path = folder.filePath(name + QStringLiteral(".png"));
+        QString path = folder.filePath(name + QStringLiteral(".png"));
         image.save(path);
         return path;
     };
