@@ -10,6 +10,7 @@
 #include "kit/services/LocationManager.h"
 #include "kit/services/Push.h"
 #include "kit/services/PushChannel.h"
+#include "kit/services/QrScanner.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -37,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <algorithm>
+#include <thread>
 
 using namespace kit;
 namespace kt = kit::testing;
@@ -1140,4 +1143,40 @@ TEST(NotificationBanner, ATapHidesItAndCallsBack)
     EXPECT_EQ(taps, 10);
     s.clock.advance(5);
     EXPECT_EQ(taps, 10);
+}
+
+TEST(QrScanner, ItsSettingsTakeAnyThreadAndAScannerIsTheMainThreads)
+{
+    kt::VirtualClock clock;
+    QTemporaryDir folder;
+    const auto picture = [&](const QString& name, const QColor& colour) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(colour);
+        QString path = folder.filePath(name + QStringLiteral(".png"));
+        image.save(path);
+        return path;
+    };
+    const QString red = picture(QStringLiteral("red"), Qt::red);
+    const QString blue = picture(QStringLiteral("blue"), Qt::blue);
+    QrScanner::setVirtualCamera(red);
+    {
+        QrScanner scanner;
+        scanner.startRunning();
+        const auto showing = [&](const QColor& colour) {
+            const QImage frame = scanner.lastFrame();
+            return !frame.isNull() && frame.pixelColor(frame.width() / 2, frame.height() / 2) == colour;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return showing(Qt::red); }));
+        // Turned to another picture by a worker: the scanner switches on the main thread.
+        std::thread([&] { QrScanner::setVirtualCamera(blue); }).join();
+        EXPECT_EQ(QrScanner::virtualCamera(), blue);
+        EXPECT_TRUE(pumpUntil([&] { return showing(Qt::blue); }));
+    }
+    QrScanner::setVirtualCamera(QString());
+#ifndef QT_NO_DEBUG
+    // A scanner made on another thread is caught.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto madeElsewhere = [] { std::thread([] { QrScanner scanner; }).join(); };
+    EXPECT_DEATH(madeElsewhere(), "off the main thread");
+#endif
 }
