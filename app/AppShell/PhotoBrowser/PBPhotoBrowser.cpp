@@ -34,8 +34,6 @@ PBPhotoBrowser::PBPhotoBrowser() = default;
 
 PBPhotoBrowser::~PBPhotoBrowser()
 {
-    if (photoScrollView_)
-        photoScrollView_->setDelegate(nullptr);
     // Released pages have left the pager, so nothing else takes them along.
     for (const QPointer<PBPhotoView>& page : reusable_.takeAll())
         delete page.data();

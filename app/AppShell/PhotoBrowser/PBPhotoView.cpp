@@ -57,7 +57,6 @@ PBPhotoView::PBPhotoView(const QRectF& frame) : kit::ScrollView(frame)
 
 PBPhotoView::~PBPhotoView()
 {
-    setDelegate(nullptr);
     if (photoLoadingView_ && !photoLoadingView_->parentWidget())
         delete photoLoadingView_;
 }

@@ -16,8 +16,6 @@ AdShowViewController::AdShowViewController(const QString& nibName) : nibName_(ni
 
 AdShowViewController::~AdShowViewController()
 {
-    if (mainWebView)
-        mainWebView->setDelegate(nullptr);
     if (titleLabel_ && !titleLabel_->parentWidget())
         delete titleLabel_.data();
 }

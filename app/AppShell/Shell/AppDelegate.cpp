@@ -406,7 +406,6 @@ void AppDelegate::stopUpdateLocation()
     if (!locationManager_)
         return;
     locationManager_->stopUpdatingLocation();
-    locationManager_->setDelegate(nullptr);
 }
 
 void AppDelegate::loadWebsitemanagementBaseData()

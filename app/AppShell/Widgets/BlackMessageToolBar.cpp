@@ -66,8 +66,6 @@ BlackMessageToolBar::~BlackMessageToolBar()
     // The children go after this part of the object: nothing they do may reach back into it.
     kit::NotificationCenter::defaultCenter().removeObserver(keyboardObserver_);
     delegate_.reset();
-    if (inputTextView_)
-        inputTextView_->setDelegate(nullptr);
 }
 
 void BlackMessageToolBar::setFrame(const QRectF& frame)

@@ -42,14 +42,6 @@ PopTableView::PopTableView(const QRectF& frame, const QStringList& tableData, co
     build(tableTitle);
 }
 
-PopTableView::~PopTableView()
-{
-    if (popTable_) {
-        popTable_->setDataSource(nullptr);
-        popTable_->setDelegate(nullptr);
-    }
-}
-
 void PopTableView::build(const QString& tableTitle)
 {
     // Dims whatever lies beneath.

@@ -34,7 +34,6 @@ public:
     explicit PopTableView(const QRectF& frame = QRectF());
     // The pop-up with its list, the first choice chosen.
     PopTableView(const QRectF& frame, const QStringList& tableData, const QString& tableTitle);
-    ~PopTableView() override;
 
     // Not retained.
     std::weak_ptr<PopTableViewDelegate> delegate() const { return delegate_; }

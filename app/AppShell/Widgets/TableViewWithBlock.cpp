@@ -4,12 +4,6 @@
 
 TableViewWithBlock::TableViewWithBlock(const QRectF& frame, Style style) : kit::TableView(frame, style) {}
 
-TableViewWithBlock::~TableViewWithBlock()
-{
-    setDataSource(nullptr);
-    setDelegate(nullptr);
-}
-
 void TableViewWithBlock::initTableViewDataSourceAndDelegate(
     UITableViewNumberOfRowsInSectionBlock numberOfRowsInSectionBlock,
     UITableViewCellForRowAtIndexPathBlock cellForRowAtIndexPath,

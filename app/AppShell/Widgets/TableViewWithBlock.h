@@ -17,7 +17,6 @@ public:
     using UITableViewDidSelectRowAtIndexPathBlock = std::function<void(kit::TableView&, const kit::IndexPath&)>;
 
     explicit TableViewWithBlock(const QRectF& frame = QRectF(), Style style = Style::Plain);
-    ~TableViewWithBlock() override;
 
     void initTableViewDataSourceAndDelegate(UITableViewNumberOfRowsInSectionBlock numberOfRowsInSectionBlock,
                                             UITableViewCellForRowAtIndexPathBlock cellForRowAtIndexPath,

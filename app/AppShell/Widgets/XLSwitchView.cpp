@@ -37,13 +37,6 @@ XLSwitchView::XLSwitchView(const QRectF& frame) : kit::View(frame)
     addSubview(contentScrollView_);
 }
 
-XLSwitchView::~XLSwitchView()
-{
-    // The scroll views outlive this object's own part of the destruction.
-    topScrollView_->setDelegate(nullptr);
-    contentScrollView_->setDelegate(nullptr);
-}
-
 void XLSwitchView::createUserInterface()
 {
     auto source = delegate_.lock();

@@ -38,7 +38,6 @@ public:
     static constexpr double kIndicatorDuration = 0.25;
 
     explicit XLSwitchView(const QRectF& frame = QRectF());
-    ~XLSwitchView() override;
 
     // Asks the delegate for the pages and builds the titles; call once, after setting it.
     void createUserInterface();
