@@ -7,12 +7,6 @@
 
 TheRulesViewController::TheRulesViewController() = default;
 
-TheRulesViewController::~TheRulesViewController()
-{
-    if (mainWebView)
-        mainWebView->setDelegate(nullptr);
-}
-
 QString TheRulesViewController::addressOf(const QString& url, const QString& hid)
 {
     QString address = url;

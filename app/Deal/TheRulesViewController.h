@@ -12,7 +12,6 @@ class TheRulesViewController : public kit::ViewController, public kit::WebViewDe
 
 public:
     TheRulesViewController();
-    ~TheRulesViewController() override;
 
     void setUrl(const QString& value) { url_ = value; }
     QString url() const { return url_; }

@@ -20,9 +20,6 @@ CouponsToBuyController::CouponsToBuyController() = default;
 CouponsToBuyController::~CouponsToBuyController()
 {
     kit::NotificationCenter::defaultCenter().removeObserver(this);
-    for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
-        if (field)
-            field->setDelegate(nullptr);
 }
 
 void CouponsToBuyController::loadView()

@@ -27,12 +27,6 @@ QUrl offerDetailPictureUrl(const Value& path)
 
 OfferDetailScreen::OfferDetailScreen(QString pictureKey) : pictureKey_(std::move(pictureKey)) {}
 
-OfferDetailScreen::~OfferDetailScreen()
-{
-    if (contentWebView)
-        contentWebView->setDelegate(nullptr);
-}
-
 void OfferDetailScreen::requestDetail(QVHttpClientDlegate::Callback callback,
                                       const std::function<void(DetailClient&)>& post)
 {

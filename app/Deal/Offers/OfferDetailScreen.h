@@ -23,8 +23,6 @@ class OfferDetailScreen : public kit::ViewController, public kit::WebViewDelegat
     Q_OBJECT
 
 public:
-    ~OfferDetailScreen() override;
-
     void setDetailsData(const kit::Value& value) { detailsData_ = value; }
     kit::Value detailsData() const { return detailsData_; }
     const kit::Value& datadetails() const { return datadetails_; }

@@ -50,8 +50,6 @@ PreferentialInfoViewController::PreferentialInfoViewController() = default;
 PreferentialInfoViewController::~PreferentialInfoViewController()
 {
     stopTimer();
-    if (contentWebView)
-        contentWebView->setDelegate(nullptr);
 }
 
 void PreferentialInfoViewController::loadView()

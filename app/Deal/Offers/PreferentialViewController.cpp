@@ -47,11 +47,6 @@ PreferentialViewController::PreferentialViewController()
 PreferentialViewController::~PreferentialViewController()
 {
     stopTimer();
-    for (const auto& table : tables)
-        if (table) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
 }
 
 void PreferentialViewController::loadView()

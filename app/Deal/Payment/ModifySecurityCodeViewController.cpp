@@ -26,14 +26,6 @@ const QString kModifyPlaceholders[] = {QStringLiteral("请输入旧密码"), QSt
 
 ModifySecurityCodeViewController::ModifySecurityCodeViewController() = default;
 
-ModifySecurityCodeViewController::~ModifySecurityCodeViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void ModifySecurityCodeViewController::loadView()
 {
     buildModifySecurityCodeViewController(this);

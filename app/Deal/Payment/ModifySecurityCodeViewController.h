@@ -24,7 +24,6 @@ public:
     static constexpr int kConfirmationTag = 12;
 
     ModifySecurityCodeViewController();
-    ~ModifySecurityCodeViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -8,14 +8,6 @@
 
 PaySecurityViewController::PaySecurityViewController() = default;
 
-PaySecurityViewController::~PaySecurityViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void PaySecurityViewController::loadView()
 {
     buildPaySecurityViewController(this);

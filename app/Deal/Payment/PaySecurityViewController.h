@@ -14,7 +14,6 @@ class PaySecurityViewController : public kit::ViewController,
 
 public:
     PaySecurityViewController();
-    ~PaySecurityViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;
