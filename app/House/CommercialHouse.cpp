@@ -42,12 +42,6 @@ CommercialHouse::CommercialHouse() = default;
 
 CommercialHouse::~CommercialHouse()
 {
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
     if (qvPickerViewCtrl_)
         qvPickerViewCtrl_->delegate = nullptr;
 }

@@ -104,14 +104,6 @@ HomeViewController::HomeViewController()
 HomeViewController::~HomeViewController()
 {
     kit::NotificationCenter::defaultCenter().removeObserver(this);
-    if (newsTable) {
-        newsTable->setDataSource(nullptr);
-        newsTable->setDelegate(nullptr);
-    }
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
-    if (updateAlert_)
-        updateAlert_->setDelegate(nullptr);
 }
 
 void HomeViewController::loadView()
@@ -498,8 +490,11 @@ void HomeViewController::checkUpdate(const QString& version)
         return;
     if (updateAlert_)
         return;
-    auto* alert = new kit::Alert(QString(), QStringLiteral("有新的版本可供更新"), this, QStringLiteral("取消"),
+    // The alert may outlive the screen: its answer reaches the screen only while that lives.
+    auto* alert = new kit::Alert(QString(), QStringLiteral("有新的版本可供更新"), nullptr, QStringLiteral("取消"),
                                  {QStringLiteral("更新")});
+    alert->onClickedButton =
+        kit::guarded(this, [this](kit::Alert& shown, int buttonIndex) { clickedButtonAtIndex(shown, buttonIndex); });
     alert->setTag(kUpdateAlertTag);
     updateAlert_ = alert;
     alert->show();

@@ -43,16 +43,6 @@ constexpr int kTitleTag = 502;
 
 HouseListViewController::HouseListViewController() = default;
 
-HouseListViewController::~HouseListViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
-}
-
 void HouseListViewController::loadView()
 {
     buildHouseListViewController(this);

@@ -28,7 +28,6 @@ public:
     static const QString kFailureText;  // "请求超时"
 
     HouseListViewController();
-    ~HouseListViewController() override;
 
     // Which screened list: 1 new projects, 2 remaining units; others send no screening request.
     int htype() const { return htype_; }

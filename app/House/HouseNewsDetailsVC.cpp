@@ -41,12 +41,6 @@ QString plain(const kit::Value& value)
 
 HouseNewsDetailsVC::HouseNewsDetailsVC() = default;
 
-HouseNewsDetailsVC::~HouseNewsDetailsVC()
-{
-    if (mainWebVIew)
-        mainWebVIew->setDelegate(nullptr);
-}
-
 void HouseNewsDetailsVC::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();

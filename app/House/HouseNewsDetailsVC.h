@@ -23,7 +23,6 @@ public:
     static const QString kFailureText;
 
     HouseNewsDetailsVC();
-    ~HouseNewsDetailsVC() override;
 
     // The row the opener hands over: `url`, `nid` or `id` give the page; `title`, `imgurl` and
     // `content` are shared.

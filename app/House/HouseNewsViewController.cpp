@@ -50,10 +50,6 @@ HouseNewsViewController::HouseNewsViewController() = default;
 HouseNewsViewController::~HouseNewsViewController()
 {
     kit::NotificationCenter::defaultCenter().removeObserver(this);
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
 }
 
 void HouseNewsViewController::loadView()

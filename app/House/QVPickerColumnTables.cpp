@@ -12,14 +12,6 @@ FilterColumnTable::FilterColumnTable(const QString& reuseIdentifier, double font
 {
 }
 
-FilterColumnTable::~FilterColumnTable()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
-
 kit::TableView* FilterColumnTable::tableView()
 {
     return static_cast<kit::TableView*>(view());

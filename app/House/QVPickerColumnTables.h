@@ -40,7 +40,6 @@ public:
     static const QString kAnyText;  // "不限"
 
     FilterColumnTable(const QString& reuseIdentifier, double fontSize);
-    ~FilterColumnTable() override;
 
     kit::TableView* tableView();
     void loadView() override;

@@ -34,12 +34,6 @@ ScreenHouesViewController::ScreenHouesViewController() = default;
 
 ScreenHouesViewController::~ScreenHouesViewController()
 {
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
     if (qvPickerViewCtrl_)
         qvPickerViewCtrl_->delegate = nullptr;
 }

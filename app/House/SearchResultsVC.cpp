@@ -25,14 +25,6 @@ const QString SearchResultsVC::kNoReplyText = QStringLiteral("网络错误");
 
 SearchResultsVC::SearchResultsVC() = default;
 
-SearchResultsVC::~SearchResultsVC()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void SearchResultsVC::loadView()
 {
     buildSearchResultsVC(this);

@@ -24,7 +24,6 @@ public:
     static constexpr int kPageSize = 5;
 
     SearchResultsVC();
-    ~SearchResultsVC() override;
 
     QString conditions() const { return conditions_; }
     void setConditions(const QString& value) { conditions_ = value; }

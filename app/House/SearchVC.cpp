@@ -28,16 +28,6 @@ SearchVC::SearchVC()
     setTabBarItem(item);
 }
 
-SearchVC::~SearchVC()
-{
-    if (tabelview_) {
-        tabelview_->setDataSource(nullptr);
-        tabelview_->setDelegate(nullptr);
-    }
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
-}
-
 void SearchVC::loadView()
 {
     auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
@@ -85,10 +75,6 @@ void SearchVC::initview()
     // A new build replaces the views of the one before; the history block appears only when
     // there is a history.
     if (body_) {
-        if (tabelview_) {
-            tabelview_->setDataSource(nullptr);
-            tabelview_->setDelegate(nullptr);
-        }
         body_->removeFromSuperview();
         body_->deleteLater();
     }

@@ -27,7 +27,6 @@ public:
     static const QString kClearHistoryText;  // "清除历史记录"
 
     SearchVC();
-    ~SearchVC() override;
 
     int htype() const { return htype_; }
     void setHtype(int value) { htype_ = value; }

@@ -52,18 +52,6 @@ bool sameCity(const QString& listed, const QString& chosen)
 
 WebCityViewController::WebCityViewController() = default;
 
-WebCityViewController::~WebCityViewController()
-{
-    if (locService_)
-        locService_->setDelegate(nullptr);
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-    if (searchField_)
-        searchField_->setDelegate(nullptr);
-}
-
 void WebCityViewController::loadView()
 {
     buildWebCityViewController(this);
@@ -116,13 +104,6 @@ void WebCityViewController::viewDidLoad()
     locService_ = kit::LocationManager::make();
     locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
     startLocating();
-}
-
-void WebCityViewController::viewWillDisappear(bool animated)
-{
-    kit::ViewController::viewWillDisappear(animated);
-    if (locService_)
-        locService_->setDelegate(nullptr);
 }
 
 void WebCityViewController::loadDataFromDB()

@@ -41,14 +41,12 @@ public:
     static const QString kLocationOff;
 
     WebCityViewController();
-    ~WebCityViewController() override;
 
     // Not retained.
     void setDelegate(const std::weak_ptr<chooseWebCityDelegate>& delegate) { delegate_ = delegate; }
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     // Locates again (the locate button).
     void positioning(kit::Control* sender);

@@ -64,8 +64,6 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
 FFReplayTextView::~FFReplayTextView()
 {
     kit::NotificationCenter::defaultCenter().removeObserver(this);
-    if (textView)
-        textView->setDelegate(nullptr);
 }
 
 int FFReplayTextView::characterCount(const QString& text)

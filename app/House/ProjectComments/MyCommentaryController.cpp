@@ -33,14 +33,6 @@ using Callback = QVHttpClientDlegate::Callback;
 
 MyCommentaryController::MyCommentaryController() = default;
 
-MyCommentaryController::~MyCommentaryController()
-{
-    if (mianTable) {
-        mianTable->setDataSource(nullptr);
-        mianTable->setDelegate(nullptr);
-    }
-}
-
 void MyCommentaryController::loadView()
 {
     buildMyCommentaryController(this);

@@ -39,7 +39,6 @@ public:
     static constexpr double kRefreshDelay = 0.3;
 
     MyCommentaryController();
-    ~MyCommentaryController() override;
 
     void setHid(const QString& value) { hid_ = value; }
     QString hid() const { return hid_; }

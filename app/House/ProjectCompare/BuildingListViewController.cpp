@@ -118,14 +118,6 @@ void buildChooseListTableViewCell(ChooseListTableViewCell* cell)
 
 BuildingListViewController::BuildingListViewController() = default;
 
-BuildingListViewController::~BuildingListViewController()
-{
-    if (_mainTab) {
-        _mainTab->setDataSource(nullptr);
-        _mainTab->setDelegate(nullptr);
-    }
-}
-
 void BuildingListViewController::setDelegate(BuildingListDelegate* delegate)
 {
     delegate_ = delegate;

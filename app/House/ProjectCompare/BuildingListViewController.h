@@ -63,7 +63,6 @@ public:
     static const QString kOneTickText;  // "请选择两个楼盘进行对比"
 
     BuildingListViewController();
-    ~BuildingListViewController() override;
 
     // Not retained.
     void setDelegate(BuildingListDelegate* delegate);

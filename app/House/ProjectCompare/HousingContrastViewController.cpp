@@ -38,10 +38,6 @@ HousingContrastViewController::HousingContrastViewController()
 
 HousingContrastViewController::~HousingContrastViewController()
 {
-    if (_mainTabView) {
-        _mainTabView->setDataSource(nullptr);
-        _mainTabView->setDelegate(nullptr);
-    }
     // The chart page goes back to be kept while the screen is whole.
     chart_.reset();
     // The pager lives on the window, past this screen.

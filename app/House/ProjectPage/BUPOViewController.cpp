@@ -17,12 +17,6 @@
 
 BUPOViewController::BUPOViewController() = default;
 
-BUPOViewController::~BUPOViewController()
-{
-    if (scrollImages)
-        scrollImages->setDelegate(nullptr);
-}
-
 void BUPOViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();

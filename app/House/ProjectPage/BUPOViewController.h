@@ -31,7 +31,6 @@ public:
     static constexpr double kTypeBarHeight = 40;
 
     BUPOViewController();
-    ~BUPOViewController() override;
 
     // The groups {tname, imgurl: [picture paths]}.
     void setPhotosArr(const kit::Value& value) { photosArr_ = value; }

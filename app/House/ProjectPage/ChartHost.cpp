@@ -121,7 +121,6 @@ void ChartHost::release()
     kit::WebView* web = std::exchange(view_, nullptr);
     if (!web)
         return;
-    web->setDelegate(nullptr);
     kit::Window* window = kit::Window::keyWindow();
     QPointer<kit::WebView>& kept = keptPages()[page_];
     if (!ready_ || kept || !window) {

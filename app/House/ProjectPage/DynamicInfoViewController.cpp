@@ -15,12 +15,6 @@
 
 DynamicInfoViewController::DynamicInfoViewController() = default;
 
-DynamicInfoViewController::~DynamicInfoViewController()
-{
-    if (mainWebView)
-        mainWebView->setDelegate(nullptr);
-}
-
 QString DynamicInfoViewController::pageAddress() const
 {
     return ApiServerRoot() +

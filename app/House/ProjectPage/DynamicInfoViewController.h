@@ -12,7 +12,6 @@ class DynamicInfoViewController : public kit::ViewController, public kit::WebVie
 
 public:
     DynamicInfoViewController();
-    ~DynamicInfoViewController() override;
 
     void setHid(const QString& value) { hid_ = value; }
     QString hid() const { return hid_; }

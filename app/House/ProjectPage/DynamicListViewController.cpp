@@ -35,14 +35,6 @@ constexpr double kCallBarHeight = 45;
 
 DynamicListViewController::DynamicListViewController() = default;
 
-DynamicListViewController::~DynamicListViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void DynamicListViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();

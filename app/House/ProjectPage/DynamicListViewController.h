@@ -24,7 +24,6 @@ public:
     static const QString kNoConsultantText;  // "当前置业顾问不在线！！！"
 
     DynamicListViewController();
-    ~DynamicListViewController() override;
 
     void setHid(const QString& value) { hid_ = value; }
     QString hid() const { return hid_; }

@@ -50,14 +50,6 @@ const QStringList& HouseBasicInfoViewController::keys()
 
 HouseBasicInfoViewController::HouseBasicInfoViewController() = default;
 
-HouseBasicInfoViewController::~HouseBasicInfoViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void HouseBasicInfoViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();

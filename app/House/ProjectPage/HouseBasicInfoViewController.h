@@ -23,7 +23,6 @@ public:
     static const QStringList& keys();
 
     HouseBasicInfoViewController();
-    ~HouseBasicInfoViewController() override;
 
     void setHid(const QString& value) { hid_ = value; }
     QString hid() const { return hid_; }

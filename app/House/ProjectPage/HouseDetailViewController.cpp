@@ -125,18 +125,8 @@ HouseDetailViewController::~HouseDetailViewController()
     // the page's own members).
     closing_ = true;
     kit::NotificationCenter::defaultCenter().removeObserver(this);
-    if (profileWebView_)
-        profileWebView_->setDelegate(nullptr);
     chart_.reset();
     delete profileWebView_.data();
-    if (mapView_)
-        mapView_->setDelegate(nullptr);
-    if (detailTable_) {
-        detailTable_->setDataSource(nullptr);
-        detailTable_->setDelegate(nullptr);
-    }
-    if (photoScroll_)
-        photoScroll_->setDelegate(nullptr);
 }
 
 void HouseDetailViewController::viewDidLoad()

@@ -94,8 +94,6 @@ kit::View* HouseDetailViewController::createHeaderView(HouseDetailSection sectio
 kit::View* HouseDetailViewController::photoHeader()
 {
     const double w = projectpage::screenWidth();
-    if (photoScroll_)
-        photoScroll_->setDelegate(nullptr);
     kit::View* header = reusableHeader(Section::Summary, HouseDetailSectionModel::kPhotoHeaderHeight);
     header->setBackgroundColor(AppStyle::Colour::white);
     auto* scroll = new kit::ScrollView(QRectF(0, 0, w, 200));

@@ -17,12 +17,6 @@
 
 HouseImageViewController::HouseImageViewController() = default;
 
-HouseImageViewController::~HouseImageViewController()
-{
-    if (imageScrollView)
-        imageScrollView->setDelegate(nullptr);
-}
-
 void HouseImageViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();

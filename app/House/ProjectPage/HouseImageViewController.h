@@ -22,7 +22,6 @@ public:
     static constexpr int kFirstPageTag = 700;
 
     HouseImageViewController();
-    ~HouseImageViewController() override;
 
     // Picture paths on the server, in page order.
     void setImageUrls(const QStringList& value) { imageUrls_ = value; }

@@ -18,12 +18,6 @@ SandboxCell::SandboxCell(const QString& reuseIdentifier)
 {
 }
 
-SandboxCell::~SandboxCell()
-{
-    if (webView)
-        webView->setDelegate(nullptr);
-}
-
 void buildSandboxCell(SandboxCell* cell)
 {
     const double width = kit::Window::screenSize().width();

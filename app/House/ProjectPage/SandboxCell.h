@@ -15,7 +15,6 @@ class SandboxCell : public kit::TableViewCell, public kit::WebViewDelegate {
 public:
     static SandboxCell* loadFromNib(const QString& reuseIdentifier = QString());
     explicit SandboxCell(const QString& reuseIdentifier);
-    ~SandboxCell() override;
 
     bool shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
                                     kit::WebViewNavigationType type) override;

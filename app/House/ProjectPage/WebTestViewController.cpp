@@ -17,12 +17,6 @@
 
 WebTestViewController::WebTestViewController() = default;
 
-WebTestViewController::~WebTestViewController()
-{
-    if (mainWebView)
-        mainWebView->setDelegate(nullptr);
-}
-
 QString WebTestViewController::pagePath()
 {
     return kit::Paths::resources() + QStringLiteral("/housetype.html");

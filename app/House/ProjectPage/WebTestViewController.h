@@ -14,7 +14,6 @@ class WebTestViewController : public kit::ViewController, public kit::WebViewDel
 
 public:
     WebTestViewController();
-    ~WebTestViewController() override;
 
     static QString pagePath();
     // What a bridge link writes to the log ("doFunc1", "doFunc1:parameter"), or nothing; and

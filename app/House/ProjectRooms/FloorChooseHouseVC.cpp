@@ -27,12 +27,6 @@ QString queryText(const Value& value)
 
 FloorChooseHouseVC::FloorChooseHouseVC() = default;
 
-FloorChooseHouseVC::~FloorChooseHouseVC()
-{
-    if (floorWebView)
-        floorWebView->setDelegate(nullptr);
-}
-
 QString FloorChooseHouseVC::pageAddress() const
 {
     // Values are escaped: a building id is the page's to read, not a way to add query keys.

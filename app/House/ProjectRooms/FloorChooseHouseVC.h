@@ -16,7 +16,6 @@ class FloorChooseHouseVC : public kit::ViewController, public kit::WebViewDelega
 
 public:
     FloorChooseHouseVC();
-    ~FloorChooseHouseVC() override;
 
     void setDataDic(const kit::Value& value) { dataDic_ = value; }
     kit::Value dataDic() const { return dataDic_; }

@@ -49,14 +49,6 @@ QString firstPresent(const Value& dictionary, std::initializer_list<const char*>
 
 HouseRoomVC::HouseRoomVC() = default;
 
-HouseRoomVC::~HouseRoomVC()
-{
-    if (itemTableView) {
-        itemTableView->setDataSource(nullptr);
-        itemTableView->setDelegate(nullptr);
-    }
-}
-
 QString HouseRoomVC::screenTitle() const
 {
     return firstPresent(houseDic_, {"title", "name", "hname"});

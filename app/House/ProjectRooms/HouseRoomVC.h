@@ -34,7 +34,6 @@ public:
     static const QString kConsultantOfflineText;  // "当前置业顾问不在线！"
 
     HouseRoomVC();
-    ~HouseRoomVC() override;
 
     void setHtype(int value) { htype_ = value; }
     int htype() const { return htype_; }

@@ -18,14 +18,6 @@ constexpr double kMenuHeight = 208;
 
 RoomDetailViewController::RoomDetailViewController() = default;
 
-RoomDetailViewController::~RoomDetailViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void RoomDetailViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();

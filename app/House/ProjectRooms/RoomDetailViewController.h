@@ -17,7 +17,6 @@ class RoomDetailViewController : public kit::ViewController,
 
 public:
     RoomDetailViewController();
-    ~RoomDetailViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

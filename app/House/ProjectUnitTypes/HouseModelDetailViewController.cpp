@@ -69,14 +69,6 @@ bool hasRows(const kit::Value& list)
 
 HouseModelDetailViewController::HouseModelDetailViewController() = default;
 
-HouseModelDetailViewController::~HouseModelDetailViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void HouseModelDetailViewController::loadView()
 {
     buildHouseModelDetailViewController(this);

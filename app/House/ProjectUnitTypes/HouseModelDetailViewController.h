@@ -50,7 +50,6 @@ public:
     enum class Section { Figures, Analysis, ChooseNow, OtherTypes, SameArea };
 
     HouseModelDetailViewController();
-    ~HouseModelDetailViewController() override;
 
     void setHid(const QString& value) { hid_ = value; }
     QString hid() const { return hid_; }

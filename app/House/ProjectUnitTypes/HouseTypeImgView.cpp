@@ -116,8 +116,6 @@ void HouseTypeImgView::removeHouseTypeView()
         return;
     closing_ = true;
     delegate = nullptr;
-    if (scrollView_img)
-        scrollView_img->setDelegate(nullptr);
     kit::animate(kCloseDuration, kit::guarded(this, [this]() { setAlpha(0); }), kit::guarded(this, [this](bool) {
                      removeFromSuperview();
                      deleteLater();
