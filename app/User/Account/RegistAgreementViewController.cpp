@@ -9,12 +9,6 @@ const QString RegistAgreementViewController::kFailureText = QStringLiteral("åŠ è
 
 RegistAgreementViewController::RegistAgreementViewController() = default;
 
-RegistAgreementViewController::~RegistAgreementViewController()
-{
-    if (mainWebView)
-        mainWebView->setDelegate(nullptr);
-}
-
 void RegistAgreementViewController::loadView()
 {
     buildRegistAgreementViewController(this);

@@ -14,7 +14,6 @@ public:
     static const QString kFailureText;  // "加载失败！"
 
     RegistAgreementViewController();
-    ~RegistAgreementViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

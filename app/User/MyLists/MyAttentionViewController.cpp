@@ -17,14 +17,6 @@ const QString MyAttentionViewController::kFailureText = QStringLiteral("加载�
 
 MyAttentionViewController::MyAttentionViewController() = default;
 
-MyAttentionViewController::~MyAttentionViewController()
-{
-    if (itemTableView) {
-        itemTableView->setDataSource(nullptr);
-        itemTableView->setDelegate(nullptr);
-    }
-}
-
 void MyAttentionViewController::loadView()
 {
     buildMyAttentionViewController(this);

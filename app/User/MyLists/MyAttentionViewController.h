@@ -21,7 +21,6 @@ public:
     static constexpr double kHeaderHeight = 30;
 
     MyAttentionViewController();
-    ~MyAttentionViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

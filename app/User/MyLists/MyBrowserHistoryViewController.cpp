@@ -12,14 +12,6 @@ const QString MyBrowserHistoryViewController::kTitle = QStringLiteral("浏览历
 
 MyBrowserHistoryViewController::MyBrowserHistoryViewController() = default;
 
-MyBrowserHistoryViewController::~MyBrowserHistoryViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void MyBrowserHistoryViewController::loadView()
 {
     buildMyBrowserHistoryViewController(this);

@@ -19,7 +19,6 @@ public:
     static constexpr double kRowHeight = 113;
 
     MyBrowserHistoryViewController();
-    ~MyBrowserHistoryViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

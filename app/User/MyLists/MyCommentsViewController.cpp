@@ -21,14 +21,6 @@ const QString MyCommentsViewController::kFailureText = QStringLiteral("加载失
 
 MyCommentsViewController::MyCommentsViewController() = default;
 
-MyCommentsViewController::~MyCommentsViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void MyCommentsViewController::loadView()
 {
     buildMyCommentsViewController(this);

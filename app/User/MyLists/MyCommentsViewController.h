@@ -23,7 +23,6 @@ public:
     static const QString kFailureText;  // "加载失败"
 
     MyCommentsViewController();
-    ~MyCommentsViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -265,8 +265,11 @@ void MyInfoViewController::closePleaseLogin()
 
 void MyInfoViewController::callSeaverPhone(kit::Button*)
 {
-    auto* alert = new kit::Alert(kCallTitle + AppConfig::kServiceHotline, QString(), this, QStringLiteral("取消"),
+    // The alert may outlive the screen: its answer reaches the screen only while that lives.
+    auto* alert = new kit::Alert(kCallTitle + AppConfig::kServiceHotline, QString(), nullptr, QStringLiteral("取消"),
                                  {QStringLiteral("确认")});
+    alert->onClickedButton =
+        kit::guarded(this, [this](kit::Alert& shown, int buttonIndex) { clickedButtonAtIndex(shown, buttonIndex); });
     alert->setTag(kCallAlertTag);
     alert->show();
 }

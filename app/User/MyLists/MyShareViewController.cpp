@@ -21,14 +21,6 @@ const QString MyShareViewController::kFailureText = QStringLiteral("加载失败
 
 MyShareViewController::MyShareViewController() = default;
 
-MyShareViewController::~MyShareViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void MyShareViewController::loadView()
 {
     buildMyShareViewController(this);

@@ -27,7 +27,6 @@ public:
     static constexpr double kRowHeight = 113;
 
     MyShareViewController();
-    ~MyShareViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -31,14 +31,6 @@ const QString kMarksHtypeIdentifier = QStringLiteral("houseTypeCellIdentifier");
 
 MymarksViewController::MymarksViewController() = default;
 
-MymarksViewController::~MymarksViewController()
-{
-    if (mainTable) {
-        mainTable->setDataSource(nullptr);
-        mainTable->setDelegate(nullptr);
-    }
-}
-
 void MymarksViewController::loadView()
 {
     buildMymarksViewController(this);

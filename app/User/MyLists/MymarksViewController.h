@@ -24,7 +24,6 @@ public:
     static constexpr double kRowHeight = 113;
 
     MymarksViewController();
-    ~MymarksViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

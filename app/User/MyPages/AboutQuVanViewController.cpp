@@ -9,12 +9,6 @@ const QString AboutQuVanViewController::kFailureText = QStringLiteral("加载失
 
 AboutQuVanViewController::AboutQuVanViewController() = default;
 
-AboutQuVanViewController::~AboutQuVanViewController()
-{
-    if (mainWebView)
-        mainWebView->setDelegate(nullptr);
-}
-
 void AboutQuVanViewController::loadView()
 {
     buildAboutQuVanViewController(this);

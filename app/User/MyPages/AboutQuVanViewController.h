@@ -16,7 +16,6 @@ public:
     static const QString kFailureText;  // "加载失败！"
 
     AboutQuVanViewController();
-    ~AboutQuVanViewController() override;
 
     void setOutUrlStr(const QString& value) { outUrlStr_ = value; }
     QString outUrlStr() const { return outUrlStr_; }

@@ -23,10 +23,6 @@ BindingEmailViewController::~BindingEmailViewController()
 {
     if (timer_)
         timer_->invalidate();
-    for (kit::TextField* field : {emailField.data(), reEmailCodeField.data()}) {
-        if (field)
-            field->setDelegate(nullptr);
-    }
 }
 
 void BindingEmailViewController::loadView()

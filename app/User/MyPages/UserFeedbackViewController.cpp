@@ -19,14 +19,6 @@ const QString UserFeedbackViewController::kFailureText = QStringLiteral("提交�
 
 UserFeedbackViewController::UserFeedbackViewController() = default;
 
-UserFeedbackViewController::~UserFeedbackViewController()
-{
-    if (enailTextfild)
-        enailTextfild->setDelegate(nullptr);
-    if (contentView)
-        contentView->setDelegate(nullptr);
-}
-
 void UserFeedbackViewController::loadView()
 {
     buildUserFeedbackViewController(this);

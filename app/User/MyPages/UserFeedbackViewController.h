@@ -24,7 +24,6 @@ public:
     static const QString kFailureText;  // "提交失败"
 
     UserFeedbackViewController();
-    ~UserFeedbackViewController() override;
     void setViewTitile(const QString& value) { viewTitile_ = value; }
     QString viewTitile() const { return viewTitile_; }
 
