@@ -8,12 +8,6 @@ const kit::CoordinateRegion LineMapViewController::kRegion{{30.655007, 104.08971
 
 LineMapViewController::LineMapViewController() = default;
 
-LineMapViewController::~LineMapViewController()
-{
-    if (lineMapView)
-        lineMapView->setDelegate(nullptr);
-}
-
 void LineMapViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
@@ -100,12 +94,6 @@ void LineMapViewController::calloutTapped(kit::MapView*, kit::AnnotationView* vi
 
 CellMapViewController::CellMapViewController() = default;
 
-CellMapViewController::~CellMapViewController()
-{
-    if (mapView)
-        mapView->setDelegate(nullptr);
-}
-
 void CellMapViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
@@ -144,7 +132,6 @@ void CellMapViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
     mapView->viewWillDisappear();
-    mapView->setDelegate(nullptr);
 }
 
 QImage CellMapViewController::snapshotMapView()

@@ -16,7 +16,6 @@ public:
     static const kit::CoordinateRegion kRegion;  // centre 30.655007, 104.089717, span 0.012 each way
 
     LineMapViewController();
-    ~LineMapViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -41,7 +40,6 @@ class CellMapViewController : public kit::ViewController, public kit::MapViewDel
 
 public:
     CellMapViewController();
-    ~CellMapViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -46,8 +46,6 @@ MapFindHouseViewController::MapFindHouseViewController() = default;
 
 MapFindHouseViewController::~MapFindHouseViewController()
 {
-    if (mapGuard_)
-        mapGuard_->setDelegate(nullptr);
     if (locationService_)
         locationService_->stopUpdatingLocation();
 }
@@ -73,7 +71,6 @@ void MapFindHouseViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QString(), bar);
     kit::onTap(searchButton, this, &MapFindHouseViewController::search);
     kit::onTap(nearByBtn, this, &MapFindHouseViewController::nearBy);
-    mapGuard_ = mapView;
     mapView->setDelegate(this);
 
     // The city's centre from the shared manager: the device's position or the geocoded city,
@@ -129,8 +126,9 @@ void MapFindHouseViewController::viewWillAppear(bool animated)
 void MapFindHouseViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
-    if (mapGuard_)
-        mapGuard_->viewWillDisappear();
+    // The map goes with the window when that goes before this screen.
+    if (isViewLoaded())
+        mapView->viewWillDisappear();
 }
 
 void MapFindHouseViewController::viewDidDisappear(bool animated)
@@ -144,14 +142,6 @@ void MapFindHouseViewController::viewDidDisappear(bool animated)
         if (auto swipe = navigation->interactivePopGestureRecognizer())
             swipe->setEnabled(true);
     }
-    if (locationService_)
-        locationService_->setDelegate(nullptr);
-    if (mapGuard_)
-        mapGuard_->setDelegate(nullptr);
-    // The slot is cleared only while it is still this screen's: the screen now in front may
-    // have taken it already.
-    if (lm_ && lm_->delegate().get() == static_cast<::LocationManagerDelegate*>(this))
-        lm_->setDelegate(nullptr);
 }
 
 // Actions.

@@ -9,8 +9,6 @@
 #include "kit/ui/MapView.h"
 #include "kit/ui/ViewController.h"
 
-#include <QPointer>
-
 #include <map>
 #include <memory>
 
@@ -114,8 +112,6 @@ private:
     std::shared_ptr<kit::CircleOverlay> nearbyCircle_;
     bool appearedBefore_ = false;
     bool requestFinished_ = false;
-    // The map may go with the window before this screen does.
-    QPointer<kit::MapView> mapGuard_;
     // The markers' pictures by kind and texts.
     static constexpr std::size_t kMarkerImagesKept = 400;
     std::map<QString, QImage> markerImages_;

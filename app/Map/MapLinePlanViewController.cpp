@@ -44,8 +44,6 @@ MapLinePlanViewController::~MapLinePlanViewController()
         routesearch_->cancel();
     if (locationManager_)
         locationManager_->stopUpdatingLocation();
-    if (mainMapView)
-        mainMapView->setDelegate(nullptr);
 }
 
 void MapLinePlanViewController::loadView()
@@ -78,7 +76,6 @@ void MapLinePlanViewController::viewWillAppear(bool animated)
 void MapLinePlanViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
-    locationManager_->setDelegate(nullptr);
     mainMapView->viewWillDisappear();
 }
 

@@ -15,8 +15,6 @@ MapNearViewController::~MapNearViewController()
 {
     if (searcher_)
         searcher_->cancel();
-    if (mainMapView)
-        mainMapView->setDelegate(nullptr);
 }
 
 const QStringList& MapNearViewController::itemArr()
@@ -89,7 +87,6 @@ void MapNearViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
     mainMapView->viewWillDisappear();
-    mainMapView->setDelegate(nullptr);
 }
 
 void MapNearViewController::itemAction(kit::Button* sender)

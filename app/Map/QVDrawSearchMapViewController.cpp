@@ -14,8 +14,6 @@ QVDrawSearchMapViewController::QVDrawSearchMapViewController() = default;
 
 QVDrawSearchMapViewController::~QVDrawSearchMapViewController()
 {
-    if (mapGuard_)
-        mapGuard_->setDelegate(nullptr);
     if (drawingLayer_)
         drawingLayer_->delegate = nullptr;
 }
@@ -53,7 +51,6 @@ void QVDrawSearchMapViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     dressBar();
     buildDrawSearchMapViews(this, mapFrame(), drawButtonOrigin(), cancelButtonOrigin());
-    mapGuard_ = mainMapView;
     mainMapView->setDelegate(this);
     mainMapView->setRegion(DrawSearchModel::initialRegion(), true);
     kit::onTap(pathButton, this, &QVDrawSearchMapViewController::drawMapPath);

@@ -72,8 +72,6 @@ private:
     std::optional<QPainterPath> pathOverPathRef_;
     kit::Value dataSource_ = kit::Value::array();
     QPointer<MapPathView> drawingLayer_;
-    // The map may go with the window before this screen does.
-    QPointer<kit::MapView> mapGuard_;
 };
 
 // The discovery tab's page ("发现", tab item "更多"): draw-to-search with its own bar title.

@@ -71,12 +71,6 @@ void RadarFindHousesViewController::viewWillAppear(bool animated)
     locationManager_->setDelegate(kit::sharedFrom(this));
 }
 
-void RadarFindHousesViewController::viewWillDisappear(bool animated)
-{
-    kit::ViewController::viewWillDisappear(animated);
-    locationManager_->setDelegate(nullptr);
-}
-
 void RadarFindHousesViewController::openSearch()
 {
     if (auto* navigation = navigationController())

@@ -24,8 +24,6 @@ SurroundViewController::~SurroundViewController()
 {
     if (poiSearch_)
         poiSearch_->cancel();
-    if (mapView)
-        mapView->setDelegate(nullptr);
 }
 
 void SurroundViewController::loadView()
@@ -72,7 +70,6 @@ void SurroundViewController::viewWillDisappear(bool animated)
     // Answers that come while the screen is away are not wanted.
     poiSearch_->cancel();
     mapView->viewWillDisappear();
-    mapView->setDelegate(nullptr);
 }
 
 void SurroundViewController::settingsClick(kit::Button* sender)
