@@ -1,3 +1,4 @@
+#include "../KitTestSupport.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -22,14 +23,11 @@ namespace kt = kit::testing;
 namespace {
 
 // A screen with a list-like backdrop, so the overlays show against something.
-struct Stage {
-    kt::VirtualClock clock;
-    std::unique_ptr<Window> window = std::make_unique<Window>();
+struct OverlayStage : kittest::WindowStage {
     Button* behind = new Button(QRectF(0, 64, 320, 504));
     int behindTaps = 0;
-    Stage()
+    OverlayStage() : WindowStage(QColor(255, 255, 255))
     {
-        window->setBackgroundColor(QColor(255, 255, 255));
         window->addSubview(behind);
         for (int i = 0; i < 8; ++i) {
             auto* row = new Label(QRectF(15, 70 + i * 60, 290, 50));
@@ -38,16 +36,13 @@ struct Stage {
             window->addSubview(row);
         }
         behind->addTarget([this](Control&) { ++behindTaps; }, Control::TouchUpInside);
-        window->makeKeyAndVisible();
         StatusHUD::dismiss();
         StatusHUD::clearHistory();
     }
-    ~Stage()
+    ~OverlayStage()
     {
         StatusHUD::dismiss();
         clock.advance(1);
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -67,7 +62,7 @@ TEST(StatusHUD, SuccessAndErrorTextsHideAfterTheirReadingTime)
         {StatusHUD::showInfoWithStatus, StatusHUD::Kind::Info, "没有更多的楼盘了", "status_hud_info"},
     };
     for (const Row& row : rows) {
-        Stage s;
+        OverlayStage s;
         const double shownFor = row.text.size() * 0.06 + 0.3;
         EXPECT_DOUBLE_EQ(StatusHUD::displayDurationForString(row.text), shownFor);
         row.show(row.text);
@@ -88,7 +83,7 @@ TEST(StatusHUD, SuccessAndErrorTextsHideAfterTheirReadingTime)
 
 TEST(StatusHUD, BusyStaysAndANewTextReplacesTheOld)
 {
-    Stage s;
+    OverlayStage s;
     StatusHUD::showSuccessWithStatus("已保存");
     StatusHUD::showWithStatus("加载中...");
     s.clock.advance(5);  // the success text's timer went with it
@@ -118,7 +113,7 @@ TEST(StatusHUD, BusyStaysAndANewTextReplacesTheOld)
 
 TEST(AttachedHUD, ShownOnAViewHiddenAfterADelay)
 {
-    Stage s;
+    OverlayStage s;
     View* page = s.behind;
     EXPECT_FALSE(AttachedHUD::hideHUDForView(page));
 
@@ -159,7 +154,7 @@ TEST(AttachedHUD, ShownOnAViewHiddenAfterADelay)
 
 TEST(AttachedHUD, ModesCustomViewAndTextOnly)
 {
-    Stage s;
+    OverlayStage s;
     // The notice of a saved photo: the success icon over the text, over the whole window.
     auto* notice = new AttachedHUD(nullptr);
     notice->setMode(AttachedHUD::Mode::CustomView);
@@ -223,3 +218,4 @@ TEST(AttachedHUD, ModesCustomViewAndTextOnly)
     EXPECT_TRUE(AttachedHUD::hideHUDForView(page, false));  // the front one: the cover
     EXPECT_EQ(AttachedHUD::HUDForView(page), text);
 }
+
