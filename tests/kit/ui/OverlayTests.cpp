@@ -5,15 +5,19 @@
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/CashierSheet.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Payment.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -219,3 +223,31 @@ TEST(AttachedHUD, ModesCustomViewAndTextOnly)
     EXPECT_EQ(AttachedHUD::HUDForView(page), text);
 }
 
+// ===== The cashier sheet
+
+TEST(CashierSheet, SpansTheScreenWhateverItsWidth)
+{
+    for (const char* size : {"320x568", "414x736"}) {
+        kittest::ScreenSize screen(size);
+        OverlayStage s;
+        const double width = s.window->frame().width();
+        std::atomic<int> status = 0;
+        Payment::defaultService().payOrder(
+            QStringLiteral("subject=\"锦川·时代天街 认筹金\"&total_fee=\"2000.00\""), QStringLiteral("quvan"),
+            [&status](const Value& result) { status = result["resultStatus"].toString().toInt(); });
+        CashierSheet* sheet = CashierSheet::current();
+        ASSERT_TRUE(sheet) << size;
+        EXPECT_EQ(sheet->frame(), s.window->bounds()) << size;
+        EXPECT_EQ(sheet->headingLabel()->frame(), QRectF(0, 12, width, 24)) << size;
+        for (View* line : std::initializer_list<View*>{sheet->statusLabel(), sheet->payButton(), sheet->cancelButton()})
+            EXPECT_EQ(line->frame().width(), width - 40) << size;
+        EXPECT_EQ(sheet->subject(), QStringLiteral("锦川·时代天街 认筹金"));
+        kt::screenshot(s.window.get(), QStringLiteral("cashier_sheet_%1").arg(QString::fromLatin1(size)));
+
+        kt::tap(sheet->cancelButton());
+        ASSERT_TRUE(kt::pumpUntil([&status] { return status != 0; })) << size;
+        EXPECT_EQ(status, Payment::kCancelled) << size;
+        EXPECT_EQ(CashierSheet::current(), nullptr);
+    }
+    Payment::clearOrders();
+}
