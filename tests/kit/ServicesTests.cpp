@@ -2,6 +2,8 @@
 // geocoding over the sample server's map service, push over its WebSocket channel, and the
 // banner that shows a notification while the app is in front.
 #include "KitTestSupport.h"
+#include "kit/db/WriteQueue.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -36,6 +39,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <memory>
 #include <algorithm>
 
@@ -560,6 +564,7 @@ TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)
     Analytics::setLogEnabled(false);
     setConsoleWriter(previous);
     setConsoleLogLevel(std::nullopt);
+    Analytics::flush();
 
     EXPECT_TRUE(console.filter(QStringLiteral("Analytics")).isEmpty()) << qPrintable(console.join(u'\n'));
     QFile file(Paths::caches() + QStringLiteral("/analytics.log"));
@@ -567,6 +572,40 @@ TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)
     const QString written = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("HomeViewController")));
     EXPECT_TRUE(written.contains(QStringLiteral("quvanapp_map")));
+}
+
+TEST(Analytics, TheMainThreadOnlyQueuesAWriterAppendsInOrder)
+{
+    // Holds the writer until the records are made, so what the caller did alone shows.
+    std::promise<void> release;
+    WriteQueue::named(Analytics::kWriterQueue).async([gate = release.get_future().share()] {
+        gate.wait();
+        return true;
+    });
+    const QString run = QString::number(Clock::now(), 'f', 3);
+    QStringList ids;
+    for (int i = 0; i < 200; ++i) {
+        ids << QStringLiteral("queued_%1_%2").arg(run).arg(i);
+        Analytics::event(ids.back(), Value::dictionary({{"n", i}}));
+    }
+    const auto readIds = [&run] {
+        QStringList found;
+        QFile file(Paths::caches() + QStringLiteral("/analytics.jsonl"));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QString name = Value::fromJson(line)["name"].toString();
+                if (name.startsWith(QStringLiteral("queued_") + run))
+                    found << name;
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(Analytics::eventIds().back(), ids.back());  // kept at once
+    EXPECT_TRUE(readIds().isEmpty());  // but not written by the caller
+
+    release.set_value();
+    Analytics::flush();
+    EXPECT_EQ(readIds(), ids);
 }
 
 // ===== Geocoder
