@@ -1,10 +1,9 @@
 #pragma once
 
-// What the tests of kit's views share: a shown window on the virtual clock, and another screen size.
+// What the tests of kit's views share: a shown window on the virtual clock.
 #include "kit/testing/Pump.h"
 #include "kit/ui/Window.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,24 +32,6 @@ struct WindowStage {
     }
     WindowStage(const WindowStage&) = delete;
     WindowStage& operator=(const WindowStage&) = delete;
-};
-
-// Makes windows the size `size` gives ("414x736") while it lives, as $QUVAN_SCREEN does.
-class ScreenSize {
-public:
-    explicit ScreenSize(const char* size) : previous_(qgetenv("QUVAN_SCREEN")) { qputenv("QUVAN_SCREEN", size); }
-    ~ScreenSize()
-    {
-        if (previous_.isEmpty())
-            qunsetenv("QUVAN_SCREEN");
-        else
-            qputenv("QUVAN_SCREEN", previous_);
-    }
-    ScreenSize(const ScreenSize&) = delete;
-    ScreenSize& operator=(const ScreenSize&) = delete;
-
-private:
-    QByteArray previous_;
 };
 
 }  // namespace kittest

@@ -228,7 +228,7 @@ TEST(AttachedHUD, ModesCustomViewAndTextOnly)
 TEST(CashierSheet, SpansTheScreenWhateverItsWidth)
 {
     for (const char* size : {"320x568", "414x736"}) {
-        kittest::ScreenSize screen(size);
+        kt::ScreenSize screen(size);
         OverlayStage s;
         const double width = s.window->frame().width();
         std::atomic<int> status = 0;
