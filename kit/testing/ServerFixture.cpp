@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -112,9 +113,22 @@ SampleServer::~SampleServer()
     }
 }
 
+QString localRoot(quint16 port)
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
 QString SampleServer::root() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+    return localRoot(port_);
 }
 
 Value SampleServer::control(const QString& method, const QString& path, const Value& params) const

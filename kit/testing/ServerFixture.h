@@ -11,6 +11,11 @@ class QTemporaryDir;
 
 namespace kit::testing {
 
+// "http://127.0.0.1:PORT/": the root of a server of the test's own on this machine.
+QString localRoot(quint16 port);
+// A port of this machine that nothing listens on (one just given back), for a server that is down.
+quint16 closedPort();
+
 // The sample operator server of one test binary: started on first use on an ephemeral port,
 // with fresh data in a temporary folder and its test hooks on, stopped when the binary ends.
 class SampleServer {
