@@ -6,6 +6,8 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "kit/ui/StatusHUD.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 
@@ -50,21 +52,35 @@ void AccountSession::signOut(SignOutDone done)
     // account is forgotten whenever the server ended it; only `done` belongs to the screen.
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     // The client holds its delegate weakly until the request takes it: kept here until then.
-    const auto delegate = QVReplyBlock::make(
-        QVHttpClientDlegate::Callback::getLoginoutWithStatus, [report](bool status, const Value& result) {
-            if (!status) {
-                report(SignOutOutcome::Failed, QString());
-                return;
-            }
-            if (!result[QStringLiteral("result")].boolValue()) {
-                report(SignOutOutcome::Refused, result[QStringLiteral("message")].toString());
-                return;
-            }
-            forgetAccount();
-            report(SignOutOutcome::SignedOut, QString());
-        });
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getLoginoutWithStatus,
+                                             [report](bool status, const Value& result) {
+                                                 // Judged here and told by the screen (acceptSignOut), which may be
+                                                 // gone by now.
+                                                 const QVReplyCheck reply = QVReplyCheck::judge(status, result);
+                                                 if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer) {
+                                                     report(SignOutOutcome::Failed, QString());
+                                                     return;
+                                                 }
+                                                 if (!reply) {
+                                                     report(SignOutOutcome::Refused, reply.message());
+                                                     return;
+                                                 }
+                                                 forgetAccount();
+                                                 report(SignOutOutcome::SignedOut, QString());
+                                             });
     client->setDelegate(delegate);
     client->postLoginout();
+}
+
+bool AccountSession::acceptSignOut(SignOutOutcome outcome, const QString& message, const QString& failureText)
+{
+    kit::StatusHUD::dismiss();
+    switch (outcome) {
+    case SignOutOutcome::SignedOut: return true;
+    case SignOutOutcome::Refused: kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? failureText : message); break;
+    case SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(failureText); break;
+    }
+    return false;
 }
 
 void AccountSession::forgetAccount()

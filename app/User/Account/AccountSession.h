@@ -21,6 +21,11 @@ public:
     // server could not be asked about, is forgotten at once and reported as signed out. `done`
     // runs once, on the main thread, later than this call; a screen wraps it in kit::guarded.
     static void signOut(SignOutDone done = {});
+    // What a screen's sign-out button tells of what signOut reported, as the reply check tells
+    // a reply: the overlay goes; no answer shows `failureText`, a refusal the server's message
+    // (`failureText` without one). True only once signed out.
+    static bool acceptSignOut(SignOutOutcome outcome, const QString& message, const QString& failureText);
+
 
     // Forgets the account on this device: the password hash, the user name, the login data,
     // the session code it signed in with, the unread counters and the pay-password flag; marks
