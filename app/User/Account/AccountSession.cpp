@@ -6,7 +6,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
-#include "Network/QVReplyCheck.h"
+#include "User/MyPages/SettingPersonalInfoModel.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -24,6 +24,17 @@ bool accountSessionIsComplete()
     return !UserDefaults::readText(UserDefaultKey::username).isEmpty() &&
         !UserDefaults::readText(UserDefaultKey::password).isEmpty() && !userid.isNothing() &&
         !userid.description().isEmpty();
+}
+
+// At most `cap` UTF-16 units, never half a character.
+QString capped(const QString& text, qsizetype cap)
+{
+    if (text.size() <= cap)
+        return text;
+    QString kept = text.left(cap);
+    if (kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
 }
 
 }  // namespace
@@ -81,6 +92,30 @@ bool AccountSession::acceptSignOut(SignOutOutcome outcome, const QString& messag
     case SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(failureText); break;
     }
     return false;
+}
+
+QVReplyShape AccountSession::signInRecord()
+{
+    return QVReplyShape::dictionaryWithId(QStringLiteral("userid"));
+}
+
+Value AccountSession::recordToKeep(const Value& record)
+{
+    Value kept = Value::dictionary();
+    for (const auto& [key, value] : record.entries()) {
+        // The record is flat: a list or a dictionary in it is nothing the app reads.
+        if (value.isContainer())
+            continue;
+        if (!value.isString()) {
+            kept.set(key, value);
+            continue;
+        }
+        const qsizetype cap = key == QLatin1String("nickname") ? SettingPersonalInfoModel::kNicknameLimit
+            : key == QLatin1String("headimg")                  ? kPictureAddressLimit
+                                                               : kTextLimit;
+        kept.set(key, capped(value.toString(), cap));
+    }
+    return kept;
 }
 
 void AccountSession::forgetAccount()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Network/QVReplyCheck.h"
+#include "kit/foundation/Value.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,6 +29,14 @@ public:
     // (`failureText` without one). True only once signed out.
     static bool acceptSignOut(SignOutOutcome outcome, const QString& message, const QString& failureText);
 
+    // What a sign-in reply's `data` must be to sign anyone in: the user record, with a user id
+    // (a whole number or a text of digits). Anything else leaves the user signed out.
+    static QVReplyShape signInRecord();
+    // The user record as the device keeps it (the settings file): its texts capped, the nickname
+    // at the length the profile allows, nothing nested.
+    static kit::Value recordToKeep(const kit::Value& record);
+    static constexpr qsizetype kTextLimit = 256;
+    static constexpr qsizetype kPictureAddressLimit = 2048;
 
     // Forgets the account on this device: the password hash, the user name, the login data,
     // the session code it signed in with, the unread counters and the pay-password flag; marks
