@@ -166,6 +166,15 @@ void SampleServer::injectFault(const QString& path, Fault fault, int times, doub
                                {QStringLiteral("message"), message}}));
 }
 
+void SampleServer::injectReply(const QString& path, const Value& reply, int times)
+{
+    control(QStringLiteral("POST"), QStringLiteral("__test__/fault"),
+            Value::dictionary({{QStringLiteral("path"), path},
+                               {QStringLiteral("kind"), QStringLiteral("reply")},
+                               {QStringLiteral("times"), times},
+                               {QStringLiteral("reply"), QString::fromUtf8(reply.toJson())}}));
+}
+
 double SampleServer::advanceClock(double seconds)
 {
     const Value answer = control(QStringLiteral("POST"), QStringLiteral("__test__/clock"),
