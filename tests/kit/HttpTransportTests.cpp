@@ -2,6 +2,7 @@
 // hostile ones that never answer, trickle, loop, lie about their size or their name.
 #include "kit/net/HttpTransport.h"
 #include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <thread>
 
 using kit::HttpTransport;
+using kit::testing::closedPort;
 using kit::testing::pumpUntil;
 namespace urlerror = kit::urlerror;
 
@@ -138,13 +140,6 @@ int errorCode(const HttpTransport::Reply& reply)
 }
 
 // A port nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    return probe.serverPort();
-}
-
 // A server that sends one byte of a never-ending head every `everyMs`.
 class TricklingServer {
 public:

@@ -37,7 +37,8 @@ const char* const kSeedTables[] = {
     // The seeded accounts, without their stored passwords, which have salts of their own in every seeding.
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
     "SELECT userid, username, tel, safepassword IS NOT NULL, nickname, headimg, sex, email, address, realname, "
-    "idnumber, cashaccount, isadviser, invitees FROM users WHERE userid IN (10001, 10002, 10003, 10004) ORDER BY userid",
+    "idnumber, cashaccount, isadviser, invitees FROM users WHERE userid IN (10001, 10002, 10003, 10004) ORDER BY "
+    "userid",
     "SELECT * FROM advisers ORDER BY id",
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
     "SELECT m.id, m.userid, m.type, m.title, m.content, m.created_at - s.seeded_at FROM housekeeper_messages m, "

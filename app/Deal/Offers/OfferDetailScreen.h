@@ -55,7 +55,7 @@ protected:
     kit::Value datadetails_ = kit::Value::dictionary();
 
 private:
-    void detailReply(const kit::Value& result);
+    void detailReply(bool status, const kit::Value& result);
 
     QString pictureKey_;
 };

@@ -369,12 +369,7 @@ TEST_F(WebViewTest, ErrorPagesShowAndUnreachableServersFail)
     ASSERT_TRUE(load(pageUrl(QStringLiteral("no-such-page.html"))));
     EXPECT_EQ(evaluate(QStringLiteral("document.title")), Value("404 Not Found"));
 
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = kt::closedPort();
     EXPECT_FALSE(load(QStringLiteral("http://127.0.0.1:%1/app/html/x.html").arg(closedPort)));
     EXPECT_EQ(recorder.lastError.code, WebView::CannotConnectToHost);
     EXPECT_EQ(recorder.events,
