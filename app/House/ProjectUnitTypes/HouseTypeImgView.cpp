@@ -118,10 +118,11 @@ void HouseTypeImgView::removeHouseTypeView()
     delegate = nullptr;
     if (scrollView_img)
         scrollView_img->setDelegate(nullptr);
-    kit::animate(kCloseDuration, kit::guarded(this, [this]() { setAlpha(0); }), kit::guarded(this, [this](bool) {
-                     removeFromSuperview();
-                     deleteLater();
-                 }));
+    kit::animate(
+        kCloseDuration, [this] { setAlpha(0); }, kit::guarded(this, [this](bool) {
+            removeFromSuperview();
+            deleteLater();
+        }));
 }
 
 void buildHouseTypeImgView(HouseTypeImgView* view)
