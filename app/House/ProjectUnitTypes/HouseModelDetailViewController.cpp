@@ -48,11 +48,6 @@ const QString HouseModelDetailViewController::kSameAreaTitle = QStringLiteral("å
 
 namespace {
 
-QString textOf(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : value.description();
-}
-
 // The server's message of a refusal, or the page's own text when it sent none.
 QString messageOf(const kit::Value& reply, const QString& fallback)
 {
@@ -238,7 +233,7 @@ void HouseModelDetailViewController::initViewWithData()
 QString HouseModelDetailViewController::phoneText() const
 {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
-    QString text = textOf(houseTypeDetailDic_["phone"]);
+    QString text = CellText::textOf(houseTypeDetailDic_["phone"]);
     text.replace(QStringLiteral("è½¬"), QStringLiteral(","));
     text.remove(blanks);
     return text;
