@@ -9,14 +9,12 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
-#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
@@ -27,9 +25,7 @@ const QString CommercialHouse::kFailureText = QStringLiteral("请求超时");
 
 namespace {
 
-const QString kListMarker = QStringLiteral("1");
-const QString kArrowOpen = QStringLiteral("down_select_p.png");
-const QString kArrowClosed = QStringLiteral("down_select_n.png");
+const QString kCommercialListMarker = QStringLiteral("1");
 
 kit::Value keyValue(const std::optional<QString>& key)
 {
@@ -38,13 +34,18 @@ kit::Value keyValue(const std::optional<QString>& key)
 
 }  // namespace
 
-CommercialHouse::CommercialHouse() = default;
-
-CommercialHouse::~CommercialHouse()
+CommercialHouse::CommercialHouse()
+    : filters_({kCommercialListMarker,
+                [](unsigned type) {
+                    return QRectF(0, 155, kit::Window::screenSize().width(),
+                                  type == QVPickerViewController::PricePicker ? 400 : 366);
+                },
+                QString()})
 {
-    if (qvPickerViewCtrl_)
-        qvPickerViewCtrl_->delegate = nullptr;
+    filters_.setFeatureType(ProjectKindOffice);
 }
+
+CommercialHouse::~CommercialHouse() = default;
 
 void CommercialHouse::loadView()
 {
@@ -68,7 +69,7 @@ void CommercialHouse::viewDidLoad()
     }
     htypes_ = QStringLiteral("3");
     // The list opens on the offices tab, so the feature tags and the search start with offices.
-    featureType_ = ProjectKindOffice;
+    filters_.setFeatureType(ProjectKindOffice);
     showTabSelected();
     buildNavigationBar();
 
@@ -81,7 +82,14 @@ void CommercialHouse::viewDidLoad()
     pager_.setEmptyText(kNoFilterMatchText);
     // Started once the build is over.
     kit::dispatch::main(kit::guarded(this, [this]() { pager_.loadFirstPage(); }));
-    observeFilterChoices();
+    // A choice takes the rows of the old one away at once, and the table with them, so that
+    // nothing can be tapped that the list no longer holds.
+    filters_.attach(
+        this, this,
+        {{{regionlabel, addressSelectImg}, {pricelanel, priceSelectImg}, {featureslabel, featureSelectImg}}}, [this] {
+            pager_.clear();
+            pager_.reload();
+        });
     if (line)
         line->setFrame(QRectF(0, 40, width / 2, 1));
     BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
@@ -100,18 +108,6 @@ void CommercialHouse::buildNavigationBar()
     AppStyle::dressPushedScreen(this, QString(), bar);
 }
 
-void CommercialHouse::observeFilterChoices()
-{
-    // For the list's whole life: choices made after a return from a pushed screen still count.
-    auto& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(this, QVPickerViewController::kAreaChoiceNotification,
-                       [this](const kit::Notification& n) { selectorressChooseAction(n.object); });
-    center.addObserver(this, QVPickerViewController::kPriceChoiceNotification,
-                       [this](const kit::Notification& n) { selectorpriceChooseAction(n.object); });
-    center.addObserver(this, QVPickerViewController::kFeatureChoiceNotification,
-                       [this](const kit::Notification& n) { selectorfeatureChooseAction(n.object); });
-}
-
 void CommercialHouse::leftBarBtnAction(kit::Button*)
 {
     if (kit::NavigationController* navigation = navigationController())
@@ -123,16 +119,12 @@ void CommercialHouse::leftBarBtnAction(kit::Button*)
 void CommercialHouse::switchTab(const QString& htypes, int featureType, double indicatorX)
 {
     htypes_ = htypes;
-    featureType_ = featureType;
+    filters_.setFeatureType(featureType);
     showTabSelected();
     pager_.reload();
-    if (line) {
-        QPointer<kit::Label> indicator = line;
+    if (kit::Label* indicator = line) {
         const double width = kit::Window::screenSize().width() / 2;
-        kit::animate(0.2, [indicator, indicatorX, width] {
-            if (indicator)
-                indicator->setFrame(QRectF(indicatorX, 40, width, 1));
-        });
+        kit::animate(0.2, [indicator, indicatorX, width] { indicator->setFrame(QRectF(indicatorX, 40, width, 1)); });
     }
 }
 
@@ -178,9 +170,9 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
         QVHttpClientDlegate::Callback::getGetBuildingScreening, this,
         [this, ticket](bool status, const kit::Value& result) { getGetBuildingScreening(ticket, status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    client->postGetBuildingScreening(keyValue(areakey_), keyValue(pricekey_), keyValue(featurekey_), request.page,
-                                     request.pageSize, kit::Value(htypes_), kit::Value(kListMarker),
-                                     kit::Value(QStringLiteral("0")));
+    client->postGetBuildingScreening(
+        keyValue(filters_.areakey()), keyValue(filters_.pricekey()), keyValue(filters_.featurekey()), request.page,
+        request.pageSize, kit::Value(htypes_), kit::Value(kCommercialListMarker), kit::Value(QStringLiteral("0")));
 }
 
 void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
@@ -191,148 +183,25 @@ void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const
 
 // Filters.
 
-kit::ImageView* CommercialHouse::arrowFor(unsigned type) const
-{
-    switch (type) {
-    case QVPickerViewController::AreaPicker: return addressSelectImg;
-    case QVPickerViewController::PricePicker: return priceSelectImg;
-    default: return featureSelectImg;
-    }
-}
-
-void CommercialHouse::buildColumn(unsigned type)
-{
-    switch (type) {
-    case QVPickerViewController::AreaPicker: qvPickerViewCtrl_->createAddressPicker(); break;
-    case QVPickerViewController::PricePicker: qvPickerViewCtrl_->createPricePicker(); break;
-    default:
-        qvPickerViewCtrl_->setFeatureType(featureType_);
-        qvPickerViewCtrl_->createFeaturePicker();
-        break;
-    }
-}
-
-void CommercialHouse::filterButtonTouched(unsigned type)
-{
-    if (!qvPickerViewCtrl_) {
-        if (kit::ImageView* arrow = arrowFor(type))
-            arrow->setImage(kit::Image::named(kArrowOpen));
-        qvPickerViewCtrl_ = std::make_shared<QVPickerViewController>();
-        qvPickerViewCtrl_->setDelegate(this);
-        qvPickerViewCtrl_->setQvPickerType(type);
-        qvPickerViewCtrl_->view()->setFrame(
-            QRectF(0, 155, kit::Window::screenSize().width(), type == QVPickerViewController::PricePicker ? 400 : 366));
-        view()->addSubview(qvPickerViewCtrl_->view());
-        buildColumn(type);
-    } else if (qvPickerViewCtrl_->qvPickerType == type) {
-        closePanel();
-        return;
-    } else {
-        for (unsigned other : {1u, 2u, 3u}) {
-            if (kit::ImageView* arrow = arrowFor(other))
-                arrow->setImage(kit::Image::named(other == type ? kArrowOpen : kArrowClosed));
-        }
-        qvPickerViewCtrl_->setQvPickerType(type);
-        buildColumn(type);
-    }
-    qvPickerViewCtrl_->setChooseType(1);
-}
-
-void CommercialHouse::closePanel()
-{
-    if (!qvPickerViewCtrl_)
-        return;
-    if (kit::ImageView* arrow = arrowFor(qvPickerViewCtrl_->qvPickerType))
-        arrow->setImage(kit::Image::named(kArrowClosed));
-    QVPickerViewController::dismiss(qvPickerViewCtrl_);
-}
-
 void CommercialHouse::RegionBtn(kit::Button*)
 {
-    filterButtonTouched(QVPickerViewController::AreaPicker);
+    filters_.tabTouched(QVPickerViewController::AreaPicker);
 }
 
 void CommercialHouse::priceBtn_(kit::Button*)
 {
-    filterButtonTouched(QVPickerViewController::PricePicker);
+    filters_.tabTouched(QVPickerViewController::PricePicker);
 }
 
 void CommercialHouse::featuresBtn_(kit::Button*)
 {
-    filterButtonTouched(QVPickerViewController::FeaturePicker);
+    filters_.tabTouched(QVPickerViewController::FeaturePicker);
 }
 
 void CommercialHouse::touchRemoveQVCityPicker()
 {
     // A touch beside the lists closes the panel, as in the residential list.
-    closePanel();
-}
-
-bool CommercialHouse::beginFilterChoice()
-{
-    if (UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString() != kListMarker)
-        return false;
-    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    // The rows of the old choice go at once, and the table with them, so that nothing can be
-    // tapped that the list no longer holds.
-    pager_.clear();
-    return true;
-}
-
-void CommercialHouse::finishFilterChoice()
-{
-    pager_.reload();
-}
-
-void CommercialHouse::selectorressChooseAction(const kit::Value& object)
-{
-    if (!beginFilterChoice())
-        return;
-    const QString choice = CellText::changeString(object);
-    if (choice == FilterColumnTable::kAnyText) {
-        const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
-        areakey_ = district.isNothing() ? QString() : CellText::changeString(district);
-        // "不限" among a district's streets still filters by that district: the tab names it.
-        setFilterTabTitle(regionlabel, qvPickerViewCtrl_ ? qvPickerViewCtrl_->areaTitle() : choice);
-    } else {
-        const QStringList parts = choice.split(QLatin1Char('-'));
-        areakey_ = parts.value(0);
-        if (regionlabel) {
-            regionlabel->setNumberOfLines(0);
-            setFilterTabTitle(regionlabel, parts.value(1));
-        }
-    }
-    RegionBtn(regionBtn);
-    finishFilterChoice();
-}
-
-void CommercialHouse::selectorpriceChooseAction(const kit::Value& object)
-{
-    if (!beginFilterChoice())
-        return;
-    const QString choice = CellText::changeString(object);
-    if (const auto key = QVPickerViewController::priceKeyForBand(choice))
-        pricekey_ = *key;
-    if (pricelanel) {
-        pricelanel->setNumberOfLines(0);
-        setFilterTabTitle(pricelanel, choice);
-    }
-    priceBtn_(priceBtn);
-    finishFilterChoice();
-}
-
-void CommercialHouse::selectorfeatureChooseAction(const kit::Value& object)
-{
-    if (!beginFilterChoice())
-        return;
-    const QString choice = CellText::changeString(object);
-    featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
-    if (featureslabel) {
-        featureslabel->setNumberOfLines(0);
-        setFilterTabTitle(featureslabel, choice);
-    }
-    featuresBtn_(featuresBtn);
-    finishFilterChoice();
+    filters_.close();
 }
 
 // Search.
@@ -341,7 +210,7 @@ bool CommercialHouse::textFieldShouldBeginEditing(kit::TextField&)
 {
     auto search = std::make_shared<SearchVC>();
     search->hidesBottomBarWhenPushed = true;
-    search->setHtype(featureType_);
+    search->setHtype(filters_.featureType());
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(search, true);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectListFilters.h"
 #include "House/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
 #include "AppShell/Paging/PagedListTable.h"
@@ -69,13 +70,13 @@ public:
 
     // State, for the screen's tests.
     QString htypes() const { return htypes_; }
-    int featureType() const { return featureType_; }
+    int featureType() const { return filters_.featureType(); }
     int pageIndex() const { return pager_.page(); }
     const PagedListTable& pager() const { return pager_; }
-    std::optional<QString> areakey() const { return areakey_; }
-    std::optional<QString> pricekey() const { return pricekey_; }
-    std::optional<QString> featurekey() const { return featurekey_; }
-    QVPickerViewController* qvPickerViewCtrl() const { return qvPickerViewCtrl_.get(); }
+    std::optional<QString> areakey() const { return filters_.areakey(); }
+    std::optional<QString> pricekey() const { return filters_.pricekey(); }
+    std::optional<QString> featurekey() const { return filters_.featurekey(); }
+    QVPickerViewController* qvPickerViewCtrl() const { return filters_.panel(); }
     kit::TextField* searchField() const { return searchField_; }
 
     // Outlets of the layout.
@@ -96,28 +97,13 @@ public:
 
 private:
     void buildNavigationBar();
-    void observeFilterChoices();
-    // The common frame of the three choice handlers; false when the choice is not this list's.
-    bool beginFilterChoice();
-    void finishFilterChoice();
-    void selectorressChooseAction(const kit::Value& object);
-    void selectorpriceChooseAction(const kit::Value& object);
-    void selectorfeatureChooseAction(const kit::Value& object);
     void switchTab(const QString& htypes, int featureType, double indicatorX);
     void showTabSelected();
-    void filterButtonTouched(unsigned type);
-    kit::ImageView* arrowFor(unsigned type) const;
-    void buildColumn(unsigned type);
-    void closePanel();
 
     QString htypes_ = QStringLiteral("3");
-    int featureType_ = ProjectKindOffice;
-    std::optional<QString> areakey_;
-    std::optional<QString> pricekey_;
-    std::optional<QString> featurekey_;
     PagedListTable pager_{kPageSize};
     int htype_ = 0;
-    kit::Ref<QVPickerViewController> qvPickerViewCtrl_;
+    ProjectListFilters filters_;
     QPointer<kit::TextField> searchField_;
 };
 

@@ -49,6 +49,8 @@ kit::Button* makeFilterTab(kit::View* bar, int index, const QString& title, kit:
     (*label)->setTextColor(AppStyle::Colour::listText);
     (*label)->setTextAlignment(Qt::AlignCenter);
     (*label)->setText(title);
+    // A chosen street or tag too long for one line takes a second.
+    (*label)->setNumberOfLines(0);
     // Drawn with the list under it at every scroll step.
     (*label)->setCachesDrawnText(true);
     button->addSubview(*label);

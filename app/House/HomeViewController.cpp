@@ -15,6 +15,7 @@
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/ScreenHouesViewController.h"
+#include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Network/AppBaseInfo.h"
@@ -173,19 +174,10 @@ void HomeViewController::initCustomNavgationBar()
     arrow->setImage(kit::Image::named(QStringLiteral("down_icon")));
     title->addSubview(arrow);
 
-    auto* search = new kit::TextField(QRectF(60, 0, width - 130, 30));
-    search->setBackgroundColor(AppStyle::Colour::white);
-    search->setPlaceholder(QStringLiteral(" 请输入楼盘名称"));
-    search->setFont(kit::Font::boldSystem(13));
-    search->setBorder(0.5, AppStyle::Colour::border);
-    search->setCornerRadius(4);
-    search->setDelegate(this);
-    auto* left = new kit::View(QRectF(0, 0, 20, 20));
-    auto* glass = new kit::ImageView(QRectF(5, 3, 15, 15));
-    glass->setImage(kit::Image::named(QStringLiteral("home_tab2_n")));
-    left->addSubview(glass);
-    search->setLeftView(left);
-    search->setLeftViewMode(kit::TextField::ViewMode::Always);
+    SearchBoxLook look{QRectF(), QRectF(60, 0, width - 130, 30), QStringLiteral(" 请输入楼盘名称"),
+                       QStringLiteral("home_tab2_n")};
+    look.iconFrame = QRectF(5, 3, 15, 15);
+    kit::TextField* search = makeSearchField(look, this);
     title->addSubview(search);
     searchField_ = search;
 

@@ -328,12 +328,10 @@ void HouseListViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
     const QSizeF screen = kit::Window::screenSize();
     const bool away = scrollView.contentOffset().y() > 0;
-    QPointer<kit::View> menu = menuView;
-    QPointer<kit::TableView> table = mainTable;
-    kit::animate(0.1, [menu, table, away, screen] {
-        if (menu)
-            menu->setFrame(QRectF(0, away ? 0 : 64, screen.width(), 60));
-        if (table)
-            table->setFrame(QRectF(0, away ? 64 : 124, screen.width(), screen.height() - (away ? 64 : 124)));
+    kit::animate(0.1, [this, away, screen] {
+        if (menuView)
+            menuView->setFrame(QRectF(0, away ? 0 : 64, screen.width(), 60));
+        if (mainTable)
+            mainTable->setFrame(QRectF(0, away ? 64 : 124, screen.width(), screen.height() - (away ? 64 : 124)));
     });
 }

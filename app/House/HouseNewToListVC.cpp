@@ -109,10 +109,9 @@ void HouseNewToListVC::selectedWithBtn(kit::Button* sender)
     const double w = kit::Window::screenSize().width();
     const int tag = sender->tag();
     const QRectF target(sender->frame().x(), 44, sender->frame().width(), 2);
-    QPointer<kit::Label> line = lineLabel;
-    kit::animate(0.2, [line, target] {
-        if (line)
-            line->setFrame(target);
+    kit::animate(0.2, [this, target] {
+        if (lineLabel)
+            lineLabel->setFrame(target);
     });
     if (lineLabel)
         lineLabel->setFrame(QRectF(w / 4 * (tag - 1), 44, w / 4, 2));

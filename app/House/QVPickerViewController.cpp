@@ -135,13 +135,10 @@ void QVPickerViewController::showInMainView(FilterColumnTable* list)
 
 void QVPickerViewController::moveIndicator(double x, double width)
 {
-    if (!selectImage)
+    kit::Label* indicator = selectImage;
+    if (!indicator)
         return;
-    QPointer<kit::Label> indicator = selectImage;
-    kit::animate(0.1, [indicator, x, width] {
-        if (indicator)
-            indicator->setFrame(QRectF(x, indicator->frame().y(), width, 1));
-    });
+    kit::animate(0.1, [indicator, x, width] { indicator->setFrame(QRectF(x, indicator->frame().y(), width, 1)); });
 }
 
 void QVPickerViewController::coverToBottom()

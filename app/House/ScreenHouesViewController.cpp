@@ -9,7 +9,6 @@
 #include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/CustomTool.h"
-#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Network/BlackGlobalRequest.h"
@@ -24,19 +23,24 @@ const QString ScreenHouesViewController::kLoadingTitle = QStringLiteral("努力�
 
 namespace {
 
-const QString kListMarker = QStringLiteral("2");
-const QString kArrowOpen = QStringLiteral("down_select_p.png");
-const QString kArrowClosed = QStringLiteral("down_select_n.png");
+const QString kResidentialListMarker = QStringLiteral("2");
 
 }  // namespace
 
-ScreenHouesViewController::ScreenHouesViewController() = default;
-
-ScreenHouesViewController::~ScreenHouesViewController()
+ScreenHouesViewController::ScreenHouesViewController()
+    : filters_({kResidentialListMarker,
+                [](unsigned type) {
+                    const QSizeF screen = kit::Window::screenSize();
+                    // The feature column reaches the bottom of the screen.
+                    if (type == QVPickerViewController::FeaturePicker)
+                        return QRectF(0, 114, screen.width(), screen.height() - 114);
+                    return QRectF(0, 112, screen.width(), type == QVPickerViewController::PricePicker ? 400 : 366);
+                },
+                QStringLiteral("0")})
 {
-    if (qvPickerViewCtrl_)
-        qvPickerViewCtrl_->delegate = nullptr;
 }
+
+ScreenHouesViewController::~ScreenHouesViewController() = default;
 
 void ScreenHouesViewController::loadView()
 {
@@ -61,7 +65,13 @@ void ScreenHouesViewController::viewDidLoad()
     pager_.loadFirstPage();
 
     buildNavigationBar();
-    observeFilterChoices();
+    filters_.attach(
+        this, this,
+        {{{regionlabel, addressSelectImg}, {pricelanel, priceSelectImg}, {featureslabel, featureSelectImg}}},
+        [this] { pager_.reload(); });
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("CHOOSE_PRICE_SCREEN_NOTIFICATION"),
+        [](const kit::Notification& n) { kit::log(n.userInfo.description()); });
 }
 
 void ScreenHouesViewController::buildNavigationBar()
@@ -95,20 +105,6 @@ kit::Button* ScreenHouesViewController::mapButton() const
     return mapItem_ ? mapItem_->buttonView() : nullptr;
 }
 
-void ScreenHouesViewController::observeFilterChoices()
-{
-    // For the list's whole life, also while other screens cover it.
-    auto& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(this, QVPickerViewController::kAreaChoiceNotification,
-                       [this](const kit::Notification& n) { selectorressChooseAction(n.object); });
-    center.addObserver(this, QVPickerViewController::kPriceChoiceNotification,
-                       [this](const kit::Notification& n) { selectorpriceChooseAction(n.object); });
-    center.addObserver(this, QVPickerViewController::kFeatureChoiceNotification,
-                       [this](const kit::Notification& n) { selectorfeatureChooseAction(n.object); });
-    center.addObserver(this, QStringLiteral("CHOOSE_PRICE_SCREEN_NOTIFICATION"),
-                       [](const kit::Notification& n) { kit::log(n.userInfo.description()); });
-}
-
 // Pages.
 
 void ScreenHouesViewController::headerRereshing()
@@ -127,9 +123,10 @@ void ScreenHouesViewController::initTestData(const PagedList::Request& request)
         BlackHUDHelper::showBlackHUDAtView(view(), kLoadingTitle);
     const quint64 ticket = request.ticket;
     BlackGlobalRequest::postGetBuildingScreeningWithAreakey(
-        areakey_ ? kit::Value(*areakey_) : kit::Value(QStringLiteral("0")), kit::Value(pricekey_.value_or(QString())),
-        kit::Value(featurekey_.value_or(QString())), request.page, request.pageSize, kit::Value(QStringLiteral("1")),
-        kit::Value(kListMarker), kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
+        kit::Value(filters_.areakey().value_or(QStringLiteral("0"))),
+        kit::Value(filters_.pricekey().value_or(QString())), kit::Value(filters_.featurekey().value_or(QString())),
+        request.page, request.pageSize, kit::Value(QStringLiteral("1")), kit::Value(kResidentialListMarker),
+        kit::Value(ispoop_ == 2 ? QStringLiteral("1") : QStringLiteral("0")),
         kit::guarded(this, [this, ticket](const kit::Value& reply, const std::optional<kit::Error>& error) {
             requestFinished(ticket, reply, error);
         }));
@@ -147,138 +144,24 @@ void ScreenHouesViewController::requestFinished(quint64 ticket, const kit::Value
 
 // Filter tabs and the panel.
 
-kit::ImageView* ScreenHouesViewController::arrowFor(unsigned type) const
-{
-    switch (type) {
-    case QVPickerViewController::AreaPicker: return addressSelectImg;
-    case QVPickerViewController::PricePicker: return priceSelectImg;
-    default: return featureSelectImg;
-    }
-}
-
-void ScreenHouesViewController::buildColumn(unsigned type)
-{
-    switch (type) {
-    case QVPickerViewController::AreaPicker: qvPickerViewCtrl_->createAddressPicker(); break;
-    case QVPickerViewController::PricePicker: qvPickerViewCtrl_->createPricePicker(); break;
-    default: qvPickerViewCtrl_->createFeaturePicker(); break;
-    }
-}
-
-void ScreenHouesViewController::filterTabTouched(unsigned type)
-{
-    const QSizeF screen = kit::Window::screenSize();
-    if (!qvPickerViewCtrl_) {
-        if (kit::ImageView* arrow = arrowFor(type))
-            arrow->setImage(kit::Image::named(kArrowOpen));
-        qvPickerViewCtrl_ = std::make_shared<QVPickerViewController>();
-        qvPickerViewCtrl_->setDelegate(this);
-        qvPickerViewCtrl_->setQvPickerType(type);
-        if (type == QVPickerViewController::FeaturePicker)
-            qvPickerViewCtrl_->setFeatureType(1);
-        QRectF frame(0, 112, screen.width(), type == QVPickerViewController::PricePicker ? 400 : 366);
-        if (type == QVPickerViewController::FeaturePicker)
-            frame = QRectF(0, 114, screen.width(), screen.height() - 114);
-        qvPickerViewCtrl_->view()->setFrame(frame);
-        view()->addSubview(qvPickerViewCtrl_->view());
-        buildColumn(type);
-    } else if (qvPickerViewCtrl_->qvPickerType == type) {
-        closePanel();
-        return;
-    } else {
-        for (unsigned other : {1u, 2u, 3u}) {
-            if (kit::ImageView* arrow = arrowFor(other))
-                arrow->setImage(kit::Image::named(other == type ? kArrowOpen : kArrowClosed));
-        }
-        qvPickerViewCtrl_->setQvPickerType(type);
-        if (type == QVPickerViewController::FeaturePicker)
-            qvPickerViewCtrl_->setFeatureType(1);
-        buildColumn(type);
-    }
-    qvPickerViewCtrl_->setChooseType(1);
-}
-
-void ScreenHouesViewController::closePanel()
-{
-    if (!qvPickerViewCtrl_)
-        return;
-    if (kit::ImageView* arrow = arrowFor(qvPickerViewCtrl_->qvPickerType))
-        arrow->setImage(kit::Image::named(kArrowClosed));
-    QVPickerViewController::dismiss(qvPickerViewCtrl_);
-}
-
 void ScreenHouesViewController::addressChooseAction(kit::Button*)
 {
-    filterTabTouched(QVPickerViewController::AreaPicker);
+    filters_.tabTouched(QVPickerViewController::AreaPicker);
 }
 
 void ScreenHouesViewController::priceChooseAction(kit::Button*)
 {
-    filterTabTouched(QVPickerViewController::PricePicker);
+    filters_.tabTouched(QVPickerViewController::PricePicker);
 }
 
 void ScreenHouesViewController::featureChooseAction(kit::Button*)
 {
-    filterTabTouched(QVPickerViewController::FeaturePicker);
+    filters_.tabTouched(QVPickerViewController::FeaturePicker);
 }
 
 void ScreenHouesViewController::touchRemoveQVCityPicker()
 {
-    closePanel();
-}
-
-bool ScreenHouesViewController::actsOnFilterChoices() const
-{
-    return UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::BuildingDishScreening).toString() ==
-        kListMarker;
-}
-
-void ScreenHouesViewController::selectorressChooseAction(const kit::Value& object)
-{
-    if (!actsOnFilterChoices())
-        return;
-    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    const QString choice = CellText::changeString(object);
-    if (choice == FilterColumnTable::kAnyText) {
-        const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
-        areakey_ = district.isNothing() ? QStringLiteral("0") : CellText::changeString(district);
-        // "不限" among a district's streets still filters by that district: the tab names it.
-        setFilterTabTitle(regionlabel, qvPickerViewCtrl_ ? qvPickerViewCtrl_->areaTitle() : choice);
-    } else {
-        const QStringList parts = choice.split(QLatin1Char('-'));
-        areakey_ = parts.value(0);
-        setFilterTabTitle(regionlabel, parts.value(1));
-    }
-    addressChooseAction(regionBtn);
-    pager_.reload();
-}
-
-void ScreenHouesViewController::selectorpriceChooseAction(const kit::Value& object)
-{
-    if (!actsOnFilterChoices())
-        return;
-    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    const QString choice = CellText::changeString(object);
-    if (const auto key = QVPickerViewController::priceKeyForBand(choice))
-        pricekey_ = *key;
-    setFilterTabTitle(pricelanel, choice);
-    priceChooseAction(priceBtn);
-    pager_.reload();
-}
-
-void ScreenHouesViewController::selectorfeatureChooseAction(const kit::Value& object)
-{
-    if (!actsOnFilterChoices())
-        return;
-    UserDefaults::writeUserDefaultObjectValue(kListMarker, UserDefaultKey::BuildingDishScreening);
-    const QString choice = CellText::changeString(object);
-    featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
-    if (featureslabel) {
-        featureslabel->setNumberOfLines(0);
-        setFilterTabTitle(featureslabel, choice);
-    }
-    featureChooseAction(featuresBtn);
-    pager_.reload();
+    filters_.close();
 }
 
 // Search and map.

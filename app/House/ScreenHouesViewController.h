@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectListFilters.h"
 #include "House/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
@@ -68,15 +69,15 @@ public:
     int pageindex() const { return pager_.page(); }
     const PagedListTable& pager() const { return pager_; }
     bool isLoading() const { return pager_.isLoading(); }
-    std::optional<QString> areakey() const { return areakey_; }
-    std::optional<QString> pricekey() const { return pricekey_; }
-    std::optional<QString> featurekey() const { return featurekey_; }
+    std::optional<QString> areakey() const { return filters_.areakey(); }
+    std::optional<QString> pricekey() const { return filters_.pricekey(); }
+    std::optional<QString> featurekey() const { return filters_.featurekey(); }
     // A reload of page 1 (pull-down or filter) is under way.
     bool loadHead() const
     {
         return pager_.list().pending() && pager_.list().pending()->load == PagedList::Load::Refresh;
     }
-    QVPickerViewController* qvPickerViewCtrl() const { return qvPickerViewCtrl_.get(); }
+    QVPickerViewController* qvPickerViewCtrl() const { return filters_.panel(); }
     kit::TextField* searchField() const { return searchField_; }
     kit::Button* mapButton() const;
 
@@ -94,24 +95,11 @@ public:
 
 private:
     void buildNavigationBar();
-    void observeFilterChoices();
-    void selectorressChooseAction(const kit::Value& object);
-    void selectorpriceChooseAction(const kit::Value& object);
-    void selectorfeatureChooseAction(const kit::Value& object);
-    // Whether the last screening request was this list's.
-    bool actsOnFilterChoices() const;
-    void filterTabTouched(unsigned type);
-    kit::ImageView* arrowFor(unsigned type) const;
-    void buildColumn(unsigned type);
-    void closePanel();
     void requestFinished(quint64 ticket, const kit::Value& reply, const std::optional<kit::Error>& error);
 
     int ispoop_ = 0;
     PagedListTable pager_{kPageSize};
-    std::optional<QString> areakey_;
-    std::optional<QString> pricekey_;
-    std::optional<QString> featurekey_;
-    kit::Ref<QVPickerViewController> qvPickerViewCtrl_;
+    ProjectListFilters filters_;
     QPointer<kit::TextField> searchField_;
     std::shared_ptr<CustomBarButtonItem> mapItem_;
 };

@@ -11,13 +11,21 @@ kit::View* makeSearchBoxTitleView(const SearchBoxLook& look, kit::TextFieldDeleg
     auto* holder =
         new kit::View(QRectF(look.holderFrame.topLeft(), QSizeF(look.fieldFrame.right(), look.holderFrame.height())));
     holder->setCornerRadius(5);
+    kit::TextField* box = makeSearchField(look, delegate);
+    holder->addSubview(box);
+    if (field)
+        *field = box;
+    return holder;
+}
 
+kit::TextField* makeSearchField(const SearchBoxLook& look, kit::TextFieldDelegate* delegate)
+{
     auto* box = new kit::TextField(look.fieldFrame);
     box->setBackgroundColor(AppStyle::Colour::white);
     box->setPlaceholder(look.placeholder);
     box->setFont(AppStyle::Font::searchBox());
     box->setBorder(0.5, AppStyle::Colour::border);
-    box->setCornerRadius(4);
+    box->setCornerRadius(look.cornerRadius);
     box->setDelegate(delegate);
 
     auto* left = new kit::View(QRectF(QPointF(0, 0), look.leftViewSize));
@@ -26,9 +34,5 @@ kit::View* makeSearchBoxTitleView(const SearchBoxLook& look, kit::TextFieldDeleg
     left->addSubview(icon);
     box->setLeftView(left);
     box->setLeftViewMode(kit::TextField::ViewMode::Always);
-
-    holder->addSubview(box);
-    if (field)
-        *field = box;
-    return holder;
+    return box;
 }

@@ -3,6 +3,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/ChosenCity.h"
 #include "AppShell/Style/AppStyle.h"
+#include "House/SearchBoxTitleView.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -71,18 +72,11 @@ void WebCityViewController::viewDidLoad()
     auto* box = new kit::View(QRectF(10, 74, width - 20, 40));
     box->setBackgroundColor(AppStyle::Colour::white);
     box->setCornerRadius(5);
-    auto* search = new kit::TextField(QRectF(0, 0, width - 20, 40));
-    search->setPlaceholder(QStringLiteral(" 请输入搜索关键字"));
-    search->setFont(kit::Font::boldSystem(13));
-    search->setBorder(0.5, AppStyle::Colour::border);
-    search->setCornerRadius(2);
-    search->setDelegate(this);
-    auto* left = new kit::View(QRectF(0, 0, 20, 20));
-    auto* glass = new kit::ImageView(QRectF(5, 3, 15, 15));
-    glass->setImage(kit::Image::named(QStringLiteral("home_tab2_n")));
-    left->addSubview(glass);
-    search->setLeftView(left);
-    search->setLeftViewMode(kit::TextField::ViewMode::Always);
+    SearchBoxLook look{QRectF(), QRectF(0, 0, width - 20, 40), QStringLiteral(" 请输入搜索关键字"),
+                       QStringLiteral("home_tab2_n")};
+    look.iconFrame = QRectF(5, 3, 15, 15);
+    look.cornerRadius = 2;
+    kit::TextField* search = makeSearchField(look, this);
     box->addSubview(search);
     view()->addSubview(box);
     searchField_ = search;

@@ -1,6 +1,7 @@
 #include "Map/LocationManager.h"
 
 #include "Network/ApiConfig.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 
 void LocationManagerDelegate::locationManager_updateWithLatitude_andLongitude(LocationManager&, float, float) {}
@@ -25,17 +26,17 @@ LocationManager::LocationManager()
 
 void LocationManager::geoCode(const QString& text)
 {
-    std::weak_ptr<LocationManager> weak = weak_from_this();
     codeSearch_->geocodeAddressString(
-        text, [weak](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
-            auto self = weak.lock();
-            if (!self || error || placemarks.empty())
-                return;
-            const kit::Location& found = placemarks.front().location;
-            if (auto delegate = self->delegate())
-                delegate->locationManager_updateWithLatitude_andLongitude(*self, static_cast<float>(found.latitude),
-                                                                          static_cast<float>(found.longitude));
-        });
+        text,
+        kit::guarded(this,
+                     [this](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
+                         if (error || placemarks.empty())
+                             return;
+                         const kit::Location& found = placemarks.front().location;
+                         if (auto delegate = this->delegate())
+                             delegate->locationManager_updateWithLatitude_andLongitude(
+                                 *this, static_cast<float>(found.latitude), static_cast<float>(found.longitude));
+                     }));
 }
 
 void LocationManager::locationManagerDidUpdateToLocation(kit::LocationManager&, const kit::Location& newLocation,
@@ -51,21 +52,19 @@ void LocationManager::locationManagerDidUpdateToLocation(kit::LocationManager&, 
 
 void LocationManager::reverseGeocode(const kit::Location& fix)
 {
-    std::weak_ptr<LocationManager> weak = weak_from_this();
     codeSearch_->reverseGeocodeLocation(
-        fix, [weak](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            // The delegate now in the slot hears the answer, whoever asked.
-            auto delegate = self->delegate();
-            if (!delegate)
-                return;
-            if (error || placemarks.empty())
-                delegate->locationError(std::nullopt);
-            else
-                delegate->locationManager_Address(*self, addressText(placemarks.front()));
-        });
+        fix,
+        kit::guarded(this,
+                     [this](const std::vector<kit::Placemark>& placemarks, const std::optional<kit::Error>& error) {
+                         // The delegate now in the slot hears the answer, whoever asked.
+                         auto delegate = this->delegate();
+                         if (!delegate)
+                             return;
+                         if (error || placemarks.empty())
+                             delegate->locationError(std::nullopt);
+                         else
+                             delegate->locationManager_Address(*this, addressText(placemarks.front()));
+                     }));
 }
 
 void LocationManager::locationManagerDidFailWithError(kit::LocationManager&, const QString& error)

@@ -6,8 +6,6 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
-
-#include <QPointer>
 #include "kit/ui/Window.h"
 
 QVDrawSearchMapViewController::QVDrawSearchMapViewController() = default;
@@ -187,24 +185,17 @@ std::shared_ptr<kit::OverlayView> QVDrawSearchMapViewController::viewForOverlay(
 
 void QVDrawSearchMapViewController::mapPathViewAnimateIn(MapPathView* layer)
 {
-    const QPointer<MapPathView> guard(layer);
+    // The screen adds the layer once it is in, if both are still there.
     kit::animate(
         kSlideSeconds, [this, layer] { layer->setFrame(QRectF(QPointF(0, 0), view()->bounds().size())); },
-        kit::guarded(this, [this, guard](bool) {
-            if (guard)
-                view()->addSubview(guard);
-        }));
+        kit::guarded(this, kit::guarded(layer, [this, layer](bool) { view()->addSubview(layer); })));
 }
 
 void QVDrawSearchMapViewController::mapPathViewAnimateOut(MapPathView* layer)
 {
-    const QPointer<MapPathView> guard(layer);
     kit::animate(
         kSlideSeconds, [this, layer] { layer->setFrame(QRectF(QPointF(slideOutX(), 0), view()->bounds().size())); },
-        kit::guarded(this, [guard](bool) {
-            if (guard)
-                guard->removeFromSuperview();
-        }));
+        kit::guarded(layer, [layer](bool) { layer->removeFromSuperview(); }));
 }
 
 // The discovery tab's page.

@@ -1,6 +1,7 @@
 #include "Map/RadarFindHousesViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
@@ -59,11 +60,19 @@ void RadarFindHousesViewController::viewDidLoad()
     locationManager_ = kit::LocationManager::make();
     geocodesearch_ = kit::MapSearch::make(ApiServerRoot());
     locationAction();
-    // The districts of the current city, as the city database holds them.
-    const Value zones = WebsitemanagementDao().selectAreaWithPid(
-        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
+    // The districts of the current city, as the city database holds them: read on its queue, and
+    // shown when they arrive (a district grid opened before then fills).
+    const Value regionId = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id);
+    CityDatabase::queue().read([regionId] { return WebsitemanagementDao().selectAreaWithPid(regionId); },
+                               kit::guarded(this, [this](const Value& zones) { showZones(zones); }));
+}
+
+void RadarFindHousesViewController::showZones(const Value& zones)
+{
+    zoneArr_ = Value::array();
     for (const Value& zone : zones.elements())
         zoneArr_.append(zone);
+    radarTableView->reloadData();
 }
 
 void RadarFindHousesViewController::viewWillAppear(bool animated)

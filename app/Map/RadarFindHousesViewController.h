@@ -61,6 +61,7 @@ private:
     void startGeoCode(const kit::Location& fix);
     void getRadarFindHouse(bool status, const kit::Value& result);
     void showLocationRow();
+    void showZones(const kit::Value& zones);
 
     RadarFindHousesViewControllerModel model_;
     kit::Value zoneArr_ = kit::Value::array();

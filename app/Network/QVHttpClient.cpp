@@ -3,19 +3,14 @@
 #include "ApiConfig.h"
 #include "QVReplyPath.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
-#include "AppShell/Helpers/MyMD5.h"
 #include "AppShell/Stores/ComUrlDicCoredataService.h"
 #include "AppShell/Stores/FundHouseDeleCoredataService.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QNetworkInterface>
-#include <QSaveFile>
 
 std::shared_ptr<QVHttpClient> QVHttpClient::make()
 {
@@ -94,28 +89,6 @@ QString QVHttpClientCore::getVersion() const
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral("1.0") : version;
-}
-
-QString QVHttpClientCore::cachedFileNameForUrlStr(const kit::Value& urlStr) const
-{
-    return MyMD5::md5(urlStr.isString() ? urlStr.toString() : QString());
-}
-
-void QVHttpClientCore::archiveDicWithUrlStr(const QString& urlStr, const kit::Value& model) const
-{
-    const QString path = kit::Paths::caches() + u'/' + cachedFileNameForUrlStr(urlStr);
-    QSaveFile file(path);
-    const QByteArray data = kit::archiveValue(model);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        kit::log(QStringLiteral("cannot write the reply file %1").arg(path));
-}
-
-kit::Value QVHttpClientCore::unArchiveDicWithUrlStr(const QString& urlStr) const
-{
-    QFile file(kit::Paths::caches() + u'/' + cachedFileNameForUrlStr(urlStr));
-    if (!file.open(QIODevice::ReadOnly))
-        return kit::Value();
-    return kit::unarchiveValue(file.readAll());
 }
 
 kit::Value QVHttpClientCore::parseReply(QByteArrayView body)

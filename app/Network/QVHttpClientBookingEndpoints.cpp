@@ -19,8 +19,6 @@ using kit::Value;
 using QVRow::key;
 using QVRow::row;
 
-const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
-
 const QVEndpoint& housebusListRow()
 {
     static const QVEndpoint r = row(
@@ -41,7 +39,7 @@ const QVEndpoint& housebusApplyRow()
             Callback::getHousebusApplyWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
             {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
              {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
-             {key("userid"), signedInUserId},
+             {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
              // Like the platform's intValue: leading blanks, a sign, digits; 0 otherwise.
              {key("number"), [](const QVEndpoint::Args& args) { return Value(S::arg(3)(args).intValue()); }},
              {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},

@@ -44,9 +44,6 @@ public:
     kit::Value getNetworkErrorMessageDic() const;
     QString localIPAddress() const;
     QString getVersion() const;
-    QString cachedFileNameForUrlStr(const kit::Value& urlStr) const;
-    void archiveDicWithUrlStr(const QString& urlStr, const kit::Value& model) const;
-    kit::Value unArchiveDicWithUrlStr(const QString& urlStr) const;
 
     // Posts the caller's parameters (after adding `i` and `k` to them) to ApiBaseUrl + subUrl,
     // without a cookie.

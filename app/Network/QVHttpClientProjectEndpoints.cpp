@@ -16,15 +16,12 @@ using QVRow::key;
 using QVRow::row;
 using QVSource::argOrEmpty;
 
-// The signed-in user's id, the empty text while signed out (or when none is stored).
-const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
-
 // username, password, userid and usercode of the signed-in test (all empty while signed out).
 std::vector<Key> signedInCredentials()
 {
     return {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
             {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-            {key("userid"), signedInUserId},
+            {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
             {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)}};
 }
 
@@ -135,7 +132,7 @@ const QVEndpoint& cancelCollectRow()
 }
 
 // The signed-in credentials followed by an operation's own keys.
-std::vector<Key> signedInKeys(const std::vector<Key>& own)
+std::vector<Key> withSignedInCredentials(const std::vector<Key>& own)
 {
     return QVRow::joined(signedInCredentials(), own);
 }
@@ -145,9 +142,9 @@ const QVEndpoint& contrastRow()
     static const QVEndpoint r =
         row("postHouseContrastWithHid:Htype:", "/newhouse/contrast/show", Callback::getHouseContrastWithStatus,
             S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-            signedInKeys({{key("hid"), S::arg(0)},
-                          {key("htype"), S::arg(1)},
-                          {key("websitecode"), S::literal(QStringLiteral(""))}}));
+            withSignedInCredentials({{key("hid"), S::arg(0)},
+                                     {key("htype"), S::arg(1)},
+                                     {key("websitecode"), S::literal(QStringLiteral(""))}}));
     return r;
 }
 
@@ -156,11 +153,11 @@ const QVEndpoint& dynamicListRow()
     static const QVEndpoint r =
         row("postDynamicListWithHid:CurrentPage:PageSize:Htype:", "newhouse/dynamic/list",
             Callback::getDynamicListWithStatus, S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
-            signedInKeys({{key("hid"), S::arg(0)},
-                          {key("currentpage"), S::arg(1)},
-                          {key("pagesize"), S::arg(2)},
-                          {key("htype"), S::arg(3)},
-                          {key("websitecode"), S::literal(QStringLiteral(""))}}));
+            withSignedInCredentials({{key("hid"), S::arg(0)},
+                                     {key("currentpage"), S::arg(1)},
+                                     {key("pagesize"), S::arg(2)},
+                                     {key("htype"), S::arg(3)},
+                                     {key("websitecode"), S::literal(QStringLiteral(""))}}));
     return r;
 }
 
@@ -191,12 +188,12 @@ const QVEndpoint& starRatingRow()
              {key("environment"), S::arg(6)},
              {key("htype"), S::arg(1)},
              {key("usercode"), S::storedWhileLoggedIn(UserDefaultKey::usercod)},
-             {key("userid"), signedInUserId},
+             {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
              {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }
 
-const QVEndpoint& couponListRow()
+const QVEndpoint& houseCouponListRow()
 {
     static const QVEndpoint r =
         offerListRow("postHouseCouponListWithUserName:Password:Hid:Currentpage:Pagesize:WebSiteCode:Usercode:",
@@ -204,7 +201,7 @@ const QVEndpoint& couponListRow()
     return r;
 }
 
-const QVEndpoint& couponDetailRow()
+const QVEndpoint& houseCouponDetailRow()
 {
     static const QVEndpoint r =
         offerDetailRow("postHouseCouponDetailWithUserName:Password:CId:WebSiteCode:Usercode:", "newhouse/coupon/show",
@@ -212,7 +209,7 @@ const QVEndpoint& couponDetailRow()
     return r;
 }
 
-const QVEndpoint& seckillListRow()
+const QVEndpoint& houseSeckillListRow()
 {
     static const QVEndpoint r =
         offerListRow("postHouseSeckillListWithUserName:Password:Hid:Currentpage:Pagesize:WebSiteCode:Usercode:",
@@ -220,7 +217,7 @@ const QVEndpoint& seckillListRow()
     return r;
 }
 
-const QVEndpoint& seckillDetailRow()
+const QVEndpoint& houseSeckillDetailRow()
 {
     static const QVEndpoint r =
         offerDetailRow("postHouseSeckillDetailWithUserName:Password:SId:WebSiteCode:Usercode:", "newhouse/seckill/show",
@@ -228,7 +225,7 @@ const QVEndpoint& seckillDetailRow()
     return r;
 }
 
-const QVEndpoint& grouppurchaseListRow()
+const QVEndpoint& houseGrouppurchaseListRow()
 {
     static const QVEndpoint r =
         offerListRow("postHouseGrouppurchaseListWithUserName:Password:Hid:Currentpage:Pagesize:WebSiteCode:Usercode:",
@@ -236,7 +233,7 @@ const QVEndpoint& grouppurchaseListRow()
     return r;
 }
 
-const QVEndpoint& grouppurchaseDetailRow()
+const QVEndpoint& houseGrouppurchaseDetailRow()
 {
     static const QVEndpoint r = offerDetailRow(
         "postHouseGrouppurchaseDetailWithUserName:Password:GId:WebSiteCode:Usercode:", "newhouse/grouppurchase/show",
@@ -315,28 +312,28 @@ void QVHttpClientProjectEndpoints::postHouseCouponListWithUserName(const Value& 
                                                                    const Value& hid, int currentpage, int pagesize,
                                                                    const Value& webSiteCode, const Value& usercode)
 {
-    sendRow(couponListRow(), {userName, password, hid, currentpage, pagesize, webSiteCode, usercode});
+    sendRow(houseCouponListRow(), {userName, password, hid, currentpage, pagesize, webSiteCode, usercode});
 }
 
 void QVHttpClientProjectEndpoints::postHouseCouponDetailWithUserName(const Value& userName, const Value& password,
                                                                      const Value& cId, const Value& webSiteCode,
                                                                      const Value& usercode)
 {
-    sendRow(couponDetailRow(), {userName, password, cId, webSiteCode, usercode});
+    sendRow(houseCouponDetailRow(), {userName, password, cId, webSiteCode, usercode});
 }
 
 void QVHttpClientProjectEndpoints::postHouseSeckillListWithUserName(const Value& userName, const Value& password,
                                                                     const Value& hid, int currentpage, int pagesize,
                                                                     const Value& webSiteCode, const Value& usercode)
 {
-    sendRow(seckillListRow(), {userName, password, hid, currentpage, pagesize, webSiteCode, usercode});
+    sendRow(houseSeckillListRow(), {userName, password, hid, currentpage, pagesize, webSiteCode, usercode});
 }
 
 void QVHttpClientProjectEndpoints::postHouseSeckillDetailWithUserName(const Value& userName, const Value& password,
                                                                       const Value& sId, const Value& webSiteCode,
                                                                       const Value& usercode)
 {
-    sendRow(seckillDetailRow(), {userName, password, sId, webSiteCode, usercode});
+    sendRow(houseSeckillDetailRow(), {userName, password, sId, webSiteCode, usercode});
 }
 
 void QVHttpClientProjectEndpoints::postHouseGrouppurchaseListWithUserName(const Value& userName, const Value& password,
@@ -344,7 +341,7 @@ void QVHttpClientProjectEndpoints::postHouseGrouppurchaseListWithUserName(const 
                                                                           int pagesize, const Value& webSiteCode,
                                                                           const Value& usercode)
 {
-    sendRow(grouppurchaseListRow(), {userName, password, hid, currentpage, pagesize, webSiteCode, usercode});
+    sendRow(houseGrouppurchaseListRow(), {userName, password, hid, currentpage, pagesize, webSiteCode, usercode});
 }
 
 void QVHttpClientProjectEndpoints::postHouseGrouppurchaseDetailWithUserName(const Value& userName,
@@ -352,5 +349,5 @@ void QVHttpClientProjectEndpoints::postHouseGrouppurchaseDetailWithUserName(cons
                                                                             const Value& webSiteCode,
                                                                             const Value& usercode)
 {
-    sendRow(grouppurchaseDetailRow(), {userName, password, gId, webSiteCode, usercode});
+    sendRow(houseGrouppurchaseDetailRow(), {userName, password, gId, webSiteCode, usercode});
 }

@@ -20,8 +20,6 @@ QVEndpoint row(const QString& operation, const QString& path, Callback callback,
     return QVRow::row(operation, path, callback, std::move(cookie), QVEndpoint::Usual, std::move(keys));
 }
 
-const QVEndpoint::Source signedInUserId = S::loginUserIdWhileLoggedIn();
-
 // The session cookie of the signed-in operations: the stored code while signed in, else empty.
 Value signedInCode(const QVEndpoint::Args& args)
 {
@@ -34,7 +32,7 @@ std::vector<Key> signedInKeys(const std::vector<Key>& own)
 {
     std::vector<Key> keys = QVRow::joined({{key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
                                            {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
-                                           {key("userid"), signedInUserId}},
+                                           {key("userid"), S::loginUserIdWhileLoggedIn()}},
                                           own);
     keys.push_back({key("websitecode"), S::literal(QStringLiteral(""))});
     return keys;
@@ -189,7 +187,7 @@ const QVEndpoint& housebusShowRow()
                                     {{key("username"), S::requiredWhileLoggedIn(UserDefaultKey::username)},
                                      {key("password"), S::requiredWhileLoggedIn(UserDefaultKey::password)},
                                      {key("castid"), S::arg(0)},
-                                     {key("userid"), signedInUserId},
+                                     {key("userid"), S::loginUserIdWhileLoggedIn()},
                                      {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
 }

@@ -18,8 +18,6 @@ using QVRow::key;
 using QVRow::row;
 using QVRow::standardRow;
 
-const QVEndpoint::Source signedInUserId = S::loginUserIdOrEmptyWhileLoggedIn();
-
 // The path a comment operation posts to, as text; nothing when the caller gave none.
 QString pathOf(const Value& urlString)
 {
@@ -44,7 +42,7 @@ QVEndpoint commentAddRowFor(const QString& path)
         {{idKey, [](const QVEndpoint::Args& args) { return S::arg(3)(args).isAbsent() ? Value() : S::arg(0)(args); }},
          {key("htype"), S::arg(2)},
          {key("content"), S::arg(1)},
-         {key("userid"), signedInUserId},
+         {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
          {key("equipment"), [](const QVEndpoint::Args&) { return Value(UIDeviceHardware().platformString()); }}}};
     return r;
 }
@@ -76,7 +74,7 @@ const QVEndpoint& commentAddRow()
     return r;
 }
 
-const QVEndpoint& commentListRow()
+const QVEndpoint& projectCommentListRow()
 {
     static const QVEndpoint r = commentListRowFor(kCommentListPath);
     return r;
@@ -103,7 +101,7 @@ const QVEndpoint& basicInfoRow()
              {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
              {key("hid"), S::arg(0)},
              {key("htype"), S::arg(1)},
-             {key("userid"), signedInUserId},
+             {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
              {key("equipment"), [](const QVEndpoint::Args&) { return Value(kit::Device::model()); }},
              {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
@@ -116,7 +114,7 @@ const QVEndpoint& housetypeDetailRow()
             S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
             {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
              {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-             {key("userid"), signedInUserId},
+             {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
              {key("id"), S::arg(0)},
              {key("htype"), S::arg(1)},
              {key("websitecode"), S::literal(QStringLiteral(""))}});
@@ -130,7 +128,7 @@ const QVEndpoint& distributeRow()
             S::storedWhileLoggedIn(UserDefaultKey::usercod), QVEndpoint::Usual,
             {{key("username"), S::storedWhileLoggedIn(UserDefaultKey::username)},
              {key("password"), S::storedWhileLoggedIn(UserDefaultKey::password)},
-             {key("userid"), signedInUserId},
+             {key("userid"), S::loginUserIdOrEmptyWhileLoggedIn()},
              {key("id"), S::arg(0)},
              {key("websitecode"), S::literal(QStringLiteral(""))}});
     return r;
@@ -228,7 +226,7 @@ void QVHttpClientRoomAndCommentEndpoints::postHouseCommentListWithHid(const Valu
 {
     const QString path = pathOf(urlString);
     if (path == kCommentListPath)
-        sendRow(commentListRow(), {hid, htype, currentpage, pagesize, urlString});
+        sendRow(projectCommentListRow(), {hid, htype, currentpage, pagesize, urlString});
     else
         sendRow(commentListRowFor(path), {hid, htype, currentpage, pagesize, urlString});
 }

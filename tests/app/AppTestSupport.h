@@ -15,6 +15,17 @@
 // a busy machine a screenful of them can take a while. The wait ends as soon as they are in.
 inline constexpr int kTileWaitMs = 60000;
 
+// How many times the sample server was asked for `path` (below its root) with a GET since its
+// last reset.
+inline qsizetype getsOf(const QString& path)
+{
+    const kit::Value log = kit::testing::SampleServer::shared().requests();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < log.count(); ++i)
+        n += log.at(i)["method"].toString() == u"GET" && log.at(i)["path"].toString() == u'/' + path;
+    return n;
+}
+
 // A test that starts from empty settings and a hidden status overlay.
 class SettingsTest : public ::testing::Test {
 protected:

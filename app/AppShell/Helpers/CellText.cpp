@@ -2,14 +2,10 @@
 
 namespace CellText {
 
-namespace {
-
 QString textOf(const kit::Value& value)
 {
     return value.isString() ? value.toString() : value.description();
 }
-
-}  // namespace
 
 bool isEmpty(const kit::Value& value, EmptyRule rule)
 {

@@ -12,6 +12,10 @@ namespace CellText {
 
 enum class EmptyRule { Standard, AlsoNullWord };
 
+// The value's text as the server sent it: a text as it is, anything else as its description
+// ("<null>" for JSON null, "(null)" for a missing value).
+QString textOf(const kit::Value& value);
+
 bool isEmpty(const kit::Value& value, EmptyRule rule = EmptyRule::Standard);
 
 // The prefix followed by the value's text, or by the fallback when the value counts as empty.

@@ -177,12 +177,13 @@ void PBPhotoView::adjustFrame()
             if (photo_ == photo)
                 photoStartLoad();
         });
-        kit::animate(kHandOverDuration, kit::guarded(this, [this, fitted]() { imageView_->setFrame(fitted); }),
-                     [photo, startLoad](bool) mutable {
-                         if (QPointer<kit::ImageView> src = photo->srcImageView())
-                             src->setImage(photo->placeholder());
-                         startLoad();
-                     });
+        kit::animate(
+            kHandOverDuration, [this, fitted] { imageView_->setFrame(fitted); },
+            [photo, startLoad](bool) mutable {
+                if (QPointer<kit::ImageView> src = photo->srcImageView())
+                    src->setImage(photo->placeholder());
+                startLoad();
+            });
     } else {
         imageView_->setFrame(fit->imageFrame);
     }
@@ -226,17 +227,17 @@ void PBPhotoView::hide()
         if (auto d = weakDelegate.lock())
             d->photoViewDidEndZoom(this);
     });
-    kit::animate(kCloseDuration,
-                 kit::guarded(this,
-                              [this, weakDelegate] {
-                                  if (auto d = weakDelegate.lock())
-                                      d->photoViewSingleTap(this);
-                              }),
-                 [photo, ended](bool) mutable {
-                     if (QPointer<kit::ImageView> src = photo->srcImageView())
-                         src->setImage(photo->placeholder());
-                     ended();
-                 });
+    kit::animate(
+        kCloseDuration,
+        [this, weakDelegate] {
+            if (auto d = weakDelegate.lock())
+                d->photoViewSingleTap(this);
+        },
+        [photo, ended](bool) mutable {
+            if (QPointer<kit::ImageView> src = photo->srcImageView())
+                src->setImage(photo->placeholder());
+            ended();
+        });
 }
 
 void PBPhotoView::reset()

@@ -26,7 +26,7 @@ struct Column {
     bool integer;
     bool fromHtypes;  // read from the summary's nested "htypes" dictionary
 };
-constexpr Column kColumns[] = {
+constexpr Column kListColumns[] = {
     {"name", false, false},     {"address", false, false},       {"openingtime", false, false},
     {"features", false, false}, {"averageprice", true, false},   {"imgurl", false, false},
     {"yesmarket", true, false}, {"tagtype", true, false},        {"dcrc", true, false},
@@ -38,11 +38,11 @@ constexpr Column kColumns[] = {
 
 // The table as this store writes it: made by the first save, so a file without it is fine, but a
 // HouseList of another layout is not the store's and is set aside.
-const std::vector<kit::SqliteTable>& schema()
+const std::vector<kit::SqliteTable>& houseListSchema()
 {
     static const std::vector<kit::SqliteTable> tables = [] {
         QStringList columns{QStringLiteral("isContrast"), QStringLiteral("hid")};
-        for (const Column& column : kColumns)
+        for (const Column& column : kListColumns)
             columns << QString::fromLatin1(column.name);
         return std::vector<kit::SqliteTable>{{QStringLiteral("HouseList"), columns, {}, true}};
     }();
@@ -65,14 +65,14 @@ std::unique_ptr<kit::Sqlite> openAt(const QString& path)
 {
     kit::Sqlite::Options options;
     options.openFailure = kit::SqliteReport::Quiet;
-    options.schema = schema();
+    options.schema = houseListSchema();
     auto db = kit::Sqlite::open(path, options);
     if (!db)
         kit::log(QStringLiteral("Could not open db."));
     return db;
 }
 
-// A summary as one row of the store: its project id and the values of kColumns, in order. Made
+// A summary as one row of the store: its project id and the values of kListColumns, in order. Made
 // when a write is asked for, on the caller's thread, so the job holds only texts and numbers.
 struct Row {
     QString hid;
@@ -84,7 +84,7 @@ Row rowOf(const Value& house)
     const Value summary = house.isDictionary() ? house : Value::dictionary();
     const Value htypes = summary["htypes"].isDictionary() ? summary["htypes"] : Value::dictionary();
     Row row{safeText(summary["hid"]), {}};
-    for (const Column& column : kColumns) {
+    for (const Column& column : kListColumns) {
         const QString name = QString::fromLatin1(column.name);
         QString text = name == QLatin1String("addtime") ? kit::Date::now().description()
                                                         : safeText((column.fromHtypes ? htypes : summary)[name]);
@@ -99,7 +99,7 @@ Row rowOf(const Value& house)
 QStringList columnNames()
 {
     QStringList names;
-    for (const Column& column : kColumns)
+    for (const Column& column : kListColumns)
         names << QString::fromLatin1(column.name);
     return names;
 }

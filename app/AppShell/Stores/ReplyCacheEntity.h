@@ -25,3 +25,30 @@ void update(const QString& entity, const QString& url, const QString& text);
 void insert(const QString& entity, const QString& url, const QString& text);
 
 }  // namespace ReplyCacheEntity
+
+// The operations of a reply-cache service, on the entity `Service::entityName` names.
+template <class Service>
+class ReplyCacheService {
+public:
+    static std::optional<kit::ObjectStore::Object> queryByUserId(const kit::Value& userId, const QString& andUrlStr)
+    {
+        return ReplyCacheEntity::query(entity(), userId, andUrlStr);
+    }
+    // The entry's reply as a dictionary, or nothing (no entry, or not JSON).
+    static kit::Value dicQueryByUserId(const kit::Value& userId, const QString& andUrlStr)
+    {
+        return ReplyCacheEntity::dicQuery(entity(), userId, andUrlStr);
+    }
+    // Update-or-insert under the user id of the stored login data.
+    static void updateWithUrlStr(const QString& urlStr, const QString& model)
+    {
+        ReplyCacheEntity::update(entity(), urlStr, model);
+    }
+    static void insertWithUrlStr(const QString& urlStr, const QString& model)
+    {
+        ReplyCacheEntity::insert(entity(), urlStr, model);
+    }
+
+protected:
+    static QString entity() { return QString::fromLatin1(Service::entityName); }
+};

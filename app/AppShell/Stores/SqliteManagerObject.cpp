@@ -14,7 +14,7 @@ const QStringList kTables = {QStringLiteral("b2c_floor"), QStringLiteral("b2c_ho
 
 // The tables of the shipped file and the columns this store reads and writes; a file that lacks
 // one is not the store's and is set aside for a fresh copy.
-const std::vector<kit::SqliteTable>& schema()
+const std::vector<kit::SqliteTable>& roomChoiceSchema()
 {
     auto columns = [](const char* names) { return QString::fromLatin1(names).split(u','); };
     static const std::vector<kit::SqliteTable> tables = {
@@ -51,7 +51,7 @@ bool SqliteManagerObject::openLocked()
     if (db_)
         return true;
     kit::Sqlite::Options options;
-    options.schema = schema();
+    options.schema = roomChoiceSchema();
     options.createMissing = [](const QString& path) {
         QString error;
         if (kit::copyDatabaseTemplate(kit::Paths::resources() + QStringLiteral("/quvan_house_choose.sqlite"), path,

@@ -6,7 +6,7 @@ using kit::Value;
 
 namespace {
 
-const QString kColumns = QStringLiteral(
+const QString kUserColumns = QStringLiteral(
     "user_id,nickname,realname,sex,birthday,sign,driveryear,money,score,head_photo,offline_msg_count,member_level,"
     "member_date,out_member_date,isSeller,user1,user2,user3,user4,user5");
 
@@ -58,7 +58,7 @@ bool UserInfoDao::insertUserInfo(const UserInfo& userInfo)
     auto db = openDatabase();
     return db &&
         CityDatabase::write(*db,
-                            QStringLiteral("insert into user (") + kColumns +
+                            QStringLiteral("insert into user (") + kUserColumns +
                                 QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                             allValues(userInfo));
 }
@@ -108,7 +108,8 @@ bool UserInfoDao::updateUserInfo(const UserInfo& userInfo)
     kit::ValueArray values = allValues(userInfo);
     values.push_back(CityDatabase::bound(userInfo.user_id));
     return CityDatabase::write(*db,
-                               QStringLiteral("update user set ") + kColumns.split(u',').join(QStringLiteral("=?,")) +
+                               QStringLiteral("update user set ") +
+                                   kUserColumns.split(u',').join(QStringLiteral("=?,")) +
                                    QStringLiteral("=? where user_id=?"),
                                values);
 }

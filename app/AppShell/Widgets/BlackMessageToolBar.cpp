@@ -219,7 +219,7 @@ void BlackMessageToolBar::keyboardWillChangeFrame(const kit::Notification& notif
     // The keyboard's frames are in the window's coordinates, and the window is the screen.
     const double screenHeight = window() ? window()->bounds().height() : kit::Window::screenSize().height();
     const double bottomHeight = endFrame.y() == screenHeight ? 0 : endFrame.height();
-    kit::animate(duration, kit::guarded(this, [this, bottomHeight]() { willShowBottomHeight(bottomHeight); }));
+    kit::animate(duration, [this, bottomHeight] { willShowBottomHeight(bottomHeight); });
 }
 
 void BlackMessageToolBar::willShowInputTextViewToHeight(double toHeight)

@@ -9,8 +9,6 @@
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
-#include <QPointer>
-
 #include <cmath>
 
 XLSwitchView::XLSwitchView(const QRectF& frame) : kit::View(frame)
@@ -124,21 +122,19 @@ void XLSwitchView::chooseTitle(kit::Button* button, bool afterSwipe)
     }
     const QRectF target = button->frame();
     const int page = button->tag() - kFirstTag;
-    kit::animate(kIndicatorDuration,
-                 kit::guarded(this,
-                              [this, target]() {
-                                  if (shadowView_)
-                                      shadowView_->setFrame(
-                                          QRectF(target.x(), 40, target.width(), shadowView_->frame().height()));
-                              }),
-                 kit::guarded(this, [this, page, afterSwipe, settledAt = contentScrollView_->contentOffset()](bool) {
-                     kit::ScrollView* pages = contentScrollView_;
-                     // A tab the owner chose, or a drag begun, since the swipe settled stands.
-                     if (afterSwipe &&
-                         (pages->contentOffset() != settledAt || pages->animationTarget() || pages->isDragging()))
-                         return;
-                     pages->setContentOffset(QPointF(page * bounds().width(), 0), true);
-                 }));
+    kit::animate(
+        kIndicatorDuration,
+        [this, target] {
+            if (shadowView_)
+                shadowView_->setFrame(QRectF(target.x(), 40, target.width(), shadowView_->frame().height()));
+        },
+        kit::guarded(this, [this, page, afterSwipe, settledAt = contentScrollView_->contentOffset()](bool) {
+            kit::ScrollView* pages = contentScrollView_;
+            // A tab the owner chose, or a drag begun, since the swipe settled stands.
+            if (afterSwipe && (pages->contentOffset() != settledAt || pages->animationTarget() || pages->isDragging()))
+                return;
+            pages->setContentOffset(QPointF(page * bounds().width(), 0), true);
+        }));
 }
 
 void XLSwitchView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)

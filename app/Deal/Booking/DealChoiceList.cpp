@@ -1,6 +1,7 @@
 #include "Deal/Booking/DealChoiceList.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Label.h"
@@ -56,10 +57,7 @@ DealChoiceList::DealChoiceList(const QString& title, const QStringList& rows, st
     veil_->setBackgroundColor(AppStyle::Colour::choiceVeil);
     addSubview(veil_);
     veil_->addGestureRecognizer(
-        std::make_shared<kit::TapGestureRecognizer>([self = QPointer<DealChoiceList>(this)](kit::GestureRecognizer&) {
-            if (self)
-                self->close();
-        }));
+        std::make_shared<kit::TapGestureRecognizer>(kit::guarded(this, [this](kit::GestureRecognizer&) { close(); })));
 
     const double height = std::min(kMaxHeight, kRowHeight * static_cast<double>(rows.size()));
     const double top = (screen.height() - height) / 2;

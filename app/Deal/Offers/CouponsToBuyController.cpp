@@ -70,10 +70,7 @@ void CouponsToBuyController::up(bool moveUp)
         return;
     isshowKey_ = moveUp;
     const double shift = moveUp ? -200 : 200;
-    kit::animate(0.2, kit::guarded(this, [this, shift] {
-                     const QRectF f = view()->frame();
-                     view()->setFrame(f.translated(0, shift));
-                 }));
+    kit::animate(0.2, [this, shift] { view()->setFrame(view()->frame().translated(0, shift)); });
 }
 
 void CouponsToBuyController::endEditing()

@@ -1,18 +1,10 @@
 #include "Deal/Offers/CustomizeTimer.h"
 
+#include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
 
 #include <cmath>
-
-namespace {
-
-QString twoDigits(qint64 value)
-{
-    return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
-}
-
-}  // namespace
 
 CustomizeTimer::~CustomizeTimer()
 {
@@ -41,9 +33,10 @@ void CustomizeTimer::timerFireMethod()
     }
     const qint64 left = static_cast<qint64>(target_ - std::floor(kit::Clock::now()));
     const qint64 shown = std::max<qint64>(left, 0);
-    HH_ = twoDigits((shown / 3600) % 24);
-    mm_ = twoDigits((shown / 60) % 60);
-    ss_ = twoDigits(shown % 60);
+    const ClockParts::Parts parts = ClockParts::split(shown);
+    HH_ = ClockParts::twoDigits(parts.hours);
+    mm_ = ClockParts::twoDigits(parts.minutes);
+    ss_ = ClockParts::twoDigits(parts.seconds);
     if (left < 0) {
         invalidate();
         kit::log(QStringLiteral("时间无效"));

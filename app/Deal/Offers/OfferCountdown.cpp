@@ -1,8 +1,8 @@
 #include "Deal/Offers/OfferCountdown.h"
 
+#include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Dates.h"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -17,21 +17,6 @@ const QString kDay = QStringLiteral("day_time");
 const QString kHour = QStringLiteral("hour_time");
 const QString kMinute = QStringLiteral("minute_time");
 const QString kSecond = QStringLiteral("second_time");
-
-// Two digits of an hour, minute or second. The texts of 0 to 59 are made once and shared, so a
-// tick of every row allocates none.
-QString padded(qint64 value)
-{
-    static const std::array<QString, 60> texts = [] {
-        std::array<QString, 60> out;
-        for (int i = 0; i < 60; ++i)
-            out[static_cast<size_t>(i)] = i <= 9 ? QStringLiteral("0%1").arg(i) : QString::number(i);
-        return out;
-    }();
-    if (value >= 0 && value < 60)
-        return texts[static_cast<size_t>(value)];
-    return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
-}
 
 // Whole seconds of a server number, cut toward zero, kept within 32 bits; 0 for anything that is
 // no number or is negative.
@@ -63,10 +48,11 @@ void writeFields(Value& row, qint64 seconds)
         if (row[key].toString() != text)
             row.set(key, text);
     };
-    put(kDay, QString::number(seconds / 86400));
-    put(kHour, padded((seconds / 3600) % 24));
-    put(kMinute, padded((seconds / 60) % 60));
-    put(kSecond, padded(seconds % 60));
+    const ClockParts::Parts parts = ClockParts::split(seconds);
+    put(kDay, QString::number(parts.days));
+    put(kHour, ClockParts::twoDigits(parts.hours));
+    put(kMinute, ClockParts::twoDigits(parts.minutes));
+    put(kSecond, ClockParts::twoDigits(parts.seconds));
 }
 
 }  // namespace
@@ -100,7 +86,7 @@ bool advance(Value& row)
     if (const QString text = second->toString(); text.size() == 2 && digit(text[0]) >= 0 && digit(text[1]) >= 0) {
         const int s = digit(text[0]) * 10 + digit(text[1]);
         if (s >= 2 && s <= 59) {
-            *second = Value(padded(s - 1));
+            *second = Value(ClockParts::twoDigits(s - 1));
             return true;
         }
     }
@@ -186,9 +172,10 @@ Value partsOfSeconds(qint64 s)
 {
     if (s < 0)
         return Value::dictionary();
-    return Value::dictionary({{QStringLiteral("hh"), QString::number(s / 3600)},
-                              {QStringLiteral("mm"), QString::number((s / 60) % 60)},
-                              {QStringLiteral("ss"), QString::number(s % 60)}});
+    const ClockParts::Parts parts = ClockParts::split(s);
+    return Value::dictionary({{QStringLiteral("hh"), QString::number(parts.wholeHours)},
+                              {QStringLiteral("mm"), QString::number(parts.minutes)},
+                              {QStringLiteral("ss"), QString::number(parts.seconds)}});
 }
 
 Value parts(const QString& text, double now)

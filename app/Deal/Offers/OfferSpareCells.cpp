@@ -1,7 +1,8 @@
 #include "Deal/Offers/OfferSpareCells.h"
 
-#include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/ClockParts.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Dates.h"
 
 #include <QTimeZone>
@@ -48,12 +49,12 @@ void NewfavorableCell::loadDatas(const kit::Value& offer)
     if (!start || !end)
         return;
     // The period without its whole days, as hours, minutes and seconds.
-    const qint64 span = static_cast<qint64>(end->secondsSince1970 - start->secondsSince1970);
-    const qint64 within = span >= 0 ? span % 86400 : -((-span) % 86400);
-    sec_ = static_cast<int>(within);
-    hh->setText(QString::number(within / 3600));
-    mm->setText(QString::number((within / 60) % 60));
-    ss->setText(QString::number(within % 60));
+    const ClockParts::Parts within =
+        ClockParts::split(static_cast<qint64>(end->secondsSince1970 - start->secondsSince1970));
+    sec_ = static_cast<int>(within.hours * 3600 + within.minutes * 60 + within.seconds);
+    hh->setText(QString::number(within.hours));
+    mm->setText(QString::number(within.minutes));
+    ss->setText(QString::number(within.seconds));
     startTimer();
 }
 

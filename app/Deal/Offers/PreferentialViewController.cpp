@@ -143,10 +143,9 @@ void PreferentialViewController::selectTab(int tab)
         : tab == FlashSales                      ? seckillButton.data()
                                                  : preferentialButton.data();
     const QRectF under(pressed->frame().x(), seckillButton->frame().bottom(), seckillButton->frame().width(), 1);
-    QPointer<kit::Label> line = label_show;
-    kit::animate(0.1, [line, under] {
-        if (line)
-            line->setFrame(under);
+    kit::animate(0.1, [this, under] {
+        if (label_show)
+            label_show->setFrame(under);
     });
     PagedListTable& pager = *pagers_.at(tab);
     // A tab that has its rows shows them without asking again; one that has none asks for its

@@ -6,11 +6,12 @@
 namespace {
 
 constexpr double kSearchHeight = 44;
-constexpr double kTabHeight = 40;
+constexpr double kOfferTabHeight = 40;
 
 kit::Button* offerTabButton(kit::View* parent, double x, double width, const QString& title)
 {
-    auto* button = new kit::Button(QRectF(x, AppStyle::Metric::navigationBarBottom + kSearchHeight, width, kTabHeight));
+    auto* button =
+        new kit::Button(QRectF(x, AppStyle::Metric::navigationBarBottom + kSearchHeight, width, kOfferTabHeight));
     button->titleLabel()->setFont(AppStyle::Font::filterTab());
     button->setTitle(title);
     button->setTitleColor(AppStyle::Colour::body);
@@ -48,7 +49,7 @@ void buildPreferentialViewController(PreferentialViewController* screen)
     screen->seckillButton = offerTabButton(root, 2 * width, width, QStringLiteral("秒杀"));
     screen->preferentialButton->setSelected(true);
 
-    const double tabsBottom = top + kSearchHeight + kTabHeight;
+    const double tabsBottom = top + kSearchHeight + kOfferTabHeight;
     screen->label_back = AppStyle::label(root, QRectF(0, tabsBottom, size.width(), 1), AppStyle::text(1));
     screen->label_back->setBackgroundColor(AppStyle::Colour::hairline);
     screen->label_show = AppStyle::label(root, QRectF(0, tabsBottom, width, 1), AppStyle::text(1));

@@ -1,5 +1,6 @@
 #include "PayOrderKind.h"
 
+#include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/ViewController.h"
@@ -47,8 +48,9 @@ Countdown countdown(double deadline, double now)
         return {};
     // Truncated toward zero, as the remaining seconds are split into hours, minutes and seconds.
     const qint64 s = static_cast<qint64>(std::max(d, -2147483648.0));
-    return {true, QString::number(std::llabs(s / 3600)), QString::number(std::llabs((s / 60) % 60)),
-            QString::number(std::llabs(s % 60))};
+    const ClockParts::Parts parts = ClockParts::split(s);
+    return {true, QString::number(std::llabs(parts.wholeHours)), QString::number(std::llabs(parts.minutes)),
+            QString::number(std::llabs(parts.seconds))};
 }
 
 QString wholePrice(const kit::Value& price)

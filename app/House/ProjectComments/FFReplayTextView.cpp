@@ -1,7 +1,6 @@
 #include "House/ProjectComments/FFReplayTextView.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
@@ -15,7 +14,7 @@ const QString FFReplayTextView::kTooLongText = QStringLiteral("评论内容最�
 
 namespace {
 constexpr double kInset = 5;
-constexpr double kMargin = 10;
+constexpr double kReplyMargin = 10;
 }  // namespace
 
 FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
@@ -24,7 +23,7 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
     const double height = frame.height();
     setBackgroundColor(AppStyle::Colour::footer);
 
-    auto* button = new kit::Button(QRectF(width - kMargin - kSendWidth, kInset, kSendWidth, height - 2 * kInset));
+    auto* button = new kit::Button(QRectF(width - kReplyMargin - kSendWidth, kInset, kSendWidth, height - 2 * kInset));
     button->setTitle(QStringLiteral("发送"));
     button->titleLabel()->setFont(kit::Font::system(18));
     button->setTitleColor(AppStyle::Colour::white);
@@ -36,14 +35,15 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
     addSubview(button);
     sendButton = button;
 
-    auto* placeholder = new LIXCustomizeLabel(QRectF(kMargin, kInset, width - (kSendWidth + 30), height - 2 * kInset),
-                                              kPlaceholder, kit::Font::system(15));
+    auto* placeholder =
+        new LIXCustomizeLabel(QRectF(kReplyMargin, kInset, width - (kSendWidth + 30), height - 2 * kInset),
+                              kPlaceholder, kit::Font::system(15));
     placeholder->setTextColor(AppStyle::Colour::placeholderText);
     placeholder->setBackgroundColor(AppStyle::Colour::white);
     addSubview(placeholder);
     placeLable = placeholder;
 
-    auto* text = new kit::TextView(QRectF(kMargin, kInset, width - (kSendWidth + 21), height - 2 * kInset));
+    auto* text = new kit::TextView(QRectF(kReplyMargin, kInset, width - (kSendWidth + 21), height - 2 * kInset));
     text->setFont(kit::Font::system(14));
     text->setBackgroundColor(AppStyle::Colour::clear);
     text->setBorder(1, AppStyle::Colour::paleLine());
@@ -141,8 +141,7 @@ void FFReplayTextView::keyboardWillShow(const kit::Notification& notification)
     const double duration = info[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue();
     const double raise = keyboard.height() - keyboardHeight_;
     keyboardHeight_ = keyboard.height();
-    kit::animate(duration,
-                 kit::guarded(this, [this, raise]() { setOrigin(QPointF(frame().x(), frame().y() - raise)); }));
+    kit::animate(duration, [this, raise] { setOrigin(QPointF(frame().x(), frame().y() - raise)); });
 }
 
 void FFReplayTextView::keyboardWillHide(const kit::Notification& notification)
@@ -151,6 +150,5 @@ void FFReplayTextView::keyboardWillHide(const kit::Notification& notification)
     const double duration = notification.userInfo[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue();
     const double lower = keyboardHeight_;
     keyboardHeight_ = 0;
-    kit::animate(duration,
-                 kit::guarded(this, [this, lower]() { setOrigin(QPointF(frame().x(), frame().y() + lower)); }));
+    kit::animate(duration, [this, lower] { setOrigin(QPointF(frame().x(), frame().y() + lower)); });
 }

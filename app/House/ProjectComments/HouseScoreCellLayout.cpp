@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double kWidth = 320;
-constexpr double kMargin = 10;
+constexpr double kScoreMargin = 10;
 constexpr double kAspectRowY = 48;
 constexpr double kAspectRowStep = 26;
 constexpr double kAspectCaptionWidth = 40;
@@ -15,7 +15,7 @@ constexpr double kAspectValueWidth = 100;
 // An aspect's caption and its score label, in column `column` (0 or 1) of aspect row `row`.
 kit::Label* aspect(kit::View* parent, int row, int column, const QString& caption)
 {
-    const double x = kMargin + column * (kWidth / 2);
+    const double x = kScoreMargin + column * (kWidth / 2);
     const double y = kAspectRowY + row * kAspectRowStep;
     AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), {kit::Font::system(14), AppStyle::Colour::detail},
                     caption);
@@ -31,11 +31,11 @@ void buildHouseScoreCell(HouseScoreCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    AppStyle::label(content, QRectF(kMargin, 10, 70, 28), {kit::Font::system(15), AppStyle::Colour::body},
+    AppStyle::label(content, QRectF(kScoreMargin, 10, 70, 28), {kit::Font::system(15), AppStyle::Colour::body},
                     QStringLiteral("综合评分"));
-    cell->total =
-        AppStyle::label(content, QRectF(kMargin + 72, 8, 60, 30), {kit::Font::boldSystem(22), AppStyle::Colour::ink});
-    cell->number = AppStyle::label(content, QRectF(150, 12, kWidth - 150 - kMargin, 24),
+    cell->total = AppStyle::label(content, QRectF(kScoreMargin + 72, 8, 60, 30),
+                                  {kit::Font::boldSystem(22), AppStyle::Colour::ink});
+    cell->number = AppStyle::label(content, QRectF(150, 12, kWidth - 150 - kScoreMargin, 24),
                                    {kit::Font::system(12), AppStyle::Colour::muted});
     cell->number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

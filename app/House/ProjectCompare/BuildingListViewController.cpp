@@ -186,11 +186,9 @@ void BuildingListViewController::showDataSource(const Value& rows)
         return;
     label_nodata->setHidden(any);
     if (!any) {
-        QPointer<kit::Label> label(label_nodata);
+        kit::Label* label = label_nodata;
         label->setAlpha(0);
         kit::animate(kEmptyFadeDuration, [label] {
-            if (!label)
-                return;
             label->setFrame(label->frame().translated(0, -10));
             label->setAlpha(1);
         });

@@ -293,10 +293,9 @@ void HousingContrastViewController::selectTopTab(kit::Button* selected, double u
         if (button)
             button->setSelected(button == selected);
     }
-    QPointer<kit::View> line(_line);
-    kit::animate(kUnderlineDuration, [line, underlineX] {
-        if (line)
-            line->setFrame(QRectF(underlineX, line->frame().y(), line->frame().width(), line->frame().height()));
+    kit::animate(kUnderlineDuration, [this, underlineX] {
+        if (_line)
+            _line->setFrame(QRectF(underlineX, _line->frame().y(), _line->frame().width(), _line->frame().height()));
     });
 }
 

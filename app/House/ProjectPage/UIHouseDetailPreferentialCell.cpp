@@ -1,21 +1,11 @@
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 
+#include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Guarded.h"
 
 #include <cmath>
 
 const QString UIHouseDetailPreferentialCell::kReuseIdentifier = QStringLiteral("house_detail_preferential_cell");
-
-namespace {
-
-constexpr qint64 kDay = 86400;
-
-QString box(qint64 value)
-{
-    return value > 9 ? QString::number(value) : QStringLiteral("0") + QString::number(value);
-}
-
-}  // namespace
 
 UIHouseDetailPreferentialCell* UIHouseDetailPreferentialCell::loadFromNib(const QString& reuseIdentifier)
 {
@@ -37,14 +27,12 @@ UIHouseDetailPreferentialCell::~UIHouseDetailPreferentialCell()
 UIHouseDetailPreferentialCell::Display UIHouseDetailPreferentialCell::display(qint64 seconds, int type)
 {
     // What has run out shows as nothing left, never as negative boxes.
-    const qint64 s = std::max<qint64>(seconds, 0);
-    const qint64 days = s / kDay;
+    const ClockParts::Parts parts = ClockParts::split(std::max<qint64>(seconds, 0));
     QString caption = type == kQueue ? QStringLiteral("排号倒计时") : QStringLiteral("秒杀倒计时");
-    if (s >= kDay)
-        caption += QStringLiteral("    %1天").arg(days);
-    const qint64 hours = s / 3600 - 24 * days;
-    const qint64 minutes = s / 60 - 60 * (s / 3600);
-    return {caption, box(hours), box(minutes), box(s % 60)};
+    if (parts.days > 0)
+        caption += QStringLiteral("    %1天").arg(parts.days);
+    return {caption, ClockParts::twoDigits(parts.hours), ClockParts::twoDigits(parts.minutes),
+            ClockParts::twoDigits(parts.seconds)};
 }
 
 void UIHouseDetailPreferentialCell::show(qint64 seconds)

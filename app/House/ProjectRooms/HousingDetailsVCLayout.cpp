@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kPictureHeight = 170;
-constexpr double kBottomBarHeight = 49;
+constexpr double kPhoneBarHeight = 49;
 
 kit::View* panel(kit::View* parent, const QRectF& frame)
 {
@@ -38,7 +38,7 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
     root->setBackgroundColor(AppStyle::Colour::page);
 
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top - kBottomBarHeight));
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top - kPhoneBarHeight));
     root->addSubview(scroll);
     controller->mainScrollView = scroll;
     // Where the content would be, after a failed load: a tap loads the room again.
@@ -126,15 +126,15 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     controller->throughTrainBtn->refresh();
 
     // The bottom bar.
-    const double barY = screen.height() - kBottomBarHeight;
-    auto* bar = panel(root, QRectF(0, barY, width, kBottomBarHeight));
-    controller->btn_sallHouse = textButton(bar, QRectF(0, 0, width / 2, kBottomBarHeight), QStringLiteral("售楼处电话"),
+    const double barY = screen.height() - kPhoneBarHeight;
+    auto* bar = panel(root, QRectF(0, barY, width, kPhoneBarHeight));
+    controller->btn_sallHouse = textButton(bar, QRectF(0, 0, width / 2, kPhoneBarHeight), QStringLiteral("售楼处电话"),
                                            AppStyle::Colour::price);
     controller->btn_sallHouse->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
-    auto* subscribe = new kit::Button(QRectF(width / 2, 0, width / 2, kBottomBarHeight));
+    auto* subscribe = new kit::Button(QRectF(width / 2, 0, width / 2, kPhoneBarHeight));
     bar->addSubview(subscribe);
     controller->immediatelySubscribeBtn = subscribe;
-    auto* subscribeText = new kit::Label(QRectF(0, 0, width / 2, kBottomBarHeight));
+    auto* subscribeText = new kit::Label(QRectF(0, 0, width / 2, kPhoneBarHeight));
     subscribeText->setText(QStringLiteral("立即认购"));
     subscribeText->setFont(kit::Font::boldSystem(16));
     subscribeText->setTextColor(AppStyle::Colour::white);

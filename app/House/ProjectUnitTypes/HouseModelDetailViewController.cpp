@@ -49,11 +49,6 @@ const QString HouseModelDetailViewController::kSameAreaTitle = QStringLiteral("å
 
 namespace {
 
-QString textOf(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : value.description();
-}
-
 bool hasRows(const kit::Value& list)
 {
     return list.isArray() && !list.isEmpty();
@@ -216,7 +211,7 @@ void HouseModelDetailViewController::initViewWithData()
 QString HouseModelDetailViewController::phoneText() const
 {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
-    QString text = textOf(houseTypeDetailDic_["phone"]);
+    QString text = CellText::textOf(houseTypeDetailDic_["phone"]);
     text.replace(QStringLiteral("è½¬"), QStringLiteral(","));
     text.remove(blanks);
     return text;

@@ -6,8 +6,8 @@
 
 namespace {
 
-kit::Button* barButton(kit::View* bar, const QRectF& frame, const QString& title, const QColor& ground,
-                       const QColor& text)
+kit::Button* unitTypeBarButton(kit::View* bar, const QRectF& frame, const QString& title, const QColor& ground,
+                               const QColor& text)
 {
     auto* button = new kit::Button(frame);
     button->setTitle(title);
@@ -46,15 +46,17 @@ void buildHouseModelDetailViewController(HouseModelDetailViewController* control
     const double third = screen.width() / 3;
     const double top = 6;
     const double height = HouseModelDetailViewController::kBottomBarHeight - 12;
-    controller->btn_collect = barButton(bar, QRectF(8, top, third - 12, height), QStringLiteral("收藏"),
-                                        AppStyle::Colour::white, AppStyle::Colour::body);
+    controller->btn_collect = unitTypeBarButton(bar, QRectF(8, top, third - 12, height), QStringLiteral("收藏"),
+                                                AppStyle::Colour::white, AppStyle::Colour::body);
     controller->btn_collect->setBorder(1, AppStyle::Colour::border);
     controller->btn_collect->setCornerRadius(4);
-    controller->btn_consult = barButton(bar, QRectF(third + 4, top, third - 8, height), QStringLiteral("在线咨询"),
-                                        AppStyle::Colour::orange, AppStyle::Colour::white);
+    controller->btn_consult =
+        unitTypeBarButton(bar, QRectF(third + 4, top, third - 8, height), QStringLiteral("在线咨询"),
+                          AppStyle::Colour::orange, AppStyle::Colour::white);
     controller->btn_consult->setCornerRadius(4);
-    controller->btn_sallHouse = barButton(bar, QRectF(2 * third + 4, top, third - 12, height),
-                                          QStringLiteral("电话咨询"), AppStyle::Colour::price, AppStyle::Colour::white);
+    controller->btn_sallHouse =
+        unitTypeBarButton(bar, QRectF(2 * third + 4, top, third - 12, height), QStringLiteral("电话咨询"),
+                          AppStyle::Colour::price, AppStyle::Colour::white);
     controller->btn_sallHouse->setCornerRadius(4);
     root->addSubview(bar);
 

@@ -116,10 +116,11 @@ void HouseTypeImgView::removeHouseTypeView()
         return;
     closing_ = true;
     delegate = nullptr;
-    kit::animate(kCloseDuration, kit::guarded(this, [this]() { setAlpha(0); }), kit::guarded(this, [this](bool) {
-                     removeFromSuperview();
-                     deleteLater();
-                 }));
+    kit::animate(
+        kCloseDuration, [this] { setAlpha(0); }, kit::guarded(this, [this](bool) {
+            removeFromSuperview();
+            deleteLater();
+        }));
 }
 
 void buildHouseTypeImgView(HouseTypeImgView* view)

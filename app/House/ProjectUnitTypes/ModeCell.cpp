@@ -7,15 +7,10 @@ const QString ModeCell::kReuseIdentifier = QStringLiteral("modeCellIdentifier");
 
 namespace {
 
-QString textOf(const kit::Value& value)
-{
-    return value.isString() ? value.toString() : value.description();
-}
-
 // The value's text, or the empty text for nothing (a missing key or JSON null).
 QString plainText(const kit::Value& value)
 {
-    return value.isNothing() ? QString() : textOf(value);
+    return value.isNothing() ? QString() : CellText::textOf(value);
 }
 
 // One discount of the feature line: "全款95%    ", or nothing when there is no figure.
@@ -23,7 +18,7 @@ QString discount(const QString& name, const kit::Value& value)
 {
     if (CellText::isEmpty(value))
         return QString();
-    return name + textOf(value) + QStringLiteral("%    ");
+    return name + CellText::textOf(value) + QStringLiteral("%    ");
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ void ModeCell::loadDatas(const kit::Value& dic)
         return;
 
     const kit::Value total = dic["totalprice"];
-    QString totalText = CellText::isEmpty(total) ? QString() : textOf(total);
+    QString totalText = CellText::isEmpty(total) ? QString() : CellText::textOf(total);
     bool inTenThousands = false;
     if (!totalText.isEmpty()) {
         const float yuan = kit::Value(totalText).floatValue();

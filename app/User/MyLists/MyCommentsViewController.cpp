@@ -75,11 +75,8 @@ void MyCommentsViewController::moveLine(bool toProjects)
         return;
     const QRectF tab = houseBtn->frame();
     const double x = toProjects ? 0 : tab.right();
-    QPointer<kit::ImageView> line = clickLine;
-    kit::animate(0.2, [line, x, tab] {
-        if (line)
-            line->setFrame(QRectF(x, tab.bottom() + 7, tab.width(), 2));
-    });
+    kit::ImageView* line = clickLine;
+    kit::animate(0.2, [line, x, tab] { line->setFrame(QRectF(x, tab.bottom() + 7, tab.width(), 2)); });
 }
 
 void MyCommentsViewController::loadHttpDatas()

@@ -165,26 +165,18 @@ void MyInfoViewController::animationAction(MyInfoModel::Entry entry, kit::Button
         animationDidStop(animation);
         return;
     }
-    // The entry shrinks about its centre and springs back; the end of the spring decides.
-    QPointer<kit::Button> button = sender;
+    // The entry shrinks about its centre and springs back; the end of the spring decides, whether
+    // or not the entry is still there.
     const QRectF rest = sender->frame();
     const QRectF pressed(rest.center().x() - rest.width() * kPressScale / 2,
                          rest.center().y() - rest.height() * kPressScale / 2, rest.width() * kPressScale,
                          rest.height() * kPressScale);
+    auto springBack = kit::guarded(sender, [sender, rest] { sender->setFrame(rest); });
     kit::animate(
-        kPressHalf,
-        [button, pressed] {
-            if (button)
-                button->setFrame(pressed);
-        },
-        kit::guarded(this, [this, button, rest, animation](bool) {
-            kit::animate(
-                kPressHalf,
-                [button, rest] {
-                    if (button)
-                        button->setFrame(rest);
-                },
-                kit::guarded(this, [this, animation](bool) { animationDidStop(animation); }));
+        kPressHalf, [sender, pressed] { sender->setFrame(pressed); },
+        kit::guarded(this, [this, springBack, animation](bool) {
+            kit::animate(kPressHalf, springBack,
+                         kit::guarded(this, [this, animation](bool) { animationDidStop(animation); }));
         }));
 }
 
@@ -237,30 +229,20 @@ void MyInfoViewController::showPleaseLogin()
     if (!label_login)
         return;
     label_login->setHidden(false);
-    QPointer<kit::Label> label = label_login;
+    kit::Label* label = label_login;
     kit::animate(
-        0.2,
-        [label] {
-            if (label)
-                label->setAlpha(1);
-        },
-        kit::guarded(this,
-                     [this](bool) { kit::dispatch::after(1.0, kit::guarded(this, [this] { closePleaseLogin(); })); }));
+        0.2, [label] { label->setAlpha(1); }, kit::guarded(this, [this](bool) {
+            kit::dispatch::after(1.0, kit::guarded(this, [this] { closePleaseLogin(); }));
+        }));
 }
 
 void MyInfoViewController::closePleaseLogin()
 {
-    QPointer<kit::Label> label = label_login;
+    kit::Label* label = label_login;
+    if (!label)
+        return;
     kit::animate(
-        0.2,
-        [label] {
-            if (label)
-                label->setAlpha(0);
-        },
-        [label](bool) {
-            if (label)
-                label->setHidden(true);
-        });
+        0.2, [label] { label->setAlpha(0); }, kit::guarded(label, [label](bool) { label->setHidden(true); }));
 }
 
 void MyInfoViewController::callSeaverPhone(kit::Button*)

@@ -88,12 +88,9 @@ void MymarksViewController::showTab(MymarksModel::Tab tab, kit::Button* selected
         const double x = tab == MymarksModel::Projects ? 0
             : tab == MymarksModel::Rooms               ? first.right()
                                                        : (button2 ? button2->frame().right() : first.right());
-        QPointer<kit::Label> line = lineImage;
-        const double y = lineImage->frame().y();
-        kit::animate(0.2, [line, x, y, first] {
-            if (line)
-                line->setFrame(QRectF(x, y, first.width(), 2));
-        });
+        kit::Label* line = lineImage;
+        const double y = line->frame().y();
+        kit::animate(0.2, [line, x, y, first] { line->setFrame(QRectF(x, y, first.width(), 2)); });
     }
     if (!model_.choose(tab))
         return;

@@ -10,6 +10,12 @@
 // (a tick is 0.02 seconds, so each way takes two seconds). A recognised text is kept as the last
 // result whatever is on screen; it opens an alert only when none is up, and the alert's text is
 // the one the user answers: "确定" opens that text, never a newer result.
+//
+// A code may hide what it holds: a right-to-left override shows "https://example.com/\u202Egpj.exe"
+// as "https://example.com/exe.jpg", a zero-width space splits a name that looks whole. Such
+// characters (the bidirectional controls, every other invisible format character, and control
+// characters other than tab and line breaks) are shown written out in the alert, and a text that
+// holds one is never offered as a link.
 class QrScanningModel {
 public:
     static constexpr double kSquareSide = 200;
@@ -19,14 +25,19 @@ public:
     enum class Alert { None, OpenLink, PlainText };
     struct Shown {
         Alert alert = Alert::None;
-        QString text;  // the alert's message
+        QString text;  // the alert's message; a link's is the link itself
     };
 
     // The clear square, centred across the screen and on the view's vertical centre.
     static QRectF scanMaskRect(const QSizeF& screen, double viewCentreY);
     // Whether a text is a web address the scanner offers to open: "http:" or "https:" (any case)
-    // followed by no white space, the whole text.
+    // followed by no white space and no hidden character, the whole text.
     static bool isLink(const QString& text);
+    // Whether a character changes how the text around it shows without showing itself.
+    static bool isHidden(char32_t c);
+    // The text with each hidden character written out as "[U+202E]", in the order the code holds
+    // it; any other text as it is.
+    static QString visible(const QString& text);
 
     // One tick of the scan line.
     void animation1();

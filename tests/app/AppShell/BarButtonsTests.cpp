@@ -41,12 +41,12 @@ public:
     }
 };
 
-struct Stage {
+struct BarStage {
     std::unique_ptr<kit::Window> window = std::make_unique<kit::Window>();
     kit::Ref<ListScreen> home = std::make_shared<ListScreen>(QString::fromUtf8("新房"));
     kit::Ref<QVNavigationController> navigation = std::make_shared<QVNavigationController>(home);
 
-    Stage()
+    BarStage()
     {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
@@ -114,7 +114,7 @@ TEST(CustomBarButtonItem, TheFourFormsSizeColourAndPictureTheirButton)
 TEST(CustomBarButtonItem, ATapOnTheButtonRunsTheActionWithIt)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     auto detail = std::make_shared<ListScreen>(QString::fromUtf8("楼盘详情"));
     std::vector<kit::Button*> pressed;
     auto back = CustomBarButtonItem::initBarButtonWithTarget(detail.get(), QString::fromUtf8("返回"), "back_prev_n.png",
@@ -140,7 +140,7 @@ TEST(CustomBarButtonItem, ATapOnTheButtonRunsTheActionWithIt)
 
 TEST(CustomBarButtonItem, AGoneTargetHearsNothing)
 {
-    Stage s;
+    BarStage s;
     int calls = 0;
     auto screen = std::make_shared<ListScreen>("A");
     auto item = CustomBarButtonItem::initBarButtonWithTarget(screen.get(), QString::fromUtf8("关闭"),
@@ -159,7 +159,7 @@ TEST(CustomBarButtonItem, AGoneTargetHearsNothing)
 TEST(DressedScreen, TheBackButtonPopsOrRunsTheScreensOwnActionAndReDressingShowsAtOnce)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     auto plain = std::make_shared<ListScreen>(QString());
     s.navigation->pushViewController(plain, false);
     AppStyle::dressPushedScreen(plain.get(), QString::fromUtf8("楼盘详情"));
@@ -214,7 +214,7 @@ TEST(DressedScreen, TheBackButtonPopsOrRunsTheScreensOwnActionAndReDressingShows
 
 TEST(Guarded, RunsOnlyWhileTheOwnerLivesAndHoldsAScreenThroughItsCall)
 {
-    Stage s;
+    BarStage s;
     int calls = 0;
     auto screen = std::make_shared<ListScreen>("A");
     std::weak_ptr<ListScreen> watch = screen;
@@ -256,7 +256,7 @@ TEST(Guarded, RunsOnlyWhileTheOwnerLivesAndHoldsAScreenThroughItsCall)
 
 TEST(OnTap, ATapCarriesItsOwnArgumentOnlyWhileTheOwnerLives)
 {
-    Stage s;
+    BarStage s;
     auto* owner = new kit::View(QRectF(0, 0, 320, 100));
     s.home->view()->addSubview(owner);
     auto* button = new kit::Button(QRectF(0, 100, 100, 44));
@@ -279,7 +279,7 @@ TEST(OnTap, ATapCarriesItsOwnArgumentOnlyWhileTheOwnerLives)
 TEST(BlackHUDHelper, CoversTheScreenInWhiteWithTheTurningPictureAndTitle)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     kit::View* page = s.home->view();
     BlackHUDHelper::showBlackHUDAtView(page, QString::fromUtf8("努力加载中..."));
 
@@ -331,7 +331,7 @@ TEST(BlackHUDHelper, CoversTheScreenInWhiteWithTheTurningPictureAndTitle)
 TEST(BlackHUDHelper, ASecondScreenTakesTheOneOverlayAndOneHideEndsIt)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     auto second = std::make_shared<ListScreen>(QString::fromUtf8("商铺"));
     s.navigation->pushViewController(second, false);
     BlackHUDHelper::showBlackHUDAtView(s.home->view(), QString::fromUtf8("努力加载中..."));
@@ -354,7 +354,7 @@ TEST(BlackHUDHelper, ASecondScreenTakesTheOneOverlayAndOneHideEndsIt)
 TEST(BlackHUDHelper, AnErrorMessageStaysStillUntilTheNextHide)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     kit::View* page = s.home->view();
     BlackHUDHelper::showBlackHUDAtView(page, QString::fromUtf8("努力加载中..."));
     BlackHUDHelper::hideBlackHUD();
@@ -378,7 +378,7 @@ TEST(BlackHUDHelper, SurvivesTheViewItWasShownInBeingDestroyed)
 {
     kt::VirtualClock clock;
     {
-        Stage s;
+        BarStage s;
         BlackHUDHelper::showBlackHUDAtView(s.home->view(), QString::fromUtf8("努力加载中..."));
     }
     EXPECT_FALSE(BlackHUDHelper::shareInstance().progressHUD());
@@ -388,7 +388,7 @@ TEST(BlackHUDHelper, SurvivesTheViewItWasShownInBeingDestroyed)
     ASSERT_TRUE(BlackHUDHelper::shareInstance().progressHUD());
     EXPECT_FALSE(BlackHUDHelper::shareInstance().progressHUD()->isVisible());
     BlackHUDHelper::hideBlackHUD();
-    Stage s;
+    BarStage s;
     BlackHUDHelper::showBlackHUDAtView(s.home->view(), QString::fromUtf8("努力加载中..."));
     ASSERT_TRUE(BlackHUDHelper::shareInstance().progressHUD());
     EXPECT_EQ(BlackHUDHelper::shareInstance().progressHUD()->superview(), s.home->view());
@@ -401,7 +401,7 @@ TEST(BlackHUDHelper, SurvivesTheViewItWasShownInBeingDestroyed)
 TEST(AttachedHUDNotices, SuccessAndErrorShowTheirIconAndGoAfterSevenTenths)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     const struct {
         void (*show)(const QString&, kit::View*);
         const char* icon;
@@ -436,7 +436,7 @@ TEST(AttachedHUDNotices, SuccessAndErrorShowTheirIconAndGoAfterSevenTenths)
 TEST(AttachedHUDNotices, AMessageSpinsOverADimmedViewUntilTheCallerHidesIt)
 {
     kt::VirtualClock clock;
-    Stage s;
+    BarStage s;
     kit::AttachedHUD* hud = Add::showMessag(QString::fromUtf8("正在提交..."), s.home->view());
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->superview(), s.home->view());

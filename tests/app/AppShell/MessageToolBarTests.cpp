@@ -42,7 +42,7 @@ public:
 };
 
 // The analyst question thread: a conversation with the bar at the bottom of its view.
-struct Stage {
+struct ThreadStage {
     kt::VirtualClock clock;
     kit::Window window;
     kit::Ref<kit::ViewController> screen = std::make_shared<kit::ViewController>();
@@ -50,7 +50,7 @@ struct Stage {
     BlackMessageToolBar* bar = new BlackMessageToolBar(QRectF(0, 568 - 42, 320, 42));
     std::shared_ptr<Thread> thread = std::make_shared<Thread>();
 
-    Stage()
+    ThreadStage()
     {
         screen->setTitle(QString::fromUtf8("问趣小梵"));
         screen->view()->setBackgroundColor(QColor(242, 242, 242));
@@ -61,7 +61,7 @@ struct Stage {
         window.makeKeyAndVisible();
         kt::settle();
     }
-    ~Stage() { kit::Keyboard::endEditing(nullptr, true); }
+    ~ThreadStage() { kit::Keyboard::endEditing(nullptr, true); }
 
     kit::TextView* input() const { return bar->inputTextView(); }
     // Latin keys go through the keyboard; Chinese arrives from the input method as committed text.
@@ -161,7 +161,7 @@ TEST(BlackMessageToolBar, BuildsItsFixedPartsThenItsInputWhenPlaced)
 // Typing brings the keyboard up, so the bar stands 216 points above its tool bar's height.
 TEST(BlackMessageToolBar, TheSendButtonLivesOnlyWhileThereIsText)
 {
-    Stage s;
+    ThreadStage s;
     s.type("a");
     EXPECT_TRUE(s.bar->sendBtn()->isEnabled());
     EXPECT_EQ(s.bar->sendBtn()->alpha(), 1.0);
@@ -175,7 +175,7 @@ TEST(BlackMessageToolBar, TheSendButtonLivesOnlyWhileThereIsText)
 
 TEST(BlackMessageToolBar, GrowsUpwardsWithTheTextUpToFiftyPoints)
 {
-    Stage s;
+    ThreadStage s;
     s.type(QString::fromUtf8("请问这个楼盘"));
     EXPECT_EQ(s.bar->toolbarView()->frame().height(), 42);
     EXPECT_EQ(s.bar->frame(), QRectF(0, 568 - 258, 320, 258));
@@ -193,7 +193,7 @@ TEST(BlackMessageToolBar, GrowsUpwardsWithTheTextUpToFiftyPoints)
 
 TEST(BlackMessageToolBar, ALowerLimitStopsTheGrowthEarlier)
 {
-    Stage s;
+    ThreadStage s;
     s.bar->setMaxTextInputViewHeight(40);
     s.type(QString::fromUtf8("请问这个楼盘的三号楼什么时候交房，物业费是多少"));
     EXPECT_EQ(s.bar->toolbarView()->frame().height(), 50);
@@ -202,7 +202,7 @@ TEST(BlackMessageToolBar, ALowerLimitStopsTheGrowthEarlier)
 
 TEST(BlackMessageToolBar, ReturnAndTheSendButtonHandOverTheTextOnce)
 {
-    Stage s;
+    ThreadStage s;
     const QString question = QString::fromUtf8("请问这个楼盘的三号楼什么时候交房，物业费是多少");
     s.type(question);
     ASSERT_EQ(s.bar->toolbarView()->frame().height(), 60);
@@ -230,7 +230,7 @@ TEST(BlackMessageToolBar, ReturnAndTheSendButtonHandOverTheTextOnce)
 
 TEST(BlackMessageToolBar, ReturnNeverBreaksTheLineEvenWithNobodyToSendTo)
 {
-    Stage s;
+    ThreadStage s;
     auto sizeOnly = std::make_shared<SizeOnly>();
     s.bar->setDelegate(sizeOnly);
     s.type(QString::fromUtf8("你好"));
@@ -246,7 +246,7 @@ TEST(BlackMessageToolBar, ReturnNeverBreaksTheLineEvenWithNobodyToSendTo)
 
 TEST(BlackMessageToolBar, RidesOnTheKeyboard)
 {
-    Stage s;
+    ThreadStage s;
     s.addBubble(QString::fromUtf8("您好，我是楼盘分析师趣小梵，买房的问题都可以问我。"), 80, false);
     s.addBubble(QString::fromUtf8("御景湾二期还有三居室吗？"), 150, true);
     s.addBubble(QString::fromUtf8("还有少量 128 平米的三居室，在 5 号楼和 7 号楼。"), 200, false);
@@ -270,7 +270,7 @@ TEST(BlackMessageToolBar, RidesOnTheKeyboard)
 
 TEST(BlackMessageToolBar, AKeyboardThatStaysAwayChangesNothing)
 {
-    Stage s;
+    ThreadStage s;
     const QRectF away(0, 568, 320, 216);
     kit::NotificationCenter::defaultCenter().post(
         kit::Keyboard::WillChangeFrameNotification, kit::Value(),
@@ -284,7 +284,7 @@ TEST(BlackMessageToolBar, AKeyboardThatStaysAwayChangesNothing)
 
 TEST(BlackMessageToolBar, ABarReleasedWhileEditingLeavesQuietly)
 {
-    Stage s;
+    ThreadStage s;
     ASSERT_TRUE(kt::tap(s.input()));
     ASSERT_TRUE(kit::Keyboard::isVisible());
     delete s.bar;

@@ -1,5 +1,6 @@
 // The photo browser: its arithmetic without a window, then the screen over a window of
 // thumbnails, loading the sample server's pictures, paged and zoomed with taps and drags.
+#include "../AppTestSupport.h"
 #include "AppShell/Widgets/Add.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
@@ -189,15 +190,6 @@ namespace {
 QString pictureAddress(int number)
 {
     return kt::SampleServer::shared().root() + QStringLiteral("upload/house/%1.jpg").arg(number);
-}
-
-qsizetype getsOf(const QString& path)
-{
-    const kit::Value log = kt::SampleServer::shared().requests();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < log.count(); ++i)
-        n += log.at(i)["method"].toString() == u"GET" && log.at(i)["path"].toString() == u'/' + path;
-    return n;
 }
 
 // A project's photo grid: the thumbnails the browser opens from.

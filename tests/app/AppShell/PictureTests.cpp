@@ -1,5 +1,6 @@
 // Sized picture addresses, the image view's loading of them, the picture file cache under
 // Documents/SAVE_IMG and the small image helpers.
+#include "../AppTestSupport.h"
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "AppShell/Helpers/QVImageUtil.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
@@ -32,15 +33,6 @@ namespace {
 SampleServer& server()
 {
     return SampleServer::shared();
-}
-
-qsizetype getsOf(const QString& path)
-{
-    const kit::Value log = server().requests();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < log.count(); ++i)
-        n += log.at(i)["method"].toString() == u"GET" && log.at(i)["path"].toString() == u'/' + path;
-    return n;
 }
 
 QByteArray served(const QString& path)

@@ -1,3 +1,4 @@
+#include "AppShell/Helpers/ClockParts.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/Helpers/GlobalMethods.h"
@@ -25,6 +26,41 @@ TEST(SharedHelpers, PasswordHashIsThreeLowerCaseMd5Passes)
     EXPECT_EQ(DataTypeManipulation::myThreedMD5("123456"), "c56d0e9a7ccec67b4ea131655038d604");
     // Bytes after an embedded zero are not hashed.
     EXPECT_EQ(MyMD5::md5(QString("ab") + QChar(0) + "cd"), MyMD5::md5("ab"));
+}
+
+TEST(SharedHelpers, SecondsSplitIntoDaysHoursMinutesAndSeconds)
+{
+    struct Case {
+        qint64 span;
+        ClockParts::Parts parts;  // days, hours within the day, minutes, seconds, whole hours
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0, 0, 0}},
+        {59, {0, 0, 0, 59, 0}},
+        {60, {0, 0, 1, 0, 0}},
+        {3599, {0, 0, 59, 59, 0}},
+        {3600, {0, 1, 0, 0, 1}},
+        {86399, {0, 23, 59, 59, 23}},
+        {86400, {1, 0, 0, 0, 24}},
+        {2 * 86400 + 3 * 3600 + 4 * 60 + 5, {2, 3, 4, 5, 51}},
+        {2147483647, {24855, 3, 14, 7, 596523}},
+        // A span past its end: every part truncated toward zero, so each keeps the sign.
+        {-1, {0, 0, 0, -1, 0}},
+        {-3661, {0, -1, -1, -1, -1}},
+        {-(86400 + 61), {-1, 0, -1, -1, -24}},
+    };
+    for (const Case& c : cases) {
+        const ClockParts::Parts got = ClockParts::split(c.span);
+        EXPECT_EQ(got.days, c.parts.days) << c.span;
+        EXPECT_EQ(got.hours, c.parts.hours) << c.span;
+        EXPECT_EQ(got.minutes, c.parts.minutes) << c.span;
+        EXPECT_EQ(got.seconds, c.parts.seconds) << c.span;
+        EXPECT_EQ(got.wholeHours, c.parts.wholeHours) << c.span;
+    }
+    const std::pair<qint64, const char*> digits[] = {{0, "00"},  {7, "07"},  {9, "09"},    {10, "10"},
+                                                     {59, "59"}, {60, "60"}, {123, "123"}, {-5, "-5"}};
+    for (const auto& [part, text] : digits)
+        EXPECT_EQ(ClockParts::twoDigits(part), QString::fromLatin1(text)) << part;
 }
 
 TEST(SharedHelpers, RandomCodesStayInRangeAndDifferWithinASecond)

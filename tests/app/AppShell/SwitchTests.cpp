@@ -22,12 +22,12 @@ const QColor kOnColor = kit::rgbF(0.30, 0.85, 0.39);
 const QColor kActiveColor = kit::rgbF(0.89, 0.89, 0.89);
 const QColor kBorderColor = kit::rgbF(0.89, 0.89, 0.91);
 
-struct Stage {
+struct SwitchStage {
     kit::Window window;
     QVSwitch* toggle = new QVSwitch(QRectF(135, 200, 50, 30));
     int changes = 0;
 
-    Stage()
+    SwitchStage()
     {
         window.setBackgroundColor(QColor(255, 255, 255));
         window.addSubview(toggle);
@@ -113,7 +113,7 @@ TEST(QVSwitch, IsBuiltFiftyByThirtyWithItsPartsAtRest)
 TEST(QVSwitch, ATapTogglesWhereverItLands)
 {
     kt::VirtualClock clock;
-    Stage s;
+    SwitchStage s;
     ASSERT_TRUE(kt::tapAt(s.toggle, QPointF(5, 15)));  // on the off side, yet a tap
     EXPECT_TRUE(s.toggle->isOn());
     EXPECT_EQ(s.changes, 1);
@@ -146,7 +146,7 @@ TEST(QVSwitch, ALongerTouchIsDecidedByTheSideItIsLiftedOn)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         kt::VirtualClock clock;
-        Stage s;
+        SwitchStage s;
         s.toggle->setOn(row.startOn);
         Finger finger(s.toggle);
         finger.press(QPointF(25, 15));
@@ -161,7 +161,7 @@ TEST(QVSwitch, ALongerTouchIsDecidedByTheSideItIsLiftedOn)
 TEST(QVSwitch, AFingerWidensTheKnobAndDraggingFollowsItUntilTheLift)
 {
     kt::VirtualClock clock;
-    Stage s;
+    SwitchStage s;
     Finger finger(s.toggle);
     finger.press(QPointF(10, 15));
     EXPECT_TRUE(s.toggle->isTracking());
@@ -197,7 +197,7 @@ TEST(QVSwitch, AFingerWidensTheKnobAndDraggingFollowsItUntilTheLift)
 TEST(QVSwitch, SettingTheStateFromCodeAnimatesWithoutAnEvent)
 {
     kt::VirtualClock clock;
-    Stage s;
+    SwitchStage s;
     s.toggle->setOn(true, true);
     EXPECT_TRUE(s.toggle->isOn());
     EXPECT_TRUE(s.toggle->isAnimating());

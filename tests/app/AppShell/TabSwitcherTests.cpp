@@ -80,13 +80,13 @@ private:
 const QStringList kFourLists = {QString::fromUtf8("楼市动态"), QString::fromUtf8("购房指南"),
                                 QString::fromUtf8("政策解读"), QString::fromUtf8("看房日记")};
 
-struct Stage {
+struct NewsStage {
     kt::VirtualClock clock;
     std::unique_ptr<kit::Window> window = std::make_unique<kit::Window>();
     kit::Ref<NewsScreen> screen;
     kit::Ref<kit::NavigationController> navigation;
 
-    explicit Stage(const QStringList& titles = kFourLists)
+    explicit NewsStage(const QStringList& titles = kFourLists)
         : screen(std::make_shared<NewsScreen>(titles)), navigation(std::make_shared<kit::NavigationController>(screen))
     {
         window->setRootViewController(navigation);
@@ -109,7 +109,7 @@ double titleWidth(const QString& title)
 
 TEST(XLSwitchView, BuildsOneTitleAndOnePagePerItem)
 {
-    Stage s;
+    NewsStage s;
     XLSwitchView* v = s.switcher();
     EXPECT_TRUE(v->isCreateUserInterface());
     ASSERT_EQ(v->vcArray().size(), 4u);
@@ -141,7 +141,7 @@ TEST(XLSwitchView, BuildsOneTitleAndOnePagePerItem)
 
 TEST(XLSwitchView, NoPagesLeaveAnEmptyStrip)
 {
-    Stage s(QStringList{});
+    NewsStage s(QStringList{});
     XLSwitchView* v = s.switcher();
     EXPECT_TRUE(v->vcArray().empty());
     EXPECT_EQ(v->topScrollView()->contentSize(), QSizeF(16, 44));
@@ -158,7 +158,7 @@ TEST(XLSwitchView, NoPagesLeaveAnEmptyStrip)
 
 TEST(XLSwitchView, ATitleTapMovesTheIndicatorThenThePages)
 {
-    Stage s;
+    NewsStage s;
     XLSwitchView* v = s.switcher();
     kit::Button* third = s.title(2);
     ASSERT_TRUE(kt::tap(third));
@@ -185,7 +185,7 @@ TEST(XLSwitchView, ATitleTapMovesTheIndicatorThenThePages)
 
 TEST(XLSwitchView, ASwipeChoosesTheTitleOfThePageItSettlesOn)
 {
-    Stage s;
+    NewsStage s;
     XLSwitchView* v = s.switcher();
     ASSERT_TRUE(kt::drag(v->contentScrollView(), QPointF(290, 200), QPointF(60, 200)));
     s.settle();
@@ -219,7 +219,7 @@ TEST(XLSwitchView, TheStripKeepsTheChosenTitleSixteenPointsInside)
                                 QString::fromUtf8("政策解读"), QString::fromUtf8("看房日记"),
                                 QString::fromUtf8("土地拍卖"), QString::fromUtf8("装修家居"),
                                 QString::fromUtf8("二手房"),   QString::fromUtf8("金融贷款")};
-    Stage s(titles);
+    NewsStage s(titles);
     XLSwitchView* v = s.switcher();
     ASSERT_GT(v->topScrollView()->contentSize().width(), 320 * 1.5);
 

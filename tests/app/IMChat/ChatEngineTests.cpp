@@ -3,6 +3,7 @@
 #include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "ChatTestSupport.h"
 #include "IMChat/IMmessageDao.h"
 #include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"
@@ -87,14 +88,6 @@ private:
     bool immutable_ = false;
     bool chmodded_ = false;
 };
-
-QStringList contents(const std::vector<IMmessage>& list)
-{
-    QStringList out;
-    for (const IMmessage& m : list)
-        out << m.content;
-    return out;
-}
 
 class ChatEngine : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "IMChat/IMmessageDao.h"
+#include "ChatTestSupport.h"
 
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
@@ -15,14 +15,6 @@ IMmessage message(const QString& from, const QString& to, const QString& time, c
 {
     const QString e = QStringLiteral("");
     return IMmessage(content, e, e, from, to, time, 3, 1, status, e, e, e, e, e);
-}
-
-QStringList contents(const std::vector<IMmessage>& list)
-{
-    QStringList out;
-    for (const IMmessage& m : list)
-        out << m.content;
-    return out;
 }
 
 class ChatHistory : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Map/HandLocationCell.h"
@@ -16,6 +17,7 @@
 #include "User/Account/LoginViewController.h"
 
 #include <cmath>
+#include <future>
 
 using namespace mapplaces;
 
@@ -36,9 +38,17 @@ protected:
         UserDefaults::writeUserDefaultObjectValue(account["usercod"], UserDefaultKey::usercod);
     }
 
+    // The form with the districts the city database holds for the chosen city, once they are in.
     std::shared_ptr<RadarFindHousesViewController> open()
     {
-        // The districts the city database holds for the chosen city.
+        auto form = openAsDistrictsAreRead();
+        EXPECT_TRUE(kt::pumpUntil([&] { return form->zoneArr().count() > 0; }));
+        form->radarTableView->layoutIfNeeded();
+        return form;
+    }
+
+    std::shared_ptr<RadarFindHousesViewController> openAsDistrictsAreRead()
+    {
         UserDefaults::writeUserDefaultObjectValue(QStringLiteral("1"), UserDefaultKey::region_id);
         auto form = push(std::make_shared<RadarFindHousesViewController>());
         form->radarTableView->layoutIfNeeded();
@@ -124,6 +134,64 @@ TEST_F(WishForm, OpensLocatingWithItsDefaultsAndItsGridsChoose)
     types = cellAt<HouseTypeSizeCell>(form.get(), 0, 1);
     EXPECT_EQ(types->btn_three->titleColorForState(kit::Control::Normal), AppStyle::Colour::red);
     EXPECT_EQ(types->btn_one->titleColorForState(kit::Control::Normal), AppStyle::Colour::black);
+}
+
+// The city database's queue held by a job of the test until it is let go.
+class HeldCityDatabase {
+public:
+    HeldCityDatabase()
+    {
+        CityDatabase::queue().async([held = gate_.get_future().share()] {
+            held.wait();
+            return true;
+        });
+    }
+    ~HeldCityDatabase() { letGo(); }
+    void letGo()
+    {
+        if (!open_) {
+            open_ = true;
+            gate_.set_value();
+        }
+    }
+
+private:
+    std::promise<void> gate_;
+    bool open_ = false;
+};
+
+TEST_F(WishForm, ReadsItsDistrictsOffTheMainThreadAndShowsThemWhenTheyArrive)
+{
+    // The database busy with earlier work: the form opens at once (a read on the main thread
+    // would wait here for that work) and its district grid opens empty.
+    HeldCityDatabase busy;
+    auto form = openAsDistrictsAreRead();
+    EXPECT_EQ(form->zoneArr().count(), 0);
+    ASSERT_TRUE(tapRow(form->radarTableView, 1, 0));
+    ASSERT_EQ(form->radarTableView->numberOfRowsInSection(0), 3);
+    EXPECT_DOUBLE_EQ(form->radarTableView->rectForRowAtIndexPath(kit::IndexPath::forRow(2, 0)).height(), 0.0);
+
+    // The districts arrive into the open grid.
+    busy.letGo();
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->zoneArr().count() > 0; }));
+    form->radarTableView->layoutIfNeeded();
+    const int zoneCount = form->zoneArr().count();
+    auto* districts = cellAt<ZoneCell>(form.get(), 2, 0);
+    ASSERT_TRUE(districts);
+    EXPECT_EQ(static_cast<int>(districts->itemButtons().size()), zoneCount);
+    EXPECT_DOUBLE_EQ(form->radarTableView->rectForRowAtIndexPath(kit::IndexPath::forRow(2, 0)).height(),
+                     std::ceil(zoneCount / 3.0) * 40.0);
+
+    // A form closed before its districts arrive hears nothing of them.
+    form.reset();
+    navigation->popToRootViewControllerAnimated(false);
+    HeldCityDatabase again;
+    const std::weak_ptr<RadarFindHousesViewController> closed = openAsDistrictsAreRead();
+    navigation->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(kt::pumpUntil([&] { return closed.expired(); }));
+    again.letGo();
+    CityDatabase::queue().waitForWrites();
+    kt::settle();
 }
 
 TEST_F(WishForm, IsSentWithTheLocatedPlaceOnlyOnceItIsKnown)

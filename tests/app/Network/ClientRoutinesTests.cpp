@@ -34,14 +34,6 @@ TEST_F(ClientRoutines, SmallHelpers)
     message.set("message", "changed");
     EXPECT_EQ(client->getNetworkErrorMessageDic()["message"].toString(), QString::fromUtf8("请求超时"));
 
-    EXPECT_EQ(client->cachedFileNameForUrlStr(Value()), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(client->cachedFileNameForUrlStr(Value("http://a/app/v1/x")),
-              client->cachedFileNameForUrlStr(Value("http://a/app/v1/x")));
-    const Value model = Value::dictionary({{"list", Value::array({1, "two"})}});
-    client->archiveDicWithUrlStr("http://a/app/v1/x", model);
-    EXPECT_EQ(client->unArchiveDicWithUrlStr("http://a/app/v1/x"), model);
-    EXPECT_TRUE(client->unArchiveDicWithUrlStr("http://a/app/v1/none").isAbsent());
-
     const QString ip = client->localIPAddress();
     EXPECT_TRUE(ip == "error" || ip.count(u'.') == 3) << ip.toStdString();
     EXPECT_FALSE(client->getVersion().isEmpty());

@@ -15,14 +15,14 @@ using namespace commentstest;
 
 namespace {
 
-const QString kProject = QStringLiteral("1005");
+const QString kRatedProject = QStringLiteral("1005");
 
 class StarRatingScreen : public ScreenTest {
 protected:
     std::shared_ptr<HouseStarRatingVC> open()
     {
         auto screen = std::make_shared<HouseStarRatingVC>();
-        screen->setHid(kProject);
+        screen->setHid(kRatedProject);
         screen->setHtype(1);
         screen->setCommitStarRatingSuccess([this, raw = screen.get()] {
             ++blockRuns;
@@ -80,7 +80,7 @@ TEST_F(StarRatingScreen, OneAspectAloneIsSentAndTheBlockRunsOnceAfterTheServerAc
     EXPECT_TRUE(ranBeforeLeaving);
     EXPECT_EQ(requestCount(QStringLiteral("newhouse/mark")), 1);
 
-    EXPECT_EQ(p["hid"].toString(), kProject);
+    EXPECT_EQ(p["hid"].toString(), kRatedProject);
     EXPECT_EQ(p["htype"].toString(), "1");
     EXPECT_EQ(p["total"].toString(), "0");
     EXPECT_EQ(p["planning"].toString(), "0");
@@ -92,7 +92,7 @@ TEST_F(StarRatingScreen, OneAspectAloneIsSentAndTheBlockRunsOnceAfterTheServerAc
     // The project's summary counts the traffic score and leaves the unrated aspects' 0s out.
     const Value grade = server().call(
         QStringLiteral("app/v1/newhouse/show"),
-        Value::dictionary({{"hid", kProject}, {"htype", 1}, {"i", 1}, {"k", ClientKey()}}))["data"]["grade"];
+        Value::dictionary({{"hid", kRatedProject}, {"htype", 1}, {"i", 1}, {"k", ClientKey()}}))["data"]["grade"];
     EXPECT_GE(grade["number"].intValue(), 1);
     EXPECT_GE(grade["traffic"].doubleValue(), 1.0);
 }

@@ -173,6 +173,40 @@ TEST(QrScanningModel, OnlyWebAddressesAreOfferedAsLinks)
         EXPECT_EQ(QrScanningModel::isLink(QString::fromUtf8(text)), link) << text;
 }
 
+TEST(QrScanningModel, HiddenCharactersAreWrittenOutAndNeverOfferedAsALink)
+{
+    // Every bidirectional control, the other invisible format characters (one beyond the BMP) and
+    // a control character, inside an address that would otherwise be a link.
+    const char32_t hidden[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068,  0x2069, 0x200E,
+                               0x200F, 0x061C, 0x200B, 0x200D, 0x2060, 0xFEFF, 0x00AD, 0xE0041, 0x0007};
+    for (const char32_t c : hidden) {
+        // Not through QString::fromUcs4, which takes U+FEFF for a byte order mark and drops it.
+        QString code = QStringLiteral("https://example.com/");
+        code += QStringView(QChar::fromUcs4(c));
+        code += QStringLiteral("gpj.exe");
+        const QString written = QStringLiteral("[U+%1]").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+        SCOPED_TRACE(written.toStdString());
+        EXPECT_TRUE(QrScanningModel::isHidden(c));
+        EXPECT_FALSE(QrScanningModel::isLink(code));
+        EXPECT_EQ(QrScanningModel::visible(code), QStringLiteral("https://example.com/") + written + "gpj.exe");
+        QrScanningModel model;
+        const auto shown = model.recognised({code});
+        EXPECT_EQ(shown.alert, QrScanningModel::Alert::PlainText);
+        EXPECT_EQ(shown.text, QrScanningModel::visible(code));
+        EXPECT_EQ(model.ScanResult(), code) << "the result itself is kept as read";
+    }
+    // What shows itself stays as it is: lines and tabs, Chinese, an emoji with its variation
+    // selector, a right-to-left script without controls.
+    for (const QString& text : {QStringLiteral("第一行\n第二行\tend"), QStringLiteral("❤️ ok"),
+                                QStringLiteral("שלום https://example.com")}) {
+        EXPECT_EQ(QrScanningModel::visible(text), text) << text.toStdString();
+    }
+    const QString two = QStringLiteral("a\u202Eb\u202Cc\u200B");
+    EXPECT_EQ(QrScanningModel::visible(two), QStringLiteral("a[U+202E]b[U+202C]c[U+200B]"));
+    EXPECT_FALSE(QrScanningModel::isHidden(U'a'));
+    EXPECT_FALSE(QrScanningModel::isHidden(U'\n'));
+}
+
 TEST(QrScanningModel, TheLineSweepsTheSquareTwoSecondsEachWay)
 {
     QrScanningModel model;

@@ -148,6 +148,28 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     EXPECT_EQ(openedTexts(), (std::vector<QString>{first, second}));
 }
 
+TEST_F(QrScreens, ACodeThatHidesPartOfItsAddressIsShownWrittenOutAndNotOffered)
+{
+    kt::VirtualClock clock;
+    // Shown as it would be laid out, this address reads ".../exe.jpg".
+    const QString code = QStringLiteral("https://example.com/\u202Egpj.exe");
+    kit::QrScanner::setVirtualCamera(codeFile(code, QStringLiteral("override")));
+    auto scanner = openScanner();
+    ASSERT_TRUE(kt::pumpUntil([] { return alertShows(); }));
+    kit::Alert* alert = onlyAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(scanner->model().ScanResult(), code);
+    EXPECT_EQ(alert->title(), QStringLiteral("扫瞄结果"));
+    EXPECT_EQ(alert->message(), QStringLiteral("https://example.com/[U+202E]gpj.exe"));
+    EXPECT_EQ(alert->tag(), QrScanningViewController::kPlainTextTag);
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("知道了"));
+    kt::screenshot(window.get(), QStringLiteral("qr_scanner_hidden_characters"));
+    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
+    ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
+    EXPECT_TRUE(kit::UrlOpener::opened().empty());
+}
+
 TEST_F(QrScreens, TheCameraAndTheLineStopWhenTheScannerLeaves)
 {
     kt::VirtualClock clock;
