@@ -9,6 +9,9 @@
 
 #include <QApplication>
 
+// <build>/resources, from a source the build generates (app/CMakeLists.txt).
+const char* quvanBuildResources();
+
 int main(int argc, char** argv)
 {
     // First of all the quit path: a SIGTERM or SIGINT from here on (or held back by the `quvan`
@@ -24,7 +27,7 @@ int main(int argc, char** argv)
     // The build's own version: the home tab offers an update only when the server has a newer one.
     QApplication::setApplicationVersion(QStringLiteral(QUVAN_VERSION));
     if (kit::Paths::resources().isEmpty())
-        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+        kit::Paths::setResources(QString::fromUtf8(quvanBuildResources()));
     const int code = kit::Application::shared().run(std::make_shared<AppDelegate>());
 
     // The loop has ended (the window closed, or SIGTERM or SIGINT). Sign the chat off and give

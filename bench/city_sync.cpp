@@ -4,6 +4,7 @@
 // and the ratio, and what the one-row operations (one opening and one commit per row) cost.
 #include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
-    kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     const QString folder = kit::Paths::temporary();
 
     const Rows rows = makeRows();

@@ -106,6 +106,11 @@ HttpAnswer TestHooks::injectFault(const ApiRequest& request)
         fault.seconds = seconds;
     }
     fault.message = request.text(QStringLiteral("message"));
+    if (fault.kind == Fault::Kind::Reply) {
+        fault.reply = Value::fromJson(request.text(QStringLiteral("reply")).toUtf8());
+        if (!fault.reply.isDictionary())
+            return reply(400, false, QStringLiteral("reply 不正确"));
+    }
     faults_.set(path, fault);
     return reply(200, true, QString(),
                  Value::dictionary({{QStringLiteral("path"), Router::normalise(path)},

@@ -5,7 +5,7 @@
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
 #include "AppShell/Helpers/CellText.h"
-#include "AppShell/Paging/PagedListReply.h"
+#include "Network/QVReplyCheck.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
@@ -192,7 +192,7 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
 void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
 {
     // A page of a load that a later one replaced (an old tab, an old filter) changes nothing.
-    takePagedListReply(pager_, ticket, status, result, kFailureText);
+    QVReplyCheck::takePage(pager_, ticket, status, result, {.failureText = kFailureText});
 }
 
 // Filters.

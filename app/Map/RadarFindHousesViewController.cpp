@@ -14,6 +14,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientMapEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -264,15 +265,8 @@ void RadarFindHousesViewController::commit()
 
 void RadarFindHousesViewController::getRadarFindHouse(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请求超时"));
+    if (!QVReplyCheck::take(status, result))
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(result[QStringLiteral("message")].toString());
-        return;
-    }
     auto* alert = new kit::Alert(QString(), kSentText, nullptr, QStringLiteral("好的"));
     alert->onDismissed = kit::guarded(this, [this](kit::Alert&, int) {
         if (auto* navigation = navigationController())

@@ -53,7 +53,8 @@ Error make(int code, const QString& description, const Value& userInfo = Value()
 // its idle time-out without a byte moving, at its total deadline however slowly the bytes come,
 // below its floor on the rate for as long as it asks, or when its answer is complete. A status
 // outside 200..299 is a failure whose body is not kept.
-// Main thread only.
+// Every call is made on the main thread, which a debug build checks; kit's callers that may be
+// elsewhere (HttpClient, ImageLoader, Geocoder, MapSearch) hop there first.
 class HttpTransport {
 public:
     struct Request {

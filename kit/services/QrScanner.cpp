@@ -49,7 +49,8 @@ ScannerSettings& scannerSettings()
 }
 
 // The scanners alive, so that pointing the virtual camera elsewhere reaches those capturing.
-// Main thread only.
+// Scanners are made, switched and destroyed on the main thread (a debug build checks), so this is
+// read and changed there only.
 std::vector<QrScanner*>& liveScanners()
 {
     static std::vector<QrScanner*> scanners;
@@ -308,8 +309,15 @@ void QrScanner::setVirtualCamera(const QString& path)
         QMutexLocker lock(&scannerSettings().mutex);
         scannerSettings().virtualCamera = path;
     }
-    for (QrScanner* scanner : std::vector<QrScanner*>(liveScanners()))
-        scanner->switchCamera();
+    // Said from another thread (a test's or a tool's), the scanners switch on the main thread.
+    auto switchScanners = [] {
+        for (QrScanner* scanner : std::vector<QrScanner*>(liveScanners()))
+            scanner->switchCamera();
+    };
+    if (dispatch::isMainThread())
+        switchScanners();
+    else
+        dispatch::main(switchScanners);
 }
 
 QString QrScanner::virtualCamera()
@@ -355,11 +363,13 @@ QStringList QrScanner::recognize(const QImage& image)
 
 QrScanner::QrScanner(QObject* parent) : QObject(parent), capture_(std::make_unique<Capture>())
 {
+    Q_ASSERT_X(dispatch::isMainThread(), "QrScanner", "made off the main thread");
     liveScanners().push_back(this);
 }
 
 QrScanner::~QrScanner()
 {
+    Q_ASSERT_X(dispatch::isMainThread(), "~QrScanner", "destroyed off the main thread");
     auto& live = liveScanners();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     capture_->stop();

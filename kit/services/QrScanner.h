@@ -22,7 +22,8 @@ namespace kit {
 // texts reach `onCodes` on the main thread, only while the capture runs.
 //
 // There is no camera permission on a desktop, so authorisation is a setting that starts as
-// authorised; tests script it, and the torch of the virtual camera, with the static setters.
+// authorised; tests script it, and the torch of the virtual camera, with the static setters, which
+// any thread may call. A scanner itself is made, used and destroyed on the main thread.
 class QrScanner : public QObject {
     Q_OBJECT
 
@@ -41,7 +42,8 @@ public:
     // Whether the virtual camera has a torch (it has one until told otherwise).
     static void setVirtualTorchAvailable(bool available);
     // Points the virtual camera at another file (an empty text: back to QUVAN_CAMERA); scanners
-    // that are capturing switch to it at once, as a camera turned to another code.
+    // that are capturing switch to it at once, as a camera turned to another code (said from
+    // another thread, as soon as the main thread comes to it).
     static void setVirtualCamera(const QString& path);
     static QString virtualCamera();
 

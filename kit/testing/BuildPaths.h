@@ -5,10 +5,10 @@
 // ccache's results for everything else.
 namespace kit::testing {
 
-const char* sourceDirectory();       // the checkout
-const char* resourcesDirectory();    // <build>/resources: the drawn pictures and database templates
-const char* artifactsFolder();       // <build>/artifacts: screenshots
-const char* serverBinary();          // quvan-server
-const char* appBinary();             // quvan, the launcher
+const char* sourceDirectory();  // the checkout
+const char* resourcesDirectory();  // <build>/resources: the drawn pictures and database templates
+const char* artifactsFolder();  // <build>/artifacts: screenshots
+const char* serverBinary();  // quvan-server
+const char* appBinary();  // quvan, the launcher
 
 }  // namespace kit::testing

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -112,9 +113,22 @@ SampleServer::~SampleServer()
     }
 }
 
+QString localRoot(quint16 port)
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
 QString SampleServer::root() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+    return localRoot(port_);
 }
 
 Value SampleServer::control(const QString& method, const QString& path, const Value& params) const
@@ -150,6 +164,15 @@ void SampleServer::injectFault(const QString& path, Fault fault, int times, doub
                                {QStringLiteral("times"), times},
                                {QStringLiteral("seconds"), seconds},
                                {QStringLiteral("message"), message}}));
+}
+
+void SampleServer::injectReply(const QString& path, const Value& reply, int times)
+{
+    control(QStringLiteral("POST"), QStringLiteral("__test__/fault"),
+            Value::dictionary({{QStringLiteral("path"), path},
+                               {QStringLiteral("kind"), QStringLiteral("reply")},
+                               {QStringLiteral("times"), times},
+                               {QStringLiteral("reply"), QString::fromUtf8(reply.toJson())}}));
 }
 
 double SampleServer::advanceClock(double seconds)

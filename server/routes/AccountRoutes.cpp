@@ -191,11 +191,8 @@ ApiOutcome resetPassword(ApiCall& call)
 
 ApiOutcome changePassword(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString key = AttemptLimits::forUser(account.userid);
     if (const auto wrong =
             AttemptLimits::check(AttemptLimits::Kind::Password, key, addressOf(call), param(call, "oldpassword"),
@@ -211,15 +208,12 @@ ApiOutcome changePassword(ApiCall& call)
 
 ApiOutcome emailCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString email = param(call, "email");
     if (!AccountAccess::isEmail(email))
         return ApiOutcome::refuse(kBadEmail);
     const auto holder = userWithEmail(call.db, email);
-    if (holder && *holder != *userid)
+    if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
     return refuseOr(VerificationCodes::issue(call.db, Channel::Mail, email, VerificationCodes::kBindEmail, userid),
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送至您的邮箱")); });
@@ -227,54 +221,39 @@ ApiOutcome emailCode(ApiCall& call)
 
 ApiOutcome bindEmail(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString email = param(call, "email");
     if (!AccountAccess::isEmail(email))
         return ApiOutcome::refuse(kBadEmail);
     const auto holder = userWithEmail(call.db, email);
-    if (holder && *holder != *userid)
+    if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
     if (const auto wrong = VerificationCodes::redeem(call.db, email, VerificationCodes::kBindEmail,
                                                      param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
-    update(call.db, "UPDATE users SET email = ? WHERE userid = ?", email, *userid);
-    return recordOf(call, *userid, QStringLiteral("邮箱绑定成功"));
+    update(call.db, "UPDATE users SET email = ? WHERE userid = ?", email, userid);
+    return recordOf(call, userid, QStringLiteral("邮箱绑定成功"));
 }
 
 ApiOutcome setCashAccount(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString cashaccount = param(call, "cashaccount");
     if (!AccountAccess::isMobile(cashaccount) && !AccountAccess::isEmail(cashaccount))
         return ApiOutcome::refuse(QStringLiteral("请输入正确的支付宝账号（手机号或邮箱）"));
-    update(call.db, "UPDATE users SET cashaccount = ? WHERE userid = ?", cashaccount, *userid);
-    return recordOf(call, *userid, QStringLiteral("提现账户设置成功"));
+    update(call.db, "UPDATE users SET cashaccount = ? WHERE userid = ?", cashaccount, userid);
+    return recordOf(call, userid, QStringLiteral("提现账户设置成功"));
 }
 
 ApiOutcome userInfo(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
     // Another user's record is not the caller's business.
-    if (call.request.hasText(QStringLiteral("userid")) && call.request.integer(QStringLiteral("userid")) != *userid)
-        return ApiOutcome::refuse(QStringLiteral("无权查看该用户的信息"));
-    return recordOf(call, *userid, QString());
+    return recordOf(call, call.caller(QStringLiteral("无权查看该用户的信息")), QString());
 }
 
 ApiOutcome updateProfile(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString nickname = param(call, "nickname");
     const QString realname = param(call, "realname");
     const QString sex = param(call, "sex");
@@ -292,7 +271,7 @@ ApiOutcome updateProfile(ApiCall& call)
     if (address.size() > kMaxAddressLength)
         return ApiOutcome::refuse(QStringLiteral("地址不能超过100个字"));
     // The phone number proves the account; it changes only with a code sent to the new number.
-    const Account account = load(call.db, *userid);
+    const Account account = load(call.db, userid);
     if (!phonenum.isEmpty() && phonenum != account.tel)
         return ApiOutcome::refuse(QStringLiteral("手机号码不能在此修改"));
     SQLite::Statement set(call.db,
@@ -304,9 +283,9 @@ ApiOutcome updateProfile(ApiCall& call)
     set.bind(3, sex == u"1" ? 1 : 0);
     idnumber.isEmpty() ? set.bind(4) : Sql::bind(set, 4, idnumber);
     address.isEmpty() ? set.bind(5) : Sql::bind(set, 5, address);
-    set.bind(6, static_cast<int64_t>(*userid));
+    set.bind(6, static_cast<int64_t>(userid));
     set.exec();
-    return recordOf(call, *userid, QStringLiteral("个人信息已保存"));
+    return recordOf(call, userid, QStringLiteral("个人信息已保存"));
 }
 
 ApiOutcome pushRegistration(ApiCall& call)
@@ -314,13 +293,8 @@ ApiOutcome pushRegistration(ApiCall& call)
     const auto named = call.request.integer(QStringLiteral("userid"));
     if (!named || !UserTable::exists(call.db, *named))
         return ApiOutcome::refuse(QStringLiteral("用户不存在"));
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
     // Pushes for one account must not be diverted to a device that merely names it.
-    if (*userid != *named)
-        return ApiOutcome::refuse(QStringLiteral("登录已失效，请重新登录"));
+    const qint64 userid = call.caller(QStringLiteral("登录已失效，请重新登录"));
     const QString pushcode = param(call, "pushcode");
     if (pushcode.isEmpty() || pushcode.size() > 128)
         return ApiOutcome::refuse(QStringLiteral("推送标识不正确"));
@@ -332,7 +306,7 @@ ApiOutcome pushRegistration(ApiCall& call)
                              "excluded.gps, mobilebrand = excluded.mobilebrand, websitecode = excluded.websitecode, "
                              "updated_at = excluded.updated_at");
     Sql::bind(upsert, 1, pushcode);
-    upsert.bind(2, static_cast<int64_t>(*userid));
+    upsert.bind(2, static_cast<int64_t>(userid));
     const auto apptype = call.request.integer(QStringLiteral("apptype"));
     upsert.bind(3, static_cast<int64_t>(apptype.value_or(0)));
     int i = 4;
@@ -345,11 +319,8 @@ ApiOutcome pushRegistration(ApiCall& call)
 
 ApiOutcome invitationCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString code = param(call, "invitees");
     const QString inviter = param(call, "inviter");
     if (!inviter.isEmpty() && inviter != account.tel)
@@ -366,27 +337,24 @@ ApiOutcome invitationCode(ApiCall& call)
     }
     if (!inviting)
         return ApiOutcome::refuse(QStringLiteral("邀请码不存在"));
-    if (*inviting == *userid)
+    if (*inviting == userid)
         return ApiOutcome::refuse(QStringLiteral("不能填写自己的邀请码"));
-    update(call.db, "UPDATE users SET invitees = ? WHERE userid = ?", QString::number(*inviting), *userid);
-    return recordOf(call, *userid, QStringLiteral("邀请码已提交"));
+    update(call.db, "UPDATE users SET invitees = ? WHERE userid = ?", QString::number(*inviting), userid);
+    return recordOf(call, userid, QStringLiteral("邀请码已提交"));
 }
 
 // The pay security password.
 
 ApiOutcome checkPayPassword(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString given = param(call, "safepassword");
     if (given.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入安全密码"));
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    const QString key = AttemptLimits::forUser(*userid);
+    const QString key = AttemptLimits::forUser(userid);
     if (const auto wrong = AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), given,
                                                 *account.payPassword, QStringLiteral("安全密码错误")))
         return ApiOutcome::refuse(*wrong);
@@ -396,11 +364,8 @@ ApiOutcome checkPayPassword(ApiCall& call)
 
 ApiOutcome payPasswordSmsCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString tel = param(call, "tel");
     if (!AccountAccess::isMobile(tel))
         return ApiOutcome::refuse(kBadMobile);
@@ -412,11 +377,8 @@ ApiOutcome payPasswordSmsCode(ApiCall& call)
 
 ApiOutcome payPasswordMailCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     if (account.email.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("您还没有绑定邮箱"));
     const QString email = param(call, "email");
@@ -430,11 +392,8 @@ ApiOutcome payPasswordMailCode(ApiCall& call)
 // Sets the pay password proved by a code sent to the account's phone or mailbox.
 ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool byMail)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString next = param(call, passwordKey);
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
@@ -445,21 +404,18 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
             call.db, target, byMail ? VerificationCodes::kPayPasswordByMail : VerificationCodes::kPayPassword,
             param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
-    storePassword(call.db, kSetPayPassword, next, *userid);
-    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(*userid));
-    return recordOf(call, *userid, QStringLiteral("安全密码设置成功"));
+    storePassword(call.db, kSetPayPassword, next, userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid));
+    return recordOf(call, userid, QStringLiteral("安全密码设置成功"));
 }
 
 ApiOutcome changePayPassword(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    const QString key = AttemptLimits::forUser(*userid);
+    const QString key = AttemptLimits::forUser(userid);
     if (const auto wrong =
             AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), param(call, "oldsafepsd"),
                                  *account.payPassword, QStringLiteral("原安全密码错误")))
@@ -467,7 +423,7 @@ ApiOutcome changePayPassword(ApiCall& call)
     const QString next = param(call, "newsafepsd");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
-    storePassword(call.db, kSetPayPassword, next, *userid);
+    storePassword(call.db, kSetPayPassword, next, userid);
     AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("安全密码修改成功"));
 }

@@ -52,10 +52,11 @@ ApiOutcome logout(ApiCall& call)
 ApiOutcome statistics(ApiCall& call)
 {
     SQLite::Statement insert(call.db, "INSERT INTO activations (userid, deviceid, session_id, at) VALUES (?, ?, ?, ?)");
-    // A report names its user as the app last stored it; an id that is not a known user is
-    // recorded as anonymous rather than refused, as the report matters more than its sender.
+    // A report names its user as the app last stored it. It is kept with that user only when the
+    // request comes from them (ApiCall::provenCaller); any other id is recorded as anonymous
+    // rather than refused, as the report matters more than its sender.
     const auto userid = call.request.integer(QStringLiteral("userid"));
-    if (userid && *userid > 0 && UserTable::exists(call.db, *userid))
+    if (userid && call.provenCaller() == userid)
         insert.bind(1, static_cast<int64_t>(*userid));
     else
         insert.bind(1);

@@ -879,12 +879,7 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    quint16 refusedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        refusedPort = probe.serverPort();
-    }
+    const quint16 refusedPort = kit::testing::closedPort();
     const QString root = QStringLiteral("http://127.0.0.1:%1").arg(hostile.serverPort());
     struct Case {
         const char* name;

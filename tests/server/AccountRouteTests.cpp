@@ -83,12 +83,6 @@ User registerUser()
     return user;
 }
 
-Value signIn(const QString& name, const QString& password, const QString& sessionCode = QString())
-{
-    return call(QStringLiteral("user/login"), Value::dictionary({{"username", name}, {"password", password}}),
-                sessionCode);
-}
-
 }  // namespace
 
 TEST(AccountRoutes, RegistrationNeedsTheCodeSentToThePhone)

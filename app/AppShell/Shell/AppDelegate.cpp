@@ -13,6 +13,7 @@
 #include "User/MyPages/MyViewController.h"
 #include "Network/QVHttpClient.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "QVNotifications.h"
 #include "Network/ApiConfig.h"
 #include "IMChat/IMmessageDao.h"
@@ -24,7 +25,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/services/Analytics.h"
 #include "kit/services/CrashReporter.h"
 #include "kit/services/MapManager.h"
@@ -265,17 +265,11 @@ void AppDelegate::getMyFirstOpenAppResult(bool, const kit::Value&)
 
 void AppDelegate::getMyUnreadMessageResult(bool status, const kit::Value& result)
 {
-    if (!status) {
-        kit::StatusHUD::dismiss();
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请求超时"));
+    // The poll puts no overlay up, so it takes none down.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        const kit::Value message = result[QStringLiteral("message")];
-        kit::StatusHUD::showErrorWithStatus(message.isString() ? message.toString() : QStringLiteral("请求超时"));
-        return;
-    }
-    for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+    for (const kit::Value& row : reply.data().elements()) {
         const QString key = counterForMessageType(row[QStringLiteral("type")].intValue());
         if (key.isEmpty())
             continue;
@@ -419,14 +413,14 @@ void AppDelegate::loadWebsitemanagementBaseData()
     client->postCityListWithUsername(QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
 }
 
-void AppDelegate::getCityListWithStatus(bool, const kit::Value& result)
+void AppDelegate::getCityListWithStatus(bool status, const kit::Value& result)
 {
-    const kit::Value rows = result[QStringLiteral("data")];
-    if (!result[QStringLiteral("result")].boolValue() || rows.count() == 0) {
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::array());
+    if (!reply || reply.data().count() == 0) {
         kit::log(QStringLiteral("city list: nothing to write; the city data stays as it was"));
         return;
     }
-    saveCityToSqlite(rows);
+    saveCityToSqlite(reply.data());
 }
 
 void AppDelegate::saveCityToSqlite(const kit::Value& rows)
@@ -501,19 +495,21 @@ void AppDelegate::initReionData()
     client->postGetRegion(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id));
 }
 
-void AppDelegate::getGetRegion(bool, const kit::Value& result)
+void AppDelegate::getGetRegion(bool status, const kit::Value& result)
 {
-    insertSqlRegion(result);
-}
-
-void AppDelegate::insertSqlRegion(const kit::Value& result)
-{
-    if (!result[QStringLiteral("result")].boolValue()) {
+    // Only a list replaces the districts: anything else would leave the city without any.
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::array());
+    if (!reply) {
         kit::log(QStringLiteral("districts: no answer; the districts stay as they were"));
         return;
     }
+    insertSqlRegion(reply.data());
+}
+
+void AppDelegate::insertSqlRegion(const kit::Value& rows)
+{
     std::vector<Websitemanagement> districts;
-    for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+    for (const kit::Value& row : rows.elements()) {
         districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
             row[QStringLiteral("areaid")].description(), row[QStringLiteral("cityid")].description(),
             row[QStringLiteral("aname")].toString(), QString()));
@@ -542,19 +538,20 @@ void AppDelegate::initBusinessCircleData()
                                          QStringLiteral(""));
 }
 
-void AppDelegate::getBusinessListWithStatus(bool, const kit::Value& result)
+void AppDelegate::getBusinessListWithStatus(bool status, const kit::Value& result)
 {
-    kit::dispatch::main(kit::guarded(this, [this, result] { insertSqlBusiness(result); }));
-}
-
-void AppDelegate::insertSqlBusiness(const kit::Value& result)
-{
-    if (!result[QStringLiteral("result")].boolValue()) {
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::array());
+    if (!reply) {
         kit::log(QStringLiteral("business circles: no answer; they stay as they were"));
         return;
     }
+    kit::dispatch::main(kit::guarded(this, [this, rows = reply.data()] { insertSqlBusiness(rows); }));
+}
+
+void AppDelegate::insertSqlBusiness(const kit::Value& rows)
+{
     std::vector<Websitemanagement> circles;
-    for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+    for (const kit::Value& row : rows.elements()) {
         circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
             row[QStringLiteral("areaid")].description(), row[QStringLiteral("id")].description(),
             row[QStringLiteral("name")].toString(), QString()));

@@ -76,10 +76,10 @@ public:
     void bindRegionID(const LocatedCity& found);
     void initReionData();
     void getGetRegion(bool status, const kit::Value& result);
-    void insertSqlRegion(const kit::Value& result);
+    void insertSqlRegion(const kit::Value& rows);
     void initBusinessCircleData();
     void getBusinessListWithStatus(bool status, const kit::Value& result);
-    void insertSqlBusiness(const kit::Value& result);
+    void insertSqlBusiness(const kit::Value& rows);
     std::vector<Websitemanagement> cityArr() const;
 
     // The unread counter of a push or poll message type (2, 1, 5), or no key.

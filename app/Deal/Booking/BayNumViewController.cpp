@@ -9,6 +9,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Device.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Button.h"
@@ -167,21 +168,18 @@ void BayNumViewController::nextStep(kit::Button*)
 
 void BayNumViewController::getBayNumOrderWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
     sending_ = false;
     refreshSubmit();
     // A reply that does not answer this request (no reply, or another request's code) is a
     // failure whatever it says.
-    if (!status || !result[QStringLiteral("result")].boolValue()) {
-        const QString message = status ? result[QStringLiteral("message")].toString() : QString();
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("加载失败") : message);
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("加载失败")});
+    if (!reply)
         return;
-    }
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
     if (isonline_ == 1)
-        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomNumber, result);
+        OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomNumber, reply.reply());
     else
-        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<BayNumOfflinePayVC>(), result);
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<BayNumOfflinePayVC>(), reply.reply());
 }

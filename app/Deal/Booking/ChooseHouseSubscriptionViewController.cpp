@@ -11,6 +11,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
@@ -82,11 +83,13 @@ void ChooseHouseSubscriptionViewController::viewDidLoad()
 
 void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status, const Value& result)
 {
-    if (!status || !result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isArray())
+    // A failure keeps the cards shown, and says nothing: the list is a suggestion.
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::array());
+    if (!reply)
         return;
     for (BuildingMouldView* old : cards())
         old->deleteLater();
-    data_ = result[QStringLiteral("data")];
+    data_ = reply.data();
     QString root = ApiServerRoot();
     if (root.endsWith(u'/'))
         root.chop(1);

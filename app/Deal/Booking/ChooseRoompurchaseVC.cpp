@@ -10,6 +10,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Device.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
@@ -106,11 +107,12 @@ void ChooseRoompurchaseVC::requestFavs(const QString& type)
 
 void ChooseRoompurchaseVC::getAvailablefavs(bool status, const Value& result, int type)
 {
-    kit::StatusHUD::dismiss();
-    if (!status || !result[QStringLiteral("result")].boolValue())
+    // Without an offer the form goes on without one: nothing to say.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::Nothing});
+    if (!reply)
         return;
     if (type == 1) {
-        preferentialData_ = result[QStringLiteral("data")].isArray() ? result[QStringLiteral("data")] : Value::array();
+        preferentialData_ = reply.data().isArray() ? reply.data() : Value::array();
         if (preferentialData_.isEmpty())
             return;
         const Value first = preferentialData_.at(0);
@@ -118,7 +120,7 @@ void ChooseRoompurchaseVC::getAvailablefavs(bool status, const Value& result, in
         fid_ = first[QStringLiteral("id")].description();
         applyCoupon(first);
     } else {
-        const Value list = result[QStringLiteral("data")][QStringLiteral("list")];
+        const Value list = reply.data()[QStringLiteral("list")];
         if (list.count() > 0) {
             label_activity->setText(list.at(0)[QStringLiteral("title")].toString());
             aid_ = list.at(0)[QStringLiteral("id")].description();
@@ -235,20 +237,18 @@ void ChooseRoompurchaseVC::submitThouch(kit::Button*)
 
 void ChooseRoompurchaseVC::getSubmitOrders(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
     sending_ = false;
     refreshSubmit();
+    // No answer to this request: nothing was refused, so the form stays for another try. A
+    // refusal opens the page that says why.
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result, {.failureText = QStringLiteral("网络出错"), .tell = QVReplyTell::ExceptRefusal});
     kit::NavigationController* navigation = navigationController();
-    if (!navigation)
+    if (!navigation || reply.verdict() == QVReplyCheck::Verdict::NoAnswer)
         return;
-    // No answer to this request: nothing was refused, so the form stays for another try.
-    if (!status && !result.isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("网络出错"));
-        return;
-    }
-    if (!status || !result[QStringLiteral("result")].boolValue()) {
+    if (!reply) {
         auto refused = std::make_shared<PurchaseViewController>();
-        refused->setMessage(status ? result[QStringLiteral("message")].toString() : QString());
+        refused->setMessage(reply.message());
         navigation->pushViewController(refused, true);
         return;
     }
@@ -260,10 +260,10 @@ void ChooseRoompurchaseVC::getSubmitOrders(bool status, const Value& result)
                                              label_floor->text() + label_room->text()},
                                         {QStringLiteral("totalPrice"), label_totalPrice->text()},
                                         {QStringLiteral("issubscribe"), QStringLiteral("1")}});
-        for (const QString& key : result.keys())
-            hand.set(key, result[key]);
+        for (const auto& [key, value] : reply.reply().entries())
+            hand.set(key, value);
         OrderHandOff::pushPayment(*navigation, PayOrderKind::RoomSubscription, hand);
     } else {
-        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<RoomOfflinePayVC>(), result);
+        OrderHandOff::pushOfflineResult(*navigation, std::make_shared<RoomOfflinePayVC>(), reply.reply());
     }
 }

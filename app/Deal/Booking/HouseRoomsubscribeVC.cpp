@@ -12,6 +12,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
@@ -72,19 +73,12 @@ void HouseRoomsubscribeVC::viewDidLoad()
 
 void HouseRoomsubscribeVC::getHouseDetailWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请求超时"));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result);
+    if (!reply)
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(result[QStringLiteral("message")].toString());
-        return;
-    }
-    const Value data = result[QStringLiteral("data")];
-    if (data.isDictionary())
-        for (const QString& key : data.keys())
-            houseInfoDic_.set(key, data[key]);
+    const Value& data = reply.data();
+    for (const auto& [key, value] : data.entries())
+        houseInfoDic_.set(key, value);
     if (data[QStringLiteral("housetype")].isArray()) {
         housetypeData_ = data[QStringLiteral("housetype")];
         buildTabs();

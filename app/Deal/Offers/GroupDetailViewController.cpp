@@ -9,6 +9,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
@@ -68,14 +69,11 @@ void GroupDetailViewController::nowApply()
     kit::StatusHUD::showWithStatus(QStringLiteral("报名中..."));
 }
 
-void GroupDetailViewController::signUpReply(bool, const Value& result)
+void GroupDetailViewController::signUpReply(bool status, const Value& result)
 {
     signingUp_ = false;
-    kit::StatusHUD::dismiss();
-    if (result[QStringLiteral("result")].boolValue())
+    if (QVReplyCheck::take(status, result))
         markSignedUp();
-    else
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
 }
 
 void GroupDetailViewController::gotoHouseDetail()

@@ -4,6 +4,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/StatusHUD.h"
@@ -40,19 +41,17 @@ void OfferDetailScreen::requestDetail(QVHttpClientDlegate::Callback callback,
     kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
     auto client = DetailClient::make();
     const auto delegate =
-        QVReplyBlock::make(callback, this, [this](bool, const Value& result) { detailReply(result); });
+        QVReplyBlock::make(callback, this, [this](bool status, const Value& result) { detailReply(status, result); });
     client->setDelegate(delegate);
     post(*client);
 }
 
-void OfferDetailScreen::detailReply(const Value& result)
+void OfferDetailScreen::detailReply(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary()});
+    if (!reply)
         return;
-    }
-    datadetails_ = result[QStringLiteral("data")];
+    datadetails_ = reply.data();
     kit::setImageWithURL(imgView_top, offerDetailPictureUrl(datadetails_[pictureKey_]),
                          kit::Image::named(QStringLiteral("default_img_640x320")));
     label_title->setText(CellText::changeString(datadetails_[QStringLiteral("title")]));

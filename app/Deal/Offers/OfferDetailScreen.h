@@ -57,7 +57,7 @@ protected:
     kit::Value datadetails_ = kit::Value::dictionary();
 
 private:
-    void detailReply(const kit::Value& result);
+    void detailReply(bool status, const kit::Value& result);
 
     QString pictureKey_;
 };

@@ -5,6 +5,7 @@
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -24,16 +25,10 @@ void placeOrder(kit::ViewController* form, bool& sending, QVHttpClientDlegate::C
     const auto delegate =
         QVReplyBlock::make(callback, form, [form, &sending, kind, offline](bool status, const Value& result) {
             sending = false;
-            kit::StatusHUD::dismiss();
-            if (!status) {
-                kit::StatusHUD::showErrorWithStatus(QStringLiteral("绑定失败"));
+            const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")});
+            if (!reply)
                 return;
-            }
-            if (!result[QStringLiteral("result")].boolValue()) {
-                kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-                return;
-            }
-            openOfferPayment(form, result, kind, offline && offline());
+            openOfferPayment(form, reply.reply(), kind, offline && offline());
         });
     client->setDelegate(delegate);
     post(*client);

@@ -17,6 +17,7 @@
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
@@ -98,14 +99,12 @@ void PreferentialInfoViewController::initializeUserInterface()
         client->postCouponDetails(detailsData_[QStringLiteral("fid")]);
 }
 
-void PreferentialInfoViewController::detailReply(bool, const Value& result)
+void PreferentialInfoViewController::detailReply(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary()});
+    if (!reply)
         return;
-    }
-    datadetails_ = result[QStringLiteral("data")];
+    datadetails_ = reply.data();
     if (type_ == 2) {
         contentWebView->loadHTMLString(CellText::changeString(datadetails_[QStringLiteral("content")]));
         initmiaoshaView();
@@ -304,13 +303,10 @@ void PreferentialInfoViewController::applyButtonPressed()
     navigationController()->pushViewController(next, true);
 }
 
-void PreferentialInfoViewController::signUpReply(bool, const Value& result)
+void PreferentialInfoViewController::signUpReply(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (result[QStringLiteral("result")].boolValue())
+    if (QVReplyCheck::take(status, result))
         markSignedUp();
-    else
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
 }
 
 void PreferentialInfoViewController::BuingDetailsTouch()

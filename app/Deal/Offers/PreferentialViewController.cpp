@@ -16,6 +16,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOfferEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
@@ -213,20 +214,20 @@ void PreferentialViewController::fetch(int tab, const PagedList::Request& reques
     }
 }
 
-void PreferentialViewController::reply(int tab, quint64 ticket, bool, const Value& result)
+void PreferentialViewController::reply(int tab, quint64 ticket, bool status, const Value& result)
 {
     PagedListTable& pager = *pagers_.at(tab);
-    if (!pager.list().pending() || pager.list().pending()->ticket != ticket)
+    // On a failure the rows shown stay, and so does the page counter: the next load-more asks
+    // again. The loading overlay goes when the first load ends.
+    const QVReplyCheck page = QVReplyCheck::takePage(pager, ticket, status, result, {.overlay = QVReplyOverlay::None},
+                                                     QVReplyCheck::PageRows::DataList, [this, tab](const Value&) {
+                                                         // A first page replaces the rows: those shown so far are left
+                                                         // current.
+                                                         if (tab == FlashSales)
+                                                             countAllRows();
+                                                     });
+    if (!page)
         return;
-    if (!result[QStringLiteral("result")].boolValue()) {
-        // The rows shown stay, and so does the page counter: the next load-more asks again.
-        pager.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    if (tab == FlashSales)
-        countAllRows();  // a first page replaces the rows: those shown so far are left current
-    pager.arrived(ticket, result[QStringLiteral("data")][QStringLiteral("list")]);
     if (tab == FlashSales && pager.count() > 0 && !timer_)
         timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { startTimer(); }));
 }

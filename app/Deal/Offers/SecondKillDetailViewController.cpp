@@ -9,6 +9,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -44,14 +45,12 @@ void SecondKillDetailViewController::viewDidLoad()
     client->postSeckillDetails(detailsData_[QStringLiteral("id")]);
 }
 
-void SecondKillDetailViewController::detailReply(bool, const Value& result)
+void SecondKillDetailViewController::detailReply(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!result[QStringLiteral("result")].boolValue() || !result[QStringLiteral("data")].isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary()});
+    if (!reply)
         return;
-    }
-    getDetails_ = result[QStringLiteral("data")];
+    getDetails_ = reply.data();
     const auto text = [this](const char* key) { return CellText::changeString(getDetails_[QString::fromLatin1(key)]); };
     _label_houseName->setText(text("hname"));
     _label_houseFloor->setText(text("building"));

@@ -6,6 +6,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
@@ -81,17 +82,11 @@ void FavorablePayViewController::requestOrderDetail()
 
 void FavorablePayViewController::getOrderDetailWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("绑定失败"));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")});
+    if (!reply)
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(result[QStringLiteral("message")].toString());
-        return;
-    }
-    orderDetailReply_ = result;
-    const Value data = result[QStringLiteral("data")];
+    orderDetailReply_ = reply.reply();
+    const Value& data = reply.data();
     label_name->setText(data[QStringLiteral("username")].toString());
     label_cardid->setText(
         data[QStringLiteral("cardnumber")].isNothing() ? QString() : data[QStringLiteral("cardnumber")].description());
@@ -158,20 +153,15 @@ void FavorablePayViewController::commitPay(kit::Button*)
 
 void FavorablePayViewController::getAlipayOrderInfoWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    const auto again = [this](const QString& error) {
+    // The order string to pay, or a failure that lets the user try again.
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.data = QVReplyShape::text(), .failureText = QStringLiteral("绑定失败")});
+    if (!reply) {
         paying_ = false;
         refreshPayButton();
-        kit::StatusHUD::showErrorWithStatus(error);
-    };
-    if (!status)
-        return again(QStringLiteral("绑定失败"));
-    if (!result[QStringLiteral("result")].boolValue())
-        return again(result[QStringLiteral("message")].toString());
-    const QString order = result[QStringLiteral("data")].toString();
-    if (order.isEmpty())
-        return again(QStringLiteral("绑定失败"));
-    gotoPay(order);
+        return;
+    }
+    gotoPay(reply.data().toString());
 }
 
 void FavorablePayViewController::gotoPay(const QString& orderString)

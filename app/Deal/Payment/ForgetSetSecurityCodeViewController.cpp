@@ -10,6 +10,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/StatusHUD.h"
@@ -83,13 +84,6 @@ void ForgetSetSecurityCodeViewController::enterBtnClick(kit::Button*)
 void ForgetSetSecurityCodeViewController::getResetWithStatus(bool status, const Value& result)
 {
     sending_ = false;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("设置失败！"));
-        return;
-    }
-    if (result[QStringLiteral("result")].boolValue())
+    if (QVReplyCheck::take(status, result, {.failureText = QStringLiteral("设置失败！")}))
         kit::StatusHUD::showSuccessWithStatus(QStringLiteral("安全密码设置成功！"));
-    else
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
 }

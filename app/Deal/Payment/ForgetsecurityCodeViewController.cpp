@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -152,19 +153,12 @@ void ForgetsecurityCodeViewController::sendEmailBtnClick(kit::Button*)
 
 void ForgetsecurityCodeViewController::getSafePasswordSendWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("验证码发送失败")});
+    if (!reply) {
         code_.stop();
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("验证码发送失败"));
         return;
     }
-    const QString message = CellText::changeString(result[QStringLiteral("message")]);
-    if (result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showSuccessWithStatus(message);
-        return;
-    }
-    code_.stop();
-    kit::StatusHUD::showErrorWithStatus(message);
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 void ForgetsecurityCodeViewController::nextBtnClick(kit::Button*)

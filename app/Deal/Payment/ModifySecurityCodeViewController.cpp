@@ -9,6 +9,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -147,16 +148,11 @@ void ModifySecurityCodeViewController::enterBtnClick(kit::Button*)
 void ModifySecurityCodeViewController::getUpdateSafePsdWithStatus(bool status, const Value& result)
 {
     sending_ = false;
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("修改失败"));
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result, {.failureText = QStringLiteral("修改失败"), .overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    const QString message = CellText::changeString(result[QStringLiteral("message")]);
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(message);
-        return;
-    }
-    kit::StatusHUD::showSuccessWithStatus(message);
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

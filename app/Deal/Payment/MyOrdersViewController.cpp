@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
@@ -118,18 +119,10 @@ void MyOrdersViewController::load(int tab, const PagedList::Request& request)
 
 void MyOrdersViewController::getMyOdersWithStatus(int tab, quint64 ticket, bool status, const Value& result)
 {
-    PagedListTable& list = pager(tab);
-    if (!status) {
-        // The rows that were shown stay, and the page they came from: a failed page is asked again.
-        list.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("加载失败！"));
-        return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        list.failed(ticket);
-        return;
-    }
-    list.arrived(ticket, result[QStringLiteral("data")][QStringLiteral("list")]);
+    // On a failure the rows that were shown stay, and the page they came from: a failed page is
+    // asked again.
+    QVReplyCheck::takePage(pager(tab), ticket, status, result,
+                           {.failureText = QStringLiteral("加载失败！"), .overlay = QVReplyOverlay::None});
 }
 
 int MyOrdersViewController::tabOf(const kit::TableView& table) const

@@ -6,6 +6,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/StatusHUD.h"
@@ -62,11 +63,11 @@ void OfflinePayResultVC::requestOrderDetail()
 
 void OfflinePayResultVC::getOrderDetailWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status || !result[QStringLiteral("result")].boolValue())
+    // Without the order the page shows what it was handed, and says nothing.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::Nothing});
+    if (!reply)
         return;
-    showOrder(result[QStringLiteral("data")],
-              kind() == PayOrderKind::RoomNumber ? QStringLiteral("hname") : QStringLiteral("name"));
+    showOrder(reply.data(), kind() == PayOrderKind::RoomNumber ? QStringLiteral("hname") : QStringLiteral("name"));
 }
 
 void OfflinePayResultVC::tuangouTime()

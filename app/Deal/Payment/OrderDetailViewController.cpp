@@ -6,6 +6,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientOrderEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -60,8 +61,8 @@ void OrderDetailViewController::requestOrderDetail()
 
 void OrderDetailViewController::getOrderDetailWithStatus(bool status, const Value& result)
 {
-    if (status && result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isDictionary())
-        initTestData(result[QStringLiteral("data")]);
+    if (const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::dictionary()))
+        initTestData(reply.data());
 }
 
 QString OrderDetailViewController::unitPriceText(const Value& price)

@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
@@ -105,17 +106,13 @@ void SetSecurityCodeViewController::sendEmailBtnClick(kit::Button*)
 
 void SetSecurityCodeViewController::getSafePasswordSendWithStatus(bool status, const Value& result)
 {
-    if (!status) {
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result, {.failureText = QStringLiteral("设置失败"), .overlay = QVReplyOverlay::None});
+    if (!reply) {
         code_.stop();
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("设置失败"));
         return;
     }
-    if (result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-    } else {
-        code_.stop();
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-    }
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 // Setting it.
@@ -147,16 +144,9 @@ void SetSecurityCodeViewController::isSettingBtnClick(kit::Button*)
 void SetSecurityCodeViewController::getSettingSafePasswordBindingEmailWithStatus(bool status, const Value& result)
 {
     submitting_ = false;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("设置失败！"));
+    // A wrong or used-up code: the user corrects it here, with what they typed still there.
+    if (!QVReplyCheck::take(status, result, {.failureText = QStringLiteral("设置失败！")}))
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        // A wrong or used-up code: the user corrects it here, with what they typed still there.
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
     Value loginData = storedSetting(UserDefaultKey::loginData);
     loginData = loginData.isDictionary() ? loginData.mutableDeepCopy() : Value::dictionary();
     loginData.set(QStringLiteral("havesafepsd"), true);

@@ -153,7 +153,7 @@ public:
 
 private:
     // The server's answer to adding (`collected`) or cancelling the favourite.
-    void favouriteAnswered(const kit::Value& result, bool collected);
+    void favouriteAnswered(bool status, const kit::Value& result, bool collected);
 
     void initView();
     void initData();

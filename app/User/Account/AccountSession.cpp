@@ -6,6 +6,8 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "User/MyPages/SettingPersonalInfoModel.h"
+#include "kit/ui/StatusHUD.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/NotificationCenter.h"
 
@@ -22,6 +24,17 @@ bool accountSessionIsComplete()
     return !UserDefaults::readText(UserDefaultKey::username).isEmpty() &&
         !UserDefaults::readText(UserDefaultKey::password).isEmpty() && !userid.isNothing() &&
         !userid.description().isEmpty();
+}
+
+// At most `cap` UTF-16 units, never half a character.
+QString capped(const QString& text, qsizetype cap)
+{
+    if (text.size() <= cap)
+        return text;
+    QString kept = text.left(cap);
+    if (kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
 }
 
 }  // namespace
@@ -50,21 +63,59 @@ void AccountSession::signOut(SignOutDone done)
     // account is forgotten whenever the server ended it; only `done` belongs to the screen.
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     // The client holds its delegate weakly until the request takes it: kept here until then.
-    const auto delegate = QVReplyBlock::make(
-        QVHttpClientDlegate::Callback::getLoginoutWithStatus, [report](bool status, const Value& result) {
-            if (!status) {
-                report(SignOutOutcome::Failed, QString());
-                return;
-            }
-            if (!result[QStringLiteral("result")].boolValue()) {
-                report(SignOutOutcome::Refused, result[QStringLiteral("message")].toString());
-                return;
-            }
-            forgetAccount();
-            report(SignOutOutcome::SignedOut, QString());
-        });
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getLoginoutWithStatus,
+                                             [report](bool status, const Value& result) {
+                                                 // Judged here and told by the screen (acceptSignOut), which may be
+                                                 // gone by now.
+                                                 const QVReplyCheck reply = QVReplyCheck::judge(status, result);
+                                                 if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer) {
+                                                     report(SignOutOutcome::Failed, QString());
+                                                     return;
+                                                 }
+                                                 if (!reply) {
+                                                     report(SignOutOutcome::Refused, reply.message());
+                                                     return;
+                                                 }
+                                                 forgetAccount();
+                                                 report(SignOutOutcome::SignedOut, QString());
+                                             });
     client->setDelegate(delegate);
     client->postLoginout();
+}
+
+bool AccountSession::acceptSignOut(SignOutOutcome outcome, const QString& message, const QString& failureText)
+{
+    kit::StatusHUD::dismiss();
+    switch (outcome) {
+    case SignOutOutcome::SignedOut: return true;
+    case SignOutOutcome::Refused: kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? failureText : message); break;
+    case SignOutOutcome::Failed: kit::StatusHUD::showErrorWithStatus(failureText); break;
+    }
+    return false;
+}
+
+QVReplyShape AccountSession::signInRecord()
+{
+    return QVReplyShape::dictionaryWithId(QStringLiteral("userid"));
+}
+
+Value AccountSession::recordToKeep(const Value& record)
+{
+    Value kept = Value::dictionary();
+    for (const auto& [key, value] : record.entries()) {
+        // The record is flat: a list or a dictionary in it is nothing the app reads.
+        if (value.isContainer())
+            continue;
+        if (!value.isString()) {
+            kept.set(key, value);
+            continue;
+        }
+        const qsizetype cap = key == QLatin1String("nickname") ? SettingPersonalInfoModel::kNicknameLimit
+            : key == QLatin1String("headimg")                  ? kPictureAddressLimit
+                                                               : kTextLimit;
+        kept.set(key, capped(value.toString(), cap));
+    }
+    return kept;
 }
 
 void AccountSession::forgetAccount()

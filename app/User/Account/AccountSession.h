@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Network/QVReplyCheck.h"
+#include "kit/foundation/Value.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,6 +24,19 @@ public:
     // server could not be asked about, is forgotten at once and reported as signed out. `done`
     // runs once, on the main thread, later than this call; a screen wraps it in kit::guarded.
     static void signOut(SignOutDone done = {});
+    // What a screen's sign-out button tells of what signOut reported, as the reply check tells
+    // a reply: the overlay goes; no answer shows `failureText`, a refusal the server's message
+    // (`failureText` without one). True only once signed out.
+    static bool acceptSignOut(SignOutOutcome outcome, const QString& message, const QString& failureText);
+
+    // What a sign-in reply's `data` must be to sign anyone in: the user record, with a user id
+    // (a whole number or a text of digits). Anything else leaves the user signed out.
+    static QVReplyShape signInRecord();
+    // The user record as the device keeps it (the settings file): its texts capped, the nickname
+    // at the length the profile allows, nothing nested.
+    static kit::Value recordToKeep(const kit::Value& record);
+    static constexpr qsizetype kTextLimit = 256;
+    static constexpr qsizetype kPictureAddressLimit = 2048;
 
     // Forgets the account on this device: the password hash, the user name, the login data,
     // the session code it signed in with, the unread counters and the pay-password flag; marks

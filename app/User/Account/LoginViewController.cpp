@@ -9,6 +9,8 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "User/Account/AccountSession.h"
 #include "User/Account/AccountForms.h"
 #include "User/Account/RegistViewController.h"
 #include "User/Account/RetrievePasswordViewController.h"
@@ -195,19 +197,17 @@ void LoginViewController::finishRegist(const QString& password)
 
 void LoginViewController::getLoginWithStatus(bool status, const Value& result, const QString& name, const QString& hash)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    // A sign-in needs the user it signs in: a reply without a user record and its id signs
+    // nobody in, whatever its `result` says.
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.data = AccountSession::signInRecord(), .failureText = kFailureText});
+    if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer)
         return;
-    }
     // The session code itself is kept by the reply path; the red-packet pages keep their own copy.
     UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::RED_PACKET_USERCODE);
-    if (!result[QStringLiteral("result")].boolValue()) {
-        const QString message = result[QStringLiteral("message")].toString();
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? kFailureText : message);
+    if (!reply)
         return;
-    }
-    const Value data = result[QStringLiteral("data")];
+    const Value data = AccountSession::recordToKeep(reply.data());
     // Observers hear of the change before it is stored, and act on it on a later turn.
     kit::NotificationCenter::defaultCenter().post(
         QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, Value(),
@@ -215,8 +215,7 @@ void LoginViewController::getLoginWithStatus(bool status, const Value& result, c
     // What was sent is what is stored: the fields may have changed while the answer was on its way.
     UserDefaults::writeUserDefaultObjectValue(hash, UserDefaultKey::password);
     UserDefaults::writeUserDefaultObjectValue(name, UserDefaultKey::username);
-    UserDefaults::writeUserDefaultObjectValue(data.isDictionary() ? data : Value::dictionary(),
-                                              UserDefaultKey::loginData);
+    UserDefaults::writeUserDefaultObjectValue(data, UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(true, UserDefaultKey::islogin);
     kit::StatusHUD::showSuccessWithStatus(kSuccessText);
     // After the routing: the upload does not need this screen, which may be gone by then.

@@ -5,6 +5,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/AccountForms.h"
 #include "User/Account/AccountSession.h"
 #include "User/Account/LoginViewController.h"
@@ -74,18 +75,13 @@ void ModifyPasswordViewController::enterBtnClick(kit::Button*)
 
 void ModifyPasswordViewController::getUpdatePsdWithStatus(bool status, const Value& result)
 {
-    if (!status) {
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::None});
+    if (!reply) {
         busy_ = false;
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
         return;
     }
-    const QString message = result[QStringLiteral("message")].toString();
-    if (!result[QStringLiteral("result")].boolValue()) {
-        busy_ = false;
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? kFailureText : message);
-        return;
-    }
-    kit::StatusHUD::showSuccessWithStatus(message);
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
     UserDefaults::writeUserDefaultObjectValue(newPassword_, UserDefaultKey::password);
     UserDefaults::writeUserDefaultObjectValue(true, UserDefaultKey::islogin);
     isLoginSelect();

@@ -5,6 +5,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/RegistAgreementViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
@@ -143,19 +144,14 @@ void RegistViewController::stopCountdown()
 
 void RegistViewController::getEmailValitateWithStatus(bool status, const Value& result)
 {
-    if (!status) {
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kCodeFailureText, .overlay = QVReplyOverlay::None});
+    if (!reply) {
+        // Not sent or refused: the user may ask again at once.
         stopCountdown();
-        kit::StatusHUD::showErrorWithStatus(kCodeFailureText);
         return;
     }
-    const QString message = result[QStringLiteral("message")].toString();
-    if (result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showSuccessWithStatus(message);
-        return;
-    }
-    // Refused: the user may ask again at once.
-    stopCountdown();
-    kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? kCodeFailureText : message);
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 // ---- registering ----
@@ -184,8 +180,7 @@ void RegistViewController::registAction(kit::Button*)
     const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getRegistWithStatus, this,
                                              [this, password](bool status, const Value& result) {
                                                  registering_ = false;
-                                                 if (status && result[QStringLiteral("result")].boolValue())
-                                                     registeredPassword_ = password;
+                                                 registeredPassword_ = password;  // until the reply fails
                                                  getRegistWithStatus(status, result);
                                              });
     client->setDelegate(delegate);
@@ -196,14 +191,9 @@ void RegistViewController::registAction(kit::Button*)
 
 void RegistViewController::getRegistWithStatus(bool status, const Value& result)
 {
-    if (!status) {
-        // No answer: the busy overlay must not stay up over a form the user can send again.
-        kit::StatusHUD::showErrorWithStatus(kRegistFailureText);
-        return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        const QString message = result[QStringLiteral("message")].toString();
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? kRegistFailureText : message);
+    // A failure takes the busy overlay down: the user may send the form again.
+    if (!QVReplyCheck::take(status, result, {.failureText = kRegistFailureText})) {
+        registeredPassword_.clear();
         return;
     }
     kit::StatusHUD::showSuccessWithStatus(kRegisteredText);

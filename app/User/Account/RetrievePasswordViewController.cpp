@@ -5,6 +5,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -124,14 +125,7 @@ void RetrievePasswordViewController::showCountdown()
 void RetrievePasswordViewController::getPwdEmailValitateWithStatus(bool status, const Value& result)
 {
     // The countdown goes on whatever the answer: the server holds a new code back for a minute.
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kCodeFailureText);
-        return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        const QString message = result[QStringLiteral("message")].toString();
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? kCodeFailureText : message);
-    }
+    QVReplyCheck::take(status, result, {.failureText = kCodeFailureText, .overlay = QVReplyOverlay::None});
 }
 
 // ---- the new password ----
@@ -163,17 +157,19 @@ void RetrievePasswordViewController::retrievePasswordButtonPressed(kit::Button*)
 
 void RetrievePasswordViewController::getBackPwdWithStatus(bool status, const Value& result)
 {
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kNetworkFailureText);
+    // A refusal is told in an alert the user answers; no answer in the overlay.
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result,
+        {.failureText = kNetworkFailureText, .overlay = QVReplyOverlay::None, .tell = QVReplyTell::ExceptRefusal});
+    if (reply.verdict() == QVReplyCheck::Verdict::Refused) {
+        auto* alert =
+            new kit::Alert(QStringLiteral("密码找回失败！"), reply.message(), nullptr, QStringLiteral("重试"));
+        alert->show();
         return;
     }
-    const QString message = result[QStringLiteral("message")].toString();
-    if (result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showSuccessWithStatus(message);
-        if (kit::NavigationController* navigation = navigationController())
-            navigation->popViewControllerAnimated(true);
+    if (!reply)
         return;
-    }
-    auto* alert = new kit::Alert(QStringLiteral("密码找回失败！"), message, nullptr, QStringLiteral("重试"));
-    alert->show();
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
 }

@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 
@@ -59,14 +60,10 @@ void MyAttentionViewController::getMyAttentionBuildHouseListResult(bool status, 
     answered_ = true;
     if (itemTableView)
         itemTableView->setHidden(false);
-    BlackHUDHelper::hideBlackHUD();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
-    } else if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-    } else {
-        model_.takeReply(result);
-    }
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::Loading});
+    if (reply)
+        model_.takeReply(reply.reply());
     if (itemTableView)
         itemTableView->reloadData();
 }

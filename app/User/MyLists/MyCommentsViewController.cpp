@@ -10,6 +10,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -109,17 +110,11 @@ void MyCommentsViewController::getMyComentsWithStatus(quint64 ticket, MyComments
     // An older request for the tab than the last one changes nothing.
     if (!model_.isNewest(ticket, type))
         return;
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kFailureText});
+    if (!reply)
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-        return;
-    }
     // The comments go to the tab they were asked for, whichever tab shows now.
-    model_.arrived(ticket, type, result["data"]["list"]);
+    model_.arrived(ticket, type, reply.data()["list"]);
     if (mainTable)
         mainTable->reloadData();
 }

@@ -3,7 +3,7 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
-#include "AppShell/Paging/PagedListReply.h"
+#include "Network/QVReplyCheck.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientReferralEndpoints.h"
@@ -84,7 +84,7 @@ void MyShareViewController::load(const PagedList::Request& request)
 void MyShareViewController::getMyshare(quint64 ticket, bool status, const kit::Value& result)
 {
     // A failed page leaves the rows and the page number, so the next pull asks for it again.
-    takePagedListReply(pager_, ticket, status, result, kFailureText);
+    QVReplyCheck::takePage(pager_, ticket, status, result, {.failureText = kFailureText});
 }
 
 int MyShareViewController::numberOfRowsInSection(kit::TableView&, int)

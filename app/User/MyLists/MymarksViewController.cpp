@@ -7,7 +7,7 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "User/MyLists/MarksHouseHtypeCell.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Paging/PagedListReply.h"
+#include "Network/QVReplyCheck.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRecordsEndpoints.h"
 #include "Network/QVReplyBlock.h"
@@ -149,7 +149,7 @@ void MymarksViewController::load(const PagedList::Request& request)
 void MymarksViewController::getMyMarks(quint64 ticket, bool status, const kit::Value& result)
 {
     // The reply of a tab left, or of a load a later one replaced, changes nothing.
-    takePagedListReply(pager_, ticket, status, result, kFailureText);
+    QVReplyCheck::takePage(pager_, ticket, status, result, {.failureText = kFailureText});
 }
 
 int MymarksViewController::numberOfRowsInSection(kit::TableView&, int)

@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -89,12 +90,10 @@ void RecomHouseCell::unfollow(const kit::Value& item)
 void RecomHouseCell::followed(const QString& hid, bool following, bool status, const kit::Value& result)
 {
     waiting_ = false;
-    if (!status || !result["result"].boolValue()) {
-        // A refusal says why; the row stays as it was.
-        const QString message = CellText::changeString(result["message"]);
-        kit::StatusHUD::showErrorWithStatus(message.isEmpty() ? QStringLiteral("操作失败") : message);
+    // A refusal says why; the row stays as it was.
+    if (!QVReplyCheck::take(status, result,
+                            {.failureText = QStringLiteral("操作失败"), .overlay = QVReplyOverlay::None}))
         return;
-    }
     // The row may show another project by now (reused while the request was out).
     if (CellText::changeString(model_["hid"]) == hid) {
         model_.set(QStringLiteral("isattention"), following);

@@ -6,7 +6,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
-#include "User/MyPages/FormReply.h"
+#include "Network/QVReplyCheck.h"
 #include "User/MyPages/BindingEmailModel.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
@@ -164,17 +164,13 @@ void BindingEmailViewController::stopCountdown()
 
 void BindingEmailViewController::getSendeMailCodeWithStatus(bool status, const kit::Value& result)
 {
-    if (!status) {
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result, {.failureText = QStringLiteral("发送失败"), .overlay = QVReplyOverlay::None});
+    if (!reply) {
         stopCountdown();
         return;
     }
-    if (!result["result"].boolValue()) {
-        stopCountdown();
-        kit::StatusHUD::showErrorWithStatus(
-            CellText::changeString(result["message"], QString(), QStringLiteral("发送失败")));
-        return;
-    }
-    kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 void BindingEmailViewController::setBindingEmail()
@@ -199,7 +195,7 @@ void BindingEmailViewController::setBindingEmail()
 
 void BindingEmailViewController::getBindingEmailWithStatus(bool status, const kit::Value& result)
 {
-    if (!acceptFormReply(status, result, QStringLiteral("绑定失败")))
+    if (!QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")}))
         return;
     kit::StatusHUD::showSuccessWithStatus(QStringLiteral("绑定成功"));
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);

@@ -5,6 +5,7 @@
 #include "Network/QVHttpClientContentEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/StatusHUD.h"
@@ -45,16 +46,13 @@ void DownLoadViewController::requestList()
 
 void DownLoadViewController::getAppListWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.data = QVReplyShape::array(), .failureText = kFailureText});
+    if (!reply)
         return;
-    }
-    if (!result["result"].boolValue())
-        return;
-    // Only a list of entries is shown; anything else leaves the list empty.
+    // Only the list's entries are shown.
     datas_ = kit::Value::array();
-    for (const kit::Value& entry : result["data"].elements()) {
+    for (const kit::Value& entry : reply.data().elements()) {
         if (entry.isDictionary())
             datas_.append(entry);
     }

@@ -10,6 +10,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
 #include "User/MyPages/AboutQuVanViewController.h"
 #include "User/MyPages/DownLoadViewController.h"
@@ -152,12 +153,11 @@ void MoreViewController::checkVersion()
 
 void MoreViewController::getNewVersionWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    const kit::Value data = result["data"];
-    if (!status || !result["result"].boolValue() || !data.isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("检测失败"));
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result, {.data = QVReplyShape::dictionary(), .failureText = QStringLiteral("检测失败")});
+    if (!reply)
         return;
-    }
+    const kit::Value& data = reply.data();
     const QString version = data["version"].isString() ? data["version"].toString() : data["version"].description();
     if (data["url"].isString())
         VersionData_.set(QStringLiteral("url"), data["url"]);

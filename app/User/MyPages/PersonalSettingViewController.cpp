@@ -7,7 +7,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
-#include "User/MyPages/FormReply.h"
+#include "Network/QVReplyCheck.h"
 #include "User/Account/AccountSession.h"
 #include "User/MyPages/BindingEmailViewController.h"
 #include "User/Account/ModifyPasswordViewController.h"
@@ -62,7 +62,7 @@ void PersonalSettingViewController::push(const std::shared_ptr<kit::ViewControll
 void PersonalSettingViewController::isLoginSelect()
 {
     AccountSession::signOut(kit::guarded(this, [this](AccountSession::SignOutOutcome outcome, const QString& message) {
-        if (acceptSignOut(outcome, message, QStringLiteral("操作失败")))
+        if (AccountSession::acceptSignOut(outcome, message, QStringLiteral("操作失败")))
             leftBarBtnAction();
     }));
 }
@@ -110,9 +110,10 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
 
 void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const kit::Value& result)
 {
-    if (!acceptFormReply(status, result, QStringLiteral("验证失败！")))
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("验证失败！")});
+    if (!reply)
         return;
-    kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
     securePush();
 }
 

@@ -9,7 +9,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
-#include "User/MyPages/FormReply.h"
+#include "Network/QVReplyCheck.h"
 #include "User/MyPages/AboutQuVanViewController.h"
 #include "User/Account/AccountSession.h"
 #include "User/MyPages/DownLoadViewController.h"
@@ -106,7 +106,7 @@ void SetViewController::sendInvitationCode(const QString& code)
 
 void SetViewController::getUploadInvitationCodeWithStatus(bool status, const kit::Value& result, const QString& code)
 {
-    if (!acceptFormReply(status, result, QStringLiteral("操作失败")))
+    if (!QVReplyCheck::take(status, result, {.failureText = QStringLiteral("操作失败")}))
         return;
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(SetViewControllerModel::withInvitationCode(loginData, code),
@@ -138,7 +138,7 @@ void SetViewController::isLoginSelect()
 
 void SetViewController::getLoginoutWithStatus(AccountSession::SignOutOutcome outcome, const QString& message)
 {
-    if (!acceptSignOut(outcome, message, QStringLiteral("操作失败")))
+    if (!AccountSession::acceptSignOut(outcome, message, QStringLiteral("操作失败")))
         return;
     if (kit::NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(true);

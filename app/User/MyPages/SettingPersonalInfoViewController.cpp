@@ -8,6 +8,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
@@ -113,19 +114,15 @@ void SettingPersonalInfoViewController::rightButtonPressed()
 void SettingPersonalInfoViewController::getUpdateUserInfoWithStatus(bool status, const kit::Value& result)
 {
     saving_ = false;
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kFailureText));
-        return;
-    }
     isSave_ = true;
     UserDefaults::writeUserDefaultObjectValue(model_.infoDic(), UserDefaultKey::loginData);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(true);
-    kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 // The table.

@@ -5,7 +5,7 @@
 #include "Network/QVHttpClientContentEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
-#include "User/MyPages/FormReply.h"
+#include "Network/QVReplyCheck.h"
 #include "User/MyPages/UserFeedbackModel.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Keyboard.h"
@@ -93,7 +93,7 @@ void UserFeedbackViewController::commitPressed()
 // A failed or refused submission says so and keeps the texts, so the user can send again.
 void UserFeedbackViewController::getFeedbackWithStatus(bool status, const kit::Value& result)
 {
-    if (!acceptFormReply(status, result, kFailureText))
+    if (!QVReplyCheck::take(status, result, {.failureText = kFailureText}))
         return;
     kit::StatusHUD::showSuccessWithStatus(kSentText);
     if (kit::NavigationController* navigation = navigationController())

@@ -327,7 +327,7 @@ TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
     };
     const Case cases[] = {
         {"result false", Fault::ResultFalse, 0, "城市区域暂不可用"},
-        {"slower than the time-out", Fault::Delay, 11, ""},
+        {"slower than the time-out", Fault::Delay, 11, "请求超时"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -237,7 +237,7 @@ TEST_F(OfferOrder, AFailedFlashSaleDetailLeavesTheFormUsable)
     auto form = std::make_shared<SecondKillDetailViewController>();
     form->setDetailsData(sale);
     push(form);
-    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QString()));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请求超时")));
     EXPECT_EQ(form->_label_buildSizePrice->text(), QString()) << "nothing shown, and no inf or nan";
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(tapScrolled(form->_btn_rules));

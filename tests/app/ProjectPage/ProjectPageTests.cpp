@@ -391,16 +391,18 @@ TEST_F(ProjectPage, FailingDetailShowsTheTextAndKeepsThePage)
     struct Case {
         const char* name;
         Fault fault;
+        QString text;  // a refusal says the server's words, anything else the page's own
     };
-    for (const Case& c : {Case{"result false", Fault::ResultFalse}, Case{"not json", Fault::NotJson},
-                          Case{"bad status", Fault::Status500}}) {
+    for (const Case& c : {Case{"result false", Fault::ResultFalse, "楼盘已下架"},
+                          Case{"not json", Fault::NotJson, HouseDetailViewController::kLoadFailureText},
+                          Case{"bad status", Fault::Status500, HouseDetailViewController::kLoadFailureText}}) {
         SCOPED_TRACE(c.name);
         server().reset();
         kit::StatusHUD::clearHistory();
-        server().injectFault("app/v1/newhouse/show", c.fault);
+        server().injectFault("app/v1/newhouse/show", c.fault, 1, 12.0, "楼盘已下架");
         server().injectFault("app/v1/newhouse/baseinfo", c.fault);
         auto page = open(hid, 1);
-        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, HouseDetailViewController::kLoadFailureText));
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
         EXPECT_TRUE(busyOverlayGone());
         EXPECT_FALSE(page->houseDetail().isDictionary());
         EXPECT_EQ(rowsOf(page.get(), 7), 1);
