@@ -1,12 +1,14 @@
 #include "View.h"
 
 #include "GestureRecognizer.h"
+#include "KeptPicture.h"
 #include "ViewController.h"
 #include "Window.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -42,6 +44,9 @@ View::~View()
 {
     for (const auto& g : gestures_)
         g->attach(nullptr);
+    // A part that goes leaves its place to be painted again (unless its holder goes first).
+    if (drawnBySuperview_ && !hidden_)
+        partChanged(bounds());
 }
 
 void View::applyGeometry()
@@ -53,14 +58,24 @@ void View::applyGeometry()
 
 void View::setFrame(const QRectF& frame)
 {
+    if (drawnBySuperview_ && frame == frame_)
+        return;
+    // A part shown is painted again where it was and where it goes.
+    const bool shownPart = drawnBySuperview_ && !hidden_;
+    if (shownPart)
+        partChanged(bounds());
     const QSizeF oldSize = frame_.size();
     frame_ = frame;
     applyGeometry();
     if (oldSize != frame.size()) {
+        if (kept_)
+            kept_->drop();
         autoresize(oldSize, frame.size());
         updateMask();
         setNeedsLayout();
     }
+    if (shownPart)
+        partChanged(bounds());
 }
 
 void View::setCenter(const QPointF& center)
@@ -107,7 +122,7 @@ void View::addSubview(View* view)
         view->setParent(container);
     view->raise();
     view->applyGeometry();
-    view->setVisible(!view->hidden_);
+    view->setVisible(!view->hidden_ && !view->drawnBySuperview_);
 }
 
 void View::insertSubview(View* view, int index)
@@ -216,6 +231,12 @@ void View::setBackgroundColor(const QColor& color)
 void View::setAlpha(double alpha)
 {
     alpha_ = std::clamp(alpha, 0.0, 1.0);
+    if (drawnBySuperview_) {
+        // Applied as its holder draws it.
+        if (!hidden_)
+            partChanged(bounds());
+        return;
+    }
     updateEffect();
     setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_ || alpha_ < 0.01);
 }
@@ -236,6 +257,13 @@ void View::updateEffect()
 
 void View::setHidden(bool hidden)
 {
+    if (drawnBySuperview_) {
+        if (hidden_ != hidden) {
+            hidden_ = hidden;
+            partChanged(bounds());
+        }
+        return;
+    }
     hidden_ = hidden;
     if (parentWidget() || isWindow())
         setVisible(!hidden);
@@ -311,28 +339,193 @@ void View::drawBackground(QPainter& painter, const QRectF& rect) const
         painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void View::paintEvent(QPaintEvent*)
+void View::drawBorder(QPainter& painter, const QRectF& rect) const
+{
+    const double radius = layer_.cornerRadius;
+    QPen pen(layer_.borderColor, layer_.borderWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double inset = layer_.borderWidth / 2.0;
+    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+    if (radius > 0)
+        painter.drawRoundedRect(inner, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
+    else
+        painter.drawRect(inner);
+}
+
+void View::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = bounds();
-    const double radius = layer_.cornerRadius;
-    drawBackground(painter, r);
-    painter.save();
-    drawRect(painter, r);
-    painter.restore();
-    if (layer_.borderWidth > 0 && layer_.borderColor.alpha() > 0) {
-        QPen pen(layer_.borderColor, layer_.borderWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const double inset = layer_.borderWidth / 2.0;
-        const QRectF inner = r.adjusted(inset, inset, -inset, -inset);
-        if (radius > 0)
-            painter.drawRoundedRect(inner, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
-        else
-            painter.drawRect(inner);
+    const QRectF exposed(event->rect());
+    drawWhole(painter, exposed);
+    if (hasParts_)
+        drawPartsOverKeptPictures(painter, exposed, QPointF(), 1.0);
+}
+
+void View::drawWhole(QPainter& painter, const QRectF& exposed)
+{
+    if (!kept_) {
+        drawContent(painter, exposed);
+        return;
     }
+    // An opaque rectangle is kept opaque, so that a copy writes its pixels rather than blends them.
+    const bool opaque = backgroundColor_.alpha() == 255 && layer_.cornerRadius <= 0;
+    kept_->draw(painter, bounds(), opaque ? backgroundColor_ : QColor(Qt::transparent), [&](QPainter& into) {
+        // Into the picture: the whole view.
+        drawContent(into, &into == &painter ? exposed : bounds());
+    });
+}
+
+void View::drawContent(QPainter& painter, const QRectF& exposed)
+{
+    const QRectF r = bounds();
+    drawBackground(painter, r);
+    const bool border = layer_.borderWidth > 0 && layer_.borderColor.alpha() > 0;
+    // What drawRect leaves set on the painter is undone for what is drawn after it.
+    const bool more = border || hasParts_;
+    if (more)
+        painter.save();
+    drawRect(painter, r);
+    if (more)
+        painter.restore();
+    if (border)
+        drawBorder(painter, r);
+    if (hasParts_)
+        drawParts(painter, exposed);
+}
+
+void View::drawParts(QPainter& painter, const QRectF& exposed)
+{
+    for (QObject* child : children()) {
+        auto* part = qobject_cast<View*>(child);
+        if (part && part->drawnBySuperview_ && !part->hidden_ && !part->drawnOverKeptPicture_ &&
+            part->frame_.intersects(exposed))
+            part->drawAsPart(painter, QPointF(), exposed.translated(-part->frame_.topLeft()), 1.0, false);
+    }
+}
+
+void View::drawPartsOverKeptPictures(QPainter& painter, const QRectF& exposed, const QPointF& offset, double alpha)
+{
+    for (QObject* child : children()) {
+        auto* part = qobject_cast<View*>(child);
+        if (!part || !part->drawnBySuperview_ || part->hidden_ || !part->frame_.intersects(exposed))
+            continue;
+        const QRectF inPart = exposed.translated(-part->frame_.topLeft());
+        if (part->drawnOverKeptPicture_)
+            part->drawAsPart(painter, offset, inPart, alpha, true);
+        else if (part->hasParts_)
+            part->drawPartsOverKeptPictures(painter, inPart, offset + part->frame_.topLeft(), alpha * part->alpha_);
+    }
+}
+
+void View::drawAsPart(QPainter& painter, const QPointF& offset, const QRectF& exposed, double alpha, bool withPartsOver)
+{
+    painter.save();
+    painter.translate(offset + frame_.topLeft());
+    // Within its frame, and within its rounded corners when it clips to them, as a widget would be.
+    if (const QRegion shape = mask(); !shape.isEmpty())
+        painter.setClipRegion(shape, Qt::IntersectClip);
+    else
+        painter.setClipRect(bounds(), Qt::IntersectClip);
+    if (alpha * alpha_ < 1)
+        painter.setOpacity(painter.opacity() * alpha * alpha_);
+    drawWhole(painter, exposed);
+    if (withPartsOver && hasParts_)
+        drawPartsOverKeptPictures(painter, exposed, QPointF(), 1.0);
+    painter.restore();
+}
+
+void View::update()
+{
+    if (kept_)
+        kept_->drop();
+    if (!drawnBySuperview_)
+        QWidget::update();
+    else if (!hidden_)
+        partChanged(bounds());
+}
+
+void View::update(const QRect& rect)
+{
+    if (kept_)
+        kept_->drop();
+    if (!drawnBySuperview_)
+        QWidget::update(rect);
+    else if (!hidden_)
+        partChanged(QRectF(rect));
+}
+
+View* View::holder() const
+{
+    return qobject_cast<View*>(parentWidget());
+}
+
+void View::partChanged(const QRectF& rect)
+{
+    if (View* up = holder())
+        up->placeChanged(rect.translated(frame_.topLeft()), drawnOverKeptPicture_);
+}
+
+void View::placeChanged(const QRectF& rect, bool over)
+{
+    if (kept_ && !over)
+        kept_->drop();
+    if (!drawnBySuperview_) {
+        QWidget::update(rect.toAlignedRect());
+        return;
+    }
+    // A hidden part shows nothing of its parts.
+    if (hidden_)
+        return;
+    if (View* up = holder())
+        up->placeChanged(rect.translated(frame_.topLeft()), over || drawnOverKeptPicture_);
+}
+
+void View::setDrawnBySuperview(bool drawn)
+{
+    if (drawn == drawnBySuperview_)
+        return;
+    if (drawnBySuperview_ && !hidden_)
+        partChanged(bounds());
+    drawnBySuperview_ = drawn;
+    if (drawn) {
+        hide();
+        if (View* up = holder())
+            up->hasParts_ = true;
+        if (!hidden_)
+            partChanged(bounds());
+    } else {
+        updateEffect();
+        if (parentWidget())
+            setVisible(!hidden_);
+    }
+}
+
+void View::setDrawnOverKeptPicture(bool over)
+{
+    if (over == drawnOverKeptPicture_)
+        return;
+    // It leaves or joins the kept pictures of its holders.
+    if (drawnBySuperview_ && !hidden_) {
+        if (View* up = holder())
+            up->placeChanged(frame_, false);
+    }
+    drawnOverKeptPicture_ = over;
+}
+
+void View::setKeepsDrawnPicture(bool keeps)
+{
+    if (keeps && !kept_)
+        kept_ = std::make_unique<KeptPicture>();
+    else if (!keeps)
+        kept_.reset();
+}
+
+bool View::hasKeptPicture() const
+{
+    return kept_ && kept_->isKept();
 }
 
 void View::resizeEvent(QResizeEvent* event)
@@ -341,6 +534,8 @@ void View::resizeEvent(QResizeEvent* event)
     // A resize from outside (a window) keeps the frame in step with the widget.
     const QRect r = alignedRect(frame_);
     if (r.size() != size()) {
+        if (kept_)
+            kept_->drop();
         const QSizeF old = frame_.size();
         frame_.setSize(QSizeF(size()));
         autoresize(old, frame_.size());
@@ -427,6 +622,19 @@ bool View::event(QEvent* event)
     // A view moved under another that waits for its layout tells its new ancestors.
     if (event->type() == QEvent::ParentChange && (layoutPending_ || subtreeLayoutPending_))
         markAncestorsForLayout();
+    // A part shows in its new holder, or at its new place in the order.
+    if (drawnBySuperview_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::ZOrderChange)) {
+        if (View* up = holder(); up && event->type() == QEvent::ParentChange)
+            up->hasParts_ = true;
+        if (!hidden_)
+            partChanged(bounds());
+    }
+    // A part taken away leaves its place (one deleted has said so itself, and is no view any more).
+    if (event->type() == QEvent::ChildRemoved && hasParts_) {
+        auto* part = qobject_cast<View*>(static_cast<QChildEvent*>(event)->child());
+        if (part && part->drawnBySuperview_ && !part->hidden_)
+            placeChanged(part->frame_, part->drawnOverKeptPicture_);
+    }
     if (event->type() == kLayoutEvent) {
         if (layoutPending_ && !inLayout_) {
             layoutPending_ = false;

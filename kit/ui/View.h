@@ -16,6 +16,7 @@ namespace kit {
 
 class ViewController;
 class GestureRecognizer;
+class KeptPicture;
 class Window;
 
 // The look of a view's own rectangle: rounded corners, a border and a shadow, drawn by the
@@ -124,9 +125,46 @@ public:
     // Called when the view must repaint itself (its layer and background are already drawn).
     virtual void drawRect(QPainter& painter, const QRectF& rect);
     // The background colour in `rect`, within the corner radius (what a paint draws before
-    // drawRect); for a view that paints another view's parts.
+    // drawRect).
     void drawBackground(QPainter& painter, const QRectF& rect) const;
+    // Asks for the view to be painted again because what it shows changed: a kept picture of it
+    // goes, and a part's place is painted again by the widget that paints it. kit's views ask
+    // through these, which hide QWidget's.
+    using QWidget::update;
+    void update();
+    void update(const QRect& rect);
     void setNeedsDisplay() { update(); }
+
+    // Parts. A view drawn by its superview is a part of the superview's drawing rather than a
+    // widget that paints itself: a row of many texts is then painted by one widget, not by one per
+    // text (Qt's paint of each widget costs more than a short text). A part keeps its frame, look
+    // and content; it is hidden or shown as any view, takes no touches, and its subviews are drawn
+    // with it when they are parts too. It is painted as it would paint itself (background, corners'
+    // clip, drawRect, border, alpha), in its superview's order, above what the superview draws and
+    // below the superview's subviews that paint themselves. Every change to it through kit (its
+    // text, look, frame or visibility) paints its place again. A part's superview holds its
+    // subviews itself (not a scroll view).
+    bool isDrawnBySuperview() const { return drawnBySuperview_; }
+    void setDrawnBySuperview(bool drawn);
+    // A part drawn at each paint over the kept picture of the views that draw it, and never into it:
+    // what changes while the rest stays (a countdown's digits). Its changes leave their pictures as
+    // they are.
+    bool isDrawnOverKeptPicture() const { return drawnOverKeptPicture_; }
+    void setDrawnOverKeptPicture(bool over);
+
+    // The kept picture. A view told so keeps what it draws (background, drawRect, border and parts)
+    // as one picture at the device scale and fraction of a device pixel it is drawn at, and only
+    // copies it while it stays the same; any change to the view or to a part it draws drops it. It
+    // is made once the view was painted twice alike, so a view only scrolled past never makes one.
+    // Over an opaque background without rounded corners the copy is exactly what a paint gives, and
+    // only its bands with ink are copied (see KeptPicture). For a view drawn many times between its
+    // changes, with more to draw than a copy of its pixels: a row of texts on a list that counts
+    // down. Not for a view that changes at every paint, nor for a large one (the picture is kept for
+    // as long as the view shows the same).
+    bool keepsDrawnPicture() const { return kept_ != nullptr; }
+    void setKeepsDrawnPicture(bool keeps);
+    // Whether a picture is kept now (for tests).
+    bool hasKeptPicture() const;
 
     // Touches.
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
@@ -176,6 +214,26 @@ protected:
     void applyGeometry();
 
 private:
+    void drawBorder(QPainter& painter, const QRectF& rect) const;
+    // Everything the view draws but the parts drawn over kept pictures, through the kept picture
+    // when it keeps one; `exposed` is in the view's coordinates.
+    void drawWhole(QPainter& painter, const QRectF& exposed);
+    void drawContent(QPainter& painter, const QRectF& exposed);
+    void drawParts(QPainter& painter, const QRectF& exposed);
+    // The parts drawn over kept pictures below this view, whose origin is `offset` in the painter's
+    // coordinates and whose part holders between have `alpha` together.
+    void drawPartsOverKeptPictures(QPainter& painter, const QRectF& exposed, const QPointF& offset, double alpha);
+    // The part at its frame from `offset` (its superview's origin in the painter's coordinates);
+    // `exposed` is in the part's coordinates.
+    void drawAsPart(QPainter& painter, const QPointF& offset, const QRectF& exposed, double alpha, bool withPartsOver);
+    // The superview that draws this part.
+    View* holder() const;
+    // `rect` of this part (its coordinates) changed: its holders drop what they kept of it and
+    // its place is painted again.
+    void partChanged(const QRectF& rect);
+    // `rect` (this view's coordinates) shows a part that changed; `over`: the part is drawn over
+    // kept pictures.
+    void placeChanged(const QRectF& rect, bool over);
     void markAncestorsForLayout();
     void autoresize(const QSizeF& oldSize, const QSizeF& newSize);
     void updateEffect();
@@ -200,6 +258,11 @@ private:
     bool inLayout_ = false;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
     ViewController* controller_ = nullptr;
+    bool drawnBySuperview_ = false;
+    bool drawnOverKeptPicture_ = false;
+    // Some subview is (or was) a part.
+    bool hasParts_ = false;
+    std::unique_ptr<KeptPicture> kept_;
 };
 
 // Finds the nearest View ancestor of a widget (or the widget itself).

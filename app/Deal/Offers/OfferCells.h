@@ -10,7 +10,6 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 // The three rows of the offer list. Each fill sets everything anew, so a row reused for another
@@ -63,15 +62,11 @@ public:
     QPointer<kit::ImageView> img_content;
 };
 
-// A part of the flash-sale row that the row's content view paints: the view that holds the
-// part's text or picture, and whether the row shows it. The view is kept hidden and never paints
-// itself; it lays out, caches and draws what it holds as it would on screen when the content
-// view asks it to, at its frame (in the content view, or in `view_time` for the countdown's
-// boxes). So a row is painted by one view, not by one per text.
+// A part of the flash-sale row: a view its card draws (kit::View::setDrawnBySuperview), which
+// keeps its frame and style from the Layout file and is shown or hidden as the sale goes.
 struct OfferRowPart {
     QPointer<kit::View> view;
-    bool hidden = false;
-    bool isHidden() const { return hidden; }
+    bool isHidden() const { return !view || view->isHidden(); }
 };
 
 // A text part of the flash-sale row.
@@ -80,29 +75,12 @@ struct OfferRowText : OfferRowPart {
     QString text() const { return view ? label()->text() : QString(); }
 };
 
-// The flash-sale row's white card: it paints the row's parts itself, in one pass.
-class OfferRowCanvas : public kit::View {
-    Q_OBJECT
-
-public:
-    using kit::View::View;
-
-    // Paints the parts that meet the exposed rectangle, in the view's coordinates.
-    std::function<void(QPainter& painter, const QRectF& exposed)> paintParts;
-
-    void drawRect(QPainter& painter, const QRectF& rect) override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QRectF exposed_;
-};
-
 // A flash sale: picture, project with "秒杀倒计时" while it runs, the offer's name, both prices,
 // and the countdown (days, then hours, minutes and seconds) or the line saying it has ended.
-// The picture is a view of its own (the picture loader fills it); everything else is painted by
-// the card.
+// The row is painted by two widgets: the picture (the picture loader fills it) and the white card,
+// which draws every other part. What lies below the picture but the countdown's digits stays the
+// same from one second to the next, and the card keeps it as a picture (`still`); the digits are
+// drawn over it.
 class SecondKillCell : public kit::TableViewCell {
     Q_OBJECT
 
@@ -132,47 +110,21 @@ public:
     OfferRowText label_market_price;  // a StrikeThroughLabel
     OfferRowText label_sale_price;
     QPointer<kit::ImageView> imgView_img;
-    QPointer<OfferRowCanvas> content_view;
+    QPointer<kit::View> content_view;
+    // The card below the picture, which holds the parts and keeps its drawn picture.
+    QPointer<kit::View> still;
 
 private:
-    void paintParts(QPainter& painter, const QRectF& exposed);
-    // The card below the photo without the countdown's digits: what stays as it is from one
-    // second to the next.
-    QRectF stillRect() const;
-    void paintStill(QPainter& painter, const QRectF& exposed) const;
-    void paintDigits(QPainter& painter, const QRectF& exposed) const;
-    // Where a part lies in the card.
-    QRectF rectOf(const OfferRowPart& part) const;
-    // One of the countdown's hour, minute and second boxes.
-    bool isDigits(const kit::View* view) const;
-    // Sets a part's text and visibility, marking what changed to be painted again.
-    void showPart(OfferRowText& part, const QString& text, bool shown);
-    void showPart(OfferRowPart& part, bool shown);
-    void placePart(OfferRowPart& part, double x);
-    void repaintPart(const OfferRowPart& part);
-    void stillChanged();
-    // The bands of rows of a picture with anything but `ground` in them, each as narrow as its ink.
-    static std::vector<QRect> inkedBands(const QImage& image, QRgb ground);
-    void drawStill(QPainter& painter, const QPointF& corner) const;
+    static void showPart(OfferRowText& part, const QString& text, bool shown);
+    static void showPart(OfferRowPart& part, bool shown);
+    static void placePart(OfferRowPart& part, double x);
 
     // What the heading and the days shown were made of: the row (shared with the list, which
     // steps it in place) and whether its sale ran; the server's days.
     kit::Value headingRow_;
     bool headingRunning_ = false;
     std::optional<kit::Value> dayShown_;
-    // The still parts as last drawn, once they were painted twice alike: a row on screen then
-    // costs a copy of them and its digits at each second. A row only passed by is drawn part by
-    // part, and keeps no picture.
-    QImage still_;
-    std::vector<QRect> stillInk_;
-    QTransform stillScale_;
-    QPointF stillPhase_;
-    int stillPaints_ = 0;
 };
-
-// Paints one part of an offer row as the part's view would paint itself (its background, its
-// rounded corners' clip and, unless left out, its content), at `origin` plus its frame.
-void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin, bool content = true);
 
 // The layouts of the three rows.
 void buildFavorableTableViewCell(FavorableTableViewCell* cell);

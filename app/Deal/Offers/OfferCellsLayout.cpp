@@ -100,45 +100,73 @@ kit::ImageView* offerPicture(kit::View* card)
     return picture;
 }
 
-// A part of the flash-sale row: made as a view for its frame, style and text, kept hidden, and
-// painted by the row's card (drawOfferRowPart).
+// A part of the flash-sale row: made as a view for its frame, style and content, and drawn by the
+// row's card.
 template <class Part>
-Part* rowPart(kit::View* parent, Part* part, OfferRowPart& slot, bool shown = true)
+Part* rowPart(kit::View* parent, Part* part, OfferRowPart* slot = nullptr, bool shown = true)
 {
-    if (part->parentWidget() != parent)
-        parent->addSubview(part);
-    part->setHidden(true);
-    slot.view = part;
-    slot.hidden = !shown;
+    part->setHidden(!shown);
+    part->setDrawnBySuperview(true);
+    parent->addSubview(part);
+    if (slot)
+        slot->view = part;
     return part;
 }
 
 kit::Label* rowText(kit::View* parent, OfferRowText& slot, const QRectF& frame, const AppStyle::TextStyle& style,
                     const QString& text = QString(), bool shown = true)
 {
-    return rowPart(parent, AppStyle::label(parent, frame, style, text), slot, shown);
+    return rowPart(parent, AppStyle::label(nullptr, frame, style, text), &slot, shown);
 }
 
-// One of the countdown's red boxes (hours, minutes, seconds) in the countdown's place.
-kit::Label* countBox(kit::View* time, OfferRowText& slot, double x)
+// One of the countdown's red boxes (hours, minutes, seconds) in the countdown's place, and its
+// digits, which change every second: they are drawn over the card's kept picture.
+void countBox(kit::View* time, OfferRowText& slot, double x)
 {
-    kit::Label* box = rowText(time, slot, QRectF(x, 0, 24, 20),
-                              AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter), QString(), false);
+    const QRectF frame(x, 0, 24, 20);
+    auto* box = rowPart(time, new kit::View(frame));
     box->setBackgroundColor(AppStyle::Colour::price);
     box->setCornerRadius(2);
     box->setClipsToBounds(true);
+    kit::Label* digits =
+        rowText(time, slot, frame, AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter), QString(), false);
+    digits->setDrawnOverKeptPicture(true);
     // Its digits take a few dozen values, each drawn once for every row.
-    box->setCachesDrawnText(true);
-    return box;
+    digits->setCachesDrawnText(true);
 }
 
 void countColon(kit::View* time, double x)
 {
-    kit::Label* colon = AppStyle::label(
-        time, QRectF(x, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter), QStringLiteral(":"));
-    colon->setCachesDrawnText(true);
-    colon->setHidden(true);
+    rowPart(time,
+            AppStyle::label(nullptr, QRectF(x, 0, 8, 20), AppStyle::text(13, AppStyle::Colour::price, Qt::AlignCenter),
+                            QStringLiteral(":")))
+        ->setCachesDrawnText(true);
 }
+
+// The flash-sale row's white card: the photo paints its own place (and the white under a picture
+// that does not cover it) and the card below the photo its own, so this paints only the white
+// around the photo. A view marked opaque inside another would cut the outer view's clip into a
+// region, into which Qt copies pictures many times slower than into a rectangle.
+class OfferRowCard : public kit::View {
+public:
+    using kit::View::View;
+
+    QPointer<kit::View> photo;
+
+    void drawRect(QPainter& painter, const QRectF&) override
+    {
+        const QRectF card = bounds();
+        const QRectF p = photo ? photo->frame() : QRectF(card.left(), card.top(), card.width(), 0);
+        // In whole points, without antialiasing, which would cost more than the fill.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const QRectF& strip : {QRectF(card.left(), card.top(), card.width(), p.top() - card.top()),
+                                    QRectF(card.left(), p.top(), p.left() - card.left(), p.height()),
+                                    QRectF(p.right(), p.top(), card.right() - p.right(), p.height())}) {
+            if (!strip.isEmpty())
+                painter.fillRect(strip, AppStyle::Colour::white);
+        }
+    }
+};
 
 }  // namespace
 
@@ -184,60 +212,54 @@ void buildGroupAndFavorableTableViewCell(GroupAndFavorableTableViewCell* cell)
         AppStyle::label(card, QRectF(10, y + 90, 300, 22), AppStyle::text(14, AppStyle::Colour::price));
 }
 
-void drawOfferRowPart(QPainter& painter, kit::View* view, const QPointF& origin, bool content)
-{
-    const QRectF frame = view->frame().translated(origin);
-    const QRectF bounds = view->bounds();
-    painter.save();
-    painter.translate(frame.topLeft());
-    // A view of its own is painted within its frame, and within its rounded corners when it
-    // clips to them.
-    if (const QRegion mask = view->mask(); !mask.isEmpty())
-        painter.setClipRegion(mask, Qt::IntersectClip);
-    else
-        painter.setClipRect(bounds, Qt::IntersectClip);
-    view->drawBackground(painter, bounds);
-    if (content)
-        view->drawRect(painter, bounds);
-    painter.restore();
-}
-
 void buildSecondKillCell(SecondKillCell* cell)
 {
-    auto* card = offerCard<OfferRowCanvas>(cell, SecondKillCell::kRowHeight);
+    auto* card = offerCard<OfferRowCard>(cell, SecondKillCell::kRowHeight);
+    // The card paints its white itself, around the photo.
+    card->setBackgroundColor(Qt::transparent);
     cell->content_view = card;
     cell->imgView_img = offerPicture(card);
-    const double y = kOfferMargin + kOfferPictureHeight;
-    rowText(card, cell->label_title, QRectF(10, y + 4, 300, 18), AppStyle::text(12, AppStyle::Colour::faint));
-    rowText(card, cell->label_name, QRectF(10, y + 22, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
-    rowText(card, cell->label_txt_show, QRectF(10, y + 48, 44, 22), AppStyle::text(12, AppStyle::Colour::faint),
+    card->photo = cell->imgView_img;
+
+    // Below the photo: every other part, kept as one picture while the row shows the same.
+    const double top = kOfferMargin + kOfferPictureHeight;
+    auto* still = rowPart(card, new kit::View(QRectF(0, top, kOfferRowWidth, card->frame().height() - top)));
+    still->setBackgroundColor(AppStyle::Colour::white);
+    still->setKeepsDrawnPicture(true);
+    cell->still = still;
+
+    rowText(still, cell->label_title, QRectF(10, 4, 300, 18), AppStyle::text(12, AppStyle::Colour::faint));
+    rowText(still, cell->label_name, QRectF(10, 22, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
+    rowText(still, cell->label_txt_show, QRectF(10, 48, 44, 22), AppStyle::text(12, AppStyle::Colour::faint),
             QStringLiteral("秒杀价"));
-    rowText(card, cell->label_sale_price, QRectF(54, y + 46, 110, 24),
+    rowText(still, cell->label_sale_price, QRectF(54, 46, 110, 24),
             {kit::Font::boldSystem(17), AppStyle::Colour::price});
-    auto* old = rowPart(card, new StrikeThroughLabel(QRectF(170, y + 48, 140, 22)), cell->label_market_price);
+    auto* old = rowPart(still, new StrikeThroughLabel(QRectF(170, 48, 140, 22)), &cell->label_market_price);
     old->setFont(kit::Font::system(13));
     old->setTextColor(AppStyle::Colour::faint);
     old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    old->setStrikeThroughEnabled(true);
 
     // The countdown's line: the clock, the days and the time, or the line saying the sale has
     // ended. None shows before the first second.
-    const double row = y + 76;
-    auto* clock = rowPart(card, new kit::ImageView(QRectF(0, row + 1, 18, 18)), cell->img_time_icon, false);
+    const double row = 76;
+    auto* clock = rowPart(still, new kit::ImageView(QRectF(0, row + 1, 18, 18)), &cell->img_time_icon, false);
     clock->setImage(kit::Image::named(QStringLiteral("miaosha_time_icon")));
-    rowText(card, cell->label_day, QRectF(0, row, 30, 20), AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter),
-            QString(), false)
+    rowText(still, cell->label_day, QRectF(0, row, 30, 20),
+            AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QString(), false)
         ->setCornerRadius(2);
-    auto* time = rowPart(card, new kit::View(QRectF(0, row, 88, 20)), cell->view_time, false);
+    auto* time = rowPart(still, new kit::View(QRectF(0, row, 88, 20)), &cell->view_time, false);
     countBox(time, cell->label_hour, 0);
     countColon(time, 24);
     countBox(time, cell->label_minute, 32);
     countColon(time, 56);
     countBox(time, cell->label_second, 64);
-    rowText(card, cell->label_endTime, QRectF(10, row, 300, 20),
+    rowText(still, cell->label_endTime, QRectF(10, row, 300, 20),
             AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QStringLiteral("秒杀已结束"), false);
 
-    // The texts that every row shows alike are drawn once and copied at each paint. The offer's
-    // own texts change with the row: drawn into a picture first, they would cost twice.
+    // The texts that every row shows alike are drawn once and copied at each paint before the row
+    // keeps its picture. The offer's own texts change with the row: drawn into a picture first,
+    // they would cost twice.
     for (const OfferRowText* text : {&cell->label_title, &cell->label_txt_show, &cell->label_day, &cell->label_endTime})
         text->label()->setCachesDrawnText(true);
 }

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -446,5 +448,176 @@ TEST(View, APictureShownAtItsOwnSizeIsNotResampled)
         }
         EXPECT_EQ(grey, 0) << frame.x() << "," << frame.y();
         delete view;
+    }
+}
+
+namespace {
+
+// A row as a list would draw it with a kept picture: a heading, a rounded badge and its text, and
+// a countdown's digits drawn over the picture, all parts of the row. `asPart`: the row is itself a
+// part of a plain view, as a card below a row's photo is.
+// A label that counts how often its text is drawn.
+class CountingLabel : public Label {
+public:
+    using Label::Label;
+    int draws = 0;
+    void drawRect(QPainter& painter, const QRectF& rect) override
+    {
+        ++draws;
+        Label::drawRect(painter, rect);
+    }
+};
+
+struct KeptRow {
+    View* painted = nullptr;
+    View* view = nullptr;
+    CountingLabel* heading = nullptr;
+    View* badge = nullptr;
+    Label* badgeText = nullptr;
+    Label* digits = nullptr;
+};
+
+KeptRow keptRow(View& parent, bool keeps, bool asPart)
+{
+    const auto part = [](View* holder, auto* view) {
+        view->setDrawnBySuperview(true);
+        holder->addSubview(view);
+        return view;
+    };
+    const auto text = [](auto* label, const char* shown, const QColor& colour, Qt::Alignment alignment) {
+        label->setText(QString::fromUtf8(shown));
+        label->setFont(QFont(label->font().family(), 15));
+        label->setTextColor(colour);
+        label->setTextAlignment(alignment);
+        return label;
+    };
+    KeptRow row;
+    if (asPart) {
+        row.painted = new View(QRectF(0, 0, 180, 80));
+        row.painted->setBackgroundColor(QColor(238, 238, 238));
+        parent.addSubview(row.painted);
+        row.view = part(row.painted, new View(QRectF(4, 6, 160, 60)));
+    } else {
+        row.view = row.painted = new View(QRectF(0, 0, 160, 60));
+        parent.addSubview(row.view);
+    }
+    row.view->setBackgroundColor(Qt::white);
+    row.view->setKeepsDrawnPicture(keeps);
+    row.heading =
+        text(part(row.view, new CountingLabel(QRectF(8.5, 4, 140, 20))), "华府名苑 3 期", Qt::black, Qt::AlignLeft);
+    row.badge = part(row.view, new View(QRectF(8, 30, 60, 22)));
+    row.badge->setBackgroundColor(QColor(242, 82, 61));
+    row.badge->setCornerRadius(5);
+    row.badge->setClipsToBounds(true);
+    row.badgeText = text(part(row.badge, new Label(QRectF(0, 0, 60, 22))), "在售", Qt::white, Qt::AlignCenter);
+    row.digits = text(part(row.view, new Label(QRectF(84, 30, 66, 22))), "01:02:03", QColor(242, 82, 61),
+                      Qt::AlignRight | Qt::AlignVCenter);
+    row.digits->setDrawnOverKeptPicture(true);
+    return row;
+}
+
+// The view drawn on white at `ratio` device pixels a point, from `at` (points) in the picture.
+QImage drawnFrom(View& view, const QPointF& at, double ratio)
+{
+    QImage out(QSize(static_cast<int>(std::ceil((view.frame().width() + 10) * ratio)),
+                     static_cast<int>(std::ceil((view.frame().height() + 10) * ratio))),
+               QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(ratio);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.translate(at);
+    view.render(&painter);
+    painter.end();
+    return out;
+}
+
+}  // namespace
+
+// A view keeping its drawn picture shows what a fresh paint shows, pixel for pixel, and draws
+// nothing but what is drawn over it while it stays the same. Each change of what it shows, of its
+// size, of the device pixel ratio or of the fraction of a device pixel it lies at drops the picture,
+// and one paint alone does not make it again (a row only scrolled past keeps none). The digits drawn
+// over the picture and a move by whole device pixels leave it as it is.
+TEST(View, AKeptPictureIsCopiedWhileTheViewStaysTheSame)
+{
+    struct Change {
+        const char* what;
+        std::function<void(const KeptRow&)> change;
+        bool drops;
+        // Painted from there, or at that ratio, from now on.
+        std::optional<QPointF> at;
+        std::optional<double> ratio;
+    };
+    const Change changes[] = {
+        {"nothing", [](const KeptRow&) {}, false, {}, {}},
+        {"the digits drawn over it",
+         [](const KeptRow& r) { r.digits->setText(QStringLiteral("01:02:02")); },
+         false,
+         {},
+         {}},
+        {"moved by whole pixels", [](const KeptRow&) {}, false, QPointF(3, 2.5), {}},
+        // On whole pixels at both ratios, so that only the ratio changes.
+        {"another pixel ratio", [](const KeptRow&) {}, true, QPointF(3, 2), 3.0},
+        {"and back", [](const KeptRow&) {}, true, {}, 2.0},
+        {"another fraction of a pixel", [](const KeptRow&) {}, true, QPointF(3.25, 2.75), {}},
+        {"a part's text",
+         [](const KeptRow& r) { r.heading->setText(QStringLiteral("锦江区 春熙路 精装")); },
+         true,
+         {},
+         {}},
+        {"a part's colour", [](const KeptRow& r) { r.badge->setBackgroundColor(QColor(60, 150, 90)); }, true, {}, {}},
+        {"a part's part", [](const KeptRow& r) { r.badgeText->setText(QStringLiteral("售罄")); }, true, {}, {}},
+        {"a part hidden", [](const KeptRow& r) { r.badge->setHidden(true); }, true, {}, {}},
+        {"and shown again", [](const KeptRow& r) { r.badge->setHidden(false); }, true, {}, {}},
+        {"a part moved", [](const KeptRow& r) { r.heading->setOrigin(QPointF(12.25, 4)); }, true, {}, {}},
+        {"its size", [](const KeptRow& r) { r.view->setSize(QSizeF(150, 58)); }, true, {}, {}},
+        {"its background", [](const KeptRow& r) { r.view->setBackgroundColor(QColor(250, 246, 230)); }, true, {}, {}},
+        {"a part taken away", [](const KeptRow& r) { delete r.badge; }, true, {}, {}},
+    };
+    for (const bool asPart : {false, true}) {
+        SCOPED_TRACE(asPart ? "a part of a plain view" : "a view of its own");
+        Window window;
+        window.makeKeyAndVisible();
+        const KeptRow kept = keptRow(window, true, asPart);
+        const KeptRow fresh = keptRow(window, false, asPart);
+        QPointF at;
+        double ratio = 2;
+        drawnFrom(*kept.painted, at, ratio);
+        EXPECT_FALSE(kept.view->hasKeptPicture()) << "a view painted once keeps nothing";
+        drawnFrom(*kept.painted, at, ratio);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            c.change(kept);
+            c.change(fresh);
+            if (c.at)
+                at = *c.at;
+            if (c.ratio)
+                ratio = *c.ratio;
+            if (!c.at && !c.ratio) {
+                EXPECT_EQ(kept.view->hasKeptPicture(), !c.drops) << "at the change";
+            }
+            const int draws = kept.heading->draws;
+            const QImage once = drawnFrom(*kept.painted, at, ratio);
+            EXPECT_EQ(kept.view->hasKeptPicture(), !c.drops) << "after a paint";
+            EXPECT_EQ(kept.heading->draws, draws + (c.drops ? 1 : 0)) << "drawn again only when it changed";
+            EXPECT_TRUE(once == drawnFrom(*fresh.painted, at, ratio));
+            const QImage again = drawnFrom(*kept.painted, at, ratio);
+            EXPECT_TRUE(kept.view->hasKeptPicture()) << "painted twice alike";
+            EXPECT_TRUE(again == drawnFrom(*fresh.painted, at, ratio)) << "copied from the kept picture";
+            const int keptDraws = kept.heading->draws;
+            EXPECT_TRUE(drawnFrom(*kept.painted, at, ratio) == again);
+            EXPECT_EQ(kept.heading->draws, keptDraws) << "copied, not drawn";
+        }
+
+        // On a clear ground with rounded corners the picture is blended twice (into it, then onto
+        // what lies under it), which moves the edges of text by a little and no more.
+        for (const KeptRow* r : {&kept, &fresh}) {
+            r->view->setBackgroundColor(Qt::transparent);
+            r->view->setCornerRadius(6);
+        }
+        drawnFrom(*kept.painted, at, ratio);
+        const QImage clear = drawnFrom(*kept.painted, at, ratio);
+        EXPECT_TRUE(kept.view->hasKeptPicture());
+        EXPECT_LE(largestDifference(clear, drawnFrom(*fresh.painted, at, ratio)), 64);
     }
 }
