@@ -56,7 +56,9 @@ QString ServerOptions::usage()
                           "  --head-timeout S  seconds a request's head may take to arrive (default 10)\n"
                           "  --body-timeout S  seconds a request's body may take after its head (default 30)\n"
                           "  --max-connections-per-address N  open connections one address may hold "
-                          "(default 128; 0: no limit)\n");
+                          "(default 128; 0: no limit)\n"
+                          "  --tiles DIR     folder the drawn map tiles are kept in (default DIR/tiles of --data)\n"
+                          "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n");
 }
 
 bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
@@ -68,6 +70,16 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             options->helpRequested = true;
         } else if (argument == u"--test-hooks") {
             options->testHooks = true;
+        } else if (argument == u"--draw-tiles") {
+            options->drawTiles = true;
+        } else if (is(argument, QStringLiteral("--tiles"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--tiles"), &value, error))
+                return false;
+            if (value.isEmpty()) {
+                *error = QStringLiteral("--tiles: empty folder name");
+                return false;
+            }
+            options->tileFolder = value;
         } else if (is(argument, QStringLiteral("--chat"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--chat"), &value, error))
                 return false;

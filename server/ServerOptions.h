@@ -26,6 +26,11 @@ struct ServerOptions {
     double headTimeoutSeconds = 10.0;
     double bodyTimeoutSeconds = 30.0;
     int maxConnectionsPerAddress = 128;
+    // --tiles DIR: where drawn map tiles are kept, shared by servers of the same build and cities
+    // (empty: "tiles" in the data folder); --draw-tiles: draw the tiles the data's map screens
+    // show into it, then stop.
+    QString tileFolder;
+    bool drawTiles = false;
     bool helpRequested = false;
 
     // False with a message for the user in `error`.
