@@ -61,7 +61,9 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
 {
     dataDir_ = data_->path();
     process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
+    // The map tiles come from the build's shared folder, drawn once for every test binary.
     process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
+                            QStringLiteral("--tiles"), QStringLiteral(QUVAN_MAP_TILES_DIR),
                             QStringLiteral("--test-hooks")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server goes when the test binary goes, even when the binary crashes.
@@ -73,7 +75,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
         std::fwrite(err.constData(), 1, static_cast<size_t>(err.size()), stderr);
     });
     process_->start();
-    if (!process_->waitForStarted(10000)) {
+    if (!process_->waitForStarted(kHangGuardMs)) {
         std::fprintf(stderr, "SampleServer: cannot start %s\n", QUVAN_SERVER_BINARY);
         std::abort();
     }
@@ -83,7 +85,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     timer.start();
     // Seeding takes seconds under the sanitizers and much longer on a machine busy with other
     // tests: the limit only stops a server that will never start.
-    while (timer.elapsed() < 180000) {
+    while (timer.elapsed() < kHangGuardMs) {
         process_->waitForReadyRead(200);
         out += process_->readAllStandardOutput();
         const auto m = listening.match(QString::fromUtf8(out));
@@ -120,8 +122,8 @@ Value SampleServer::control(const QString& method, const QString& path, const Va
 {
     HttpTransport::Request request;
     request.url = QUrl(root() + path);
-    request.idleTimeoutMilliseconds = 30000;
-    request.totalTimeoutMilliseconds = 60000;
+    request.idleTimeoutMilliseconds = kHangGuardMs;
+    request.totalTimeoutMilliseconds = kHangGuardMs;
     request.keepsFailureBody = true;
     if (method != u"GET") {
         request.method = "POST";

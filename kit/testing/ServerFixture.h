@@ -37,6 +37,12 @@ public:
     };
     void injectFault(const QString& path, Fault fault, int times = 1, double seconds = 12.0,
                      const QString& message = QString());
+    // The delay of an answer a test holds back and then releases with advanceClock(kHeldSeconds):
+    // a minute, far longer than a test takes to get there on a busy machine (a real timer stands
+    // behind the server's clock), and short enough that the clock, left that far ahead, keeps
+    // the seeded offers and orders as the tests expect them. The request that waits for it is
+    // sent under ClientTimeouts(Held), as its client would otherwise give up after ten seconds.
+    static constexpr double kHeldSeconds = 60;
     // Moves the server's clock ahead by `seconds` and returns once what became due has run: a
     // delayed answer is on its way, an analyst's answer is in the thread. The clock stays ahead
     // (reset() leaves it). Answers the server's time afterwards.
