@@ -114,7 +114,7 @@ bool ProsodyTestServer::registerAccount(const QString& user, const QString& pass
     QObject::connect(&client, &kit::xmpp::Client::disconnected, [&] { failed = true; });
     if (!client.connectToServer())
         return false;
-    kit::testing::pumpUntil([&] { return online || failed; }, 15000);
+    kit::testing::pumpUntil([&] { return online || failed; });
     client.disconnectFromServer();
     return online;
 }
@@ -126,7 +126,7 @@ std::unique_ptr<kit::xmpp::Client> onlineClient(const kit::xmpp::ClientConfig& c
     c.registerAccount = true;
     client->setConfig(c);
     client->connectToServer();
-    kit::testing::pumpUntil([&] { return client->isOnline() || client->isDisconnected(); }, 15000);
+    kit::testing::pumpUntil([&] { return client->isOnline() || client->isDisconnected(); });
     return client;
 }
 
