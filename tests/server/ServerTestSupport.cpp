@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace servertest {
 
 using kit::Value;
@@ -44,13 +46,16 @@ HttpResult request(const QByteArray& method, const QString& path, const QByteArr
 {
     QNetworkAccessManager manager;
     QNetworkRequest networkRequest(QUrl((root.isEmpty() ? sharedRoot() : root) + path));
-    networkRequest.setTransferTimeout(30000);
+    networkRequest.setTransferTimeout(kit::testing::kHangGuardMs);
     for (const auto& [name, value] : headers)
         networkRequest.setRawHeader(name, value);
     QElapsedTimer timer;
     timer.start();
-    QNetworkReply* reply = manager.sendCustomRequest(networkRequest, method, body);
-    pumpUntil([reply] { return reply->isFinished(); }, 40000);
+    // A HEAD as such: sent as a custom method, its answer would be read on for the body its length
+    // announces, until the transfer's time-out.
+    QNetworkReply* reply =
+        method == "HEAD" ? manager.head(networkRequest) : manager.sendCustomRequest(networkRequest, method, body);
+    pumpUntil([reply] { return reply->isFinished(); });
     HttpResult result;
     result.elapsedMs = timer.elapsed();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -80,31 +85,33 @@ Value api(const QString& endpoint, const Value& params, const QString& sessionCo
     return post(endpoint, params, sessionCode, root).json();
 }
 
-RawExchange raw(const QByteArray& bytes, int quietMs)
+RawExchange raw(const QByteArray& bytes, std::optional<int> answers)
 {
     RawExchange exchange;
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), SampleServer::shared().port());
-    if (!pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+    if (!pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
         return exchange;
     socket.write(bytes);
-    QElapsedTimer quiet;
-    quiet.start();
-    pumpUntil(
-        [&] {
-            if (socket.isOpen() && socket.bytesAvailable() > 0) {
+    const auto wholeAnswers = [&] {
+        const QList<RawAnswer> split = splitAnswers(exchange.received);
+        return std::count_if(split.begin(), split.end(), [](const RawAnswer& a) {
+            return a.declaredLength >= 0 && a.body.size() >= a.declaredLength;
+        });
+    };
+    pumpUntil([&] {
+        if (socket.isOpen() && socket.bytesAvailable() > 0)
+            exchange.received += socket.readAll();
+        if (socket.state() == QAbstractSocket::UnconnectedState) {
+            if (socket.isOpen())
                 exchange.received += socket.readAll();
-                quiet.restart();
-            }
-            if (socket.state() == QAbstractSocket::UnconnectedState) {
-                if (socket.isOpen())
-                    exchange.received += socket.readAll();
-                exchange.closedByServer = true;
-                return true;
-            }
-            return quiet.elapsed() > quietMs;
-        },
-        60000);
+            exchange.closedByServer = true;
+            return true;
+        }
+        if (answers == 0)
+            return socket.bytesToWrite() == 0;
+        return answers && wholeAnswers() >= *answers;
+    });
     return exchange;
 }
 
@@ -247,7 +254,7 @@ ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& ex
         extraArguments);
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start();
-    if (!process_->waitForStarted(10000))
+    if (!process_->waitForStarted(kit::testing::kHangGuardMs))
         return;
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
     QByteArray out;
