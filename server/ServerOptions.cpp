@@ -20,6 +20,19 @@ bool takeValue(const QStringList& arguments, qsizetype* index, const QString& na
     return true;
 }
 
+bool takeFolder(const QStringList& arguments, qsizetype* index, const QString& name, QString* folder, QString* error)
+{
+    QString value;
+    if (!takeValue(arguments, index, name, &value, error))
+        return false;
+    if (value.isEmpty()) {
+        *error = QStringLiteral("%1: empty folder name").arg(name);
+        return false;
+    }
+    *folder = value;
+    return true;
+}
+
 bool takeSeconds(const QStringList& arguments, qsizetype* index, const QString& name, double* seconds, QString* error)
 {
     QString value;
@@ -73,13 +86,8 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
         } else if (argument == u"--draw-tiles") {
             options->drawTiles = true;
         } else if (is(argument, QStringLiteral("--tiles"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--tiles"), &value, error))
+            if (!takeFolder(arguments, &i, QStringLiteral("--tiles"), &options->tileFolder, error))
                 return false;
-            if (value.isEmpty()) {
-                *error = QStringLiteral("--tiles: empty folder name");
-                return false;
-            }
-            options->tileFolder = value;
         } else if (is(argument, QStringLiteral("--chat"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--chat"), &value, error))
                 return false;
@@ -123,13 +131,8 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             }
             options->port = static_cast<quint16>(port);
         } else if (is(argument, QStringLiteral("--data"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--data"), &value, error))
+            if (!takeFolder(arguments, &i, QStringLiteral("--data"), &options->dataDirectory, error))
                 return false;
-            if (value.isEmpty()) {
-                *error = QStringLiteral("--data: empty folder name");
-                return false;
-            }
-            options->dataDirectory = value;
         } else if (is(argument, QStringLiteral("--host"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--host"), &value, error))
                 return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pump.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>

@@ -187,7 +187,7 @@ Certificate makeCertificate(const QString& subject)
     openssl.start(QStringLiteral("openssl"),
                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
                    "-subj", "/CN=quvan test", "-addext", "subjectAltName=" + subject, "-keyout", key, "-out", cert});
-    EXPECT_TRUE(openssl.waitForFinished(60000));
+    EXPECT_TRUE(openssl.waitForFinished(kit::testing::kHangGuardMs));
     EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     QFile keyFile(key), certFile(cert);
     EXPECT_TRUE(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));

@@ -289,7 +289,7 @@ void ServerProcess::stop()
     if (process_->state() == QProcess::NotRunning)
         return;
     process_->terminate();
-    if (!process_->waitForFinished(10000)) {
+    if (!process_->waitForFinished(kit::testing::kHangGuardMs)) {
         process_->kill();
         process_->waitForFinished(2000);
     }

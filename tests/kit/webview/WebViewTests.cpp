@@ -103,17 +103,7 @@ protected:
     // takes no touches before.
     bool waitUntilPainted()
     {
-        return kt::pumpUntil([&] {
-            const QImage image = web->grab().toImage();
-            const QRgb first = image.pixel(0, 0);
-            for (int y = 0; y < image.height(); y += 4) {
-                for (int x = 0; x < image.width(); x += 4) {
-                    if (image.pixel(x, y) != first)
-                        return true;
-                }
-            }
-            return false;
-        });
+        return kt::pumpUntil([&] { return kt::painted(web); });
     }
     // Taps the middle of the page's element `id` with real mouse events, as a person would.
     void tapElement(const QString& id)

@@ -22,7 +22,7 @@ bool runScript(const QString& name, const QStringList& args)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(script(name), args);
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(kit::testing::kHangGuardMs))
         return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
