@@ -1,4 +1,4 @@
-#include "AppShell/AppDelegate.h"
+#include "AppShell/Shell/AppDelegate.h"
 #include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
@@ -8,6 +8,9 @@
 #include "kit/ui/WebView.h"
 
 #include <QApplication>
+
+// <build>/resources, from a source the build generates (app/CMakeLists.txt).
+const char* quvanBuildResources();
 
 int main(int argc, char** argv)
 {
@@ -24,7 +27,7 @@ int main(int argc, char** argv)
     // The build's own version: the home tab offers an update only when the server has a newer one.
     QApplication::setApplicationVersion(QStringLiteral(QUVAN_VERSION));
     if (kit::Paths::resources().isEmpty())
-        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+        kit::Paths::setResources(QString::fromUtf8(quvanBuildResources()));
     const int code = kit::Application::shared().run(std::make_shared<AppDelegate>());
 
     // The loop has ended (the window closed, or SIGTERM or SIGINT). Sign the chat off and give

@@ -2,8 +2,9 @@
 // circles) through the city database's data-access classes, beside the sqlite3 command-line
 // tool importing the same rows from CSV files into a copy of the same template. Prints both
 // and the ratio, and what the one-row operations (one opening and one commit per row) cost.
-#include "AppShell/CityDatabase.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Stores/CityDatabase.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
-    kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     const QString folder = kit::Paths::temporary();
 
     const Rows rows = makeRows();

@@ -1,6 +1,7 @@
 // Start-up time: from starting the `quvan` process (sample server running) to the first painted
 // frame of its root, beside a minimal Qt Widgets window doing the same, on the offscreen
 // platform. Each runs 15 times; prints the medians and the ratio.
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
     env.insert("QUVAN_HOME", home.path());
     env.insert("QUVAN_EXIT_AFTER_FIRST_FRAME", "1");
 
-    const QString quvan = QStringLiteral(QUVAN_APP_BINARY);
+    const QString quvan = QString::fromUtf8(kit::testing::appBinary());
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> appRuns, minimalRuns;
     runOnce(quvan, {}, env);  // warm the file cache

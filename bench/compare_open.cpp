@@ -8,6 +8,7 @@
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
 #include "Network/ApiConfig.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
-    kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     kit::WebView::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setFont(kit::Font::system(14));

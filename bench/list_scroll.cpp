@@ -6,9 +6,10 @@
 // stepped in turn. Both sides scroll twice; prints the median and 99th percentile of a step for both and the ratio,
 // for the first scroll of the process and for the second, measured one.
 #include "BenchStats.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
 #include "Network/ApiConfig.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/ImageLoader.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
     qputenv("QT_SCALE_FACTOR", "2");
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
-    kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     QApplication app(argc, argv);
     QApplication::setFont(kit::Font::system(14));
 

@@ -10,9 +10,10 @@
 // timers still alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the ratios, and
 // the timer count.
 #include "BenchStats.h"
-#include "Deal/OfferCells.h"
-#include "Deal/PreferentialViewController.h"
+#include "Deal/Offers/OfferCells.h"
+#include "Deal/Offers/PreferentialViewController.h"
 #include "Network/ApiConfig.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv)
     qputenv("QT_SCALE_FACTOR", "2");
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
-    kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+    kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     QApplication app(argc, argv);
     QApplication::setFont(kit::Font::system(14));
 

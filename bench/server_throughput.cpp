@@ -4,6 +4,8 @@
 // a temporary folder, a free port). Prints requests per second of both and the ratio.
 //
 // QUVAN_BENCH_SECONDS sets each run's length (default 10).
+#include "kit/testing/BuildPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -195,11 +197,11 @@ int main(int argc, char** argv)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     server.setProcessEnvironment(environment);
-    server.start(QStringLiteral(QUVAN_SERVER_BINARY),
+    server.start(QString::fromUtf8(kit::testing::serverBinary()),
                  {QStringLiteral("--port"), QString::number(serverPort), QStringLiteral("--data"),
                   work.filePath(QStringLiteral("data"))});
     if (!server.waitForStarted(10000))
-        fail(QStringLiteral("cannot run %1").arg(QStringLiteral(QUVAN_SERVER_BINARY)));
+        fail(QStringLiteral("cannot run %1").arg(QString::fromUtf8(kit::testing::serverBinary())));
     started << &server;
     QNetworkAccessManager network;
     const QString serverRoot = QStringLiteral("http://127.0.0.1:%1/").arg(serverPort);

@@ -27,6 +27,9 @@ function(quvan_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
                              QT_NO_URL_CAST_FROM_STRING)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  # __FILE__ (in test failures and asserts) names a file from the checkout's top, so the objects are the same
+  # whichever folder the checkout is in, and ccache shares them.
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
   if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # ccache reads a source through GCC's preprocessor; this keeps the precompiled header in that output.
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)

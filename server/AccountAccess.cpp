@@ -1,6 +1,7 @@
 #include "AccountAccess.h"
 
 #include "ApiCall.h"
+#include "AttemptLimits.h"
 #include "PasswordHash.h"
 #include "UserTable.h"
 #include "data/UserSeed.h"
@@ -16,9 +17,14 @@ std::optional<qint64> AccountAccess::caller(ApiCall& call, ApiOutcome* refusal)
     const QString password = call.request.text(QStringLiteral("password"));
     if (!username.isEmpty() && !password.isEmpty()) {
         const auto account = UserTable::findByLogin(call.db, username);
-        if (account && PasswordHash::matches(password, account->passwordHash))
+        const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::Password,
+                                 account ? AttemptLimits::forUser(account->userid) : AttemptLimits::forLogin(username),
+                                 AttemptLimits::addressOf(call.request), password,
+                                 account ? account->passwordHash : QString(), QStringLiteral("登录已失效，请重新登录"));
+        if (account && !wrong)
             return account->userid;
-        *refusal = ApiOutcome::refuse(QStringLiteral("登录已失效，请重新登录"));
+        *refusal = ApiOutcome::refuse(wrong.value_or(QStringLiteral("登录已失效，请重新登录")));
         return std::nullopt;
     }
     if (call.session.userId && UserTable::exists(call.db, *call.session.userId))
@@ -42,8 +48,7 @@ bool AccountAccess::isEmail(const QString& text)
 
 bool AccountAccess::isPasswordHash(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return pattern.match(text).hasMatch();
+    return PasswordHash::isAppForm(text);
 }
 
 bool AccountAccess::isIdentityNumber(const QString& text)

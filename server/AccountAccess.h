@@ -16,7 +16,8 @@ public:
     // The app sends the stored user name (or phone number) and password hash with most account
     // requests, and they name the account even when the session has moved on; a request without
     // them acts for the user its session is signed in as. Credentials that do not match refuse
-    // the request rather than fall back to the session.
+    // the request rather than fall back to the session; they count as wrong passwords
+    // (AttemptLimits), so any endpoint guesses no faster than the sign-in.
     static std::optional<qint64> caller(ApiCall& call, ApiOutcome* refusal);
 
     // A mainland mobile number: 11 digits starting with 13 to 19.

@@ -1,25 +1,57 @@
 #include "ApiCall.h"
 
-#include "UserTable.h"
+#include "AccountAccess.h"
+
+#include <SQLiteCpp/Statement.h>
 
 namespace quvan::server {
 
-std::optional<qint64> ApiCall::user(UserSource source, ApiOutcome* refusal) const
+void ApiCall::refuse(const QString& message)
 {
-    const QString given = request.text(QStringLiteral("userid"));
-    if (!given.isEmpty()) {
-        const auto id = request.integer(QStringLiteral("userid"));
-        if (id && *id > 0 && UserTable::exists(db, *id))
-            return id;
-        if (refusal)
-            *refusal = ApiOutcome::refuse(QStringLiteral("用户不存在"));
+    throw ApiRefusal{ApiOutcome::refuse(message)};
+}
+
+std::optional<qint64> ApiCall::id(const QString& key) const
+{
+    const auto value = request.integer(key);
+    if (!value || *value <= 0)
         return std::nullopt;
-    }
-    if (source == UserSource::ParameterOrSession && session.userId)
-        return session.userId;
-    if (refusal)
-        *refusal = ApiOutcome::refuse(QStringLiteral("请先登录"));
-    return std::nullopt;
+    return value;
+}
+
+qint64 ApiCall::load(SQLite::Statement& statement, const QString& key, const QString& missing) const
+{
+    const auto value = id(key);
+    statement.bind(1, static_cast<int64_t>(value.value_or(0)));
+    if (!value || !statement.executeStep())
+        refuse(missing);
+    return *value;
+}
+
+qint64 ApiCall::caller(const QString& otherUser)
+{
+    ApiOutcome refusal;
+    const auto user = AccountAccess::caller(*this, &refusal);
+    if (!user)
+        throw ApiRefusal{refusal};
+    if (request.hasText(QStringLiteral("userid")) && request.integer(QStringLiteral("userid")) != *user)
+        refuse(otherUser);
+    return *user;
+}
+
+std::optional<qint64> ApiCall::callerIfNamed()
+{
+    const bool named =
+        request.hasText(QStringLiteral("username")) || request.hasText(QStringLiteral("userid")) || session.userId;
+    if (!named)
+        return std::nullopt;
+    return caller();
+}
+
+std::optional<qint64> ApiCall::provenCaller()
+{
+    ApiOutcome ignored;
+    return AccountAccess::caller(*this, &ignored);
 }
 
 }  // namespace quvan::server

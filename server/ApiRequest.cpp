@@ -2,6 +2,7 @@
 
 #include "kit/net/FormEncoding.h"
 
+#include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QUrl>
 
@@ -62,6 +63,7 @@ ApiRequest ApiRequest::from(const QHttpServerRequest& request, double receivedAt
         raw += u'?' + url.query(QUrl::FullyEncoded);
     ApiRequest result = make(methodName(request.method()), raw, request.body(), request.headers(), decodeLimit);
     result.receivedAt = receivedAt;
+    result.peer = request.remoteAddress().toString();
     return result;
 }
 

@@ -29,6 +29,7 @@ public:
     QByteArray body;
     kit::Value params;  // dictionary decoded from the form body
     double receivedAt = 0;
+    QString peer;  // the address the request came from ("" when made here)
 
     QByteArray header(const QByteArray& lowerCaseName) const;
     bool wantsClose() const;

@@ -62,7 +62,7 @@ struct ApiServer::Outgoing {
 
 namespace {
 
-HttpAnswer refusal(int status, const QString& message)
+HttpAnswer envelopeRefusal(int status, const QString& message)
 {
     ReplyEnvelope envelope;
     envelope.result = false;
@@ -180,7 +180,7 @@ void ApiServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* so
     reply->elapsed.start();
     reply->method = QStringLiteral("?");
     reply->path = request.url().path();
-    reply->answer = refusal(404, QStringLiteral("接口不存在"));
+    reply->answer = envelopeRefusal(404, QStringLiteral("接口不存在"));
     enqueue(socket, reply);
 }
 
@@ -239,7 +239,7 @@ HttpAnswer ApiServer::answer(const ApiRequest& request, QString* note)
         return fault->apply(ReplyEnvelope(), normal);
     }
     if (!isApiPath(request.path))
-        return refusal(404, QStringLiteral("接口不存在"));
+        return envelopeRefusal(404, QStringLiteral("接口不存在"));
     return answerApi(request, note);
 }
 
@@ -279,12 +279,12 @@ void ApiServer::takeWebSockets()
 HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
 {
     if (request.method != u"POST") {
-        HttpAnswer answer = refusal(405, QStringLiteral("请使用POST方式请求"));
+        HttpAnswer answer = envelopeRefusal(405, QStringLiteral("请使用POST方式请求"));
         answer.extraHeaders.append(qMakePair(QByteArray("Allow"), QByteArray("POST")));
         return answer;
     }
     if (request.body.size() > options_.bodyLimit)
-        return refusal(413, QStringLiteral("请求内容过大"));
+        return envelopeRefusal(413, QStringLiteral("请求内容过大"));
     const QString endpoint = Router::normalise(request.path);
     SQLite::Database& db = database_.sql();
     try {
@@ -296,7 +296,11 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
             outcome = ApiOutcome::refuse(QString());
         } else if (const ApiHandler* handler = router_.find(endpoint)) {
             ApiCall call{request, session, db, sessions_};
-            outcome = (*handler)(call);
+            try {
+                outcome = (*handler)(call);
+            } catch (const ApiRefusal& refused) {
+                outcome = refused.outcome;
+            }
         } else {
             outcome = ApiOutcome::refuse(QStringLiteral("接口不存在"), 404);
         }
@@ -315,7 +319,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
         return fault->apply(envelope, normal);
     } catch (const std::exception& e) {
         kit::logError(QStringLiteral("error in %1: %2").arg(endpoint, QString::fromUtf8(e.what())));
-        return refusal(500, QStringLiteral("服务器内部错误"));
+        return envelopeRefusal(500, QStringLiteral("服务器内部错误"));
     }
 }
 

@@ -22,6 +22,7 @@ const KindName kNames[] = {
     {Fault::Kind::EmptyBody, "empty"},
     {Fault::Kind::ResultFalse, "resultfalse"},
     {Fault::Kind::CloseMidReply, "close"},
+    {Fault::Kind::Reply, "reply"},
 };
 
 }  // namespace
@@ -90,6 +91,12 @@ HttpAnswer Fault::apply(const ReplyEnvelope& envelope, const HttpAnswer& normal)
         return HttpAnswer::json(200, refused.toValue());
     }
     case Kind::CloseMidReply: answer.cutMidBody = true; return answer;
+    case Kind::Reply: {
+        Value chosen = envelope.toValue();
+        for (const auto& [key, value] : reply.entries())
+            chosen.set(key, value);
+        return HttpAnswer::json(200, chosen);
+    }
     }
     return answer;
 }

@@ -21,12 +21,14 @@ struct Fault {
         EmptyBody,  // HTTP 200 with nothing
         ResultFalse,  // a refusal envelope with `message`, the right echo and a session code
         CloseMidReply,  // the head with the full length, half the body, then the connection closes
+        Reply,  // HTTP 200 with the envelope (echo, session code) and the keys of `reply` over it
     };
 
     Kind kind = Kind::Delay;
     int remaining = 1;  // requests still to play it on; 0: until the faults are reset
     double seconds = 12.0;
     QString message;
+    kit::Value reply;  // Reply: the keys that replace the envelope's (`result`, `data`, ...)
 
     static std::optional<Kind> kindNamed(const QString& name);
     static QString nameOf(Kind kind);

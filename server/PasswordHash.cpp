@@ -1,8 +1,54 @@
 #include "PasswordHash.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sodium.h>
+
+#include <array>
+#include <mutex>
+#include <stdexcept>
 
 namespace quvan::server {
+
+namespace {
+
+constexpr char kStoredPrefix[] = "$argon2id$";
+// Pairs found right, at most; past that the memory starts over (the next checks are slow again).
+constexpr qsizetype kMaxRemembered = 4096;
+
+void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium cannot start");
+}
+
+struct Memory {
+    std::mutex mutex;
+    std::array<unsigned char, crypto_generichash_KEYBYTES> key{};
+    QSet<QByteArray> right;
+
+    Memory()
+    {
+        ensureSodium();
+        randombytes_buf(key.data(), key.size());
+    }
+};
+
+Memory& memory()
+{
+    static Memory m;
+    return m;
+}
+
+QByteArray pairDigest(const QString& sent, const QString& stored)
+{
+    return PasswordHash::keyedDigest({stored, sent.toLower()});
+}
+
+}  // namespace
 
 QString PasswordHash::md5Hex(const QString& text)
 {
@@ -14,9 +60,75 @@ QString PasswordHash::of(const QString& password)
     return md5Hex(md5Hex(md5Hex(password)));
 }
 
-bool PasswordHash::matches(const QString& sent, const QString& stored)
+bool PasswordHash::isAppForm(const QString& text)
 {
-    return !stored.isEmpty() && sent.size() == 32 && sent.compare(stored, Qt::CaseInsensitive) == 0;
+    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+
+QString PasswordHash::store(const QString& sent)
+{
+    ensureSodium();
+    const QByteArray text = sent.toLower().toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()), kPasses, kMemoryBytes) !=
+        0)
+        throw std::runtime_error("no memory for a password hash");
+    return QString::fromLatin1(out);
+}
+
+bool PasswordHash::isStored(const QString& value)
+{
+    return value.startsWith(QLatin1String(kStoredPrefix)) &&
+        value.size() < static_cast<qsizetype>(crypto_pwhash_STRBYTES);
+}
+
+bool PasswordHash::verify(const QString& sent, const QString& stored)
+{
+    if (!isAppForm(sent) || !isStored(stored))
+        return false;
+    if (remembered(sent, stored))
+        return true;
+    const QByteArray encoded = stored.toLatin1();
+    const QByteArray text = sent.toLower().toUtf8();
+    if (crypto_pwhash_str_verify(encoded.constData(), text.constData(), static_cast<unsigned long long>(text.size())) !=
+        0)
+        return false;
+    const QByteArray digest = pairDigest(sent, stored);
+    Memory& m = memory();
+    const std::lock_guard lock(m.mutex);
+    if (m.right.size() >= kMaxRemembered)
+        m.right.clear();
+    m.right.insert(digest);
+    return true;
+}
+
+bool PasswordHash::remembered(const QString& sent, const QString& stored)
+{
+    if (!isAppForm(sent) || !isStored(stored))
+        return false;
+    const QByteArray digest = pairDigest(sent, stored);
+    Memory& m = memory();
+    const std::lock_guard lock(m.mutex);
+    return m.right.contains(digest);
+}
+
+QByteArray PasswordHash::keyedDigest(std::initializer_list<QString> parts)
+{
+    Memory& m = memory();
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, m.key.data(), m.key.size(), crypto_generichash_BYTES);
+    for (const QString& part : parts) {
+        const QByteArray bytes = part.toUtf8();
+        // Each part's length first, so no two lists of parts run together into the same bytes.
+        const auto length = static_cast<quint64>(bytes.size());
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&length), sizeof length);
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                  static_cast<unsigned long long>(bytes.size()));
+    }
+    QByteArray out(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(out.data()), static_cast<size_t>(out.size()));
+    return out;
 }
 
 }  // namespace quvan::server

@@ -1,6 +1,7 @@
 #include "ServerDatabase.h"
 
 #include "ServerTime.h"
+#include "UserTable.h"
 #include "data/PictureSeed.h"
 #include "data/Schema.h"
 #include "data/Seeder.h"
@@ -151,6 +152,7 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
         database->seededNow_ = Seeder::standard(seed, dataDirectory).run(db, ServerTime::now());
         if (!database->seededNow_.isEmpty())
             Schema::apply(db);  // the indexes over the tables the seed has just made
+        database->upgradedPasswords_ = UserTable::upgradePasswords(db);
     } catch (const std::exception& e) {
         if (error)
             *error = QStringLiteral("cannot open %1: %2").arg(database->path_, QString::fromUtf8(e.what()));

@@ -41,7 +41,8 @@ private:
 // The server's one SQLite database, "<data folder>/quvan.db": opened once for the life of the
 // process, its schema applied and, on first start, seeded. A file seeded under another schema
 // version (Schema::kVersion) is moved aside ("quvan.db.layout-<version>") and the folder seeded
-// anew, its pictures too.
+// anew, its pictures too. Passwords an older server kept as the app sends them are stored hashed
+// (UserTable::upgradePasswords).
 class ServerDatabase {
 public:
     static constexpr const char* kFileName = "quvan.db";
@@ -58,6 +59,8 @@ public:
     QStringList seededNow() const { return seededNow_; }
     // Where a file seeded for another version of the schema was moved in this start, if one was.
     QString setAside() const { return setAside_; }
+    // The accounts whose passwords were brought to the stored form in this start.
+    int upgradedPasswords() const { return upgradedPasswords_; }
 
     // A statement of `db` for this text. Preparing costs more than running most of the server's
     // queries, and requests run the same few texts over and over: for a ServerDatabase's
@@ -72,6 +75,7 @@ private:
     QString path_;
     QStringList seededNow_;
     QString setAside_;
+    int upgradedPasswords_ = 0;
 };
 
 }  // namespace quvan::server

@@ -1,6 +1,7 @@
 #include "TestHooks.h"
 
 #include "ApiRequest.h"
+#include "AttemptLimits.h"
 #include "MessageOutbox.h"
 #include "ReplyEnvelope.h"
 #include "Router.h"
@@ -64,6 +65,7 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
         faults_.clear();
         log_.clear();
         MessageOutbox::shared().clear();
+        AttemptLimits::clear();
         return reply(200, true, QString());
     }
     return reply(404, false, QStringLiteral("接口不存在"));
@@ -104,6 +106,11 @@ HttpAnswer TestHooks::injectFault(const ApiRequest& request)
         fault.seconds = seconds;
     }
     fault.message = request.text(QStringLiteral("message"));
+    if (fault.kind == Fault::Kind::Reply) {
+        fault.reply = Value::fromJson(request.text(QStringLiteral("reply")).toUtf8());
+        if (!fault.reply.isDictionary())
+            return reply(400, false, QStringLiteral("reply 不正确"));
+    }
     faults_.set(path, fault);
     return reply(200, true, QString(),
                  Value::dictionary({{QStringLiteral("path"), Router::normalise(path)},

@@ -13,9 +13,11 @@ class ApiRequest;
 // The test-only control paths (served with --test-hooks alone):
 //   POST __test__/fault     form `path` (an endpoint path, with or without "app/v1/"), `kind`
 //                           (delay | status500 | echo | notjson | jsonlist | empty | resultfalse |
-//                           close), `times` (default 1; 0 until reset), `seconds` (delay length,
-//                           default 12), `message` (for resultfalse)
-//   POST __test__/reset     clears the faults, the request log and the codes sent
+//                           close | reply), `times` (default 1; 0 until reset), `seconds` (delay
+//                           length, default 12), `message` (for resultfalse), `reply` (for reply:
+//                           a JSON object whose keys replace the envelope's)
+//   POST __test__/reset     clears the faults, the request log, the codes sent and the counts of
+//                           failed attempts (AttemptLimits)
 //   POST __test__/clock     form `advance` (seconds, more than 0, up to a year): moves the
 //                           server's clock (ServerTime) ahead and runs what has become due; the
 //                           answer's data carries the clock's `now`. Reset leaves the clock alone.

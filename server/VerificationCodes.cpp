@@ -1,5 +1,6 @@
 #include "VerificationCodes.h"
 
+#include "AttemptLimits.h"
 #include "ServerTime.h"
 #include "Sql.h"
 
@@ -55,10 +56,14 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
 }
 
 std::optional<QString> VerificationCodes::redeem(SQLite::Database& db, const QString& target, const QString& purpose,
-                                                 const QString& code, std::optional<qint64> userid)
+                                                 const QString& code, std::optional<qint64> userid,
+                                                 const QString& address)
 {
     if (code.isEmpty())
         return QStringLiteral("请输入验证码");
+    const QString limited = AttemptLimits::forTarget(target);
+    if (auto refusal = AttemptLimits::waiting(AttemptLimits::Kind::Code, limited, address))
+        return refusal;
     SQLite::Statement newest(db,
                              "SELECT id, code, userid, issued_at, attempts, used_at FROM verification_codes "
                              "WHERE purpose = ? AND target = ? ORDER BY id DESC LIMIT 1");
@@ -78,8 +83,10 @@ std::optional<QString> VerificationCodes::redeem(SQLite::Database& db, const QSt
         SQLite::Statement tried(db, "UPDATE verification_codes SET attempts = attempts + 1 WHERE id = ?");
         tried.bind(1, static_cast<int64_t>(id));
         tried.exec();
-        return QStringLiteral("验证码错误");
+        return AttemptLimits::failed(AttemptLimits::Kind::Code, limited, address, code)
+            .value_or(QStringLiteral("验证码错误"));
     }
+    AttemptLimits::succeeded(AttemptLimits::Kind::Code, limited);
     SQLite::Statement use(db, "UPDATE verification_codes SET used_at = ? WHERE id = ?");
     use.bind(1, ServerTime::nowPrecise());
     use.bind(2, static_cast<int64_t>(id));

@@ -15,7 +15,9 @@ namespace quvan::server {
 // Six-digit codes sent by text message or e-mail to prove that the user holds a phone number or
 // a mailbox. A code serves one purpose for one address (and, when issued for an account, that
 // account only); only the newest code of a purpose and address counts; it works once, for ten
-// minutes and five tries. A new code for the same purpose and address waits a minute.
+// minutes and five tries. A new code for the same purpose and address waits a minute. Wrong codes
+// also count towards the attempt limits (AttemptLimits) of the phone number or mailbox and of the
+// address the requests come from, across codes.
 class VerificationCodes {
 public:
     static constexpr double kValidSeconds = 600;
@@ -32,10 +34,10 @@ public:
     // Sends a new code; nothing, or the refusal's message.
     static std::optional<QString> issue(SQLite::Database& db, MessageOutbox::Channel channel, const QString& target,
                                         const QString& purpose, std::optional<qint64> userid);
-    // Checks a code the user typed and, when it is right, uses it up; nothing, or the refusal's
-    // message. A wrong code counts as a try.
+    // Checks a code the user typed, sent from `address` (AttemptLimits::addressOf), and, when it
+    // is right, uses it up; nothing, or the refusal's message. A wrong code counts as a try.
     static std::optional<QString> redeem(SQLite::Database& db, const QString& target, const QString& purpose,
-                                         const QString& code, std::optional<qint64> userid);
+                                         const QString& code, std::optional<qint64> userid, const QString& address);
 };
 
 }  // namespace quvan::server

@@ -54,6 +54,8 @@ int main(int argc, char** argv)
     if (!database->seededNow().isEmpty())
         kit::log(
             QStringLiteral("seeded %1: %2").arg(database->path(), database->seededNow().join(QStringLiteral(", "))));
+    if (database->upgradedPasswords() > 0)
+        kit::log(QStringLiteral("stored the passwords of %1 accounts hashed").arg(database->upgradedPasswords()));
     const QString tileFolder = options.tileFolder.isEmpty()
         ? QDir(options.dataDirectory).filePath(QStringLiteral("tiles"))
         : options.tileFolder;

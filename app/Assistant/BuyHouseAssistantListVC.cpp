@@ -1,6 +1,6 @@
 #include "BuyHouseAssistantListVC.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 BuyHouseAssistantListVC::BuyHouseAssistantListVC() = default;
 

@@ -1,7 +1,7 @@
 #include "BuyHouseKeeperVC.h"
 
-#include "AppShell/QVNotifications.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Log.h"
 #include "kit/services/Push.h"
 

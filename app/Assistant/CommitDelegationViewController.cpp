@@ -1,6 +1,6 @@
 #include "CommitDelegationViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 CommitDelegationViewController::CommitDelegationViewController() = default;
 

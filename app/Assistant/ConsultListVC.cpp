@@ -1,6 +1,6 @@
 #include "ConsultListVC.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 ConsultListVC::ConsultListVC() = default;
 

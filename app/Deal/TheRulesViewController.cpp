@@ -1,6 +1,6 @@
 #include "Deal/TheRulesViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"

@@ -4,12 +4,12 @@
 #include "House/HouseCell.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
-#include "AppShell/CellText.h"
-#include "AppShell/PagedListReply.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/CellText.h"
+#include "Network/QVReplyCheck.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"
@@ -192,7 +192,7 @@ void CommercialHouse::loadDataFromHttp(const PagedList::Request& request)
 void CommercialHouse::getGetBuildingScreening(quint64 ticket, bool status, const kit::Value& result)
 {
     // A page of a load that a later one replaced (an old tab, an old filter) changes nothing.
-    takePagedListReply(pager_, ticket, status, result, kFailureText);
+    QVReplyCheck::takePage(pager_, ticket, status, result, {.failureText = kFailureText});
 }
 
 // Filters.

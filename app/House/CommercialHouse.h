@@ -2,7 +2,7 @@
 
 #include "House/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
-#include "AppShell/PagedListTable.h"
+#include "AppShell/Paging/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"

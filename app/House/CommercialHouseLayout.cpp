@@ -1,7 +1,7 @@
 #include "House/CommercialHouse.h"
 
 #include "House/FilterTabBar.h"
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"

@@ -1,6 +1,6 @@
 #include "House/FilterTabBar.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>

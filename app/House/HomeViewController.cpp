@@ -1,15 +1,15 @@
 #include "House/HomeViewController.h"
 
-#include "AppShell/AppDelegate.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomTool.h"
-#include "AppShell/UserDefaults.h"
-#include "AppShell/WebsiteDao.h"
+#include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Stores/WebsiteDao.h"
 #include "Assistant/BuyHouseAssistantListVC.h"
 #include "Assistant/CommitDelegationViewController.h"
 #include "Assistant/ConsultListVC.h"
-#include "Deal/ChooseHouseSubscriptionViewController.h"
-#include "Deal/PreferentialViewController.h"
+#include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
+#include "Deal/Offers/PreferentialViewController.h"
 #include "House/CommercialHouse.h"
 #include "House/HomeOtherCell.h"
 #include "House/HouseNewToListVC.h"
@@ -23,6 +23,7 @@
 #include "Network/QVHttpClientAppEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "kit/foundation/Guarded.h"
@@ -318,7 +319,7 @@ void HomeViewController::myHuntAdviser(kit::Control*)
 
 // --- Base data and news -----------------------------------------------------------------------
 
-void HomeViewController::setRequest(const QString& path, std::function<void(kit::Value)> done)
+void HomeViewController::setRequest(const QString& path, std::function<void(kit::Value rows)> done)
 {
     // A client and a delegate for each request: the two start-up requests run side by side.
     using Callback = QVHttpClientDlegate::Callback;
@@ -328,8 +329,8 @@ void HomeViewController::setRequest(const QString& path, std::function<void(kit:
     const auto delegate =
         QVReplyBlock::make(news ? Callback::getRecomNewsWithStatus : Callback::getWebsiteListWithStatus,
                            [done = std::move(done)](bool status, const kit::Value& reply) {
-                               // A failure leaves the reply empty: its `result` reads false.
-                               done(status && reply.isDictionary() ? reply : kit::Value::dictionary());
+                               // Both run quietly under the page's own spinner: a failure hands on nothing.
+                               done(QVReplyCheck::judge(status, reply, QVReplyShape::array()).data());
                            });
     client->setDelegate(delegate);
     if (news)
@@ -344,14 +345,12 @@ void HomeViewController::requestDataWithGCD()
         if (activityIndicator)
             activityIndicator->stopAnimating();
         pendingSync_ = 1;
-        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](const kit::Value& reply) {
+        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](const kit::Value& rows) {
                        pendingSync_ = 0;
-                       if (!reply[QStringLiteral("result")].boolValue() || !reply[QStringLiteral("data")].isArray())
+                       // A failed reply, or one without rows, keeps the cached ones.
+                       if (rows.count() == 0)
                            return;
-                       // A reply without rows keeps the cached ones.
-                       if (reply[QStringLiteral("data")].count() == 0)
-                           return;
-                       newsArr_ = reply[QStringLiteral("data")].mutableDeepCopy();
+                       newsArr_ = rows.mutableDeepCopy();
                        UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
                        layoutNewsTable();
                        if (newsTable)
@@ -368,19 +367,19 @@ void HomeViewController::requestDataWithGCD()
         activityIndicator->startAnimating();
     }
     pendingSync_ = 2;
-    auto news = std::make_shared<kit::Value>(kit::Value::dictionary());
-    auto sites = std::make_shared<kit::Value>(kit::Value::dictionary());
+    auto news = std::make_shared<kit::Value>();
+    auto sites = std::make_shared<kit::Value>();
     const auto oneDone = kit::guarded(this, [this, news, sites] {
         if (--pendingSync_ > 0)
             return;
         firstRunFinished(*news, *sites);
     });
-    setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value reply) {
-        *news = std::move(reply);
+    setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value rows) {
+        *news = std::move(rows);
         oneDone();
     });
-    setRequest(QStringLiteral("app/website/list"), [sites, oneDone](kit::Value reply) {
-        *sites = std::move(reply);
+    setRequest(QStringLiteral("app/website/list"), [sites, oneDone](kit::Value rows) {
+        *sites = std::move(rows);
         oneDone();
     });
 }
@@ -391,11 +390,11 @@ void HomeViewController::firstRunFinished(const kit::Value& news, const kit::Val
         newsTable->setHidden(false);
     if (activityIndicator)
         activityIndicator->stopAnimating();
-    if (news[QStringLiteral("result")].boolValue() && news[QStringLiteral("data")].isArray())
-        newsArr_ = news[QStringLiteral("data")].mutableDeepCopy();
-    const kit::Value list = sites[QStringLiteral("data")];
-    if (sites[QStringLiteral("result")].boolValue() && list.isArray() && list.count() > 0)
-        storeSiteList(list);
+    // Each is an accepted list, or nothing.
+    if (!news.isAbsent())
+        newsArr_ = news.mutableDeepCopy();
+    if (sites.count() > 0)
+        storeSiteList(sites);
     UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
     layoutNewsTable();
     if (newsTable)
@@ -484,9 +483,11 @@ bool HomeViewController::isNewerVersion(const QString& server, const QString& ow
 
 void HomeViewController::getNewVersionWithStatus(bool status, const kit::Value& result)
 {
-    if (!status)
+    // A check nobody asked for: a failure says nothing.
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::dictionary());
+    if (!reply)
         return;
-    const kit::Value version = result[QStringLiteral("data")][QStringLiteral("version")];
+    const kit::Value version = reply.data()[QStringLiteral("version")];
     checkUpdate(version.isString() ? version.toString() : QString());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "House/WebCityViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/Alert.h"
@@ -121,8 +121,8 @@ public:
 private:
     void requestDataWithGCD();
     // A bare POST of the home sync (no common parameters, not echo-checked); `done` gets the
-    // reply dictionary, empty when the request failed or the body was no JSON object.
-    void setRequest(const QString& path, std::function<void(kit::Value)> done);
+    // reply's rows when the server accepted with a list, nothing otherwise.
+    void setRequest(const QString& path, std::function<void(kit::Value rows)> done);
     void firstRunFinished(const kit::Value& news, const kit::Value& sites);
     void storeSiteList(const kit::Value& list);
     void layoutNewsTable();

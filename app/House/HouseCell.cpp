@@ -1,8 +1,8 @@
 #include "House/HouseCell.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/HouseListSQ.h"
-#include "AppShell/QuvanExtentionImgV.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/HouseListSQ.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"

@@ -4,13 +4,13 @@
 #include "House/ScreenHouesViewController.h"
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchVC.h"
-#include "AppShell/CellText.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/CustomTool.h"
-#include "AppShell/GlobalMethods.h"
-#include "AppShell/ImageSaveManager.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Helpers/GlobalMethods.h"
+#include "AppShell/Stores/ImageSaveManager.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Map/MapFindHouseViewController.h"
 #include "Map/RadarFindHousesViewController.h"
@@ -19,6 +19,7 @@
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientScreeningEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
@@ -130,20 +131,6 @@ void HouseListViewController::footerRereshing()
         kit::RefreshFooter::of(mainTable)->endRefreshing();
 }
 
-bool HouseListViewController::acceptReply(bool status, const kit::Value& result)
-{
-    if (!status) {
-        kit::StatusHUD::dismiss();
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
-        return false;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-        return false;
-    }
-    return true;
-}
-
 void HouseListViewController::replyArrived()
 {
     // Drawn first once two replies are in, and at every one after.
@@ -155,9 +142,11 @@ void HouseListViewController::replyArrived()
 
 void HouseListViewController::getNewHouseRecommendsWithStatus(bool status, const kit::Value& result)
 {
-    if (!acceptReply(status, result))
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    for (const kit::Value& row : result["data"].elements())
+    for (const kit::Value& row : reply.data().elements())
         newsArray_.append(row);
     replyArrived();
 }
@@ -167,11 +156,13 @@ void HouseListViewController::getGetBuildingScreening(quint64 ticket, bool statu
     // Two load-mores close together ask for the same page; only the later one's reply counts.
     if (!pages_.pending() || pages_.pending()->ticket != ticket)
         return;
-    if (!acceptReply(status, result)) {
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kFailureText, .overlay = QVReplyOverlay::None});
+    if (!reply) {
         pages_.failed(ticket);
         return;
     }
-    pages_.arrived(ticket, result["data"]["list"]);
+    pages_.arrived(ticket, reply.data()["list"]);
     replyArrived();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/PagedList.h"
+#include "AppShell/Paging/PagedList.h"
 
 #include "House/ProjectSummary.h"
 #include "kit/ui/Button.h"
@@ -76,8 +76,6 @@ public:
     QPointer<kit::Button> mapFindHousesBtn;
 
 private:
-    // What both replies do with a failure; true when the reply is to be used.
-    bool acceptReply(bool status, const kit::Value& result);
     void replyArrived();
     bool hasNewsSection() const { return !newsArray_.isEmpty(); }
     void applyPicturePolicy(class HouseCell* cell, const ProjectSummary& row);

@@ -1,7 +1,7 @@
 #include "House/HouseNewToListVC.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/HouseNewsViewController.h"
 #include "kit/ui/Tap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/XLSwitchView.h"
+#include "AppShell/Widgets/XLSwitchView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ViewController.h"

@@ -1,12 +1,13 @@
 #include "House/HouseNewsDetailsVC.h"
 
-#include "AppShell/ShareHandOff.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/PBPhoto.h"
-#include "AppShell/PBPhotoBrowser.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Shell/ShareHandOff.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/PhotoBrowser/PBPhoto.h"
+#include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/ApiConfig.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -154,13 +155,10 @@ void HouseNewsDetailsVC::tapImage(const QStringList& parts)
     photoBrowser_ = browser;
 }
 
-void HouseNewsDetailsVC::getInformationDetails(bool, const kit::Value& result)
+void HouseNewsDetailsVC::getInformationDetails(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (result[QStringLiteral("result")].boolValue())
-        data_ = result[QStringLiteral("data")];
-    else
-        kit::StatusHUD::showErrorWithStatus(plain(result[QStringLiteral("message")]));
+    if (const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kFailureText}))
+        data_ = reply.data();
 }
 
 void HouseNewsDetailsVC::sharedbtnAction(kit::Button* sender)

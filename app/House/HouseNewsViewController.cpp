@@ -1,17 +1,18 @@
 #include "House/HouseNewsViewController.h"
 
-#include "AppShell/CellText.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Button.h"
-#include "AppShell/GlobalMethods.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/GlobalMethods.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/HouseNewsCell.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -166,19 +167,12 @@ void HouseNewsViewController::initData(const PagedList::Request& request)
     }
 }
 
-void HouseNewsViewController::reply(quint64 ticket, int forType, bool, const kit::Value& result)
+void HouseNewsViewController::reply(quint64 ticket, int forType, bool status, const kit::Value& result)
 {
-    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
-        return;
-    if (!result[QStringLiteral("result")].boolValue()) {
-        // The rows shown stay, and so does the page counter: the next load-more asks again.
-        pager_.failed(ticket);
-        if (!result.isAbsent())
-            kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    const kit::Value data = result[QStringLiteral("data")];
-    pager_.arrived(ticket, forType == 1 ? data : data[QStringLiteral("list")]);
+    // On a failure the rows shown stay, and so does the page counter: the next load-more asks again.
+    // The daily news sends its days as the data itself.
+    QVReplyCheck::takePage(pager_, ticket, status, result, {.overlay = QVReplyOverlay::None},
+                           forType == 1 ? QVReplyCheck::PageRows::Data : QVReplyCheck::PageRows::DataList);
 }
 
 // --- The table ------------------------------------------------------------------------------

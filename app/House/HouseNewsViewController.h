@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/PagedListTable.h"
+#include "AppShell/Paging/PagedListTable.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"

@@ -1,6 +1,6 @@
 #include "House/ProjectSummary.h"
 
-#include "AppShell/HouseListSQ.h"
+#include "AppShell/Stores/HouseListSQ.h"
 
 namespace ProjectSummaries {
 

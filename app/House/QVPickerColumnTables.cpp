@@ -1,7 +1,7 @@
 #include "House/QVPickerColumnTables.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 

@@ -1,6 +1,6 @@
 #include "House/QVPickerViewController.h"
 
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "House/QVPickerViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"

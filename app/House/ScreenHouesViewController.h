@@ -2,8 +2,8 @@
 
 #include "House/ProjectSummary.h"
 #include "House/QVPickerViewController.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/PagedListTable.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Paging/PagedListTable.h"
 #include "kit/foundation/Error.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

@@ -2,16 +2,17 @@
 
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/HouseCell.h"
-#include "AppShell/CellText.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/HouseListSQ.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Stores/HouseListSQ.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientSearchEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
@@ -85,27 +86,19 @@ void SearchResultsVC::load(const PagedList::Request& request)
 void SearchResultsVC::getSearch(quint64 ticket, bool status, const kit::Value& result)
 {
     // The reply of a load that a later one replaced changes nothing.
-    if (!pager_.list().pending() || pager_.list().pending()->ticket != ticket)
+    const QVReplyCheck reply = QVReplyCheck::takePage(
+        pager_, ticket, status, result, {.failureText = kNoReplyText, .overlay = QVReplyOverlay::Loading},
+        QVReplyCheck::PageRows::DataList, [this](const kit::Value& data) {
+            const qint64 count = data["count"].integerValue();
+            const QString nothing = QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
+            headStr_ = count != 0 ? QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count)
+                                  : nothing;
+            // No match is said the way every paged list says it: the pager's heading over the empty list.
+            pager_.setEmptyText(nothing);
+        });
+    if (!reply)
         return;
-    BlackHUDHelper::hideBlackHUD();
-    if (!status || !result.isDictionary()) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(result.isDictionary() ? CellText::changeString(result["message"])
-                                                                  : kNoReplyText);
-        return;
-    }
-    if (!result["result"].boolValue()) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
-        return;
-    }
-    const qint64 count = result["data"]["count"].integerValue();
-    const QString nothing = QStringLiteral("  无\"%1\"搜索结果，请重新搜索").arg(conditions_);
-    headStr_ =
-        count != 0 ? QStringLiteral("  以下是\"%1\"搜索结果，共计%2个楼盘").arg(conditions_).arg(count) : nothing;
-    // No match is said the way every paged list says it: the pager's heading over the empty list.
-    pager_.setEmptyText(nothing);
-    pager_.arrived(ticket, result["data"]["list"]);
+    const qint64 count = reply.data()["count"].integerValue();
     auto* footer = mainTable ? kit::RefreshFooter::of(mainTable) : nullptr;
     if (footer && count != 0)
         footer->setHidden(pager_.count() >= count);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "House/ProjectSummary.h"
-#include "AppShell/PagedListTable.h"
+#include "AppShell/Paging/PagedListTable.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"

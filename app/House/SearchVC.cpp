@@ -2,12 +2,13 @@
 
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchResultsVC.h"
-#include "AppShell/CellText.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/UserDefaults.h"
@@ -167,24 +168,25 @@ void SearchVC::initTopSearch()
     client->postSearchTerm(kit::Value(3));
 }
 
-void SearchVC::getSearchTerm(bool, const kit::Value& result)
+void SearchVC::getSearchTerm(bool status, const kit::Value& result)
 {
-    if (result["result"].boolValue()) {
-        const kit::Value terms = result["data"];
-        if (terms.isEmpty()) {
-            for (auto& button : hotButtons_) {
-                if (button)
-                    button->setHidden(true);
-            }
-            return;
-        }
-        for (qsizetype i = 0; i < std::min<qsizetype>(3, terms.count()); ++i) {
-            if (kit::Button* button = hotButtons_.at(static_cast<size_t>(i)))
-                button->setTitle(CellText::changeString(terms.at(i)["keyword"]));
+    // A failure leaves the buttons blank.
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.data = QVReplyShape::array(), .overlay = QVReplyOverlay::None});
+    if (!reply)
+        return;
+    const kit::Value& terms = reply.data();
+    if (terms.isEmpty()) {
+        for (auto& button : hotButtons_) {
+            if (button)
+                button->setHidden(true);
         }
         return;
     }
-    kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"]));
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, terms.count()); ++i) {
+        if (kit::Button* button = hotButtons_.at(static_cast<size_t>(i)))
+            button->setTitle(CellText::changeString(terms.at(i)["keyword"]));
+    }
 }
 
 void SearchVC::recordSearch(const QString& keyword)

@@ -1,21 +1,22 @@
 #include "House/WebCityViewController.h"
 
-#include "AppShell/CellText.h"
-#include "AppShell/ChosenCity.h"
-#include "AppShell/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Stores/ChosenCity.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/GestureRecognizer.h"
 
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/UserDefaults.h"
-#include "AppShell/CityDatabase.h"
-#include "AppShell/WebsiteDao.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Stores/CityDatabase.h"
+#include "AppShell/Stores/WebsiteDao.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientAppEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Font.h"
@@ -290,40 +291,37 @@ void WebCityViewController::initBusinessCircleData()
         QString(), QString(), UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_id), QString());
 }
 
-void WebCityViewController::getGetRegion(bool, const kit::Value& result)
+void WebCityViewController::getGetRegion(bool status, const kit::Value& result)
 {
     --pendingBinding_;
-    if (result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isArray()) {
+    // Only a list replaces the districts; a failure keeps the old ones and says why.
+    if (const QVReplyCheck reply =
+            QVReplyCheck::take(status, result, {.data = QVReplyShape::array(), .overlay = QVReplyOverlay::None})) {
         std::vector<Websitemanagement> districts;
-        for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+        for (const kit::Value& row : reply.data().elements()) {
             districts.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
                 CellText::changeString(row[QStringLiteral("areaid")]),
                 CellText::changeString(row[QStringLiteral("cityid")]),
                 CellText::changeString(row[QStringLiteral("aname")]), QString()));
         }
         storeInBackground(false, std::move(districts));
-    } else {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
     // The circles are fetched whatever became of the districts.
     initBusinessCircleData();
 }
 
-void WebCityViewController::getBusinessListWithStatus(bool, const kit::Value& result)
+void WebCityViewController::getBusinessListWithStatus(bool status, const kit::Value& result)
 {
     --pendingBinding_;
-    if (result[QStringLiteral("result")].boolValue() && result[QStringLiteral("data")].isArray()) {
+    if (const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::array()})) {
         std::vector<Websitemanagement> circles;
-        for (const kit::Value& row : result[QStringLiteral("data")].elements()) {
+        for (const kit::Value& row : reply.data().elements()) {
             circles.push_back(Websitemanagement::initWebsitemanagementWithAreaid(
                 CellText::changeString(row[QStringLiteral("areaid")]),
                 CellText::changeString(row[QStringLiteral("id")]), CellText::changeString(row[QStringLiteral("name")]),
                 QString()));
         }
         storeInBackground(true, std::move(circles));
-        kit::StatusHUD::dismiss();
-    } else {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppShell/Website.h"
-#include "AppShell/Websitemanagement.h"
+#include "AppShell/Stores/Website.h"
+#include "AppShell/Stores/Websitemanagement.h"
 #include "kit/services/Geocoder.h"
 #include "kit/services/LocationManager.h"
 #include "kit/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "ChatViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 ChatViewController::ChatViewController() = default;
 

@@ -1,6 +1,6 @@
 #include "FirendsViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 FirendsViewController::FirendsViewController() = default;
 

@@ -2,8 +2,8 @@
 
 #include "ChatConfig.h"
 
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"

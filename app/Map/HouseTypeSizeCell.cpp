@@ -1,6 +1,6 @@
 #include "Map/HouseTypeSizeCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Map/RadarFindHousesViewControllerModel.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"

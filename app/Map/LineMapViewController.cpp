@@ -1,6 +1,6 @@
 #include "Map/LineMapViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Window.h"
 

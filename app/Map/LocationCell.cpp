@@ -1,6 +1,6 @@
 #include "Map/LocationCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/foundation/Value.h"
-#include "kit/ui/MapGeometry.h"
+#include "kit/services/MapGeometry.h"
 
 #include <QString>
 

@@ -1,14 +1,15 @@
 #include "Map/MapFindHouseViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectSummary.h"
 #include "House/SearchVC.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientMapEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -245,12 +246,13 @@ void MapFindHouseViewController::locationManagerDidFailWithError(kit::LocationMa
 
 void MapFindHouseViewController::getMapFinderWithStatus(bool status, const kit::Value& result)
 {
-    kit::StatusHUD::dismiss();
     requestFinished_ = true;
-    // A refusal is no city to show, whatever else the reply carries.
-    if (!status || !result[QStringLiteral("result")].boolValue())
+    // A failure or a refusal is no city to show, whatever else the reply carries: the map stays
+    // empty and usable, and says nothing.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::Nothing});
+    if (!reply)
         return;
-    const kit::Value data = result[QStringLiteral("data")];
+    const kit::Value& data = reply.data();
     model_.setCityData(data);
     if (data.isDictionary() && data.contains(QStringLiteral("arealist")))
         updateAnnotationWithMapView(mapView);

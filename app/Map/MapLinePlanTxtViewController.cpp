@@ -1,6 +1,6 @@
 #include "Map/MapLinePlanTxtViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Map/ItemTableViewCell.h"
 #include "kit/ui/Window.h"
 

@@ -1,7 +1,7 @@
 #include "Map/MapLinePlanViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/UIImageExtensions.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/UIImageExtensions.h"
 #include "Map/MapLinePlanTxtViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"

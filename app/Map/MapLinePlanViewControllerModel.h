@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/services/MapSearch.h"
-#include "kit/ui/MapView.h"
+#include "kit/services/MapGeometry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Map/MapNearViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"

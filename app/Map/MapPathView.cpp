@@ -1,6 +1,6 @@
 #include "Map/MapPathView.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Image.h"
 
 #include <QMouseEvent>

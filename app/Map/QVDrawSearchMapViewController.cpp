@@ -1,6 +1,6 @@
 #include "Map/QVDrawSearchMapViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Map/DrawSearchModel.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"

@@ -1,6 +1,6 @@
 #include "Map/QVDrawSearchMapViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Image.h"
 
 void buildDrawSearchMapViews(QVDrawSearchMapViewController* controller, const QRectF& mapFrame,

@@ -1,9 +1,9 @@
 #include "Map/RadarFindHousesViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "House/SearchVC.h"
 #include "Map/HandLocationCell.h"
 #include "Map/HouseTypeSizeCell.h"
@@ -14,7 +14,8 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientMapEndpoints.h"
 #include "Network/QVReplyBlock.h"
-#include "User/LoginViewController.h"
+#include "Network/QVReplyCheck.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Alert.h"
@@ -264,15 +265,8 @@ void RadarFindHousesViewController::commit()
 
 void RadarFindHousesViewController::getRadarFindHouse(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请求超时"));
+    if (!QVReplyCheck::take(status, result))
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(result[QStringLiteral("message")].toString());
-        return;
-    }
     auto* alert = new kit::Alert(QString(), kSentText, nullptr, QStringLiteral("好的"));
     alert->onDismissed = kit::guarded(this, [this](kit::Alert&, int) {
         if (auto* navigation = navigationController())

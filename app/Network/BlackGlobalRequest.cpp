@@ -1,11 +1,12 @@
 #include "BlackGlobalRequest.h"
 
 #include "ApiConfig.h"
-#include "AppShell/ChosenCity.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/ChosenCity.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "BlackHTTPClient.h"
 #include "QVHttpClient.h"
+#include "QVReplyCheck.h"
 #include "QVReplyPath.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/StatusHUD.h"
@@ -40,20 +41,21 @@ kit::Value BlackGlobalRequest::generatePublicParameters()
 bool BlackGlobalRequest::isSuccessWithCommonResult(const kit::Value& reply, qint64 iCode,
                                                    std::optional<kit::Error>* error)
 {
-    auto fail = [&](const QString& domain, const kit::Value& userInfo, const QString& shown) {
+    const QString malformed = QStringLiteral("数据异常");
+    // The layer puts no overlay up; its failure text replaces whatever shows.
+    const QVReplyRule rule{.failureText = malformed, .overlay = QVReplyOverlay::None};
+    auto fail = [&](const QString& domain, const kit::Value& userInfo, const QVReplyCheck& check) {
         if (error)
-            *error = kit::Error{domain, kErrorCode, shown, userInfo};
-        kit::StatusHUD::showErrorWithStatus(shown);
+            *error = kit::Error{domain, kErrorCode, check.failureText(malformed), userInfo};
         return false;
     };
     if (!reply.isDictionary())
-        return fail(kJsonErrorDomain, kit::Value(), QStringLiteral("数据异常"));
-    if (!reply[QStringLiteral("result")].boolValue()) {
-        const kit::Value message = reply[QStringLiteral("message")];
-        return fail(kResultErrorDomain, reply, message.isString() ? message.toString() : message.description());
-    }
+        return fail(kJsonErrorDomain, kit::Value(), QVReplyCheck::take(false, reply, rule));
+    // The server's refusal is told as it is, whichever request it answers.
+    if (const QVReplyCheck check = QVReplyCheck::take(true, reply, rule); !check)
+        return fail(kResultErrorDomain, reply, check);
     if (reply[QStringLiteral("i")].longLongValue() != iCode)
-        return fail(kResultErrorDomain, reply, QStringLiteral("数据异常"));
+        return fail(kResultErrorDomain, reply, QVReplyCheck::take(false, reply, rule));
     if (error)
         error->reset();
     return true;
@@ -100,7 +102,8 @@ void BlackGlobalRequest::postRequestWithPath(const QString& path, const kit::Val
         },
         [path, completeBlock](const kit::Error& error) {
             QVReplyPath::logFailure(path, QVReplyPath::transportReason(error.code, error.localizedDescription));
-            kit::StatusHUD::showErrorWithStatus(QStringLiteral("网络出错"));
+            QVReplyCheck::take(false, kit::Value(),
+                               {.failureText = QStringLiteral("网络出错"), .overlay = QVReplyOverlay::None});
             if (completeBlock)
                 completeBlock(kit::Value(), error);
         },

@@ -9,10 +9,11 @@
 #include <optional>
 
 // The block-based way to call the API server: class operations with a completion that gets
-// the reply and an error together. Every reply is judged in isSuccessWithCommonResult, which
-// also shows a failure to the user in the status overlay: "数据异常" for a reply that is not
-// JSON or does not echo the request code, the server's message for a false `result` (both
-// error code 998), "网络出错" for a transport failure (the transport's own error). A request
+// the reply and an error together. Every reply is judged in isSuccessWithCommonResult, through
+// the reply check (QVReplyCheck), which also shows a failure to the user in the status overlay:
+// "数据异常" for a reply that is not JSON or does not echo the request code, the server's message
+// for a false `result` ("数据异常" when it sends none; both error code 998), "网络出错" for a
+// transport failure (the transport's own error). A request
 // that cannot be built completes at once with an error of code 998 and shows why.
 class BlackGlobalRequest {
 public:

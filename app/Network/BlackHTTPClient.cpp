@@ -1,7 +1,7 @@
 #include "BlackHTTPClient.h"
 
 #include "ApiConfig.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "QVHttpClient.h"
 
 BlackHTTPClient::BlackHTTPClient(const QString& baseAddress) : kit::HttpClient(baseAddress)

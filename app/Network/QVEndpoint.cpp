@@ -1,8 +1,8 @@
 #include "QVEndpoint.h"
 #include "QVSiteSource.h"
 
-#include "AppShell/ChosenCity.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/ChosenCity.h"
+#include "AppShell/Stores/UserDefaults.h"
 
 namespace QVSource {
 

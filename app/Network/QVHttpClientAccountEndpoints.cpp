@@ -2,8 +2,8 @@
 
 #include "QVHttpClientCore.h"
 
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaults.h"
 
 namespace {
 

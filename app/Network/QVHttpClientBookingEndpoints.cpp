@@ -5,8 +5,8 @@
 #include "QVReplyPath.h"
 #include "QVSiteSource.h"
 
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
 

@@ -4,7 +4,7 @@
 #include "QVHttpClientCore.h"
 #include "QVSiteSource.h"
 
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Log.h"
 
 namespace {

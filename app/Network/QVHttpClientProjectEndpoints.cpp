@@ -3,7 +3,7 @@
 #include "QVHttpClientCore.h"
 #include "QVSiteSource.h"
 
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 
 namespace {
 

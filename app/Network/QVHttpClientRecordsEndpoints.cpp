@@ -2,7 +2,7 @@
 
 #include "QVHttpClientCore.h"
 
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 
 namespace {
 

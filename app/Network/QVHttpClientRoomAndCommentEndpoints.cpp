@@ -3,8 +3,8 @@
 #include "QVHttpClientCore.h"
 #include "QVSiteSource.h"
 
-#include "AppShell/UIDeviceHardware.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/UIDeviceHardware.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Device.h"
 
 namespace {

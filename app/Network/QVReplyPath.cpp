@@ -1,7 +1,7 @@
 #include "QVReplyPath.h"
 
 #include "ApiConfig.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/Log.h"
 
 namespace QVReplyPath {

@@ -2,7 +2,7 @@
 
 #include "QVEndpoint.h"
 
-// The endpoint sources that follow the chosen city (AppShell/ChosenCity.h): what the project
+// The endpoint sources that follow the chosen city (AppShell/Stores/ChosenCity.h): what the project
 // list, search, screening, recommended and hot-term requests send as `websitecode`, so that the
 // server answers with the city the filter panel's districts belong to.
 namespace QVSource {

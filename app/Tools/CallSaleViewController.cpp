@@ -1,6 +1,6 @@
 #include "CallSaleViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 CallSaleViewController::CallSaleViewController() = default;
 

@@ -1,6 +1,6 @@
 #include "FangDaiViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 FangDaiViewController::FangDaiViewController() = default;
 

@@ -1,6 +1,6 @@
 #include "FreeCarViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 FreeCarViewController::FreeCarViewController() = default;
 

@@ -1,6 +1,6 @@
 #include "User/PageUnderBar.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Window.h"
 
 namespace PageUnderBar {

@@ -1,6 +1,6 @@
 #include "RuleViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 RuleViewController::RuleViewController() = default;
 

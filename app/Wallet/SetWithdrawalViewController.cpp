@@ -1,6 +1,6 @@
 #include "SetWithdrawalViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 SetWithdrawalViewController::SetWithdrawalViewController() = default;
 

@@ -192,6 +192,7 @@ struct HttpTransportSocket {
 struct HttpTransport::State {
     CURLM* multi = nullptr;
     QObject notifiers;  // parent of every socket notifier, those waiting to be deleted included
+    QObject reports;  // what the transport posts to itself is posted to this: it goes with the transport
     QTimer timer;  // curl's next time-out
     QTimer idle;  // the earliest idle time-out of a request
     qint64 idleDue = 0;  // when `idle` fires, while it is active
@@ -218,6 +219,14 @@ struct HttpTransport::State {
 namespace {
 
 HttpTransport* instance = nullptr;
+
+// The transport is the main thread's: that thread's event loop watches its sockets and timers, and
+// nothing of it is locked. A call from another thread is the caller's fault, caught here in tests
+// (the callers in kit hop to the main thread first).
+void requireMainThread([[maybe_unused]] const char* call)
+{
+    Q_ASSERT_X(!QCoreApplication::instance() || dispatch::isMainThread(), call, "called off the main thread");
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
@@ -526,6 +535,7 @@ std::unique_ptr<HttpTransportTransfer> HttpTransport::State::detach(Id id)
 
 HttpTransport& HttpTransport::shared()
 {
+    requireMainThread("HttpTransport::shared");
     static bool routineAdded = false;
     if (!instance)
         instance = new HttpTransport();
@@ -561,6 +571,7 @@ void warmUpHttp()
 
 void HttpTransport::shutDownShared()
 {
+    requireMainThread("HttpTransport::shutDownShared");
     if (!instance)
         return;
     instance->d_->shutDown();
@@ -573,11 +584,13 @@ HttpTransport::~HttpTransport() = default;
 
 int HttpTransport::pendingCount() const
 {
+    requireMainThread("HttpTransport::pendingCount");
     return static_cast<int>(d_->transfers.size());
 }
 
 HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done done)
 {
+    requireMainThread("HttpTransport::start");
     const Id id = d_->nextId++;
     auto transfer = std::make_unique<HttpTransportTransfer>();
     transfer->id = id;
@@ -591,18 +604,22 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
                                          [](const auto& header) { return isSafeHeader(header.first, header.second); });
     const bool knownMethod = r.method == "GET" || r.method == "POST" || r.method == "HEAD";
     if (!isWebAddress(r.url) || !safeHeaders || !knownMethod) {
-        // Reported later, like every other outcome: the caller is still inside start().
+        // Reported later, like every other outcome: the caller is still inside start(). A transport
+        // shut down before then takes the report with it.
         d_->transfers.emplace(id, std::move(transfer));
-        dispatch::main([this, id] {
-            const std::unique_ptr<HttpTransportTransfer> failed = d_->detach(id);
-            if (!failed || !failed->done)
-                return;
-            Reply reply;
-            reply.id = id;
-            reply.url = failed->request.url;
-            reply.error = urlerror::make(urlerror::BadURL, QStringLiteral("unsupported URL"));
-            failed->done(std::move(reply));
-        });
+        QMetaObject::invokeMethod(
+            &d_->reports,
+            [this, id] {
+                const std::unique_ptr<HttpTransportTransfer> failed = d_->detach(id);
+                if (!failed || !failed->done)
+                    return;
+                Reply reply;
+                reply.id = id;
+                reply.url = failed->request.url;
+                reply.error = urlerror::make(urlerror::BadURL, QStringLiteral("unsupported URL"));
+                failed->done(std::move(reply));
+            },
+            Qt::QueuedConnection);
         return id;
     }
 
@@ -621,6 +638,10 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMilliseconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMilliseconds));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumBodyBytes));
+    if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.lowSpeedBytesPerSecond));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedSeconds));
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
@@ -668,6 +689,7 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
 
 void HttpTransport::abort(Id id)
 {
+    requireMainThread("HttpTransport::abort");
     d_->detach(id);
 }
 

@@ -51,8 +51,10 @@ Error make(int code, const QString& description, const Value& userInfo = Value()
 // configuration does not trust, or hold more than its body limit. Each request ends in exactly
 // one call of its `done`, always later than start() returns, unless it is aborted first: after
 // its idle time-out without a byte moving, at its total deadline however slowly the bytes come,
-// or when its answer is complete. A status outside 200..299 is a failure whose body is not kept.
-// Main thread only.
+// below its floor on the rate for as long as it asks, or when its answer is complete. A status
+// outside 200..299 is a failure whose body is not kept.
+// Every call is made on the main thread, which a debug build checks; kit's callers that may be
+// elsewhere (HttpClient, ImageLoader, Geocoder, MapSearch) hop there first.
 class HttpTransport {
 public:
     struct Request {
@@ -63,6 +65,12 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         int idleTimeoutMilliseconds = 10'000;
         int totalTimeoutMilliseconds = 60'000;
+        // A floor on the rate (0: none): a request that moves fewer bytes a second than this, on
+        // average over lowSpeedSeconds (the wait for the answer included), ends as timed out,
+        // however often a byte comes. For downloads that hold one of a few places (pictures,
+        // tiles), so that a server that drips frees its place.
+        qint64 lowSpeedBytesPerSecond = 0;
+        int lowSpeedSeconds = 0;
         qint64 maximumBodyBytes = 32 * 1024 * 1024;
         // Keeps the body of an answer outside 200..299 too (still a failure), for a service that
         // says there why it refused.

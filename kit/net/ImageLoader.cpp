@@ -527,6 +527,8 @@ void ImageLoader::start(const std::shared_ptr<Download>& download)
     request.headers = {{"Accept", "image/*;q=0.8"}};
     request.idleTimeoutMilliseconds = std::max(1, static_cast<int>(std::lround(d_->timeoutSeconds * 1000.0)));
     request.totalTimeoutMilliseconds = std::max(1, static_cast<int>(std::lround(d_->deadlineSeconds * 1000.0)));
+    request.lowSpeedBytesPerSecond = kMinimumBytesPerSecond;
+    request.lowSpeedSeconds = std::max(1, static_cast<int>(std::ceil(d_->timeoutSeconds)));
     request.maximumBodyBytes = kMaximumBodyBytes;
     std::weak_ptr<Download> weak = download;
     download->fetch = HttpTransport::shared().start(

@@ -23,8 +23,9 @@ enum class ImageCacheType { None, Disk, Memory };
 // Pictures by address, for image views and prefetching: a memory cache and a disk cache
 // (Caches/images, one file per address holding the bytes as downloaded) that keep a picture
 // for a week on the process clock, downloads over the shared HttpTransport that give up after
-// 15 seconds without data or 60 in all, at most two at a time (the rest wait, low-priority ones
-// behind the others), and one download per address however many callers want it.
+// 15 seconds without data, after as long below 1 KB a second (a server that drips a byte now and
+// then), or after 60 in all, at most two at a time (the rest wait, low-priority ones behind the
+// others), and one download per address however many callers want it.
 //
 // Everything is called and reported on the main thread. A picture already in memory is
 // reported before load() returns, so a caller can tell it had the picture at hand; anything
@@ -83,6 +84,8 @@ public:
     static constexpr int kMaxConcurrentDownloads = 2;
     static constexpr double kDefaultTimeoutSeconds = 15.0;
     static constexpr double kDefaultDeadlineSeconds = 60.0;
+    // The floor on a download's rate, averaged over its time-out.
+    static constexpr qint64 kMinimumBytesPerSecond = 1024;
     static constexpr qint64 kMaximumBodyBytes = 32 * 1024 * 1024;
     static constexpr qint64 kMemoryCacheBytes = 64 * 1024 * 1024;
 
@@ -117,7 +120,8 @@ public:
     // Forgets the addresses that failed, so each is tried again.
     void forgetFailedURLs();
 
-    // Seconds without data before a download gives up.
+    // Seconds without data, or below kMinimumBytesPerSecond (counted in whole seconds), before a
+    // download gives up.
     void setDownloadTimeout(double seconds);
     double downloadTimeout() const;
     // Seconds a download may take in all, however steadily its bytes come.

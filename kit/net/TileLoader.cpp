@@ -346,6 +346,8 @@ void TileLoader::start(const std::shared_ptr<Pending>& pending)
     request.url = url;
     request.idleTimeoutMilliseconds = static_cast<int>(kTimeoutSeconds * 1000);
     request.totalTimeoutMilliseconds = static_cast<int>(kDeadlineSeconds * 1000);
+    request.lowSpeedBytesPerSecond = kMinimumBytesPerSecond;
+    request.lowSpeedSeconds = static_cast<int>(kTimeoutSeconds);
     request.maximumBodyBytes = kMaximumBodyBytes;
     pending->phase = Pending::Phase::Running;
     ++d_->running;

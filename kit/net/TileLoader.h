@@ -14,9 +14,10 @@ namespace kit {
 // Map tiles by address, for map views: a memory cache of the most recently used tiles, at most
 // kMaxConcurrentDownloads downloads at a time (the rest wait in the order asked), one download
 // per address however many maps want it, and tiles no map wants any more dropped from the queue
-// or aborted. A tile that failed (no server, an error status, not a picture, no data for
-// kTimeoutSeconds) is not asked for again until kRetryFailedAfterSeconds have passed on the
-// process clock; the map draws its grid there meanwhile.
+// or aborted. A tile that failed (no server, an error status, not a picture, no data or less
+// than kMinimumBytesPerSecond for kTimeoutSeconds) is not asked for again until
+// kRetryFailedAfterSeconds have passed on the process clock; the map draws its grid there
+// meanwhile.
 //
 // Behind the memory cache a disk cache (Caches/tiles, one file per address) keeps every tile
 // downloaded for kMaxDiskAgeSeconds on the process clock, so a later run draws the tiles it has
@@ -37,7 +38,8 @@ public:
 
     static constexpr int kMaxConcurrentDownloads = 6;
     static constexpr std::size_t kMemoryTiles = 256;
-    static constexpr double kTimeoutSeconds = 15;  // without a byte moving
+    static constexpr double kTimeoutSeconds = 15;  // without a byte moving, or below the floor
+    static constexpr qint64 kMinimumBytesPerSecond = 1024;
     static constexpr double kDeadlineSeconds = 60;  // in all
     static constexpr double kRetryFailedAfterSeconds = 30;
     static constexpr qint64 kMaximumBodyBytes = 4 * 1024 * 1024;

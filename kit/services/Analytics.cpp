@@ -1,5 +1,6 @@
 #include "Analytics.h"
 
+#include "kit/db/WriteQueue.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
 
@@ -7,15 +8,24 @@
 #include <QMutex>
 
 #include <deque>
+#include <utility>
 
 namespace kit {
 
 namespace {
 
+// A line for the writer, and whether it belongs to the component's log rather than its records.
+struct UnwrittenLine {
+    QByteArray line;
+    bool toLog = false;
+};
+
 struct AnalyticsState {
     QMutex mutex;
     std::deque<Analytics::Record> records;
     bool logEnabled = false;
+    // Lines recorded and not yet taken by the writer, oldest first.
+    std::vector<UnwrittenLine> unwritten;
 };
 
 AnalyticsState& analyticsState()
@@ -24,14 +34,32 @@ AnalyticsState& analyticsState()
     return s;
 }
 
-void append(const QString& name, const QByteArray& line)
+// On the writer: appends every line waiting, in order, opening each file once for a run of its
+// lines. Analytics is a diagnostic: a line that cannot be written is dropped.
+bool writeUnwrittenLines()
 {
-    QFile file(Paths::caches() + name);
-    if (file.open(QIODevice::Append))
-        file.write(line + '\n');
+    std::vector<UnwrittenLine> lines;
+    {
+        AnalyticsState& s = analyticsState();
+        QMutexLocker lock(&s.mutex);
+        lines.swap(s.unwritten);
+    }
+    const QString folder = Paths::caches();
+    QFile file;
+    for (const UnwrittenLine& l : lines) {
+        const QString path = folder + (l.toLog ? QStringLiteral("/analytics.log") : QStringLiteral("/analytics.jsonl"));
+        if (file.fileName() != path || !file.isOpen()) {
+            file.close();
+            file.setFileName(path);
+            if (!file.open(QIODevice::Append))
+                continue;
+        }
+        file.write(l.line + '\n');
+    }
+    return true;
 }
 
-void add(Analytics::Record record)
+void keepRecord(Analytics::Record record)
 {
     record.time = Clock::now();
     AnalyticsState& s = analyticsState();
@@ -39,27 +67,29 @@ void add(Analytics::Record record)
         Value::dictionary(
             {{"kind", record.kind}, {"name", record.name}, {"attributes", record.attributes}, {"time", record.time}})
             .toJson();
-    bool log = false;
+    bool startWriter = false;
     {
         QMutexLocker lock(&s.mutex);
-        s.records.push_back(record);
+        s.records.push_back(std::move(record));
         while (s.records.size() > 5000)
             s.records.pop_front();
-        log = s.logEnabled;
+        // A writer is on its way whenever lines are waiting: it takes them all.
+        startWriter = s.unwritten.empty();
+        s.unwritten.push_back({line, false});
+        // The component's own log has a file of its own: a line per page view would drown the console.
+        if (s.logEnabled)
+            s.unwritten.push_back({QByteArrayLiteral("Analytics: ") + line, true});
     }
-    // Appending a short line; analytics is a diagnostic and may lose a line on a crash.
-    append(QStringLiteral("/analytics.jsonl"), line);
-    // The component's own log has a file of its own: a line per page view would drown the console.
-    if (log)
-        append(QStringLiteral("/analytics.log"), QByteArrayLiteral("Analytics: ") + line);
+    if (startWriter)
+        WriteQueue::named(Analytics::kWriterQueue).async(writeUnwrittenLines);
 }
 
 }  // namespace
 
 void Analytics::startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId)
 {
-    add({QStringLiteral("start"), appKey, Value::dictionary({{"reportPolicy", reportPolicy}, {"channel", channelId}}),
-         0});
+    keepRecord({QStringLiteral("start"), appKey,
+                Value::dictionary({{"reportPolicy", reportPolicy}, {"channel", channelId}}), 0});
 }
 
 void Analytics::updateOnlineConfig() {}
@@ -72,17 +102,22 @@ void Analytics::setLogEnabled(bool enabled)
 
 void Analytics::beginLogPageView(const QString& pageName)
 {
-    add({QStringLiteral("pageBegin"), pageName, Value(), 0});
+    keepRecord({QStringLiteral("pageBegin"), pageName, Value(), 0});
 }
 
 void Analytics::endLogPageView(const QString& pageName)
 {
-    add({QStringLiteral("pageEnd"), pageName, Value(), 0});
+    keepRecord({QStringLiteral("pageEnd"), pageName, Value(), 0});
 }
 
 void Analytics::event(const QString& eventId, const Value& attributes)
 {
-    add({QStringLiteral("event"), eventId, attributes, 0});
+    keepRecord({QStringLiteral("event"), eventId, attributes, 0});
+}
+
+void Analytics::flush()
+{
+    WriteQueue::named(kWriterQueue).waitForWrites();
 }
 
 std::vector<Analytics::Record> Analytics::records()

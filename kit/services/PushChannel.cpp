@@ -31,6 +31,13 @@ constexpr qint64 kPongsOfOneRead = 3 * PushChannel::kReadBufferBytes + 2 * kMaxC
 constexpr qint64 kDropUnsentBytes = PushChannel::kMaxUnsentBytes - kPongsOfOneRead;
 static_assert(kDropUnsentBytes > 0, "the read buffer leaves no room under the unsent cap");
 
+// A socket's failure: errorOccurred from Qt 6.5, which deprecates the older name.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+constexpr auto kSocketError = &QWebSocket::errorOccurred;
+#else
+constexpr auto kSocketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
+#endif
+
 }  // namespace
 
 // Qt asks a socket's mask generator for a mask before every frame it sends, the automatic pongs
@@ -207,24 +214,23 @@ void PushChannel::connectNow()
         if (socket == socket_)
             awaitingPong_ = false;
     });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-            [this, socket](QAbstractSocket::SocketError) {
-                if (socket != socket_)
-                    return;
-                if (lastError_.isEmpty())
-                    lastError_ = socket->errorString();
-                // Qt reports a refused handshake but leaves the connection as it is; the attempt
-                // ends here, once Qt is out of its reading.
-                if (!opened_) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, socket] {
-                            if (socket == socket_ && !opened_)
-                                drop(lastError_);
-                        },
-                        Qt::QueuedConnection);
-                }
-            });
+    connect(socket, kSocketError, this, [this, socket](QAbstractSocket::SocketError) {
+        if (socket != socket_)
+            return;
+        if (lastError_.isEmpty())
+            lastError_ = socket->errorString();
+        // Qt reports a refused handshake but leaves the connection as it is; the attempt
+        // ends here, once Qt is out of its reading.
+        if (!opened_) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket] {
+                    if (socket == socket_ && !opened_)
+                        drop(lastError_);
+                },
+                Qt::QueuedConnection);
+        }
+    });
     // Whatever ends a connection or an attempt, it passes through the unconnected state once.
     connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::UnconnectedState && socket == socket_)

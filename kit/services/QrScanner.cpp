@@ -21,17 +21,18 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace kit {
 
 namespace {
 
-// A frame is read at most this many pixels a side (larger ones are scaled down first), and a
-// virtual camera's picture may have at most this many frames, each at most this large.
+// A frame is read at most this many pixels a side (larger ones are scaled down first).
 constexpr int kLargestReadSide = 1600;
-constexpr int kMostStillFrames = 240;
-constexpr int kLargestStillSide = 4096;
 constexpr const char* kNoCamera = "none";
 
 struct ScannerSettings {
@@ -48,7 +49,8 @@ ScannerSettings& scannerSettings()
 }
 
 // The scanners alive, so that pointing the virtual camera elsewhere reaches those capturing.
-// Main thread only.
+// Scanners are made, switched and destroyed on the main thread (a debug build checks), so this is
+// read and changed there only.
 std::vector<QrScanner*>& liveScanners()
 {
     static std::vector<QrScanner*> scanners;
@@ -70,39 +72,167 @@ bool usesVirtualCamera()
     return !virtualCameraPath().isEmpty();
 }
 
-// What a virtual camera's picture file holds: its frames with how long each shows; empty when
-// the file is not a picture Qt reads (then it is tried as a video).
-std::vector<std::pair<QImage, double>> readStills(const QString& path)
-{
-    std::vector<std::pair<QImage, double>> frames;
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return frames;
-    while (static_cast<int>(frames.size()) < kMostStillFrames) {
-        QImage frame = reader.read();
-        if (frame.isNull())
-            break;
-        if (frame.width() > kLargestStillSide || frame.height() > kLargestStillSide) {
-            logWarning(QStringLiteral("QrScanner: the virtual camera's picture %1 is larger than %2 pixels a side")
-                           .arg(path)
-                           .arg(kLargestStillSide));
-            frames.clear();
-            return frames;
-        }
-        const int delay = reader.nextImageDelay();
-        frames.emplace_back(std::move(frame), delay > 0 ? delay / 1000.0 : QrScanner::kStillFrameInterval);
-        if (!reader.supportsAnimation() || !reader.canRead())
-            break;
-    }
-    return frames;
-}
-
 }  // namespace
 
+// What the reader of a virtual camera's file found: a frame of a picture, or what the file is
+// when it holds no frame to show.
+struct QrScanner::FileFrame {
+    enum class Kind {
+        Animated,  // a frame; the next one is read when asked for
+        Still,  // the picture's only frame: nothing more is read
+        Video,  // not a picture: a video file, for the player
+        Nothing,  // neither, or a picture past the bounds
+    };
+    Kind kind = Kind::Nothing;
+    QImage image;
+    double delay = kStillFrameInterval;
+    QString problem;  // for Nothing
+};
+
+// A virtual camera's file, read on a thread of its own a frame at a time: the first at once, each
+// next one when the capture asks for it (the frame before has been shown for its time), so at
+// most one frame is decoded ahead of the screen, never the whole animation. Each frame is bounded
+// before its pixels are set aside: a size announced past kLargestStillSide is not read, and
+// Qt's reader refuses to allocate more than such a frame takes (a GIF announces only the size of
+// each frame's patch, not of the picture it is drawn on). At the end of an animation the file is
+// opened again, so it loops.
+//
+// The thread is never joined: stop() only tells it, and a read that blocks (a named pipe without
+// a writer, a disk that does not answer) keeps it until the read returns or the process ends,
+// while the capture and the application go on or quit. It holds its reader by a shared pointer
+// and reports nothing once stopped.
+class QrScanner::FileReader {
+public:
+    using Deliver = std::function<void(FileFrame)>;
+
+    static std::shared_ptr<FileReader> start(const QString& path, Deliver deliver)
+    {
+        auto reader = std::make_shared<FileReader>(path, std::move(deliver));
+        try {
+            std::thread([reader] { reader->run(); }).detach();
+        } catch (const std::system_error& error) {
+            logWarning(QStringLiteral("QrScanner: cannot read the virtual camera's file %1: %2")
+                           .arg(path, QString::fromLocal8Bit(error.what())));
+        }
+        return reader;
+    }
+
+    FileReader(QString path, Deliver deliver) : path_(std::move(path)), deliver_(std::move(deliver)) {}
+
+    void next()
+    {
+        const std::lock_guard lock(mutex_);
+        wanted_ = true;
+        wake_.notify_one();
+    }
+
+    void stop()
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        wake_.notify_one();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return wanted_ || stopped_; });
+                if (stopped_)
+                    return;
+                wanted_ = false;
+            }
+            FileFrame frame = read();
+            const bool last = frame.kind != FileFrame::Kind::Animated;
+            {
+                // Reported under the lock: nothing reaches a capture that was stopped meanwhile.
+                const std::lock_guard lock(mutex_);
+                if (stopped_)
+                    return;
+                deliver_(std::move(frame));
+            }
+            if (last)
+                return;
+        }
+    }
+
+    FileFrame read()
+    {
+        FileFrame frame;
+        const bool first = !opened_;
+        if (!reader_) {
+            reader_ = std::make_unique<QImageReader>(path_);
+            reader_->setAllocationLimit(kLargestFrameMegabytes);
+            readThisPass_ = 0;
+            opened_ = true;
+        }
+        if (first && !reader_->canRead()) {
+            reader_.reset();
+            // A video only from a file on disk: the player is driven from the main thread, which
+            // must not wait on a pipe.
+            const bool video = QFileInfo(path_).isFile() &&
+                QMimeDatabase().mimeTypeForFile(path_).name().startsWith(QLatin1String("video/"));
+            frame.kind = video ? FileFrame::Kind::Video : FileFrame::Kind::Nothing;
+            frame.problem = QStringLiteral("neither a picture nor a video");
+            return frame;
+        }
+        // Checked before any pixel is set aside where the file tells the size (a GIF tells only the
+        // size of each frame's patch: the allocation limit bounds the picture it is drawn on).
+        const QSize announced = reader_->size();
+        const auto fits = [](const QSize& size) {
+            return size.width() <= kLargestStillSide && size.height() <= kLargestStillSide;
+        };
+        const QImage image = fits(announced) ? reader_->read() : QImage();
+        if (image.isNull() || !fits(image.size())) {
+            const QString why = !fits(announced) || !image.isNull()
+                ? QStringLiteral("larger than %1 pixels a side").arg(kLargestStillSide)
+                : reader_->errorString();
+            reader_.reset();
+            if (readThisPass_ > 0)
+                return read();  // the end of the animation, however it ends: from the start again
+            frame.problem = QStringLiteral("a picture that is not shown: %1").arg(why);
+            return frame;
+        }
+        ++readThisPass_;
+        const bool more = reader_->supportsAnimation() && reader_->canRead();
+        frame.image = image;
+        if (first && !more) {
+            frame.kind = FileFrame::Kind::Still;
+            reader_.reset();
+            return frame;
+        }
+        const int delay = reader_->nextImageDelay();
+        frame.kind = FileFrame::Kind::Animated;
+        frame.delay = delay >= kShortestDelayMs ? delay / 1000.0 : kStillFrameInterval;
+        if (!more)
+            reader_.reset();
+        return frame;
+    }
+
+    // The memory a frame of kLargestStillSide pixels a side takes, 4 bytes a pixel, in Qt's unit.
+    static constexpr int kLargestFrameMegabytes = kLargestStillSide * kLargestStillSide * 4 / (1024 * 1024);
+    // Browsers show frames said to last less than this for the still interval, as pictures made
+    // for them expect.
+    static constexpr int kShortestDelayMs = 20;
+
+    const QString path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool wanted_ = true;  // the first frame at once
+    bool stopped_ = false;
+    Deliver deliver_;  // called under mutex_
+    // The reading thread's own.
+    std::unique_ptr<QImageReader> reader_;
+    bool opened_ = false;
+    int readThisPass_ = 0;
+};
+
 struct QrScanner::Capture {
-    std::vector<std::pair<QImage, double>> stills;
-    size_t stillIndex = 0;
-    Ref<Timer> stillTimer;
+    std::shared_ptr<FileReader> file;
+    QImage still;
+    Ref<Timer> frameTimer;
     std::unique_ptr<QMediaPlayer> player;
     std::unique_ptr<QCamera> camera;
     std::unique_ptr<QMediaCaptureSession> session;
@@ -111,11 +241,13 @@ struct QrScanner::Capture {
 
     void stop()
     {
-        if (stillTimer)
-            stillTimer->invalidate();
-        stillTimer.reset();
-        stills.clear();
-        stillIndex = 0;
+        if (frameTimer)
+            frameTimer->invalidate();
+        frameTimer.reset();
+        if (file)
+            file->stop();
+        file.reset();
+        still = QImage();
         if (player)
             player->stop();
         if (camera) {
@@ -177,8 +309,15 @@ void QrScanner::setVirtualCamera(const QString& path)
         QMutexLocker lock(&scannerSettings().mutex);
         scannerSettings().virtualCamera = path;
     }
-    for (QrScanner* scanner : std::vector<QrScanner*>(liveScanners()))
-        scanner->switchCamera();
+    // Said from another thread (a test's or a tool's), the scanners switch on the main thread.
+    auto switchScanners = [] {
+        for (QrScanner* scanner : std::vector<QrScanner*>(liveScanners()))
+            scanner->switchCamera();
+    };
+    if (dispatch::isMainThread())
+        switchScanners();
+    else
+        dispatch::main(switchScanners);
 }
 
 QString QrScanner::virtualCamera()
@@ -224,11 +363,13 @@ QStringList QrScanner::recognize(const QImage& image)
 
 QrScanner::QrScanner(QObject* parent) : QObject(parent), capture_(std::make_unique<Capture>())
 {
+    Q_ASSERT_X(dispatch::isMainThread(), "QrScanner", "made off the main thread");
     liveScanners().push_back(this);
 }
 
 QrScanner::~QrScanner()
 {
+    Q_ASSERT_X(dispatch::isMainThread(), "~QrScanner", "destroyed off the main thread");
     auto& live = liveScanners();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     capture_->stop();
@@ -306,54 +447,61 @@ bool QrScanner::setTorchOn(bool on)
     return true;
 }
 
-// The virtual camera: the file is read off the main thread; a picture is shown frame by frame on
-// the process clock, anything else is played as a video.
+// The virtual camera: a picture is shown frame by frame on the process clock, anything else is
+// played as a video.
 void QrScanner::startVirtual(const QString& path)
 {
     const quint64 run = run_;
-    auto shown = guarded(this, [this, run, path](std::vector<std::pair<QImage, double>> frames, bool video) {
+    auto read = guarded(this, [this, run, path](FileFrame frame) { fileFrameRead(run, path, std::move(frame)); });
+    capture_->file = FileReader::start(path, [read = std::move(read)](FileFrame frame) {
+        dispatch::main([read, frame = std::move(frame)]() mutable { read(std::move(frame)); });
+    });
+}
+
+void QrScanner::fileFrameRead(quint64 run, const QString& path, FileFrame frame)
+{
+    if (run != run_ || !running_)
+        return;
+    switch (frame.kind) {
+    case FileFrame::Kind::Still:
+        capture_->still = std::move(frame.image);
+        capture_->file.reset();
+        showStill(run);
+        return;
+    case FileFrame::Kind::Animated: {
+        frameArrived(frame.image);
         if (run != run_)
-            return;
-        if (!frames.empty())
-            showStills(run, std::move(frames));
-        else if (video)
-            startVideo(run, path);
-        else
-            logWarning(
-                QStringLiteral("QrScanner: the virtual camera's file %1 is neither a picture nor a video").arg(path));
-    });
-    dispatch::background([path, shown = std::move(shown)]() mutable {
-        auto frames = readStills(path);
-        const bool video = frames.empty() && QFileInfo(path).isReadable() &&
-            QMimeDatabase().mimeTypeForFile(path).name().startsWith(QLatin1String("video/"));
-        dispatch::main([frames = std::move(frames), video, shown = std::move(shown)]() mutable {
-            shown(std::move(frames), video);
-        });
-    });
+            return;  // the frame's reader stopped the capture
+        // The next frame is read once this one has had its time.
+        capture_->frameTimer = Timer::scheduled(frame.delay, false, guarded(this, [this, run](Timer&) {
+                                                    if (run == run_ && capture_->file)
+                                                        capture_->file->next();
+                                                }));
+        return;
+    }
+    case FileFrame::Kind::Video:
+        capture_->file.reset();
+        startVideo(run, path);
+        return;
+    case FileFrame::Kind::Nothing:
+        capture_->file.reset();
+        logWarning(QStringLiteral("QrScanner: the virtual camera's file %1 is %2").arg(path, frame.problem));
+        return;
+    }
 }
 
-void QrScanner::showStills(quint64 run, std::vector<std::pair<QImage, double>> frames)
+void QrScanner::showStill(quint64 run)
 {
-    if (run != run_)
+    if (run != run_ || capture_->still.isNull())
         return;
-    capture_->stills = std::move(frames);
-    capture_->stillIndex = 0;
-    nextStill();
-}
-
-void QrScanner::nextStill()
-{
-    if (!running_ || capture_->stills.empty())
-        return;
-    // Copies (the pixels are shared): the frame's reader may stop the capture, which lets the
-    // stills go.
-    const QImage frame = capture_->stills[capture_->stillIndex].first;
-    const double delay = capture_->stills[capture_->stillIndex].second;
-    capture_->stillIndex = (capture_->stillIndex + 1) % capture_->stills.size();
+    // A copy (the pixels are shared): the frame's reader may stop the capture, which lets the
+    // still go.
+    const QImage frame = capture_->still;
     frameArrived(frame);
-    if (!running_)
+    if (run != run_)
         return;  // the frame's reader stopped the capture
-    capture_->stillTimer = Timer::scheduled(delay, false, guarded(this, [this](Timer&) { nextStill(); }));
+    capture_->frameTimer =
+        Timer::scheduled(kStillFrameInterval, false, guarded(this, [this, run](Timer&) { showStill(run); }));
 }
 
 void QrScanner::startVideo(quint64 run, const QString& path)

@@ -13,13 +13,17 @@ namespace kit {
 // The phone's camera with QR recognition: frames from the default video input and the QR texts
 // found in them. Frames come from the machine's camera through QtMultimedia, or, when the
 // environment variable QUVAN_CAMERA names a file, from a virtual camera that shows that file: a
-// picture (an animated one plays its frames) or a video (looped). QUVAN_CAMERA=none is a machine
-// without a camera. Recognition is zxing-cpp's, on kit's decoding pool, one frame at a time (frames
-// that arrive meanwhile are shown but not read); texts reach `onCodes` on the main thread, only
-// while the capture runs.
+// picture (an animated one plays its frames, looped) or a video (looped). QUVAN_CAMERA=none is a
+// machine without a camera. A picture is read on a thread of its own, one frame when it is due
+// and none ahead, each within kLargestStillSide pixels a side and the memory that takes; a read
+// that blocks (a pipe, a slow disk) holds up neither the scanner's end nor the application's: the
+// thread is left to it and ends when the read does. Recognition is zxing-cpp's, on kit's
+// decoding pool, one frame at a time (frames that arrive meanwhile are shown but not read);
+// texts reach `onCodes` on the main thread, only while the capture runs.
 //
 // There is no camera permission on a desktop, so authorisation is a setting that starts as
-// authorised; tests script it, and the torch of the virtual camera, with the static setters.
+// authorised; tests script it, and the torch of the virtual camera, with the static setters, which
+// any thread may call. A scanner itself is made, used and destroyed on the main thread.
 class QrScanner : public QObject {
     Q_OBJECT
 
@@ -38,7 +42,8 @@ public:
     // Whether the virtual camera has a torch (it has one until told otherwise).
     static void setVirtualTorchAvailable(bool available);
     // Points the virtual camera at another file (an empty text: back to QUVAN_CAMERA); scanners
-    // that are capturing switch to it at once, as a camera turned to another code.
+    // that are capturing switch to it at once, as a camera turned to another code (said from
+    // another thread, as soon as the main thread comes to it).
     static void setVirtualCamera(const QString& path);
     static QString virtualCamera();
 
@@ -46,8 +51,12 @@ public:
     // transparency is read as if printed on white paper.
     static QStringList recognize(const QImage& image);
 
-    // The virtual camera shows a still picture ten times a second, on the process clock.
+    // The virtual camera shows a still picture ten times a second, on the process clock, and an
+    // animated one's frames for as long as each says (this long when it says less than 20 ms).
     static constexpr double kStillFrameInterval = 0.1;
+    // A virtual camera's frame is at most this many pixels a side; a picture whose frames would
+    // take more memory than a frame this large is not shown.
+    static constexpr int kLargestStillSide = 4096;
 
     explicit QrScanner(QObject* parent = nullptr);
     ~QrScanner() override;
@@ -75,12 +84,14 @@ public:
 
 private:
     struct Capture;
+    struct FileFrame;
+    class FileReader;
 
     void startVirtual(const QString& path);
-    void showStills(quint64 run, std::vector<std::pair<QImage, double>> frames);
+    void fileFrameRead(quint64 run, const QString& path, FileFrame frame);
+    void showStill(quint64 run);
     void startVideo(quint64 run, const QString& path);
     void startCamera();
-    void nextStill();
     void frameArrived(const QImage& frame);
     void recognised(quint64 run, const QStringList& texts);
     void switchCamera();

@@ -173,4 +173,17 @@ bool picturesLoaded(QWidget* view)
     return true;
 }
 
+ScreenSize::ScreenSize(const char* size) : previous_(qgetenv("QUVAN_SCREEN"))
+{
+    qputenv("QUVAN_SCREEN", size);
+}
+
+ScreenSize::~ScreenSize()
+{
+    if (previous_.isEmpty())
+        qunsetenv("QUVAN_SCREEN");
+    else
+        qputenv("QUVAN_SCREEN", previous_);
+}
+
 }  // namespace kit::testing

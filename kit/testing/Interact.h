@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
 
@@ -39,5 +40,17 @@ bool painted(QWidget* view);
 // Saves the view as a PNG under the artifacts folder (at the screen's scale) and answers the
 // path. Lays the view out first.
 QString screenshot(QWidget* view, const QString& name);
+
+// Makes windows the size `size` gives ("414x736") while it lives, as $QUVAN_SCREEN does.
+class ScreenSize {
+public:
+    explicit ScreenSize(const char* size);
+    ~ScreenSize();
+    ScreenSize(const ScreenSize&) = delete;
+    ScreenSize& operator=(const ScreenSize&) = delete;
+
+private:
+    QByteArray previous_;
+};
 
 }  // namespace kit::testing

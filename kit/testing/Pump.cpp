@@ -1,5 +1,6 @@
 #include "Pump.h"
 
+#include "BuildPaths.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Paths.h"
@@ -148,11 +149,7 @@ double VirtualClock::now() const
 
 QString artifactsDirectory()
 {
-#ifdef QUVAN_ARTIFACTS_DIR
-    QString dir = QStringLiteral(QUVAN_ARTIFACTS_DIR);
-#else
-    QString dir = Paths::temporary() + QStringLiteral("/artifacts");
-#endif
+    QString dir = QString::fromUtf8(artifactsFolder());
     Paths::ensureDirectory(dir);
     return dir;
 }

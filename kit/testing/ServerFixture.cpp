@@ -1,5 +1,6 @@
 #include "ServerFixture.h"
 
+#include "BuildPaths.h"
 #include "Pump.h"
 #include "kit/net/FormEncoding.h"
 #include "kit/net/HttpTransport.h"
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -60,10 +62,9 @@ void SampleServer::shutdownShared()
 SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std::make_unique<QTemporaryDir>())
 {
     dataDir_ = data_->path();
-    process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
-    // The map tiles come from the build's shared folder, drawn once for every test binary.
+    process_->setProgram(QString::fromUtf8(serverBinary()));
     process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
-                            QStringLiteral("--tiles"), QStringLiteral(QUVAN_MAP_TILES_DIR),
+                            QStringLiteral("--tiles"), QString::fromUtf8(mapTilesFolder()),
                             QStringLiteral("--test-hooks")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server goes when the test binary goes, even when the binary crashes.
@@ -76,7 +77,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     });
     process_->start();
     if (!process_->waitForStarted(kHangGuardMs)) {
-        std::fprintf(stderr, "SampleServer: cannot start %s\n", QUVAN_SERVER_BINARY);
+        std::fprintf(stderr, "SampleServer: cannot start %s\n", serverBinary());
         std::abort();
     }
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
@@ -113,9 +114,22 @@ SampleServer::~SampleServer()
     }
 }
 
+QString localRoot(quint16 port)
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
 QString SampleServer::root() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+    return localRoot(port_);
 }
 
 Value SampleServer::control(const QString& method, const QString& path, const Value& params) const
@@ -151,6 +165,15 @@ void SampleServer::injectFault(const QString& path, Fault fault, int times, doub
                                {QStringLiteral("times"), times},
                                {QStringLiteral("seconds"), seconds},
                                {QStringLiteral("message"), message}}));
+}
+
+void SampleServer::injectReply(const QString& path, const Value& reply, int times)
+{
+    control(QStringLiteral("POST"), QStringLiteral("__test__/fault"),
+            Value::dictionary({{QStringLiteral("path"), path},
+                               {QStringLiteral("kind"), QStringLiteral("reply")},
+                               {QStringLiteral("times"), times},
+                               {QStringLiteral("reply"), QString::fromUtf8(reply.toJson())}}));
 }
 
 double SampleServer::advanceClock(double seconds)

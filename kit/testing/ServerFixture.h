@@ -12,6 +12,11 @@ class QTemporaryDir;
 
 namespace kit::testing {
 
+// "http://127.0.0.1:PORT/": the root of a server of the test's own on this machine.
+QString localRoot(quint16 port);
+// A port of this machine that nothing listens on (one just given back), for a server that is down.
+quint16 closedPort();
+
 // The sample operator server of one test binary: started on first use on an ephemeral port,
 // with fresh data in a temporary folder and its test hooks on, stopped when the binary ends.
 class SampleServer {
@@ -44,6 +49,11 @@ public:
     // the seeded offers and orders as the tests expect them. The request that waits for it is
     // sent under ClientTimeouts(Held), as its client would otherwise give up after ten seconds.
     static constexpr double kHeldSeconds = 60;
+    // The next `times` requests to `path` are answered with a reply of the test's choosing: the
+    // envelope the endpoint would send (its echo and session code) with the keys of `reply` over
+    // it ({"result": "true", "data": [1]}); the endpoint itself does not run. The server decodes
+    // the form that carries it up to 1 MB.
+    void injectReply(const QString& path, const Value& reply, int times = 1);
     // Moves the server's clock ahead by `seconds` and returns once what became due has run: a
     // delayed answer is on its way, an analyst's answer is in the thread. The clock stays ahead
     // (reset() leaves it). Answers the server's time afterwards.

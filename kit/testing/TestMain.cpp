@@ -6,6 +6,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
     if (qEnvironmentVariableIsEmpty("QUVAN_RESOURCES"))
-        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+        kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
 
     kit::WebView::registerSchemes();
     QApplication app(argc, argv);

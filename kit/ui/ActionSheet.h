@@ -1,7 +1,6 @@
 #pragma once
 
-#include "View.h"
-#include "kit/foundation/Value.h"
+#include "ChoiceOverlay.h"
 
 #include <QStringList>
 
@@ -11,7 +10,6 @@
 namespace kit {
 
 class ActionSheet;
-class Button;
 
 // What an action sheet tells.
 class ActionSheetDelegate {
@@ -28,39 +26,26 @@ public:
 // then the cancel button, which sits apart at the bottom. A tap on a choice (or on the dimmed
 // screen, which means cancel) tells the delegate and the callback; then the sheet goes away and
 // deletes itself. Never modal: showInView() returns at once.
-class ActionSheet : public View {
+class ActionSheet : public ChoiceOverlay {
     Q_OBJECT
 
 public:
     ActionSheet(const QString& title, ActionSheetDelegate* delegate = nullptr,
                 const QString& cancelButtonTitle = QString(), const QString& destructiveButtonTitle = QString(),
                 const QStringList& otherButtonTitles = {});
-    ~ActionSheet() override;
 
-    QString title() const { return title_; }
-    void setTitle(const QString& title);
     // Not retained.
     ActionSheetDelegate* delegate() const { return delegate_; }
     void setDelegate(ActionSheetDelegate* delegate) { delegate_ = delegate; }
     std::function<void(ActionSheet&, int buttonIndex)> onClickedButton;
     std::function<void(ActionSheet&, int buttonIndex)> onDismissed;
-    Value userInfo;
 
-    int addButtonWithTitle(const QString& title);
-    int numberOfButtons() const { return static_cast<int>(buttonTitles_.size()); }
-    QString buttonTitleAtIndex(int index) const;
-    int cancelButtonIndex() const { return cancelIndex_; }
-    void setCancelButtonIndex(int index);
-    int destructiveButtonIndex() const { return destructiveIndex_; }
-    void setDestructiveButtonIndex(int index);
-    int firstOtherButtonIndex() const;
+    int destructiveButtonIndex() const { return destructiveIndex(); }
+    void setDestructiveButtonIndex(int index) { setDestructiveIndex(index); }
 
     // Shows over the window of `view` (the front window when null).
     void showInView(View* view);
-    bool isVisible() const { return visible_; }
-    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
-    Button* buttonAtIndex(int index) const;
     static std::vector<ActionSheet*> visibleActionSheets();
 
     void layoutSubviews() override;
@@ -68,22 +53,17 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void styleButton(Button& button, int index) override;
+    View* holderOfButton(int index) override;
+    void tellClicked(int index) override;
+    void tellWillDismiss(int index) override;
+    void tellDidDismiss(int index) override;
 
 private:
-    void build();
-    void finish(int index, bool clicked);
-
-    QString title_;
     ActionSheetDelegate* delegate_ = nullptr;
-    QStringList buttonTitles_;
-    int cancelIndex_ = -1;
-    int destructiveIndex_ = -1;
-    bool visible_ = false;
-    bool dismissing_ = false;
     bool pressedOutside_ = false;
     View* group_ = nullptr;  // the title and the choices
     View* cancelGroup_ = nullptr;  // the cancel button, apart
-    std::vector<Button*> buttons_;
 };
 
 }  // namespace kit

@@ -7,11 +7,9 @@
 #include "TextField.h"
 #include "TextMeasurer.h"
 #include "Window.h"
-#include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/UrlOpener.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -25,45 +23,24 @@ namespace {
 constexpr double kBoxWidth = 270;
 constexpr double kButtonHeight = 44;
 constexpr double kTextInset = 16;
-const QColor kTint(0, 122, 255);
-const QColor kLine(0, 0, 0, 50);
 
-std::vector<Alert*>& openAlerts()
+QStringList alertButtonTitles(const QString& cancel, const QStringList& others)
 {
-    static std::vector<Alert*> alerts;
-    return alerts;
-}
-
-Image flat(const QColor& colour)
-{
-    QImage img(2, 2, QImage::Format_ARGB32_Premultiplied);
-    img.fill(colour);
-    return Image(img, 2.0);
-}
-
-// Where overlays go: the key window, else the front visible one.
-Window* hostWindow()
-{
-    if (Window* key = Window::keyWindow(); key && key->isVisible())
-        return key;
-    if (auto* active = dynamic_cast<Window*>(QApplication::activeWindow()))
-        return active;
-    Window* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* win = dynamic_cast<Window*>(w); win && win->isVisible())
-            found = win;
-    }
-    return found ? found : Window::keyWindow();
+    QStringList titles;
+    if (!cancel.isEmpty())
+        titles.push_back(cancel);
+    return titles + others;
 }
 
 // The box draws the hairlines between its text and its buttons.
 class AlertBox final : public View {
 public:
     std::vector<QRectF> lines;
+    QColor lineColour;
     void drawRect(QPainter& painter, const QRectF&) override
     {
         for (const QRectF& r : lines)
-            painter.fillRect(r, kLine);
+            painter.fillRect(r, lineColour);
     }
 };
 
@@ -77,16 +54,15 @@ public:
 
 Alert::Alert(const QString& title, const QString& message, AlertDelegate* delegate, const QString& cancelButtonTitle,
              const QStringList& otherButtonTitles)
-    : title_(title), message_(message), delegate_(delegate)
+    : ChoiceOverlay(title, alertButtonTitles(cancelButtonTitle, otherButtonTitles)), message_(message),
+      delegate_(delegate)
 {
-    if (!cancelButtonTitle.isEmpty()) {
-        buttonTitles_.push_back(cancelButtonTitle);
-        cancelIndex_ = 0;
-    }
-    for (const QString& t : otherButtonTitles)
-        buttonTitles_.push_back(t);
+    if (!cancelButtonTitle.isEmpty())
+        setCancelButtonIndex(0);
 
-    box_ = new AlertBox();
+    auto* box = new AlertBox();
+    box->lineColour = hairlineColour();
+    box_ = box;
     // Drawn rounded rather than clipped: a clipping mask has no smooth edge.
     box_->setBackgroundColor(QColor(247, 247, 247));
     box_->setCornerRadius(7);
@@ -112,51 +88,14 @@ Alert::Alert(const QString& title, const QString& message, AlertDelegate* delega
 
 Alert::~Alert()
 {
-    auto& open = openAlerts();
-    open.erase(std::remove(open.begin(), open.end(), this), open.end());
     for (TextField* f : fields_)
         f->endEditing(true);
-}
-
-void Alert::setTitle(const QString& title)
-{
-    title_ = title;
-    setNeedsLayout();
 }
 
 void Alert::setMessage(const QString& message)
 {
     message_ = message;
     setNeedsLayout();
-}
-
-int Alert::addButtonWithTitle(const QString& title)
-{
-    buttonTitles_.push_back(title);
-    if (visible_)
-        build();
-    return numberOfButtons() - 1;
-}
-
-QString Alert::buttonTitleAtIndex(int index) const
-{
-    return index >= 0 && index < numberOfButtons() ? buttonTitles_[index] : QString();
-}
-
-void Alert::setCancelButtonIndex(int index)
-{
-    cancelIndex_ = index >= 0 && index < numberOfButtons() ? index : -1;
-    if (visible_)
-        build();
-}
-
-int Alert::firstOtherButtonIndex() const
-{
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        if (i != cancelIndex_)
-            return i;
-    }
-    return -1;
 }
 
 void Alert::setAlertViewStyle(Style style)
@@ -188,7 +127,7 @@ void Alert::setAlertViewStyle(Style style)
                 }
                 const int first = firstOtherButtonIndex();
                 if (first >= 0 && buttonAtIndex(first) && buttonAtIndex(first)->isEnabled())
-                    tapped(first);
+                    finish(first, true);
             },
             Control::EditingDidEndOnExit);
         box_->addSubview(field);
@@ -202,29 +141,17 @@ TextField* Alert::textFieldAtIndex(int index) const
     return index >= 0 && static_cast<size_t>(index) < fields_.size() ? fields_[static_cast<size_t>(index)] : nullptr;
 }
 
-Button* Alert::buttonAtIndex(int index) const
+void Alert::styleButton(Button& button, int index)
 {
-    return index >= 0 && static_cast<size_t>(index) < buttons_.size() ? buttons_[static_cast<size_t>(index)] : nullptr;
+    const QColor tint = tintColour();
+    button.setTitleColor(tint);
+    button.setTitleColor(QColor(tint.red(), tint.green(), tint.blue(), 90), Control::Disabled);
+    button.titleLabel()->setFont(index == cancelButtonIndex() ? Font::boldSystem(17) : Font::system(17));
 }
 
-void Alert::build()
+View* Alert::holderOfButton(int)
 {
-    for (Button* b : buttons_)
-        delete b;
-    buttons_.clear();
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        auto* b = new Button();
-        b->setTitle(buttonTitles_[i]);
-        b->setTitleColor(kTint);
-        b->setTitleColor(QColor(kTint.red(), kTint.green(), kTint.blue(), 90), Control::Disabled);
-        b->titleLabel()->setFont(i == cancelIndex_ ? Font::boldSystem(17) : Font::system(17));
-        b->setBackgroundImage(flat(QColor(0, 0, 0, 22)), Control::Highlighted);
-        b->addTarget([this, i](Control&) { tapped(i); }, Control::TouchUpInside);
-        box_->addSubview(b);
-        buttons_.push_back(b);
-    }
-    updateFirstOtherButton();
-    setNeedsLayout();
+    return box_;
 }
 
 void Alert::updateFirstOtherButton()
@@ -238,22 +165,12 @@ void Alert::updateFirstOtherButton()
 
 void Alert::show()
 {
-    if (visible_)
+    if (isVisible())
         return;
     if (delegate_)
         delegate_->willPresentAlertView(*this);
-    visible_ = true;
-    openAlerts().push_back(this);
-    build();
-    if (Window* window = hostWindow()) {
-        setFrame(window->bounds());
-        setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-        window->addSubview(this);
-        raise();
-        setHidden(false);
-    } else {
-        logWarning(QStringLiteral("Alert: no window to show \"%1\" in").arg(title_));
-    }
+    Window* window = Window::frontWindow();
+    present(window ? window : Window::keyWindow(), QStringLiteral("Alert"));
     restack();
     layoutIfNeeded();
     if (!fields_.empty())
@@ -262,59 +179,51 @@ void Alert::show()
         delegate_->didPresentAlertView(*this);
 }
 
-void Alert::tapped(int index)
+void Alert::tellClicked(int index)
 {
-    finish(index, true);
-}
-
-void Alert::dismissWithClickedButtonIndex(int buttonIndex, bool)
-{
-    finish(buttonIndex, false);
-}
-
-void Alert::finish(int index, bool clicked)
-{
-    if (dismissing_)
-        return;
-    dismissing_ = true;
     QPointer<Alert> alive(this);
-    if (clicked) {
-        if (delegate_)
-            delegate_->clickedButtonAtIndex(*this, index);
-        if (alive && onClickedButton)
-            onClickedButton(*this, index);
-    }
-    if (!alive)
-        return;
+    if (delegate_)
+        delegate_->clickedButtonAtIndex(*this, index);
+    if (alive && onClickedButton)
+        onClickedButton(*this, index);
+}
+
+void Alert::tellWillDismiss(int index)
+{
     if (delegate_)
         delegate_->willDismissWithButtonIndex(*this, index);
-    if (!alive)
-        return;
+}
+
+void Alert::willHide()
+{
     for (TextField* f : fields_)
         f->endEditing(true);
-    visible_ = false;
-    auto& open = openAlerts();
-    open.erase(std::remove(open.begin(), open.end(), this), open.end());
-    setHidden(true);
-    restack();
+}
+
+void Alert::tellDidDismiss(int index)
+{
+    QPointer<Alert> alive(this);
     if (delegate_)
         delegate_->didDismissWithButtonIndex(*this, index);
     if (alive && onDismissed)
         onDismissed(*this, index);
-    if (alive)
-        deleteLater();
 }
 
 std::vector<Alert*> Alert::visibleAlerts()
 {
-    return openAlerts();
+    std::vector<Alert*> out;
+    for (ChoiceOverlay* overlay : openOverlays()) {
+        if (auto* alert = qobject_cast<Alert*>(overlay))
+            out.push_back(alert);
+    }
+    return out;
 }
 
 // Only the lowest open alert of a window dims it, so stacked alerts do not darken it further.
 void Alert::restack()
 {
     std::vector<Window*> dimmed;
-    for (Alert* a : openAlerts()) {
+    for (Alert* a : visibleAlerts()) {
         Window* w = a->window();
         const bool first = std::find(dimmed.begin(), dimmed.end(), w) == dimmed.end();
         a->setBackgroundColor(first ? QColor(0, 0, 0, 102) : QColor(0, 0, 0, 0));
@@ -328,12 +237,12 @@ void Alert::layoutSubviews()
     const QRectF area = bounds();
     const double inner = kBoxWidth - 2 * kTextInset;
     double y = 0;
-    const bool hasText = !title_.isEmpty() || !message_.isEmpty() || !fields_.empty();
+    const bool hasText = !title().isEmpty() || !message_.isEmpty() || !fields_.empty();
     if (hasText)
         y = 19;
-    titleLabel_->setText(title_);
+    titleLabel_->setText(title());
     messageLabel_->setText(message_);
-    titleLabel_->setHidden(title_.isEmpty());
+    titleLabel_->setHidden(title().isEmpty());
     messageLabel_->setHidden(message_.isEmpty());
 
     // Room left for the box: above the keyboard when it is up, with a margin.
@@ -341,7 +250,7 @@ void Alert::layoutSubviews()
     if (Keyboard::isVisible())
         available = std::max(120.0, Keyboard::frame().top() - 20);
     const double titleH =
-        title_.isEmpty() ? 0 : TextMeasurer::boundingSize(title_, titleLabel_->font(), inner).height();
+        title().isEmpty() ? 0 : TextMeasurer::boundingSize(title(), titleLabel_->font(), inner).height();
     double messageH =
         message_.isEmpty() ? 0 : TextMeasurer::boundingSize(message_, messageLabel_->font(), inner).height();
     const double fieldsH = fields_.empty() ? 0 : 16 + fields_.size() * 25.0;
@@ -373,16 +282,17 @@ void Alert::layoutSubviews()
         y += 19;
 
     // Two buttons share a row, cancel on the left; more stack up with cancel at the bottom.
+    const int cancelIndex = cancelButtonIndex();
     std::vector<int> order;
     for (int i = 0; i < count; ++i) {
-        if (i != cancelIndex_)
+        if (i != cancelIndex)
             order.push_back(i);
     }
-    if (cancelIndex_ >= 0 && cancelIndex_ < count) {
+    if (cancelIndex >= 0 && cancelIndex < count) {
         if (sideBySide)
-            order.insert(order.begin(), cancelIndex_);
+            order.insert(order.begin(), cancelIndex);
         else
-            order.push_back(cancelIndex_);
+            order.push_back(cancelIndex);
     }
     const double buttonsTop = y;
     for (size_t n = 0; n < order.size(); ++n) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "View.h"
-#include "kit/foundation/Value.h"
+#include "ChoiceOverlay.h"
 
 #include <QStringList>
 
@@ -34,7 +33,7 @@ public:
 // payload. show() puts it over the front window at once and returns: it is never modal, and
 // several can be open together, the newest on top. A tap on a button tells the delegate and the
 // callback, then the alert goes away and deletes itself.
-class Alert : public View {
+class Alert : public ChoiceOverlay {
     Q_OBJECT
 
 public:
@@ -44,8 +43,6 @@ public:
           const QString& cancelButtonTitle = QString(), const QStringList& otherButtonTitles = {});
     ~Alert() override;
 
-    QString title() const { return title_; }
-    void setTitle(const QString& title);
     QString message() const { return message_; }
     void setMessage(const QString& message);
     // Not retained.
@@ -54,15 +51,6 @@ public:
     std::function<void(Alert&, int buttonIndex)> onClickedButton;
     // After the alert has gone, however it went (a tap or dismissWithClickedButtonIndex).
     std::function<void(Alert&, int buttonIndex)> onDismissed;
-    // What the screen attached to the alert (a push payload, ...).
-    Value userInfo;
-
-    int addButtonWithTitle(const QString& title);
-    int numberOfButtons() const { return static_cast<int>(buttonTitles_.size()); }
-    QString buttonTitleAtIndex(int index) const;
-    int cancelButtonIndex() const { return cancelIndex_; }
-    void setCancelButtonIndex(int index);
-    int firstOtherButtonIndex() const;
 
     Style alertViewStyle() const { return style_; }
     void setAlertViewStyle(Style style);
@@ -70,12 +58,7 @@ public:
     TextField* textFieldAtIndex(int index) const;
 
     void show();
-    bool isVisible() const { return visible_; }
-    // Dismisses as if the button had been chosen, without clickedButtonAtIndex.
-    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
-    // The button drawn for an index (while shown), for taps in tests.
-    Button* buttonAtIndex(int index) const;
     View* box() const { return box_; }
 
     // Open alerts, oldest first.
@@ -88,28 +71,27 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void styleButton(Button& button, int index) override;
+    View* holderOfButton(int index) override;
+    void buttonsBuilt() override { updateFirstOtherButton(); }
+    void tellClicked(int index) override;
+    void tellWillDismiss(int index) override;
+    void tellDidDismiss(int index) override;
+    void willHide() override;
+    void didHide() override { restack(); }
 
 private:
-    void build();
-    void tapped(int index);
-    void finish(int index, bool clicked);
     void updateFirstOtherButton();
     static void restack();
 
-    QString title_;
     QString message_;
     AlertDelegate* delegate_ = nullptr;
-    QStringList buttonTitles_;
-    int cancelIndex_ = -1;
     Style style_ = Style::Default;
-    bool visible_ = false;
-    bool dismissing_ = false;
 
     View* box_ = nullptr;
     Label* titleLabel_ = nullptr;
     Label* messageLabel_ = nullptr;
     std::vector<TextField*> fields_;
-    std::vector<Button*> buttons_;  // by button index
 };
 
 }  // namespace kit

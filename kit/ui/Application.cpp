@@ -9,6 +9,7 @@
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpTransport.h"
+#include "kit/services/Analytics.h"
 #include "kit/services/UrlOpener.h"
 
 #include <QApplication>
@@ -173,6 +174,7 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
     // Requests still open are aborted while the screens their callbacks hold can go the normal way.
     HttpTransport::shutDownShared();
     UserDefaults::synchronizeStandard();
+    Analytics::flush();
     return code;
 }
 

@@ -5,7 +5,6 @@
 #include "Label.h"
 #include "TextMeasurer.h"
 #include "Window.h"
-#include "kit/foundation/Clock.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,40 +18,11 @@ namespace kit {
 
 namespace {
 
-constexpr double kPadding = 4;  // between the indicator, the label and the details
+constexpr double kHUDPadding = 4;  // between the indicator, the label and the details
 
 View* orKeyWindow(View* view)
 {
     return view ? view : Window::keyWindow();
-}
-
-// Calls `step` with t running from 0 to 1 over `duration` on the process clock, about sixty
-// times a second, and with exactly 1 once the duration is up: a tick timer for the frames and a
-// one-shot for the end, so a test clock advanced by the duration sees the end.
-void startMotion(Ref<Timer>& tick, Ref<Timer>& end, double duration, const std::function<void(double)>& step)
-{
-    if (tick)
-        tick->invalidate();
-    if (end)
-        end->invalidate();
-    const double begin = Clock::now();
-    tick = Timer::scheduled(
-        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
-    Ref<Timer> frames = tick;
-    end = Timer::scheduled(duration, false, [frames, step](Timer&) {
-        frames->invalidate();
-        step(1);
-    });
-}
-
-void stopMotion(Ref<Timer>& tick, Ref<Timer>& end)
-{
-    if (tick)
-        tick->invalidate();
-    if (end)
-        end->invalidate();
-    tick.reset();
-    end.reset();
 }
 
 }  // namespace
@@ -80,7 +50,6 @@ AttachedHUD::AttachedHUD(View* view)
 
 AttachedHUD::~AttachedHUD()
 {
-    stopMotion(fade_, fadeEnd_);
     if (delayedHide_)
         delayedHide_->invalidate();
 }
@@ -146,11 +115,11 @@ void AttachedHUD::show(bool animated)
     if (wasShown)
         return;
     if (animated) {
-        if (!fadeEnd_ || !fadeEnd_->isValid())
+        if (!fade_.isRunning())
             setAlpha(0.02);
         fadeTo(1, nullptr);
     } else {
-        stopMotion(fade_, fadeEnd_);
+        fade_.stop();
         setAlpha(1);
     }
 }
@@ -187,7 +156,7 @@ void AttachedHUD::hide(bool animated, double afterDelay)
 
 void AttachedHUD::hidden()
 {
-    stopMotion(fade_, fadeEnd_);
+    fade_.stop();
     indicator_->stopAnimating();
     setHidden(true);
     setAlpha(1);
@@ -205,7 +174,7 @@ void AttachedHUD::fadeTo(double target, const std::function<void()>& done)
 {
     const double from = alpha();
     QPointer<AttachedHUD> self(this);
-    startMotion(fade_, fadeEnd_, kAnimationDuration, [self, from, target, done](double t) {
+    fade_.start(kAnimationDuration, [self, from, target, done](double t) {
         if (!self)
             return;
         self->setAlpha(from + (target - from) * t);
@@ -309,9 +278,9 @@ void AttachedHUD::layoutSubviews()
     double w = std::max({topSize.width(), labelW, detailsSize.width()}) + 2 * margin;
     double h = topSize.height() + 2 * margin;
     if (labelH > 0)
-        h += labelH + (topSize.height() > 0 ? kPadding : 0);
+        h += labelH + (topSize.height() > 0 ? kHUDPadding : 0);
     if (detailsSize.height() > 0)
-        h += detailsSize.height() + (topSize.height() > 0 || labelH > 0 ? kPadding : 0);
+        h += detailsSize.height() + (topSize.height() > 0 || labelH > 0 ? kHUDPadding : 0);
     // A long text cannot make the box taller than the view.
     const double maxHeight = std::max(0.0, b.height() - 2 * margin);
     h = std::min(h, maxHeight);
@@ -322,17 +291,17 @@ void AttachedHUD::layoutSubviews()
     box_ = QRectF((b.width() - w) / 2 + xOffset, (b.height() - h) / 2 + yOffset, w, h);
 
     const double contentH = h - 2 * margin;
-    const double used = topSize.height() + (labelH > 0 ? labelH + (topSize.height() > 0 ? kPadding : 0) : 0) +
-        (detailsSize.height() > 0 ? detailsSize.height() + (topSize.height() > 0 || labelH > 0 ? kPadding : 0) : 0);
+    const double used = topSize.height() + (labelH > 0 ? labelH + (topSize.height() > 0 ? kHUDPadding : 0) : 0) +
+        (detailsSize.height() > 0 ? detailsSize.height() + (topSize.height() > 0 || labelH > 0 ? kHUDPadding : 0) : 0);
     double y = box_.top() + margin + std::max(0.0, (contentH - used) / 2);
     if (top) {
         top->setFrame(QRectF(box_.center().x() - topSize.width() / 2, y, topSize.width(), topSize.height()));
-        y += topSize.height() + kPadding;
+        y += topSize.height() + kHUDPadding;
     }
     label_->setHidden(labelH == 0);
     if (labelH > 0) {
         label_->setFrame(QRectF(box_.center().x() - labelW / 2, y, labelW, labelH));
-        y += labelH + kPadding;
+        y += labelH + kHUDPadding;
     }
     details_->setHidden(detailsSize.height() == 0);
     if (detailsSize.height() > 0) {

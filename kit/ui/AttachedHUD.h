@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "Tween.h"
 #include "kit/foundation/Timer.h"
 
 #include <QFont>
@@ -108,8 +109,7 @@ private:
     ActivityIndicator* indicator_;
     Label* label_;
     Label* details_;
-    Ref<Timer> fade_;
-    Ref<Timer> fadeEnd_;
+    Tween fade_;
     Ref<Timer> delayedHide_;
 };
 

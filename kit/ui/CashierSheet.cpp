@@ -79,12 +79,11 @@ void CashierSheet::build()
     panel_->setBackgroundColor(rgb(255, 255, 255));
     addSubview(panel_);
 
-    auto* heading = new Label();
-    heading->setText(QStringLiteral("收银台"));
-    heading->setFont(Font::boldSystem(17));
-    heading->setTextAlignment(Qt::AlignCenter);
-    heading->setFrame(QRectF(0, 12, 320, 24));
-    panel_->addSubview(heading);
+    heading_ = new Label();
+    heading_->setText(QStringLiteral("收银台"));
+    heading_->setFont(Font::boldSystem(17));
+    heading_->setTextAlignment(Qt::AlignCenter);
+    panel_->addSubview(heading_);
 
     subject_ = new Label();
     subject_->setText(subject().isEmpty() ? QStringLiteral("订单") : subject());
@@ -140,6 +139,7 @@ void CashierSheet::layoutSubviews()
     const QRectF b = bounds();
     const double w = b.width();
     panel_->setFrame(QRectF(0, b.height() - kPanelHeight, w, kPanelHeight));
+    heading_->setFrame(QRectF(0, 12, w, 24));
     subject_->setFrame(QRectF(20, 44, w - 40, 40));
     amount_->setFrame(QRectF(20, 86, w - 40, 40));
     status_->setFrame(QRectF(20, 128, w - 40, 18));

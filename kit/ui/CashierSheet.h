@@ -28,6 +28,7 @@ public:
 
     QString subject() const;
     QString amount() const;
+    Label* headingLabel() const { return heading_; }
     Button* payButton() const { return payButton_; }
     Button* cancelButton() const { return cancelButton_; }
     Label* statusLabel() const { return status_; }
@@ -45,6 +46,7 @@ private:
     QString order_;
     std::shared_ptr<Pending> pending_;
     View* panel_ = nullptr;
+    Label* heading_ = nullptr;
     Label* subject_ = nullptr;
     Label* amount_ = nullptr;
     Label* status_ = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapGeometry.h"
+#include "kit/services/MapGeometry.h"
 
 #include <QColor>
 #include <QPainterPath>

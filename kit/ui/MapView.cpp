@@ -216,6 +216,7 @@ MapView::MapView(const QRectF& frame)
 
 MapView::~MapView()
 {
+    delegate_.reset();  // going, it calls nothing
     TileLoader::shared().release(tileClient_);
 }
 
@@ -516,8 +517,10 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
         view->setSelected(true, animated);
     // The selected view takes its room from the views it overlaps (placing shows the callout).
     placeAnnotations();
-    if (view && delegate_)
-        delegate_->didSelectAnnotationView(this, view);
+    if (!view)
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->didSelectAnnotationView(this, view);
 }
 
 void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated)
@@ -531,8 +534,10 @@ void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, 
     if (view)
         view->setSelected(false, animated);
     placeAnnotations();
-    if (view && delegate_)
-        delegate_->didDeselectAnnotationView(this, view);
+    if (!view)
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->didDeselectAnnotationView(this, view);
 }
 
 std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const
@@ -571,7 +576,9 @@ void MapView::addOverlay(const std::shared_ptr<Overlay>& overlay)
         return;
     overlays_.push_back(overlay);
     overlayViews_.push_back(nullptr);
-    std::shared_ptr<OverlayView> view = delegate_ ? delegate_->viewForOverlay(this, overlay) : nullptr;
+    std::shared_ptr<OverlayView> view;
+    if (const auto delegate = delegate_.lock())
+        view = delegate->viewForOverlay(this, overlay);
     // The delegate may have changed the overlays while it was asked.
     const auto at = std::find(overlays_.begin(), overlays_.end(), overlay);
     if (at == overlays_.end())
@@ -661,8 +668,8 @@ void MapView::updateLocationData(const Coordinate& coordinate, double horizontal
     if (trackingMode_ == UserTrackingMode::Follow && showsUserLocation_)
         setCenterCoordinate(coordinate, true);
     setNeedsDisplay();
-    if (delegate_)
-        delegate_->didUpdateUserLocation(this, coordinate);
+    if (const auto delegate = delegate_.lock())
+        delegate->didUpdateUserLocation(this, coordinate);
 }
 
 void MapView::setShowsAccuracyCircle(bool shows)
@@ -799,7 +806,8 @@ void MapView::placeAnnotations()
         const auto found = shown.find(annotation.get());
         AnnotationView* view = found == shown.end() ? nullptr : found->second;
         if (!view) {
-            view = delegate_ ? delegate_->viewForAnnotation(this, annotation) : nullptr;
+            if (const auto delegate = delegate_.lock())
+                view = delegate->viewForAnnotation(this, annotation);
             // A view already showing another annotation cannot show this one too.
             const bool taken =
                 view && std::any_of(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.view == view; });
@@ -872,15 +880,15 @@ void MapView::refresh()
 
 void MapView::regionWillChangeInCode(bool animated)
 {
-    if (delegate_)
-        delegate_->regionWillChange(this, animated);
+    if (const auto delegate = delegate_.lock())
+        delegate->regionWillChange(this, animated);
 }
 
 void MapView::regionChanged(bool animated)
 {
     refresh();
-    if (delegate_)
-        delegate_->regionDidChange(this, animated);
+    if (const auto delegate = delegate_.lock())
+        delegate->regionDidChange(this, animated);
 }
 
 void MapView::layoutSubviews()
@@ -1228,8 +1236,8 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (dragging_) {
         dragging_ = false;
-        if (delegate_)
-            delegate_->regionDidChange(this, false);
+        if (const auto delegate = delegate_.lock())
+            delegate->regionDidChange(this, false);
         return;
     }
     AnnotationView* pressed = pressedView_;
@@ -1237,16 +1245,18 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
     if (pressedCallout_) {
         pressedCallout_ = false;
         AnnotationView* view = selected_ ? viewForAnnotation(selected_) : nullptr;
-        if (view && delegate_)
-            delegate_->calloutTapped(this, view);
+        if (!view)
+            return;
+        if (const auto delegate = delegate_.lock())
+            delegate->calloutTapped(this, view);
         return;
     }
     if (pressed) {
         const std::shared_ptr<Annotation> annotation = pressed->annotation();
         if (annotation && annotation == selected_) {
             // A second tap on the selected view tells the delegate again, as a tap on a pin does.
-            if (delegate_)
-                delegate_->didSelectAnnotationView(this, pressed);
+            if (const auto delegate = delegate_.lock())
+                delegate->didSelectAnnotationView(this, pressed);
         } else {
             selectAnnotation(annotation, false);
         }
@@ -1257,8 +1267,10 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
     QPointer<MapView> self(this);
     if (selected_)
         deselectAnnotation(selected_, false);
-    if (self && delegate_)
-        delegate_->onClickedMapBlank(this, at);
+    if (!self)
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->onClickedMapBlank(this, at);
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1301,15 +1313,15 @@ void MapView::wheelEvent(QWheelEvent* event)
 
 void MapView::gestureStarted()
 {
-    if (delegate_)
-        delegate_->regionWillChange(this, false);
+    if (const auto delegate = delegate_.lock())
+        delegate->regionWillChange(this, false);
 }
 
 void MapView::gestureEnded()
 {
     pinching_ = false;
-    if (delegate_)
-        delegate_->regionDidChange(this, false);
+    if (const auto delegate = delegate_.lock())
+        delegate->regionDidChange(this, false);
 }
 
 }  // namespace kit

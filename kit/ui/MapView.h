@@ -1,8 +1,9 @@
 #pragma once
 
-#include "MapGeometry.h"
+#include "kit/services/MapGeometry.h"
 #include "MapOverlay.h"
 #include "View.h"
+#include "WeakDelegate.h"
 
 #include <QImage>
 #include <QString>
@@ -196,8 +197,9 @@ public:
     explicit MapView(const QRectF& frame = QRectF());
     ~MapView() override;
 
-    MapViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(MapViewDelegate* delegate) { delegate_ = delegate; }
+    // Held weakly (see WeakDelegate): a delegate that has gone is not called.
+    MapViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WeakDelegate<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
     MapType mapType() const { return mapType_; }
     void setMapType(MapType type) { mapType_ = type; }
 
@@ -350,7 +352,7 @@ private:
     void drawScaleBar(QPainter& painter) const;
     AnnotationView* placedViewAt(const QPointF& point) const;
 
-    MapViewDelegate* delegate_ = nullptr;
+    WeakDelegate<MapViewDelegate> delegate_;
     MapType mapType_ = MapType::Standard;
     QString tileUrlTemplate_;
     MapPoint center_;

@@ -14,7 +14,7 @@ namespace kit {
 
 namespace {
 
-constexpr double kSpacing = 4;
+constexpr double kComponentSpacing = 4;
 
 // How strongly a row is drawn at `distance` points from the band: full in the band, fading
 // towards the wheel's edges as a drum turning away would.
@@ -26,35 +26,6 @@ double fadeFor(double distance, double halfHeight)
     return std::max(0.12, 1.0 - std::pow(d, 1.4) * 0.9);
 }
 
-// Calls `step` with t running from 0 to 1 over `duration` on the process clock, about sixty
-// times a second, and with exactly 1 once the duration is up: a tick timer for the frames and a
-// one-shot for the end, so a test clock advanced by the duration sees the end.
-void startMotion(Ref<Timer>& tick, Ref<Timer>& end, double duration, const std::function<void(double)>& step)
-{
-    if (tick)
-        tick->invalidate();
-    if (end)
-        end->invalidate();
-    const double begin = Clock::now();
-    tick = Timer::scheduled(
-        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
-    Ref<Timer> frames = tick;
-    end = Timer::scheduled(duration, false, [frames, step](Timer&) {
-        frames->invalidate();
-        step(1);
-    });
-}
-
-void stopMotion(Ref<Timer>& tick, Ref<Timer>& end)
-{
-    if (tick)
-        tick->invalidate();
-    if (end)
-        end->invalidate();
-    tick.reset();
-    end.reset();
-}
-
 }  // namespace
 
 PickerView::PickerView(const QRectF& frame)
@@ -64,11 +35,7 @@ PickerView::PickerView(const QRectF& frame)
     setClipsToBounds(true);
 }
 
-PickerView::~PickerView()
-{
-    for (Component& c : components_)
-        stopMotion(c.glide, c.glideEnd);
-}
+PickerView::~PickerView() = default;
 
 void PickerView::setDataSource(PickerViewDataSource* dataSource)
 {
@@ -145,10 +112,11 @@ void PickerView::rebuild()
     std::vector<int> previous;
     for (Component& c : components_) {
         previous.push_back(c.selected);
-        stopMotion(c.glide, c.glideEnd);
+        c.glide.stop();
         delete c.column;
     }
-    components_.assign(static_cast<size_t>(count), Component());
+    components_.clear();
+    components_.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Component& c = components_[static_cast<size_t>(i)];
         c.column = new View();
@@ -179,9 +147,9 @@ void PickerView::layoutComponents()
         else
             ++flexible;
     }
-    const double available = std::max(0.0, frame().width() - kSpacing * (count + 1));
+    const double available = std::max(0.0, frame().width() - kComponentSpacing * (count + 1));
     const double share = flexible > 0 ? std::max(0.0, available - fixed) / flexible : 0;
-    double total = kSpacing * (count - 1);
+    double total = kComponentSpacing * (count - 1);
     for (double& w : widths) {
         if (w <= 0)
             w = share;
@@ -193,7 +161,7 @@ void PickerView::layoutComponents()
         c.x = x;
         c.width = widths[static_cast<size_t>(i)];
         c.column->setFrame(QRectF(c.x, 0, c.width, frame().height()));
-        x += c.width + kSpacing;
+        x += c.width + kComponentSpacing;
         placeRowViews(i);
     }
 }
@@ -283,7 +251,7 @@ void PickerView::settle(int index, int row, bool animated, bool tell)
     Component* c = component(index);
     if (!c)
         return;
-    stopMotion(c->glide, c->glideEnd);
+    c->glide.stop();
     const double target = row < 0 ? 0 : row * c->rowHeight;
     const bool changed = row != c->selected;
     c->selected = row;
@@ -301,7 +269,7 @@ void PickerView::settle(int index, int row, bool animated, bool tell)
     }
     const double from = c->offset;
     QPointer<PickerView> self(this);
-    startMotion(c->glide, c->glideEnd, kSettleDuration, [self, index, from, target, finish](double t) {
+    c->glide.start(kSettleDuration, [self, index, from, target, finish](double t) {
         Component* comp = self ? self->component(index) : nullptr;
         if (!comp)
             return;
@@ -317,7 +285,7 @@ int PickerView::componentAt(double x) const
 {
     for (int i = 0; i < numberOfComponents(); ++i) {
         const Component& c = components_[static_cast<size_t>(i)];
-        if (x >= c.x - kSpacing / 2 && x < c.x + c.width + kSpacing / 2)
+        if (x >= c.x - kComponentSpacing / 2 && x < c.x + c.width + kComponentSpacing / 2)
             return i;
     }
     return -1;
@@ -332,7 +300,7 @@ void PickerView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    stopMotion(c->glide, c->glideEnd);
+    c->glide.stop();
     dragComponent_ = index;
     dragStartY_ = lastY_ = event->position().y();
     dragStartOffset_ = c->offset;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "View.h"
-#include "kit/foundation/Timer.h"
+#include "Tween.h"
 
 #include <QFont>
 
@@ -92,8 +92,7 @@ private:
         double width = 0;
         double offset = 0;  // 0: row 0 in the band; rowHeight: row 1; ...
         int selected = -1;
-        Ref<Timer> glide;  // the frames of a settle
-        Ref<Timer> glideEnd;  // and its end
+        Tween glide;  // a settle under way
         View* column = nullptr;  // holds the row views, clipped to the component
         std::map<int, View*> rowViews;
         std::vector<View*> reusable;

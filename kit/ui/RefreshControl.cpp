@@ -10,27 +10,36 @@
 
 namespace kit {
 
-namespace {
-
-constexpr double kSpinInterval = 1.0 / 12.0;
-
-int spinnerPhase()
+void RefreshSpinner::start(QWidget* view)
 {
-    return static_cast<int>(std::fmod(std::floor(Clock::now() / kSpinInterval), 12.0));
+    stop();
+    QPointer<QWidget> target(view);
+    timer_ = Timer::scheduled(kInterval, true, [target](Timer& timer) {
+        if (!target) {
+            timer.invalidate();
+            return;
+        }
+        if (target->isVisible())
+            target->update();
+    });
 }
 
-}  // namespace
+void RefreshSpinner::stop()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_.reset();
+}
+
+int RefreshSpinner::phase()
+{
+    return static_cast<int>(std::fmod(std::floor(Clock::now() / kInterval), 12.0));
+}
 
 RefreshControl::RefreshControl() : Control(QRectF(0, -kHeight, 320, kHeight))
 {
     // Touches on it go to the scroll view under it, so a drag there moves the content.
     setUserInteractionEnabled(false);
-}
-
-RefreshControl::~RefreshControl()
-{
-    if (spinner_)
-        spinner_->invalidate();
 }
 
 ScrollView* RefreshControl::scrollView() const
@@ -63,7 +72,7 @@ void RefreshControl::beginRefreshing()
     ScrollView* sv = scrollView();
     if (sv && !sv->isDragging())
         applyInset();
-    spin(true);
+    spinner_.start(this);
     update();
 }
 
@@ -72,7 +81,7 @@ void RefreshControl::endRefreshing()
     if (!refreshing_)
         return;
     refreshing_ = false;
-    spin(false);
+    spinner_.stop();
     update();
     ScrollView* sv = scrollView();
     if (!sv || addedInset_ == 0)
@@ -105,7 +114,7 @@ void RefreshControl::scrollViewDidScroll(ScrollView& sv)
     if (!refreshing_ && sv.isDragging() && pull_ >= kTriggerDistance) {
         // Starts while the finger is still down; the content settles below it when it lifts.
         refreshing_ = true;
-        spin(true);
+        spinner_.start(this);
         QPointer<RefreshControl> self(this);
         sendActionsForControlEvents(ValueChanged);
     }
@@ -115,24 +124,6 @@ void RefreshControl::scrollViewWillEndDragging(ScrollView&)
 {
     if (refreshing_)
         applyInset();
-}
-
-void RefreshControl::spin(bool on)
-{
-    if (spinner_)
-        spinner_->invalidate();
-    spinner_.reset();
-    if (!on)
-        return;
-    QPointer<RefreshControl> self(this);
-    spinner_ = Timer::scheduled(kSpinInterval, true, [self](Timer& timer) {
-        if (!self) {
-            timer.invalidate();
-            return;
-        }
-        if (self->isVisible())
-            self->update();
-    });
 }
 
 void RefreshControl::drawSpinner(QPainter& painter, const QPointF& centre, double radius, const QColor& colour,
@@ -161,7 +152,7 @@ void RefreshControl::drawRect(QPainter& painter, const QRectF& rect)
     const bool titled = !title_.isEmpty();
     const QPointF centre(rect.center().x(), rect.bottom() - visible / 2.0 - (titled ? 8 : 0));
     const int spokes = refreshing_ ? 12 : static_cast<int>(std::clamp(pull_ / kTriggerDistance, 0.0, 1.0) * 12.0);
-    drawSpinner(painter, centre, 10, tintColor_, refreshing_ ? spinnerPhase() : spokes - 1, spokes);
+    drawSpinner(painter, centre, 10, tintColor_, refreshing_ ? RefreshSpinner::phase() : spokes - 1, spokes);
     if (titled) {
         painter.setPen(tintColor_);
         painter.setFont(Font::system(12));

@@ -4,7 +4,28 @@
 #include "ScrollView.h"
 #include "kit/foundation/Timer.h"
 
+class QWidget;
+
 namespace kit {
+
+// The turning of the refresh views' spinner: while on, it redraws its view at the spinner's pace,
+// and phase() says which spoke is drawn darkest now (the same for every spinner).
+class RefreshSpinner {
+public:
+    static constexpr double kInterval = 1.0 / 12.0;
+
+    RefreshSpinner() = default;
+    ~RefreshSpinner() { stop(); }
+    RefreshSpinner(const RefreshSpinner&) = delete;
+    RefreshSpinner& operator=(const RefreshSpinner&) = delete;
+
+    void start(QWidget* view);
+    void stop();
+    static int phase();
+
+private:
+    Ref<Timer> timer_;
+};
 
 // The platform's own pull-to-refresh spinner, added to a table (or any scroll view) with
 // addSubview. It sits above the content. Pulled down far enough while dragging, it starts
@@ -20,7 +41,6 @@ public:
     static constexpr double kTriggerDistance = 80;
 
     RefreshControl();
-    ~RefreshControl() override;
 
     bool isRefreshing() const { return refreshing_; }
     void beginRefreshing();
@@ -44,14 +64,13 @@ public:
 private:
     ScrollView* scrollView() const;
     void applyInset();
-    void spin(bool on);
 
     bool refreshing_ = false;
     double addedInset_ = 0;
     double pull_ = 0;
     QColor tintColor_ = QColor(128, 128, 128);
     QString title_;
-    Ref<Timer> spinner_;
+    RefreshSpinner spinner_;
 };
 
 }  // namespace kit

@@ -330,6 +330,7 @@ ScrollView::ScrollView(const QRectF& frame) : View(frame)
 
 ScrollView::~ScrollView()
 {
+    delegate_.reset();  // going, it calls nothing
     if (ticker_)
         ticker_->invalidate();
     if (indicatorTimer_)
@@ -514,8 +515,10 @@ void ScrollView::applyOffset(const QPointF& requested)
         if (view && view->parentWidget() == this)
             dynamic_cast<ScrollViewAccessory*>(view)->scrollViewDidScroll(*this);
     }
-    if (self && delegate_)
-        delegate_->scrollViewDidScroll(*this);
+    if (!self)
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->scrollViewDidScroll(*this);
 }
 
 void ScrollView::placeContent()
@@ -747,16 +750,17 @@ void ScrollView::finishMotion()
     const Motion m = motion_;
     stopMotion();
     scheduleIndicatorsHide();
-    if (!delegate_)
+    const auto delegate = delegate_.lock();
+    if (!delegate)
         return;
     if (m.zooming)
-        delegate_->scrollViewDidEndZooming(*this, zoomingView(), zoomScale_);
+        delegate->scrollViewDidEndZooming(*this, zoomingView(), zoomScale_);
     else if (m.toTop)
-        delegate_->scrollViewDidScrollToTop(*this);
+        delegate->scrollViewDidScrollToTop(*this);
     else if (m.userInitiated)
-        delegate_->scrollViewDidEndDecelerating(*this);
+        delegate->scrollViewDidEndDecelerating(*this);
     else
-        delegate_->scrollViewDidEndScrollingAnimation(*this);
+        delegate->scrollViewDidEndScrollingAnimation(*this);
 }
 
 // Dragging.
@@ -791,8 +795,8 @@ void ScrollView::dragBegan()
             focus->clearFocus();
     }
     showIndicators();
-    if (delegate_)
-        delegate_->scrollViewWillBeginDragging(*this);
+    if (const auto delegate = delegate_.lock())
+        delegate->scrollViewWillBeginDragging(*this);
 }
 
 void ScrollView::dragMoved(const QPointF& translation)
@@ -845,16 +849,16 @@ void ScrollView::dragEnded(const QPointF&, const QPointF& velocity)
         next = Next::Decelerate;
     }
     const bool willDecelerate = next != Next::Rest;
-    if (delegate_)
-        delegate_->scrollViewDidEndDragging(*this, willDecelerate);
+    if (const auto delegate = delegate_.lock())
+        delegate->scrollViewDidEndDragging(*this, willDecelerate);
     if (!self)
         return;
     if (!willDecelerate) {
         scheduleIndicatorsHide();
         return;
     }
-    if (delegate_)
-        delegate_->scrollViewWillBeginDecelerating(*this);
+    if (const auto delegate = delegate_.lock())
+        delegate->scrollViewWillBeginDecelerating(*this);
     if (!self)
         return;
     switch (next) {
@@ -910,8 +914,8 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         stopMotion();
         const QPointF focus = event->position();
         applyZoom(zoomScale_ * std::pow(1.25, angle.y() / 120.0), &focus);
-        if (delegate_)
-            delegate_->scrollViewDidEndZooming(*this, zoomingView(), zoomScale_);
+        if (const auto delegate = delegate_.lock())
+            delegate->scrollViewDidEndZooming(*this, zoomingView(), zoomScale_);
         return;
     }
     if (!scrollEnabled_) {
@@ -979,9 +983,10 @@ void ScrollView::mouseDoubleClickEvent(QMouseEvent* event)
 
 View* ScrollView::zoomingView()
 {
-    if (!delegate_)
+    const auto delegate = delegate_.lock();
+    if (!delegate)
         return nullptr;
-    View* view = delegate_->viewForZoomingInScrollView(*this);
+    View* view = delegate->viewForZoomingInScrollView(*this);
     return view && view->parentWidget() == content_ ? view : nullptr;
 }
 
@@ -1019,8 +1024,10 @@ void ScrollView::applyZoom(double scale, const QPointF* focusInSelf)
     QPointer<ScrollView> self(this);
     if (focusInSelf)
         applyOffset(clampedOffset(anchor * scale - *focusInSelf));
-    if (self && delegate_)
-        delegate_->scrollViewDidZoom(*this);
+    if (!self)
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->scrollViewDidZoom(*this);
 }
 
 void ScrollView::setZoomScale(double scale, bool animated)
@@ -1083,7 +1090,7 @@ bool ScrollView::scrollToTop()
 {
     if (!scrollsToTop || !scrollEnabled_)
         return false;
-    if (delegate_ && !delegate_->scrollViewShouldScrollToTop(*this))
+    if (const auto delegate = delegate_.lock(); delegate && !delegate->scrollViewShouldScrollToTop(*this))
         return false;
     const QPointF target(offset_.x(), -inset_.top);
     startAnimation(target, kSettleDuration, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "WeakDelegate.h"
 #include "kit/foundation/Timer.h"
 
 #include <QPointer>
@@ -70,9 +71,9 @@ public:
     explicit ScrollView(const QRectF& frame = QRectF());
     ~ScrollView() override;
 
-    // Not retained: clear it before the delegate goes away.
-    ScrollViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+    // Held weakly (see WeakDelegate): a delegate that has gone is not called.
+    ScrollViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WeakDelegate<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     QSizeF contentSize() const { return contentSize_; }
     virtual void setContentSize(const QSizeF& size);
@@ -209,7 +210,7 @@ private:
     View* zoomingView();
     void applyZoom(double scale, const QPointF* focusInSelf);
 
-    ScrollViewDelegate* delegate_ = nullptr;
+    WeakDelegate<ScrollViewDelegate> delegate_;
     QWidget* content_ = nullptr;
     QSizeF contentSize_;
     QPointF offset_;

@@ -31,27 +31,12 @@ StatusHUDState& statusHUDState()
     return s;
 }
 
-// The key window, else the front visible one.
-Window* frontWindow()
-{
-    if (Window* key = Window::keyWindow(); key && key->isVisible())
-        return key;
-    if (auto* active = dynamic_cast<Window*>(QApplication::activeWindow()))
-        return active;
-    Window* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* win = dynamic_cast<Window*>(w); win && win->isVisible())
-            found = win;
-    }
-    return found;
-}
-
 void draw(StatusHUD::Kind kind, const QString& text)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     StatusHUDState& s = statusHUDState();
-    Window* host = frontWindow();
+    Window* host = Window::frontWindow();
     if (!host) {
         delete s.view;
         return;

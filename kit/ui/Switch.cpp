@@ -1,7 +1,5 @@
 #include "Switch.h"
 
-#include "kit/foundation/Clock.h"
-
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,43 +20,11 @@ QColor mix(const QColor& a, const QColor& b, double t)
         static_cast<float>(lerp(a.blueF(), b.blueF())), static_cast<float>(lerp(a.alphaF(), b.alphaF())));
 }
 
-// Calls `step` with t running from 0 to 1 over `duration` on the process clock, about sixty
-// times a second, and with exactly 1 once the duration is up: a tick timer for the frames and a
-// one-shot for the end, so a test clock advanced by the duration sees the end.
-void startMotion(Ref<Timer>& tick, Ref<Timer>& end, double duration, const std::function<void(double)>& step)
-{
-    if (tick)
-        tick->invalidate();
-    if (end)
-        end->invalidate();
-    const double begin = Clock::now();
-    tick = Timer::scheduled(
-        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
-    Ref<Timer> frames = tick;
-    end = Timer::scheduled(duration, false, [frames, step](Timer&) {
-        frames->invalidate();
-        step(1);
-    });
-}
-
-void stopMotion(Ref<Timer>& tick, Ref<Timer>& end)
-{
-    if (tick)
-        tick->invalidate();
-    if (end)
-        end->invalidate();
-    tick.reset();
-    end.reset();
-}
-
 }  // namespace
 
 Switch::Switch(const QRectF& frame) : Control(QRectF(frame.topLeft(), QSizeF(kWidth, kHeight))) {}
 
-Switch::~Switch()
-{
-    stopMotion(slide_, slideEnd_);
-}
+Switch::~Switch() = default;
 
 void Switch::setFrame(const QRectF& frame)
 {
@@ -96,7 +62,7 @@ void Switch::setThumbTintColor(const QColor& color)
 
 void Switch::slideTo(double target, bool animated)
 {
-    stopMotion(slide_, slideEnd_);
+    slide_.stop();
     if (!animated || std::abs(position_ - target) < 1e-6) {
         position_ = target;
         update();
@@ -105,7 +71,7 @@ void Switch::slideTo(double target, bool animated)
     // Eases out from wherever the knob is now, so a slide under way is taken over smoothly.
     const double from = position_;
     QPointer<Switch> self(this);
-    startMotion(slide_, slideEnd_, kAnimationDuration, [self, from, target](double t) {
+    slide_.start(kAnimationDuration, [self, from, target](double t) {
         if (!self)
             return;
         self->position_ = from + (target - from) * (1 - (1 - t) * (1 - t));

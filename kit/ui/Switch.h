@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Control.h"
-#include "kit/foundation/Timer.h"
+#include "Tween.h"
 
 namespace kit {
 
@@ -51,8 +51,7 @@ private:
     QColor onTint_ = QColor::fromRgbF(0.30f, 0.85f, 0.39f);
     QColor tint_ = QColor(227, 227, 227);
     QColor thumbTint_ = QColor(255, 255, 255);
-    Ref<Timer> slide_;
-    Ref<Timer> slideEnd_;
+    Tween slide_;
 };
 
 }  // namespace kit

@@ -178,6 +178,10 @@ TableView::TableView(const QRectF& frame, Style style)
 
 TableView::~TableView()
 {
+    // Going, it calls nothing.
+    dataSource_.reset();
+    tableDelegate_.reset();
+    ScrollView::setDelegate(nullptr);
     // The cells outlive this object by a moment (Qt deletes children last): they must not call back.
     for (QObject* child : contentWidget()->children()) {
         if (auto* cell = dynamic_cast<TableViewCell*>(child))
@@ -185,17 +189,17 @@ TableView::~TableView()
     }
 }
 
-void TableView::setDataSource(TableViewDataSource* dataSource)
+void TableView::setDataSource(WeakDelegate<TableViewDataSource> dataSource)
 {
-    dataSource_ = dataSource;
+    dataSource_ = std::move(dataSource);
     needsReload_ = true;
     setNeedsLayout();
 }
 
-void TableView::setDelegate(TableViewDelegate* delegate)
+void TableView::setDelegate(WeakDelegate<TableViewDelegate> delegate)
 {
-    tableDelegate_ = delegate;
     ScrollView::setDelegate(delegate);
+    tableDelegate_ = std::move(delegate);
     needsReload_ = true;
     setNeedsLayout();
 }
@@ -338,12 +342,16 @@ void TableView::reloadData()
     for (Section& s : sections_)
         retireSectionViews(s, true);
     sections_.clear();
-    const int count = dataSource_ ? cleanCount(dataSource_->numberOfSections(*this), kMaxSections) : 0;
+    int count = 0;
+    if (const auto source = dataSource_.lock())
+        count = cleanCount(source->numberOfSections(*this), kMaxSections);
     if (!self)
         return;
     sections_.resize(static_cast<size_t>(count));
     for (int s = 0; s < count && self && s < static_cast<int>(sections_.size()); ++s) {
-        const int rows = dataSource_ ? dataSource_->numberOfRowsInSection(*this, s) : 0;
+        int rows = 0;
+        if (const auto source = dataSource_.lock())
+            rows = source->numberOfRowsInSection(*this, s);
         if (!self || s >= static_cast<int>(sections_.size()))
             return;
         sections_[static_cast<size_t>(s)].rows = cleanCount(rows, kMaxRows);
@@ -361,8 +369,13 @@ void TableView::reloadData()
 void TableView::measureSection(int section, Section& info)
 {
     QPointer<TableView> self(this);
-    info.headerTitle = dataSource_ ? dataSource_->titleForHeaderInSection(*this, section) : QString();
-    info.footerTitle = dataSource_ ? dataSource_->titleForFooterInSection(*this, section) : QString();
+    if (const auto source = dataSource_.lock()) {
+        info.headerTitle = source->titleForHeaderInSection(*this, section);
+        info.footerTitle = source->titleForFooterInSection(*this, section);
+    } else {
+        info.headerTitle.clear();
+        info.footerTitle.clear();
+    }
     if (!self)
         return;
     // Heights may look the section up again: work on the table's own record.
@@ -380,8 +393,9 @@ void TableView::measureSection(int section, Section& info)
     double y = 0;
     for (int r = 0; r < rows; ++r) {
         offsets[static_cast<size_t>(r)] = y;
-        double h =
-            tableDelegate_ ? tableDelegate_->heightForRowAtIndexPath(*this, IndexPath{section, r}) : automaticDimension;
+        double h = automaticDimension;
+        if (const auto delegate = tableDelegate_.lock())
+            h = delegate->heightForRowAtIndexPath(*this, IndexPath{section, r});
         if (!self)
             return;
         if (!(h >= 0))
@@ -395,7 +409,9 @@ void TableView::measureSection(int section, Section& info)
 
 double TableView::headerHeightFor(int section, const QString& title)
 {
-    const double d = tableDelegate_ ? tableDelegate_->heightForHeaderInSection(*this, section) : automaticDimension;
+    double d = automaticDimension;
+    if (const auto delegate = tableDelegate_.lock())
+        d = delegate->heightForHeaderInSection(*this, section);
     if (d >= 0 && std::isfinite(d) && !(style_ == Style::Grouped && d == 0))
         return cleanHeight(d);
     if (style_ == Style::Grouped)
@@ -408,7 +424,9 @@ double TableView::headerHeightFor(int section, const QString& title)
 
 double TableView::footerHeightFor(int section, const QString& title)
 {
-    const double d = tableDelegate_ ? tableDelegate_->heightForFooterInSection(*this, section) : automaticDimension;
+    double d = automaticDimension;
+    if (const auto delegate = tableDelegate_.lock())
+        d = delegate->heightForFooterInSection(*this, section);
     if (d >= 0 && std::isfinite(d) && !(style_ == Style::Grouped && d == 0))
         return cleanHeight(d);
     if (style_ == Style::Grouped) {
@@ -452,7 +470,9 @@ void TableView::placeTableViews()
 
 void TableView::updateSectionIndex()
 {
-    indexTitles_ = dataSource_ ? dataSource_->sectionIndexTitles(*this) : QStringList();
+    indexTitles_.clear();
+    if (const auto source = dataSource_.lock())
+        indexTitles_ = source->sectionIndexTitles(*this);
     auto* index = static_cast<TableSectionIndex*>(sectionIndex_);
     index->setTitles(indexTitles_);
     index->setHidden(indexTitles_.isEmpty());
@@ -578,10 +598,12 @@ void TableView::layoutVisible()
 
 TableViewCell* TableView::obtainCell(const IndexPath& path)
 {
-    if (!dataSource_)
-        return nullptr;
     QPointer<TableView> self(this);
-    TableViewCell* cell = dataSource_->cellForRowAtIndexPath(*this, path);
+    TableViewCell* cell = nullptr;
+    if (const auto source = dataSource_.lock())
+        cell = source->cellForRowAtIndexPath(*this, path);
+    else
+        return nullptr;
     if (!self)
         return nullptr;
     if (!cell) {
@@ -616,8 +638,8 @@ void TableView::installCell(TableViewCell* cell, const IndexPath& path)
     cell->setSelected(selected_.count(path) > 0);
     cell->setHidden(false);
     QPointer<TableView> self(this);
-    if (tableDelegate_)
-        tableDelegate_->willDisplayCell(*this, cell, path);
+    if (const auto delegate = tableDelegate_.lock())
+        delegate->willDisplayCell(*this, cell, path);
     if (!self)
         return;
     cell->setNeedsLayout();
@@ -655,8 +677,8 @@ void TableView::retireCell(TableViewCell* cell, const IndexPath& path, bool hide
                 oldest->deleteLater();
         }
     }
-    if (tableDelegate_)
-        tableDelegate_->didEndDisplayingCell(*this, cell, path);
+    if (const auto delegate = tableDelegate_.lock())
+        delegate->didEndDisplayingCell(*this, cell, path);
 }
 
 void TableView::applyCellLook(TableViewCell* cell, const IndexPath& path)
@@ -677,9 +699,8 @@ void TableView::applyCellLook(TableViewCell* cell, const IndexPath& path)
 void TableView::applyEditing(TableViewCell* cell, const IndexPath& path)
 {
     TableViewCell::EditingStyle style = TableViewCell::EditingStyle::None;
-    if (editing_ && dataSource_ && dataSource_->canEditRowAtIndexPath(*this, path))
-        style = tableDelegate_ ? tableDelegate_->editingStyleForRowAtIndexPath(*this, path)
-                               : TableViewCell::EditingStyle::Delete;
+    if (editing_ && canEdit(path))
+        style = editingStyleFor(path);
     cell->setEditingStyleShown(style);
     cell->setEditing(editing_);
 }
@@ -744,9 +765,9 @@ View* TableView::sectionView(int section, bool header)
     (header ? sections_[at].headerAsked : sections_[at].footerAsked) = true;
     QPointer<TableView> self(this);
     View* view = nullptr;
-    if (tableDelegate_)
-        view = header ? tableDelegate_->viewForHeaderInSection(*this, section)
-                      : tableDelegate_->viewForFooterInSection(*this, section);
+    if (const auto delegate = tableDelegate_.lock())
+        view = header ? delegate->viewForHeaderInSection(*this, section)
+                      : delegate->viewForFooterInSection(*this, section);
     if (!self || at >= sections_.size())
         return nullptr;
     Section& info = sections_[at];
@@ -881,7 +902,7 @@ void TableView::applyUpdates()
         setNeedsLayout();
         return;
     }
-    if (needsReload_ || !dataSource_) {
+    if (needsReload_ || !dataSource_.get()) {
         // Nothing loaded yet (or no rows at all): loading is the update.
         pending_ = Updates();
         reloadData();
@@ -894,12 +915,17 @@ void TableView::applyUpdates()
     std::vector<int> oldRows;
     for (const Section& s : sections_)
         oldRows.push_back(s.rows);
-    const int newCount = cleanCount(dataSource_->numberOfSections(*this), kMaxSections);
+    int newCount = 0;
+    if (const auto source = dataSource_.lock())
+        newCount = cleanCount(source->numberOfSections(*this), kMaxSections);
     if (!self)
         return;
     std::vector<int> newRows;
     for (int s = 0; s < newCount; ++s) {
-        newRows.push_back(cleanCount(dataSource_->numberOfRowsInSection(*this, s), kMaxRows));
+        int rows = 0;
+        if (const auto source = dataSource_.lock())
+            rows = source->numberOfRowsInSection(*this, s);
+        newRows.push_back(cleanCount(rows, kMaxRows));
         if (!self)
             return;
     }
@@ -1328,7 +1354,7 @@ void TableView::cellPressed(TableViewCell* cell)
         return;
     if (editing_ ? !allowsSelectionDuringEditing : !allowsSelection_)
         return;
-    if (tableDelegate_ && !tableDelegate_->shouldHighlightRowAtIndexPath(*this, path))
+    if (const auto delegate = tableDelegate_.lock(); delegate && !delegate->shouldHighlightRowAtIndexPath(*this, path))
         return;
     if (cell)
         cell->setHighlighted(true);
@@ -1346,13 +1372,15 @@ void TableView::cellTapped(TableViewCell* cell)
     if (editing_ ? !allowsSelectionDuringEditing : !allowsSelection_)
         return;
     QPointer<TableView> self(this);
-    const IndexPath target = tableDelegate_ ? tableDelegate_->willSelectRowAtIndexPath(*this, path) : path;
+    IndexPath target = path;
+    if (const auto delegate = tableDelegate_.lock())
+        target = delegate->willSelectRowAtIndexPath(*this, path);
     if (!self || !target.isValid() || rectForRowAtIndexPath(target).isNull())
         return;
     if (allowsMultipleSelection_ && selected_.count(target)) {
         deselectRowAtIndexPath(target, false);
-        if (tableDelegate_)
-            tableDelegate_->didDeselectRowAtIndexPath(*this, target);
+        if (const auto delegate = tableDelegate_.lock())
+            delegate->didDeselectRowAtIndexPath(*this, target);
         return;
     }
     if (!allowsMultipleSelection_) {
@@ -1360,8 +1388,8 @@ void TableView::cellTapped(TableViewCell* cell)
             if (p == target)
                 continue;
             deselectRowAtIndexPath(p, false);
-            if (tableDelegate_)
-                tableDelegate_->didDeselectRowAtIndexPath(*this, p);
+            if (const auto delegate = tableDelegate_.lock())
+                delegate->didDeselectRowAtIndexPath(*this, p);
             if (!self)
                 return;
         }
@@ -1370,15 +1398,17 @@ void TableView::cellTapped(TableViewCell* cell)
     const auto it = visible_.find(target);
     if (it != visible_.end() && it->second)
         it->second->setSelected(true);
-    if (tableDelegate_)
-        tableDelegate_->didSelectRowAtIndexPath(*this, target);
+    if (const auto delegate = tableDelegate_.lock())
+        delegate->didSelectRowAtIndexPath(*this, target);
 }
 
 void TableView::accessoryButtonTapped(TableViewCell* cell)
 {
     const IndexPath path = indexPathForCell(cell);
-    if (path.isValid() && tableDelegate_)
-        tableDelegate_->accessoryButtonTappedForRowWithIndexPath(*this, path);
+    if (!path.isValid())
+        return;
+    if (const auto delegate = tableDelegate_.lock())
+        delegate->accessoryButtonTappedForRowWithIndexPath(*this, path);
 }
 
 // Editing and swipe to delete.
@@ -1400,19 +1430,27 @@ IndexPath TableView::rowShowingDeleteConfirmation() const
     return swipeCell_ && swipeCell_->swipeOffset() > 0 ? indexPathForCell(swipeCell_) : IndexPath();
 }
 
+bool TableView::canEdit(const IndexPath& path)
+{
+    const auto source = dataSource_.lock();
+    return source && source->canEditRowAtIndexPath(*this, path);
+}
+
+TableViewCell::EditingStyle TableView::editingStyleFor(const IndexPath& path)
+{
+    const auto delegate = tableDelegate_.lock();
+    return delegate ? delegate->editingStyleForRowAtIndexPath(*this, path) : TableViewCell::EditingStyle::Delete;
+}
+
 bool TableView::rowCanSwipe(const IndexPath& path)
 {
-    if (!dataSource_ || !dataSource_->canEditRowAtIndexPath(*this, path))
-        return false;
-    const auto style = tableDelegate_ ? tableDelegate_->editingStyleForRowAtIndexPath(*this, path)
-                                      : TableViewCell::EditingStyle::Delete;
-    return style == TableViewCell::EditingStyle::Delete;
+    return canEdit(path) && editingStyleFor(path) == TableViewCell::EditingStyle::Delete;
 }
 
 QString TableView::deleteTitleFor(const IndexPath& path)
 {
-    return tableDelegate_ ? tableDelegate_->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path)
-                          : QStringLiteral("删除");
+    const auto delegate = tableDelegate_.lock();
+    return delegate ? delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path) : QStringLiteral("删除");
 }
 
 void TableView::openSwipe(TableViewCell* cell, const IndexPath& path)
@@ -1442,13 +1480,13 @@ void TableView::closeSwipe()
 void TableView::editingControlTapped(TableViewCell* cell)
 {
     const IndexPath path = indexPathForCell(cell);
-    if (!path.isValid() || !dataSource_)
+    if (!path.isValid() || !dataSource_.get())
         return;
-    const auto style = tableDelegate_ ? tableDelegate_->editingStyleForRowAtIndexPath(*this, path)
-                                      : TableViewCell::EditingStyle::Delete;
-    if (style == TableViewCell::EditingStyle::Insert)
-        dataSource_->commitEditingStyle(*this, style, path);
-    else if (style == TableViewCell::EditingStyle::Delete)
+    const auto style = editingStyleFor(path);
+    if (style == TableViewCell::EditingStyle::Insert) {
+        if (const auto source = dataSource_.lock())
+            source->commitEditingStyle(*this, style, path);
+    } else if (style == TableViewCell::EditingStyle::Delete)
         openSwipe(cell, path);
 }
 
@@ -1456,8 +1494,10 @@ void TableView::deleteButtonTapped(TableViewCell* cell)
 {
     const IndexPath path = indexPathForCell(cell);
     closeSwipe();
-    if (path.isValid() && dataSource_)
-        dataSource_->commitEditingStyle(*this, TableViewCell::EditingStyle::Delete, path);
+    if (!path.isValid())
+        return;
+    if (const auto source = dataSource_.lock())
+        source->commitEditingStyle(*this, TableViewCell::EditingStyle::Delete, path);
 }
 
 bool TableView::interceptPress(QWidget* target, const QPointF& pointInSelf)
@@ -1476,7 +1516,8 @@ bool TableView::interceptPress(QWidget* target, const QPointF& pointInSelf)
 
 bool TableView::shouldBeginDrag(const QPointF& translation, const QPointF& startInSelf)
 {
-    if (!editing_ && dataSource_ && translation.x() < 0 && std::abs(translation.x()) > std::abs(translation.y())) {
+    if (!editing_ && dataSource_.get() && translation.x() < 0 &&
+        std::abs(translation.x()) > std::abs(translation.y())) {
         ensureLoaded();
         const IndexPath path = indexPathForRowAtPoint(startInSelf + contentOffset());
         if (path.isValid() && rowCanSwipe(path)) {
@@ -1544,10 +1585,14 @@ void TableView::dragEnded(const QPointF& translation, const QPointF& velocity)
 
 void TableView::sectionIndexTouched(int index)
 {
-    if (!dataSource_ || index < 0 || index >= indexTitles_.size())
+    if (index < 0 || index >= indexTitles_.size())
         return;
     QPointer<TableView> self(this);
-    const int section = dataSource_->sectionForSectionIndexTitle(*this, indexTitles_[index], index);
+    int section = -1;
+    if (const auto source = dataSource_.lock())
+        section = source->sectionForSectionIndexTitle(*this, indexTitles_[index], index);
+    else
+        return;
     if (!self || section < 0 || section >= static_cast<int>(sections_.size()))
         return;
     const double y = std::clamp(sections_[static_cast<size_t>(section)].top - contentInset().top,

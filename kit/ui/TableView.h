@@ -99,11 +99,11 @@ public:
     ~TableView() override;
 
     Style style() const { return style_; }
-    // Neither is retained: clear them before they go away.
-    TableViewDataSource* dataSource() const { return dataSource_; }
-    void setDataSource(TableViewDataSource* dataSource);
-    TableViewDelegate* delegate() const { return tableDelegate_; }
-    void setDelegate(TableViewDelegate* delegate);
+    // Both held weakly (see WeakDelegate): one that has gone is not asked.
+    TableViewDataSource* dataSource() const { return dataSource_.get(); }
+    void setDataSource(WeakDelegate<TableViewDataSource> dataSource);
+    TableViewDelegate* delegate() const { return tableDelegate_.get(); }
+    void setDelegate(WeakDelegate<TableViewDelegate> delegate);
 
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height);
@@ -244,6 +244,8 @@ private:
     void applyUpdates();
     void updateSectionIndex();
     void placeTableViews();
+    bool canEdit(const IndexPath& indexPath);
+    TableViewCell::EditingStyle editingStyleFor(const IndexPath& indexPath);
     bool rowCanSwipe(const IndexPath& indexPath);
     QString deleteTitleFor(const IndexPath& indexPath);
     void openSwipe(TableViewCell* cell, const IndexPath& indexPath);
@@ -260,8 +262,8 @@ private:
     void sectionIndexTouched(int index);
 
     Style style_;
-    TableViewDataSource* dataSource_ = nullptr;
-    TableViewDelegate* tableDelegate_ = nullptr;
+    WeakDelegate<TableViewDataSource> dataSource_;
+    WeakDelegate<TableViewDelegate> tableDelegate_;
     double rowHeight_ = 44;
     double sectionHeaderHeight_;
     double sectionFooterHeight_;

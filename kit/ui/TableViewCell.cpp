@@ -20,11 +20,11 @@ namespace kit {
 
 namespace {
 
-const QColor kTint(0, 122, 255);
-const QColor kSelectionGrey(217, 217, 217);
-const QColor kDeleteRed(255, 59, 48);
-constexpr double kMargin = 15;
-constexpr double kEditingIndent = 38;
+const QColor kCellTint(0, 122, 255);
+const QColor kCellSelectionGrey(217, 217, 217);
+const QColor kCellDeleteRed(255, 59, 48);
+constexpr double kCellMargin = 15;
+constexpr double kCellEditingIndent = 38;
 constexpr double kValue2Column = 67;
 
 // A hairline: half a point (one pixel of the 2x screen) at the bottom or top of its one-point view.
@@ -67,7 +67,7 @@ public:
             path.moveTo(rect.left() + 1, rect.center().y());
             path.lineTo(rect.left() + 5, rect.bottom() - 1.5);
             path.lineTo(rect.right() - 1, rect.top() + 1);
-            painter.setPen(QPen(kTint, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(kCellTint, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         } else {
             path.moveTo(rect.left() + 1.5, rect.top() + 1.5);
             path.lineTo(rect.right() - 1.5, rect.center().y());
@@ -91,7 +91,7 @@ public:
     void drawRect(QPainter& painter, const QRectF&) override
     {
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = isHighlighted() ? kTint.lighter(160) : kTint;
+        const QColor colour = isHighlighted() ? kCellTint.lighter(160) : kCellTint;
         const QRectF circle(0.5, 0.5, 21, 21);
         painter.setPen(QPen(colour, 1));
         painter.setBrush(Qt::NoBrush);
@@ -117,7 +117,7 @@ private:
 // plus to insert.
 class EditingControl final : public Control {
 public:
-    EditingControl() : Control(QRectF(0, 0, kEditingIndent, 44)) {}
+    EditingControl() : Control(QRectF(0, 0, kCellEditingIndent, 44)) {}
     void setStyle(TableViewCell::EditingStyle style)
     {
         style_ = style;
@@ -129,7 +129,7 @@ public:
         const QRectF circle(9, rect.center().y() - 11, 22, 22);
         const bool insert = style_ == TableViewCell::EditingStyle::Insert;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(insert ? QColor(76, 217, 100) : kDeleteRed);
+        painter.setBrush(insert ? QColor(76, 217, 100) : kCellDeleteRed);
         painter.drawEllipse(circle);
         painter.setBrush(Qt::white);
         painter.drawRect(QRectF(circle.left() + 5, circle.center().y() - 1, 12, 2));
@@ -173,7 +173,7 @@ TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier)
         break;
     case Style::Value2:
         textLabel_->setFont(Font::boldSystem(12));
-        textLabel_->setTextColor(kTint);
+        textLabel_->setTextColor(kCellTint);
         textLabel_->setTextAlignment(Qt::AlignRight);
         detailTextLabel_->setFont(Font::system(15));
         break;
@@ -304,7 +304,7 @@ void TableViewCell::updateSelectionLook()
     } else if (on || defaultSelectedBackground_) {
         if (!defaultSelectedBackground_) {
             defaultSelectedBackground_ = new View(bounds());
-            defaultSelectedBackground_->setBackgroundColor(kSelectionGrey);
+            defaultSelectedBackground_->setBackgroundColor(kCellSelectionGrey);
             defaultSelectedBackground_->setUserInteractionEnabled(false);
             addSubview(defaultSelectedBackground_);
             defaultSelectedBackground_->stackUnder(contentView_);
@@ -397,7 +397,7 @@ void TableViewCell::showDeleteButton(const QString& title)
     deleteTitle_ = title;
     if (!deleteButton_) {
         deleteButton_ = new Button();
-        deleteButton_->setBackgroundColor(kDeleteRed);
+        deleteButton_->setBackgroundColor(kCellDeleteRed);
         deleteButton_->setTitleColor(QColor(255, 255, 255));
         deleteButton_->titleLabel()->setFont(Font::system(16));
         QPointer<TableViewCell> self(this);
@@ -457,19 +457,19 @@ void TableViewCell::layoutSubviews()
     const double w = frame().width();
     const double h = frame().height();
     const double swipe = swipeOffset_;
-    const double indent = editing_ && editingStyle_ != EditingStyle::None ? kEditingIndent : 0;
+    const double indent = editing_ && editingStyle_ != EditingStyle::None ? kCellEditingIndent : 0;
     View* accessory = accessoryShown();
     const double right = trailingMargin_;
     double contentWidth = w - indent - right;
     if (accessory) {
         const QSizeF a = accessory->frame().size();
         accessory->setFrame(
-            QRectF(w - right - kMargin - a.width() - swipe, (h - a.height()) / 2.0, a.width(), a.height()));
-        contentWidth -= a.width() + kMargin + 10;
+            QRectF(w - right - kCellMargin - a.width() - swipe, (h - a.height()) / 2.0, a.width(), a.height()));
+        contentWidth -= a.width() + kCellMargin + 10;
     }
     contentView_->setFrame(QRectF(indent - swipe, 0, std::max(0.0, contentWidth), h));
     if (editingControl_)
-        editingControl_->setFrame(QRectF(-swipe, 0, kEditingIndent, h));
+        editingControl_->setFrame(QRectF(-swipe, 0, kCellEditingIndent, h));
     if (backgroundView_)
         backgroundView_->setFrame(bounds());
     if (selectedBackgroundView_)
@@ -494,18 +494,18 @@ void TableViewCell::layoutStandardViews(const QSizeF& size)
     laidOutKey_ = layoutKey();
     const double cw = size.width();
     const double h = size.height();
-    double x = kMargin + indentationLevel * indentationWidth;
+    double x = kCellMargin + indentationLevel * indentationWidth;
     const Image image = imageView_->image();
     if (!image.isNull()) {
         QSizeF s = image.size();
         if (s.height() > h && s.height() > 0)
             s = QSizeF(s.width() * h / s.height(), h);
         imageView_->setFrame(QRectF(x, (h - s.height()) / 2.0, s.width(), s.height()));
-        x += s.width() + kMargin;
+        x += s.width() + kCellMargin;
     } else {
         imageView_->setFrame(QRectF(x, h / 2.0, 0, 0));
     }
-    const double rightPad = accessoryShown() ? 0 : kMargin;
+    const double rightPad = accessoryShown() ? 0 : kCellMargin;
     const double available = std::max(0.0, cw - x - rightPad);
     const QString detail = detailTextLabel_ ? detailTextLabel_->text() : QString();
     switch (style_) {

@@ -6,7 +6,6 @@
 #include "kit/foundation/NotificationCenter.h"
 
 #include <QGuiApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -81,8 +80,12 @@ Image clearGlyph()
 }  // namespace
 
 TextField::TextField(const QRectF& frame)
-    : Control(frame), editor_(new FieldEditor(this)), clearButton_(new Button()), font_(Font::system(17))
+    : Control(frame),
+      EditableText({TextDidBeginEditingNotification, TextDidChangeNotification, TextDidEndEditingNotification}),
+      editor_(new FieldEditor(this)), clearButton_(new Button())
 {
+    attachEditor(editor_);
+    font_ = Font::system(17);
     // The caret holds still: nothing in a text input runs on Qt's own timers, only on the
     // process clock.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -96,76 +99,38 @@ TextField::TextField(const QRectF& frame)
     clearButton_->setHidden(true);
     clearButton_->addTarget([this](Control&) { clearTapped(); }, TouchUpInside);
     addSubview(clearButton_);
-    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) { edited(t); });
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& proposed) {
+        if (!reverting_)
+            takeEdit(proposed, editor_->cursorPosition());
+    });
     connect(editor_, &QLineEdit::returnPressed, this, [this] { returnPressed(); });
-    applyPalette();
-    setNeedsLayout();
+    restyle();
 }
 
 TextField::~TextField()
 {
-    if (editing_ || Keyboard::firstResponder() == this)
-        Keyboard::destroyed(this);
+    delegate_.reset();  // going, it calls nothing
+    goingAway();
 }
 
-void TextField::applyPalette()
+void TextField::restyle()
 {
-    QPalette pal = editor_->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Window, Qt::transparent);
-    pal.setColor(QPalette::Text, textColor_);
-    pal.setColor(QPalette::Disabled, QPalette::Text, textColor_);
-    pal.setColor(QPalette::PlaceholderText, placeholderColor_);
-    pal.setColor(QPalette::Disabled, QPalette::PlaceholderText, placeholderColor_);
-    pal.setColor(QPalette::Highlight, QColor(0, 122, 255, 80));
-    pal.setColor(QPalette::HighlightedText, textColor_);
-    editor_->setPalette(pal);
-    editor_->setFont(font_);
+    dressEditor();
+    editor_->setPlaceholderText(placeholder_);
     editor_->setAlignment(alignment_ | Qt::AlignVCenter);
     editor_->setAutoFillBackground(false);
+    setNeedsLayout();
 }
 
 void TextField::setText(const QString& text)
 {
-    ++generation_;
-    text_ = text;
+    textSet(text);
     if (editor_->text() != text) {
         const QSignalBlocker block(editor_);
         editor_->setText(text);
     }
     setNeedsLayout();
     Keyboard::reload(this);
-}
-
-void TextField::setPlaceholder(const QString& placeholder)
-{
-    placeholder_ = placeholder;
-    editor_->setPlaceholderText(placeholder);
-}
-
-void TextField::setPlaceholderColor(const QColor& color)
-{
-    placeholderColor_ = color;
-    applyPalette();
-}
-
-void TextField::setFont(const QFont& font)
-{
-    font_ = font;
-    applyPalette();
-    setNeedsLayout();
-}
-
-void TextField::setTextColor(const QColor& color)
-{
-    textColor_ = color;
-    applyPalette();
-}
-
-void TextField::setTextAlignment(Qt::Alignment alignment)
-{
-    alignment_ = alignment & Qt::AlignHorizontal_Mask;
-    applyPalette();
 }
 
 void TextField::setSecureTextEntry(bool secure)
@@ -232,57 +197,72 @@ bool TextField::showsFor(ViewMode mode) const
     return false;
 }
 
-bool TextField::becomeFirstResponder()
+bool TextField::shouldBeginEditing()
 {
-    if (editing_)
-        return true;
-    if (!isEnabled() || !window())
-        return false;
-    if (delegate_ && !delegate_->textFieldShouldBeginEditing(*this))
-        return false;
-    if (!Keyboard::becoming(this))
-        return false;
-    QPointer<TextField> alive(this);
-    editing_ = true;
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->textFieldShouldBeginEditing(*this);
+}
+
+bool TextField::shouldEndEditing()
+{
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->textFieldShouldEndEditing(*this);
+}
+
+bool TextField::shouldChangeText(TextRange range, const QString& replacement)
+{
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->shouldChangeCharactersInRange(*this, range, replacement);
+}
+
+void TextField::editingWillBegin()
+{
     if (clearsOnBeginEditing && !text_.isEmpty())
         setText(QString());
-    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void TextField::editingBegan()
+{
+    QPointer<TextField> alive(this);
     setNeedsLayout();
     sendActionsForControlEvents(EditingDidBegin);
     if (!alive)
-        return true;
-    if (delegate_)
-        delegate_->textFieldDidBeginEditing(*this);
-    if (!alive)
-        return true;
-    NotificationCenter::defaultCenter().post(TextDidBeginEditingNotification, Value(), Value(), this);
-    if (alive && editing_)
-        Keyboard::became(this);
-    return true;
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->textFieldDidBeginEditing(*this);
 }
 
-bool TextField::endEditing(bool force)
+void TextField::editorResigned()
 {
-    if (!editing_)
-        return true;
-    if (!force && delegate_ && !delegate_->textFieldShouldEndEditing(*this))
-        return false;
-    QPointer<TextField> alive(this);
-    editing_ = false;
-    if (editor_->hasFocus())
-        editor_->clearFocus();
     editor_->deselect();
-    Keyboard::resigned(this);
+}
+
+void TextField::editingEnded()
+{
+    QPointer<TextField> alive(this);
     setNeedsLayout();
     sendActionsForControlEvents(EditingDidEnd);
     if (!alive)
-        return true;
-    if (delegate_)
-        delegate_->textFieldDidEndEditing(*this);
-    if (!alive)
-        return true;
-    NotificationCenter::defaultCenter().post(TextDidEndEditingNotification, Value(), Value(), this);
-    return true;
+        return;
+    if (const auto delegate = delegate_.lock())
+        delegate->textFieldDidEndEditing(*this);
+}
+
+void TextField::textChanged()
+{
+    setNeedsLayout();
+    sendActionsForControlEvents(EditingChanged);
+}
+
+void TextField::revertEditor(TextRange range)
+{
+    reverting_ = true;
+    {
+        const QSignalBlocker block(editor_);
+        editor_->setText(text_);
+        editor_->setCursorPosition(static_cast<int>(range.location + range.length));
+    }
+    reverting_ = false;
 }
 
 void TextField::stateChanged()
@@ -292,47 +272,13 @@ void TextField::stateChanged()
         endEditing(true);
 }
 
-void TextField::edited(const QString& proposed)
-{
-    if (reverting_)
-        return;
-    QString replacement;
-    const TextRange range = changedRange(text_, proposed, editor_->cursorPosition(), &replacement);
-    const quint64 generation = generation_;
-    QPointer<TextField> alive(this);
-    bool accepted = keyboardAccepts(replacement);
-    if (accepted && delegate_)
-        accepted = delegate_->shouldChangeCharactersInRange(*this, range, replacement);
-    if (!alive)
-        return;
-    if (generation != generation_)
-        return;  // the delegate set the text itself: that text stands
-    if (!accepted) {
-        reverting_ = true;
-        {
-            const QSignalBlocker block(editor_);
-            editor_->setText(text_);
-            editor_->setCursorPosition(static_cast<int>(range.location + range.length));
-        }
-        reverting_ = false;
-        return;
-    }
-    text_ = proposed;
-    setNeedsLayout();
-    Keyboard::reload(this);
-    sendActionsForControlEvents(EditingChanged);
-    if (!alive)
-        return;
-    NotificationCenter::defaultCenter().post(TextDidChangeNotification, Value(), Value(), this);
-}
-
 void TextField::returnPressed()
 {
     if (!editing_)
         return;
     if (enablesReturnKeyAutomatically() && text_.isEmpty())
         return;
-    if (delegate_ && !delegate_->textFieldShouldReturn(*this))
+    if (const auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldReturn(*this))
         return;
     sendActionsForControlEvents(EditingDidEndOnExit);
 }
@@ -341,7 +287,7 @@ void TextField::clearTapped()
 {
     if (!editing_ && !becomeFirstResponder())
         return;
-    if (delegate_ && !delegate_->textFieldShouldClear(*this))
+    if (const auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldClear(*this))
         return;
     if (text_.isEmpty())
         return;
@@ -366,58 +312,14 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != editor_)
         return Control::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // A tap is how a person asks to edit; a refusal keeps the caret out.
-        if (!editing_ && !becomeFirstResponder())
-            return true;
-        break;
-    case QEvent::FocusIn: {
-        if (editing_)
-            break;
-        // Qt hands focus to the first input when a window activates; a phone never does. A begin
-        // the delegate refuses keeps the caret out as well.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool asked = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (asked && becomeFirstResponder())
-            break;
-        editor_->clearFocus();
-        return true;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::InputMethod:
-        if (!editing_)
-            return true;
-        break;
-    default: break;
-    }
-    return false;
+    return filterEditorEvent(event);
 }
 
 bool TextField::event(QEvent* event)
 {
     // Keys sent to the field itself (its focus proxy is the editor) go to the editor.
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-        if (!editing_ && event->type() == QEvent::KeyPress)
-            becomeFirstResponder();
-        if (forwarding_)
-            return Control::event(event);
-        if (editing_) {
-            forwarding_ = true;
-            QCoreApplication::sendEvent(editor_, event);
-            forwarding_ = false;
-            return true;
-        }
-        event->ignore();
-        return true;
-    default: break;
-    }
+    if (const std::optional<bool> taken = forwardKey(event))
+        return *taken;
     return Control::event(event);
 }
 

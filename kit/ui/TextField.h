@@ -2,9 +2,9 @@
 
 #include "Button.h"
 #include "Control.h"
-#include "Keyboard.h"
+#include "EditableText.h"
+#include "WeakDelegate.h"
 
-#include <QFont>
 #include <QPointer>
 
 class QLineEdit;
@@ -35,7 +35,7 @@ public:
 // or becomeFirstResponder()), which brings up the keyboard; typing sends EditingChanged, the
 // return key EditingDidEndOnExit, and resigning EditingDidEnd. Only a person's edits are put to the
 // delegate and reported; setText() is silent, as on the platform.
-class TextField : public Control, public TextInput {
+class TextField : public Control, public EditableText {
     Q_OBJECT
 
 public:
@@ -51,18 +51,10 @@ public:
     explicit TextField(const QRectF& frame = QRectF());
     ~TextField() override;
 
-    QString text() const { return text_; }
     void setText(const QString& text);
-    QString placeholder() const { return placeholder_; }
-    void setPlaceholder(const QString& placeholder);
-    QColor placeholderColor() const { return placeholderColor_; }
-    void setPlaceholderColor(const QColor& color);
-    QFont font() const { return font_; }
-    void setFont(const QFont& font);
-    QColor textColor() const { return textColor_; }
-    void setTextColor(const QColor& color);
-    Qt::Alignment textAlignment() const { return alignment_; }
-    void setTextAlignment(Qt::Alignment alignment);
+    // The text's font, not QWidget's.
+    using EditableText::font;
+    using EditableText::setFont;
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool secure);
     BorderStyle borderStyle() const { return borderStyle_; }
@@ -81,16 +73,13 @@ public:
     ViewMode rightViewMode() const { return rightViewMode_; }
     void setRightViewMode(ViewMode mode);
 
-    TextFieldDelegate* delegate() const { return delegate_; }
-    void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
+    // Held weakly (see WeakDelegate): a delegate that has gone is not asked.
+    TextFieldDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WeakDelegate<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
     bool isEditing() const { return editing_; }
-    bool isFirstResponder() const override { return editing_; }
-    bool becomeFirstResponder() override;
-    bool endEditing(bool force) override;
     using TextInput::resignFirstResponder;
     View* inputAsView() override { return this; }
-    bool hasText() const override { return !text_.isEmpty(); }
 
     // The clear button (for taps in tests) and the editor inside.
     Button* clearButton() const { return clearButton_; }
@@ -108,32 +97,33 @@ protected:
     void stateChanged() override;
 
 private:
-    void edited(const QString& proposed);
+    bool mayEdit() const override { return isEnabled(); }
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
+    bool shouldChangeText(TextRange range, const QString& replacement) override;
+    void editingWillBegin() override;
+    void editingBegan() override;
+    void editingEnded() override;
+    void textChanged() override;
+    void editorResigned() override;
+    void revertEditor(TextRange range) override;
+    void restyle() override;
+
     void returnPressed();
     void clearTapped();
-    void applyPalette();
     bool showsFor(ViewMode mode) const;
 
     QLineEdit* editor_;
     Button* clearButton_;
     QPointer<View> leftView_;
     QPointer<View> rightView_;
-    TextFieldDelegate* delegate_ = nullptr;
-    QString text_;
-    QString placeholder_;
-    QColor placeholderColor_ = QColor(199, 199, 205);
-    QFont font_;
-    QColor textColor_ = QColor(0, 0, 0);
-    Qt::Alignment alignment_ = Qt::AlignLeft;
+    WeakDelegate<TextFieldDelegate> delegate_;
     bool secure_ = false;
     BorderStyle borderStyle_ = BorderStyle::None;
     ViewMode clearButtonMode_ = ViewMode::Never;
     ViewMode leftViewMode_ = ViewMode::Never;
     ViewMode rightViewMode_ = ViewMode::Never;
-    bool editing_ = false;
-    bool forwarding_ = false;
     bool reverting_ = false;
-    quint64 generation_ = 0;  // bumped by setText, so a delegate that rewrote the text is not undone
 };
 
 }  // namespace kit

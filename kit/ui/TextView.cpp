@@ -1,11 +1,9 @@
 #include "TextView.h"
 
 #include "Font.h"
-#include "kit/foundation/NotificationCenter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -106,8 +104,14 @@ private:
     TextView* owner_;
 };
 
-TextView::TextView(const QRectF& frame) : View(frame), editor_(new TextViewEditor(this)), font_(Font::system(12))
+TextView::TextView(const QRectF& frame)
+    : View(frame),
+      EditableText({TextDidBeginEditingNotification, TextDidChangeNotification, TextDidEndEditingNotification}),
+      editor_(new TextViewEditor(this))
 {
+    attachEditor(editor_);
+    font_ = Font::system(12);
+    returnsAreText_ = true;
     QGuiApplication::styleHints()->setCursorFlashTime(0);  // no timers of Qt's own in text inputs
     setBackgroundColor(QColor(255, 255, 255));
     editor_->setFrameShape(QFrame::NoFrame);
@@ -122,27 +126,19 @@ TextView::TextView(const QRectF& frame) : View(frame), editor_(new TextViewEdito
     editor_->installEventFilter(this);
     editor_->viewport()->installEventFilter(this);
     setFocusProxy(editor_);
-    applyFormat();
+    restyle();
     setNeedsLayout();
 }
 
 TextView::~TextView()
 {
-    if (editing_ || Keyboard::firstResponder() == this)
-        Keyboard::destroyed(this);
+    delegate_.reset();  // going, it calls nothing
+    goingAway();
 }
 
-void TextView::applyFormat()
+void TextView::restyle()
 {
-    QPalette pal = editor_->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Window, Qt::transparent);
-    pal.setColor(QPalette::Text, textColor_);
-    pal.setColor(QPalette::Disabled, QPalette::Text, textColor_);
-    pal.setColor(QPalette::Highlight, QColor(0, 122, 255, 80));
-    pal.setColor(QPalette::HighlightedText, textColor_);
-    editor_->setPalette(pal);
-    editor_->setFont(font_);
+    dressEditor();
     formatDocument(*editor_->document(), font_, alignment_, inset_);
     // Existing blocks keep their own alignment unless told.
     QTextCursor all(editor_->document());
@@ -158,46 +154,15 @@ void TextView::applyFormat()
 
 void TextView::setText(const QString& text)
 {
-    ++generation_;
-    text_ = text;
+    textSet(text);
     if (editor_->toPlainText() != text) {
         quiet_ = true;
         editor_->setPlainText(text);
-        applyFormat();
+        restyle();
         editor_->moveCursor(QTextCursor::End);
         quiet_ = false;
     }
     Keyboard::reload(this);
-}
-
-void TextView::setFont(const QFont& font)
-{
-    font_ = font;
-    applyFormat();
-}
-
-void TextView::setTextColor(const QColor& color)
-{
-    textColor_ = color;
-    applyFormat();
-}
-
-void TextView::setTextAlignment(Qt::Alignment alignment)
-{
-    alignment_ = alignment & Qt::AlignHorizontal_Mask;
-    applyFormat();
-}
-
-void TextView::setPlaceholder(const QString& placeholder)
-{
-    placeholder_ = placeholder;
-    editor_->viewport()->update();
-}
-
-void TextView::setPlaceholderColor(const QColor& color)
-{
-    placeholderColor_ = color;
-    editor_->viewport()->update();
 }
 
 void TextView::setEditable(bool editable)
@@ -217,7 +182,7 @@ void TextView::setScrollEnabled(bool enabled)
 void TextView::setTextContainerInset(const EdgeInsets& inset)
 {
     inset_ = inset;
-    applyFormat();
+    restyle();
 }
 
 QSizeF TextView::contentSize() const
@@ -264,46 +229,53 @@ void TextView::setSelectedRange(TextRange range)
     editor_->setTextCursor(c);
 }
 
-bool TextView::becomeFirstResponder()
+bool TextView::shouldBeginEditing()
 {
-    if (editing_)
-        return true;
-    if (!editable_ || !window())
-        return false;
-    if (delegate_ && !delegate_->textViewShouldBeginEditing(*this))
-        return false;
-    if (!Keyboard::becoming(this))
-        return false;
-    QPointer<TextView> alive(this);
-    editing_ = true;
-    editor_->setFocus(Qt::OtherFocusReason);
-    if (delegate_)
-        delegate_->textViewDidBeginEditing(*this);
-    if (!alive)
-        return true;
-    NotificationCenter::defaultCenter().post(TextDidBeginEditingNotification, Value(), Value(), this);
-    if (alive && editing_)
-        Keyboard::became(this);
-    return true;
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->textViewShouldBeginEditing(*this);
 }
 
-bool TextView::endEditing(bool force)
+bool TextView::shouldEndEditing()
 {
-    if (!editing_)
-        return true;
-    if (!force && delegate_ && !delegate_->textViewShouldEndEditing(*this))
-        return false;
-    QPointer<TextView> alive(this);
-    editing_ = false;
-    if (editor_->hasFocus())
-        editor_->clearFocus();
-    Keyboard::resigned(this);
-    if (delegate_)
-        delegate_->textViewDidEndEditing(*this);
-    if (!alive)
-        return true;
-    NotificationCenter::defaultCenter().post(TextDidEndEditingNotification, Value(), Value(), this);
-    return true;
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->textViewShouldEndEditing(*this);
+}
+
+bool TextView::shouldChangeText(TextRange range, const QString& replacement)
+{
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->shouldChangeTextInRange(*this, range, replacement);
+}
+
+void TextView::editingBegan()
+{
+    if (const auto delegate = delegate_.lock())
+        delegate->textViewDidBeginEditing(*this);
+}
+
+void TextView::editingEnded()
+{
+    if (const auto delegate = delegate_.lock())
+        delegate->textViewDidEndEditing(*this);
+}
+
+void TextView::textChanged()
+{
+    if (const auto delegate = delegate_.lock())
+        delegate->textViewDidChange(*this);
+}
+
+void TextView::revertEditor(TextRange range)
+{
+    const int scroll = editor_->verticalScrollBar()->value();
+    quiet_ = true;
+    editor_->setPlainText(text_);
+    restyle();
+    QTextCursor c = editor_->textCursor();
+    c.setPosition(static_cast<int>(std::min(range.location + range.length, text_.size())));
+    editor_->setTextCursor(c);
+    editor_->verticalScrollBar()->setValue(scroll);
+    quiet_ = false;
 }
 
 void TextView::edited()
@@ -311,99 +283,24 @@ void TextView::edited()
     if (quiet_)
         return;
     const QString proposed = editor_->toPlainText();
-    if (proposed == text_)
-        return;
-    QString replacement;
-    const TextRange range = changedRange(text_, proposed, editor_->textCursor().position(), &replacement);
-    const quint64 generation = generation_;
-    QPointer<TextView> alive(this);
-    QString typed = replacement;
-    typed.remove(u'\n');  // even a number pad has a return key
-    bool accepted = keyboardAccepts(typed);
-    if (accepted && delegate_)
-        accepted = delegate_->shouldChangeTextInRange(*this, range, replacement);
-    if (!alive || generation != generation_)
-        return;  // gone, or the delegate set the text itself: that text stands
-    if (!accepted) {
-        const int scroll = editor_->verticalScrollBar()->value();
-        quiet_ = true;
-        editor_->setPlainText(text_);
-        applyFormat();
-        QTextCursor c = editor_->textCursor();
-        c.setPosition(static_cast<int>(std::min(range.location + range.length, text_.size())));
-        editor_->setTextCursor(c);
-        editor_->verticalScrollBar()->setValue(scroll);
-        quiet_ = false;
-        return;
-    }
-    text_ = proposed;
-    Keyboard::reload(this);
-    if (delegate_)
-        delegate_->textViewDidChange(*this);
-    if (!alive)
-        return;
-    NotificationCenter::defaultCenter().post(TextDidChangeNotification, Value(), Value(), this);
+    if (proposed != text_)
+        takeEdit(proposed, editor_->textCursor().position());
 }
 
 bool TextView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != editor_ && watched != editor_->viewport())
         return View::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (editable_ && !editing_ && !becomeFirstResponder())
-            return true;
-        break;
-    case QEvent::FocusIn: {
-        if (editing_)
-            break;
-        // Qt hands focus to the first input when a window activates; a phone never does. A begin
-        // the delegate refuses keeps the caret out as well.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool asked = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (asked && editable_ && becomeFirstResponder())
-            break;
-        editor_->clearFocus();
+    if (event->type() == QEvent::Wheel && !scrollEnabled_)
         return true;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::InputMethod:
-        if (!editing_)
-            return true;
-        break;
-    case QEvent::Wheel:
-        if (!scrollEnabled_)
-            return true;
-        break;
-    default: break;
-    }
-    return false;
+    return filterEditorEvent(event);
 }
 
 bool TextView::event(QEvent* event)
 {
     // Keys sent to the view itself (its focus proxy is the editor) go to the editor.
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-        if (!editing_ && event->type() == QEvent::KeyPress)
-            becomeFirstResponder();
-        if (forwarding_)
-            return View::event(event);
-        if (editing_) {
-            forwarding_ = true;
-            QCoreApplication::sendEvent(editor_, event);
-            forwarding_ = false;
-            return true;
-        }
-        event->ignore();
-        return true;
-    default: break;
-    }
+    if (const std::optional<bool> taken = forwardKey(event))
+        return *taken;
     return View::event(event);
 }
 

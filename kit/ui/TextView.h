@@ -1,10 +1,9 @@
 #pragma once
 
+#include "EditableText.h"
 #include "Geometry.h"
-#include "Keyboard.h"
 #include "View.h"
-
-#include <QFont>
+#include "WeakDelegate.h"
 
 class QTextEdit;
 
@@ -34,7 +33,7 @@ public:
 // on each side, contentSize is the whole text's size and sizeThatFits() the height the text needs
 // at a width (screens grow an input bar from it). Only a person's edits reach the delegate,
 // EditingChanged-style callbacks and the TextDidChange notification; setText() is silent.
-class TextView : public View, public TextInput {
+class TextView : public View, public EditableText {
     Q_OBJECT
 
 public:
@@ -49,19 +48,10 @@ public:
     explicit TextView(const QRectF& frame = QRectF());
     ~TextView() override;
 
-    QString text() const { return text_; }
     void setText(const QString& text);
-    QFont font() const { return font_; }
-    void setFont(const QFont& font);
-    QColor textColor() const { return textColor_; }
-    void setTextColor(const QColor& color);
-    Qt::Alignment textAlignment() const { return alignment_; }
-    void setTextAlignment(Qt::Alignment alignment);
-    // Shown in the placeholder colour while the text is empty.
-    QString placeholder() const { return placeholder_; }
-    void setPlaceholder(const QString& placeholder);
-    QColor placeholderColor() const { return placeholderColor_; }
-    void setPlaceholderColor(const QColor& color);
+    // The text's font, not QWidget's.
+    using EditableText::font;
+    using EditableText::setFont;
 
     bool isEditable() const { return editable_; }
     void setEditable(bool editable);
@@ -77,15 +67,12 @@ public:
     TextRange selectedRange() const;
     void setSelectedRange(TextRange range);
 
-    TextViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
+    // Held weakly (see WeakDelegate): a delegate that has gone is not asked.
+    TextViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WeakDelegate<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    bool isFirstResponder() const override { return editing_; }
-    bool becomeFirstResponder() override;
-    bool endEditing(bool force) override;
     using TextInput::resignFirstResponder;
     View* inputAsView() override { return this; }
-    bool hasText() const override { return !text_.isEmpty(); }
 
     QTextEdit* editor() const { return editor_; }
 
@@ -97,24 +84,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool mayEdit() const override { return editable_; }
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
+    bool shouldChangeText(TextRange range, const QString& replacement) override;
+    void editingBegan() override;
+    void editingEnded() override;
+    void textChanged() override;
+    void revertEditor(TextRange range) override;
+    // The font, colours, alignment and insets onto the editor and its text.
+    void restyle() override;
+
     void edited();
-    void applyFormat();
 
     QTextEdit* editor_;
-    TextViewDelegate* delegate_ = nullptr;
-    QString text_;
-    QString placeholder_;
-    QColor placeholderColor_ = QColor(199, 199, 205);
-    QFont font_;
-    QColor textColor_ = QColor(0, 0, 0);
-    Qt::Alignment alignment_ = Qt::AlignLeft;
+    WeakDelegate<TextViewDelegate> delegate_;
     bool editable_ = true;
     bool scrollEnabled_ = true;
     EdgeInsets inset_{8, 0, 8, 0};
-    bool editing_ = false;
-    bool forwarding_ = false;
     bool quiet_ = false;  // the text is being set from code
-    quint64 generation_ = 0;  // bumped by setText, so a delegate that rewrote the text is not undone
 
     friend class TextViewEditor;
 };

@@ -370,6 +370,7 @@ WebView::WebView(const QRectF& frame) : View(frame)
 
 WebView::~WebView()
 {
+    delegate_.reset();  // going, it calls nothing: the page may still report as it goes
     // The view first, so that it lets go of the page; the page may be in the middle of a call
     // that led here, and then goes when that call is over.
     delete std::exchange(engine_, nullptr);  // its children go unwatched
@@ -479,8 +480,8 @@ void WebView::loadRequest(const QString& url, CachePolicy cachePolicy, double ti
     if (!address.isValid() || address.isRelative()) {
         const Error error = makeError(BadURL, QStringLiteral("unsupported URL"), url);
         QTimer::singleShot(0, this, [this, error] {
-            if (delegate_)
-                delegate_->didFailLoadWithError(*this, error);
+            if (const auto delegate = delegate_.lock())
+                delegate->didFailLoadWithError(*this, error);
         });
         return;
     }
@@ -535,8 +536,8 @@ void WebView::stopLoading()
     loading_ = false;  // the engine's own report of the stop is not a second end
     timeout_->stop();
     page_->triggerAction(QWebEnginePage::Stop);
-    if (delegate_)
-        delegate_->didFailLoadWithError(*this, error);
+    if (const auto delegate = delegate_.lock())
+        delegate->didFailLoadWithError(*this, error);
 }
 
 bool WebView::canGoBack() const
@@ -599,7 +600,8 @@ void WebView::evaluateJavaScript(const QString& script, std::function<void(const
 
 bool WebView::askDelegate(const QString& url, WebViewNavigationType type)
 {
-    return !delegate_ || delegate_->shouldStartLoadWithRequest(*this, url, type);
+    const auto delegate = delegate_.lock();
+    return !delegate || delegate->shouldStartLoadWithRequest(*this, url, type);
 }
 
 bool WebView::decideNavigation(const QUrl& url, int engineType, bool isMainFrame)
@@ -713,8 +715,8 @@ void WebView::beginLoad()
         const qint64 left = static_cast<qint64>(std::llround(timeoutSeconds_ * 1000.0)) - sinceRequest_.elapsed();
         timeout_->start(static_cast<int>(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
     }
-    if (delegate_)
-        delegate_->webViewDidStartLoad(*this);
+    if (const auto delegate = delegate_.lock())
+        delegate->webViewDidStartLoad(*this);
 }
 
 void WebView::endLoad(const Error* error)
@@ -722,11 +724,11 @@ void WebView::endLoad(const Error* error)
     loading_ = false;
     timeout_->stop();
     const QPointer<WebView> self(this);
-    if (delegate_) {
+    if (const auto delegate = delegate_.lock()) {
         if (error)
-            delegate_->didFailLoadWithError(*this, *error);
+            delegate->didFailLoadWithError(*this, *error);
         else
-            delegate_->webViewDidFinishLoad(*this);
+            delegate->webViewDidFinishLoad(*this);
     }
     if (self && !error && scalesPageToFit_)
         fitPageWidth();
@@ -739,8 +741,8 @@ void WebView::timeOut()
     const Error error = makeError(TimedOut, QStringLiteral("The request timed out."), loadingURL_);
     loading_ = false;  // the engine's own report of the stop is not a second end
     page_->triggerAction(QWebEnginePage::Stop);
-    if (delegate_)
-        delegate_->didFailLoadWithError(*this, error);
+    if (const auto delegate = delegate_.lock())
+        delegate->didFailLoadWithError(*this, error);
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "WeakDelegate.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/HttpTransport.h"
@@ -89,9 +90,9 @@ public:
     explicit WebView(const QRectF& frame = QRectF());
     ~WebView() override;
 
-    // Not retained: clear it before the delegate goes away.
-    WebViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
+    // Held weakly (see WeakDelegate): a delegate that has gone is not called.
+    WebViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WeakDelegate<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // Loads an absolute address. The time-out covers the whole main-frame load, in real seconds.
     // Text that is not an absolute address (no scheme, a space, a bad escape) fails at once
@@ -151,7 +152,7 @@ private:
     void timeOut();
     void fitPageWidth();
 
-    WebViewDelegate* delegate_ = nullptr;
+    WeakDelegate<WebViewDelegate> delegate_;
     WebViewPage* page_ = nullptr;
     QWebEngineView* engine_ = nullptr;
     QTimer* timeout_ = nullptr;

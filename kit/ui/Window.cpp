@@ -8,6 +8,7 @@
 #include "kit/foundation/Timer.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -88,6 +89,20 @@ QSizeF Window::screenSize()
 Window* Window::keyWindow()
 {
     return keyWindowSlot();
+}
+
+Window* Window::frontWindow()
+{
+    if (Window* key = keyWindow(); key && key->isVisible())
+        return key;
+    if (auto* active = dynamic_cast<Window*>(QApplication::activeWindow()))
+        return active;
+    Window* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* win = dynamic_cast<Window*>(w); win && win->isVisible())
+            found = win;
+    }
+    return found;
 }
 
 Window::Window(const QRectF& frame) : View(frame.isEmpty() ? QRectF(QPointF(0, 0), screenSize()) : frame)

@@ -19,6 +19,9 @@ public:
 
     static QSizeF screenSize();
     static Window* keyWindow();
+    // Where overlays go: the key window while it shows, else the active window, else the front
+    // visible one; null when no window shows.
+    static Window* frontWindow();
 
     Ref<ViewController> rootViewController() const { return root_; }
     void setRootViewController(const Ref<ViewController>& controller);

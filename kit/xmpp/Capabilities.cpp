@@ -8,20 +8,6 @@
 
 namespace kit::xmpp {
 
-namespace {
-
-Element parseStored(const QString& xml)
-{
-    Element result;
-    StreamParser parser;
-    parser.onStanza = [&](const Element& e) { result = e; };
-    parser.feed(QByteArray("<s>"));
-    parser.feed(xml.toUtf8());
-    return result;
-}
-
-}  // namespace
-
 Capabilities::Capabilities(Client& client, CapabilitiesStore& store, QObject* parent)
     : QObject(parent), client_(client), store_(store)
 {
@@ -143,7 +129,7 @@ void Capabilities::onPresence(const Element& presence)
         return;
     if (const std::optional<QString> known = store_.capabilities(ver)) {
         store_.putJid(from, capsNode, ver);
-        Q_EMIT capabilitiesReceived(from, parseStored(*known));
+        Q_EMIT capabilitiesReceived(from, StreamParser::parseStored(*known));
         return;
     }
     if (asking_.count(ver))
@@ -173,7 +159,7 @@ Element Capabilities::capabilitiesForJid(const Jid& jid) const
     if (ver.isEmpty())
         return Element();
     const std::optional<QString> xml = store_.capabilities(ver);
-    return xml ? parseStored(*xml) : Element();
+    return xml ? StreamParser::parseStored(*xml) : Element();
 }
 
 }  // namespace kit::xmpp

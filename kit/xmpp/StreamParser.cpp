@@ -176,6 +176,16 @@ StreamParser::StreamParser(const Limits& limits) : limits_(limits)
 
 StreamParser::~StreamParser() = default;
 
+Element StreamParser::parseStored(const QString& xml)
+{
+    Element result;
+    StreamParser parser;
+    parser.onStanza = [&](const Element& e) { result = e; };
+    parser.feed(QByteArray("<s>"));
+    parser.feed(xml.toUtf8());
+    return result;
+}
+
 void StreamParser::reset()
 {
     ++generation_;

@@ -46,6 +46,10 @@ public:
     void reset();
     bool failed() const { return failed_; }
 
+    // Reads back one element as the stores keep it (a vCard, a capabilities answer); an empty
+    // element when the text holds none.
+    static Element parseStored(const QString& xml);
+
 private:
     struct Event {
         enum Kind { Start, Stanza, End, Error } kind;

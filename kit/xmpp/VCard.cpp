@@ -6,21 +6,6 @@
 
 namespace kit::xmpp {
 
-namespace {
-
-// Reads back a stored vCard (our own serialisation) into a tree.
-Element parseStoredVCard(const QString& xml)
-{
-    Element result;
-    StreamParser parser;
-    parser.onStanza = [&](const Element& e) { result = e; };
-    parser.feed(QByteArray("<s>"));
-    parser.feed(xml.toUtf8());
-    return result;
-}
-
-}  // namespace
-
 VCardTemp::VCardTemp(Client& client, VCardStore& store, QObject* parent)
     : QObject(parent), client_(client), store_(store)
 {
@@ -58,7 +43,7 @@ Element VCardTemp::vCardForJid(const Jid& jid, bool shouldFetch)
 {
     const std::optional<QString> stored = store_.vcard(jid.bare());
     if (stored)
-        return parseStoredVCard(*stored);
+        return StreamParser::parseStored(*stored);
     if (shouldFetch)
         fetchvCard(jid);
     return Element();

@@ -1,5 +1,8 @@
 #include "ChatService.h"
 
+#include "server/PasswordHash.h"
+#include "server/data/UserSeed.h"
+
 #include "kit/foundation/Log.h"
 #include "kit/xmpp/Reconnect.h"
 #include "kit/xmpp/Roster.h"
@@ -75,7 +78,7 @@ ChatService::~ChatService()
         running() = nullptr;
 }
 
-void ChatService::signedUp(const QString& username, const QString& passwordHash)
+void ChatService::passwordKnown(const QString& username, const QString& passwordHash)
 {
     if (ChatService* service = running())
         service->provision(username, passwordHash);
@@ -95,17 +98,25 @@ kit::xmpp::ClientConfig ChatService::config(const QString& user, const QString& 
 
 void ChatService::start()
 {
+    // The server keeps only the stored strings of passwords, so it makes an account here only
+    // for a demo user that still has the demo password; any other gets its account when its
+    // password is in hand (passwordKnown: at sign-up and sign-in).
+    const QString demo = PasswordHash::of(QString::fromLatin1(UserSeed::kDemoPassword));
     try {
         SQLite::Statement users(db_,
                                 "SELECT username, password, ifnull(nickname, username), isadviser FROM users "
-                                "WHERE password IS NOT NULL ORDER BY userid");
-        while (users.executeStep()) {
-            const QString username = QString::fromStdString(users.getColumn(0).getString());
-            const QString password = QString::fromStdString(users.getColumn(1).getString());
-            if (users.getColumn(3).getInt() == 1)
-                startConsultant(username, password, QString::fromStdString(users.getColumn(2).getString()));
-            else
-                provision(username, password);
+                                "WHERE userid = ?");
+        for (const qint64 userid : UserSeed::userIds()) {
+            users.bind(1, static_cast<int64_t>(userid));
+            if (users.executeStep() &&
+                PasswordHash::verify(demo, QString::fromStdString(users.getColumn(1).getString()))) {
+                const QString username = QString::fromStdString(users.getColumn(0).getString());
+                if (users.getColumn(3).getInt() == 1)
+                    startConsultant(username, demo, QString::fromStdString(users.getColumn(2).getString()));
+                else
+                    provision(username, demo);
+            }
+            users.reset();
         }
     } catch (const std::exception& e) {
         kit::log(QStringLiteral("chat: cannot read the users: %1").arg(QString::fromUtf8(e.what())));
@@ -118,6 +129,10 @@ void ChatService::provision(const QString& username, const QString& passwordHash
         kit::log(QStringLiteral("chat: no account for %1: not a usable chat name").arg(username));
         return;
     }
+    // Once a run: an account made already, or made with another password, is left as it is.
+    if (provisioned_.contains(username))
+        return;
+    provisioned_.insert(username);
     queue_.emplace_back(username, passwordHash);
     if (!current_)
         provisionNext();

@@ -3,6 +3,7 @@
 #include "kit/xmpp/Client.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -24,8 +25,10 @@ class VCardTemp;
 namespace quvan::server {
 
 // The server's side of the chat, on the XMPP server it is given (--chat): it makes the accounts
-// of the users (their password is the app's password hash text), one at a time and in the
-// background, and keeps the consultants online so that a buyer who writes gets an answer.
+// of the users (their password is the app's password hash text, which the server has in hand
+// only while a request carries it: the database keeps its salted slow hash), one at a time and in
+// the background, and keeps the consultants online so that a buyer who writes gets an answer.
+// The XMPP server keeps its own salted keys of the passwords (prosody's internal_hashed).
 // Nothing here waits on the XMPP server: when it is away, accounts wait in the queue and the
 // consultants reconnect.
 class ChatService : public QObject {
@@ -42,12 +45,15 @@ public:
     ChatService(SQLite::Database& db, const Options& options);
     ~ChatService() override;
 
-    // Every user of the database gets an account; the consultants go online.
+    // The demo users that still have the demo password get their accounts, and those of them
+    // who are consultants go online.
     void start();
-    // A user who signed up (the sign-up route calls this through signedUp()).
+    // Makes a user's account with this password, once a run (the routes call this through
+    // passwordKnown()).
     void provision(const QString& username, const QString& passwordHash);
-    // The running service, told of sign-ups; nothing when the server has no chat.
-    static void signedUp(const QString& username, const QString& passwordHash);
+    // The running service, told of a user's password when a request has it right (sign-up and
+    // sign-in); nothing when the server has no chat.
+    static void passwordKnown(const QString& username, const QString& passwordHash);
 
     int pendingAccounts() const { return static_cast<int>(queue_.size()) + (current_ ? 1 : 0); }
     int onlineConsultants() const;
@@ -64,6 +70,7 @@ private:
     SQLite::Database& db_;
     Options options_;
     std::deque<std::pair<QString, QString>> queue_;
+    QSet<QString> provisioned_;
     std::unique_ptr<kit::xmpp::Client> current_;
     std::vector<std::unique_ptr<Consultant>> consultants_;
 };

@@ -28,7 +28,7 @@ struct CityData {
 };
 
 // clang-format off
-const std::vector<CityData>& cities()
+const std::vector<CityData>& seededCities()
 {
     static const std::vector<CityData> list = {
         {510100, 510000, "成都", "C", "cd", true,
@@ -167,7 +167,7 @@ void CitySeed::seed(SeedContext& context) const
 
     int wid = 0;
     int cityOrder = 0;
-    for (const CityData& c : cities()) {
+    for (const CityData& c : seededCities()) {
         city.bind(1, c.areaid);
         city.bind(2, c.pid);
         city.bind(3, c.name);

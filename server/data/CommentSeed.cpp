@@ -13,7 +13,6 @@ namespace quvan::server {
 namespace {
 
 constexpr qint64 kMinute = 60;
-constexpr qint64 kDay = 24 * 3600;
 
 struct Comment {
     const char16_t* username;  // empty: a guest

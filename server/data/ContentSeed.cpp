@@ -13,8 +13,6 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
-
 struct Version {
     int apptype;
     const char* version;

@@ -11,13 +11,13 @@ namespace quvan::server {
 
 namespace {
 
-struct Kind {
+struct MessageKind {
     int type;
     QStringList titles;
     QStringList contents;
 };
 
-QList<Kind> kinds()
+QList<MessageKind> kinds()
 {
     return {
         {1,
@@ -50,7 +50,7 @@ void HousekeeperSeed::seed(SeedContext& context) const
     SQLite::Statement insert(context.db,
                              "INSERT INTO housekeeper_messages (userid, type, title, content, created_at) "
                              "VALUES (?, ?, ?, ?, ?)");
-    auto add = [&](const Kind& kind, std::optional<int> userid, qint64 age) {
+    auto add = [&](const MessageKind& kind, std::optional<int> userid, qint64 age) {
         if (userid)
             insert.bind(1, *userid);
         else
@@ -63,7 +63,7 @@ void HousekeeperSeed::seed(SeedContext& context) const
         insert.exec();
         insert.reset();
     };
-    for (const Kind& kind : kinds()) {
+    for (const MessageKind& kind : kinds()) {
         const int recent = static_cast<int>(context.random.between(1, 3));
         for (int n = 0; n < recent; ++n)
             add(kind, std::nullopt, context.random.between(1 * hour, 40 * hour));

@@ -11,9 +11,6 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kHour = 3600;
-constexpr qint64 kDay = 24 * kHour;
-
 const QStringList& tags()
 {
     static const QStringList list = {

@@ -19,13 +19,13 @@ namespace quvan::server {
 namespace {
 
 // The `type` of a news row.
-enum Kind { Guide = 1, Information = 2, Dynamics = 3, Review = 4 };
+enum NewsKind { Guide = 1, Information = 2, Dynamics = 3, Review = 4 };
 
 // What the seed writes, article by article.
 enum class Plan { Dynamics, Guide, Market, Policy, Review };
 
 // A project an article is about: one of the city's leading residential projects.
-struct Project {
+struct NewsProject {
     QString name;
     QString district;
     QString circle;
@@ -38,7 +38,7 @@ struct Project {
 struct CityNews {
     qint64 cityid = 0;
     QString name;
-    std::vector<Project> projects;
+    std::vector<NewsProject> projects;
     QStringList districts;
 };
 
@@ -170,11 +170,11 @@ QString money(int yuan)
     return QString::number(yuan);
 }
 
-class Writer {
+class NewsWriter {
 public:
-    Writer(SeedRandom& random, QDate month, const CityNews& city) : random_(random), month_(month), city_(city) {}
+    NewsWriter(SeedRandom& random, QDate month, const CityNews& city) : random_(random), month_(month), city_(city) {}
 
-    const Project& project() { return city_.projects[random_.below(city_.projects.size())]; }
+    const NewsProject& project() { return city_.projects[random_.below(city_.projects.size())]; }
     int number(qint64 low, qint64 high) { return static_cast<int>(random_.between(low, high)); }
     // A percentage with one decimal.
     QString percent(int lowTenths, int highTenths)
@@ -185,7 +185,7 @@ public:
 
     Article dynamics()
     {
-        const Project& p = project();
+        const NewsProject& p = project();
         Article a;
         a.type = Dynamics;
         a.source = QStringLiteral("项目供稿");
@@ -290,7 +290,7 @@ public:
 
     Article review()
     {
-        const Project& p = project();
+        const NewsProject& p = project();
         const QString name = p.name;
         const QString where = p.district + p.circle;
         Article a;
@@ -322,7 +322,7 @@ public:
 private:
     void marketNews(Article& a)
     {
-        const Project& p = project();
+        const NewsProject& p = project();
         const QString& district = p.district;
         const QString& cityName = city_.name;
         switch (random_.below(5)) {
@@ -501,7 +501,7 @@ void NewsSeed::seed(SeedContext& context) const
             const qint64 at =
                 context.epoch - context.random.between(0, kDays - 1) * day - context.random.between(20 * 60, 12 * 3600);
             const QDate month = QDateTime::fromSecsSinceEpoch(at + ServerTime::kBeijingOffsetSeconds, Qt::UTC).date();
-            Writer writer(context.random, month, city);
+            NewsWriter writer(context.random, month, city);
             Article a;
             switch (kind) {
             case Plan::Dynamics: a = writer.dynamics(); break;

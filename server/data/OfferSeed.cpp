@@ -11,10 +11,7 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kHour = 3600;
-constexpr qint64 kDay = 24 * kHour;
-
-struct Project {
+struct OfferedProject {
     qint64 hid;
     int htype;
     int state;  // 1 on sale, 2 not yet opened
@@ -74,9 +71,9 @@ QString paragraph(const QString& text)
     return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
 }
 
-std::vector<Project> loadProjects(SQLite::Database& db)
+std::vector<OfferedProject> loadProjects(SQLite::Database& db)
 {
-    std::vector<Project> projects;
+    std::vector<OfferedProject> projects;
     SQLite::Statement s(db, "SELECT hid, htype, state, name, averageprice, imgurl FROM projects ORDER BY hid");
     while (s.executeStep())
         projects.push_back({s.getColumn(0).getInt64(), s.getColumn(1).getInt(), s.getColumn(2).getInt(),
@@ -84,9 +81,9 @@ std::vector<Project> loadProjects(SQLite::Database& db)
     return projects;
 }
 
-class Writer {
+class OfferWriter {
 public:
-    Writer(SQLite::Database& db, qint64 epoch)
+    OfferWriter(SQLite::Database& db, qint64 epoch)
         : db_(db), epoch_(epoch),
           coupon_(db,
                   "INSERT INTO coupons (hid, title, price, valuetype, value, privilegeinfo, total, sold, starts_at, "
@@ -103,7 +100,7 @@ public:
     {
     }
 
-    void write(const Project& p, SeedRandom r)
+    void write(const OfferedProject& p, SeedRandom r)
     {
         if (p.state == 1 && r.chance(45))
             writeCoupon(p, r);
@@ -116,7 +113,7 @@ public:
     }
 
 private:
-    void writeCoupon(const Project& p, SeedRandom& r)
+    void writeCoupon(const OfferedProject& p, SeedRandom& r)
     {
         const auto [start, end] = daySpan(drawPhase(r), epoch_, 15, 60, r);
         const bool discount = r.chance(30);
@@ -150,7 +147,7 @@ private:
         coupon_.reset();
     }
 
-    void writeGroupPurchase(const Project& p, SeedRandom& r)
+    void writeGroupPurchase(const OfferedProject& p, SeedRandom& r)
     {
         const auto [start, end] = daySpan(drawPhase(r), epoch_, 20, 90, r);
         const qint64 signsBy = end - r.between(1, 5) * kDay;
@@ -172,7 +169,7 @@ private:
         group_.reset();
     }
 
-    void writeSeckill(const Project& p, SeedRandom& r)
+    void writeSeckill(const OfferedProject& p, SeedRandom& r)
     {
         // A room that is still for sale, picked by its place in the project's list.
         SQLite::Statement rooms(db_, "SELECT count(*) FROM rooms WHERE hid = ? AND sold = 0");
@@ -211,7 +208,7 @@ private:
         seckill_.reset();
     }
 
-    void writeQueue(const Project& p, SeedRandom& r)
+    void writeQueue(const OfferedProject& p, SeedRandom& r)
     {
         const auto [start, end] = daySpan(r.chance(80) ? Phase::Running : Phase::Upcoming, epoch_, 20, 60, r);
         const qint64 price = r.chance(50) ? 20000 : 50000;
@@ -276,8 +273,8 @@ void OfferSeed::createTables(SQLite::Database& db)
 void OfferSeed::seed(SeedContext& context) const
 {
     createTables(context.db);
-    Writer writer(context.db, context.epoch);
-    for (const Project& p : loadProjects(context.db))
+    OfferWriter writer(context.db, context.epoch);
+    for (const OfferedProject& p : loadProjects(context.db))
         writer.write(p, context.random.derive(QStringLiteral("offers %1").arg(p.hid)));
 
     SQLite::Statement tags(context.db,

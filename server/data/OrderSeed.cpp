@@ -11,8 +11,6 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
-
 struct Buyer {
     qint64 userid;
     QString name;
@@ -73,9 +71,9 @@ const char* const kFreeRoom = "SELECT NULL, r.hid, r.id, p.name || ' ' || b.name
                               "r.sold = 0 AND p.state = 1 AND ?1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM seckills k "
                               "WHERE k.roomid = r.id) ORDER BY r.id LIMIT 1 OFFSET ?2";
 
-class Writer {
+class OrderWriter {
 public:
-    Writer(SQLite::Database& db, qint64 epoch)
+    OrderWriter(SQLite::Database& db, qint64 epoch)
         : epoch_(epoch),
           insert_(db,
                   "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, price, totalprice, "
@@ -147,7 +145,7 @@ void OrderSeed::seed(SeedContext& context) const
 {
     createTables(context.db);
     SeedRandom& r = context.random;
-    Writer writer(context.db, context.epoch);
+    OrderWriter writer(context.db, context.epoch);
     struct Planned {
         qint64 userid;
         int type;

@@ -33,16 +33,11 @@ namespace {
 // same address shows the same picture in every data folder.
 constexpr std::uint64_t kPictureSeed = 0x51c7'5eed'0f'1a7e5ULL;
 
-const QString kFontFamily = QStringLiteral("Noto Sans CJK SC");
+const QString kPictureFont = QStringLiteral("Noto Sans CJK SC");
 
 SeedRandom randomFor(PictureKind kind, int number)
 {
     return SeedRandom(kPictureSeed).derive(PictureSeed::folderName(kind) + u'/' + QString::number(number));
-}
-
-double uniform(SeedRandom& random, double low, double high)
-{
-    return low + (high - low) * static_cast<double>(random.below(1'000'000)) / 1'000'000.0;
 }
 
 QColor mix(const QColor& a, const QColor& b, double t)
@@ -52,9 +47,9 @@ QColor mix(const QColor& a, const QColor& b, double t)
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-QFont font(double pixelSize, QFont::Weight weight = QFont::Normal)
+QFont pictureFont(double pixelSize, QFont::Weight weight = QFont::Normal)
 {
-    QFont f(kFontFamily);
+    QFont f(kPictureFont);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
     f.setWeight(weight);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -64,9 +59,9 @@ QFont font(double pixelSize, QFont::Weight weight = QFont::Normal)
 // The largest font up to `pixelSize` in which `text` fits `width`.
 QFont fittingFont(const QString& text, double pixelSize, double width, QFont::Weight weight)
 {
-    QFont f = font(pixelSize, weight);
+    QFont f = pictureFont(pixelSize, weight);
     for (double size = pixelSize; size > 6; size *= 0.92) {
-        f = font(size, weight);
+        f = pictureFont(size, weight);
         if (QFontMetricsF(f).horizontalAdvance(text) <= width)
             break;
     }
@@ -102,7 +97,7 @@ void drawText(QPainter& p, const QRectF& box, int flags, const QString& text)
 // address on and with plain code before it, and the two round differently; in an image whose
 // rows start wherever the allocator put them, a picture came out a little different from one
 // drawing to the next. Rows that start on a 64-byte boundary give the same picture every time.
-QImage canvas(int w, int h, const QColor& background)
+QImage blankPicture(int w, int h, const QColor& background)
 {
     const qsizetype bytesPerLine = (static_cast<qsizetype>(w) * 4 + 63) / 64 * 64;
     const auto size = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(h);
@@ -127,14 +122,14 @@ void drawClouds(QPainter& p, SeedRandom& random, double w, double h, const QColo
 {
     const int clouds = static_cast<int>(random.between(2, 5));
     for (int c = 0; c < clouds; ++c) {
-        const double cx = uniform(random, 0.0, w), cy = uniform(random, h * 0.08, h * 0.4);
-        const double size = uniform(random, w * 0.05, w * 0.1);
+        const double cx = random.uniform(0.0, w), cy = random.uniform(h * 0.08, h * 0.4);
+        const double size = random.uniform(w * 0.05, w * 0.1);
         for (int puff = 0; puff < 6; ++puff) {
             QColor tint = colour;
-            tint.setAlphaF(static_cast<float>(uniform(random, 0.35, 0.6)));
+            tint.setAlphaF(static_cast<float>(random.uniform(0.35, 0.6)));
             p.setBrush(tint);
-            const double dx = uniform(random, -1.6, 1.6) * size, dy = uniform(random, -0.35, 0.25) * size;
-            const double r = size * uniform(random, 0.5, 0.9);
+            const double dx = random.uniform(-1.6, 1.6) * size, dy = random.uniform(-0.35, 0.25) * size;
+            const double r = size * random.uniform(0.5, 0.9);
             p.drawEllipse(QPointF(cx + dx, cy + dy), r * 1.4, r * 0.7);
         }
     }
@@ -145,10 +140,10 @@ void drawSkyline(QPainter& p, SeedRandom& random, double w, double base, double 
     // One outline filled once, so a translucent colour does not darken where blocks meet.
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
-    double x = -uniform(random, 0, 20);
+    double x = -random.uniform(0, 20);
     while (x < w) {
-        const double bw = uniform(random, w * 0.025, w * 0.07);
-        const double bh = uniform(random, maxHeight * 0.3, maxHeight);
+        const double bw = random.uniform(w * 0.025, w * 0.07);
+        const double bh = random.uniform(maxHeight * 0.3, maxHeight);
         outline.addRect(QRectF(x, base - bh, bw + 1, bh + 1));
         if (random.chance(25))  // a spire or a plant room on the roof
             outline.addRect(QRectF(x + bw * 0.4, base - bh - maxHeight * 0.08, bw * 0.2, maxHeight * 0.08 + 1));
@@ -165,7 +160,7 @@ void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& 
     };
     const QColor facade = kFacades[random.below(std::size(kFacades))];
     const bool glassy = facade.blue() > facade.red() + 30;
-    const double depth = front.width() * uniform(random, 0.22, 0.32);
+    const double depth = front.width() * random.uniform(0.22, 0.32);
     const QColor shade = facade.darker(sky.lit ? 190 : 135);
 
     // The side face, receding to the right.
@@ -181,7 +176,7 @@ void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& 
     p.drawRect(front);
 
     // Windows, floor by floor; the side face gets narrower ones.
-    const double floorHeight = std::max(6.0, front.width() * uniform(random, 0.055, 0.08));
+    const double floorHeight = std::max(6.0, front.width() * random.uniform(0.055, 0.08));
     const int columns = static_cast<int>(random.between(4, 7));
     const double pitch = front.width() / columns;
     const QColor glass = glassy ? mix(sky.horizon, QColor(40, 70, 100), 0.5) : mix(sky.top, QColor(50, 60, 75), 0.55);
@@ -212,7 +207,7 @@ void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& 
     }
     // A crown on the roof.
     p.setBrush(facade.darker(118));
-    const double crown = front.width() * uniform(random, 0.3, 0.6);
+    const double crown = front.width() * random.uniform(0.3, 0.6);
     p.drawRect(QRectF(front.center().x() - crown / 2, front.top() - floorHeight * 1.2, crown, floorHeight * 1.2 + 1));
     p.setBrush(facade.lighter(108));
     p.drawRect(QRectF(front.left() - 2, front.top(), front.width() + 4, floorHeight * 0.35));
@@ -221,7 +216,7 @@ void drawTower(QPainter& p, SeedRandom& random, const QRectF& front, const Sky& 
 QImage drawBuilding(int number, int w, int h)
 {
     SeedRandom random = randomFor(PictureKind::Building, number);
-    QImage image = canvas(w, h, QColor(186, 218, 242));
+    QImage image = blankPicture(w, h, QColor(186, 218, 242));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -234,14 +229,14 @@ QImage drawBuilding(int number, int w, int h)
         {QColor(26, 36, 84), QColor(196, 112, 128), true, false},  // dusk, lights on
     };
     const Sky& sky = kSkies[random.below(std::size(kSkies))];
-    const double horizon = h * uniform(random, 0.74, 0.8);
+    const double horizon = h * random.uniform(0.74, 0.8);
 
     QLinearGradient skyGradient(0, 0, 0, horizon);
     skyGradient.setColorAt(0, sky.top);
     skyGradient.setColorAt(1, sky.horizon);
     p.fillRect(QRectF(0, 0, w, horizon + 1), skyGradient);
     if (sky.sun) {
-        const QPointF centre(uniform(random, w * 0.1, w * 0.9), uniform(random, h * 0.15, horizon * 0.6));
+        const QPointF centre(random.uniform(w * 0.1, w * 0.9), random.uniform(h * 0.15, horizon * 0.6));
         QRadialGradient glow(centre, w * 0.18);
         glow.setColorAt(0, QColor(255, 246, 214, 230));
         glow.setColorAt(0.18, QColor(255, 236, 190, 200));
@@ -260,10 +255,10 @@ QImage drawBuilding(int number, int w, int h)
     const int towers = static_cast<int>(random.between(1, 3));
     std::vector<QRectF> fronts;
     for (int t = 0; t < towers; ++t) {
-        const double tw = w * uniform(random, 0.13, 0.2);
-        const double th = h * uniform(random, 0.48, 0.72) * (1.0 - 0.12 * t);
+        const double tw = w * random.uniform(0.13, 0.2);
+        const double th = h * random.uniform(0.48, 0.72) * (1.0 - 0.12 * t);
         const double slot = static_cast<double>(w) / towers;
-        const double x = slot * t + uniform(random, 0.05, std::max(0.06, 0.85 - tw / slot)) * slot;
+        const double x = slot * t + random.uniform(0.05, std::max(0.06, 0.85 - tw / slot)) * slot;
         fronts.emplace_back(x, horizon + h * 0.03 - th, tw, th);
     }
     for (const QRectF& front : fronts)
@@ -278,10 +273,10 @@ QImage drawBuilding(int number, int w, int h)
     const double road = h - h * 0.09;
     p.fillRect(QRectF(0, road, w, h * 0.09), sky.lit ? QColor(48, 50, 56) : QColor(104, 106, 110));
     p.setBrush(QColor(236, 236, 226));
-    for (double x = uniform(random, 0, 30); x < w; x += w * 0.09)
+    for (double x = random.uniform(0, 30); x < w; x += w * 0.09)
         p.drawRect(QRectF(x, road + h * 0.04, w * 0.045, std::max(1.0, h * 0.008)));
-    for (double x = uniform(random, 0, w * 0.05); x < w; x += uniform(random, w * 0.06, w * 0.11)) {
-        const double r = h * uniform(random, 0.03, 0.05);
+    for (double x = random.uniform(0, w * 0.05); x < w; x += random.uniform(w * 0.06, w * 0.11)) {
+        const double r = h * random.uniform(0.03, 0.05);
         p.setBrush(QColor(92, 70, 52));
         p.drawRect(QRectF(x - r * 0.1, road - r * 1.6, r * 0.2, r * 1.6));
         const QColor leaves = QColor(52, 108, 56).lighter(static_cast<int>(random.between(90, 125)));
@@ -353,11 +348,11 @@ QImage drawFloorPlan(int number, int w, int h)
     // The plan states its layout and area, which the unit types shown with it take as theirs.
     const FloorPlan* spec = FloorPlans::numbered(number);
     if (!spec)
-        return canvas(w, h, QColor(250, 248, 243));
+        return blankPicture(w, h, QColor(250, 248, 243));
     const std::vector<FloorPlanRoom>& parts = spec->parts();
     const double area = spec->area;
     const double u = w / 100.0;  // one design unit
-    QImage image = canvas(w, h, QColor(250, 248, 243));
+    QImage image = blankPicture(w, h, QColor(250, 248, 243));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -377,13 +372,13 @@ QImage drawFloorPlan(int number, int w, int h)
     p.drawPolygon(QPolygonF({north + QPointF(0, -2.6 * u), north + QPointF(1.2 * u, 1.6 * u),
                              north + QPointF(0, 0.8 * u), north + QPointF(-1.2 * u, 1.6 * u)}));
     p.setPen(QColor(90, 90, 96));
-    p.setFont(font(2.2 * u, QFont::Bold));
+    p.setFont(pictureFont(2.2 * u, QFont::Bold));
     drawText(p, QRectF(north.x() - 6 * u, north.y() - 1.5 * u, 3 * u, 3 * u), Qt::AlignCenter, QStringLiteral("N"));
 
-    const double planWidth = w * uniform(random, 0.7, 0.84);
+    const double planWidth = w * random.uniform(0.7, 0.84);
     const QRectF plan((w - planWidth) / 2, 11 * u, planWidth, h - 17 * u);
     const bool mirror = random.chance(50);
-    const double warpX = uniform(random, -0.09, 0.09), warpY = uniform(random, -0.09, 0.09);
+    const double warpX = random.uniform(-0.09, 0.09), warpY = random.uniform(-0.09, 0.09);
     auto place = [&](const QRectF& unit) {
         double x0 = warp(unit.left(), warpX), x1 = warp(unit.right(), warpX);
         if (mirror) {
@@ -500,7 +495,7 @@ QImage drawFloorPlan(int number, int w, int h)
     p.drawLine(QPointF(plan.left(), dimY), QPointF(plan.right(), dimY));
     p.drawLine(QPointF(plan.left(), dimY - u), QPointF(plan.left(), dimY + u));
     p.drawLine(QPointF(plan.right(), dimY - u), QPointF(plan.right(), dimY + u));
-    p.setFont(font(2.2 * u));
+    p.setFont(pictureFont(2.2 * u));
     drawText(p, QRectF(plan.left(), dimY - 0.2 * u, plan.width(), 3 * u), Qt::AlignHCenter | Qt::AlignTop,
              QString::number(static_cast<int>(std::lround(metres * 10)) * 100));
     p.end();
@@ -521,7 +516,7 @@ QImage drawAvatar(int number, int w, int h)
     const QColor colour = kColours[(number - 1) % std::size(kColours)];
     const QString surname = QChar(kSurnames[random.below(std::size(kSurnames) - 1)]);
 
-    QImage image = canvas(w, h, QColor(255, 255, 255));
+    QImage image = blankPicture(w, h, QColor(255, 255, 255));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -532,7 +527,7 @@ QImage drawAvatar(int number, int w, int h)
     p.setBrush(disc);
     p.drawEllipse(QRectF(0, 0, w, h));
     p.setPen(QColor(255, 255, 255));
-    p.setFont(font(w * 0.46, QFont::Bold));
+    p.setFont(pictureFont(w * 0.46, QFont::Bold));
     drawText(p, QRectF(0, -h * 0.02, w, h), Qt::AlignCenter, surname);
     p.end();
     return image;
@@ -558,7 +553,7 @@ QImage drawBanner(int number, int w, int h)
     const auto& slogan = kSlogans[(number - 1) % std::size(kSlogans)];
     const Theme& theme = kThemes[((number - 1) + (number - 1) / std::size(kThemes)) % std::size(kThemes)];
 
-    QImage image = canvas(w, h, theme.from);
+    QImage image = blankPicture(w, h, theme.from);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -570,8 +565,8 @@ QImage drawBanner(int number, int w, int h)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
         p.setBrush(QColor(255, 255, 255, static_cast<int>(random.between(18, 40))));
-        const double r = h * uniform(random, 0.2, 0.6);
-        p.drawEllipse(QPointF(uniform(random, w * 0.45, w * 1.05), uniform(random, -h * 0.2, h * 1.1)), r, r);
+        const double r = h * random.uniform(0.2, 0.6);
+        p.drawEllipse(QPointF(random.uniform(w * 0.45, w * 1.05), random.uniform(-h * 0.2, h * 1.1)), r, r);
     }
     // A light skyline along the bottom.
     SeedRandom skyline = random.derive(QStringLiteral("skyline"));
@@ -648,14 +643,14 @@ void drawRisingChart(QPainter& p, SeedRandom& random, double w, double h, const 
     const int bars = 5;
     const double slot = area.width() / bars;
     std::vector<QPointF> tops;
-    double level = uniform(random, 0.25, 0.4);
+    double level = random.uniform(0.25, 0.4);
     for (int i = 0; i < bars; ++i) {
         const double barHeight = area.height() * std::min(0.92, level);
         const QRectF bar(area.left() + slot * i + slot * 0.2, area.bottom() - barHeight, slot * 0.6, barHeight);
         p.setBrush(mix(accent, QColor(255, 255, 255), 0.45 - 0.08 * i));
         p.drawRect(bar);
         tops.emplace_back(bar.center().x(), bar.top() - area.height() * 0.06);
-        level += uniform(random, 0.06, 0.16);
+        level += random.uniform(0.06, 0.16);
     }
     QPen line(accent.darker(125), std::max(1.5, s * 0.03));
     line.setCapStyle(Qt::RoundCap);
@@ -682,7 +677,7 @@ void drawStampedDocument(QPainter& p, SeedRandom& random, double w, double h, co
     p.drawRoundedRect(QRectF(page.left() + s * 0.14, page.top() + s * 0.1, s * 0.44, s * 0.05), s * 0.02, s * 0.02);
     p.setBrush(QColor(200, 204, 210));
     for (int i = 0; i < 6; ++i) {
-        const double length = i == 5 ? uniform(random, 0.2, 0.35) : uniform(random, 0.48, 0.56);
+        const double length = i == 5 ? random.uniform(0.2, 0.35) : random.uniform(0.48, 0.56);
         p.drawRoundedRect(QRectF(page.left() + s * 0.08, page.top() + s * (0.24 + 0.09 * i), s * length, s * 0.035),
                           s * 0.015, s * 0.015);
     }
@@ -722,7 +717,7 @@ QImage drawArticle(int number, int w, int h)
                                       QColor(126, 87, 194)};
     const int variant = (number - 1) % PictureSeed::kArticlesPerTopic;
     const int topic = ((number - 1) / PictureSeed::kArticlesPerTopic) % 3;
-    QImage image = canvas(w, h, kBackgrounds[variant][0]);
+    QImage image = blankPicture(w, h, kBackgrounds[variant][0]);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -733,8 +728,8 @@ QImage drawArticle(int number, int w, int h)
     // Soft circles behind the motif, different in every picture.
     for (int i = 0; i < 4; ++i) {
         p.setBrush(QColor(255, 255, 255, static_cast<int>(random.between(50, 110))));
-        const double r = h * uniform(random, 0.12, 0.3);
-        p.drawEllipse(QPointF(uniform(random, 0, w), uniform(random, 0, h)), r, r);
+        const double r = h * random.uniform(0.12, 0.3);
+        p.drawEllipse(QPointF(random.uniform(0, w), random.uniform(0, h)), r, r);
     }
     const QColor accent = kAccents[variant];
     switch (topic) {

@@ -47,8 +47,6 @@ const QStringList& ProjectSeed::featureTags(int htype)
 
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
-
 struct Circle {
     qint64 id;
     QString name;
@@ -126,7 +124,7 @@ QString stationOf(const QString& place)
     return place.endsWith(u'站') ? place : place + u'站';
 }
 
-QString dateText(const QDate& date)
+QString dayText(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -386,9 +384,9 @@ std::vector<BuildingPlan> buildings(qint64 hid, int htype, size_t typeCount, int
     return list;
 }
 
-class Writer {
+class ProjectWriter {
 public:
-    Writer(SQLite::Database& db, qint64 epoch)
+    ProjectWriter(SQLite::Database& db, qint64 epoch)
         : db_(db), epoch_(epoch),
           today_(QDate::fromString(ServerTime::format(epoch).left(10), QStringLiteral("yyyy-MM-dd"))),
           project_(db,
@@ -451,7 +449,7 @@ private:
     qint64 nextDynamicId_ = ProjectSeed::kFirstDynamicId;
 };
 
-void Writer::write(const ProjectPlan& p, SeedRandom r)
+void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
 {
     const District& district = *p.district;
     const City& city = *p.city;
@@ -544,9 +542,9 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     project_.bind(i++, std::round(lng * 1e6) / 1e6);
     project_.bind(i++, averageprice);
     project_.bind(i++, p.remaining ? 1 : 0);
-    Sql::bind(project_, i++, dateText(opening));
-    Sql::bind(project_, i++, dateText(delivery));
-    Sql::bind(project_, i++, dateText(listed));
+    Sql::bind(project_, i++, dayText(opening));
+    Sql::bind(project_, i++, dayText(delivery));
+    Sql::bind(project_, i++, dayText(listed));
     Sql::bind(project_, i++, developer);
     Sql::bind(project_, i++, propertyCompany);
     Sql::bind(project_, i++, phone);
@@ -603,8 +601,8 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     // Drawn from a stream of its own, so that the licence takes nothing from the facts after it.
     SeedRandom licence = r.derive(QStringLiteral("licence"));
     Sql::bind(facts_, i++, ProjectWords::presaleLicence(city.code, opening.addMonths(-1).year(), licence));
-    Sql::bind(facts_, i++, dateText(opening.addMonths(-static_cast<int>(r.between(12, 24)))));
-    Sql::bind(facts_, i++, dateText(delivery.addMonths(-static_cast<int>(r.between(1, 3)))));
+    Sql::bind(facts_, i++, dayText(opening.addMonths(-static_cast<int>(r.between(12, 24)))));
+    Sql::bind(facts_, i++, dayText(delivery.addMonths(-static_cast<int>(r.between(1, 3)))));
     bindOptional(facts_, i++,
                  p.htype == 2 ? QString::number(static_cast<double>(r.between(40, 90)) / 10.0, 'f', 1) : QString());
     bindOptional(facts_, i++, p.htype == 2 ? r.pick(ProjectWords::shopTypes()) : QString());
@@ -690,8 +688,8 @@ void Writer::write(const ProjectPlan& p, SeedRandom r)
     writeNews(p, p.name, r.derive(QStringLiteral("news")));
 }
 
-void Writer::writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& types,
-                        const std::vector<BuildingPlan>& plans, int averageprice, int soldPercent, SeedRandom r)
+void ProjectWriter::writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& types,
+                               const std::vector<BuildingPlan>& plans, int averageprice, int soldPercent, SeedRandom r)
 {
     char number[32];
     for (const BuildingPlan& b : plans) {
@@ -738,7 +736,7 @@ void Writer::writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& t
     }
 }
 
-void Writer::writeNews(const ProjectPlan& p, const QString& name, SeedRandom r)
+void ProjectWriter::writeNews(const ProjectPlan& p, const QString& name, SeedRandom r)
 {
     // Dynamics, newest first in id order as well as in time.
     const int dynamics = r.chance(10) ? 0 : static_cast<int>(r.between(2, 8));
@@ -798,7 +796,7 @@ void Writer::writeNews(const ProjectPlan& p, const QString& name, SeedRandom r)
     }
 }
 
-void Writer::writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRandom r)
+void ProjectWriter::writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRandom r)
 {
     std::vector<const ProjectPlan*> candidates;
     for (const ProjectPlan& p : plans) {
@@ -834,7 +832,7 @@ void Writer::writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRandom r)
         Sql::bind(trip, 3,
                   QStringLiteral("%1看房团·%2精品楼盘专线")
                       .arg(day.toString(QStringLiteral("M月d日")), first->district->name));
-        Sql::bind(trip, 4, dateText(day) + QStringLiteral(" 09:00:00"));
+        Sql::bind(trip, 4, dayText(day) + QStringLiteral(" 09:00:00"));
         trip.bind(5, static_cast<int>(r.between(30, 50)));
         Sql::bind(trip, 6, r.pick(ProjectWords::busFeatures()));
         Sql::bind(trip, 7, r.pick(ProjectWords::busOffers()));
@@ -951,7 +949,7 @@ void ProjectSeed::seed(SeedContext& context) const
     createTables(context.db);
     const std::vector<City> cities = loadCities(context.db);
     const std::vector<ProjectPlan> plans = plan(cities, context.random.derive(QStringLiteral("plan")));
-    Writer writer(context.db, context.epoch);
+    ProjectWriter writer(context.db, context.epoch);
     for (const ProjectPlan& p : plans)
         writer.write(p, context.random.derive(QStringLiteral("project %1").arg(p.hid)));
     writer.writeBusTrips(plans, context.random.derive(QStringLiteral("bus")));

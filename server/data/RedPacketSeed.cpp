@@ -13,10 +13,7 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kHour = 3600;
-constexpr qint64 kDay = 24 * kHour;
-
-QString dateText(qint64 seconds)
+QString packetDate(qint64 seconds)
 {
     // Beijing dates.
     return QDateTime::fromSecsSinceEpoch(seconds + 8 * 3600, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd"));
@@ -156,7 +153,7 @@ void RedPacketSeed::seed(SeedContext& context) const
         packet.bind(1, user);
         packet.bind(2, o.usestatus);
         Sql::bind(packet, 3, o.usestatus == 3 ? QString::fromUtf8(kReasons[context.random.below(3)]) : QString());
-        Sql::bind(packet, 4, dateText(got) + QStringLiteral(" 至 ") + dateText(got + 30 * kDay));
+        Sql::bind(packet, 4, packetDate(got) + QStringLiteral(" 至 ") + packetDate(got + 30 * kDay));
         packet.bind(5, static_cast<int64_t>(got));
         packet.bind(6, o.activity);
         packet.exec();

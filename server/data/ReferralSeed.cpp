@@ -11,8 +11,6 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
-
 const QStringList& customerNames()
 {
     static const QStringList names = {QStringLiteral("刘洋"), QStringLiteral("赵敏"), QStringLiteral("孙浩"),

@@ -25,7 +25,8 @@ const char* const kStatements[] = {
     "districts(areaid), name TEXT NOT NULL, sortorder INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS business_circles_district ON business_circles(areaid, sortorder)",
 
-    // Accounts. Passwords are kept in the app's hash form.
+    // Accounts. The password and the pay password are stored strings (PasswordHash::store) of
+    // what the app sends, never that text itself.
     "CREATE TABLE IF NOT EXISTS users (userid INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE, tel TEXT UNIQUE, "
     "password TEXT NOT NULL, safepassword TEXT, nickname TEXT, headimg TEXT, sex INTEGER NOT NULL DEFAULT 1, "
     "email TEXT, address TEXT, realname TEXT, idnumber TEXT, cashaccount TEXT, isadviser INTEGER NOT NULL DEFAULT 0, "

@@ -10,6 +10,10 @@ class Database;
 
 namespace quvan::server {
 
+// Seeded times are whole offsets from the moment of seeding.
+constexpr qint64 kHour = 3600;
+constexpr qint64 kDay = 24 * kHour;
+
 // What a seed module gets to write its rows with.
 struct SeedContext {
     SQLite::Database& db;

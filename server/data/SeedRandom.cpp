@@ -44,6 +44,11 @@ qint64 SeedRandom::between(qint64 low, qint64 high)
     return low + static_cast<qint64>(below(static_cast<std::uint64_t>(high - low) + 1));
 }
 
+double SeedRandom::uniform(double low, double high)
+{
+    return low + (high - low) * static_cast<double>(below(1'000'000)) / 1'000'000.0;
+}
+
 bool SeedRandom::chance(int percent)
 {
     return static_cast<int>(below(100)) < percent;

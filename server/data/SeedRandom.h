@@ -22,6 +22,8 @@ public:
     std::uint64_t below(std::uint64_t bound);
     // Uniform in [low, high].
     qint64 between(qint64 low, qint64 high);
+    // Uniform in [low, high), in steps of a millionth of the range.
+    double uniform(double low, double high);
     bool chance(int percent);
     const QString& pick(const QStringList& items);
     // `count` distinct items in drawn order (all of them when count exceeds the list).

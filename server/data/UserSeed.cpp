@@ -42,6 +42,14 @@ const DemoUser kUsers[] = {
 
 }  // namespace
 
+QList<qint64> UserSeed::userIds()
+{
+    QList<qint64> ids;
+    for (const DemoUser& u : kUsers)
+        ids.append(u.userid);
+    return ids;
+}
+
 QChar UserSeed::identityCheckDigit(const QString& first17)
 {
     static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
@@ -62,6 +70,7 @@ void UserSeed::seed(SeedContext& context) const
         "email, address, realname, idnumber, cashaccount, isadviser, invitees) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString password = PasswordHash::of(QString::fromLatin1(kDemoPassword));
+    // Each account's stored string has a salt of its own, even for the same password.
     QSet<QString> tels;
     for (const DemoUser& u : kUsers) {
         QString tel;
@@ -82,9 +91,9 @@ void UserSeed::seed(SeedContext& context) const
         insert.bind(i++, u.userid);
         insert.bind(i++, u.username);
         Sql::bind(insert, i++, tel);
-        Sql::bind(insert, i++, password);
+        Sql::bind(insert, i++, PasswordHash::store(password));
         if (u.safePassword)
-            Sql::bind(insert, i++, PasswordHash::of(QString::fromLatin1(u.safePassword)));
+            Sql::bind(insert, i++, PasswordHash::store(PasswordHash::of(QString::fromLatin1(u.safePassword))));
         else
             insert.bind(i++);
         insert.bind(i++, u.nickname);

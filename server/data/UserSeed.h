@@ -2,6 +2,8 @@
 
 #include "SeedModule.h"
 
+#include <QList>
+
 namespace quvan::server {
 
 // The demo accounts. All sign in with the password "123456"; user names and everything that
@@ -9,6 +11,9 @@ namespace quvan::server {
 class UserSeed final : public SeedModule {
 public:
     static constexpr const char* kDemoPassword = "123456";
+    // The demo accounts' ids (the chat service signs them in with the demo password while it is
+    // still theirs).
+    static QList<qint64> userIds();
 
     QString name() const override { return QStringLiteral("users"); }
     void seed(SeedContext& context) const override;

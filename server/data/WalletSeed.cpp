@@ -10,8 +10,6 @@ namespace quvan::server {
 
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
-
 const char* const kStages[] = {"", "登记", "到访", "排号", "认购", "签约"};
 
 }  // namespace

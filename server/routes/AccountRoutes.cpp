@@ -2,6 +2,7 @@
 
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
+#include "server/AttemptLimits.h"
 #include "server/PasswordHash.h"
 #include "server/chat/ChatService.h"
 #include "server/Router.h"
@@ -91,6 +92,20 @@ std::optional<qint64> userWithEmail(SQLite::Database& db, const QString& email)
     return find.getColumn(0).getInt64();
 }
 
+QString addressOf(ApiCall& call)
+{
+    return AttemptLimits::addressOf(call.request);
+}
+
+// Stores a password or pay password sent in the app's form: its salted slow hash.
+void storePassword(SQLite::Database& db, const char* statement, const QString& sent, qint64 userid)
+{
+    update(db, statement, PasswordHash::store(sent), userid);
+}
+
+constexpr const char* kSetPassword = "UPDATE users SET password = ? WHERE userid = ?";
+constexpr const char* kSetPayPassword = "UPDATE users SET safepassword = ? WHERE userid = ?";
+
 ApiOutcome recordOf(ApiCall& call, qint64 userid, const QString& message)
 {
     return ApiOutcome::ok(UserTable::record(call.db, userid), message);
@@ -127,16 +142,16 @@ ApiOutcome registerAccount(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("密码格式不正确"));
     if (userWithTel(call.db, tel) || UserTable::findByLogin(call.db, tel))
         return ApiOutcome::refuse(QStringLiteral("该手机号已注册，请直接登录"));
-    if (const auto refusal =
-            VerificationCodes::redeem(call.db, tel, VerificationCodes::kRegister, param(call, "verification"), {}))
+    if (const auto refusal = VerificationCodes::redeem(call.db, tel, VerificationCodes::kRegister,
+                                                       param(call, "verification"), {}, addressOf(call)))
         return ApiOutcome::refuse(*refusal);
     SQLite::Statement insert(call.db, "INSERT INTO users (username, tel, password, nickname) VALUES (?, ?, ?, ?)");
     Sql::bind(insert, 1, tel);
     Sql::bind(insert, 2, tel);
-    Sql::bind(insert, 3, password.toLower());
+    Sql::bind(insert, 3, PasswordHash::store(password));
     Sql::bind(insert, 4, QStringLiteral("Quvan用户") + tel.right(4));
     insert.exec();
-    ChatService::signedUp(tel, password.toLower());
+    ChatService::passwordKnown(tel, password.toLower());
     return recordOf(call, call.db.getLastInsertRowid(), QStringLiteral("注册成功"));
 }
 
@@ -164,9 +179,11 @@ ApiOutcome resetPassword(ApiCall& call)
     if (account.tel.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
     if (const auto refusal = VerificationCodes::redeem(call.db, account.tel, VerificationCodes::kPasswordReset,
-                                                       param(call, "verification"), account.userid))
+                                                       param(call, "verification"), account.userid, addressOf(call)))
         return ApiOutcome::refuse(*refusal);
-    update(call.db, "UPDATE users SET password = ? WHERE userid = ?", password.toLower(), account.userid);
+    storePassword(call.db, kSetPassword, password, account.userid);
+    // The guesses at the old password no longer matter.
+    AttemptLimits::succeeded(AttemptLimits::Kind::Password, AttemptLimits::forUser(account.userid));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码已重置，请用新密码登录"));
 }
 
@@ -174,31 +191,29 @@ ApiOutcome resetPassword(ApiCall& call)
 
 ApiOutcome changePassword(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
-    if (!PasswordHash::matches(param(call, "oldpassword"), account.password))
-        return ApiOutcome::refuse(QStringLiteral("原密码错误"));
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
+    const QString key = AttemptLimits::forUser(account.userid);
+    if (const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::Password, key, addressOf(call), param(call, "oldpassword"),
+                                 account.password, QStringLiteral("原密码错误")))
+        return ApiOutcome::refuse(*wrong);
     const QString next = param(call, "newpassword");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("新密码格式不正确"));
-    update(call.db, "UPDATE users SET password = ? WHERE userid = ?", next.toLower(), account.userid);
+    storePassword(call.db, kSetPassword, next, account.userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::Password, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码修改成功"));
 }
 
 ApiOutcome emailCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString email = param(call, "email");
     if (!AccountAccess::isEmail(email))
         return ApiOutcome::refuse(kBadEmail);
     const auto holder = userWithEmail(call.db, email);
-    if (holder && *holder != *userid)
+    if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
     return refuseOr(VerificationCodes::issue(call.db, Channel::Mail, email, VerificationCodes::kBindEmail, userid),
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送至您的邮箱")); });
@@ -206,54 +221,39 @@ ApiOutcome emailCode(ApiCall& call)
 
 ApiOutcome bindEmail(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString email = param(call, "email");
     if (!AccountAccess::isEmail(email))
         return ApiOutcome::refuse(kBadEmail);
     const auto holder = userWithEmail(call.db, email);
-    if (holder && *holder != *userid)
+    if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
     if (const auto wrong = VerificationCodes::redeem(call.db, email, VerificationCodes::kBindEmail,
-                                                     param(call, "verification"), userid))
+                                                     param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
-    update(call.db, "UPDATE users SET email = ? WHERE userid = ?", email, *userid);
-    return recordOf(call, *userid, QStringLiteral("邮箱绑定成功"));
+    update(call.db, "UPDATE users SET email = ? WHERE userid = ?", email, userid);
+    return recordOf(call, userid, QStringLiteral("邮箱绑定成功"));
 }
 
 ApiOutcome setCashAccount(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString cashaccount = param(call, "cashaccount");
     if (!AccountAccess::isMobile(cashaccount) && !AccountAccess::isEmail(cashaccount))
         return ApiOutcome::refuse(QStringLiteral("请输入正确的支付宝账号（手机号或邮箱）"));
-    update(call.db, "UPDATE users SET cashaccount = ? WHERE userid = ?", cashaccount, *userid);
-    return recordOf(call, *userid, QStringLiteral("提现账户设置成功"));
+    update(call.db, "UPDATE users SET cashaccount = ? WHERE userid = ?", cashaccount, userid);
+    return recordOf(call, userid, QStringLiteral("提现账户设置成功"));
 }
 
 ApiOutcome userInfo(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
     // Another user's record is not the caller's business.
-    if (call.request.hasText(QStringLiteral("userid")) && call.request.integer(QStringLiteral("userid")) != *userid)
-        return ApiOutcome::refuse(QStringLiteral("无权查看该用户的信息"));
-    return recordOf(call, *userid, QString());
+    return recordOf(call, call.caller(QStringLiteral("无权查看该用户的信息")), QString());
 }
 
 ApiOutcome updateProfile(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const QString nickname = param(call, "nickname");
     const QString realname = param(call, "realname");
     const QString sex = param(call, "sex");
@@ -271,7 +271,7 @@ ApiOutcome updateProfile(ApiCall& call)
     if (address.size() > kMaxAddressLength)
         return ApiOutcome::refuse(QStringLiteral("地址不能超过100个字"));
     // The phone number proves the account; it changes only with a code sent to the new number.
-    const Account account = load(call.db, *userid);
+    const Account account = load(call.db, userid);
     if (!phonenum.isEmpty() && phonenum != account.tel)
         return ApiOutcome::refuse(QStringLiteral("手机号码不能在此修改"));
     SQLite::Statement set(call.db,
@@ -283,9 +283,9 @@ ApiOutcome updateProfile(ApiCall& call)
     set.bind(3, sex == u"1" ? 1 : 0);
     idnumber.isEmpty() ? set.bind(4) : Sql::bind(set, 4, idnumber);
     address.isEmpty() ? set.bind(5) : Sql::bind(set, 5, address);
-    set.bind(6, static_cast<int64_t>(*userid));
+    set.bind(6, static_cast<int64_t>(userid));
     set.exec();
-    return recordOf(call, *userid, QStringLiteral("个人信息已保存"));
+    return recordOf(call, userid, QStringLiteral("个人信息已保存"));
 }
 
 ApiOutcome pushRegistration(ApiCall& call)
@@ -293,13 +293,8 @@ ApiOutcome pushRegistration(ApiCall& call)
     const auto named = call.request.integer(QStringLiteral("userid"));
     if (!named || !UserTable::exists(call.db, *named))
         return ApiOutcome::refuse(QStringLiteral("用户不存在"));
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
     // Pushes for one account must not be diverted to a device that merely names it.
-    if (*userid != *named)
-        return ApiOutcome::refuse(QStringLiteral("登录已失效，请重新登录"));
+    const qint64 userid = call.caller(QStringLiteral("登录已失效，请重新登录"));
     const QString pushcode = param(call, "pushcode");
     if (pushcode.isEmpty() || pushcode.size() > 128)
         return ApiOutcome::refuse(QStringLiteral("推送标识不正确"));
@@ -311,7 +306,7 @@ ApiOutcome pushRegistration(ApiCall& call)
                              "excluded.gps, mobilebrand = excluded.mobilebrand, websitecode = excluded.websitecode, "
                              "updated_at = excluded.updated_at");
     Sql::bind(upsert, 1, pushcode);
-    upsert.bind(2, static_cast<int64_t>(*userid));
+    upsert.bind(2, static_cast<int64_t>(userid));
     const auto apptype = call.request.integer(QStringLiteral("apptype"));
     upsert.bind(3, static_cast<int64_t>(apptype.value_or(0)));
     int i = 4;
@@ -324,11 +319,8 @@ ApiOutcome pushRegistration(ApiCall& call)
 
 ApiOutcome invitationCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString code = param(call, "invitees");
     const QString inviter = param(call, "inviter");
     if (!inviter.isEmpty() && inviter != account.tel)
@@ -345,38 +337,35 @@ ApiOutcome invitationCode(ApiCall& call)
     }
     if (!inviting)
         return ApiOutcome::refuse(QStringLiteral("邀请码不存在"));
-    if (*inviting == *userid)
+    if (*inviting == userid)
         return ApiOutcome::refuse(QStringLiteral("不能填写自己的邀请码"));
-    update(call.db, "UPDATE users SET invitees = ? WHERE userid = ?", QString::number(*inviting), *userid);
-    return recordOf(call, *userid, QStringLiteral("邀请码已提交"));
+    update(call.db, "UPDATE users SET invitees = ? WHERE userid = ?", QString::number(*inviting), userid);
+    return recordOf(call, userid, QStringLiteral("邀请码已提交"));
 }
 
 // The pay security password.
 
 ApiOutcome checkPayPassword(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString given = param(call, "safepassword");
     if (given.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入安全密码"));
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    if (!PasswordHash::matches(given, *account.payPassword))
-        return ApiOutcome::refuse(QStringLiteral("安全密码错误"));
+    const QString key = AttemptLimits::forUser(userid);
+    if (const auto wrong = AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), given,
+                                                *account.payPassword, QStringLiteral("安全密码错误")))
+        return ApiOutcome::refuse(*wrong);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证通过"));
 }
 
 ApiOutcome payPasswordSmsCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString tel = param(call, "tel");
     if (!AccountAccess::isMobile(tel))
         return ApiOutcome::refuse(kBadMobile);
@@ -388,11 +377,8 @@ ApiOutcome payPasswordSmsCode(ApiCall& call)
 
 ApiOutcome payPasswordMailCode(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     if (account.email.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("您还没有绑定邮箱"));
     const QString email = param(call, "email");
@@ -406,11 +392,8 @@ ApiOutcome payPasswordMailCode(ApiCall& call)
 // Sets the pay password proved by a code sent to the account's phone or mailbox.
 ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool byMail)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     const QString next = param(call, passwordKey);
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
@@ -419,27 +402,29 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
         return ApiOutcome::refuse(byMail ? QStringLiteral("您还没有绑定邮箱") : QStringLiteral("您还没有绑定手机号"));
     if (const auto wrong = VerificationCodes::redeem(
             call.db, target, byMail ? VerificationCodes::kPayPasswordByMail : VerificationCodes::kPayPassword,
-            param(call, "verification"), userid))
+            param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
-    update(call.db, "UPDATE users SET safepassword = ? WHERE userid = ?", next.toLower(), *userid);
-    return recordOf(call, *userid, QStringLiteral("安全密码设置成功"));
+    storePassword(call.db, kSetPayPassword, next, userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid));
+    return recordOf(call, userid, QStringLiteral("安全密码设置成功"));
 }
 
 ApiOutcome changePayPassword(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
-    const Account account = load(call.db, *userid);
+    const qint64 userid = call.caller();
+    const Account account = load(call.db, userid);
     if (!account.payPassword)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    if (!PasswordHash::matches(param(call, "oldsafepsd"), *account.payPassword))
-        return ApiOutcome::refuse(QStringLiteral("原安全密码错误"));
+    const QString key = AttemptLimits::forUser(userid);
+    if (const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), param(call, "oldsafepsd"),
+                                 *account.payPassword, QStringLiteral("原安全密码错误")))
+        return ApiOutcome::refuse(*wrong);
     const QString next = param(call, "newsafepsd");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
-    update(call.db, "UPDATE users SET safepassword = ? WHERE userid = ?", next.toLower(), *userid);
+    storePassword(call.db, kSetPayPassword, next, userid);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("安全密码修改成功"));
 }
 

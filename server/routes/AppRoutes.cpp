@@ -17,22 +17,15 @@ namespace {
 const QString kUnknownCity = QStringLiteral("未找到该城市");
 
 // The place named by the first of `keys` the request gives; the default city when it gives
-// none; nothing (with a refusal) when a given key names no known place.
-std::optional<Place> placeOf(ApiCall& call, std::initializer_list<const char*> keys, ApiOutcome* refusal)
+// none. A given key that names no known place ends the route with a refusal.
+Place placeOf(ApiCall& call, std::initializer_list<const char*> keys)
 {
     for (const char* key : keys) {
         const QString value = call.request.text(QString::fromLatin1(key));
-        if (value.isEmpty())
-            continue;
-        if (auto place = CityLookup::find(call.db, value))
-            return place;
-        *refusal = ApiOutcome::refuse(kUnknownCity);
-        return std::nullopt;
+        if (!value.isEmpty())
+            return ApiCall::need(CityLookup::find(call.db, value), kUnknownCity);
     }
-    if (auto place = CityLookup::defaultPlace(call.db))
-        return place;
-    *refusal = ApiOutcome::refuse(kUnknownCity);
-    return std::nullopt;
+    return ApiCall::need(CityLookup::defaultPlace(call.db), kUnknownCity);
 }
 
 ApiOutcome cityList(ApiCall& call)
@@ -57,12 +50,9 @@ ApiOutcome cityList(ApiCall& call)
 
 ApiOutcome districtList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto place = placeOf(call, {"cityid", "websitecode"}, &refusal);
-    if (!place)
-        return refusal;
+    const Place place = placeOf(call, {"cityid", "websitecode"});
     SQLite::Statement rows(call.db, "SELECT aname, areaid, cityid FROM districts WHERE cityid = ? ORDER BY sortorder");
-    rows.bind(1, static_cast<int64_t>(place->cityId));
+    rows.bind(1, static_cast<int64_t>(place.cityId));
     Value list = Value::array();
     while (rows.executeStep()) {
         list.append(Value::dictionary({{QStringLiteral("aname"), Sql::value(rows.getColumn(0))},
@@ -74,17 +64,14 @@ ApiOutcome districtList(ApiCall& call)
 
 ApiOutcome businessList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto place = placeOf(call, {"cityid", "areaid", "websitecode"}, &refusal);
-    if (!place)
-        return refusal;
+    const Place place = placeOf(call, {"cityid", "areaid", "websitecode"});
     SQLite::Statement rows(
         call.db,
         "SELECT b.name, b.areaid, b.id FROM business_circles b JOIN districts d ON d.areaid = b.areaid "
         "WHERE d.cityid = ?1 AND (?2 IS NULL OR d.areaid = ?2) ORDER BY d.sortorder, b.sortorder");
-    rows.bind(1, static_cast<int64_t>(place->cityId));
-    if (place->districtId)
-        rows.bind(2, static_cast<int64_t>(*place->districtId));
+    rows.bind(1, static_cast<int64_t>(place.cityId));
+    if (place.districtId)
+        rows.bind(2, static_cast<int64_t>(*place.districtId));
     Value list = Value::array();
     while (rows.executeStep()) {
         list.append(Value::dictionary({{QStringLiteral("name"), Sql::value(rows.getColumn(0))},

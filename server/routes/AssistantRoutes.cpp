@@ -94,16 +94,13 @@ Value articles(SQLite::Database& db, int count, qint64 skip)
 
 ApiOutcome thread(ApiCall& call, int thread, Paging paging)
 {
-    ApiOutcome refusal;
-    const auto user = call.user(ApiCall::UserSource::Parameter, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     // An answer on its way is not in the thread before its time.
     const qint64 now = ServerTime::now();
     SQLite::Statement total(call.db,
                             "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread = ? AND "
                             "created_at <= ?");
-    total.bind(1, static_cast<int64_t>(*user));
+    total.bind(1, static_cast<int64_t>(user));
     total.bind(2, thread);
     total.bind(3, static_cast<int64_t>(now));
     total.executeStep();
@@ -111,7 +108,7 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
                            "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM assistant_messages "
                            "WHERE userid = ? AND thread = ? AND created_at <= ? ORDER BY id DESC LIMIT ? OFFSET ?) "
                            "ORDER BY id");
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, thread);
     rows.bind(3, static_cast<int64_t>(now));
     rows.bind(4, paging.size);
@@ -120,16 +117,13 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
     while (rows.executeStep())
         list.append(AssistantRoutes::withKindFields(call.db, messageRow(rows), user));
     Value data = paging.wrap(list, total.getColumn(0).getInt64());
-    data.set(QStringLiteral("myadviser"), adviserOf(call.db, *user));
+    data.set(QStringLiteral("myadviser"), adviserOf(call.db, user));
     return ApiOutcome::ok(data);
 }
 
 ApiOutcome sendMessage(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = call.user(ApiCall::UserSource::Parameter, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const QString content = call.request.text(QStringLiteral("content"));
     if (content.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入内容"));
@@ -143,7 +137,7 @@ ApiOutcome sendMessage(ApiCall& call)
     insert.bind(2, kQuestionType);
     Sql::bind(insert, 3, content);
     insert.bind(4, static_cast<int64_t>(ServerTime::now()));
-    insert.bind(5, static_cast<int64_t>(*user));
+    insert.bind(5, static_cast<int64_t>(user));
     insert.exec();
     SQLite::Statement row(call.db,
                           "SELECT id, type, content, created_at, name, avatar FROM assistant_messages WHERE id = ?");
@@ -157,26 +151,20 @@ ApiOutcome sendMessage(ApiCall& call)
                              "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, created_at) "
                              "SELECT ?, ?, ?, ?, a.name, a.avatar, ? FROM advisers a WHERE a.id = ifnull((SELECT "
                              "adviserid FROM adviser_choices WHERE userid = ?), (SELECT min(id) FROM advisers))");
-    answer.bind(1, static_cast<int64_t>(*user));
+    answer.bind(1, static_cast<int64_t>(user));
     answer.bind(2, kQuestionThread);
     answer.bind(3, kAnswerType);
     Sql::bind(answer, 4, answerTo(content));
     answer.bind(5, static_cast<int64_t>(ServerTime::now() + AssistantRoutes::kAnswerDelaySeconds));
-    answer.bind(6, static_cast<int64_t>(*user));
+    answer.bind(6, static_cast<int64_t>(user));
     if (answer.exec() > 0)
-        HousekeeperRoutes::notify(call.db, *user, 1, QStringLiteral("分析师回复了您的问题"), answerTo(content));
+        HousekeeperRoutes::notify(call.db, user, 1, QStringLiteral("分析师回复了您的问题"), answerTo(content));
     return ApiOutcome::ok(question, QStringLiteral("发送成功"));
 }
 
 ApiOutcome selectAdviser(ApiCall& call)
 {
-    ApiOutcome refusal;
-    // The app's request names the user by its credentials; older callers by `userid`.
-    const auto user = call.request.hasText(QStringLiteral("userid"))
-        ? call.user(ApiCall::UserSource::ParameterOrSession, &refusal)
-        : HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const auto adviser = call.request.integer(QStringLiteral("id"));
     SQLite::Statement find(call.db, "SELECT id, name, avatar FROM advisers WHERE id = ?");
     find.bind(1, static_cast<int64_t>(adviser.value_or(0)));
@@ -185,7 +173,7 @@ ApiOutcome selectAdviser(ApiCall& call)
     SQLite::Statement choose(call.db,
                              "INSERT INTO adviser_choices (userid, adviserid, chosen_at) VALUES (?1, ?2, ?3) "
                              "ON CONFLICT(userid) DO UPDATE SET adviserid = ?2, chosen_at = ?3");
-    choose.bind(1, static_cast<int64_t>(*user));
+    choose.bind(1, static_cast<int64_t>(user));
     choose.bind(2, static_cast<int64_t>(*adviser));
     choose.bind(3, ServerTime::nowPrecise());
     choose.exec();
@@ -199,11 +187,7 @@ ApiOutcome selectAdviser(ApiCall& call)
 // city's best-ranked residential projects on sale.
 ApiOutcome recommendedProjects(ApiCall& call)
 {
-    ApiOutcome refusal;
-    bool refused = false;
-    const auto user = HousekeeperRoutes::optionalMember(call, &refusal, &refused);
-    if (refused)
-        return refusal;
+    const std::optional<qint64> user = call.callerIfNamed();
     QStringList tags;
     if (user) {
         SQLite::Statement newest(call.db,

@@ -14,18 +14,18 @@ class Router;
 
 // Buying-assistant endpoints.
 //
-// "buyingassistant/messagelist"       the assistant's thread; `userid` required; paged
-// "buyingassistant/sendmessagelist"   the user's questions and the analyst's answers; `userid`
-//                                     required; paged
+// Every thread is the caller's (ApiCall::caller); a `userid` sent along must be the caller's.
+//
+// "buyingassistant/messagelist"       the assistant's thread; paged
+// "buyingassistant/sendmessagelist"   the user's questions and the analyst's answers; paged
 //     data: {list: [{id, type, message, datetime, name, avatar}], count, currentpage, pagesize,
 //            pagecount, myadviser: [{id, name, avatar}]}; page 1 holds the newest messages,
 //            each page oldest first
-// "buyingassistant/messagelistfirst"  the first page of the assistant's thread; `userid` required
-// "buyingassistant/sendmessage"       `userid`, `content`; data: the stored question. The user's
+// "buyingassistant/messagelistfirst"  the first page of the assistant's thread
+// "buyingassistant/sendmessage"       `content`; data: the stored question. The user's
 //                                     analyst answers it in the thread kAnswerDelaySeconds later (by the topic the
 //                                     question touches), and the unread poll counts the answer
-// "buyingassistant/select"            `id` of an analyst; `userid`, the credentials or the signed-in user;
-//                                     data: {id, name, avatar}
+// "buyingassistant/select"            `id` of an analyst; data: {id, name, avatar}
 // "buyingassistant/recommendnewhouse" data: {list: [RecommendedProject], count}: residential
 //                                     projects on sale, those with the tags of the user's newest
 //                                     delegation first

@@ -35,28 +35,20 @@ struct Target {
     qint64 id;
 };
 
-std::optional<Target> targetOf(ApiCall& call, std::optional<int> fixedType, ApiOutcome* refusal)
+Target targetOf(ApiCall& call, std::optional<int> fixedType)
 {
-    const auto user = ProjectRows::signedInUser(call, refusal);
-    if (!user)
-        return std::nullopt;
+    const qint64 user = call.caller();
     int type = 0;
     if (fixedType) {
         type = *fixedType;
     } else {
         const auto given = call.request.integer(QStringLiteral("type"));
-        if (!given || *given < 1 || *given > 3) {
-            *refusal = ApiOutcome::refuse(QStringLiteral("收藏类型不正确"));
-            return std::nullopt;
-        }
+        if (!given || *given < 1 || *given > 3)
+            ApiCall::refuse(QStringLiteral("收藏类型不正确"));
         type = static_cast<int>(*given);
     }
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
-    if (!id) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("收藏的对象不存在"));
-        return std::nullopt;
-    }
-    return Target{*user, type, *id};
+    const qint64 id = ApiCall::need(call.id(QStringLiteral("id")), QStringLiteral("收藏的对象不存在"));
+    return Target{user, type, id};
 }
 
 Value answer(const Target& target, bool collected)
@@ -66,50 +58,40 @@ Value answer(const Target& target, bool collected)
                               {QStringLiteral("id"), QString::number(target.id)}});
 }
 
-ApiOutcome add(ApiCall& call, std::optional<int> fixedType)
+ApiOutcome addFavourite(ApiCall& call, std::optional<int> fixedType)
 {
-    ApiOutcome refusal;
-    const auto target = targetOf(call, fixedType, &refusal);
-    if (!target)
-        return refusal;
-    const auto hid = projectOfTarget(call.db, target->type, target->id);
-    if (!hid)
-        return ApiOutcome::refuse(QStringLiteral("收藏的对象不存在"));
+    const Target target = targetOf(call, fixedType);
+    const qint64 hid =
+        ApiCall::need(projectOfTarget(call.db, target.type, target.id), QStringLiteral("收藏的对象不存在"));
     SQLite::Statement insert(call.db,
                              "INSERT OR IGNORE INTO favourites (userid, type, targetid, hid, created_at) "
                              "VALUES (?, ?, ?, ?, ?)");
-    insert.bind(1, static_cast<int64_t>(target->user));
-    insert.bind(2, target->type);
-    insert.bind(3, static_cast<int64_t>(target->id));
-    insert.bind(4, static_cast<int64_t>(*hid));
+    insert.bind(1, static_cast<int64_t>(target.user));
+    insert.bind(2, target.type);
+    insert.bind(3, static_cast<int64_t>(target.id));
+    insert.bind(4, static_cast<int64_t>(hid));
     insert.bind(5, ServerTime::nowPrecise());
     const bool added = insert.exec() > 0;
-    return ApiOutcome::ok(answer(*target, true), added ? QStringLiteral("收藏成功") : QStringLiteral("已收藏"));
+    return ApiOutcome::ok(answer(target, true), added ? QStringLiteral("收藏成功") : QStringLiteral("已收藏"));
 }
 
 ApiOutcome cancel(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto target = targetOf(call, std::nullopt, &refusal);
-    if (!target)
-        return refusal;
+    const Target target = targetOf(call, std::nullopt);
     SQLite::Statement remove(call.db, "DELETE FROM favourites WHERE userid = ? AND type = ? AND targetid = ?");
-    remove.bind(1, static_cast<int64_t>(target->user));
-    remove.bind(2, target->type);
-    remove.bind(3, static_cast<int64_t>(target->id));
+    remove.bind(1, static_cast<int64_t>(target.user));
+    remove.bind(2, target.type);
+    remove.bind(3, static_cast<int64_t>(target.id));
     if (remove.exec() == 0)
         return ApiOutcome::refuse(QStringLiteral("尚未收藏"));
-    return ApiOutcome::ok(answer(*target, false), QStringLiteral("已取消收藏"));
+    return ApiOutcome::ok(answer(target, false), QStringLiteral("已取消收藏"));
 }
 
 ApiOutcome count(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = ProjectRows::signedInUser(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     SQLite::Statement s(call.db, "SELECT type, count(*) FROM favourites WHERE userid = ? GROUP BY type");
-    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(1, static_cast<int64_t>(user));
     long long byType[4] = {};
     while (s.executeStep())
         byType[s.getColumn(0).getInt()] = s.getColumn(1).getInt64();
@@ -123,9 +105,9 @@ ApiOutcome count(ApiCall& call)
 
 void CollectRoutes::install(Router& router)
 {
-    router.add(QStringLiteral("collect/add"), [](ApiCall& call) { return add(call, std::nullopt); });
+    router.add(QStringLiteral("collect/add"), [](ApiCall& call) { return addFavourite(call, std::nullopt); });
     router.add(QStringLiteral("collect/cancel"), cancel);
-    router.add(QStringLiteral("newhouse/room/collect"), [](ApiCall& call) { return add(call, 3); });
+    router.add(QStringLiteral("newhouse/room/collect"), [](ApiCall& call) { return addFavourite(call, 3); });
     router.add(QStringLiteral("user/favorable/count"), count);
 }
 

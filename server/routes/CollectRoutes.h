@@ -4,8 +4,8 @@ namespace quvan::server {
 
 class Router;
 
-// Favourites of projects, unit types and rooms, kept per user in `favourites`. Changes need a
-// signed-in session; a `userid` sent along must be the session's user.
+// Favourites of projects, unit types and rooms, kept per user in `favourites`, for the caller
+// (ApiCall::caller: its credentials or its signed-in session).
 //
 // "collect/add"            `type` (1 project, 2 unit type, 3 room), `id`; adding twice is not an
 //                          error ("已收藏"); data: {iscollect: true, type, id}

@@ -22,7 +22,7 @@ namespace {
 std::optional<qint64> eitherId(const ApiCall& call, const char* first, const char* second)
 {
     const QString a = QString::fromLatin1(first);
-    return call.request.hasText(a) ? ProjectRows::id(call, a) : ProjectRows::id(call, QString::fromLatin1(second));
+    return call.request.hasText(a) ? call.id(a) : call.id(QString::fromLatin1(second));
 }
 
 ApiOutcome list(ApiCall& call)
@@ -87,30 +87,24 @@ ApiOutcome addComment(ApiCall& call, qint64 hid, std::optional<qint64> unitTypeI
                           QStringLiteral("评论成功"));
 }
 
-ApiOutcome add(ApiCall& call)
+ApiOutcome addProjectComment(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = ProjectRows::signedInUser(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const auto hid = eitherId(call, "hid", "id");
     if (!hid || !ProjectRows::kindOf(call.db, *hid))
         return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
-    return addComment(call, *hid, std::nullopt, *user);
+    return addComment(call, *hid, std::nullopt, user);
 }
 
 ApiOutcome addOnUnitType(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = ProjectRows::signedInUser(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const auto id = eitherId(call, "tid", "id");
     SQLite::Statement type(call.db, "SELECT hid FROM unit_types WHERE id = ?");
     type.bind(1, static_cast<int64_t>(id.value_or(0)));
     if (!id || !type.executeStep())
         return ApiOutcome::refuse(QStringLiteral("户型不存在"));
-    return addComment(call, type.getColumn(0).getInt64(), id, *user);
+    return addComment(call, type.getColumn(0).getInt64(), id, user);
 }
 
 }  // namespace
@@ -127,7 +121,7 @@ int CommentRoutes::characterCount(const QString& text)
 void CommentRoutes::install(Router& router)
 {
     router.add(QStringLiteral("newhouse/comment/list"), list);
-    router.add(QStringLiteral("newhouse/comment/add"), add);
+    router.add(QStringLiteral("newhouse/comment/add"), addProjectComment);
     router.add(QStringLiteral("newhouse/housetype/add"), addOnUnitType);
 }
 

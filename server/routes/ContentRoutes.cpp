@@ -183,10 +183,7 @@ ApiOutcome searchNews(ApiCall& call)
 
 ApiOutcome collectNews(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto userid = AccountAccess::caller(call, &refusal);
-    if (!userid)
-        return refusal;
+    const qint64 userid = call.caller();
     const auto id = call.request.integer(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("缺少资讯编号"));
@@ -196,7 +193,7 @@ ApiOutcome collectNews(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("该资讯不存在"));
     SQLite::Statement keep(call.db,
                            "INSERT OR IGNORE INTO news_favourites (userid, newsid, created_at) VALUES (?, ?, ?)");
-    keep.bind(1, static_cast<int64_t>(*userid));
+    keep.bind(1, static_cast<int64_t>(userid));
     keep.bind(2, static_cast<int64_t>(*id));
     keep.bind(3, ServerTime::nowPrecise());
     return ApiOutcome::ok(Value::dictionary(), keep.exec() ? QStringLiteral("收藏成功") : QStringLiteral("已收藏"));
@@ -346,8 +343,7 @@ ApiOutcome feedback(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("反馈内容不能超过500字"));
     // Feedback is welcome from anyone; it is filed under the account only when the request
     // proves one.
-    ApiOutcome ignored;
-    const auto userid = AccountAccess::caller(call, &ignored);
+    const auto userid = call.provenCaller();
     SQLite::Statement insert(call.db,
                              "INSERT INTO feedback (userid, contactway, content, apptype, websitecode, created_at) "
                              "VALUES (?, ?, ?, ?, ?, ?)");

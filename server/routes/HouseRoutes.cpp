@@ -21,7 +21,7 @@ using kit::Value;
 
 namespace {
 
-std::string sql(const QString& text)
+std::string projectSql(const QString& text)
 {
     return text.toStdString();
 }
@@ -32,16 +32,16 @@ ApiOutcome projectPage(ApiCall& call, const ProjectFilter& filter)
     const Paging paging = Paging::from(call.request);
     const QString where = filter.where();
     const auto count =
-        ServerDatabase::prepared(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + where));
+        ServerDatabase::prepared(call.db, projectSql(QStringLiteral("SELECT count(*) FROM projects p ") + where));
     filter.bind(*count);
     count->executeStep();
     const qint64 total = count->getColumn(0).getInt64();
 
     const auto rows = ServerDatabase::prepared(
         call.db,
-        sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
-                .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                     QString::fromLatin1(ProjectRows::summaryJoins()), where)));
+        projectSql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                       .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                            QString::fromLatin1(ProjectRows::summaryJoins()), where)));
     filter.bind(*rows);
     rows->bind(filter.count() + 1, paging.size);
     rows->bind(filter.count() + 2, static_cast<int64_t>(paging.offset()));
@@ -53,11 +53,7 @@ ApiOutcome projectPage(ApiCall& call, const ProjectFilter& filter)
 
 ApiOutcome projectList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto filter = ProjectFilter::fromRequest(call, &refusal);
-    if (!filter)
-        return refusal;
-    return projectPage(call, *filter);
+    return projectPage(call, ProjectFilter::fromRequest(call));
 }
 
 // The results page's keyword search: projects of one kind and city that the keyword finds
@@ -67,12 +63,9 @@ ApiOutcome keywordSearch(ApiCall& call)
     const QString keyword = call.request.text(QStringLiteral("searchkey"));
     if (keyword.size() > SearchRoutes::kMaxKeywordLength)
         return ApiOutcome::refuse(QStringLiteral("关键字太长"));
-    ApiOutcome refusal;
-    auto filter = ProjectFilter::fromRequest(call, &refusal);
-    if (!filter)
-        return refusal;
-    filter->addKeyword(keyword);
-    return projectPage(call, *filter);
+    ProjectFilter filter = ProjectFilter::fromRequest(call);
+    filter.addKeyword(keyword);
+    return projectPage(call, filter);
 }
 
 ApiOutcome recommended(ApiCall& call)
@@ -201,7 +194,7 @@ Value priceSeries(SQLite::Database& db, qint64 hid, int months, const char* time
 }
 
 // The project row with its facts, for the detail, basic-information and comparison replies.
-struct Project {
+struct ProjectDetail {
     qint64 hid = 0;
     int htype = 0;
     QString name, address, areaname, business, openingtime, submittime, developer, propertycompany, phone, features,
@@ -218,7 +211,7 @@ struct Project {
     bool isdivisible = false;
 };
 
-std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
+std::optional<ProjectDetail> loadProject(SQLite::Database& db, qint64 hid)
 {
     const auto s = ServerDatabase::prepared(
         db,
@@ -236,7 +229,7 @@ std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
     s->bind(1, static_cast<int64_t>(hid));
     if (!s->executeStep())
         return std::nullopt;
-    Project p;
+    ProjectDetail p;
     int c = 0;
     auto text = [&] { return Sql::text(s->getColumn(c++)); };
     auto integer = [&] { return s->getColumn(c++).getInt(); };
@@ -293,18 +286,15 @@ std::optional<Project> loadProject(SQLite::Database& db, qint64 hid)
     return p;
 }
 
-QString coordinate(const Project& p)
+QString coordinateText(const ProjectDetail& p)
 {
     return QString::number(p.lng, 'f', 6) + u',' + QString::number(p.lat, 'f', 6);
 }
 
 ApiOutcome projectDetail(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
-    const auto p = loadProject(call.db, *hid);
+    const qint64 hid = ProjectRows::project(call);
+    const auto p = loadProject(call.db, hid);
     if (!p)
         return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
     const Value groups = ProjectRows::unitTypeGroups(call.db, p->hid);
@@ -335,12 +325,12 @@ ApiOutcome projectDetail(ApiCall& call)
         {QStringLiteral("issandmap"), p->htype == 1 && p->issandmap},
         {QStringLiteral("grade"), ProjectRows::grade(call.db, p->hid)},
         {QStringLiteral("comment"), newestComments(call.db, p->hid, 3)},
-        {QStringLiteral("coordinate"), coordinate(*p)},
+        {QStringLiteral("coordinate"), coordinateText(*p)},
         {QStringLiteral("averagepricechats"), priceSeries(call.db, p->hid, 24, "AdjustTime", "AveragePrice")},
         {QStringLiteral("stnew"), newestDynamic(call.db, p->hid)},
         {QStringLiteral("equalhouse"), equal.isEmpty() ? Value::null() : equal},
         {QStringLiteral("lineuser"), consultants.isEmpty() ? Value::null() : consultants},
-        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, ProjectRows::viewer(call), 1, p->hid)},
+        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, call.viewer(), 1, p->hid)},
         {QStringLiteral("picture"), pictureGroups(call.db, p->hid)},
         {QStringLiteral("phone"), p->phone},
         {QStringLiteral("shareurl"), Value::null()},
@@ -355,11 +345,8 @@ ApiOutcome projectDetail(ApiCall& call)
 
 ApiOutcome basicInformation(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
-    const auto p = loadProject(call.db, *hid);
+    const qint64 hid = ProjectRows::project(call);
+    const auto p = loadProject(call.db, hid);
     if (!p)
         return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
     return ApiOutcome::ok(Value::dictionary({
@@ -391,11 +378,8 @@ ApiOutcome basicInformation(ApiCall& call)
 
 ApiOutcome comparison(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
-    const auto p = loadProject(call.db, *hid);
+    const qint64 hid = ProjectRows::project(call);
+    const auto p = loadProject(call.db, hid);
     if (!p)
         return ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
     Value pricetrends = Value::array();
@@ -471,19 +455,16 @@ ApiOutcome comparison(ApiCall& call)
 
 ApiOutcome dynamicList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
+    const qint64 hid = ProjectRows::project(call);
     const Paging paging = Paging::from(call.request);
     const auto count = ServerDatabase::prepared(call.db, "SELECT count(*) FROM project_dynamics WHERE hid = ?");
-    count->bind(1, static_cast<int64_t>(*hid));
+    count->bind(1, static_cast<int64_t>(hid));
     count->executeStep();
     const auto rows =
         ServerDatabase::prepared(call.db,
                                  "SELECT id, title, content, img, publishtime, hid FROM project_dynamics WHERE hid = ? "
                                  "ORDER BY publishtime DESC, id LIMIT ? OFFSET ?");
-    rows->bind(1, static_cast<int64_t>(*hid));
+    rows->bind(1, static_cast<int64_t>(hid));
     rows->bind(2, paging.size);
     rows->bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -494,7 +475,7 @@ ApiOutcome dynamicList(ApiCall& call)
 
 ApiOutcome dynamicDetail(ApiCall& call)
 {
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("动态不存在"));
     const auto s = ServerDatabase::prepared(
@@ -507,13 +488,8 @@ ApiOutcome dynamicDetail(ApiCall& call)
 
 ApiOutcome rate(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = ProjectRows::signedInUser(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
+    const qint64 user = call.caller();
+    const qint64 hid = ProjectRows::project(call);
     // The app sends whatever its stars show: whole scores of one to five, and 0 for an aspect
     // left unrated (a rating may cover one aspect alone, but not none).
     static const char* const keys[] = {"total", "planning", "mating", "traffic", "environment"};
@@ -535,13 +511,13 @@ ApiOutcome rate(ApiCall& call)
         "total = excluded.total, planning = excluded.planning, mating = excluded.mating, "
         "traffic = excluded.traffic, environment = excluded.environment, "
         "rated_at = excluded.rated_at");
-    upsert->bind(1, static_cast<int64_t>(*hid));
-    upsert->bind(2, static_cast<int64_t>(*user));
+    upsert->bind(1, static_cast<int64_t>(hid));
+    upsert->bind(2, static_cast<int64_t>(user));
     for (int n = 0; n < 5; ++n)
         upsert->bind(3 + n, scores[n]);
     upsert->bind(8, static_cast<int64_t>(ServerTime::now()));
     upsert->exec();
-    return ApiOutcome::ok(ProjectRows::grade(call.db, *hid), QStringLiteral("评分成功"));
+    return ApiOutcome::ok(ProjectRows::grade(call.db, hid), QStringLiteral("评分成功"));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ Value trip(SQLite::Database& db, SQLite::Statement& s)
     });
 }
 
-ApiOutcome list(ApiCall& call)
+ApiOutcome tripList(ApiCall& call)
 {
     const QString key = call.request.text(QStringLiteral("websitecode"));
     const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
@@ -90,19 +90,16 @@ ApiOutcome list(ApiCall& call)
 
 ApiOutcome show(ApiCall& call)
 {
-    const auto castid = ProjectRows::id(call, QStringLiteral("castid"));
     SQLite::Statement s(call.db,
                         QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = t.areaid "
                                        "WHERE t.castid = ?")
                             .arg(QString::fromLatin1(kTripColumns))
                             .toStdString());
-    s.bind(1, static_cast<int64_t>(castid.value_or(0)));
-    if (!castid || !s.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("看房团不存在"));
+    call.load(s, QStringLiteral("castid"), QStringLiteral("看房团不存在"));
     return ApiOutcome::ok(trip(call.db, s));
 }
 
-ApiOutcome apply(ApiCall& call)
+ApiOutcome signUp(ApiCall& call)
 {
     const QString name = call.request.text(QStringLiteral("name"));
     const QString tel = call.request.text(QStringLiteral("tel"));
@@ -115,7 +112,7 @@ ApiOutcome apply(ApiCall& call)
     std::optional<qint64> castid;
     qint64 people = 1;
     if (call.request.hasText(QStringLiteral("castid"))) {
-        castid = ProjectRows::id(call, QStringLiteral("castid"));
+        castid = call.id(QStringLiteral("castid"));
         SQLite::Statement room(call.db,
                                "SELECT t.maxnumber - (SELECT ifnull(sum(number), 0) FROM housebus_signups s WHERE "
                                "s.castid = t.castid) FROM housebus_trips t WHERE t.castid = ?");
@@ -136,8 +133,9 @@ ApiOutcome apply(ApiCall& call)
         insert.bind(1, static_cast<int64_t>(*castid));
     else
         insert.bind(1);
-    if (call.session.userId)
-        insert.bind(2, static_cast<int64_t>(*call.session.userId));
+    // Anybody may sign up; a signed-in caller's sign-up is kept with the account.
+    if (const auto user = call.provenCaller())
+        insert.bind(2, static_cast<int64_t>(*user));
     else
         insert.bind(2);
     Sql::bind(insert, 3, name);
@@ -150,7 +148,7 @@ ApiOutcome apply(ApiCall& call)
 }
 
 // A coordinate of the pick-up point: nothing when not given, a refusal when not a number in range.
-bool coordinate(const ApiCall& call, const QString& key, double limit, std::optional<double>* value)
+bool pickUpCoordinate(const ApiCall& call, const QString& key, double limit, std::optional<double>* value)
 {
     const QString text = call.request.text(key);
     if (text.isEmpty())
@@ -185,13 +183,11 @@ ApiOutcome bookCar(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("请输入上车地点"));
     std::optional<double> x;
     std::optional<double> y;
-    if (!coordinate(call, QStringLiteral("pointx"), 180, &x) || !coordinate(call, QStringLiteral("pointy"), 90, &y))
+    if (!pickUpCoordinate(call, QStringLiteral("pointx"), 180, &x) ||
+        !pickUpCoordinate(call, QStringLiteral("pointy"), 90, &y))
         return ApiOutcome::refuse(QStringLiteral("上车地点的位置不正确"));
     // Booking needs no account; a signed-in caller's booking is kept with the account.
-    ApiOutcome ignored;
-    const auto user = call.request.hasText(QStringLiteral("username")) || call.session.userId
-        ? AccountAccess::caller(call, &ignored)
-        : std::nullopt;
+    const auto user = call.provenCaller();
     SQLite::Statement insert(call.db,
                              "INSERT INTO car_bookings (userid, tel, reservationperson, sex, reservationtime, "
                              "buildingsname, address, pointx, pointy, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
@@ -224,9 +220,9 @@ ApiOutcome bookCar(ApiCall& call)
 
 void HousebusRoutes::install(Router& router)
 {
-    router.add(QStringLiteral("newhouse/housebus/list"), list);
+    router.add(QStringLiteral("newhouse/housebus/list"), tripList);
     router.add(QStringLiteral("newhouse/housebus/show"), show);
-    router.add(QStringLiteral("newhouse/housebus/apply"), apply);
+    router.add(QStringLiteral("newhouse/housebus/apply"), signUp);
     router.add(QStringLiteral("newhouse/housebus/reservationcar"), bookCar);
 }
 

@@ -3,7 +3,6 @@
 #include "AssistantRoutes.h"
 #include "ProjectRows.h"
 #include "RedPacketRoutes.h"
-#include "server/AccountAccess.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
 #include "server/Router.h"
@@ -35,15 +34,7 @@ ApiOutcome unreadCounts(ApiCall& call)
             return ApiOutcome::refuse(QStringLiteral("时间格式不正确"));
         since = *parsed;
     }
-    std::optional<qint64> user;
-    if (call.request.hasText(QStringLiteral("userid"))) {
-        ApiOutcome refusal;
-        user = call.user(ApiCall::UserSource::Parameter, &refusal);
-        if (!user)
-            return refusal;
-    } else {
-        user = call.session.userId;
-    }
+    const std::optional<qint64> user = call.callerIfNamed();
     SQLite::Statement count(call.db,
                             "SELECT count(*) FROM housekeeper_messages WHERE type = ?1 AND created_at > ?2 "
                             "AND (userid IS NULL OR userid = ?3)");
@@ -77,10 +68,7 @@ ApiOutcome delegationTags(ApiCall& call)
 
 ApiOutcome submitDelegation(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     QStringList chosen;
     SQLite::Statement known(call.db, "SELECT 1 FROM delegation_tags WHERE tag = ?");
     for (const QString& part : call.request.text(QStringLiteral("tags")).split(u',', Qt::SkipEmptyParts)) {
@@ -104,10 +92,10 @@ ApiOutcome submitDelegation(ApiCall& call)
         call.db,
         "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) VALUES "
         "(?, ?, ?, (SELECT adviserid FROM adviser_choices WHERE userid = ?), ?)");
-    delegation.bind(1, static_cast<int64_t>(*user));
+    delegation.bind(1, static_cast<int64_t>(user));
     Sql::bind(delegation, 2, chosen.join(u','));
     Sql::bind(delegation, 3, needs);
-    delegation.bind(4, static_cast<int64_t>(*user));
+    delegation.bind(4, static_cast<int64_t>(user));
     delegation.bind(5, static_cast<int64_t>(now));
     delegation.exec();
     const qint64 id = call.db.getLastInsertRowid();
@@ -115,7 +103,7 @@ ApiOutcome submitDelegation(ApiCall& call)
     stage.bind(1, static_cast<int64_t>(id));
     stage.bind(2, static_cast<int64_t>(now));
     stage.exec();
-    HousekeeperRoutes::notify(call.db, *user, 2, QStringLiteral("委托找房已提交"),
+    HousekeeperRoutes::notify(call.db, user, 2, QStringLiteral("委托找房已提交"),
                               QStringLiteral("我们正在为您安排购房顾问，请保持电话畅通。"));
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(id)}}),
                           QStringLiteral("委托提交成功"));
@@ -185,22 +173,19 @@ void addRedPacketBanner(SQLite::Database& db, Value& data)
 
 ApiOutcome delegationList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const Paging paging = Paging::from(call.request, 5);
     SQLite::Statement total(call.db,
                             "SELECT count(*) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
                             "m.delegationid WHERE d.userid = ?");
-    total.bind(1, static_cast<int64_t>(*user));
+    total.bind(1, static_cast<int64_t>(user));
     total.executeStep();
     SQLite::Statement rows(call.db,
                            QStringLiteral("SELECT %1 %2 WHERE d.userid = ? ORDER BY m.created_at DESC, m.id "
                                           "DESC LIMIT ? OFFSET ?")
                                .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
                                .toStdString());
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -292,11 +277,7 @@ Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
 
 ApiOutcome feed(ApiCall& call)
 {
-    ApiOutcome refusal;
-    bool refused = false;
-    const auto user = HousekeeperRoutes::optionalMember(call, &refusal, &refused);
-    if (refused)
-        return refusal;
+    const std::optional<qint64> user = call.callerIfNamed();
 
     Value hunt = Value::array();
     if (user) {
@@ -364,57 +345,38 @@ ApiOutcome feed(ApiCall& call)
         {section(1, hunt), section(3, assistant), section(5, redPacketNotices(call.db, user)), section(6, adviser)}));
 }
 
-// The project of a follow request, and that the request names one at all.
-std::optional<qint64> followTarget(ApiCall& call, ApiOutcome* refusal, qint64* user)
-{
-    const auto member = HousekeeperRoutes::member(call, refusal);
-    if (!member)
-        return std::nullopt;
-    *user = *member;
-    return ProjectRows::project(call, refusal);
-}
-
 ApiOutcome follow(ApiCall& call)
 {
-    ApiOutcome refusal;
-    qint64 user = 0;
-    const auto hid = followTarget(call, &refusal, &user);
-    if (!hid)
-        return refusal;
+    const qint64 user = call.caller();
+    const qint64 hid = ProjectRows::project(call);
     SQLite::Statement add(call.db,
                           "INSERT OR IGNORE INTO favourites (userid, type, targetid, hid, created_at) VALUES "
                           "(?, 1, ?, ?, ?)");
     add.bind(1, static_cast<int64_t>(user));
-    add.bind(2, static_cast<int64_t>(*hid));
-    add.bind(3, static_cast<int64_t>(*hid));
+    add.bind(2, static_cast<int64_t>(hid));
+    add.bind(3, static_cast<int64_t>(hid));
     add.bind(4, ServerTime::nowPrecise());
     if (add.exec() == 0)
         return ApiOutcome::refuse(QStringLiteral("您已关注该楼盘"));
-    return ApiOutcome::ok(*HousekeeperRoutes::recommendedProject(call.db, *hid, user), QStringLiteral("关注成功"));
+    return ApiOutcome::ok(*HousekeeperRoutes::recommendedProject(call.db, hid, user), QStringLiteral("关注成功"));
 }
 
 ApiOutcome unfollow(ApiCall& call)
 {
-    ApiOutcome refusal;
-    qint64 user = 0;
-    const auto hid = followTarget(call, &refusal, &user);
-    if (!hid)
-        return refusal;
+    const qint64 user = call.caller();
+    const qint64 hid = ProjectRows::project(call);
     SQLite::Statement remove(call.db, "DELETE FROM favourites WHERE userid = ? AND type = 1 AND targetid = ?");
     remove.bind(1, static_cast<int64_t>(user));
-    remove.bind(2, static_cast<int64_t>(*hid));
+    remove.bind(2, static_cast<int64_t>(hid));
     if (remove.exec() == 0)
         return ApiOutcome::refuse(QStringLiteral("您还没有关注该楼盘"));
-    return ApiOutcome::ok(*HousekeeperRoutes::recommendedProject(call.db, *hid, user), QStringLiteral("已取消关注"));
+    return ApiOutcome::ok(*HousekeeperRoutes::recommendedProject(call.db, hid, user), QStringLiteral("已取消关注"));
 }
 
 ApiOutcome followedList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const Value list = followedProjects(call.db, *user);
+    const qint64 user = call.caller();
+    const Value list = followedProjects(call.db, user);
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("list"), list},
                                              {QStringLiteral("count"), static_cast<long long>(list.count())},
                                              {QStringLiteral("maxcount"), HousekeeperRoutes::kMaxFollowed}}));
@@ -422,47 +384,14 @@ ApiOutcome followedList(ApiCall& call)
 
 ApiOutcome myAdviser(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto chosen = chosenAdviser(call.db, *user);
+    const qint64 user = call.caller();
+    const auto chosen = chosenAdviser(call.db, user);
     if (!chosen)
         return ApiOutcome::refuse(QStringLiteral("您还没有选择购房顾问"));
     return ApiOutcome::ok(adviserInfo(call.db, *chosen));
 }
 
 }  // namespace
-
-std::optional<qint64> HousekeeperRoutes::member(ApiCall& call, ApiOutcome* refusal)
-{
-    // Without credentials or a signed-in session, a `userid` alone names the user, as it does for
-    // the assistant threads.
-    const bool credentials =
-        call.request.hasText(QStringLiteral("username")) && call.request.hasText(QStringLiteral("password"));
-    if (!credentials && !call.session.userId && call.request.hasText(QStringLiteral("userid")))
-        return call.user(ApiCall::UserSource::Parameter, refusal);
-    const auto user = AccountAccess::caller(call, refusal);
-    if (!user)
-        return std::nullopt;
-    if (call.request.hasText(QStringLiteral("userid")) && call.request.integer(QStringLiteral("userid")) != user) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("用户信息不符，请重新登录"));
-        return std::nullopt;
-    }
-    return user;
-}
-
-std::optional<qint64> HousekeeperRoutes::optionalMember(ApiCall& call, ApiOutcome* refusal, bool* refused)
-{
-    *refused = false;
-    const bool named = call.request.hasText(QStringLiteral("username")) ||
-        call.request.hasText(QStringLiteral("userid")) || call.session.userId;
-    if (!named)
-        return std::nullopt;
-    const auto user = member(call, refusal);
-    *refused = !user;
-    return user;
-}
 
 std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db, qint64 hid,
                                                            std::optional<qint64> viewer)

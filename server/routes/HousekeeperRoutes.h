@@ -39,14 +39,14 @@ struct ApiCall;
 //                                  currentcount (users who chose the analyst), maxcount}
 // "housekeeper/statistics"         the unread poll. `time` is the begin time ("yyyy-MM-dd HH:mm:ss",
 //                                  Beijing time, or with an offset such as " +0000"); empty counts
-//                                  everything. The user is `userid` or the signed-in session's user;
-//                                  without one only messages to everybody count. data: [{type, count}]
+//                                  everything. A request that names a user counts the caller's
+//                                  messages too; one that names nobody only those to everybody.
+//                                  data: [{type, count}]
 //                                  for the types 1 (buying assistant), 2 (hunt delegation), 5 (red
 //                                  packet), always all three.
 //
-// Everything that acts for a user names the user as AccountAccess::caller does (the credentials,
-// else the signed-in session); a `userid` sent along must be that user. A request with neither
-// names its user by `userid` alone.
+// Everything that acts for a user acts for the caller (ApiCall::caller: the credentials, else the
+// signed-in session); a `userid` sent along must be the caller's.
 class HousekeeperRoutes {
 public:
     static constexpr int kMaxOtherNeeds = 200;
@@ -54,10 +54,6 @@ public:
 
     static void install(Router& router);
 
-    // The user a housekeeper request acts for, or nothing with the refusal.
-    static std::optional<qint64> member(ApiCall& call, ApiOutcome* refusal);
-    // The same, but nothing without a refusal for a request that names nobody at all.
-    static std::optional<qint64> optionalMember(ApiCall& call, ApiOutcome* refusal, bool* refused);
     // One project as the assistant's rows show it: {houseid, hid, htype, housename, area, price,
     // pic, isattention}; nothing when there is no such project.
     static std::optional<kit::Value> recommendedProject(SQLite::Database& db, qint64 hid, std::optional<qint64> viewer);

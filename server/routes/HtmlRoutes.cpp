@@ -1,6 +1,7 @@
 #include "HtmlRoutes.h"
 
 #include "PictureRoutes.h"
+#include "ProjectRows.h"
 
 #include "server/ApiRequest.h"
 #include "server/ServerTime.h"
@@ -131,11 +132,6 @@ Fill badLink(const QString& what)
 Fill missing(const QString& title, const QString& message)
 {
     return Fill::refuse(404, title, message);
-}
-
-QString dateText(qint64 seconds)
-{
-    return ServerTime::format(seconds).left(10);
 }
 
 QString minuteText(qint64 seconds)
@@ -424,7 +420,7 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
     opening += QStringLiteral("，我们筛选了本月在售的新房项目，为您推荐以下%1个楼盘。").arg(rank);
     Fill fill;
     fill.values["title"] = esc(shared ? QStringLiteral("帮TA选房：购房分析报告") : QStringLiteral("购房分析报告"));
-    fill.values["date"] = esc(dateText(report.getColumn(2).getInt64()));
+    fill.values["date"] = esc(ProjectRows::dateText(report.getColumn(2).getInt64()));
     fill.values["needs"] = tags;
     fill.values["otherneeds"] = esc(otherNeeds.isEmpty() ? QStringLiteral("无") : otherNeeds);
     fill.values["analysis"] =
@@ -473,7 +469,8 @@ Fill fillRedPacket(SQLite::Database& db, const ApiRequest& request, int kind, bo
                  : QStringLiteral(
                        "申请成功后，在活动楼盘认购时可直接抵扣房款，红包%1天内有效。每位用户限申请一个，名额有限。")
                        .arg(validity));
-    fill.values["period"] = esc(QStringLiteral("%1 至 %2").arg(dateText(starts), dateText(ends)));
+    fill.values["period"] =
+        esc(QStringLiteral("%1 至 %2").arg(ProjectRows::dateText(starts), ProjectRows::dateText(ends)));
     fill.values["left"] = esc(QStringLiteral("已发放%1个，剩余%2个").arg(total - remaining).arg(remaining));
     fill.values["percent"] = QByteArray::number(total > 0 ? (total - remaining) * 100 / total : 100);
 
@@ -566,7 +563,8 @@ Fill fillShare(SQLite::Database& db, const ApiRequest& request, bool rules)
     fill.values["content"] = paragraphs(Sql::text(share.getColumn(2)));
     fill.values["picture"] = sized(Sql::text(share.getColumn(3)), u"_medium");
     fill.values["looknum"] = QByteArray::number(share.getColumn(4).getInt());
-    fill.values["period"] = esc(QStringLiteral("%1 起，奖品送完即止").arg(dateText(share.getColumn(5).getInt64())));
+    fill.values["period"] =
+        esc(QStringLiteral("%1 起，奖品送完即止").arg(ProjectRows::dateText(share.getColumn(5).getInt64())));
     fill.values["project"] = esc(Sql::text(share.getColumn(6)));
     fill.values["where"] =
         esc(QStringLiteral("%1　%2　%3")
@@ -657,11 +655,6 @@ std::optional<qint64> HtmlRoutes::idValue(const std::optional<QString>& text)
     if (id <= 0)
         return std::nullopt;
     return id;
-}
-
-QString HtmlRoutes::builtInFolder()
-{
-    return QStringLiteral(QUVAN_SERVER_PAGES_DIR);
 }
 
 bool HtmlRoutes::handles(QStringView path)

@@ -32,7 +32,7 @@ using kit::Value;
 namespace {
 
 // A seeded city or district with its centre and the names above it.
-struct Place {
+struct GeoPlace {
     qint64 cityId = 0;
     QString city;  // "成都市"
     QString cityStem;  // "成都", as the city table names it
@@ -49,16 +49,16 @@ QString withCitySuffix(const QString& name)
     return name.endsWith(u'市') ? name : name + u'市';
 }
 
-std::vector<Place> districts(SQLite::Database& db)
+std::vector<GeoPlace> districts(SQLite::Database& db)
 {
     SQLite::Statement query(db,
                             "SELECT c.areaid, c.cityname, p.name, d.areaid, d.aname, g.street, g.lat, g.lng "
                             "FROM geo_points g JOIN districts d ON d.areaid = g.areaid "
                             "JOIN cities c ON c.areaid = d.cityid LEFT JOIN geo_provinces p ON p.areaid = c.pid "
                             "ORDER BY c.sortorder, d.sortorder");
-    std::vector<Place> places;
+    std::vector<GeoPlace> places;
     while (query.executeStep()) {
-        Place place;
+        GeoPlace place;
         place.cityId = query.getColumn(0).getInt64();
         place.cityStem = Sql::text(query.getColumn(1));
         place.city = withCitySuffix(place.cityStem);
@@ -73,15 +73,15 @@ std::vector<Place> districts(SQLite::Database& db)
     return places;
 }
 
-std::vector<Place> cities(SQLite::Database& db)
+std::vector<GeoPlace> cities(SQLite::Database& db)
 {
     SQLite::Statement query(db,
                             "SELECT c.areaid, c.cityname, p.name, g.lat, g.lng FROM geo_points g "
                             "JOIN cities c ON c.areaid = g.areaid LEFT JOIN geo_provinces p ON p.areaid = c.pid "
                             "ORDER BY c.sortorder");
-    std::vector<Place> places;
+    std::vector<GeoPlace> places;
     while (query.executeStep()) {
-        Place place;
+        GeoPlace place;
         place.cityId = query.getColumn(0).getInt64();
         place.cityStem = Sql::text(query.getColumn(1));
         place.city = withCitySuffix(place.cityStem);
@@ -95,7 +95,7 @@ std::vector<Place> cities(SQLite::Database& db)
 
 // `location` is where the answer says the place is: the asked point for a reverse lookup, the
 // centre for a forward one.
-Value placeValue(const Place& place, double lat, double lng)
+Value placeValue(const GeoPlace& place, double lat, double lng)
 {
     Value v = Value::dictionary(
         {{QStringLiteral("location"), Value::dictionary({{QStringLiteral("lat"), lat}, {QStringLiteral("lng"), lng}})},
@@ -176,10 +176,10 @@ HttpAnswer reverseGeocode(const ApiRequest& request, SQLite::Database& db)
     if (!lng)
         return refusal(400, 1, problem);
 
-    auto nearest = [&](const std::vector<Place>& places, double radiusKm) -> std::optional<Place> {
-        std::optional<Place> best;
+    auto nearest = [&](const std::vector<GeoPlace>& places, double radiusKm) -> std::optional<GeoPlace> {
+        std::optional<GeoPlace> best;
         double bestKm = radiusKm;
-        for (const Place& place : places) {
+        for (const GeoPlace& place : places) {
             const double km = MapRoutes::distanceKm(*lat, *lng, place.lat, place.lng);
             if (km <= bestKm) {
                 bestKm = km;
@@ -188,7 +188,7 @@ HttpAnswer reverseGeocode(const ApiRequest& request, SQLite::Database& db)
         }
         return best;
     };
-    std::optional<Place> found = nearest(districts(db), MapRoutes::kDistrictRadiusKm);
+    std::optional<GeoPlace> found = nearest(districts(db), MapRoutes::kDistrictRadiusKm);
     if (!found)
         found = nearest(cities(db), MapRoutes::kCityRadiusKm);
     Value list = Value::array();
@@ -207,17 +207,17 @@ HttpAnswer geocode(const ApiRequest& request, SQLite::Database& db)
     const QString cityHint = parameter(request, QStringLiteral("city")).value_or(QString());
 
     // The city the text or the hint names, if any: its districts come first.
-    const std::vector<Place> allCities = cities(db);
+    const std::vector<GeoPlace> allCities = cities(db);
     std::optional<qint64> namedCity;
-    for (const Place& city : allCities) {
+    for (const GeoPlace& city : allCities) {
         if (address->contains(city.cityStem) || (!cityHint.isEmpty() && cityHint.contains(city.cityStem)))
             namedCity = city.cityId;
     }
 
     // A district named in full ("锦江区"), or by its stem ("锦江") when no full name matches.
-    std::vector<Place> matches;
+    std::vector<GeoPlace> matches;
     for (const bool byStem : {false, true}) {
-        for (const Place& place : districts(db)) {
+        for (const GeoPlace& place : districts(db)) {
             QString name = place.district;
             if (byStem) {
                 if (name.endsWith(QStringLiteral("新区")))
@@ -234,17 +234,17 @@ HttpAnswer geocode(const ApiRequest& request, SQLite::Database& db)
             break;
     }
     if (namedCity)
-        std::erase_if(matches, [&](const Place& p) { return p.cityId != *namedCity; });
+        std::erase_if(matches, [&](const GeoPlace& p) { return p.cityId != *namedCity; });
     std::stable_sort(matches.begin(), matches.end(),
-                     [](const Place& a, const Place& b) { return a.district.size() > b.district.size(); });
+                     [](const GeoPlace& a, const GeoPlace& b) { return a.district.size() > b.district.size(); });
     if (matches.empty()) {
-        for (const Place& city : allCities) {
+        for (const GeoPlace& city : allCities) {
             if (namedCity && city.cityId == *namedCity)
                 matches.push_back(city);
         }
     }
     Value list = Value::array();
-    for (const Place& place : matches)
+    for (const GeoPlace& place : matches)
         list.append(placeValue(place, place.lat, place.lng));
     return results(list);
 }

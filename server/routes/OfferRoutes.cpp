@@ -20,7 +20,7 @@ using kit::Value;
 
 namespace {
 
-enum class Kind { Coupon, Seckill, GroupPurchase };
+enum class OfferKind { Coupon, Seckill, GroupPurchase };
 
 // Flash sales that ended within this long still show, as ended.
 constexpr qint64 kEndedShown = 3 * 24 * 3600;
@@ -32,32 +32,18 @@ struct Scope {
     std::optional<int> htype;
 };
 
-std::optional<Scope> scopeOf(ApiCall& call, bool perProject, ApiOutcome* refusal)
+Scope scopeOf(ApiCall& call, bool perProject)
 {
     Scope scope;
     const QString htype = call.request.text(QStringLiteral("htype"));
-    if (!htype.isEmpty()) {
-        scope.htype = ProjectFilter::kind(htype);
-        if (!scope.htype) {
-            *refusal = ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
-            return std::nullopt;
-        }
-    }
+    if (!htype.isEmpty())
+        scope.htype = ApiCall::need(ProjectFilter::kind(htype), QStringLiteral("楼盘类型不正确"));
     // The per-project paths carry an empty `hid` when the screen shows the whole city.
     if (perProject && call.request.hasText(QStringLiteral("hid"))) {
-        const auto hid = ProjectRows::project(call, refusal);
-        if (!hid)
-            return std::nullopt;
-        scope.hid = hid;
+        scope.hid = ProjectRows::project(call);
         return scope;
     }
-    const QString key = call.request.text(QStringLiteral("websitecode"));
-    const auto city = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
-    if (!city) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("未找到该城市"));
-        return std::nullopt;
-    }
-    scope.cityId = city->cityId;
+    scope.cityId = ProjectRows::siteCity(call).cityId;
     return scope;
 }
 
@@ -77,28 +63,28 @@ struct ListQuery {
     const char* order;
 };
 
-ListQuery queryOf(Kind kind)
+ListQuery queryOf(OfferKind kind)
 {
     switch (kind) {
-    case Kind::Coupon:
+    case OfferKind::Coupon:
         return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.total, o.sold, o.price, "
                 "o.privilegeinfo, o.valuetype, o.value",
                 "coupons", "o.ends_at, o.id"};
-    case Kind::Seckill:
+    case OfferKind::Seckill:
         return {
             "o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, o.newprice, o.sold",
             "seckills",
             // Running first, then upcoming, then ended; each by its next moment.
             "CASE WHEN o.starts_at > ?1 THEN 1 WHEN o.ends_at > ?1 THEN 0 ELSE 2 END, "
             "CASE WHEN o.starts_at > ?1 THEN o.starts_at WHEN o.ends_at > ?1 THEN o.ends_at ELSE -o.ends_at END, o.id"};
-    case Kind::GroupPurchase: break;
+    case OfferKind::GroupPurchase: break;
     }
     return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.signs_by, o.joined + (SELECT "
             "count(*) FROM group_signups s WHERE s.groupid = o.id), o.discount",
             "group_purchases", "o.ends_at, o.id"};
 }
 
-Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
+Value listRow(OfferKind kind, SQLite::Statement& s, qint64 now)
 {
     const qint64 startsAt = s.getColumn(6).getInt64();
     const qint64 endsAt = s.getColumn(7).getInt64();
@@ -111,7 +97,7 @@ Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
                                    {QStringLiteral("starttime"), ServerTime::format(startsAt)},
                                    {QStringLiteral("endtime"), ServerTime::format(endsAt)}});
     switch (kind) {
-    case Kind::Coupon: {
+    case OfferKind::Coupon: {
         const qint64 total = s.getColumn(8).getInt64();
         const qint64 sold = s.getColumn(9).getInt64();
         row.set(QStringLiteral("fid"), row[QStringLiteral("id")]);
@@ -124,7 +110,7 @@ Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
         row.set(QStringLiteral("value"), value);
         break;
     }
-    case Kind::Seckill: {
+    case OfferKind::Seckill: {
         const auto phase = OrderRows::phaseOf(startsAt, endsAt, now);
         row.set(QStringLiteral("oldprice"), s.getColumn(8).getDouble());
         row.set(QStringLiteral("currentprice"), s.getColumn(9).getDouble());
@@ -136,7 +122,7 @@ Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
         row.set(QStringLiteral("issold"), s.getColumn(10).getInt() != 0);
         break;
     }
-    case Kind::GroupPurchase:
+    case OfferKind::GroupPurchase:
         row.set(QStringLiteral("signtime"), ServerTime::format(s.getColumn(8).getInt64()));
         row.set(QStringLiteral("joinnum"), static_cast<long long>(s.getColumn(9).getInt64()));
         row.set(QStringLiteral("discount"), Sql::text(s.getColumn(10)));
@@ -145,25 +131,22 @@ Value listRow(Kind kind, SQLite::Statement& s, qint64 now)
     return row;
 }
 
-ApiOutcome offerList(ApiCall& call, Kind kind, bool perProject)
+ApiOutcome offerList(ApiCall& call, OfferKind kind, bool perProject)
 {
-    ApiOutcome refusal;
-    const auto scope = scopeOf(call, perProject, &refusal);
-    if (!scope)
-        return refusal;
+    const Scope scope = scopeOf(call, perProject);
     const qint64 now = ServerTime::now();
     const ListQuery q = queryOf(kind);
     // ?1 now, ?2 the project or city, ?3 the kind (0: any).
-    QString where = kind == Kind::Seckill ? QStringLiteral("o.ends_at > ?1 - %1").arg(kEndedShown)
-                                          : QStringLiteral("o.ends_at > ?1");
-    where += scope->hid ? QStringLiteral(" AND o.hid = ?2") : QStringLiteral(" AND p.cityid = ?2");
+    QString where = kind == OfferKind::Seckill ? QStringLiteral("o.ends_at > ?1 - %1").arg(kEndedShown)
+                                               : QStringLiteral("o.ends_at > ?1");
+    where += scope.hid ? QStringLiteral(" AND o.hid = ?2") : QStringLiteral(" AND p.cityid = ?2");
     where += QStringLiteral(" AND (?3 = 0 OR p.htype = ?3)");
     const QString from =
         QStringLiteral(" FROM %1 o JOIN projects p ON p.hid = o.hid WHERE %2").arg(QString::fromLatin1(q.table), where);
     const auto bindScope = [&](SQLite::Statement& s) {
         s.bind(1, static_cast<int64_t>(now));
-        s.bind(2, static_cast<int64_t>(scope->hid.value_or(scope->cityId)));
-        s.bind(3, scope->htype.value_or(0));
+        s.bind(2, static_cast<int64_t>(scope.hid.value_or(scope.cityId)));
+        s.bind(3, scope.htype.value_or(0));
     };
     SQLite::Statement count(call.db, (QStringLiteral("SELECT count(*)") + from).toStdString());
     bindScope(count);
@@ -199,20 +182,17 @@ ApiOutcome couponDetail(ApiCall& call)
 {
     if (!call.request.hasText(QStringLiteral("id")))
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
     SQLite::Statement s(call.db,
                         "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
                         "o.total, o.sold, o.price, o.valuetype, o.value, o.content, o.privilegeinfo FROM coupons "
                         "o JOIN projects p ON p.hid = o.hid WHERE o.id = ?");
-    s.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !s.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
     const qint64 total = s.getColumn(8).getInt64();
     const qint64 sold = s.getColumn(9).getInt64();
     const auto [valuetype, value] = couponWorth(s.getColumn(11).getInt(), s.getColumn(12).getDouble());
     return ApiOutcome::ok(Value::dictionary({
-        {QStringLiteral("id"), QString::number(*id)},
-        {QStringLiteral("fid"), QString::number(*id)},
+        {QStringLiteral("id"), QString::number(id)},
+        {QStringLiteral("fid"), QString::number(id)},
         {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
         {QStringLiteral("htype"), s.getColumn(2).getInt()},
         {QStringLiteral("hname"), Sql::text(s.getColumn(3))},
@@ -227,7 +207,7 @@ ApiOutcome couponDetail(ApiCall& call)
         {QStringLiteral("value"), value},
         {QStringLiteral("content"), Sql::text(s.getColumn(13))},
         {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(14))},
-        {QStringLiteral("isenroll"), holdsOrder(call.db, ProjectRows::viewer(call), 2, *id)},
+        {QStringLiteral("isenroll"), holdsOrder(call.db, call.viewer(), 2, id)},
         {QStringLiteral("shareurl"), Value::null()},
     }));
 }
@@ -236,7 +216,6 @@ ApiOutcome seckillDetail(ApiCall& call)
 {
     if (!call.request.hasText(QStringLiteral("id")))
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
     SQLite::Statement s(
         call.db,
         "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, "
@@ -244,9 +223,7 @@ ApiOutcome seckillDetail(ApiCall& call)
         "t.name FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
         "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
         "ON t.id = r.unittypeid WHERE o.id = ?");
-    s.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !s.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
     const qint64 now = ServerTime::now();
     const qint64 startsAt = s.getColumn(6).getInt64();
     const qint64 endsAt = s.getColumn(7).getInt64();
@@ -255,7 +232,7 @@ ApiOutcome seckillDetail(ApiCall& call)
     const QString unit = Sql::text(s.getColumn(17));
     const QString number = Sql::text(s.getColumn(13));
     return ApiOutcome::ok(Value::dictionary({
-        {QStringLiteral("id"), QString::number(*id)},
+        {QStringLiteral("id"), QString::number(id)},
         {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
         {QStringLiteral("htype"), s.getColumn(2).getInt()},
         {QStringLiteral("hname"), Sql::text(s.getColumn(3))},
@@ -297,18 +274,15 @@ ApiOutcome groupDetail(ApiCall& call)
 {
     if (!call.request.hasText(QStringLiteral("id")))
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
     SQLite::Statement s(call.db,
                         "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
                         "o.signs_by, o.joined + (SELECT count(*) FROM group_signups g WHERE g.groupid = o.id), "
                         "o.content, p.averageprice, o.discount FROM group_purchases o JOIN projects p ON p.hid = "
                         "o.hid WHERE o.id = ?");
-    s.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !s.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
     const int price = s.getColumn(11).getInt();
     return ApiOutcome::ok(Value::dictionary({
-        {QStringLiteral("id"), QString::number(*id)},
+        {QStringLiteral("id"), QString::number(id)},
         {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
         {QStringLiteral("htype"), s.getColumn(2).getInt()},
         {QStringLiteral("hname"), Sql::text(s.getColumn(3))},
@@ -321,58 +295,46 @@ ApiOutcome groupDetail(ApiCall& call)
         {QStringLiteral("content"), Sql::text(s.getColumn(10))},
         {QStringLiteral("averageprice"), price > 0 ? Value(price) : Value(QStringLiteral("待定"))},
         {QStringLiteral("discount"), Sql::text(s.getColumn(12))},
-        {QStringLiteral("isenroll"), signedUp(call.db, ProjectRows::viewer(call), *id)},
+        {QStringLiteral("isenroll"), signedUp(call.db, call.viewer(), id)},
         {QStringLiteral("shareurl"), Value::null()},
     }));
 }
 
 ApiOutcome enroll(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
     SQLite::Statement s(call.db, "SELECT starts_at, signs_by FROM group_purchases WHERE id = ?");
-    s.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !s.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该团购不存在"));
+    const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该团购不存在"));
     const qint64 now = ServerTime::now();
     if (now < s.getColumn(0).getInt64())
         return ApiOutcome::refuse(QStringLiteral("团购尚未开始"));
     if (now >= s.getColumn(1).getInt64())
         return ApiOutcome::refuse(QStringLiteral("报名已截止"));
-    if (signedUp(call.db, user, *id))
+    if (signedUp(call.db, user, id))
         return ApiOutcome::refuse(QStringLiteral("您已报名该团购"));
     SQLite::Statement insert(call.db,
                              "INSERT INTO group_signups (groupid, userid, name, tel, created_at) SELECT ?, "
                              "userid, ifnull(realname, username), ifnull(tel, ''), ? FROM users WHERE userid = ?");
-    insert.bind(1, static_cast<int64_t>(*id));
+    insert.bind(1, static_cast<int64_t>(id));
     insert.bind(2, ServerTime::nowPrecise());
-    insert.bind(3, static_cast<int64_t>(*user));
+    insert.bind(3, static_cast<int64_t>(user));
     insert.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(*id)}}),
-                          QStringLiteral("报名成功"));
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(id)}}), QStringLiteral("报名成功"));
 }
 
 // The buyer's paid coupons of a project that no subscription has used yet: what a room
 // subscription can take off its price.
 ApiOutcome availableCoupons(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
+    const qint64 user = call.caller();
+    const qint64 hid = ProjectRows::project(call);
     SQLite::Statement s(call.db,
                         "SELECT o.orderid, c.title, c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = "
                         "o.offerid WHERE o.userid = ? AND o.type = 2 AND o.state = 3 AND c.hid = ? AND NOT EXISTS "
                         "(SELECT 1 FROM orders u WHERE u.type = 1 AND u.state IN (1, 3, 5) AND "
                         "json_extract(u.form, '$.fid') = CAST(o.orderid AS TEXT)) ORDER BY o.orderid");
-    s.bind(1, static_cast<int64_t>(*user));
-    s.bind(2, static_cast<int64_t>(*hid));
+    s.bind(1, static_cast<int64_t>(user));
+    s.bind(2, static_cast<int64_t>(hid));
     Value list = Value::array();
     while (s.executeStep()) {
         const auto [valuetype, value] = couponWorth(s.getColumn(2).getInt(), s.getColumn(3).getDouble());
@@ -386,18 +348,13 @@ ApiOutcome availableCoupons(ApiCall& call)
 
 ApiOutcome myGroupPurchases(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
+    const qint64 user = call.caller();
+    const qint64 hid = ProjectRows::project(call);
     SQLite::Statement s(call.db,
                         "SELECT g.id, g.title FROM group_signups x JOIN group_purchases g ON g.id = x.groupid "
                         "WHERE x.userid = ? AND g.hid = ? AND g.ends_at > ? ORDER BY g.id");
-    s.bind(1, static_cast<int64_t>(*user));
-    s.bind(2, static_cast<int64_t>(*hid));
+    s.bind(1, static_cast<int64_t>(user));
+    s.bind(2, static_cast<int64_t>(hid));
     s.bind(3, static_cast<int64_t>(ServerTime::now()));
     Value list = Value::array();
     while (s.executeStep())
@@ -408,19 +365,13 @@ ApiOutcome myGroupPurchases(ApiCall& call)
 
 ApiOutcome keepCoupon(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
     SQLite::Statement exists(call.db, "SELECT 1 FROM coupons WHERE id = ?");
-    exists.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !exists.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该优惠不存在"));
+    const qint64 id = call.load(exists, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
     SQLite::Statement insert(call.db,
                              "INSERT OR IGNORE INTO offer_favourites (userid, couponid, created_at) VALUES (?, ?, ?)");
-    insert.bind(1, static_cast<int64_t>(*user));
-    insert.bind(2, static_cast<int64_t>(*id));
+    insert.bind(1, static_cast<int64_t>(user));
+    insert.bind(2, static_cast<int64_t>(id));
     insert.bind(3, ServerTime::nowPrecise());
     const bool added = insert.exec() > 0;
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("iscollect"), true}}),
@@ -429,15 +380,12 @@ ApiOutcome keepCoupon(ApiCall& call)
 
 ApiOutcome shareRecord(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto sid = ProjectRows::id(call, QStringLiteral("sid"));
+    const qint64 user = call.caller();
+    const auto sid = call.id(QStringLiteral("sid"));
     if (!sid)
         return ApiOutcome::refuse(QStringLiteral("分享活动不存在"));
     SQLite::Statement insert(call.db, "INSERT INTO offer_shares (userid, sid, shared_at) VALUES (?, ?, ?)");
-    insert.bind(1, static_cast<int64_t>(*user));
+    insert.bind(1, static_cast<int64_t>(user));
     insert.bind(2, static_cast<int64_t>(*sid));
     insert.bind(3, ServerTime::nowPrecise());
     insert.exec();
@@ -497,21 +445,22 @@ void OfferRoutes::install(Router& router)
 {
     const struct {
         const char* name;
-        Kind kind;
+        OfferKind kind;
         ApiOutcome (*detail)(ApiCall&);
-    } kinds[] = {{"coupon", Kind::Coupon, couponDetail},
-                 {"seckill", Kind::Seckill, seckillDetail},
-                 {"grouppurchase", Kind::GroupPurchase, groupDetail}};
+    } kinds[] = {{"coupon", OfferKind::Coupon, couponDetail},
+                 {"seckill", OfferKind::Seckill, seckillDetail},
+                 {"grouppurchase", OfferKind::GroupPurchase, groupDetail}};
     for (const auto& k : kinds) {
         const QString name = QString::fromLatin1(k.name);
-        const Kind kind = k.kind;
+        const OfferKind kind = k.kind;
         router.add(name + QStringLiteral("/list"), [kind](ApiCall& call) { return offerList(call, kind, false); });
         router.add(QStringLiteral("newhouse/") + name + QStringLiteral("/list"),
                    [kind](ApiCall& call) { return offerList(call, kind, true); });
         router.add(name + QStringLiteral("/show"), k.detail);
         router.add(QStringLiteral("newhouse/") + name + QStringLiteral("/show"), k.detail);
     }
-    router.add(QStringLiteral("favorable/list"), [](ApiCall& call) { return offerList(call, Kind::Coupon, false); });
+    router.add(QStringLiteral("favorable/list"),
+               [](ApiCall& call) { return offerList(call, OfferKind::Coupon, false); });
     router.add(QStringLiteral("favorablelist/add"), keepCoupon);
     router.add(QStringLiteral("newhouse/grouppurchase/enroll"), enroll);
     router.add(QStringLiteral("user/mycoupon/availablefavs"), availableCoupons);

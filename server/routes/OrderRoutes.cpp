@@ -45,52 +45,48 @@ struct BuyerForm {
     int paytype = 1;
 };
 
-std::optional<BuyerForm> buyerForm(const ApiCall& call, ApiOutcome* refusal, const QString& idKey = "idnumber",
-                                   bool choosesPaytype = true, SexCoding sexCoding = SexCoding::OneMale)
+BuyerForm buyerForm(const ApiCall& call, const QString& idKey = "idnumber", bool choosesPaytype = true,
+                    SexCoding sexCoding = SexCoding::OneMale)
 {
-    const auto refuse = [refusal](const char* message) {
-        *refusal = ApiOutcome::refuse(QString::fromUtf8(message));
-        return std::nullopt;
-    };
     BuyerForm f;
     f.name = call.request.text(QStringLiteral("name")).trimmed();
     if (f.name.isEmpty())
-        return refuse("请输入姓名");
+        ApiCall::refuse(QStringLiteral("请输入姓名"));
     if (f.name.size() > 20)
-        return refuse("姓名不能超过20个字");
+        ApiCall::refuse(QStringLiteral("姓名不能超过20个字"));
     f.tel = call.request.text(QStringLiteral("tel")).trimmed();
     if (!AccountAccess::isMobile(f.tel))
-        return refuse("请输入正确的手机号码");
+        ApiCall::refuse(QStringLiteral("请输入正确的手机号码"));
     // The room subscription form has no choice of certificate: an identity card.
     if (call.request.hasText(QStringLiteral("ctype"))) {
         const auto ctype = call.request.integer(QStringLiteral("ctype"));
         if (!ctype || *ctype < 1 || *ctype > 3)
-            return refuse("证件类型不正确");
+            ApiCall::refuse(QStringLiteral("证件类型不正确"));
         f.ctype = static_cast<int>(*ctype);
     }
     f.idnumber = call.request.text(idKey).trimmed();
     if (f.ctype == 1 ? !AccountAccess::isIdentityNumber(f.idnumber) : (f.idnumber.isEmpty() || f.idnumber.size() > 30))
-        return refuse("请输入正确的证件号码");
+        ApiCall::refuse(QStringLiteral("请输入正确的证件号码"));
     if (call.request.hasText(QStringLiteral("sex"))) {
         const auto sex = call.request.integer(QStringLiteral("sex"));
         if (sexCoding == SexCoding::ZeroFemale) {
             if (!sex || (*sex != 0 && *sex != 1))
-                return refuse("性别不正确");
+                ApiCall::refuse(QStringLiteral("性别不正确"));
             f.sex = *sex == 1 ? 1 : 2;
         } else {
             if (!sex || (*sex != 1 && *sex != 2))
-                return refuse("性别不正确");
+                ApiCall::refuse(QStringLiteral("性别不正确"));
             f.sex = static_cast<int>(*sex);
         }
     }
     f.address = call.request.text(QStringLiteral("address")).trimmed();
     if (f.address.size() > 100)
-        return refuse("地址不能超过100个字");
+        ApiCall::refuse(QStringLiteral("地址不能超过100个字"));
     f.equipment = call.request.text(QStringLiteral("equipment")).left(50);
     if (choosesPaytype) {
         const auto paytype = call.request.integer(QStringLiteral("paytype"));
         if (!paytype || (*paytype != 1 && *paytype != 2))
-            return refuse("请选择支付方式");
+            ApiCall::refuse(QStringLiteral("请选择支付方式"));
         f.paytype = static_cast<int>(*paytype);
     }
     return f;
@@ -157,29 +153,22 @@ bool holds(SQLite::Database& db, qint64 user, int type, qint64 offer)
     return s.executeStep();
 }
 
-// The window of an offer, refused when it is not open now.
-std::optional<ApiOutcome> closed(qint64 startsAt, qint64 endsAt, const char* notYet, const char* over)
+// The window of an offer: the route ends with a refusal when it is not open now.
+void mustBeOpen(qint64 startsAt, qint64 endsAt, const char* notYet, const char* over)
 {
     const qint64 now = ServerTime::now();
     if (now < startsAt)
-        return ApiOutcome::refuse(QString::fromUtf8(notYet));
+        ApiCall::refuse(QString::fromUtf8(notYet));
     if (now >= endsAt)
-        return ApiOutcome::refuse(QString::fromUtf8(over));
-    return std::nullopt;
+        ApiCall::refuse(QString::fromUtf8(over));
 }
 
 ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    const auto id = ProjectRows::id(call, idKey);
     SQLite::Statement c(call.db, "SELECT hid, title, price, total, sold, starts_at, ends_at FROM coupons WHERE id = ?");
-    c.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !c.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该优惠券不存在"));
+    const qint64 id = call.load(c, idKey, QStringLiteral("该优惠券不存在"));
     int count = 1;
     if (counted) {
         const auto number = call.request.integer(QStringLiteral("number"));
@@ -187,93 +176,71 @@ ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
             return ApiOutcome::refuse(QStringLiteral("请选择1到5张"));
         count = static_cast<int>(*number);
     }
-    const auto form =
-        buyerForm(call, &refusal, counted ? QStringLiteral("certificate") : QStringLiteral("idnumber"), false);
-    if (!form)
-        return refusal;
-    if (const auto shut = closed(c.getColumn(5).getInt64(), c.getColumn(6).getInt64(), "活动尚未开始", "活动已结束"))
-        return *shut;
+    const BuyerForm form = buyerForm(call, counted ? QStringLiteral("certificate") : QStringLiteral("idnumber"), false);
+    mustBeOpen(c.getColumn(5).getInt64(), c.getColumn(6).getInt64(), "活动尚未开始", "活动已结束");
     if (c.getColumn(4).getInt64() + count > c.getColumn(3).getInt64())
         return ApiOutcome::refuse(QStringLiteral("优惠券已售完"));
-    if (holds(call.db, *user, 2, *id))
+    if (holds(call.db, user, 2, id))
         return ApiOutcome::refuse(QStringLiteral("您已购买过该优惠券"));
     SQLite::Statement take(call.db, "UPDATE coupons SET sold = sold + ? WHERE id = ?");
     take.bind(1, count);
-    take.bind(2, static_cast<int64_t>(*id));
+    take.bind(2, static_cast<int64_t>(id));
     take.exec();
     const double price = c.getColumn(2).getDouble();
     return place(call,
-                 {*user, 2, *id, c.getColumn(0).getInt64(), std::nullopt, Sql::text(c.getColumn(1)), count, price,
-                  price * count, *form, Value::dictionary()});
+                 {user, 2, id, c.getColumn(0).getInt64(), std::nullopt, Sql::text(c.getColumn(1)), count, price,
+                  price * count, form, Value::dictionary()});
 }
 
 ApiOutcome seckillOrder(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
     SQLite::Statement k(call.db,
                         "SELECT k.hid, k.roomid, k.title, k.starts_at, k.ends_at, k.sold, r.sold FROM seckills k "
                         "JOIN rooms r ON r.id = k.roomid WHERE k.id = ?");
-    k.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !k.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该秒杀不存在"));
-    const auto form = buyerForm(call, &refusal, QStringLiteral("idnumber"), true, SexCoding::ZeroFemale);
-    if (!form)
-        return refusal;
-    if (const auto shut = closed(k.getColumn(3).getInt64(), k.getColumn(4).getInt64(), "秒杀尚未开始", "秒杀已结束"))
-        return *shut;
+    const qint64 id = call.load(k, QStringLiteral("id"), QStringLiteral("该秒杀不存在"));
+    const BuyerForm form = buyerForm(call, QStringLiteral("idnumber"), true, SexCoding::ZeroFemale);
+    mustBeOpen(k.getColumn(3).getInt64(), k.getColumn(4).getInt64(), "秒杀尚未开始", "秒杀已结束");
     if (k.getColumn(5).getInt() != 0 || k.getColumn(6).getInt() != 0)
         return ApiOutcome::refuse(QStringLiteral("该房源已被抢购"));
     const qint64 roomid = k.getColumn(1).getInt64();
     SQLite::Statement take(call.db, "UPDATE seckills SET sold = 1 WHERE id = ?");
-    take.bind(1, static_cast<int64_t>(*id));
+    take.bind(1, static_cast<int64_t>(id));
     take.exec();
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
     hold.bind(1, static_cast<int64_t>(roomid));
     hold.exec();
     return place(call,
-                 {*user, 4, *id, k.getColumn(0).getInt64(), roomid,
+                 {user, 4, id, k.getColumn(0).getInt64(), roomid,
                   QStringLiteral("秒杀定金 %1").arg(Sql::text(k.getColumn(2))), 1, kSeckillDeposit, kSeckillDeposit,
-                  *form, Value::dictionary()});
+                  form, Value::dictionary()});
 }
 
 ApiOutcome queueOrder(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
     SQLite::Statement q(call.db,
                         "SELECT hid, title, price, total, sold, starts_at, ends_at FROM queue_offers WHERE id = ?");
-    q.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !q.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("该排号活动不存在"));
-    const auto form = buyerForm(call, &refusal);
-    if (!form)
-        return refusal;
-    if (const auto shut = closed(q.getColumn(5).getInt64(), q.getColumn(6).getInt64(), "排号尚未开始", "排号已结束"))
-        return *shut;
+    const qint64 id = call.load(q, QStringLiteral("id"), QStringLiteral("该排号活动不存在"));
+    const BuyerForm form = buyerForm(call);
+    mustBeOpen(q.getColumn(5).getInt64(), q.getColumn(6).getInt64(), "排号尚未开始", "排号已结束");
     if (q.getColumn(4).getInt64() >= q.getColumn(3).getInt64())
         return ApiOutcome::refuse(QStringLiteral("排号已满"));
-    if (holds(call.db, *user, 3, *id))
+    if (holds(call.db, user, 3, id))
         return ApiOutcome::refuse(QStringLiteral("您已参加该项目排号"));
     // The rooms the buyer hopes for go with the order, as the sales office reads them.
     Value wish = Value::dictionary();
     for (const char* k : {"housetype", "minfloor", "maxfloor", "minprice", "maxprice", "htype"})
         wish.set(QString::fromLatin1(k), call.request.text(QString::fromLatin1(k)).left(20));
     SQLite::Statement take(call.db, "UPDATE queue_offers SET sold = sold + 1 WHERE id = ?");
-    take.bind(1, static_cast<int64_t>(*id));
+    take.bind(1, static_cast<int64_t>(id));
     take.exec();
     const double price = q.getColumn(2).getDouble();
-    return place(call,
-                 {*user, 3, *id, q.getColumn(0).getInt64(), std::nullopt, Sql::text(q.getColumn(1)), 1, price, price,
-                  *form, wish});
+    return place(
+        call,
+        {user, 3, id, q.getColumn(0).getInt64(), std::nullopt, Sql::text(q.getColumn(1)), 1, price, price, form, wish});
 }
 
 // A paid coupon of the buyer for the project that no other subscription has used.
@@ -294,22 +261,14 @@ std::optional<std::pair<int, double>> couponFor(SQLite::Database& db, qint64 use
 
 ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& idKey, const QString& planKey)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    const auto rid = ProjectRows::id(call, roomKey);
     SQLite::Statement r(call.db,
                         "SELECT r.hid, r.totalprice, r.sold, p.name, b.name, u.name, r.number, p.state FROM rooms "
                         "r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid JOIN "
                         "building_units u ON u.id = r.unitid WHERE r.id = ?");
-    r.bind(1, static_cast<int64_t>(rid.value_or(0)));
-    if (!rid || !r.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("房源不存在"));
-    const auto form = buyerForm(call, &refusal, idKey);
-    if (!form)
-        return refusal;
+    const qint64 rid = call.load(r, roomKey, QStringLiteral("房源不存在"));
+    const BuyerForm form = buyerForm(call, idKey);
     const auto plan = call.request.integer(planKey);
     if (!plan || *plan < 1 || *plan > 3)
         return ApiOutcome::refuse(QStringLiteral("付款方式不正确"));
@@ -322,13 +281,13 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     const QString fid = call.request.text(QStringLiteral("fid"));
     if (!fid.isEmpty()) {
         const auto couponOrder = call.request.integer(QStringLiteral("fid"));
-        const auto coupon = couponOrder ? couponFor(call.db, *user, hid, *couponOrder) : std::nullopt;
+        const auto coupon = couponOrder ? couponFor(call.db, user, hid, *couponOrder) : std::nullopt;
         if (!coupon)
             return ApiOutcome::refuse(QStringLiteral("优惠券不可用"));
         total = coupon->first == 1 ? total - coupon->second : total * coupon->second / 10.0;
     }
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
-    hold.bind(1, static_cast<int64_t>(*rid));
+    hold.bind(1, static_cast<int64_t>(rid));
     hold.exec();
     const Value terms =
         Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
@@ -340,25 +299,21 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     const QString name = QStringLiteral("%1 %2栋%3单元%4")
                              .arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)), Sql::text(r.getColumn(5)),
                                   Sql::text(r.getColumn(6)));
-    return place(
-        call, {*user, 1, std::nullopt, hid, *rid, name, 1, kSubscriptionDeposit, kSubscriptionDeposit, *form, terms});
+    return place(call,
+                 {user, 1, std::nullopt, hid, rid, name, 1, kSubscriptionDeposit, kSubscriptionDeposit, form, terms});
 }
 
 ApiOutcome subscriptionCost(ApiCall& call)
 {
-    ApiOutcome refusal;
-    if (!OrderRows::buyer(call, &refusal))
-        return refusal;
-    const auto rid = ProjectRows::id(call, QStringLiteral("rid"));
+    // Asked on the way to an order, by the buyer only.
+    call.caller();
     SQLite::Statement r(call.db,
                         "SELECT r.totalprice, r.area, r.sold, p.name, p.allfund, p.mortgage, p.staging FROM rooms "
                         "r JOIN projects p ON p.hid = r.hid WHERE r.id = ?");
-    r.bind(1, static_cast<int64_t>(rid.value_or(0)));
-    if (!rid || !r.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("房源不存在"));
+    const qint64 rid = call.load(r, QStringLiteral("rid"), QStringLiteral("房源不存在"));
     const double area = r.getColumn(1).getDouble();
     return ApiOutcome::ok(Value::dictionary({
-        {QStringLiteral("rid"), QString::number(*rid)},
+        {QStringLiteral("rid"), QString::number(rid)},
         {QStringLiteral("title"), Sql::text(r.getColumn(3))},
         {QStringLiteral("totalprice"), static_cast<long long>(r.getColumn(0).getInt64())},
         {QStringLiteral("buildarea"), area},
@@ -411,10 +366,7 @@ Value orderRow(SQLite::Statement& s, qint64 now)
 
 ApiOutcome orderList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const QString type = call.request.text(QStringLiteral("type"));
     const char* states = nullptr;
     if (type.isEmpty())
@@ -432,13 +384,13 @@ ApiOutcome orderList(ApiCall& call)
         QStringLiteral(" FROM orders o JOIN projects p ON p.hid = o.hid WHERE o.userid = ? AND o.state IN (%1)")
             .arg(QString::fromLatin1(states));
     SQLite::Statement count(call.db, (QStringLiteral("SELECT count(*)") + where).toStdString());
-    count.bind(1, static_cast<int64_t>(*user));
+    count.bind(1, static_cast<int64_t>(user));
     count.executeStep();
     SQLite::Statement rows(call.db,
                            QStringLiteral("SELECT %1%2 ORDER BY o.created_at DESC, o.orderid DESC LIMIT ? OFFSET ?")
                                .arg(QString::fromLatin1(kOrderColumns), where)
                                .toStdString());
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -450,7 +402,7 @@ ApiOutcome orderList(ApiCall& call)
 // The buyer's order named by `orderid`, read into `s`; false when there is none.
 bool findOrder(ApiCall& call, qint64 user, SQLite::Statement& s)
 {
-    const auto orderid = ProjectRows::id(call, QStringLiteral("orderid"));
+    const auto orderid = call.id(QStringLiteral("orderid"));
     s.bind(1, static_cast<int64_t>(orderid.value_or(0)));
     s.bind(2, static_cast<int64_t>(user));
     return orderid && s.executeStep();
@@ -466,14 +418,11 @@ std::string orderQuery()
 
 ApiOutcome orderDetail(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const qint64 now = ServerTime::now();
     OrderRows::lapseExpired(call.db, now);
     SQLite::Statement s(call.db, orderQuery());
-    if (!findOrder(call, *user, s))
+    if (!findOrder(call, user, s))
         return ApiOutcome::refuse(QStringLiteral("订单不存在"));
     return ApiOutcome::ok(orderRow(s, now));
 }
@@ -489,14 +438,11 @@ QString signatureOf(const QString& content)
 
 ApiOutcome paymentOrder(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const qint64 now = ServerTime::now();
     OrderRows::lapseExpired(call.db, now);
     SQLite::Statement s(call.db, orderQuery());
-    if (!findOrder(call, *user, s))
+    if (!findOrder(call, user, s))
         return ApiOutcome::refuse(QStringLiteral("订单不存在"));
     const qint64 orderid = s.getColumn(0).getInt64();
     switch (s.getColumn(7).getInt()) {
@@ -519,10 +465,7 @@ ApiOutcome paymentOrder(ApiCall& call)
 
 ApiOutcome paymentResult(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     static const QRegularExpression report(
         QStringLiteral("^resultStatus=\\{(-?\\d{1,9})\\};memo=\\{(.*)\\};result=\\{(.*)\\}$"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -541,7 +484,7 @@ ApiOutcome paymentResult(ApiCall& call)
                         "SELECT p.trade, o.state FROM payments p JOIN orders o ON o.orderid = p.orderid WHERE "
                         "p.orderid = ? AND o.userid = ?");
     s.bind(1, static_cast<int64_t>(no.hasMatch() ? no.captured(1).toLongLong() : 0));
-    s.bind(2, static_cast<int64_t>(*user));
+    s.bind(2, static_cast<int64_t>(user));
     if (!no.hasMatch() || !s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("订单不存在"));
     // The result carries the order text as it was handed out, signature included; anything
@@ -568,17 +511,14 @@ ApiOutcome paymentResult(ApiCall& call)
 
 ApiOutcome houseWish(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const QString address = call.request.text(QStringLiteral("address")).trimmed();
     if (address.isEmpty() || address.size() > 100)
         return ApiOutcome::refuse(QStringLiteral("请输入想买的位置"));
     SQLite::Statement insert(call.db,
                              "INSERT INTO house_wishes (userid, address, housetype, area, mappoint, price, "
                              "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, static_cast<int64_t>(*user));
+    insert.bind(1, static_cast<int64_t>(user));
     Sql::bind(insert, 2, address);
     int i = 3;
     for (const char* k : {"housetype", "area", "mappoint", "price"})

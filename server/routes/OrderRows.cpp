@@ -1,25 +1,11 @@
 #include "OrderRows.h"
 
-#include "server/AccountAccess.h"
-#include "server/ApiCall.h"
 #include "server/ServerTime.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 namespace quvan::server {
-
-std::optional<qint64> OrderRows::buyer(ApiCall& call, ApiOutcome* refusal)
-{
-    const auto user = AccountAccess::caller(call, refusal);
-    if (!user)
-        return std::nullopt;
-    if (call.request.hasText(QStringLiteral("userid")) && call.request.integer(QStringLiteral("userid")) != *user) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("用户信息不符，请重新登录"));
-        return std::nullopt;
-    }
-    return user;
-}
 
 void OrderRows::lapseExpired(SQLite::Database& db, qint64 now)
 {

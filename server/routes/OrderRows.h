@@ -1,6 +1,5 @@
 #pragma once
 
-#include "server/ApiOutcome.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -13,16 +12,10 @@ class Database;
 
 namespace quvan::server {
 
-struct ApiCall;
-
-// What the offer, order and wallet endpoints share: who is buying, and orders whose lock has run
-// out (server/data/OrderSeed.h).
+// What the offer, order and wallet endpoints share: orders whose lock has run out
+// (server/data/OrderSeed.h). They act for the caller (ApiCall::caller).
 class OrderRows {
 public:
-    // The account a request acts for (the credentials it carries, else its signed-in session). A
-    // `userid` sent along must be that account's.
-    static std::optional<qint64> buyer(ApiCall& call, ApiOutcome* refusal);
-
     // Orders still waiting for payment after their lock lapse (state 6) and give back what they
     // held: the coupon, the place in the queue, the room. Run before orders are read or made.
     static void lapseExpired(SQLite::Database& db, qint64 now);

@@ -77,12 +77,11 @@ std::optional<Value> ProjectRows::summaryOf(SQLite::Database& db, qint64 hid)
     return summary(*s, 0);
 }
 
-std::optional<qint64> ProjectRows::id(const ApiCall& call, const QString& key)
+Place ProjectRows::siteCity(const ApiCall& call)
 {
-    const auto value = call.request.integer(key);
-    if (!value || *value <= 0)
-        return std::nullopt;
-    return value;
+    const QString key = call.request.text(QStringLiteral("websitecode"));
+    return ApiCall::need(key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key),
+                         QStringLiteral("未找到该城市"));
 }
 
 std::optional<int> ProjectRows::kindOf(SQLite::Database& db, qint64 hid)
@@ -94,33 +93,12 @@ std::optional<int> ProjectRows::kindOf(SQLite::Database& db, qint64 hid)
     return s->getColumn(0).getInt();
 }
 
-std::optional<qint64> ProjectRows::project(const ApiCall& call, ApiOutcome* refusal, const QString& key)
+qint64 ProjectRows::project(const ApiCall& call, const QString& key)
 {
-    const auto hid = id(call, key);
-    if (hid && kindOf(call.db, *hid))
-        return hid;
-    *refusal = ApiOutcome::refuse(QStringLiteral("楼盘不存在"));
-    return std::nullopt;
-}
-
-std::optional<qint64> ProjectRows::signedInUser(const ApiCall& call, ApiOutcome* refusal)
-{
-    if (!call.session.userId) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("请先登录"));
-        return std::nullopt;
-    }
-    // The app names the user as well; a name that is not the session's would act for someone else.
-    if (call.request.hasText(QStringLiteral("userid")) &&
-        call.request.integer(QStringLiteral("userid")) != call.session.userId) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("用户信息不符，请重新登录"));
-        return std::nullopt;
-    }
-    return call.session.userId;
-}
-
-std::optional<qint64> ProjectRows::viewer(const ApiCall& call)
-{
-    return call.session.userId;
+    const auto hid = call.id(key);
+    if (!hid || !kindOf(call.db, *hid))
+        ApiCall::refuse(QStringLiteral("楼盘不存在"));
+    return *hid;
 }
 
 bool ProjectRows::isFavourite(SQLite::Database& db, std::optional<qint64> user, int type, qint64 target)
@@ -226,9 +204,19 @@ Value ProjectRows::consultants(SQLite::Database& db)
     return rows;
 }
 
+double ProjectRows::innerArea(double buildArea)
+{
+    return std::round(buildArea * 0.8 * 10) / 10;
+}
+
 QString ProjectRows::timeText(qint64 seconds)
 {
     return ServerTime::format(seconds);
+}
+
+QString ProjectRows::dateText(qint64 seconds)
+{
+    return ServerTime::format(seconds).left(10);
 }
 
 Value ProjectRows::numberOrEmpty(SQLite::Statement& statement, int column)
@@ -312,24 +300,17 @@ void ProjectFilter::addKeyword(const QString& keyword)
         {pattern, pattern, pattern, pattern});
 }
 
-std::optional<ProjectFilter> ProjectFilter::fromRequest(const ApiCall& call, ApiOutcome* refusal,
-                                                        const QString& kindKey)
+ProjectFilter ProjectFilter::fromRequest(const ApiCall& call, const QString& kindKey)
 {
     ProjectFilter filter;
-    const auto htype = kind(call.request.text(kindKey));
-    if (!htype) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
-        return std::nullopt;
-    }
-    filter.add(QStringLiteral("p.htype = ?"), {qint64{*htype}});
+    const int htype = ApiCall::need(kind(call.request.text(kindKey)), QStringLiteral("楼盘类型不正确"));
+    filter.add(QStringLiteral("p.htype = ?"), {qint64{htype}});
 
     const QString ispoop = call.request.text(QStringLiteral("ispoop"));
     if (ispoop == u"0" || ispoop == u"1")
         filter.add(QStringLiteral("p.ispoop = ?"), {qint64{ispoop.toInt()}});
-    else if (!ispoop.isEmpty()) {
-        *refusal = ApiOutcome::refuse(QStringLiteral("楼盘类别不正确"));
-        return std::nullopt;
-    }
+    else if (!ispoop.isEmpty())
+        ApiCall::refuse(QStringLiteral("楼盘类别不正确"));
 
     // The area key names a district or one of its business circles; "0" or nothing is the city.
     const QString area = call.request.text(QStringLiteral("areakey"));
@@ -352,30 +333,20 @@ std::optional<ProjectFilter> ProjectFilter::fromRequest(const ApiCall& call, Api
                 }
             }
         }
-        if (!placed) {
-            *refusal = ApiOutcome::refuse(QStringLiteral("未找到该区域"));
-            return std::nullopt;
-        }
+        if (!placed)
+            ApiCall::refuse(QStringLiteral("未找到该区域"));
     }
     if (!placed) {
-        const std::optional<Place> city = CityLookup::asked(call.db, call.request);
-        if (!city) {
-            *refusal = ApiOutcome::refuse(QStringLiteral("未找到该城市"));
-            return std::nullopt;
-        }
-        filter.add(QStringLiteral("p.cityid = ?"), {city->cityId});
+        const Place city = ApiCall::need(CityLookup::asked(call.db, call.request), QStringLiteral("未找到该城市"));
+        filter.add(QStringLiteral("p.cityid = ?"), {city.cityId});
     }
 
     const QString price = call.request.text(QStringLiteral("pricekey"));
     if (!price.isEmpty()) {
-        const auto range = band(price);
-        if (!range) {
-            *refusal = ApiOutcome::refuse(QStringLiteral("价格区间不正确"));
-            return std::nullopt;
-        }
+        const auto range = ApiCall::need(band(price), QStringLiteral("价格区间不正确"));
         // A price that is not fixed yet is in no band.
         filter.add(QStringLiteral("p.averageprice > 0 AND p.averageprice >= ? AND p.averageprice < ?"),
-                   {range->first, range->second});
+                   {range.first, range.second});
     }
 
     const QString feature = call.request.text(QStringLiteral("featurekey"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/ApiOutcome.h"
+#include "server/CityLookup.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -37,18 +37,14 @@ public:
     // The summary of one project; nothing when there is no such project.
     static std::optional<kit::Value> summaryOf(SQLite::Database& db, qint64 hid);
 
-    // An id parameter: a positive decimal integer. Nothing when missing or malformed.
-    static std::optional<qint64> id(const ApiCall& call, const QString& key);
+    // The city of the request's `websitecode`, the default city without one; the route ends with
+    // "未找到该城市" for a code that names no city.
+    static Place siteCity(const ApiCall& call);
     // The kind of a project, nothing when it does not exist.
     static std::optional<int> kindOf(SQLite::Database& db, qint64 hid);
-    // A project named by `key` (default "hid") that exists; nothing with the refusal otherwise.
-    static std::optional<qint64> project(const ApiCall& call, ApiOutcome* refusal, const QString& key = "hid");
-
-    // The user a change is made for: the signed-in user of the session. A `userid` given with
-    // the request must be that user.
-    static std::optional<qint64> signedInUser(const ApiCall& call, ApiOutcome* refusal);
-    // The signed-in user of the session, if any (for the `iscollect` flags).
-    static std::optional<qint64> viewer(const ApiCall& call);
+    // A project named by `key` (default "hid") that exists; the route ends with "楼盘不存在"
+    // otherwise.
+    static qint64 project(const ApiCall& call, const QString& key = "hid");
     static bool isFavourite(SQLite::Database& db, std::optional<qint64> user, int type, qint64 target);
 
     // Rating summary {total, housetype, mating, traffic, environment, number}, averages with one
@@ -62,8 +58,13 @@ public:
     // The consultants online: [{username, nickname, headimg, tel}].
     static kit::Value consultants(SQLite::Database& db);
 
+    // The floor area a buyer gets inside the walls, from the built area.
+    static double innerArea(double buildArea);
+
     // "yyyy-MM-dd HH:mm:ss" (Beijing time) of seconds since 1970.
     static QString timeText(qint64 seconds);
+    // "yyyy-MM-dd" (Beijing time) of seconds since 1970.
+    static QString dateText(qint64 seconds);
     // A nullable integer column as its number, or the empty text.
     static kit::Value numberOrEmpty(SQLite::Statement& statement, int column);
 };
@@ -81,10 +82,9 @@ public:
 
     // The request's filters: kind (`htype`, or `kindKey`), `ispoop`, `areakey` (0 or empty for the
     // whole city, a district or a business circle), `pricekey` ("low-high"), `featurekey` (a tag);
-    // the city from `websitecode` or `cityid` when the area key names none. Nothing, with the
-    // refusal, for values that make no sense.
-    static std::optional<ProjectFilter> fromRequest(const ApiCall& call, ApiOutcome* refusal,
-                                                    const QString& kindKey = QStringLiteral("htype"));
+    // the city from `websitecode` or `cityid` when the area key names none. Values that make no
+    // sense end the route with a refusal.
+    static ProjectFilter fromRequest(const ApiCall& call, const QString& kindKey = QStringLiteral("htype"));
     // A project kind text: 1, 2 or 3; empty gives `fallback`.
     static std::optional<int> kind(const QString& text, int fallback = 1);
     // A price band key "low-high" with 0 <= low < high.

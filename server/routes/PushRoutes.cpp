@@ -28,7 +28,7 @@ HttpAnswer ok(Value data)
     return HttpAnswer::json(200, data);
 }
 
-HttpAnswer refusal(int httpStatus, const QString& message)
+HttpAnswer pushRefusal(int httpStatus, const QString& message)
 {
     return HttpAnswer::json(httpStatus,
                             Value::dictionary({{QStringLiteral("status"), 1}, {QStringLiteral("message"), message}}));
@@ -36,13 +36,13 @@ HttpAnswer refusal(int httpStatus, const QString& message)
 
 HttpAnswer wrongMethod(const QByteArray& allowed)
 {
-    HttpAnswer answer = refusal(405, QStringLiteral("请使用%1方式请求").arg(QString::fromLatin1(allowed)));
+    HttpAnswer answer = pushRefusal(405, QStringLiteral("请使用%1方式请求").arg(QString::fromLatin1(allowed)));
     answer.extraHeaders.append(qMakePair(QByteArray("Allow"), allowed));
     return answer;
 }
 
 // A parameter from the form body, else from the query.
-QString parameter(const ApiRequest& request, const QString& key)
+QString pushParameter(const ApiRequest& request, const QString& key)
 {
     const Value fromForm = request.params[key];
     if (fromForm.isString())
@@ -92,7 +92,7 @@ HttpAnswer PushRoutes::answer(const ApiRequest& request)
 {
     const QString path = Router::normalise(request.path);
     if (path == u"push/channel") {
-        HttpAnswer answer = refusal(426, QStringLiteral("请以WebSocket连接"));
+        HttpAnswer answer = pushRefusal(426, QStringLiteral("请以WebSocket连接"));
         answer.extraHeaders.append(qMakePair(QByteArray("Upgrade"), QByteArray("websocket")));
         return answer;
     }
@@ -102,7 +102,7 @@ HttpAnswer PushRoutes::answer(const ApiRequest& request)
         return request.method == u"POST" || request.method == u"GET" ? badge(request) : wrongMethod("GET, POST");
     if (path == u"push/close" && testHooks_)
         return request.method == u"POST" ? hangUp(request) : wrongMethod("POST");
-    return refusal(404, QStringLiteral("接口不存在"));
+    return pushRefusal(404, QStringLiteral("接口不存在"));
 }
 
 void PushRoutes::accept(std::unique_ptr<QWebSocket> owned)
@@ -142,19 +142,19 @@ int PushRoutes::openChannels(const QString& id) const
 
 HttpAnswer PushRoutes::send(const ApiRequest& request)
 {
-    const QString id = parameter(request, QStringLiteral("rid"));
-    const bool toAll = Value(parameter(request, QStringLiteral("all"))).boolValue();
+    const QString id = pushParameter(request, QStringLiteral("rid"));
+    const bool toAll = Value(pushParameter(request, QStringLiteral("all"))).boolValue();
     if (!toAll && !isRegistrationId(id))
-        return refusal(400, QStringLiteral("缺少参数 rid"));
-    const QString payloadText = parameter(request, QStringLiteral("payload"));
+        return pushRefusal(400, QStringLiteral("缺少参数 rid"));
+    const QString payloadText = pushParameter(request, QStringLiteral("payload"));
     if (payloadText.isEmpty())
-        return refusal(400, QStringLiteral("缺少参数 payload"));
+        return pushRefusal(400, QStringLiteral("缺少参数 payload"));
     const QByteArray payloadBytes = payloadText.toUtf8();
     if (payloadBytes.size() > kMaxPayloadBytes)
-        return refusal(400, QStringLiteral("payload 过长"));
+        return pushRefusal(400, QStringLiteral("payload 过长"));
     const Value payload = Value::fromJson(payloadBytes);
     if (!payload.isDictionary())
-        return refusal(400, QStringLiteral("payload 不是JSON对象"));
+        return pushRefusal(400, QStringLiteral("payload 不是JSON对象"));
     const QString message = QString::fromUtf8(payload.toJson());
 
     int delivered = 0;
@@ -179,17 +179,17 @@ HttpAnswer PushRoutes::send(const ApiRequest& request)
 
 HttpAnswer PushRoutes::badge(const ApiRequest& request)
 {
-    const QString id = parameter(request, QStringLiteral("rid"));
+    const QString id = pushParameter(request, QStringLiteral("rid"));
     if (!isRegistrationId(id))
-        return refusal(400, QStringLiteral("缺少参数 rid"));
+        return pushRefusal(400, QStringLiteral("缺少参数 rid"));
     if (request.method == u"GET") {
         const auto it = badges_.find(id);
         return ok(Value::dictionary({{QStringLiteral("badge"), it == badges_.end() ? 0 : it->second}}));
     }
     bool isNumber = false;
-    const int number = parameter(request, QStringLiteral("badge")).toInt(&isNumber);
+    const int number = pushParameter(request, QStringLiteral("badge")).toInt(&isNumber);
     if (!isNumber || number < 0 || number > kMaxBadge)
-        return refusal(400, QStringLiteral("参数 badge 不正确"));
+        return pushRefusal(400, QStringLiteral("参数 badge 不正确"));
     // Ids are made by devices; a flood of made-up ones must not grow the table without end.
     if (badges_.size() >= kQueuedIdsLimit * 10 && !badges_.contains(id))
         badges_.erase(badges_.begin());
@@ -199,9 +199,9 @@ HttpAnswer PushRoutes::badge(const ApiRequest& request)
 
 HttpAnswer PushRoutes::hangUp(const ApiRequest& request)
 {
-    const QString id = parameter(request, QStringLiteral("rid"));
+    const QString id = pushParameter(request, QStringLiteral("rid"));
     if (!isRegistrationId(id))
-        return refusal(400, QStringLiteral("缺少参数 rid"));
+        return pushRefusal(400, QStringLiteral("缺少参数 rid"));
     const auto it = channels_.find(id);
     const std::vector<QWebSocket*> sockets = it == channels_.end() ? std::vector<QWebSocket*>() : it->second;
     for (QWebSocket* socket : sockets)

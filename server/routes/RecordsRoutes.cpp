@@ -11,7 +11,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <cmath>
 #include <functional>
 
 namespace quvan::server {
@@ -20,26 +19,18 @@ using kit::Value;
 
 namespace {
 
-double innerArea(double buildArea)
-{
-    return std::round(buildArea * 0.8 * 10) / 10;
-}
-
 // One page of a user's rows: `from` holds the FROM and WHERE clauses with the user as ?1.
-ApiOutcome page(ApiCall& call, const QString& columns, const QString& from, const QString& order,
-                const std::function<Value(SQLite::Statement&)>& row)
+ApiOutcome recordPage(ApiCall& call, const QString& columns, const QString& from, const QString& order,
+                      const std::function<Value(SQLite::Statement&)>& row)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const Paging paging = Paging::from(call.request);
     SQLite::Statement count(call.db, (QStringLiteral("SELECT count(*) ") + from).toStdString());
-    count.bind(1, static_cast<int64_t>(*user));
+    count.bind(1, static_cast<int64_t>(user));
     count.executeStep();
     SQLite::Statement rows(
         call.db, QStringLiteral("SELECT %1 %2 ORDER BY %3 LIMIT ?8 OFFSET ?9").arg(columns, from, order).toStdString());
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(8, paging.size);
     rows.bind(9, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -50,7 +41,7 @@ ApiOutcome page(ApiCall& call, const QString& columns, const QString& from, cons
 
 ApiOutcome favouriteProjects(ApiCall& call)
 {
-    return page(
+    return recordPage(
         call, QString::fromLatin1(ProjectRows::summaryColumns()),
         QStringLiteral("FROM favourites f JOIN projects p ON p.hid = f.targetid %1 WHERE f.userid = ?1 AND f.type = 1")
             .arg(QString::fromLatin1(ProjectRows::summaryJoins())),
@@ -68,7 +59,7 @@ Value kept(SQLite::Statement& s, const QString& idKey)
         {QStringLiteral("htype"), s.getColumn(3).getInt()},
         {QStringLiteral("title"), Sql::text(s.getColumn(4))},
         {QStringLiteral("buildarea"), area},
-        {QStringLiteral("area"), innerArea(area)},
+        {QStringLiteral("area"), ProjectRows::innerArea(area)},
         {QStringLiteral("tprice"), static_cast<long long>(s.getColumn(6).getInt64())},
         {QStringLiteral("roomtype"), Sql::text(s.getColumn(7))},
         {QStringLiteral("imgurl"), Sql::text(s.getColumn(8))},
@@ -81,7 +72,7 @@ Value kept(SQLite::Statement& s, const QString& idKey)
 
 ApiOutcome favouriteUnitTypes(ApiCall& call)
 {
-    return page(
+    return recordPage(
         call,
         // A unit type's row shows its price per square metre ("元/m²"); a room's its total.
         QStringLiteral("t.id, p.hid, p.name, p.htype, t.name, t.area, CASE WHEN t.area > 0 THEN "
@@ -94,7 +85,7 @@ ApiOutcome favouriteUnitTypes(ApiCall& call)
 
 ApiOutcome favouriteRooms(ApiCall& call)
 {
-    return page(
+    return recordPage(
         call,
         QStringLiteral("r.id, p.hid, p.name, p.htype, b.name || '栋' || u.name || '单元' || r.number, r.area, "
                        "r.totalprice, t.apartmenttype, t.img, p.allfund, p.mortgage, p.staging, p.favorable"),
@@ -106,22 +97,22 @@ ApiOutcome favouriteRooms(ApiCall& call)
 
 ApiOutcome keptNews(ApiCall& call)
 {
-    return page(call, QStringLiteral("n.id, n.title, n.summary, n.imgurl, n.publishtime, n.type"),
-                QStringLiteral("FROM news_favourites f JOIN news n ON n.id = f.newsid WHERE f.userid = ?1"),
-                QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
-                    return Value::dictionary(
-                        {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                         {QStringLiteral("title"), Sql::text(s.getColumn(1))},
-                         {QStringLiteral("summary"), Sql::text(s.getColumn(2))},
-                         {QStringLiteral("imgurl"), Sql::text(s.getColumn(3))},
-                         {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(4).getInt64())},
-                         {QStringLiteral("type"), s.getColumn(5).getInt()}});
-                });
+    return recordPage(call, QStringLiteral("n.id, n.title, n.summary, n.imgurl, n.publishtime, n.type"),
+                      QStringLiteral("FROM news_favourites f JOIN news n ON n.id = f.newsid WHERE f.userid = ?1"),
+                      QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
+                          return Value::dictionary(
+                              {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                               {QStringLiteral("title"), Sql::text(s.getColumn(1))},
+                               {QStringLiteral("summary"), Sql::text(s.getColumn(2))},
+                               {QStringLiteral("imgurl"), Sql::text(s.getColumn(3))},
+                               {QStringLiteral("publishtime"), ServerTime::format(s.getColumn(4).getInt64())},
+                               {QStringLiteral("type"), s.getColumn(5).getInt()}});
+                      });
 }
 
 ApiOutcome activities(ApiCall& call)
 {
-    return page(
+    return recordPage(
         call, QStringLiteral("g.id, g.hid, p.name, g.title, g.imgurl, g.starts_at, g.ends_at, x.created_at"),
         QStringLiteral("FROM group_signups x JOIN group_purchases g ON g.id = x.groupid JOIN projects p ON p.hid = "
                        "g.hid WHERE x.userid = ?1"),
@@ -140,21 +131,21 @@ ApiOutcome activities(ApiCall& call)
 
 ApiOutcome keptCoupons(ApiCall& call)
 {
-    return page(call, QStringLiteral("c.id, c.hid, p.name, c.title, c.imgurl, c.price, c.privilegeinfo, c.ends_at"),
-                QStringLiteral("FROM offer_favourites f JOIN coupons c ON c.id = f.couponid JOIN projects p ON p.hid = "
-                               "c.hid WHERE f.userid = ?1"),
-                QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
-                    return Value::dictionary(
-                        {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                         {QStringLiteral("fid"), QString::number(s.getColumn(0).getInt64())},
-                         {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
-                         {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
-                         {QStringLiteral("title"), Sql::text(s.getColumn(3))},
-                         {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
-                         {QStringLiteral("price"), s.getColumn(5).getDouble()},
-                         {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(6))},
-                         {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())}});
-                });
+    return recordPage(
+        call, QStringLiteral("c.id, c.hid, p.name, c.title, c.imgurl, c.price, c.privilegeinfo, c.ends_at"),
+        QStringLiteral("FROM offer_favourites f JOIN coupons c ON c.id = f.couponid JOIN projects p ON p.hid = "
+                       "c.hid WHERE f.userid = ?1"),
+        QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
+            return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
+                                      {QStringLiteral("fid"), QString::number(s.getColumn(0).getInt64())},
+                                      {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
+                                      {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
+                                      {QStringLiteral("title"), Sql::text(s.getColumn(3))},
+                                      {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
+                                      {QStringLiteral("price"), s.getColumn(5).getDouble()},
+                                      {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(6))},
+                                      {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())}});
+        });
 }
 
 ApiOutcome myComments(ApiCall& call)
@@ -163,7 +154,7 @@ ApiOutcome myComments(ApiCall& call)
     if (!type || (*type != 1 && *type != 2))
         return ApiOutcome::refuse(QStringLiteral("评论类型不正确"));
     if (*type == 1) {
-        return page(
+        return recordPage(
             call,
             QStringLiteral("c.username, c.content, c.publishtime, %1")
                 .arg(QString::fromLatin1(ProjectRows::summaryColumns())),
@@ -178,7 +169,7 @@ ApiOutcome myComments(ApiCall& call)
                      {QStringLiteral("house"), ProjectRows::summary(s, 3)}});
             });
     }
-    return page(
+    return recordPage(
         call,
         QStringLiteral("c.username, c.content, c.publishtime, t.id, t.img, t.name, t.apartmenttype, t.area, "
                        "p.averageprice, p.allfund, p.mortgage, t.hid"),
@@ -192,7 +183,7 @@ ApiOutcome myComments(ApiCall& call)
                 {QStringLiteral("name"), Sql::text(s.getColumn(5))},
                 {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(6))},
                 {QStringLiteral("buildingarea"), area},
-                {QStringLiteral("area"), innerArea(area)},
+                {QStringLiteral("area"), ProjectRows::innerArea(area)},
                 {QStringLiteral("avgprice"), s.getColumn(8).getInt()},
                 {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(s, 9)},
                 {QStringLiteral("mortgage"), ProjectRows::numberOrEmpty(s, 10)},
@@ -207,7 +198,7 @@ ApiOutcome myComments(ApiCall& call)
 
 ApiOutcome myBusBookings(ApiCall& call)
 {
-    return page(
+    return recordPage(
         call,
         QStringLiteral("x.id, x.castid, t.title, t.gathertime, t.maxnumber, t.feature, t.favorable, t.phone, "
                        "d.aname, x.name, x.tel, x.number, x.created_at, (SELECT group_concat(p.name, '、') FROM "

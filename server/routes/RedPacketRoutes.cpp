@@ -11,8 +11,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QDateTime>
-
 namespace quvan::server {
 
 using kit::Value;
@@ -24,12 +22,6 @@ constexpr int kHouse = 2;
 constexpr int kProcessing = 2;
 constexpr int kUsable = 6;
 constexpr int kExchanging = 7;
-
-QString dateText(qint64 seconds)
-{
-    // Beijing dates.
-    return QDateTime::fromSecsSinceEpoch(seconds + 8 * 3600, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 void bindUser(SQLite::Statement& s, int index, std::optional<qint64> user)
 {
@@ -65,11 +57,7 @@ Value blockActivities(SQLite::Database& db, qint64 messageId, std::optional<qint
 
 ApiOutcome messageList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    bool refused = false;
-    const auto user = HousekeeperRoutes::optionalMember(call, &refusal, &refused);
-    if (refused)
-        return refusal;
+    const std::optional<qint64> user = call.callerIfNamed();
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packet_messages WHERE userid IS NULL OR userid = ?");
     bindUser(total, 1, user);
@@ -104,13 +92,10 @@ ApiOutcome messageList(ApiCall& call)
     return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
 }
 
-ApiOutcome apply(ApiCall& call)
+ApiOutcome applyForPacket(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
+    const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("缺少红包编号"));
     SQLite::Statement activity(call.db,
@@ -133,20 +118,21 @@ ApiOutcome apply(ApiCall& call)
     SQLite::Statement grant(call.db,
                             "INSERT OR IGNORE INTO red_packets (userid, activityid, type, price, usestatus, "
                             "desc, deadline, created_at) VALUES (?, ?, ?, ?, ?, '', ?, ?)");
-    grant.bind(1, static_cast<int64_t>(*user));
+    grant.bind(1, static_cast<int64_t>(user));
     grant.bind(2, static_cast<int64_t>(*id));
     grant.bind(3, type);
     grant.bind(4, static_cast<int64_t>(activity.getColumn(1).getInt64()));
     grant.bind(5, usestatus);
     Sql::bind(grant, 6,
-              dateText(now) + QStringLiteral(" 至 ") + dateText(now + activity.getColumn(4).getInt64() * 24 * 3600));
+              ProjectRows::dateText(now) + QStringLiteral(" 至 ") +
+                  ProjectRows::dateText(now + activity.getColumn(4).getInt64() * 24 * 3600));
     grant.bind(7, static_cast<int64_t>(now));
     if (grant.exec() == 0)
         return ApiOutcome::refuse(type == kCash ? QStringLiteral("您已抢过这个红包")
                                                 : QStringLiteral("您已申请过这个红包"));
     const qint64 packet = call.db.getLastInsertRowid();
     const QString title = Sql::text(activity.getColumn(5));
-    HousekeeperRoutes::notify(call.db, *user, 5, title,
+    HousekeeperRoutes::notify(call.db, user, 5, title,
                               type == kCash ? QStringLiteral("恭喜您抢到红包，可在我的红包中兑换话费。")
                                             : QStringLiteral("您的红包申请已提交，请等待审核。"));
     return ApiOutcome::ok(
@@ -158,20 +144,17 @@ ApiOutcome apply(ApiCall& call)
 
 ApiOutcome mine(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packets WHERE userid = ?");
-    total.bind(1, static_cast<int64_t>(*user));
+    total.bind(1, static_cast<int64_t>(user));
     total.executeStep();
     SQLite::Statement rows(call.db,
                            "SELECT r.id, r.type, r.usestatus, a.activetitle, ifnull(p.name, ''), r.price, "
                            "r.deadline, r.created_at, r.desc FROM red_packets r JOIN red_packet_activities a ON "
                            "a.id = r.activityid LEFT JOIN projects p ON p.hid = a.hid WHERE r.userid = ? ORDER BY "
                            "r.created_at DESC, r.id DESC LIMIT ? OFFSET ?");
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -197,39 +180,27 @@ ApiOutcome mine(ApiCall& call)
 
 ApiOutcome exchange(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
     SQLite::Statement packet(call.db, "SELECT type, usestatus FROM red_packets WHERE id = ? AND userid = ?");
-    packet.bind(1, static_cast<int64_t>(id.value_or(0)));
-    packet.bind(2, static_cast<int64_t>(*user));
-    if (!id || !packet.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("红包不存在"));
+    packet.bind(2, static_cast<int64_t>(user));
+    const qint64 id = call.load(packet, QStringLiteral("id"), QStringLiteral("红包不存在"));
     if (packet.getColumn(0).getInt() != kCash || packet.getColumn(1).getInt() != kUsable)
         return ApiOutcome::refuse(QStringLiteral("该红包当前不能兑换"));
     SQLite::Statement update(call.db, "UPDATE red_packets SET usestatus = ? WHERE id = ? AND usestatus = ?");
     update.bind(1, kExchanging);
-    update.bind(2, static_cast<int64_t>(*id));
+    update.bind(2, static_cast<int64_t>(id));
     update.bind(3, kUsable);
     update.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), static_cast<long long>(*id)},
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), static_cast<long long>(id)},
                                              {QStringLiteral("usestatus"), kExchanging}}),
                           QStringLiteral("兑换申请已提交，话费将在24小时内到账"));
 }
 
 ApiOutcome share(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
     SQLite::Statement exists(call.db, "SELECT 1 FROM red_packet_activities WHERE id = ?");
-    exists.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !exists.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("红包活动不存在"));
+    const qint64 id = call.load(exists, QStringLiteral("id"), QStringLiteral("红包活动不存在"));
     const auto type = call.request.integer(QStringLiteral("type"));
     // NOLINTNEXTLINE(misc-redundant-expression): the check takes optional's two comparisons for one
     if (type != kCash && type != kHouse)
@@ -237,8 +208,8 @@ ApiOutcome share(ApiCall& call)
     SQLite::Statement record(call.db,
                              "INSERT INTO red_packet_shares (userid, activityid, type, created_at) VALUES "
                              "(?, ?, ?, ?)");
-    record.bind(1, static_cast<int64_t>(*user));
-    record.bind(2, static_cast<int64_t>(*id));
+    record.bind(1, static_cast<int64_t>(user));
+    record.bind(2, static_cast<int64_t>(id));
     record.bind(3, static_cast<int>(*type));
     record.bind(4, static_cast<int64_t>(ServerTime::now()));
     record.exec();
@@ -259,7 +230,7 @@ QString RedPacketRoutes::messageTime(qint64 seconds, qint64 messageId)
 void RedPacketRoutes::install(Router& router)
 {
     router.add(QStringLiteral("redpackets/messagelist"), messageList);
-    router.add(QStringLiteral("redpackets/applying"), apply);
+    router.add(QStringLiteral("redpackets/applying"), applyForPacket);
     router.add(QStringLiteral("redpackets/myredpackets"), mine);
     router.add(QStringLiteral("redpackets/exchange"), exchange);
     router.add(QStringLiteral("redpackets/share"), share);

@@ -1,6 +1,5 @@
 #include "ReferralRoutes.h"
 
-#include "HousekeeperRoutes.h"
 #include "ProjectRows.h"
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
@@ -22,16 +21,6 @@ namespace {
 
 constexpr qint64 kStepSeconds = 3 * 24 * 3600;
 
-// The city of a request's `websitecode`, the default city without one.
-std::optional<Place> cityOf(ApiCall& call, ApiOutcome* refusal)
-{
-    const QString key = call.request.text(QStringLiteral("websitecode"));
-    auto place = key.isEmpty() ? CityLookup::defaultPlace(call.db) : CityLookup::find(call.db, key);
-    if (!place)
-        *refusal = ApiOutcome::refuse(QStringLiteral("未找到该城市"));
-    return place;
-}
-
 QString priceText(qint64 price)
 {
     return price > 0 ? QStringLiteral("%1元/㎡").arg(price) : QStringLiteral("待定");
@@ -39,7 +28,6 @@ QString priceText(qint64 price)
 
 ApiOutcome referralProjects(ApiCall& call)
 {
-    ApiOutcome refusal;
     const auto type = call.request.integer(QStringLiteral("type"));
     // NOLINTNEXTLINE(misc-redundant-expression): the check takes optional's two comparisons for one
     if (type != 1 && type != 2)
@@ -48,16 +36,14 @@ ApiOutcome referralProjects(ApiCall& call)
     const auto kind = kindText == u"0" ? std::optional<int>(0) : ProjectFilter::kind(kindText, 0);
     if (!kind)
         return ApiOutcome::refuse(QStringLiteral("楼盘类型不正确"));
-    const auto city = cityOf(call, &refusal);
-    if (!city)
-        return refusal;
+    const Place city = ProjectRows::siteCity(call);
     const QString areaText = call.request.text(QStringLiteral("areakey"));
     qint64 district = 0;
     if (!areaText.isEmpty() && areaText != u"0") {
         const auto area = call.request.integer(QStringLiteral("areakey"));
         SQLite::Statement inCity(call.db, "SELECT 1 FROM districts WHERE areaid = ? AND cityid = ?");
         inCity.bind(1, static_cast<int64_t>(area.value_or(0)));
-        inCity.bind(2, static_cast<int64_t>(city->cityId));
+        inCity.bind(2, static_cast<int64_t>(city.cityId));
         if (!area || !inCity.executeStep())
             return ApiOutcome::refuse(QStringLiteral("区域不存在"));
         district = *area;
@@ -68,7 +54,7 @@ ApiOutcome referralProjects(ApiCall& call)
         "OR p.areaid = ?4)";
     auto bindFilter = [&](SQLite::Statement& s) {
         s.bind(1, static_cast<int64_t>(*type));
-        s.bind(2, static_cast<int64_t>(city->cityId));
+        s.bind(2, static_cast<int64_t>(city.cityId));
         s.bind(3, *kind);
         s.bind(4, static_cast<int64_t>(district));
     };
@@ -102,15 +88,9 @@ ApiOutcome referralProjects(ApiCall& call)
 
 ApiOutcome addReferral(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto project = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
     SQLite::Statement exists(call.db, "SELECT 1 FROM referral_projects WHERE id = ?");
-    exists.bind(1, static_cast<int64_t>(project.value_or(0)));
-    if (!project || !exists.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("推荐楼盘不存在"));
+    const qint64 project = call.load(exists, QStringLiteral("id"), QStringLiteral("推荐楼盘不存在"));
     const QString name = call.request.text(QStringLiteral("runame")).trimmed();
     if (name.isEmpty() || name.size() > ReferralRoutes::kMaxNameLength)
         return ApiOutcome::refuse(QStringLiteral("请输入客户姓名"));
@@ -124,8 +104,8 @@ ApiOutcome addReferral(ApiCall& call)
     SQLite::Statement insert(call.db,
                              "INSERT OR IGNORE INTO referrals (userid, referralid, cname, ctel, area, "
                              "housetype, state, created_at) VALUES (?, ?, ?, ?, ?, ?, 1, ?)");
-    insert.bind(1, static_cast<int64_t>(*user));
-    insert.bind(2, static_cast<int64_t>(*project));
+    insert.bind(1, static_cast<int64_t>(user));
+    insert.bind(2, static_cast<int64_t>(project));
     Sql::bind(insert, 3, name);
     Sql::bind(insert, 4, tel);
     insert.bind(5, static_cast<int64_t>(*area));
@@ -149,20 +129,17 @@ QString commissionText(int state, const QString& offered)
 
 ApiOutcome referrals(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM referrals WHERE userid = ?");
-    total.bind(1, static_cast<int64_t>(*user));
+    total.bind(1, static_cast<int64_t>(user));
     total.executeStep();
     SQLite::Statement rows(call.db,
                            QStringLiteral("SELECT %1 %2 WHERE f.userid = ? ORDER BY f.created_at DESC, f.id "
                                           "DESC LIMIT ? OFFSET ?")
                                .arg(QLatin1String(kReferralColumns), QLatin1String(kReferralJoins))
                                .toStdString());
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -183,19 +160,13 @@ ApiOutcome referrals(ApiCall& call)
 
 ApiOutcome referral(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const qint64 user = call.caller();
     SQLite::Statement row(call.db,
                           QStringLiteral("SELECT %1 %2 WHERE f.id = ? AND f.userid = ?")
                               .arg(QLatin1String(kReferralColumns), QLatin1String(kReferralJoins))
                               .toStdString());
-    row.bind(1, static_cast<int64_t>(id.value_or(0)));
-    row.bind(2, static_cast<int64_t>(*user));
-    if (!id || !row.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("推荐记录不存在"));
+    row.bind(2, static_cast<int64_t>(user));
+    call.load(row, QStringLiteral("id"), QStringLiteral("推荐记录不存在"));
     const int state = row.getColumn(9).getInt();
     const qint64 made = row.getColumn(10).getInt64();
     Value states = Value::array();
@@ -226,15 +197,12 @@ ApiOutcome referral(ApiCall& call)
 
 ApiOutcome subscriptionProjects(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto city = cityOf(call, &refusal);
-    if (!city)
-        return refusal;
+    const Place city = ProjectRows::siteCity(call);
     SQLite::Statement rows(call.db,
                            "SELECT p.hid, p.htype, p.name, p.address, p.averageprice, p.imgurl, p.phone FROM "
                            "projects p WHERE p.cityid = ? AND p.htype = 1 AND EXISTS (SELECT 1 FROM rooms r "
                            "WHERE r.hid = p.hid AND r.sold = 0) ORDER BY p.ranking, p.hid LIMIT ?");
-    rows.bind(1, static_cast<int64_t>(city->cityId));
+    rows.bind(1, static_cast<int64_t>(city.cityId));
     rows.bind(2, ReferralRoutes::kSubscriptionProjects);
     Value list = Value::array();
     while (rows.executeStep()) {

@@ -17,12 +17,6 @@ using kit::Value;
 
 namespace {
 
-// The floor area a buyer gets inside the walls, from the built area.
-double innerArea(double buildArea)
-{
-    return std::round(buildArea * 0.8 * 10) / 10;
-}
-
 QString idText(SQLite::Statement& s, int column)
 {
     return QString::number(s.getColumn(column).getInt64());
@@ -30,16 +24,13 @@ QString idText(SQLite::Statement& s, int column)
 
 ApiOutcome unitTypeList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
-    return ApiOutcome::ok(ProjectRows::unitTypeGroups(call.db, *hid));
+    const qint64 hid = ProjectRows::project(call);
+    return ApiOutcome::ok(ProjectRows::unitTypeGroups(call.db, hid));
 }
 
 ApiOutcome unitTypeDetail(ApiCall& call)
 {
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("户型不存在"));
     SQLite::Statement s(call.db,
@@ -82,7 +73,7 @@ ApiOutcome unitTypeDetail(ApiCall& call)
         {QStringLiteral("group"), Sql::text(s.getColumn(2))},
         {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(3))},
         {QStringLiteral("buildarea"), area},
-        {QStringLiteral("area"), innerArea(area)},
+        {QStringLiteral("area"), ProjectRows::innerArea(area)},
         {QStringLiteral("timg"), Sql::text(s.getColumn(5))},
         {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(6).getInt64())},
         {QStringLiteral("description"), Sql::text(s.getColumn(7))},
@@ -97,7 +88,7 @@ ApiOutcome unitTypeDetail(ApiCall& call)
         {QStringLiteral("staging"), ProjectRows::numberOrEmpty(s, 15)},
         {QStringLiteral("favorable"), Sql::value(s.getColumn(16))},
         {QStringLiteral("salenum"), static_cast<long long>(s.getColumn(17).getInt64())},
-        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, ProjectRows::viewer(call), 2, *id)},
+        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, call.viewer(), 2, *id)},
         {QStringLiteral("shareurl"), Value::null()},
         {QStringLiteral("ot_housetype"), groups},
         {QStringLiteral("equalhouse"), ProjectRows::equalHouses(call.db, hid)},
@@ -107,7 +98,7 @@ ApiOutcome unitTypeDetail(ApiCall& call)
 
 ApiOutcome unitTypeDistribution(ApiCall& call)
 {
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("户型不存在"));
     SQLite::Statement type(call.db, "SELECT name FROM unit_types WHERE id = ?");
@@ -154,11 +145,8 @@ ApiOutcome unitTypeDistribution(ApiCall& call)
 
 ApiOutcome unitTypesOfBuilding(ApiCall& call)
 {
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
     SQLite::Statement building(call.db, "SELECT hid FROM buildings WHERE id = ?");
-    building.bind(1, static_cast<int64_t>(id.value_or(0)));
-    if (!id || !building.executeStep())
-        return ApiOutcome::refuse(QStringLiteral("楼栋不存在"));
+    const qint64 id = call.load(building, QStringLiteral("id"), QStringLiteral("楼栋不存在"));
     const qint64 hid = building.getColumn(0).getInt64();
     if (call.request.hasText(QStringLiteral("hid")) && call.request.integer(QStringLiteral("hid")) != hid)
         return ApiOutcome::refuse(QStringLiteral("楼栋不存在"));
@@ -166,7 +154,7 @@ ApiOutcome unitTypesOfBuilding(ApiCall& call)
                         "SELECT t.id, t.name, t.apartmenttype, t.area, t.img, t.totalprice, sum(r.sold = 0), count(*) "
                         "FROM rooms r JOIN unit_types t ON t.id = r.unittypeid WHERE r.buildingid = ? "
                         "GROUP BY t.id ORDER BY t.rooms, t.sortorder");
-    s.bind(1, static_cast<int64_t>(*id));
+    s.bind(1, static_cast<int64_t>(id));
     Value types = Value::array();
     while (s.executeStep()) {
         types.append(
@@ -184,7 +172,7 @@ ApiOutcome unitTypesOfBuilding(ApiCall& call)
 
 ApiOutcome roomDetail(ApiCall& call)
 {
-    const auto id = ProjectRows::id(call, QStringLiteral("id"));
+    const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("房源不存在"));
     SQLite::Statement s(call.db,
@@ -204,7 +192,7 @@ ApiOutcome roomDetail(ApiCall& call)
         {QStringLiteral("roomnumber"), Sql::text(s.getColumn(1))},
         {QStringLiteral("floor"), s.getColumn(2).getInt()},
         {QStringLiteral("buildarea"), area},
-        {QStringLiteral("area"), innerArea(area)},
+        {QStringLiteral("area"), ProjectRows::innerArea(area)},
         {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(4).getInt64())},
         {QStringLiteral("sold"), s.getColumn(5).getInt() != 0},
         {QStringLiteral("buildingid"), idText(s, 6)},
@@ -223,21 +211,18 @@ ApiOutcome roomDetail(ApiCall& call)
         {QStringLiteral("staging"), ProjectRows::numberOrEmpty(s, 18)},
         {QStringLiteral("favorable"), Sql::value(s.getColumn(19))},
         {QStringLiteral("areaname"), Sql::text(s.getColumn(20))},
-        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, ProjectRows::viewer(call), 3, *id)},
+        {QStringLiteral("iscollect"), ProjectRows::isFavourite(call.db, call.viewer(), 3, *id)},
         {QStringLiteral("shareurl"), Value::null()},
     }));
 }
 
 ApiOutcome roomDistribution(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
+    const qint64 hid = ProjectRows::project(call);
     SQLite::Statement s(call.db,
                         "SELECT b.id, b.name, b.floors, count(r.id), sum(r.sold) FROM buildings b "
                         "LEFT JOIN rooms r ON r.buildingid = b.id WHERE b.hid = ? GROUP BY b.id ORDER BY b.sortorder");
-    s.bind(1, static_cast<int64_t>(*hid));
+    s.bind(1, static_cast<int64_t>(hid));
     Value rows = Value::array();
     while (s.executeStep()) {
         const long long total = s.getColumn(3).getInt64();
@@ -286,16 +271,13 @@ void addPlannedBuildings(SQLite::Database& db, qint64 hid, Value& types)
 
 ApiOutcome buildingDistribution(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto hid = ProjectRows::project(call, &refusal);
-    if (!hid)
-        return refusal;
+    const qint64 hid = ProjectRows::project(call);
     SQLite::Statement s(call.db,
                         "SELECT t.id, t.name, t.apartmenttype, t.area, b.id, b.name, u.id, u.name FROM "
                         "(SELECT DISTINCT unittypeid, buildingid, unitid FROM rooms WHERE hid = ?) x "
                         "JOIN unit_types t ON t.id = x.unittypeid JOIN buildings b ON b.id = x.buildingid "
                         "JOIN building_units u ON u.id = x.unitid ORDER BY t.rooms, t.sortorder, b.sortorder, u.id");
-    s.bind(1, static_cast<int64_t>(*hid));
+    s.bind(1, static_cast<int64_t>(hid));
     Value types = Value::array();
     Value type;
     Value building;
@@ -325,14 +307,14 @@ ApiOutcome buildingDistribution(ApiCall& call)
         units.append(Value::dictionary(
             {{QStringLiteral("UnitId"), idText(s, 6)}, {QStringLiteral("UnitName"), Sql::text(s.getColumn(7))}}));
     }
-    addPlannedBuildings(call.db, *hid, types);
+    addPlannedBuildings(call.db, hid, types);
     return ApiOutcome::ok(types);
 }
 
 ApiOutcome floorsOfUnit(ApiCall& call)
 {
-    const auto buildingId = ProjectRows::id(call, QStringLiteral("floorbuildingsid"));
-    const auto unitId = ProjectRows::id(call, QStringLiteral("floorunitid"));
+    const auto buildingId = call.id(QStringLiteral("floorbuildingsid"));
+    const auto unitId = call.id(QStringLiteral("floorunitid"));
     if (!buildingId || !unitId)
         return ApiOutcome::refuse(QStringLiteral("请选择楼栋和单元"));
     SQLite::Statement unit(call.db,
@@ -346,7 +328,7 @@ ApiOutcome floorsOfUnit(ApiCall& call)
 
     std::optional<qint64> typeId;
     if (call.request.hasText(QStringLiteral("apartmentid"))) {
-        typeId = ProjectRows::id(call, QStringLiteral("apartmentid"));
+        typeId = call.id(QStringLiteral("apartmentid"));
         SQLite::Statement type(call.db, "SELECT 1 FROM unit_types WHERE id = ? AND hid = ?");
         type.bind(1, static_cast<int64_t>(typeId.value_or(0)));
         type.bind(2, static_cast<int64_t>(hid));

@@ -20,7 +20,7 @@ using kit::Value;
 
 namespace {
 
-std::string sql(const QString& text)
+std::string searchSql(const QString& text)
 {
     return text.toStdString();
 }
@@ -33,16 +33,17 @@ double distanceMetres(double lat1, double lng1, double lat2, double lng2)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-ApiOutcome page(ApiCall& call, const ProjectFilter& filter)
+ApiOutcome resultPage(ApiCall& call, const ProjectFilter& filter)
 {
     const Paging paging = Paging::from(call.request);
-    SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p ") + filter.where()));
+    SQLite::Statement count(call.db, searchSql(QStringLiteral("SELECT count(*) FROM projects p ") + filter.where()));
     filter.bind(count);
     count.executeStep();
-    SQLite::Statement rows(call.db,
-                           sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
-                                   .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                                        QString::fromLatin1(ProjectRows::summaryJoins()), filter.where())));
+    SQLite::Statement rows(
+        call.db,
+        searchSql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT ? OFFSET ?")
+                      .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                           QString::fromLatin1(ProjectRows::summaryJoins()), filter.where())));
     filter.bind(rows);
     rows.bind(filter.count() + 1, paging.size);
     rows.bind(filter.count() + 2, static_cast<int64_t>(paging.offset()));
@@ -54,15 +55,12 @@ ApiOutcome page(ApiCall& call, const ProjectFilter& filter)
 
 ApiOutcome search(ApiCall& call)
 {
-    ApiOutcome refusal;
-    auto filter = ProjectFilter::fromRequest(call, &refusal, QStringLiteral("housetype"));
-    if (!filter)
-        return refusal;
+    ProjectFilter filter = ProjectFilter::fromRequest(call, QStringLiteral("housetype"));
     const QString keyword = call.request.text(QStringLiteral("searchkey"));
     if (keyword.size() > SearchRoutes::kMaxKeywordLength)
         return ApiOutcome::refuse(QStringLiteral("关键字太长"));
-    filter->addKeyword(keyword);
-    return page(call, *filter);
+    filter.addKeyword(keyword);
+    return resultPage(call, filter);
 }
 
 ApiOutcome searchList(ApiCall& call)
@@ -76,7 +74,7 @@ ApiOutcome searchList(ApiCall& call)
     ProjectFilter filter;
     filter.add(QStringLiteral("p.htype = ?"), {qint64{*kind}});
     filter.add(QStringLiteral("p.cityid = ?"), {city->cityId});
-    return page(call, filter);
+    return resultPage(call, filter);
 }
 
 ApiOutcome radar(ApiCall& call)
@@ -111,12 +109,13 @@ ApiOutcome radar(ApiCall& call)
         }
     };
     const QString joins = QString::fromLatin1(ProjectRows::summaryJoins());
-    SQLite::Statement count(call.db, sql(QStringLiteral("SELECT count(*) FROM projects p %1 %2").arg(joins, where)));
+    SQLite::Statement count(call.db,
+                            searchSql(QStringLiteral("SELECT count(*) FROM projects p %1 %2").arg(joins, where)));
     bindAll(count);
     count.executeStep();
     SQLite::Statement rows(call.db,
-                           sql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT 10")
-                                   .arg(QString::fromLatin1(ProjectRows::summaryColumns()), joins, where)));
+                           searchSql(QStringLiteral("SELECT %1 FROM projects p %2 %3 ORDER BY p.ranking LIMIT 10")
+                                         .arg(QString::fromLatin1(ProjectRows::summaryColumns()), joins, where)));
     bindAll(rows);
     Value list = Value::array();
     while (rows.executeStep())
@@ -188,11 +187,11 @@ ApiOutcome map(ApiCall& call)
 
     SQLite::Statement rows(
         call.db,
-        sql(QStringLiteral("SELECT %1, gp.lat, gp.lng FROM projects p %2 "
-                           "LEFT JOIN geo_points gp ON gp.areaid = p.areaid WHERE p.cityid = ? AND "
-                           "p.htype = ? AND (?3 < 0 OR p.ispoop = ?3) ORDER BY d.sortorder, p.ranking")
-                .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
-                     QString::fromLatin1(ProjectRows::summaryJoins()))));
+        searchSql(QStringLiteral("SELECT %1, gp.lat, gp.lng FROM projects p %2 "
+                                 "LEFT JOIN geo_points gp ON gp.areaid = p.areaid WHERE p.cityid = ? AND "
+                                 "p.htype = ? AND (?3 < 0 OR p.ispoop = ?3) ORDER BY d.sortorder, p.ranking")
+                      .arg(QString::fromLatin1(ProjectRows::summaryColumns()),
+                           QString::fromLatin1(ProjectRows::summaryJoins()))));
     rows.bind(1, static_cast<int64_t>(*cityId));
     rows.bind(2, *kind);
     rows.bind(3, ispoop.isEmpty() ? -1 : ispoop.toInt());

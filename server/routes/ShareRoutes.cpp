@@ -1,6 +1,5 @@
 #include "ShareRoutes.h"
 
-#include "HousekeeperRoutes.h"
 #include "ProjectRows.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
@@ -17,7 +16,7 @@ using kit::Value;
 
 namespace {
 
-ApiOutcome activities(ApiCall& call)
+ApiOutcome shareActivities(ApiCall& call)
 {
     const Paging paging = Paging::from(call.request, 5);
     SQLite::Statement total(call.db, "SELECT count(*) FROM share_activities");
@@ -55,10 +54,7 @@ bool tableExists(SQLite::Database& db, const char* name)
 
 ApiOutcome myShares(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const Paging paging = Paging::from(call.request, 5);
     // One row per activity the user shared: the seeded shares, and the shares the app reports
     // through "user/myshare/sharerecord" (kept with the offers).
@@ -75,7 +71,7 @@ ApiOutcome myShares(ApiCall& call)
         QStringLiteral("FROM latest JOIN share_activities s ON s.id = latest.activityid JOIN projects "
                        "p ON p.hid = s.hid");
     SQLite::Statement total(call.db, (mine + QStringLiteral("SELECT count(*) ") + joins).toStdString());
-    total.bind(1, static_cast<int64_t>(*user));
+    total.bind(1, static_cast<int64_t>(user));
     total.executeStep();
     SQLite::Statement rows(call.db,
                            (mine +
@@ -83,7 +79,7 @@ ApiOutcome myShares(ApiCall& call)
                                            "p.hid, p.htype ") +
                             joins + QStringLiteral(" ORDER BY latest.at DESC, s.id DESC LIMIT ?2 OFFSET ?3"))
                                .toStdString());
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, paging.size);
     rows.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -103,17 +99,14 @@ ApiOutcome myShares(ApiCall& call)
 
 ApiOutcome rewards(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = HousekeeperRoutes::member(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const auto type = call.request.integer(QStringLiteral("type"));
     // NOLINTNEXTLINE(misc-redundant-expression): the check takes optional's two comparisons for one
     if (type != 1 && type != 2)
         return ApiOutcome::refuse(QStringLiteral("奖励类型不正确"));
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM share_rewards WHERE userid = ? AND type = ?");
-    total.bind(1, static_cast<int64_t>(*user));
+    total.bind(1, static_cast<int64_t>(user));
     total.bind(2, static_cast<int64_t>(*type));
     total.executeStep();
     SQLite::Statement rows(call.db,
@@ -121,7 +114,7 @@ ApiOutcome rewards(ApiCall& call)
                            "share_rewards w JOIN share_activities s ON s.id = w.activityid LEFT JOIN shares x ON "
                            "x.activityid = w.activityid AND x.userid = w.userid WHERE w.userid = ? AND w.type = ? "
                            "ORDER BY w.created_at DESC, w.id DESC LIMIT ? OFFSET ?");
-    rows.bind(1, static_cast<int64_t>(*user));
+    rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, static_cast<int64_t>(*type));
     rows.bind(3, paging.size);
     rows.bind(4, static_cast<int64_t>(paging.offset()));
@@ -142,7 +135,7 @@ ApiOutcome rewards(ApiCall& call)
 
 void ShareRoutes::install(Router& router)
 {
-    router.add(QStringLiteral("user/websiteshare/list"), activities);
+    router.add(QStringLiteral("user/websiteshare/list"), shareActivities);
     router.add(QStringLiteral("user/myshare/list"), myShares);
     router.add(QStringLiteral("user/myshare/bill"), rewards);
 }

@@ -1,11 +1,12 @@
 #include "UserRoutes.h"
 
 #include "server/ApiCall.h"
-#include "server/PasswordHash.h"
+#include "server/AttemptLimits.h"
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 #include "server/UserTable.h"
+#include "server/chat/ChatService.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -23,10 +24,19 @@ ApiOutcome login(ApiCall& call)
     if (username.isEmpty() || password.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入用户名和密码"));
     const auto account = UserTable::findByLogin(call.db, username);
-    // One message for an unknown name and a wrong password, so the answer does not tell which
-    // accounts exist.
-    if (!account || !PasswordHash::matches(password, account->passwordHash))
+    // One message for an unknown name and a wrong password, and the same limits, so the answer
+    // does not tell which accounts exist.
+    const QString key = account ? AttemptLimits::forUser(account->userid) : AttemptLimits::forLogin(username);
+    if (const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::Password, key, AttemptLimits::addressOf(call.request), password,
+                                 account ? account->passwordHash : QString(), QStringLiteral("用户名或密码错误")))
+        return ApiOutcome::refuse(*wrong);
+    if (!account)
         return ApiOutcome::refuse(QStringLiteral("用户名或密码错误"));
+    AttemptLimits::succeeded(AttemptLimits::Kind::Password, key);
+    // The chat account is made with the password when it is in hand (the server keeps only its
+    // stored string): here, for an account whose making an earlier run did not finish.
+    ChatService::passwordKnown(account->username, password.toLower());
     call.sessions.bindUser(call.session.id, account->userid);
     call.session.userId = account->userid;
     return ApiOutcome::ok(UserTable::record(call.db, account->userid), QStringLiteral("登录成功"));
@@ -42,10 +52,11 @@ ApiOutcome logout(ApiCall& call)
 ApiOutcome statistics(ApiCall& call)
 {
     SQLite::Statement insert(call.db, "INSERT INTO activations (userid, deviceid, session_id, at) VALUES (?, ?, ?, ?)");
-    // A report names its user as the app last stored it; an id that is not a known user is
-    // recorded as anonymous rather than refused, as the report matters more than its sender.
+    // A report names its user as the app last stored it. It is kept with that user only when the
+    // request comes from them (ApiCall::provenCaller); any other id is recorded as anonymous
+    // rather than refused, as the report matters more than its sender.
     const auto userid = call.request.integer(QStringLiteral("userid"));
-    if (userid && *userid > 0 && UserTable::exists(call.db, *userid))
+    if (userid && call.provenCaller() == userid)
         insert.bind(1, static_cast<int64_t>(*userid));
     else
         insert.bind(1);

@@ -29,10 +29,7 @@ double balanceOf(SQLite::Database& db, qint64 user)
 
 ApiOutcome billList(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const bool withdrawable = call.request.integer(QStringLiteral("cashtype")) == 1;
     SQLite::Statement s(call.db,
                         withdrawable
@@ -40,7 +37,7 @@ ApiOutcome billList(ApiCall& call)
                               "bill_items WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime DESC, id DESC"
                             : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
                               "bill_items WHERE userid = ? ORDER BY incometime DESC, id DESC");
-    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(1, static_cast<int64_t>(user));
     Value items = Value::array();
     while (s.executeStep())
         items.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
@@ -51,23 +48,20 @@ ApiOutcome billList(ApiCall& call)
                                         {QStringLiteral("incometype"), s.getColumn(5).getInt()},
                                         {QStringLiteral("incomemoney"), s.getColumn(6).getDouble()}}));
     return ApiOutcome::ok(
-        Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)}, {QStringLiteral("detial"), items}}));
+        Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, user)}, {QStringLiteral("detial"), items}}));
 }
 
 ApiOutcome records(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const Paging paging = Paging::from(call.request, 20);
     SQLite::Statement count(call.db, "SELECT count(*) FROM withdrawals WHERE userid = ?");
-    count.bind(1, static_cast<int64_t>(*user));
+    count.bind(1, static_cast<int64_t>(user));
     count.executeStep();
     SQLite::Statement s(call.db,
                         "SELECT id, amount, state, created_at, account FROM withdrawals WHERE userid = ? ORDER BY "
                         "created_at DESC, id DESC LIMIT ? OFFSET ?");
-    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(1, static_cast<int64_t>(user));
     s.bind(2, paging.size);
     s.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -80,12 +74,9 @@ ApiOutcome records(ApiCall& call)
     return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
 }
 
-ApiOutcome apply(ApiCall& call)
+ApiOutcome applyWithdrawal(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const QString ids = call.request.text(QStringLiteral("id"));
     const QStringList parts = ids.split(u',', Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.size() > 200)
@@ -99,7 +90,7 @@ ApiOutcome apply(ApiCall& call)
         chosen.insert(id);
     }
     SQLite::Statement account(call.db, "SELECT ifnull(cashaccount, '') FROM users WHERE userid = ?");
-    account.bind(1, static_cast<int64_t>(*user));
+    account.bind(1, static_cast<int64_t>(user));
     account.executeStep();
     const QString cashAccount = Sql::text(account.getColumn(0)).trimmed();
     if (cashAccount.isEmpty())
@@ -111,14 +102,14 @@ ApiOutcome apply(ApiCall& call)
         SQLite::Statement item(
             call.db, "SELECT incomemoney FROM bill_items WHERE id = ? AND userid = ? AND withdrawalid IS NULL");
         item.bind(1, static_cast<int64_t>(id));
-        item.bind(2, static_cast<int64_t>(*user));
+        item.bind(2, static_cast<int64_t>(user));
         if (!item.executeStep())
             return ApiOutcome::refuse(QStringLiteral("提现项目不存在或已提现"));
         amount += item.getColumn(0).getDouble();
     }
     SQLite::Statement insert(
         call.db, "INSERT INTO withdrawals (userid, amount, state, account, created_at) VALUES (?, ?, 2, ?, ?)");
-    insert.bind(1, static_cast<int64_t>(*user));
+    insert.bind(1, static_cast<int64_t>(user));
     insert.bind(2, amount);
     Sql::bind(insert, 3, cashAccount);
     insert.bind(4, static_cast<int64_t>(ServerTime::now()));
@@ -132,23 +123,20 @@ ApiOutcome apply(ApiCall& call)
     }
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(withdrawal)},
                                              {QStringLiteral("incomemoney"), amount},
-                                             {QStringLiteral("balance"), balanceOf(call.db, *user)}}),
+                                             {QStringLiteral("balance"), balanceOf(call.db, user)}}),
                           QStringLiteral("提现申请已提交"));
 }
 
 ApiOutcome wallet(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     SQLite::Statement s(call.db,
                         "SELECT (SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ?1), (SELECT "
                         "ifnull(sum(amount), 0) FROM withdrawals WHERE userid = ?1 AND state = 4), (SELECT "
                         "cashaccount FROM users WHERE userid = ?1)");
-    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(1, static_cast<int64_t>(user));
     s.executeStep();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, *user)},
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, user)},
                                              {QStringLiteral("income"), s.getColumn(0).getDouble()},
                                              {QStringLiteral("withdrawn"), s.getColumn(1).getDouble()},
                                              {QStringLiteral("cashaccount"), Sql::value(s.getColumn(2))}}));
@@ -156,16 +144,13 @@ ApiOutcome wallet(ApiCall& call)
 
 ApiOutcome incomeAndExpense(ApiCall& call)
 {
-    ApiOutcome refusal;
-    const auto user = OrderRows::buyer(call, &refusal);
-    if (!user)
-        return refusal;
+    const qint64 user = call.caller();
     const char* const lines = "SELECT 1 AS kind, business AS title, incomemoney AS money, incometime AS at, id FROM "
                               "bill_items WHERE userid = ?1 UNION ALL SELECT 2, '提现', -amount, created_at, id FROM "
                               "withdrawals WHERE userid = ?1 AND state <> 5";
     SQLite::Statement count(call.db,
                             QStringLiteral("SELECT count(*) FROM (%1)").arg(QString::fromLatin1(lines)).toStdString());
-    count.bind(1, static_cast<int64_t>(*user));
+    count.bind(1, static_cast<int64_t>(user));
     count.executeStep();
     const Paging paging = Paging::from(call.request);
     SQLite::Statement s(call.db,
@@ -173,7 +158,7 @@ ApiOutcome incomeAndExpense(ApiCall& call)
                                        "LIMIT ?2 OFFSET ?3")
                             .arg(QString::fromLatin1(lines))
                             .toStdString());
-    s.bind(1, static_cast<int64_t>(*user));
+    s.bind(1, static_cast<int64_t>(user));
     s.bind(2, paging.size);
     s.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
@@ -191,7 +176,7 @@ void WalletRoutes::install(Router& router)
 {
     router.add(QStringLiteral("user/bill/list"), billList);
     router.add(QStringLiteral("user/bill/record"), records);
-    router.add(QStringLiteral("user/bill/apply"), apply);
+    router.add(QStringLiteral("user/bill/apply"), applyWithdrawal);
     router.add(QStringLiteral("user/mywallet"), wallet);
     router.add(QStringLiteral("user/inandout"), incomeAndExpense);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientDlegate.h"
 #include "kit/foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 // The compare list and the browsing history as a test checks them: through the store's queue,
 // waiting for each completion on the main loop, so a read sees every change a screen asked for
 // before it.
-#include "AppShell/HouseListSQ.h"
+#include "AppShell/Stores/HouseListSQ.h"
 #include "kit/testing/Pump.h"
 
 #include <QStringList>

@@ -4,9 +4,9 @@
 // screen keeps it (name, password hash, login data, signed-in flag), and the one-call client
 // that the tests talk to the server through when they want the app's own requests.
 #include "AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"

@@ -16,7 +16,7 @@ using kit::testing::SampleServer;
 
 namespace {
 
-struct Outcome {
+struct PostOutcome {
     int successes = 0;
     int failures = 0;
     kit::HttpResponse response;
@@ -24,7 +24,7 @@ struct Outcome {
     bool done() const { return successes + failures > 0; }
 };
 
-void post(const QString& url, const Value& params, Outcome& out, const std::map<QString, QString>& headers = {})
+void post(const QString& url, const Value& params, PostOutcome& out, const std::map<QString, QString>& headers = {})
 {
     auto client = HttpClient::make();
     for (const auto& [name, value] : headers)
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(HttpClientTest, SendsTheFormBodyAndExactlyTheCookieItIsGiven)
 {
-    Outcome out;
+    PostOutcome out;
     post(url("app/v1/test"), Value::dictionary({{"p", QString::fromUtf8("成都 a&b")}, {"A", 1}}), out,
          {{"Content-Type", "application/json"}, {"Cookie", "ASP.NET_SessionId=abc123"}});
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
@@ -82,7 +82,7 @@ TEST_F(HttpClientTest, KeepsNoCookiesFromReplies)
         });
     });
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
-    Outcome first, second;
+    PostOutcome first, second;
     post(base + "one", Value::dictionary({{"a", 1}}), first);
     ASSERT_TRUE(pumpUntil([&] { return first.done(); }));
     post(base + "two", Value::dictionary({{"a", 1}}), second);
@@ -94,7 +94,7 @@ TEST_F(HttpClientTest, KeepsNoCookiesFromReplies)
 TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailure)
 {
     SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Status500);
-    Outcome out;
+    PostOutcome out;
     post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     EXPECT_EQ(out.failures, 1);
@@ -105,14 +105,9 @@ TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailure)
 TEST_F(HttpClientTest, TransportFailuresAreReportedOnce)
 {
     // Nothing listens on a port we just released.
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = kit::testing::closedPort();
     SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::CloseMidReply);
-    Outcome down, cut, badUrl;
+    PostOutcome down, cut, badUrl;
     post(QStringLiteral("http://127.0.0.1:%1/app/v1/test").arg(closedPort), Value::dictionary(), down);
     post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), cut);
     post("not a url", Value::dictionary(), badUrl);
@@ -155,7 +150,7 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
         // Idle for longer than the deadline: however slowly a busy machine turns between two
         // bytes, only the deadline ends it.
         client->setTimeouts(5000, 1500);
-        Outcome out;
+        PostOutcome out;
         QElapsedTimer clock;
         clock.start();
         client->post(
@@ -179,7 +174,7 @@ TEST_F(HttpClientTest, GivesUpWhenNothingMovesForItsIdleTime)
     // The answer is held for ten minutes of the server's clock; the client's idle time, a second
     // here (ten by default), ends the request first.
     SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Delay, 1, 600.0);
-    Outcome out;
+    PostOutcome out;
     QElapsedTimer timer;
     timer.start();
     auto client = HttpClient::make();

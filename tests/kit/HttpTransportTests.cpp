@@ -2,6 +2,7 @@
 // hostile ones that never answer, trickle, loop, lie about their size or their name.
 #include "kit/net/HttpTransport.h"
 #include "kit/testing/Pump.h"
+#include "kit/testing/ServerFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,8 +21,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using kit::HttpTransport;
+using kit::testing::closedPort;
 using kit::testing::pumpUntil;
 namespace urlerror = kit::urlerror;
 
@@ -137,13 +140,6 @@ int errorCode(const HttpTransport::Reply& reply)
 }
 
 // A port nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    return probe.serverPort();
-}
-
 // A server that sends one byte of a never-ending head every `everyMs`.
 class TricklingServer {
 public:
@@ -389,10 +385,15 @@ TEST(HttpTransport, AnAbortedRequestIsNeverReportedAndShuttingDownEndsEveryReque
         fetch(get(slow.url("/again")), *open.back());
     }
     ASSERT_TRUE(pumpUntil([&] { return slow.requests.size() == 9; }));
+    // An address that is not one is reported a moment after it was asked for: the transport goes
+    // first, and with it that report.
+    Fetched notAnAddress;
+    fetch(get(QStringLiteral("no scheme here")), notAnAddress);
     HttpTransport::shutDownShared();
     ASSERT_TRUE(kit::testing::settle());
     for (const auto& request : open)
         EXPECT_EQ(request->calls, 0);
+    EXPECT_EQ(notAnAddress.calls, 0);
     EXPECT_EQ(HttpTransport::shared().pendingCount(), 0);
     ScriptedServer fine([](int, const QByteArray&) { return ok("after"); });
     EXPECT_EQ(fetchAndWait(get(fine.url("/after"))).body, "after");
@@ -425,4 +426,16 @@ TEST(HttpTransport, ASecureServerIsTrustedOnlyWithItsCertificateForItsNameAndNev
     }
     EXPECT_TRUE(plain.requests.isEmpty());
     EXPECT_EQ(server.connections, 1);  // one kept for all; the refused handshake never became one
+}
+
+TEST(HttpTransportDeathTest, IsTheMainThreadsAlone)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "a release build does not check";
+#else
+    // Its sockets and timers are the main thread's event loop's: a call from elsewhere is caught.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fromAnotherThread = [] { std::thread([] { HttpTransport::shared().pendingCount(); }).join(); };
+    EXPECT_DEATH(fromAnotherThread(), "off the main thread");
+#endif
 }

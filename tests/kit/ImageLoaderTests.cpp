@@ -870,22 +870,18 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
                 } else if (request.contains("/loop")) {
                     socket->write("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
                 } else {
-                    // A byte every tenth of a second, for ever.
+                    // 2.5 KB a second, above the floor on the rate, for longer than the deadline.
                     auto* timer = new QTimer(socket);
-                    QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000\r\n\r\n");
+                    QObject::connect(timer, &QTimer::timeout, socket,
+                                     [socket] { socket->write(QByteArray(256, 'x')); });
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000000\r\n\r\n");
                     timer->start(100);
                 }
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    quint16 refusedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        refusedPort = probe.serverPort();
-    }
+    const quint16 refusedPort = kit::testing::closedPort();
     const QString root = QStringLiteral("http://127.0.0.1:%1").arg(hostile.serverPort());
     struct Case {
         const char* name;
@@ -920,5 +916,42 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
             EXPECT_EQ(out->error->code, c.code) << out->error->localizedDescription.toStdString();
         }
         EXPECT_EQ(a.image().size(), QSizeF(10, 10));
+    }
+}
+
+// Two pictures dripped a byte at a time hold both places only for the download's time-out, not
+// until their deadline: below a kilobyte a second for that long, a download gives up its place,
+// and a good picture asked for after them arrives. The deadline is an hour here, so only the
+// floor on the rate ends the drips before the hang guard would.
+TEST_F(ImageLoaderTest, DrippingPicturesGiveUpTheirPlacesAfterTheTimeOut)
+{
+    loader().setDownloadTimeout(1.0);
+    loader().setDownloadDeadline(3600.0);
+    QTcpServer dripping;
+    ASSERT_TRUE(dripping.listen(QHostAddress::LocalHost));
+    QObject::connect(&dripping, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = dripping.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 100000\r\n\r\n");
+                auto* drip = new QTimer(socket);
+                QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                drip->start(100);
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(dripping.serverPort());
+    Outcome first, second, good;
+    ImageView a, b, c;
+    kit::setImageWithURL(&a, QUrl(root + "1.jpg"), placeholder(), 0, nullptr, record(first));
+    kit::setImageWithURL(&b, QUrl(root + "2.jpg"), placeholder(), 0, nullptr, record(second));
+    kit::setImageWithURL(&c, url(QStringLiteral("upload/house/20_tiny.jpg")), placeholder(), 0, nullptr, record(good));
+    ASSERT_TRUE(pumpUntil([&] { return good.done(); }));
+    EXPECT_FALSE(good.error.has_value());
+    ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }));
+    for (const Outcome* out : {&first, &second}) {
+        ASSERT_TRUE(out->error.has_value());
+        EXPECT_EQ(out->error->code, kit::urlerror::TimedOut);
     }
 }

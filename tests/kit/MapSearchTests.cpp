@@ -5,8 +5,6 @@
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
-#include <QTcpServer>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -36,20 +34,6 @@ struct Answered {
         };
     }
 };
-
-QString mapSearchRootAt(quint16 port)
-{
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
-}
-
-quint16 mapSearchClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 class MapSearchTest : public ::testing::Test {
 protected:
@@ -204,7 +188,7 @@ TEST_F(MapSearchTest, AServiceDownSlowOrBrokenAnswersOnceWithAnError)
     for (const Case& c : cases) {
         if (c.fault)
             SampleServer::shared().injectFault(QStringLiteral("map/nearby"), *c.fault, 1, 3.0);
-        auto search = MapSearch::make(c.serverDown ? mapSearchRootAt(mapSearchClosedPort()) : root());
+        auto search = MapSearch::make(c.serverDown ? kt::localRoot(kt::closedPort()) : root());
         search->setTimeoutInterval(1.0);
         Answered<NearbySearchResult> answer;
         ASSERT_TRUE(search->nearbySearch({kWuhou, QStringLiteral("医院"), 0, 1, 10}, answer.recorder())) << c.what;

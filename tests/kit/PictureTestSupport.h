@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <limits>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PICTURETEST_SEES_ALLOCATIONS
@@ -87,15 +88,17 @@ inline QByteArray withScans(const QByteArray& progressive, int scans, const QByt
     return bytes + "\xFF\xD9";
 }
 
-// The largest single allocation the process makes while one of these is alive, with
-// AddressSanitizer, whose allocator reports every one (libjpeg's and Qt's included); without it
-// nothing is seen and available() is false.
+// The largest single allocation the process makes while one of these is alive, and how many of
+// at least `counted` bytes it makes, with AddressSanitizer, whose allocator reports every one
+// (libjpeg's and Qt's included); without it nothing is seen and available() is false.
 class LargestAllocation {
 public:
-    LargestAllocation()
+    explicit LargestAllocation(qint64 counted = 0)
     {
         install();
         largest().store(0);
+        countedFrom().store(counted > 0 ? counted : std::numeric_limits<qint64>::max());
+        count().store(0);
         recording().store(true);
     }
     ~LargestAllocation() { recording().store(false); }
@@ -114,6 +117,11 @@ public:
     {
         return largest().load();
     }
+    // The allocations of at least the bytes counted made so far.
+    int counted() const
+    {
+        return count().load();
+    }
 
 private:
     static std::atomic<bool>& recording()
@@ -126,10 +134,22 @@ private:
         static std::atomic<qint64> bytes{0};
         return bytes;
     }
+    static std::atomic<qint64>& countedFrom()
+    {
+        static std::atomic<qint64> bytes{0};
+        return bytes;
+    }
+    static std::atomic<int>& count()
+    {
+        static std::atomic<int> allocations{0};
+        return allocations;
+    }
     static void allocated(const volatile void*, std::size_t size)
     {
         if (!recording().load(std::memory_order_relaxed))
             return;
+        if (static_cast<qint64>(size) >= countedFrom().load(std::memory_order_relaxed))
+            count().fetch_add(1, std::memory_order_relaxed);
         qint64 seen = largest().load(std::memory_order_relaxed);
         while (static_cast<qint64>(size) > seen &&
                !largest().compare_exchange_weak(seen, static_cast<qint64>(size), std::memory_order_relaxed)) {}

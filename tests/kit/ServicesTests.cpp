@@ -1,6 +1,9 @@
 // The platform services that reach outside: location (a scripted fix, the setting, an NMEA log),
 // geocoding over the sample server's map service, push over its WebSocket channel, and the
 // banner that shows a notification while the app is in front.
+#include "KitTestSupport.h"
+#include "kit/db/WriteQueue.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -10,6 +13,7 @@
 #include "kit/services/LocationManager.h"
 #include "kit/services/Push.h"
 #include "kit/services/PushChannel.h"
+#include "kit/services/QrScanner.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
@@ -22,6 +26,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,11 +41,14 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <memory>
 #include <algorithm>
+#include <thread>
 
 using namespace kit;
 namespace kt = kit::testing;
+using kt::closedPort;
 using kt::pumpUntil;
 using kt::SampleServer;
 using kt::settle;
@@ -136,21 +145,6 @@ struct GeocodeAnswer {
     }
 };
 
-// A port nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-QString rootAt(quint16 port)
-{
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
-}
-
 // ---- push
 
 // The application delegate of the push tests: keeps what push hands it.
@@ -211,7 +205,7 @@ public:
         });
     }
     bool isListening() const { return listening_; }
-    QString root() const { return rootAt(server_.serverPort()); }
+    QString root() const { return kt::localRoot(server_.serverPort()); }
     bool waitForClient()
     {
         return pumpUntil([this] { return !clients_.empty(); });
@@ -263,7 +257,7 @@ public:
         });
     }
     bool isListening() const { return listening_; }
-    QString root() const { return rootAt(server_.serverPort()); }
+    QString root() const { return kt::localRoot(server_.serverPort()); }
     int connections() const { return connections_; }
 
 private:
@@ -327,7 +321,7 @@ public:
         });
     }
     bool isListening() const { return listening_; }
-    QString root() const { return rootAt(server_.serverPort()); }
+    QString root() const { return kt::localRoot(server_.serverPort()); }
     int connections() const { return connections_; }
     // The code of the close frame the client sent on the last connection, 0 before one came.
     int closeCodeReceived() const
@@ -573,6 +567,7 @@ TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)
     Analytics::setLogEnabled(false);
     setConsoleWriter(previous);
     setConsoleLogLevel(std::nullopt);
+    Analytics::flush();
 
     EXPECT_TRUE(console.filter(QStringLiteral("Analytics")).isEmpty()) << qPrintable(console.join(u'\n'));
     QFile file(Paths::caches() + QStringLiteral("/analytics.log"));
@@ -580,6 +575,40 @@ TEST(Analytics, ItsLogGoesToItsOwnFileNeverToTheConsole)
     const QString written = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("HomeViewController")));
     EXPECT_TRUE(written.contains(QStringLiteral("quvanapp_map")));
+}
+
+TEST(Analytics, TheMainThreadOnlyQueuesAWriterAppendsInOrder)
+{
+    // Holds the writer until the records are made, so what the caller did alone shows.
+    std::promise<void> release;
+    WriteQueue::named(Analytics::kWriterQueue).async([gate = release.get_future().share()] {
+        gate.wait();
+        return true;
+    });
+    const QString run = QString::number(Clock::now(), 'f', 3);
+    QStringList ids;
+    for (int i = 0; i < 200; ++i) {
+        ids << QStringLiteral("queued_%1_%2").arg(run).arg(i);
+        Analytics::event(ids.back(), Value::dictionary({{"n", i}}));
+    }
+    const auto readIds = [&run] {
+        QStringList found;
+        QFile file(Paths::caches() + QStringLiteral("/analytics.jsonl"));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QString name = Value::fromJson(line)["name"].toString();
+                if (name.startsWith(QStringLiteral("queued_") + run))
+                    found << name;
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(Analytics::eventIds().back(), ids.back());  // kept at once
+    EXPECT_TRUE(readIds().isEmpty());  // but not written by the caller
+
+    release.set_value();
+    Analytics::flush();
+    EXPECT_EQ(readIds(), ids);
 }
 
 // ===== Geocoder
@@ -672,7 +701,7 @@ TEST_F(GeocoderTest, EveryFailureCompletesOnceWithAnErrorAndNoPlacemarks)
         // time-out of a second ends the request before the hang guard would.
         if (c.fault)
             SampleServer::shared().injectFault(reverse, *c.fault, 1, 600.0);
-        auto geocoder = Geocoder::make(c.serverDown ? rootAt(closedPort()) : root());
+        auto geocoder = Geocoder::make(c.serverDown ? kt::localRoot(closedPort()) : root());
         geocoder->setTimeoutInterval(1.0);
         GeocodeAnswer answer;
         if (c.address)
@@ -863,7 +892,7 @@ TEST_F(PushTest, ReconnectsAfterTheServerHangsUp)
 TEST_F(PushTest, ChannelOpensOnceTheServerComesUp)
 {
     const quint16 port = closedPort();
-    Push::setupWithOption(Value(), rootAt(port));
+    Push::setupWithOption(Value(), kt::localRoot(port));
     ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kServiceError) >= 1; }));
     EXPECT_FALSE(events.last(Push::kServiceError)->userInfo["error"].toString().isEmpty());
     EXPECT_EQ(events.count(Push::kNetworkDidLogin), 0);
@@ -1068,33 +1097,24 @@ TEST_F(PushTest, TheBadgeIsToldToTheServer)
 namespace {
 
 // A screen with something on it, for the banner to show over.
-struct Stage {
-    kt::VirtualClock clock;
-    std::unique_ptr<Window> window = std::make_unique<Window>();
-    Stage()
+struct BannerStage : kittest::WindowStage {
+    BannerStage() : WindowStage(QColor(255, 255, 255))
     {
-        window->setBackgroundColor(QColor(255, 255, 255));
         for (int i = 0; i < 8; ++i) {
             auto* row = new Label(QRectF(15, 30 + i * 60, 290, 50));
             row->setText(QStringLiteral("嘉禾·金域蓝湾 %1 期   均价 %2 元/㎡").arg(i + 1).arg(11200 + i * 420));
             row->setFont(Font::system(14));
             window->addSubview(row);
         }
-        window->makeKeyAndVisible();
     }
-    ~Stage()
-    {
-        clock.advance(5);
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~BannerStage() { clock.advance(5); }
 };
 
 }  // namespace
 
 TEST(NotificationBanner, ShowsTheNotificationAndGoesAfterThreeSeconds)
 {
-    Stage s;
+    BannerStage s;
     LocalNotification notification;
     notification.alertBody = QStringLiteral("来自Quvan消息: zhangwei\n\n您好，周六上午可以安排看房，请问几位到场？");
     Push::showLocalNotification(notification);
@@ -1123,7 +1143,7 @@ TEST(NotificationBanner, ShowsTheNotificationAndGoesAfterThreeSeconds)
 
 TEST(NotificationBanner, ATapHidesItAndCallsBack)
 {
-    Stage s;
+    BannerStage s;
     int taps = 0;
     NotificationBanner* first =
         NotificationBanner::show(QStringLiteral("Quvan"), QStringLiteral("第一条"), [&] { ++taps; });
@@ -1144,4 +1164,40 @@ TEST(NotificationBanner, ATapHidesItAndCallsBack)
     EXPECT_EQ(taps, 10);
     s.clock.advance(5);
     EXPECT_EQ(taps, 10);
+}
+
+TEST(QrScanner, ItsSettingsTakeAnyThreadAndAScannerIsTheMainThreads)
+{
+    kt::VirtualClock clock;
+    QTemporaryDir folder;
+    const auto picture = [&](const QString& name, const QColor& colour) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(colour);
+        QString path = folder.filePath(name + QStringLiteral(".png"));
+        image.save(path);
+        return path;
+    };
+    const QString red = picture(QStringLiteral("red"), Qt::red);
+    const QString blue = picture(QStringLiteral("blue"), Qt::blue);
+    QrScanner::setVirtualCamera(red);
+    {
+        QrScanner scanner;
+        scanner.startRunning();
+        const auto showing = [&](const QColor& colour) {
+            const QImage frame = scanner.lastFrame();
+            return !frame.isNull() && frame.pixelColor(frame.width() / 2, frame.height() / 2) == colour;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return showing(Qt::red); }));
+        // Turned to another picture by a worker: the scanner switches on the main thread.
+        std::thread([&] { QrScanner::setVirtualCamera(blue); }).join();
+        EXPECT_EQ(QrScanner::virtualCamera(), blue);
+        EXPECT_TRUE(pumpUntil([&] { return showing(Qt::blue); }));
+    }
+    QrScanner::setVirtualCamera(QString());
+#ifndef QT_NO_DEBUG
+    // A scanner made on another thread is caught.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto madeElsewhere = [] { std::thread([] { QrScanner scanner; }).join(); };
+    EXPECT_DEATH(madeElsewhere(), "off the main thread");
+#endif
 }

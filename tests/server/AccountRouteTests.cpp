@@ -1,16 +1,24 @@
 // Accounts: registration and recovery by text-message code, password and pay-password changes,
-// e-mail binding, the profile, the withdrawal account, invitation codes and push registrations.
+// e-mail binding, the profile, the withdrawal account, invitation codes and push registrations;
+// how passwords are stored and how guessing at them, and at codes, is held back.
 #include "ServerTestSupport.h"
 
+#include "kit/net/FormEncoding.h"
+#include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using kit::Value;
 using kit::testing::SampleServer;
@@ -73,12 +81,6 @@ User registerUser()
     EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
     user.userid = reply["data"]["userid"].integerValue();
     return user;
-}
-
-Value signIn(const QString& name, const QString& password, const QString& sessionCode = QString())
-{
-    return call(QStringLiteral("user/login"), Value::dictionary({{"username", name}, {"password", password}}),
-                sessionCode);
 }
 
 }  // namespace
@@ -405,4 +407,238 @@ TEST(AccountRoutes, HostileInputIsRefusedNotCrashed)
         }
     }
     EXPECT_TRUE(signIn(QStringLiteral("demo"), appPasswordHash(QStringLiteral("123456")))["result"].boolValue());
+}
+
+// ---- Stored passwords and attempt limits ----
+
+namespace {
+
+// A form POST sent from a loopback address of its own (all of 127/8 reaches this machine), so
+// that the server counts its attempts apart from every other test's.
+Value callFrom(const QString& from, const QString& endpoint, const Value& params)
+{
+    QTcpSocket socket;
+    EXPECT_TRUE(socket.bind(QHostAddress(from))) << from.toStdString();
+    QByteArray received;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), SampleServer::shared().port());
+    const QByteArray body = kit::formEncode(params);
+    socket.write("POST /app/v1/" + endpoint.toUtf8() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                 "Connection: close\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    EXPECT_TRUE(kit::testing::pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    received += socket.readAll();
+    const QList<RawAnswer> answers = splitAnswers(received);
+    return answers.isEmpty() ? Value() : Value::fromJson(answers.front().body);
+}
+
+QString freshAddress()
+{
+    static int next = 10;
+    return QStringLiteral("127.0.0.%1").arg(next++);
+}
+
+QString storedPasswordOf(qint64 userid, const char* column = "password")
+{
+    SQLite::Database db(
+        QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db")).toStdString());
+    SQLite::Statement find(db, std::string("SELECT ") + column + " FROM users WHERE userid = ?");
+    find.bind(1, static_cast<int64_t>(userid));
+    return find.executeStep() ? QString::fromStdString(find.getColumn(0).getString()) : QString();
+}
+
+const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
+
+User registerUserWithPayPassword()
+{
+    User user = registerUser();
+    EXPECT_TRUE(call(QStringLiteral("user/safepassword/safepsdverification"), user.with({{"tel", user.tel}}))["result"]
+                    .boolValue());
+    EXPECT_TRUE(call(QStringLiteral("user/safepassword/update"),
+                     user.with({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(user.tel)}}))["result"]
+                    .boolValue());
+    return user;
+}
+
+// A six-digit code that is not `code`, one for each `guess`.
+QString wrongCode(const QString& code, int guess)
+{
+    const QString text = QStringLiteral("%1").arg(guess + 1, 6, 10, QLatin1Char('0'));
+    return text == code ? QStringLiteral("%1").arg(guess + 500000) : text;
+}
+
+// One kind of secret that is guessed at: how to make an account that has one, to guess wrong
+// (each `guess` a different text) and to send the right one, from an address.
+struct Guessing {
+    const char* name;
+    int freeFailures;
+    QString wrongMessage;
+    QString waitPrefix;
+    bool remembersTheOwner;  // the owner's text, once found right, passes during a wait
+    std::function<User()> make;
+    std::function<Value(const User&, int guess, const QString& from)> wrong;
+    std::function<Value(const User&, const QString& from)> right;
+};
+
+std::vector<Guessing> guessings()
+{
+    return {
+        {"password", 5, QStringLiteral("用户名或密码错误"), QStringLiteral("密码错误次数过多"), true, registerUser,
+         [](const User& user, int guess, const QString& from) {
+             return callFrom(from, QStringLiteral("user/login"),
+                             Value::dictionary({{"username", user.tel},
+                                                {"password", appPasswordHash(QStringLiteral("guess%1").arg(guess))}}));
+         },
+         [](const User& user, const QString& from) {
+             return callFrom(from, QStringLiteral("user/login"),
+                             Value::dictionary({{"username", user.tel}, {"password", user.password}}));
+         }},
+        {"pay password", 5, QStringLiteral("安全密码错误"), QStringLiteral("安全密码错误次数过多"), true,
+         registerUserWithPayPassword,
+         [](const User& user, int guess, const QString& from) {
+             return callFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
+                             user.with({{"safepassword", appPasswordHash(QStringLiteral("%1").arg(100000 + guess))}}));
+         },
+         [](const User& user, const QString& from) {
+             return callFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
+                             user.with({{"safepassword", kPayPassword}}));
+         }},
+        // Password recovery codes. A code dies after five tries, so every fifth guess is at a new
+        // one (a minute later, as a new code waits that long).
+        {"code", 10, QStringLiteral("验证码错误"), QStringLiteral("验证码错误次数过多"), false, registerUser,
+         [](const User& user, int guess, const QString& from) {
+             if (guess % 5 == 0) {
+                 if (guess > 0)
+                     SampleServer::shared().advanceClock(61);
+                 EXPECT_TRUE(call(QStringLiteral("user/password/verification"),
+                                  Value::dictionary({{"tel", user.tel}}))["result"]
+                                 .boolValue());
+             }
+             return callFrom(from, QStringLiteral("user/password/update"),
+                             Value::dictionary({{"username", user.tel},
+                                                {"password", user.password},
+                                                {"verification", wrongCode(codeSentTo(user.tel), guess)}}));
+         },
+         [](const User& user, const QString& from) {
+             // A new code when one may be had; else the newest.
+             call(QStringLiteral("user/password/verification"), Value::dictionary({{"tel", user.tel}}));
+             return callFrom(
+                 from, QStringLiteral("user/password/update"),
+                 Value::dictionary(
+                     {{"username", user.tel}, {"password", user.password}, {"verification", codeSentTo(user.tel)}}));
+         }},
+    };
+}
+
+QString waitMessage(const Guessing& kind, const char* span)
+{
+    return kind.waitPrefix + QStringLiteral("，请") + QString::fromUtf8(span) + QStringLiteral("后再试");
+}
+
+}  // namespace
+
+TEST(Passwords, TheStoredValueIsASaltedHashThatDoesNotSignIn)
+{
+    const User first = registerUser();
+    const User second = registerUser();  // the same password
+    const QString stored = storedPasswordOf(first.userid);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(first.password));
+    EXPECT_NE(stored, storedPasswordOf(second.userid));
+    const QString address = freshAddress();
+    for (const QString& copied : {stored, stored.mid(stored.lastIndexOf(u'$') + 1)})
+        expectRefused(callFrom(address, QStringLiteral("user/login"),
+                               Value::dictionary({{"username", first.tel}, {"password", copied}})),
+                      "用户名或密码错误");
+    EXPECT_TRUE(callFrom(address, QStringLiteral("user/login"), first.with())["result"].boolValue());
+
+    const User payer = registerUserWithPayPassword();
+    const QString pay = storedPasswordOf(payer.userid, "safepassword");
+    EXPECT_TRUE(pay.startsWith(QStringLiteral("$argon2id$"))) << pay.toStdString();
+    EXPECT_FALSE(pay.contains(kPayPassword));
+    expectRefused(call(QStringLiteral("user/safepassword/verifysafepsd"), payer.with({{"safepassword", pay}})),
+                  "安全密码错误");
+}
+
+// Per account: past the free failures each one makes the account wait, from any address, twice
+// as long as the last; the right text works once the wait is over.
+TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
+{
+    for (const Guessing& kind : guessings()) {
+        SCOPED_TRACE(kind.name);
+        const User user = kind.make();
+        const QString address = freshAddress();
+        for (int guess = 0; guess + 1 < kind.freeFailures; ++guess)
+            expectRefused(kind.wrong(user, guess, address), kind.wrongMessage);
+        expectRefused(kind.wrong(user, kind.freeFailures - 1, address), waitMessage(kind, "1分钟"));
+        expectRefused(kind.right(user, address), waitMessage(kind, "1分钟"));
+        expectRefused(kind.right(user, freshAddress()), waitMessage(kind, "1分钟"));
+
+        SampleServer::shared().advanceClock(61);
+        expectRefused(kind.wrong(user, kind.freeFailures, address), waitMessage(kind, "2分钟"));
+        SampleServer::shared().advanceClock(61);
+        const Value stillWaiting = kind.right(user, address);
+        expectRefused(stillWaiting);
+        EXPECT_TRUE(stillWaiting["message"].toString().startsWith(kind.waitPrefix)) << stillWaiting.toJson().data();
+        SampleServer::shared().advanceClock(60);
+        const Value accepted = kind.right(user, address);
+        EXPECT_TRUE(accepted["result"].boolValue()) << accepted.toJson().data();
+    }
+}
+
+// Per address: guesses spread over many accounts make the address wait, not the accounts; an
+// account's owner signs in from elsewhere, and from there too once the server knows the text.
+TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWait)
+{
+    for (const Guessing& kind : guessings()) {
+        SCOPED_TRACE(kind.name);
+        const QString address = freshAddress();
+        const int perAccount = 4;  // fewer than any account's free failures
+        for (int account = 0; account < 5; ++account) {
+            const User user = kind.make();
+            for (int guess = 0; guess < perAccount; ++guess) {
+                const Value refused = kind.wrong(user, guess, address);
+                expectRefused(refused,
+                              account == 4 && guess == perAccount - 1 ? waitMessage(kind, "1分钟") : kind.wrongMessage);
+            }
+        }
+        const User owner = kind.make();
+        expectRefused(kind.right(owner, address), waitMessage(kind, "1分钟"));
+        EXPECT_TRUE(kind.right(owner, freshAddress())["result"].boolValue());
+        if (kind.remembersTheOwner) {
+            EXPECT_TRUE(kind.right(owner, address)["result"].boolValue());
+        }
+
+        SampleServer::shared().advanceClock(61);
+        const User later = kind.make();
+        EXPECT_TRUE(kind.right(later, address)["result"].boolValue());
+    }
+}
+
+// The same wrong text again is not a new guess (an app still sending an old password), and the
+// credentials that any endpoint takes count as the sign-in's.
+TEST(Passwords, OnlyNewGuessesCountAndEveryEndpointCounts)
+{
+    const User user = registerUser();
+    const QString old = user.password;
+    const QString next = appPasswordHash(QStringLiteral("newer123"));
+    ASSERT_TRUE(
+        call(QStringLiteral("user/updatepsd"), user.with({{"oldpassword", old}, {"newpassword", next}}))["result"]
+            .boolValue());
+    const QString address = freshAddress();
+    for (int request = 0; request < 12; ++request)
+        expectRefused(callFrom(address, QStringLiteral("user/userinfo"), user.with()), "登录已失效，请重新登录");
+    for (int guess = 1; guess <= 3; ++guess)
+        expectRefused(callFrom(address, QStringLiteral("user/userinfo"),
+                               Value::dictionary({{"username", user.tel},
+                                                  {"password", appPasswordHash(QStringLiteral("g%1").arg(guess))}})),
+                      "登录已失效，请重新登录");
+    expectRefused(callFrom(address, QStringLiteral("user/login"),
+                           Value::dictionary({{"username", user.tel}, {"password", appPasswordHash("g4")}})),
+                  "密码错误次数过多，请1分钟后再试");
+    SampleServer::shared().advanceClock(61);
+    EXPECT_TRUE(callFrom(address, QStringLiteral("user/login"),
+                         Value::dictionary({{"username", user.tel}, {"password", next}}))["result"]
+                    .boolValue());
 }

@@ -6,20 +6,6 @@
 using kit::Value;
 using namespace servertest;
 
-namespace {
-
-Value signIn(const QString& username, const QString& password)
-{
-    return api(QStringLiteral("user/login"),
-               Value::dictionary({{QStringLiteral("username"), username},
-                                  {QStringLiteral("password"), password},
-                                  {QStringLiteral("websitecode"), QString()},
-                                  {QStringLiteral("i"), 222222},
-                                  {QStringLiteral("k"), QStringLiteral("KEY")}}));
-}
-
-}  // namespace
-
 TEST(Account, DemoAccountsSignInWithTheAppsPasswordHash)
 {
     struct Case {
@@ -30,7 +16,7 @@ TEST(Account, DemoAccountsSignInWithTheAppsPasswordHash)
          {Case{"demo", false}, Case{"buyer01", false}, Case{"buyer02", false}, Case{"adviser01", true}}) {
         const Value reply = signIn(QString::fromLatin1(c.username), appPasswordHash(QStringLiteral("123456")));
         ASSERT_TRUE(reply["result"].boolValue()) << c.username << " " << reply.toJson().constData();
-        EXPECT_EQ(reply["i"].integerValue(), 222222);
+        EXPECT_EQ(reply["i"].integerValue(), kSignInEcho);
         const Value user = reply["data"];
         EXPECT_TRUE(user["userid"].isInteger()) << c.username;
         for (const char* key : {"tel", "nickname", "headimg", "sex", "email", "address", "realname", "idnumber",

@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using kit::Value;
 using namespace servertest;
 
 namespace {
 
-Value withUser(qint64 userid, std::initializer_list<std::pair<const QString, Value>> more = {})
+// A request of a seeded user as the app sends it: the user's credentials and `userid`. An id that
+// is no seeded user's goes alone.
+Value withUser(qint64 userid, route::Items more = {})
 {
-    Value params = Value::dictionary(more);
+    static const std::map<qint64, const char*> names = {{10001, "demo"}, {10002, "buyer01"}, {10003, "buyer02"}};
+    const auto name = names.find(userid);
+    Value params = name == names.end() ? Value::dictionary(more) : route::as(name->second, more);
     params.set(QStringLiteral("userid"), static_cast<long long>(userid));
     return params;
 }
@@ -107,17 +113,13 @@ TEST(BlockLayer, ChoosingAnAdviserShowsInTheThreads)
 
     EXPECT_FALSE(api(QStringLiteral("buyingassistant/select"), withUser(10002, {{QStringLiteral("id"), 99}}))["result"]
                      .boolValue());
-    // The app's request names no user: the session's signed-in user counts, an anonymous one does not.
+    // A request without credentials: the session's signed-in user counts, an anonymous one does not.
     const Value anonymous =
         api(QStringLiteral("buyingassistant/select"), Value::dictionary({{QStringLiteral("id"), 1}}));
     EXPECT_FALSE(anonymous["result"].boolValue());
-    const Value login =
-        api(QStringLiteral("user/login"),
-            Value::dictionary({{QStringLiteral("username"), QStringLiteral("buyer01")},
-                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
-    const Value signedIn = api(QStringLiteral("buyingassistant/select"), Value::dictionary({{QStringLiteral("id"), 1}}),
-                               login["usercod"].toString());
-    EXPECT_TRUE(signedIn["result"].boolValue());
+    const Value bySession = api(QStringLiteral("buyingassistant/select"),
+                                Value::dictionary({{QStringLiteral("id"), 1}}), signedIn(QStringLiteral("buyer01")));
+    EXPECT_TRUE(bySession["result"].boolValue());
 }
 
 TEST(BlockLayer, RedPacketApplicationsAreRefusedWithAReason)

@@ -1,19 +1,14 @@
 // The city list, districts and business circles, and the seed they come from.
 #include "ServerTestSupport.h"
 
-#include "kit/testing/ServerFixture.h"
-
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QDir>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using kit::Value;
-using kit::testing::SampleServer;
 using namespace servertest;
 
 namespace {
@@ -32,30 +27,22 @@ QSet<qint64> districtIdsOf(qint64 cityId)
     return ids;
 }
 
-// Every row of a table as text, in key order, with the seeding moment taken out of times.
-QStringList dump(const QString& databasePath, const char* query)
-{
-    SQLite::Database db(databasePath.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement rows(db, query);
-    QStringList lines;
-    while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
-    }
-    return lines;
-}
-
+// The rows the seed wrote, in key order, with the seeding moment taken out of times. The shared
+// server's other tests add rows of their own (accounts, and messages dated after the seeding), in
+// whatever order the tests run.
 const char* const kSeedTables[] = {
     "SELECT * FROM cities ORDER BY areaid",
     "SELECT * FROM districts ORDER BY areaid",
     "SELECT * FROM business_circles ORDER BY id",
-    "SELECT * FROM users ORDER BY userid",
+    // The seeded accounts, without their stored passwords, which have salts of their own in every seeding.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
+    "SELECT userid, username, tel, safepassword IS NOT NULL, nickname, headimg, sex, email, address, realname, "
+    "idnumber, cashaccount, isadviser, invitees FROM users WHERE userid IN (10001, 10002, 10003, 10004) ORDER BY "
+    "userid",
     "SELECT * FROM advisers ORDER BY id",
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one query, split over two lines
     "SELECT m.id, m.userid, m.type, m.title, m.content, m.created_at - s.seeded_at FROM housekeeper_messages m, "
-    "seed_modules s WHERE s.name = 'housekeeper' ORDER BY m.id",
+    "seed_modules s WHERE s.name = 'housekeeper' AND m.created_at < s.seeded_at ORDER BY m.id",
 };
 
 }  // namespace
@@ -167,24 +154,17 @@ TEST(CityData, BusinessCirclesFollowTheAreaKey)
 
 TEST(CityData, SameSeedSameDataWhenSeededApart)
 {
-    // The shared server seeded its folder when the test binary started; seed two more now.
-    const QString shared = QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
-    QTemporaryDir same;
-    QTemporaryDir other;
-    {
-        ServerProcess a(same.path());
-        ServerProcess b(other.path(), {QStringLiteral("--seed"), QStringLiteral("7")});
-        ASSERT_TRUE(a.isRunning());
-        ASSERT_TRUE(b.isRunning());
-    }
-    const QString samePath = QDir(same.path()).filePath(QStringLiteral("quvan.db"));
-    const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
+    // The shared server seeded its folder when the test binary started; two more are seeded apart.
+    const QString shared = sharedDatabasePath();
+    const QString samePath = route::seededApart().samePath;
+    const QString otherPath = route::seededApart().otherPath;
+    ASSERT_FALSE(samePath.isEmpty());
     bool anyDifference = false;
     for (const char* query : kSeedTables) {
-        const QStringList rows = dump(shared, query);
+        const QStringList rows = route::dump(shared, query);
         EXPECT_FALSE(rows.isEmpty()) << query;
-        EXPECT_EQ(rows, dump(samePath, query)) << query;
-        anyDifference = anyDifference || rows != dump(otherPath, query);
+        EXPECT_EQ(rows, route::dump(samePath, query)) << query;
+        anyDifference = anyDifference || rows != route::dump(otherPath, query);
     }
     EXPECT_TRUE(anyDifference) << "another seed should give other generated data";
 }

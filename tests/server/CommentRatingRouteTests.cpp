@@ -10,11 +10,6 @@ using namespace servertest::route;
 namespace {
 
 // The session code of a seeded buyer signed in.
-QString signedIn(const char* user)
-{
-    return api(QStringLiteral("user/login"), as(user))["usercod"].toString();
-}
-
 Value rating(const QString& code, const QString& hid, int total, int planning, int mating, int traffic, int environment)
 {
     return api(QStringLiteral("newhouse/mark"),

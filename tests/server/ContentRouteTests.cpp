@@ -2,7 +2,6 @@
 // and the offer endpoints that have nothing to offer yet.
 #include "ServerTestSupport.h"
 
-#include "kit/testing/ServerFixture.h"
 #include "server/ServerTime.h"
 #include "server/data/PictureSeed.h"
 
@@ -10,10 +9,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QMap>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -21,7 +18,6 @@
 #include <gtest/gtest.h>
 
 using kit::Value;
-using kit::testing::SampleServer;
 using quvan::server::ServerTime;
 using namespace servertest;
 using namespace servertest::route;
@@ -50,11 +46,6 @@ QList<Value> allRows(const QString& endpoint, const Value& extra = Value::dictio
             rows << row;
     }
     return rows;
-}
-
-QString sharedDatabase()
-{
-    return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
 }
 
 }  // namespace
@@ -135,7 +126,7 @@ TEST(ContentRoutes, EachCityReadsItsOwnNews)
     };
     const City cities[] = {{"cd", "成都", 510100}, {"sh", "上海", 310100}, {"wh", "武汉", 420100}};
     const auto districtsOf = [](qint64 areaid) {
-        return dump(sharedDatabase(),
+        return dump(sharedDatabasePath(),
                     QStringLiteral("SELECT aname FROM districts WHERE cityid = %1").arg(areaid).toUtf8().constData());
     };
     // Every news row a city's reader sees: the home rows, the daily highlights and the tabs.
@@ -375,7 +366,7 @@ TEST(ContentRoutes, FeedbackIsKeptWithItsAccount)
                           {"apptype", "2"},
                           {"usercode", "10001"}}))["result"]
                     .boolValue());
-    SQLite::Database db(sharedDatabase().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY);
     SQLite::Statement row(db, "SELECT userid, contactway FROM feedback WHERE content = ?");
     row.bind(1, anonymous.toStdString());
     ASSERT_TRUE(row.executeStep());
@@ -455,22 +446,15 @@ TEST(ContentRoutes, SameSeedSameContentWhenSeededApart)
         "SELECT v.apptype, v.version, v.url, v.notes, v.released_at - s.seeded_at FROM app_versions v, seed_modules s "
         "WHERE s.name = 'content' ORDER BY v.apptype",
     };
-    QTemporaryDir same;
-    QTemporaryDir other;
-    {
-        ServerProcess a(same.path());
-        ServerProcess b(other.path(), {QStringLiteral("--seed"), QStringLiteral("7")});
-        ASSERT_TRUE(a.isRunning());
-        ASSERT_TRUE(b.isRunning());
-    }
-    const QString samePath = QDir(same.path()).filePath(QStringLiteral("quvan.db"));
-    const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
+    const QString samePath = route::seededApart().samePath;
+    const QString otherPath = route::seededApart().otherPath;
+    ASSERT_FALSE(samePath.isEmpty());
     for (const char* query : tables) {
-        const QStringList rows = dump(sharedDatabase(), query);
+        const QStringList rows = dump(sharedDatabasePath(), query);
         EXPECT_FALSE(rows.isEmpty()) << query;
         EXPECT_EQ(rows, dump(samePath, query)) << query;
     }
-    EXPECT_NE(dump(sharedDatabase(), tables[0]), dump(otherPath, tables[0])) << "another seed writes other news";
+    EXPECT_NE(dump(sharedDatabasePath(), tables[0]), dump(otherPath, tables[0])) << "another seed writes other news";
 }
 
 TEST(ContentRoutes, HostileInputIsRefusedNotCrashed)

@@ -55,7 +55,7 @@ TEST(UnreadPoll, CountsMessagesAfterTheBeginTime)
     }
 
     // A user's own messages count as well as those to everybody.
-    const auto mine = counts(QString(), Value::dictionary({{QStringLiteral("userid"), 10001}}));
+    const auto mine = counts(QString(), route::demo({{QStringLiteral("userid"), 10001}}));
     for (const int type : {1, 2, 5})
         EXPECT_GT(mine.at(type), all.at(type)) << type;
 }
@@ -77,8 +77,12 @@ TEST(UnreadPoll, RefusesWhatItCannotRead)
     for (const char* time :
          {"yesterday", "2025-13-45 25:00:00", "2025-02-30 10:00:00", "2025-01-01 00:00:00 +9999", "2025-01-01"})
         EXPECT_TRUE(counts(QString::fromLatin1(time)).empty()) << time;
-    for (const char* user : {"abc", "99999", "-1"})
+    // A `userid` that is not the caller's, with the caller's credentials or without any.
+    for (const char* user : {"abc", "99999", "-1", "10002"}) {
+        EXPECT_TRUE(counts(QString(), route::demo({{QStringLiteral("userid"), QString::fromLatin1(user)}})).empty())
+            << user;
         EXPECT_TRUE(
             counts(QString(), Value::dictionary({{QStringLiteral("userid"), QString::fromLatin1(user)}})).empty())
             << user;
+    }
 }

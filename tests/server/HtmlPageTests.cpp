@@ -61,15 +61,6 @@ QList<int> servedIds(const QString& pathWithId, int last)
 }
 
 // A session signed in as the demo user.
-QString signedInSession()
-{
-    const Value reply =
-        api(QStringLiteral("user/login"),
-            Value::dictionary({{"username", "demo"}, {"password", appPasswordHash(QStringLiteral("123456"))}}));
-    EXPECT_TRUE(reply["result"].boolValue());
-    return reply["usercod"].toString();
-}
-
 }  // namespace
 
 TEST(HtmlPages, EveryPageAnswersWithItsTitle)
@@ -176,7 +167,7 @@ TEST(HtmlPages, BadOrUnknownIdsGetAPageSayingSo)
 
 TEST(HtmlPages, WhatAQueryCarriesIsEscapedOrRefused)
 {
-    const QString session = signedInSession();
+    const QString session = signedIn();
     // A page that carries query values on into itself: a cash packet the demo user can grab.
     QString grabPage;
     for (int id = 1; id <= 20 && grabPage.isEmpty(); ++id) {
@@ -308,7 +299,7 @@ TEST(HtmlPages, ReportLinksLeadToProjectsAndTheAdviserInTheAppOnly)
 
 TEST(HtmlPages, RedPacketPagesUseTheWordsTheAppWatches)
 {
-    const QString session = signedInSession();
+    const QString session = signedIn();
     const QString cashPage =
         QStringLiteral("redpackets/redpackets-details.html?id=%1&attentionid=7&position=yes&ios=1");
     const QString housePage = QStringLiteral("redpackets/redpackets-details-house.html?id=%1&attentionid=7&ios=1");

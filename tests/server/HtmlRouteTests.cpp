@@ -139,9 +139,7 @@ TEST(HtmlRoutes, NothingEscapesThePageFolderOverHttp)
         "/app/html/no-such-page.html",
     };
     for (const char* path : paths) {
-        const RawExchange exchange =
-            raw(QByteArray("GET ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-        const QList<RawAnswer> answers = splitAnswers(exchange.received);
+        const QList<RawAnswer> answers = rawGet(path);
         ASSERT_EQ(answers.size(), 1) << path;
         EXPECT_EQ(answers[0].status, 404) << path;
         EXPECT_FALSE(answers[0].body.contains("quvan_server_core")) << path;

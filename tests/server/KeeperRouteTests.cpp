@@ -29,7 +29,7 @@ using namespace quvan::server;
 
 namespace {
 
-std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
+std::unique_ptr<SQLite::Database> seededKeeper(std::uint64_t seed)
 {
     return seededDatabase(seed, [](Seeder& seeder) {
         seeder.add(std::make_unique<CitySeed>());
@@ -44,9 +44,9 @@ std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
     });
 }
 
-SQLite::Database& standard()
+SQLite::Database& keeperData()
 {
-    static const std::unique_ptr<SQLite::Database> db = seeded(Seeder::kDefaultSeed);
+    static const std::unique_ptr<SQLite::Database> db = seededKeeper(Seeder::kDefaultSeed);
     return *db;
 }
 
@@ -54,7 +54,7 @@ SQLite::Database& standard()
 
 TEST(KeeperSeed, SeededRowsHoldTogether)
 {
-    SQLite::Database& db = standard();
+    SQLite::Database& db = keeperData();
     EXPECT_TRUE(dump(db, "PRAGMA foreign_key_check").isEmpty());
 
     // The demo user holds a red packet in every use state, each of its activity's kind.
@@ -114,7 +114,7 @@ TEST(KeeperSeed, SeededRowsHoldTogether)
 
 TEST(KeeperSeed, SameSeedSameData)
 {
-    expectSameSeedSameData(standard(), seeded,
+    expectSameSeedSameData(keeperData(), seededKeeper,
                            {
                                "SELECT * FROM delegation_tags ORDER BY id",
                                "SELECT * FROM hunt_delegations ORDER BY id",

@@ -13,8 +13,6 @@ using quvan::server::MapRoutes;
 
 namespace {
 
-const Headers kForm{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
-
 HttpResult getMap(const QString& service, const QString& query)
 {
     return request("GET", QStringLiteral("map/") + service + u'?' + query);
@@ -22,7 +20,7 @@ HttpResult getMap(const QString& service, const QString& query)
 
 HttpResult postMap(const QString& service, const Value& params)
 {
-    return request("POST", QStringLiteral("map/") + service, kit::formEncode(params), kForm);
+    return request("POST", QStringLiteral("map/") + service, kit::formEncode(params), kFormHeaders);
 }
 
 }  // namespace
@@ -180,7 +178,7 @@ TEST(MapRoutes, RefusesWhatItCannotUse)
         {"a route to NaN", "GET", QStringLiteral("map/route?origin=30.6,104&destination=nan,104"), "", 400},
     };
     for (const Case& c : cases) {
-        const HttpResult answer = request(c.method, c.path, c.body, kForm);
+        const HttpResult answer = request(c.method, c.path, c.body, kFormHeaders);
         EXPECT_EQ(answer.status, c.status) << c.what;
         const Value reply = answer.json();
         EXPECT_TRUE(reply.isDictionary()) << c.what;

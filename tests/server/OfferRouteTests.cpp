@@ -31,7 +31,7 @@ using namespace quvan::server;
 
 namespace {
 
-std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
+std::unique_ptr<SQLite::Database> seededOffers(std::uint64_t seed)
 {
     return seededDatabase(seed, [](Seeder& seeder) {
         seeder.add(std::make_unique<CitySeed>());
@@ -44,9 +44,9 @@ std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed)
     });
 }
 
-SQLite::Database& standard()
+SQLite::Database& offerData()
 {
-    static const std::unique_ptr<SQLite::Database> db = seeded(Seeder::kDefaultSeed);
+    static const std::unique_ptr<SQLite::Database> db = seededOffers(Seeder::kDefaultSeed);
     return *db;
 }
 
@@ -54,7 +54,7 @@ SQLite::Database& standard()
 
 TEST(OfferSeed, EveryOfferHoldsTogether)
 {
-    SQLite::Database& db = standard();
+    SQLite::Database& db = offerData();
     struct Rule {
         const char* what;
         const char* query;  // counts the rows that break the rule; ?1 is the seeding moment
@@ -132,7 +132,7 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
 
 TEST(OfferSeed, SameSeedSameData)
 {
-    expectSameSeedSameData(standard(), seeded,
+    expectSameSeedSameData(offerData(), seededOffers,
                            {
                                "SELECT * FROM coupons ORDER BY id",
                                "SELECT * FROM group_purchases ORDER BY id",
@@ -240,7 +240,7 @@ TEST(OfferRoutes, AProjectsListHoldsOnlyItsOffers)
 
 TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
 {
-    SQLite::Database& db = standard();
+    SQLite::Database& db = offerData();
     QSet<int> kinds;
     SQLite::Statement projects(db, "SELECT hid FROM projects ORDER BY hid");
     while (projects.executeStep()) {
@@ -270,7 +270,7 @@ TEST(OfferSeed, TheProjectPageShowsItsMostPressingOfferAndItsQueue)
 
 TEST(OfferSeed, AnOrderPastItsLockLapsesAndGivesItsPlaceBack)
 {
-    const auto db = seeded(Seeder::kDefaultSeed);
+    const auto db = seededOffers(Seeder::kDefaultSeed);
     const char* const held =
         "SELECT q.sold FROM queue_offers q JOIN orders o ON o.offerid = q.id WHERE o.type = 3 AND o.state = 1";
     const qint64 before = scalar(*db, held);

@@ -17,15 +17,6 @@ using namespace quvan::server;
 
 namespace {
 
-QString signIn(const QString& username)
-{
-    const Value reply =
-        api(QStringLiteral("user/login"),
-            Value::dictionary({{QStringLiteral("username"), username},
-                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
-    return reply["usercod"].toString();
-}
-
 // A buyer's part of an order form; the identity number carries a valid check digit.
 Value buyerForm(std::initializer_list<std::pair<const QString, Value>> more = {})
 {
@@ -63,7 +54,7 @@ Value orderOf(const QString& code, const QString& orderid)
 
 TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
 {
-    const QString code = signIn(QStringLiteral("buyer02"));
+    const QString code = signedIn(QStringLiteral("buyer02"));
     const QString coupon = freshCoupon(code);
     ASSERT_FALSE(coupon.isEmpty());
     const Value before = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}));
@@ -92,7 +83,7 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
     EXPECT_EQ(unpaid["data"]["list"].at(0)["orderid"].toString(), orderid);
 
     // Another buyer cannot see or pay it.
-    const QString other = signIn(QStringLiteral("buyer01"));
+    const QString other = signedIn(QStringLiteral("buyer01"));
     EXPECT_EQ(
         api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), other)["message"].toString(),
         QStringLiteral("订单不存在"));
@@ -145,12 +136,13 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
     const Value form = buyerForm({{QStringLiteral("id"), running},
                                   {QStringLiteral("paytype"), QStringLiteral("2")},
                                   {QStringLiteral("sex"), QStringLiteral("1")}});
-    const Value first = api(QStringLiteral("user/mycoupon/skill"), form, signIn(QStringLiteral("buyer02")));
+    const Value first = api(QStringLiteral("user/mycoupon/skill"), form, signedIn(QStringLiteral("buyer02")));
     ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
     // Offline: the buyer has days to pay at the sales office.
     EXPECT_EQ(first["message"].toString(), QStringLiteral("259200"));
-    EXPECT_EQ(api(QStringLiteral("user/mycoupon/skill"), form, signIn(QStringLiteral("buyer01")))["message"].toString(),
-              QStringLiteral("该房源已被抢购"));
+    EXPECT_EQ(
+        api(QStringLiteral("user/mycoupon/skill"), form, signedIn(QStringLiteral("buyer01")))["message"].toString(),
+        QStringLiteral("该房源已被抢购"));
     const Value detail = api(QStringLiteral("seckill/show"), params({{QStringLiteral("id"), running}}));
     EXPECT_TRUE(detail["data"]["issold"].boolValue());
     const Value room =
@@ -160,7 +152,7 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
 
 TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
 {
-    const QString code = signIn(QStringLiteral("buyer02"));
+    const QString code = signedIn(QStringLiteral("buyer02"));
     const Value list =
         api(QStringLiteral("grouppurchase/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     QString open;
@@ -198,7 +190,7 @@ TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
 
 TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
 {
-    const QString code = signIn(QStringLiteral("adviser01"));
+    const QString code = signedIn(QStringLiteral("adviser01"));
     const Value bill = api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}), code);
     ASSERT_TRUE(bill["result"].boolValue()) << bill.toJson().constData();
     const Value items = bill["data"]["detial"];
@@ -234,7 +226,7 @@ TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
 
 TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
 {
-    const QString code = signIn(QStringLiteral("buyer02"));
+    const QString code = signedIn(QStringLiteral("buyer02"));
     const QString quote = QStringLiteral("1' OR '1'='1");
     const QString huge = QStringLiteral("99999999999999999999999");
     struct Case {
@@ -310,7 +302,7 @@ TEST(OrderRoutes, HostileInputIsRefusedNotCrashed)
 
 TEST(OrderRoutes, RecordsPageInBothSpellings)
 {
-    const QString code = signIn(QStringLiteral("demo"));
+    const QString code = signedIn(QStringLiteral("demo"));
     for (const char* endpoint : {"user/order/list", "user/bill/record", "user/inandout"}) {
         const Value all =
             api(QString::fromLatin1(endpoint), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);

@@ -26,15 +26,14 @@
 
 using kit::Value;
 using namespace servertest;
+using namespace servertest::route;
 using namespace quvan::server;
 
 namespace {
 
-constexpr qint64 kEpoch = 1764993600;  // 2025-12-06 12:00 in Beijing
-
 // A database seeded in this process with the modules the projects stand on; the time it took to
 // seed the projects goes to `projectMs`.
-std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed, qint64* projectMs = nullptr)
+std::unique_ptr<SQLite::Database> seededProjects(std::uint64_t seed, qint64* projectMs = nullptr)
 {
     auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->exec("PRAGMA foreign_keys = ON");
@@ -43,67 +42,33 @@ std::unique_ptr<SQLite::Database> seeded(std::uint64_t seed, qint64* projectMs =
     ground.add(std::make_unique<CitySeed>());
     ground.add(std::make_unique<GeoSeed>());
     ground.add(std::make_unique<UserSeed>());
-    ground.run(*db, kEpoch);
+    ground.run(*db, kSeedEpoch);
     Seeder projects(seed);
     projects.add(std::make_unique<ProjectSeed>());
     QElapsedTimer timer;
     timer.start();
-    projects.run(*db, kEpoch);
+    projects.run(*db, kSeedEpoch);
     if (projectMs)
         *projectMs = timer.elapsed();
     return db;
 }
 
-SQLite::Database& standard()
+SQLite::Database& projectData()
 {
     static const std::unique_ptr<SQLite::Database> db = [] {
         qint64 ms = 0;
-        auto seededDb = seeded(Seeder::kDefaultSeed, &ms);
+        auto seededDb = seededProjects(Seeder::kDefaultSeed, &ms);
         std::printf("[ seed     ] projects seeded in %lld ms\n", static_cast<long long>(ms));
         return seededDb;
     }();
     return *db;
 }
 
-qint64 scalar(SQLite::Database& db, const char* query)
-{
-    SQLite::Statement s(db, query);
-    s.executeStep();
-    return s.getColumn(0).getInt64();
-}
-
-QStringList dump(SQLite::Database& db, const char* query)
-{
-    SQLite::Statement rows(db, query);
-    QStringList lines;
-    while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
-    }
-    return lines;
-}
-
-QString signIn()
-{
-    const Value reply =
-        api(QStringLiteral("user/login"),
-            Value::dictionary({{QStringLiteral("username"), QStringLiteral("demo")},
-                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))}}));
-    return reply["usercod"].toString();
-}
-
-Value params(std::initializer_list<std::pair<const QString, Value>> items)
-{
-    return Value::dictionary(items);
-}
-
 }  // namespace
 
 TEST(ProjectSeed, ProjectsOfEveryServedCity)
 {
-    SQLite::Database& db = standard();
+    SQLite::Database& db = projectData();
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1"),
               ProjectSeed::kChengduResidential);
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 2"),
@@ -157,7 +122,7 @@ TEST(ProjectSeed, ProjectsOfEveryServedCity)
 
 TEST(ProjectSeed, EveryProjectHoldsTogether)
 {
-    SQLite::Database& db = standard();
+    SQLite::Database& db = projectData();
     // Each query counts the rows that break a rule; none may.
     struct Rule {
         const char* what;
@@ -258,7 +223,7 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
 // both from the plan it shows, and each plan draws the rooms its layout names.
 TEST(ProjectSeed, EveryUnitTypeShowsThePlanOfItsOwnLayoutAndArea)
 {
-    SQLite::Database& db = standard();
+    SQLite::Database& db = projectData();
     SQLite::Statement types(db,
                             "SELECT t.id, t.img, t.apartmenttype, t.rooms, t.area, p.htype FROM unit_types t "
                             "JOIN projects p ON p.hid = t.hid");
@@ -344,9 +309,9 @@ TEST(ProjectSeed, SameSeedSameData)
         "SELECT * FROM housebus_trips ORDER BY castid",
         "SELECT * FROM housebus_signups ORDER BY id",
     };
-    SQLite::Database& first = standard();
-    const auto again = seeded(Seeder::kDefaultSeed);
-    const auto other = seeded(7);
+    SQLite::Database& first = projectData();
+    const auto again = seededProjects(Seeder::kDefaultSeed);
+    const auto other = seededProjects(7);
     bool anyDifference = false;
     for (const char* query : tables) {
         const QStringList rows = dump(first, query);
@@ -386,7 +351,7 @@ TEST(ProjectRoutes, ListPagesInBothSpellingsAndCoverTheList)
 
 TEST(ProjectRoutes, RefusesWhatMakesNoSense)
 {
-    const QString code = signIn();
+    const QString code = signedIn();
     ASSERT_FALSE(code.isEmpty());
     struct Case {
         const char* endpoint;
@@ -485,7 +450,7 @@ TEST(ProjectRoutes, RefusesWhatMakesNoSense)
 
 TEST(ProjectRoutes, TextsAreTakenLiterally)
 {
-    const QString code = signIn();
+    const QString code = signedIn();
     // A comment full of SQL and markup is stored and shown as it was written.
     const QString text = QStringLiteral("好'); DELETE FROM project_comments; -- <b>%_</b>");
     const Value added = api(QStringLiteral("newhouse/comment/add"),

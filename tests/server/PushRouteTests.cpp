@@ -20,8 +20,6 @@ using namespace servertest;
 
 namespace {
 
-const Headers kForm{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
-
 QUrl channelUrl(const QString& pathAndQuery)
 {
     return QUrl(QStringLiteral("ws://127.0.0.1:%1/%2").arg(SampleServer::shared().port()).arg(pathAndQuery));
@@ -59,7 +57,7 @@ struct Device {
 
 Value push(const QString& service, const Value& params)
 {
-    return request("POST", QStringLiteral("push/") + service, kit::formEncode(params), kForm).json();
+    return request("POST", QStringLiteral("push/") + service, kit::formEncode(params), kFormHeaders).json();
 }
 
 Value send(const QString& id, const Value& payload)
@@ -197,7 +195,7 @@ TEST(PushRoutes, RefusesWhatItCannotUse)
         {"an unknown service", "POST", QStringLiteral("push/subscribe"), "rid=abc", 404},
     };
     for (const Case& c : cases) {
-        const HttpResult answer = request(c.method, c.path, c.body, kForm);
+        const HttpResult answer = request(c.method, c.path, c.body, kFormHeaders);
         EXPECT_EQ(answer.status, c.status) << c.what;
         EXPECT_EQ(answer.json()["status"], Value(1)) << c.what;
         EXPECT_FALSE(answer.json()["message"].toString().isEmpty()) << c.what;

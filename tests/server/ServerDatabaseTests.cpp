@@ -1,6 +1,8 @@
 // The statements the server's database keeps prepared between requests: every use starts with
 // no row and no values, a use never shares its statement with one still under way, and a failed
-// use gives back a statement the next one can run. And a data folder of an earlier layout.
+// use gives back a statement the next one can run. And a data folder of an earlier layout, or
+// with passwords kept as the app sends them.
+#include "server/PasswordHash.h"
 #include "server/ServerDatabase.h"
 #include "server/data/Seeder.h"
 
@@ -127,4 +129,50 @@ TEST(ServerDatabase, DataOfAnotherSchemaVersionIsSetAsideAndSeededAnew)
     ASSERT_TRUE(again) << error.toStdString();
     EXPECT_TRUE(again->setAside().isEmpty());
     EXPECT_TRUE(again->seededNow().isEmpty());
+}
+
+// A data folder from a server that kept the passwords as the app sends them: opening it stores
+// them hashed, the same texts still check, and a second opening finds nothing left to do.
+TEST(ServerDatabase, PasswordsKeptAsSentAreStoredHashedWhenOpened)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(ServerDatabase::kFileName));
+    SQLite::Statement copy(database().sql(), "VACUUM INTO ?");
+    copy.bind(1, path.toStdString());
+    copy.exec();
+    const QString password = PasswordHash::of(QStringLiteral("123456"));
+    const QString pay = PasswordHash::of(QStringLiteral("666666"));
+    int accounts = 0;
+    {
+        SQLite::Database old(path.toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement set(old, "UPDATE users SET password = ?, safepassword = iif(safepassword IS NULL, NULL, ?)");
+        set.bind(1, password.toStdString());
+        set.bind(2, pay.toStdString());
+        accounts = set.exec();
+    }
+    ASSERT_GT(accounts, 0);
+
+    QString error;
+    auto opened = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_TRUE(opened->seededNow().isEmpty());
+    EXPECT_EQ(opened->upgradedPasswords(), accounts);
+    int pays = 0;
+    {
+        SQLite::Statement users(opened->sql(), "SELECT password, safepassword FROM users");
+        while (users.executeStep()) {
+            const QString stored = QString::fromStdString(users.getColumn(0).getString());
+            EXPECT_TRUE(PasswordHash::isStored(stored)) << stored.toStdString();
+            EXPECT_TRUE(PasswordHash::verify(password, stored));
+            if (!users.getColumn(1).isNull()) {
+                ++pays;
+                EXPECT_TRUE(PasswordHash::verify(pay, QString::fromStdString(users.getColumn(1).getString())));
+            }
+        }
+    }
+    EXPECT_GT(pays, 0);
+    opened.reset();
+    auto again = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(again->upgradedPasswords(), 0);
 }

@@ -1,6 +1,7 @@
 #include "ServerTestSupport.h"
 
 #include "kit/net/FormEncoding.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
@@ -11,11 +12,13 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ namespace servertest {
 
 using kit::Value;
 using kit::testing::pumpUntil;
+
 using kit::testing::SampleServer;
 
 QByteArray HttpResult::header(const QByteArray& name) const
@@ -67,9 +71,11 @@ HttpResult request(const QByteArray& method, const QString& path, const QByteArr
     return result;
 }
 
+const Headers kFormHeaders{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+
 HttpResult post(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
 {
-    Headers headers{{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+    Headers headers = kFormHeaders;
     if (!sessionCode.isEmpty())
         headers.append({"Cookie", "ASP.NET_SessionId=" + sessionCode.toUtf8()});
     return request("POST", QStringLiteral("app/v1/") + endpoint, kit::formEncode(params), headers, root);
@@ -78,6 +84,11 @@ HttpResult post(const QString& endpoint, const Value& params, const QString& ses
 qint64 sharedServerNow()
 {
     return static_cast<qint64>(SampleServer::shared().advanceClock(0));
+}
+
+QString sharedDatabasePath()
+{
+    return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
 }
 
 Value api(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
@@ -145,12 +156,35 @@ QList<RawAnswer> splitAnswers(const QByteArray& stream)
     return answers;
 }
 
+QList<RawAnswer> rawGet(const QByteArray& path)
+{
+    return splitAnswers(raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").received);
+}
+
 QString appPasswordHash(const QString& password)
 {
     QByteArray text = password.toUtf8();
     for (int pass = 0; pass < 3; ++pass)
         text = QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
     return QString::fromLatin1(text);
+}
+
+Value signIn(const QString& username, const QString& passwordHash, const QString& sessionCode, const QString& root)
+{
+    return api(QStringLiteral("user/login"),
+               Value::dictionary({{QStringLiteral("username"), username},
+                                  {QStringLiteral("password"), passwordHash},
+                                  {QStringLiteral("websitecode"), QString()},
+                                  {QStringLiteral("i"), kSignInEcho},
+                                  {QStringLiteral("k"), QStringLiteral("KEY")}}),
+               sessionCode, root);
+}
+
+QString signedIn(const QString& username, const QString& sessionCode, const QString& root)
+{
+    const Value reply = signIn(username, appPasswordHash(QStringLiteral("123456")), sessionCode, root);
+    EXPECT_TRUE(reply["result"].boolValue()) << username.toStdString() << " " << reply.toJson().constData();
+    return reply["usercod"].toString();
 }
 
 namespace route {
@@ -227,6 +261,21 @@ QStringList dump(const QString& databasePath, const char* query)
     return dump(db, query);
 }
 
+const SeededApart& seededApart()
+{
+    static QTemporaryDir same;
+    static QTemporaryDir other;
+    static const SeededApart seeded = [] {
+        ServerProcess a(same.path());
+        ServerProcess b(other.path(), {QStringLiteral("--seed"), QStringLiteral("7")});
+        if (!a.isRunning() || !b.isRunning())
+            return SeededApart();
+        return SeededApart{QDir(same.path()).filePath(QStringLiteral("quvan.db")),
+                           QDir(other.path()).filePath(QStringLiteral("quvan.db"))};
+    }();
+    return seeded;
+}
+
 void expectSameSeedSameData(SQLite::Database& standard,
                             const std::function<std::unique_ptr<SQLite::Database>(std::uint64_t)>& seeded,
                             std::initializer_list<const char*> tables)
@@ -248,7 +297,7 @@ void expectSameSeedSameData(SQLite::Database& standard,
 ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& extraArguments)
     : process_(std::make_unique<QProcess>())
 {
-    process_->setProgram(QStringLiteral(QUVAN_SERVER_BINARY));
+    process_->setProgram(QString::fromUtf8(kit::testing::serverBinary()));
     process_->setArguments(
         QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDirectory} +
         extraArguments);
@@ -260,7 +309,7 @@ ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& ex
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
-    while (port_ == 0 && timer.elapsed() < 180000 && process_->state() == QProcess::Running) {
+    while (port_ == 0 && timer.elapsed() < kit::testing::kHangGuardMs && process_->state() == QProcess::Running) {
         process_->waitForReadyRead(200);
         out += process_->readAllStandardOutput();
         const auto match = listening.match(QString::fromUtf8(out));

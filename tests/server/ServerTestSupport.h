@@ -44,6 +44,11 @@ struct HttpResult {
 QString sharedRoot();
 // The shared sample server's clock, in whole seconds: tests may have moved it ahead of this process's.
 qint64 sharedServerNow();
+// The shared sample server's database file, for a test to read what a request wrote.
+QString sharedDatabasePath();
+
+// The header of a form body.
+extern const Headers kFormHeaders;
 
 // One HTTP exchange on a fresh connection.
 HttpResult request(const QByteArray& method, const QString& path, const QByteArray& body = QByteArray(),
@@ -72,9 +77,21 @@ struct RawAnswer {
     qsizetype declaredLength = -1;  // Content-Length; body may be shorter when the stream ended early
 };
 QList<RawAnswer> splitAnswers(const QByteArray& stream);
+// The answers to a plain GET of `path` on a connection of its own, which asks to be closed.
+QList<RawAnswer> rawGet(const QByteArray& path);
 
 // The app's password hash, computed here independently of the server.
 QString appPasswordHash(const QString& password);
+
+// Signs in as the app does: the user name (or phone number) and the app's password hash, with the
+// app's echo code kSignInEcho, on the session of `sessionCode` when one is given. The reply.
+constexpr qint64 kSignInEcho = 222222;
+kit::Value signIn(const QString& username, const QString& passwordHash, const QString& sessionCode = QString(),
+                  const QString& root = QString());
+// A seeded user (every seeded password is "123456") signed in, on the session of `sessionCode`
+// when one is given: the session's newest code.
+QString signedIn(const QString& username = QStringLiteral("demo"), const QString& sessionCode = QString(),
+                 const QString& root = QString());
 
 // The helpers of the route and seed tests, apart so that a file that keeps helpers of the same
 // names opts in with `using namespace servertest::route;` or not at all.
@@ -104,6 +121,15 @@ qint64 scalar(SQLite::Database& db, const char* query);
 // Every row of a query, its fields as text joined by "|".
 QStringList dump(SQLite::Database& db, const char* query);
 QStringList dump(const QString& databasePath, const char* query);
+
+// Two data folders seeded apart from the shared server's, by servers of their own, once a run: the
+// database files of one seeded with the default seed and of one seeded with seed 7. Empty texts
+// when a server did not start.
+struct SeededApart {
+    QString samePath;
+    QString otherPath;
+};
+const SeededApart& seededApart();
 
 // Seeding again with the same seed gives every table's rows as `standard` holds them, none of them
 // empty; another seed (7) gives other rows in at least one table.

@@ -17,10 +17,41 @@ TEST(ServerUnits, PasswordHashIsThreeMd5Passes)
 {
     EXPECT_EQ(PasswordHash::of(QStringLiteral("123456")), u"c56d0e9a7ccec67b4ea131655038d604");
     EXPECT_EQ(PasswordHash::of(QString()), u"acf7ef943fdeb3cbfed8dd0d8f584731");
-    const QString stored = PasswordHash::of(QStringLiteral("123456"));
-    EXPECT_TRUE(PasswordHash::matches(stored.toUpper(), stored));
-    EXPECT_FALSE(PasswordHash::matches(stored.left(31), stored));
-    EXPECT_FALSE(PasswordHash::matches(QString(), QString()));
+}
+
+// What is stored is a salted Argon2id string of what the app sends, never that text, and only
+// that text (in either hex case) checks against it.
+TEST(ServerUnits, StoredPasswordsAreSaltedSlowHashesOfWhatTheAppSends)
+{
+    const QString sent = PasswordHash::of(QStringLiteral("123456"));
+    const QString stored = PasswordHash::store(sent);
+    const QString again = PasswordHash::store(sent);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$"))) << stored.toStdString();
+    EXPECT_NE(stored, again);  // a salt of its own
+    EXPECT_FALSE(stored.contains(sent));
+    EXPECT_TRUE(PasswordHash::isStored(stored));
+    EXPECT_FALSE(PasswordHash::isStored(sent));
+
+    EXPECT_TRUE(PasswordHash::verify(sent, stored));
+    EXPECT_TRUE(PasswordHash::verify(sent.toUpper(), again));
+    EXPECT_TRUE(PasswordHash::remembered(sent, stored));
+    const struct {
+        QString sent;
+        QString stored;
+    } wrong[] = {
+        {PasswordHash::of(QStringLiteral("654321")), stored},
+        {sent.left(31), stored},
+        {sent + u'0', stored},
+        {stored, stored},  // a copy of the stored string does not sign in
+        {sent, sent},  // nor does a text kept as sent
+        {QString(), QString()},
+        {sent, QString()},
+        {sent, stored.left(stored.size() - 4)},
+    };
+    for (const auto& c : wrong) {
+        EXPECT_FALSE(PasswordHash::verify(c.sent, c.stored)) << c.sent.toStdString() << " " << c.stored.toStdString();
+        EXPECT_FALSE(PasswordHash::remembered(c.sent, c.stored));
+    }
 }
 
 TEST(ServerUnits, BeginTimesParse)

@@ -28,18 +28,6 @@ Poll poll(const QString& code, const Value& extra = Value::dictionary(), const Q
     return result;
 }
 
-QString signIn(const QString& code, const QString& username = QStringLiteral("demo"), const QString& root = QString())
-{
-    const Value reply = api(QStringLiteral("user/login"),
-                            Value::dictionary({{QStringLiteral("username"), username},
-                                               {QStringLiteral("password"), appPasswordHash(QStringLiteral("123456"))},
-                                               {QStringLiteral("websitecode"), QString()},
-                                               {QStringLiteral("i"), 111111}}),
-                            code, root);
-    EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
-    return reply["usercod"].toString();
-}
-
 }  // namespace
 
 TEST(Sessions, EveryReplyHandsOutANewCode)
@@ -58,15 +46,15 @@ TEST(Sessions, SignInBindsTheSessionAndRecentCodesStayValid)
 {
     const qint64 anonymous = poll(QString()).total;
     const QString start = poll(QString()).code;
-    const QString signedIn = signIn(start);
-    const qint64 withUser = poll(signedIn).total;
+    const QString signedInCode = signedIn(QStringLiteral("demo"), start);
+    const qint64 withUser = poll(signedInCode).total;
     EXPECT_GT(withUser, anonymous);
 
     // Several screens keep the code they opened with: it still works after the code has rolled on.
-    QString latest = signedIn;
+    QString latest = signedInCode;
     for (int n = 0; n < 5; ++n)
         latest = poll(latest).code;
-    EXPECT_EQ(poll(signedIn).total, withUser);
+    EXPECT_EQ(poll(signedInCode).total, withUser);
     EXPECT_EQ(poll(start).total, withUser);  // the code from before sign-in belongs to the same session
 
     // A stale cookie next to a current code in the parameters (the app's shared client keeps its
@@ -81,13 +69,13 @@ TEST(Sessions, SignInBindsTheSessionAndRecentCodesStayValid)
         api(QStringLiteral("user/loginout"), Value::dictionary({{QStringLiteral("userid"), 10001}}), latest);
     EXPECT_TRUE(out["result"].boolValue());
     EXPECT_EQ(poll(out["usercod"].toString()).total, anonymous);
-    EXPECT_EQ(poll(signedIn).total, anonymous);
+    EXPECT_EQ(poll(signedInCode).total, anonymous);
 }
 
 TEST(Sessions, OnlyTheNewestFiftyCodesOfASessionAreKept)
 {
-    const qint64 withUser = poll(QString(), Value::dictionary({{QStringLiteral("userid"), 10001}})).total;
-    const QString first = signIn(QString());  // the session's first code
+    const qint64 withUser = poll(QString(), route::demo()).total;
+    const QString first = signedIn();  // the session's first code
     QString latest = first;
     for (int n = 0; n < 49; ++n)
         latest = poll(latest).code;
@@ -106,7 +94,7 @@ TEST(Sessions, SurviveARestart)
     {
         ServerProcess server(folder.path());
         ASSERT_TRUE(server.isRunning());
-        code = signIn(QString(), QStringLiteral("demo"), server.root());
+        code = signedIn(QStringLiteral("demo"), QString(), server.root());
         withUser = poll(code, Value::dictionary(), server.root()).total;
     }
     ServerProcess again(folder.path());

@@ -1,10 +1,10 @@
 // The tour: renders the root tabs and the shared controls to PNG files for people to look at.
 // quvan-tour <output folder> (scripts/tour builds and runs it). Runs offscreen, against its own
 // sample server, as the build it belongs to, in the sample server's home city.
-#include "AppShell/AppDelegate.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/QVRootViewController.h"
-#include "AppShell/QVSwitch.h"
+#include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Shell/QVRootViewController.h"
+#include "AppShell/Widgets/QVSwitch.h"
 #include "House/CommercialHouse.h"
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsDetailsVC.h"
@@ -13,6 +13,7 @@
 #include "House/SearchVC.h"
 #include "House/WebCityViewController.h"
 #include "Network/ApiConfig.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     // The version the sample server offers: no update alert over the tabs.
     QApplication::setApplicationVersion(QStringLiteral(QUVAN_VERSION));
     if (kit::Paths::resources().isEmpty())
-        kit::Paths::setResources(QStringLiteral(QUVAN_RESOURCES_DIR));
+        kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/tour");
     QDir().mkpath(outDir);
 

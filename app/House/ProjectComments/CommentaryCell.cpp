@@ -1,7 +1,7 @@
 #include "House/ProjectComments/CommentaryCell.h"
 
-#include "AppShell/CellText.h"
-#include "AppShell/QuvanExtention.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/QuvanExtention.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/ImageViewLoading.h"

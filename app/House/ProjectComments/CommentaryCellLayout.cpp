@@ -1,6 +1,6 @@
 #include "House/ProjectComments/CommentaryCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 
 namespace {

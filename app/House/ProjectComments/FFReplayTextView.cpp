@@ -1,6 +1,6 @@
 #include "House/ProjectComments/FFReplayTextView.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"

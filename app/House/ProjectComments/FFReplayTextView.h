@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/LIXCustomizeLabel.h"
+#include "AppShell/Widgets/LIXCustomizeLabel.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TextView.h"

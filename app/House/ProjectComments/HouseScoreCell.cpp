@@ -1,6 +1,6 @@
 #include "House/ProjectComments/HouseScoreCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Format.h"
 
 const QString HouseScoreCell::kReuseIdentifier = QStringLiteral("houseScoreCellIdentifier");

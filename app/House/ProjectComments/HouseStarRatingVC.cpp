@@ -1,11 +1,12 @@
 #include "House/ProjectComments/HouseStarRatingVC.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Alert.h"
@@ -108,16 +109,9 @@ void HouseStarRatingVC::commitHttp()
 void HouseStarRatingVC::getStarRatingWithStatus(bool status, const kit::Value& result)
 {
     submitting_ = false;
-    kit::StatusHUD::dismiss();
     // The session code of an answer is stored on the reply path, whatever its result.
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    if (!QVReplyCheck::take(status, result, {.failureText = kFailureText}))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kFailureText));
-        return;
-    }
     kit::StatusHUD::showSuccessWithStatus(kSuccessText);
     if (commitStarRatingSuccess_) {
         // Taken out first: the block runs once even if it leads back here.

@@ -1,6 +1,6 @@
 #include "House/ProjectComments/HouseStarRatingVC.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"

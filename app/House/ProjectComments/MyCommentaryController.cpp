@@ -1,12 +1,13 @@
 #include "House/ProjectComments/MyCommentaryController.h"
 
 #include "House/ProjectComments/CommentaryCell.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
@@ -138,26 +139,13 @@ void MyCommentaryController::sendListRequest(const PagedList::Request& request)
 
 void MyCommentaryController::getHouseCommentListWithStatus(quint64 ticket, bool status, const kit::Value& result)
 {
-    const auto& pending = pager_.list().pending();
-    if (!pending || pending->ticket != ticket)
-        return;
-    kit::StatusHUD::dismiss();
     // A failure keeps the list and the size reached, so the next pull-up asks for the same size.
-    if (!status) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(kLoadFailedText);
+    const QVReplyCheck reply = QVReplyCheck::takePage(pager_, ticket, status, result, {.failureText = kLoadFailedText});
+    if (!reply)
         return;
-    }
-    if (!result["result"].boolValue()) {
-        pager_.failed(ticket);
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kLoadFailedText));
-        return;
-    }
-    const kit::Value data = result["data"];
-    counts_ = data["count"].intValue();
+    counts_ = reply.data()["count"].intValue();
     if (mianTable)
         mianTable->setTableHeaderView(getTableViewHeaderView());
-    pager_.arrived(ticket, data["list"]);
 }
 
 void MyCommentaryController::headerRereshing()
@@ -269,16 +257,9 @@ void MyCommentaryController::sendCommit()
 void MyCommentaryController::getHouseCommentAddWithStatus(bool status, const kit::Value& result)
 {
     sending_ = false;
-    kit::StatusHUD::dismiss();
     // A failed or refused comment stays in the bar for another try.
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kSendFailedText);
+    if (!QVReplyCheck::take(status, result, {.failureText = kSendFailedText}))
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result["message"], QString(), kSendFailedText));
-        return;
-    }
     kit::StatusHUD::showSuccessWithStatus(kSentText);
     if (replayView)
         replayView->clearText();

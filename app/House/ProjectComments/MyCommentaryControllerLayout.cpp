@@ -1,6 +1,6 @@
 #include "House/ProjectComments/MyCommentaryController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Window.h"
 
 void buildMyCommentaryController(MyCommentaryController* controller)

@@ -1,6 +1,6 @@
 #include "House/ProjectCompare/ContrastCells.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Image.h"

@@ -4,10 +4,11 @@
 #include "House/ProjectCompare/ContrastCells.h"
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/HouseCell.h"
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"
@@ -176,27 +177,25 @@ void HousingContrastViewController::getHouseContrast(quint64 generation, int sid
         return;
     }
     ++loadFinish_;
-    if (!status || !result.isDictionary()) {
-        kit::StatusHUD::dismiss();
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    // The loading overlay stays until both columns are in; a failure's text replaces it.
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result,
+        {.data = QVReplyShape::dictionary(), .failureText = kFailureText, .overlay = QVReplyOverlay::None});
+    if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer) {
         if (contrastDicFirst_.isEmpty())
             showAddLook(0);
         if (contrastDicSecond_.isEmpty())
             showAddLook(1);
         return;
     }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(ContrastRows::text(result["message"]));
+    if (!reply) {
         // The slot no longer stands for a project of this comparison.
         showAddLook(side);
         return;
     }
     Value& target = side == 0 ? contrastDicFirst_ : contrastDicSecond_;
-    const Value data = result["data"];
-    if (data.isDictionary()) {
-        for (const QString& key : data.keys())
-            target.set(key, data[key]);
-    }
+    for (const auto& [key, value] : reply.data().entries())
+        target.set(key, value);
     fillSlot(side);
     if (loadFinish_ == 2) {
         kit::StatusHUD::dismiss();

@@ -1,9 +1,9 @@
 #include "House/ProjectPage/BUPOViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomTool.h"
-#include "AppShell/ImageSaveManager.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Stores/ImageSaveManager.h"
 #include "Network/ApiConfig.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"

@@ -1,8 +1,8 @@
 #include "House/ProjectPage/DynamicCell.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/Extension.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/Extension.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Font.h"

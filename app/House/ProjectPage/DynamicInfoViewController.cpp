@@ -1,7 +1,7 @@
 #include "House/ProjectPage/DynamicInfoViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Button.h"

@@ -2,13 +2,14 @@
 
 #include "House/ProjectPage/DynamicCell.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/Extension.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Helpers/Extension.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
@@ -88,16 +89,10 @@ void DynamicListViewController::viewDidLoad()
 
 void DynamicListViewController::getDynamicListWithStatus(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = kFailureText});
+    if (!reply)
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    dataDic_ = result[QStringLiteral("data")];
+    dataDic_ = reply.data();
     const Value list = dataDic_[QStringLiteral("list")];
     datasArray_ = list.isArray() ? list : Value::array();
     if (mainTable)

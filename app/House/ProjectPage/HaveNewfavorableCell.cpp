@@ -1,6 +1,6 @@
 #include "House/ProjectPage/HaveNewfavorableCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 
 HaveNewfavorableCell* HaveNewfavorableCell::loadFromNib(const QString& reuseIdentifier)

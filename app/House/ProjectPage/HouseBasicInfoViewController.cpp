@@ -1,12 +1,13 @@
 #include "House/ProjectPage/HouseBasicInfoViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/LIXCustomizeLabel.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Widgets/LIXCustomizeLabel.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Font.h"
@@ -91,16 +92,10 @@ void HouseBasicInfoViewController::viewDidLoad()
 
 void HouseBasicInfoViewController::getGetHouseBasicInfo(bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(QStringLiteral("加载失败"));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("加载失败")});
+    if (!reply)
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
-        return;
-    }
-    const Value data = result[QStringLiteral("data")];
+    const Value& data = reply.data();
     datas_.clear();
     for (const QString& key : keys())
         datas_ << CellText::changeString(data[key]);

@@ -1,27 +1,27 @@
 #include "House/ProjectPage/HouseDetailViewController.h"
 
-#include "AppShell/ShareHandOff.h"
+#include "AppShell/Shell/ShareHandOff.h"
 #include "House/ProjectPage/ProjectPageText.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/CustomTool.h"
-#include "AppShell/HouseListSQ.h"
-#include "AppShell/PBPhoto.h"
-#include "AppShell/PBPhotoBrowser.h"
-#include "AppShell/QVImageUtil.h"
-#include "AppShell/QVNotifications.h"
-#include "AppShell/QuvanExtentionImgV.h"
-#include "AppShell/UserDefaults.h"
-#include "AppShell/AppConfig.h"
-#include "Deal/BayNumViewController.h"
-#include "Deal/FavorableDetailViewController.h"
-#include "Deal/GroupDetailViewController.h"
-#include "Deal/HouseRoomsubscribeVC.h"
-#include "Deal/PreferentialInfoViewController.h"
-#include "Deal/PreferentialViewController.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Stores/HouseListSQ.h"
+#include "AppShell/PhotoBrowser/PBPhoto.h"
+#include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
+#include "AppShell/Helpers/QVImageUtil.h"
+#include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Shell/AppConfig.h"
+#include "Deal/Booking/BayNumViewController.h"
+#include "Deal/Offers/FavorableDetailViewController.h"
+#include "Deal/Offers/GroupDetailViewController.h"
+#include "Deal/Booking/HouseRoomsubscribeVC.h"
+#include "Deal/Offers/PreferentialInfoViewController.h"
+#include "Deal/Offers/PreferentialViewController.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
 #include "House/ProjectPage/DynamicListViewController.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
@@ -42,6 +42,7 @@
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
 #include "Wallet/RuleViewController.h"
 #include "kit/foundation/Clock.h"
@@ -211,15 +212,13 @@ void HouseDetailViewController::finishLoginAndBack()
 
 void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Value& result)
 {
-    BlackHUDHelper::hideBlackHUD();
     // A refusal is a failure too: its `data`, if any, is not the project.
-    const Value data =
-        status && result[QStringLiteral("result")].boolValue() ? result[QStringLiteral("data")] : Value();
-    if (!data.isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(kLoadFailureText);
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result,
+        {.data = QVReplyShape::dictionary(), .failureText = kLoadFailureText, .overlay = QVReplyOverlay::Loading});
+    if (!reply)
         return;
-    }
-    houseDetail_ = data.mutableDeepCopy();
+    houseDetail_ = reply.data().mutableDeepCopy();
     if (auto* title = qobject_cast<kit::Label*>(navigationItem().titleView.data()))
         title->setText(projectpage::text(houseDetail_[QStringLiteral("title")]));
 
@@ -246,40 +245,35 @@ void HouseDetailViewController::getHouseDetailWithStatus(bool status, const Valu
 
 void HouseDetailViewController::getGetHouseBasicInfo(bool status, const Value& result)
 {
-    if (!status || !result[QStringLiteral("result")].boolValue())
+    // The facts fail quietly: the more-information row shows its fallbacks.
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::dictionary());
+    if (!reply)
         return;
-    const Value data = result[QStringLiteral("data")];
-    if (!data.isDictionary())
-        return;
-    houseBase_ = data;
+    houseBase_ = reply.data();
     detailTable_->reloadData();
 }
 
 void HouseDetailViewController::getFavoriteHouseWithStatus(bool status, const Value& result)
 {
-    if (status)
-        favouriteAnswered(result, true);
+    favouriteAnswered(status, result, true);
 }
 
 void HouseDetailViewController::getCancelCollectHouseTypeWithStatus(bool status, const Value& result)
 {
-    if (status)
-        favouriteAnswered(result, false);
+    favouriteAnswered(status, result, false);
 }
 
-void HouseDetailViewController::favouriteAnswered(const Value& result, bool collected)
+void HouseDetailViewController::favouriteAnswered(bool status, const Value& result, bool collected)
 {
-    const QString message = projectpage::text(result[QStringLiteral("message")]);
-    // A refusal changes nothing and says so as an error.
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(message);
+    // A failure changes nothing and says so as an error.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
     isCollect_ = collected;
     if (attentionBtn_)
         attentionBtn_->setSelected(collected);
     detailTable_->reloadData();
-    kit::StatusHUD::showSuccessWithStatus(message);
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 // ---- the views made once ----

@@ -2,7 +2,7 @@
 
 #include "House/ProjectPage/HouseDetailSectionModel.h"
 #include "House/ProjectSummary.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Button.h"
@@ -153,7 +153,7 @@ public:
 
 private:
     // The server's answer to adding (`collected`) or cancelling the favourite.
-    void favouriteAnswered(const kit::Value& result, bool collected);
+    void favouriteAnswered(bool status, const kit::Value& result, bool collected);
 
     void initView();
     void initData();

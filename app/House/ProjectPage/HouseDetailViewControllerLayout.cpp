@@ -4,10 +4,10 @@
 
 #include "House/ProjectPage/ProjectPageText.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/HouseListSQ.h"
-#include "AppShell/QuvanExtentionImgV.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Stores/HouseListSQ.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Font.h"

@@ -1,6 +1,6 @@
 #include "House/ProjectPage/HouseImageViewController.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"

@@ -1,8 +1,8 @@
 #include "House/ProjectPage/HouseInfoCell.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 

@@ -1,6 +1,6 @@
 #include "House/ProjectPage/HouseMapCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 #include "Map/LIXAnnotation.h"
 #include "kit/ui/Tap.h"

@@ -1,10 +1,10 @@
 // What the project page's rows show: each cell's `configure()` from its part of the reply. The
 // page's data source only picks the cell; the layouts are in UIHouseDetailCells.cpp.
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 #include "House/ProjectPage/ProjectPageText.h"
-#include "AppShell/CellText.h"
-#include "AppShell/QuvanExtentionImgV.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectPage/UIChartWebViewCell.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"

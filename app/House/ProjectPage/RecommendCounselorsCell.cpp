@@ -1,8 +1,8 @@
 #include "House/ProjectPage/RecommendCounselorsCell.h"
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"

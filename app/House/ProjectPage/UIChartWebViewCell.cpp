@@ -1,6 +1,6 @@
 #include "House/ProjectPage/UIChartWebViewCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 
 const QString UIChartWebViewCell::kReuseIdentifier = QStringLiteral("chart_cell");

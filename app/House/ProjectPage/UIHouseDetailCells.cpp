@@ -1,6 +1,6 @@
 // The layouts of the project page's rows: where each outlet sits and the captions that do not
 // change with the project.
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 
 #include "House/ProjectPage/ProjectPageText.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"

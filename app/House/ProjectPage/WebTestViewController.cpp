@@ -1,7 +1,7 @@
 #include "House/ProjectPage/WebTestViewController.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"

@@ -1,8 +1,8 @@
 #include "House/ProjectRooms/HouseRoomTableViewCell.h"
 
 #include "House/ProjectRooms/HouseRoomVCModel.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"

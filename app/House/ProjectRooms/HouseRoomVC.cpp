@@ -1,14 +1,15 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
 
 #include "House/ProjectRooms/HousingDetailsVC.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CellText.h"
-#include "AppShell/GlobalMethods.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/GlobalMethods.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
@@ -109,16 +110,15 @@ void HouseRoomVC::requestBuildings()
     client->postGetBuildingDistributionControl(houseDic_[QStringLiteral("hid")]);
 }
 
-void HouseRoomVC::getBuildingDistributionControl(bool, const Value& result)
+void HouseRoomVC::getBuildingDistributionControl(bool status, const Value& result)
 {
-    if (!result[QStringLiteral("result")].boolValue()) {
-        // The screen stays as it is, waiting: nothing of the project is known.
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+    // On a failure the screen stays as it is, waiting: nothing of the project is known.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    for (const QString& key : result.keys())
-        dataDic_.set(key, result[key]);
-    model_.setTypes(result[QStringLiteral("data")]);
+    for (const auto& [key, value] : reply.reply().entries())
+        dataDic_.set(key, value);
+    model_.setTypes(reply.data());
     buildTypeRow();
 }
 
@@ -309,17 +309,16 @@ void HouseRoomVC::requestFloors()
                                        houseUnitArr_.at(houseUnitIndex_)[QStringLiteral("UnitId")]);
 }
 
-void HouseRoomVC::getBuildingRoomControl(quint64 ticket, bool, const Value& result)
+void HouseRoomVC::getBuildingRoomControl(quint64 ticket, bool status, const Value& result)
 {
     // Only the reply to the newest choice fills the table: an earlier one arriving late would
     // show another unit's floors under this one's buttons.
     if (ticket != floorTicket_)
         return;
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(CellText::changeString(result[QStringLiteral("message")]));
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    const Value data = result[QStringLiteral("data")];
+    const Value& data = reply.data();
     houseFloorArr_ = data.isArray() ? data : Value::array();
     if (itemTableView)
         itemTableView->reloadData();

@@ -1,25 +1,26 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
 
-#include "AppShell/AppConfig.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/GlobalMethods.h"
-#include "AppShell/PBPhoto.h"
-#include "AppShell/PBPhotoBrowser.h"
-#include "AppShell/QVNotifications.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
-#include "Deal/ChooseRoompurchaseVC.h"
+#include "AppShell/Shell/AppConfig.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Helpers/GlobalMethods.h"
+#include "AppShell/PhotoBrowser/PBPhoto.h"
+#include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
+#include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "Deal/Booking/ChooseRoompurchaseVC.h"
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -200,12 +201,12 @@ void HousingDetailsVC::requestDetail()
     client->postRoomDetailWithUserName(QString(), QString(), roomId(), QString(), QString());
 }
 
-void HousingDetailsVC::getRoomDetailWithStatus(bool, const Value& result)
+void HousingDetailsVC::getRoomDetailWithStatus(bool status, const Value& result)
 {
-    BlackHUDHelper::hideBlackHUD();
-    const Value data = result[QStringLiteral("data")];
-    if (!result[QStringLiteral("result")].boolValue() || !data.isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result,
+        {.data = QVReplyShape::dictionary(), .failureText = kFailureText, .overlay = QVReplyOverlay::Loading});
+    if (!reply) {
         isshuaxin_ = false;
         // A page that never loaded keeps nothing to act on and offers to load again; a loaded one
         // whose reload failed stays as it was.
@@ -215,7 +216,7 @@ void HousingDetailsVC::getRoomDetailWithStatus(bool, const Value& result)
             reloadBtn->setHidden(false);
         return;
     }
-    data_ = data;
+    data_ = reply.data();
     showSubscribeState();
     fillPage();
     if (mainScrollView)
@@ -470,15 +471,8 @@ void HousingDetailsVC::getCancelCollectHouseTypeWithStatus(bool status, const Va
 
 void HousingDetailsVC::favouriteReply(bool cancel, bool status, const Value& result)
 {
-    kit::StatusHUD::dismiss();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kFailureText);
+    if (!QVReplyCheck::take(status, result, {.failureText = kFailureText}))
         return;
-    }
-    if (!result[QStringLiteral("result")].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(text(result[QStringLiteral("message")]));
-        return;
-    }
     iscollect_ = !cancel;
     buildTitle();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

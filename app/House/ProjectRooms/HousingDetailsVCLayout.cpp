@@ -1,7 +1,7 @@
 #include "House/ProjectRooms/HousingDetailsVC.h"
 
-#include "AppShell/AppConfig.h"
-#include "AppShell/AppStyle.h"
+#include "AppShell/Shell/AppConfig.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 

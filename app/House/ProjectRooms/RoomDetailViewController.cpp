@@ -2,9 +2,9 @@
 
 #include "House/ProjectPage/CalculatedLoanCell.h"
 #include "House/ProjectPage/ModePhotosCell.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "Deal/CreateOrderViewController.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "Deal/Booking/CreateOrderViewController.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"

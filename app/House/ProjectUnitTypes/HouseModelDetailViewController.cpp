@@ -1,28 +1,29 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 
-#include "AppShell/ShareHandOff.h"
+#include "AppShell/Shell/ShareHandOff.h"
 #include "House/ProjectUnitTypes/ApartmentPicCell.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
-#include "AppShell/AppConfig.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/CellText.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/PBPhoto.h"
-#include "AppShell/PBPhotoBrowser.h"
-#include "AppShell/QVImageUtil.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Shell/AppConfig.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/PhotoBrowser/PBPhoto.h"
+#include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
+#include "AppShell/Helpers/QVImageUtil.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "IMChat/ChatViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
 #include "Tools/CallSaleViewController.h"
 #include "Tools/FangDaiViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
@@ -51,13 +52,6 @@ namespace {
 QString textOf(const kit::Value& value)
 {
     return value.isString() ? value.toString() : value.description();
-}
-
-// The server's message of a refusal, or the page's own text when it sent none.
-QString messageOf(const kit::Value& reply, const QString& fallback)
-{
-    const QString message = CellText::changeString(reply["message"]);
-    return message.isEmpty() ? fallback : message;
 }
 
 bool hasRows(const kit::Value& list)
@@ -158,21 +152,13 @@ void HouseModelDetailViewController::initLoadHttpData()
 
 void HouseModelDetailViewController::getHousetypeDetailWithStatus(bool status, const kit::Value& result)
 {
-    BlackHUDHelper::hideBlackHUD();
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kLoadFailure);
-        return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(messageOf(result, kLoadFailure));
-        return;
-    }
-    const kit::Value data = result["data"];
     // An accepted reply without a unit type has nothing to show.
-    if (!data.isDictionary()) {
-        kit::StatusHUD::showErrorWithStatus(kLoadFailure);
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result,
+        {.data = QVReplyShape::dictionary(), .failureText = kLoadFailure, .overlay = QVReplyOverlay::Loading});
+    if (!reply)
         return;
-    }
+    const kit::Value& data = reply.data();
     // A reload replaces what the page shows (its lists would otherwise be appended twice); a failed
     // one has left it as it was.
     clearDetail();
@@ -409,33 +395,25 @@ void HouseModelDetailViewController::finishLoginAndBack()
 
 void HouseModelDetailViewController::getFavoriteHouseWithStatus(bool status, const kit::Value& result)
 {
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kToggleFailure);
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kToggleFailure, .overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    if (!result["result"].boolValue()) {
-        kit::StatusHUD::showErrorWithStatus(messageOf(result, kToggleFailure));
-        return;
-    }
     iscollect_ = true;
     showFavouriteState();
-    kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 void HouseModelDetailViewController::getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result)
 {
-    if (!status) {
-        kit::StatusHUD::showErrorWithStatus(kToggleFailure);
+    // On a failure the mark stays; the user learns why.
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kToggleFailure, .overlay = QVReplyOverlay::None});
+    if (!reply)
         return;
-    }
-    if (!result["result"].boolValue()) {
-        // The mark stays; the user learns why.
-        kit::StatusHUD::showErrorWithStatus(messageOf(result, kToggleFailure));
-        return;
-    }
     iscollect_ = false;
     showFavouriteState();
-    kit::StatusHUD::showSuccessWithStatus(CellText::changeString(result["message"]));
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
 }
 
 void HouseModelDetailViewController::sharedbtnAction(kit::Button*)

@@ -1,6 +1,6 @@
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"

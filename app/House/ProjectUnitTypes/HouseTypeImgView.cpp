@@ -2,7 +2,7 @@
 
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/HouseCell.h"
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Font.h"

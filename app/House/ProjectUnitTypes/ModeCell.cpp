@@ -1,6 +1,6 @@
 #include "House/ProjectUnitTypes/ModeCell.h"
 
-#include "AppShell/CellText.h"
+#include "AppShell/Helpers/CellText.h"
 #include "kit/ui/TextMeasurer.h"
 
 const QString ModeCell::kReuseIdentifier = QStringLiteral("modeCellIdentifier");

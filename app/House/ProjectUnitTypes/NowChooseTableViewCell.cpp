@@ -1,6 +1,6 @@
 #include "House/ProjectUnitTypes/NowChooseTableViewCell.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 

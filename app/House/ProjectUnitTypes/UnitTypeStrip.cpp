@@ -1,9 +1,9 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 
-#include "AppShell/CellText.h"
-#include "AppShell/AppStyle.h"
-#include "AppShell/GlobalMethods.h"
-#include "AppShell/QuvanExtentionImgV.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/GlobalMethods.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/CellText.h"
+#include "AppShell/Helpers/CellText.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

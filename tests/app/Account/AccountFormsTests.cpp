@@ -1,7 +1,7 @@
 // The account forms' rules without widgets: one trim for every password, the number patterns,
 // what each form refuses and in which order, the routes after a sign-in and the code countdown.
-#include "AppShell/DataTypeManipulation.h"
-#include "User/AccountForms.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "User/Account/AccountForms.h"
 
 #include <gtest/gtest.h>
 

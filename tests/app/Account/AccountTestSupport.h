@@ -4,10 +4,10 @@
 // numbers, the text-message codes the sample server sent, and a person's way through the forms
 // (typing into the real fields and tapping the real buttons).
 #include "../ProjectPage/ProjectPageTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "User/AccountSession.h"
-#include "User/LoginViewController.h"
-#include "User/RegistViewController.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "User/Account/AccountSession.h"
+#include "User/Account/LoginViewController.h"
+#include "User/Account/RegistViewController.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/StatusHUD.h"

@@ -3,11 +3,11 @@
 // favourite the account keeps, without repeating the tap, and the next tap changes it.
 #include "../ProjectRooms/RoomsTestSupport.h"
 #include "../ProjectUnitTypes/UnitTypeTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 
 namespace {
 

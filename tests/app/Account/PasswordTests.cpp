@@ -2,8 +2,8 @@
 // around it signs in without them, whichever form set it, and each refusal or failure says so.
 #include "AccountTestSupport.h"
 
-#include "User/ModifyPasswordViewController.h"
-#include "User/RetrievePasswordViewController.h"
+#include "User/Account/ModifyPasswordViewController.h"
+#include "User/Account/RetrievePasswordViewController.h"
 
 namespace accounttest {
 namespace {

@@ -2,7 +2,7 @@
 // countdown on the clock, the form's checks, and what a refused or failed request leaves.
 #include "AccountTestSupport.h"
 
-#include "User/RegistAgreementViewController.h"
+#include "User/Account/RegistAgreementViewController.h"
 
 namespace accounttest {
 namespace {

@@ -2,7 +2,7 @@
 // user, a refused or failed one keeps the account, and the password itself is never written.
 #include "AccountTestSupport.h"
 
-#include "AppShell/QVNotifications.h"
+#include "AppShell/Shell/QVNotifications.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"

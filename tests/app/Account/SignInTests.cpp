@@ -3,12 +3,14 @@
 // signed out where the opener asked to be told; failures say what went wrong and keep nothing.
 #include "AccountTestSupport.h"
 
-#include "AppShell/QVNotifications.h"
+#include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/BuyHouseAssistantListVC.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"
-#include "User/RetrievePasswordViewController.h"
+#include "User/Account/AccountForms.h"
+#include "User/Account/RetrievePasswordViewController.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 
@@ -206,6 +208,53 @@ TEST_F(SignIn, FailuresShowTheirTextAndKeepNothing)
         navigation->popToRootViewControllerAnimated(false);
         kt::settle();
     }
+}
+
+// Wrong passwords past the server's free few make the account wait: the screen says so and for
+// how long, even the right password waits (an account that has not signed in since the server
+// started: one that has passes, as its owner), and once the server's clock has moved past the
+// wait it signs in.
+TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
+{
+    const QString number = freshNumber();
+    ASSERT_TRUE(server().call("app/v1/user/verification", Value::dictionary({{"tel", number}}))["result"].boolValue());
+    ASSERT_TRUE(server()
+                    .call("app/v1/user/register",
+                          Value::dictionary({{"username", number},
+                                             {"password", AccountForms::passwordHash("123456")},
+                                             {"verification", codeSentTo(number)}}))["result"]
+                    .boolValue());
+    const QString wait = QStringLiteral("密码错误次数过多，请1分钟后再试");
+    // The overlay stays until this clock moves, for the screenshot.
+    kt::VirtualClock clock(kit::Clock::now());
+    LoginViewController* login = pushSignIn();
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        kit::StatusHUD::dismiss();
+        kit::StatusHUD::clearHistory();  // so that the check below waits for this attempt's answer
+        signInOn(login, number, QStringLiteral("guess%1").arg(attempt));
+        ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, attempt < 5 ? QStringLiteral("用户名或密码错误") : wait));
+    }
+    EXPECT_EQ(requestCount("user/login"), 5);
+    clock.advance(0.5);  // faded in, and not yet gone
+    ASSERT_TRUE(kit::StatusHUD::isVisible());
+    EXPECT_EQ(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Error);
+    EXPECT_EQ(kit::StatusHUD::status(), wait);
+    kt::screenshot(window.get(), "account_sign_in_wait");
+
+    kit::StatusHUD::dismiss();
+    kit::StatusHUD::clearHistory();
+    signInOn(login, number, QStringLiteral("123456"));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, wait));
+    EXPECT_EQ(requestCount("user/login"), 6);
+    EXPECT_FALSE(signedIn());
+    EXPECT_EQ(navigation->topViewController(), login);
+
+    server().advanceClock(61);
+    kit::StatusHUD::dismiss();
+    signInOn(login, number, QStringLiteral("123456"));
+    ASSERT_TRUE(kt::pumpUntil([] { return signedIn(); }));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
 }
 
 TEST_F(SignIn, TheButtonAndFieldsFollowWhatIsTyped)

@@ -1,5 +1,5 @@
 // The web page screen on the real web engine: a page of the sample server titles the screen.
-#include "AppShell/AdShowViewController.h"
+#include "AppShell/Shell/AdShowViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"

@@ -1,6 +1,6 @@
 #include "../AppTestSupport.h"
-#include "AppShell/AppDelegate.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/testing/Pump.h"

@@ -1,6 +1,6 @@
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/ShareViewDelegate.h"
-#include "AppShell/UIDeviceHardware.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/ShareViewDelegate.h"
+#include "AppShell/Helpers/UIDeviceHardware.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -91,21 +91,7 @@ struct ShareStage {
     QString barPicture() const { return navigation->navigationBar()->backgroundImage().name(); }
 };
 
-// Sets the screen size for the life of the object.
-class ScreenSize {
-public:
-    explicit ScreenSize(const char* size) : previous_(qgetenv("QUVAN_SCREEN")) { qputenv("QUVAN_SCREEN", size); }
-    ~ScreenSize()
-    {
-        if (previous_.isEmpty())
-            qunsetenv("QUVAN_SCREEN");
-        else
-            qputenv("QUVAN_SCREEN", previous_);
-    }
-
-private:
-    QByteArray previous_;
-};
+using kt::ScreenSize;
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #include "../HouseListTestSupport.h"
-#include "AppShell/HouseListSQ.h"
+#include "AppShell/Stores/HouseListSQ.h"
 #include "House/ProjectSummary.h"
 #include "StoreTestSupport.h"
 #include "kit/db/Sqlite.h"

@@ -1,4 +1,4 @@
-#include "AppShell/BlackMessageToolBar.h"
+#include "AppShell/Widgets/BlackMessageToolBar.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"

@@ -2,9 +2,9 @@
 // page, is asked for, what a reply does to the rows, which replies no longer count), then the
 // binding to a real table's refresh header and load-more footer: every load ends exactly once,
 // and nothing is left spinning.
-#include "AppShell/AppStyle.h"
-#include "AppShell/PagedList.h"
-#include "AppShell/PagedListTable.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Paging/PagedList.h"
+#include "AppShell/Paging/PagedListTable.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/RefreshFooter.h"

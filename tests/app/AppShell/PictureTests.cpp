@@ -1,9 +1,9 @@
 // Sized picture addresses, the image view's loading of them, the picture file cache under
 // Documents/SAVE_IMG and the small image helpers.
-#include "AppShell/ImageSaveManager.h"
-#include "AppShell/QVImageUtil.h"
-#include "AppShell/QuvanExtentionImgV.h"
-#include "AppShell/UIImageExtensions.h"
+#include "AppShell/Stores/ImageSaveManager.h"
+#include "AppShell/Helpers/QVImageUtil.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
+#include "AppShell/Style/UIImageExtensions.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/testing/Pump.h"

@@ -1,6 +1,6 @@
 // The pop-up choice list: choosing, confirming and cancelling, driven by taps.
-#include "AppShell/LIXCustomizeLabel.h"
-#include "AppShell/PopTableView.h"
+#include "AppShell/Widgets/LIXCustomizeLabel.h"
+#include "AppShell/Widgets/PopTableView.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Button.h"

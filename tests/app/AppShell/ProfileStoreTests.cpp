@@ -1,6 +1,6 @@
-#include "AppShell/CityDatabase.h"
-#include "AppShell/SqliteManagerObject.h"
-#include "AppShell/UserInfoDao.h"
+#include "AppShell/Stores/CityDatabase.h"
+#include "AppShell/Stores/SqliteManagerObject.h"
+#include "AppShell/Stores/UserInfoDao.h"
 #include "StoreTestSupport.h"
 
 using kit::Value;

@@ -1,4 +1,4 @@
-#include "AppShell/QRCodeGenerator.h"
+#include "AppShell/Helpers/QRCodeGenerator.h"
 #include "StoreTestSupport.h"
 
 #include <qrencode.h>

@@ -1,6 +1,7 @@
 // The app itself, as a person starts it: it quits cleanly (status 0, nothing from the sanitizers)
 // even while its start-up requests and pictures are still loading.
 #include "kit/testing/ServerFixture.h"
+#include "kit/testing/BuildPaths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -33,7 +34,7 @@ TEST(Quit, TheAppQuitsCleanlyWhileItsStartUpRequestsAreStillLoading)
     env.insert("QUVAN_EXIT_AFTER_FIRST_FRAME", "1");
     QProcess app;
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(QUVAN_APP_BINARY), {});
+    app.start(QString::fromUtf8(kit::testing::appBinary()), {});
     ASSERT_TRUE(app.waitForFinished(kit::testing::kHangGuardMs));
     const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
@@ -87,7 +88,7 @@ TEST(Quit, ASigtermDuringStartUpQuitsTheNormalWay)
         env.insert("QUVAN_PRINT_FIRST_FRAME", "1");
         QProcess app;
         app.setProcessEnvironment(env);
-        app.start(QStringLiteral(QUVAN_APP_BINARY), {});
+        app.start(QString::fromUtf8(kit::testing::appBinary()), {});
         ASSERT_TRUE(app.waitForStarted(kit::testing::kHangGuardMs));
         std::optional<bool> taken;
         while ((taken = takesSigterm(app.processId())) == false) {}

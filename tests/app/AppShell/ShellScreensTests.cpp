@@ -1,8 +1,8 @@
 // The screens whose content is still to come wear the bar every pushed screen wears: the title
 // label, the back button that pops them, the bar picture and the grey page ground.
-#include "AppShell/AppStyle.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/QVNavigationController.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Shell/QVNavigationController.h"
 #include "Assistant/BuyHouseAssistantListVC.h"
 #include "Assistant/CommitDelegationViewController.h"
 #include "Assistant/ConsultListVC.h"
@@ -12,7 +12,7 @@
 #include "Tools/FangDaiViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "Wallet/SetWithdrawalViewController.h"
-#include "User/MyViewController.h"
+#include "User/MyPages/MyViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Button.h"

@@ -1,14 +1,14 @@
 // The small shared views: one-call labels, the strike-through price, the keyword label, the card
 // row base, the block table with its one-label rows, tap targets with the dashed card border,
 // and text measuring.
-#include "AppShell/DetailTextView.h"
-#include "AppShell/Extension.h"
-#include "AppShell/Extension_geometry.h"
-#include "AppShell/LIXCustomizeLabel.h"
-#include "AppShell/QVBaseTableViewCell.h"
-#include "AppShell/SelectionCell.h"
-#include "AppShell/StrikeThroughLabel.h"
-#include "AppShell/TableViewWithBlock.h"
+#include "AppShell/Widgets/DetailTextView.h"
+#include "AppShell/Helpers/Extension.h"
+#include "AppShell/Style/Extension_geometry.h"
+#include "AppShell/Widgets/LIXCustomizeLabel.h"
+#include "AppShell/Widgets/QVBaseTableViewCell.h"
+#include "AppShell/Widgets/SelectionCell.h"
+#include "AppShell/Widgets/StrikeThroughLabel.h"
+#include "AppShell/Widgets/TableViewWithBlock.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Font.h"

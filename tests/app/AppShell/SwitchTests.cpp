@@ -1,4 +1,4 @@
-#include "AppShell/QVSwitch.h"
+#include "AppShell/Widgets/QVSwitch.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Font.h"

@@ -1,5 +1,5 @@
-#include "AppShell/ButtonsView.h"
-#include "AppShell/XLSwitchView.h"
+#include "AppShell/Widgets/ButtonsView.h"
+#include "AppShell/Widgets/XLSwitchView.h"
 #include "kit/foundation/Log.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"

@@ -1,10 +1,10 @@
 // The way into a room subscription: the projects that take subscriptions, and a project's unit
 // types by group with the switch to the building choice, against the sample server.
 #include "../Payment/DealTestSupport.h"
-#include "Deal/ChooseHouseSubscriptionViewController.h"
-#include "Deal/CreateOrderViewController.h"
-#include "AppShell/AppStyle.h"
-#include "Deal/HouseRoomsubscribeVC.h"
+#include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
+#include "Deal/Booking/CreateOrderViewController.h"
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Booking/HouseRoomsubscribeVC.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/SearchResultsVC.h"
 #include "kit/services/UrlOpener.h"

@@ -2,8 +2,8 @@
 // the letter sections, the search, and what a choice binds (region id, districts, circles).
 #include "../AppTestSupport.h"
 
-#include "AppShell/QVNavigationController.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Shell/QVNavigationController.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "House/HomeViewController.h"
 #include "House/WebCityViewController.h"
 #include "kit/testing/Interact.h"
@@ -325,7 +325,7 @@ TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
     };
     const Case cases[] = {
         {"result false", Fault::ResultFalse, 0, "城市区域暂不可用"},
-        {"slower than the time-out", Fault::Delay, 600, ""},
+        {"slower than the time-out", Fault::Delay, 600, "请求超时"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

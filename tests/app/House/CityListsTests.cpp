@@ -3,7 +3,7 @@
 // projects, and the sample server answers with them.
 #include "ProjectRowTestSupport.h"
 
-#include "AppShell/ChosenCity.h"
+#include "AppShell/Stores/ChosenCity.h"
 #include "House/CommercialHouse.h"
 #include "House/QVPickerViewController.h"
 #include "House/ScreenHouesViewController.h"

@@ -2,8 +2,8 @@
 // swipes, paging, failures, and the row a tap hands on.
 #include "../AppTestSupport.h"
 
-#include "AppShell/QVNavigationController.h"
-#include "AppShell/XLSwitchView.h"
+#include "AppShell/Shell/QVNavigationController.h"
+#include "AppShell/Widgets/XLSwitchView.h"
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsCell.h"
 #include "House/HouseNewsViewController.h"

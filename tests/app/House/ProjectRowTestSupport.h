@@ -5,9 +5,9 @@
 // and business circles the server's projects lie in.
 #include "../HouseListTestSupport.h"
 #include "../ScreenStackTest.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/HouseListSQ.h"
-#include "AppShell/WebsitemanagementDao.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Stores/HouseListSQ.h"
+#include "AppShell/Stores/WebsitemanagementDao.h"
 #include "House/HouseCell.h"
 #include "House/QVPickerViewController.h"
 #include "kit/services/Analytics.h"

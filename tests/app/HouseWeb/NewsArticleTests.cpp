@@ -3,9 +3,9 @@
 // share, and the ways in from the home tab and the news tabs.
 #include "../AppTestSupport.h"
 
-#include "AppShell/PBPhoto.h"
-#include "AppShell/PBPhotoBrowser.h"
-#include "AppShell/QVNavigationController.h"
+#include "AppShell/PhotoBrowser/PBPhoto.h"
+#include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
+#include "AppShell/Shell/QVNavigationController.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
 #include "House/HomeViewController.h"
 #include "House/HouseNewToListVC.h"

@@ -1,8 +1,8 @@
 #include "ProsodyTestServer.h"
 
-#include "AppShell/AppDelegate.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "IMChat/IMmessageDao.h"
 #include "IMChat/IMreciveMessage.h"
 #include "IMChat/QVXMPPManager.h"

@@ -1,12 +1,15 @@
 #include "ProsodyTestServer.h"
 
 #include "IMChat/QVXMPPManager.h"
+#include "User/Account/AccountForms.h"
 #include "kit/db/Sqlite.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 #include "kit/xmpp/Roster.h"
 #include "kit/xmpp/Stores.h"
 #include "kit/xmpp/VCard.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,7 +21,8 @@ using kit::xmpp::Jid;
 using xmpptest::ProsodyTestServer;
 
 // The sample server given the chat (--chat): it makes the users' accounts with their password
-// hash and its consultant answers a buyer.
+// hash (the app's text, which the server's database does not keep; prosody keeps only its own
+// salted keys of it) and its consultant answers a buyer.
 TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
 {
     ProsodyTestServer& prosody = ProsodyTestServer::shared();
@@ -30,7 +34,7 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     QByteArray err;
     QObject::connect(&server, &QProcess::readyReadStandardOutput, [&] { out += server.readAllStandardOutput(); });
     QObject::connect(&server, &QProcess::readyReadStandardError, [&] { err += server.readAllStandardError(); });
-    server.start(QStringLiteral(QUVAN_SERVER_BINARY),
+    server.start(QString::fromUtf8(kit::testing::serverBinary()),
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(),
                   QStringLiteral("--chat"), QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()),
                   QStringLiteral("--chat-ca"), prosody.caFile()});
@@ -42,21 +46,38 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     const kit::ValueArray advisers =
         db->query(QStringLiteral("select username, nickname from users where isadviser = 1"));
     const kit::ValueArray buyers =
-        db->query(QStringLiteral("select username, password from users where isadviser = 0 order by userid"));
+        db->query(QStringLiteral("select username from users where isadviser = 0 order by userid"));
     ASSERT_FALSE(advisers.empty());
     ASSERT_FALSE(buyers.empty());
     const QString adviser = advisers.front()["username"].toString();
     const QString buyer = buyers.front()["username"].toString();
 
-    // The buyer's account exists with the stored hash (no registration from this side).
+    // The buyer's account exists with the app's password hash (no registration from this side).
+    const QString password = AccountForms::passwordHash(QStringLiteral("123456"));
     kit::xmpp::Client client;
-    client.setConfig(prosody.config(buyer, buyers.front()["password"].toString()));
+    client.setConfig(prosody.config(buyer, password));
     // Until the server has made it, each attempt ends refused; the next starts when one has ended.
     ASSERT_TRUE(pumpUntil([&] {
         if (client.isDisconnected() && client.connectToServer())
             pumpUntil([&] { return client.isOnline() || client.isDisconnected(); });
         return client.isOnline();
     }));
+    // Prosody keeps the account as salted SCRAM keys, not the password. Its file names escape
+    // every character but letters and digits as %xx.
+    const auto escaped = [](const QString& name) {
+        QString file;
+        for (const char c : name.toUtf8())
+            file += QChar::isLetterOrNumber(static_cast<uchar>(c)) && static_cast<uchar>(c) < 0x80
+                ? QString(QLatin1Char(c))
+                : QStringLiteral("%%1").arg(static_cast<uchar>(c), 2, 16, QLatin1Char('0'));
+        return file;
+    };
+    QFile account(prosody.state() + QStringLiteral("/data/") + escaped(prosody.host()) + QStringLiteral("/accounts/") +
+                  escaped(buyer) + QStringLiteral(".dat"));
+    ASSERT_TRUE(account.open(QIODevice::ReadOnly)) << account.fileName().toStdString();
+    const QByteArray kept = account.readAll();
+    EXPECT_TRUE(kept.contains("stored_key") && kept.contains("salt")) << kept.constData();
+    EXPECT_FALSE(kept.contains("\"password\"") || kept.contains(password.toLatin1())) << kept.constData();
     std::vector<Element> answers;
     std::vector<Element> others;
     QObject::connect(&client, &kit::xmpp::Client::messageReceived, [&](const Element& m) {

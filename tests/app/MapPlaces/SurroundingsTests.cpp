@@ -3,7 +3,7 @@
 // fails or is slow.
 #include "MapPlacesTestSupport.h"
 
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Map/SurroundViewController.h"
 
 using namespace mapplaces;

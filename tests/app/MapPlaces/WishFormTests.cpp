@@ -2,10 +2,10 @@
 // place, and the wish refused (signed out, no fix, no address, a refusing or failing server).
 #include "MapPlacesTestSupport.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Map/HandLocationCell.h"
 #include "Map/HouseTypeSizeCell.h"
 #include "Map/LocationCell.h"
@@ -13,7 +13,7 @@
 #include "Map/RadarAddressTable.h"
 #include "Map/RadarFindHousesViewController.h"
 #include "Map/ZoneCell.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 
 #include <cmath>
 

@@ -3,11 +3,11 @@
 // lands in the tab it was asked for after the user switched tabs, and a failed request.
 #include "MyListsTestSupport.h"
 
-#include "User/MyCommentsViewController.h"
+#include "User/MyLists/MyCommentsViewController.h"
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
-#include "House/ProjectUnitTypes/houseTypeCell.h"
+#include "User/MyLists/houseTypeCell.h"
 
 using namespace myliststest;
 

@@ -4,12 +4,12 @@
 // table.
 #include "MyListsTestSupport.h"
 
-#include "User/MarksHomesCell.h"
-#include "User/MymarksViewController.h"
+#include "User/MyLists/MarksHomesCell.h"
+#include "User/MyLists/MymarksViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
-#include "House/ProjectUnitTypes/MarksHouseHtypeCell.h"
+#include "User/MyLists/MarksHouseHtypeCell.h"
 
 using namespace myliststest;
 

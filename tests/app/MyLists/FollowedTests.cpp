@@ -3,9 +3,9 @@
 // a list that failed or was refused.
 #include "MyListsTestSupport.h"
 
-#include "User/MyAttentionModel.h"
-#include "User/MyAttentionViewController.h"
-#include "Assistant/RecomHouseCell.h"
+#include "User/MyLists/MyAttentionModel.h"
+#include "User/MyLists/MyAttentionViewController.h"
+#include "User/MyLists/RecomHouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 
 using namespace myliststest;

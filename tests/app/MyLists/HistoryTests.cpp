@@ -3,8 +3,8 @@
 // twenty; the compare list keeps its own row of a project that is also in the history.
 #include "MyListsTestSupport.h"
 
-#include "User/MyBrowserHistoryModel.h"
-#include "User/MyBrowserHistoryViewController.h"
+#include "User/MyLists/MyBrowserHistoryModel.h"
+#include "User/MyLists/MyBrowserHistoryViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ScreenHouesViewController.h"
 

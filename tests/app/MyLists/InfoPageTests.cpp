@@ -3,11 +3,11 @@
 // customer-service call.
 #include "MyListsTestSupport.h"
 
-#include "User/MyBrowserHistoryViewController.h"
-#include "User/MyCommentsViewController.h"
-#include "User/MyInfoModel.h"
-#include "User/MyInfoViewController.h"
-#include "User/MymarksViewController.h"
+#include "User/MyLists/MyBrowserHistoryViewController.h"
+#include "User/MyLists/MyCommentsViewController.h"
+#include "User/MyLists/MyInfoModel.h"
+#include "User/MyLists/MyInfoViewController.h"
+#include "User/MyLists/MymarksViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"

@@ -3,8 +3,8 @@
 // starting again from page 1, and a user who shared nothing.
 #include "MyListsTestSupport.h"
 
-#include "User/MyShareViewController.h"
-#include "Wallet/PrizeShareCell.h"
+#include "User/MyLists/MyShareViewController.h"
+#include "User/MyLists/PrizeShareCell.h"
 
 using namespace myliststest;
 

@@ -2,8 +2,8 @@
 // nothing; a valid form is sent and kept by the server; a failed or refused one keeps the
 // texts. And the contact checks.
 #include "MyPagesTestSupport.h"
-#include "User/UserFeedbackModel.h"
-#include "User/UserFeedbackViewController.h"
+#include "User/MyPages/UserFeedbackModel.h"
+#include "User/MyPages/UserFeedbackViewController.h"
 
 #include <QDir>
 

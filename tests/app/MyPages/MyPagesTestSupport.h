@@ -5,7 +5,7 @@
 // screen stores it, and waiting for overlays, alerts and requests.
 #include "../ScreenStackTest.h"
 #include "../SignInSupport.h"
-#include "User/MyViewController.h"
+#include "User/MyPages/MyViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"

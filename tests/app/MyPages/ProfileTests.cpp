@@ -2,10 +2,10 @@
 // a failed or refused save keeps the edits and stores nothing, "取消" drops them; and the
 // working copy's rules (nickname length, identity-card numbers, empty prompts, the sex switch).
 #include "MyPagesTestSupport.h"
-#include "AppShell/QVSwitch.h"
-#include "User/MyHeadTableViewCell.h"
-#include "User/SettingPersonalInfoModel.h"
-#include "User/SettingPersonalInfoViewController.h"
+#include "AppShell/Widgets/QVSwitch.h"
+#include "User/MyPages/MyHeadTableViewCell.h"
+#include "User/MyPages/SettingPersonalInfoModel.h"
+#include "User/MyPages/SettingPersonalInfoViewController.h"
 #include "kit/ui/BarButtonItem.h"
 
 #include <gtest/gtest.h>

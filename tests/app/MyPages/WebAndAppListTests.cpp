@@ -2,9 +2,9 @@
 // ("app/list": one card per application, the button opening its address).
 #include "MyPagesTestSupport.h"
 #include "Network/ApiConfig.h"
-#include "User/AboutQuVanViewController.h"
-#include "User/APPDownViewCell.h"
-#include "User/DownLoadViewController.h"
+#include "User/MyPages/AboutQuVanViewController.h"
+#include "User/MyPages/APPDownViewCell.h"
+#include "User/MyPages/DownLoadViewController.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Label.h"
 

@@ -2,7 +2,7 @@
 // news requests, and the server answering with that city.
 #include "ScenarioSupport.h"
 
-#include "AppShell/ChosenCity.h"
+#include "AppShell/Stores/ChosenCity.h"
 #include "Network/BlackGlobalRequest.h"
 
 #include <QSet>

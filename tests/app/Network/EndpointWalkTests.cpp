@@ -1,8 +1,8 @@
 #include "../AppTestSupport.h"
-#include "AppShell/ComUrlDicCoredataService.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/FundHouseDeleCoredataService.h"
-#include "AppShell/UIDeviceHardware.h"
+#include "AppShell/Stores/ComUrlDicCoredataService.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/FundHouseDeleCoredataService.h"
+#include "AppShell/Helpers/UIDeviceHardware.h"
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"
 

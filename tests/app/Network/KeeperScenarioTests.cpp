@@ -3,8 +3,8 @@
 // in a delegation and finding it in the list, following a project and letting it go; and what a
 // reply that is not JSON or answers another request does to them.
 #include "ScenarioSupport.h"
-#include "AppShell/ComUrlDicCoredataService.h"
-#include "AppShell/FundHouseDeleCoredataService.h"
+#include "AppShell/Stores/ComUrlDicCoredataService.h"
+#include "AppShell/Stores/FundHouseDeleCoredataService.h"
 #include "Network/BlackGlobalRequest.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 #include "../AppTestSupport.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/BlackGlobalRequest.h"
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"

@@ -3,8 +3,8 @@
 // The fixture of the client's scenario tests: one client against the sample server, a delegate
 // that records every report, and the way the screens call an operation and keep its session code.
 #include "../AppTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClient.h"
 #include "kit/testing/Pump.h"
 

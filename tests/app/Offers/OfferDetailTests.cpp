@@ -2,15 +2,15 @@
 // process clock, the group-purchase sign-up, the coupon detail and the rules page.
 #include "OfferTestSupport.h"
 
-#include "Deal/CouponsToBuyController.h"
-#include "Deal/FavorableDetailViewController.h"
-#include "Deal/GroupDetailViewController.h"
-#include "Deal/OfferCountdown.h"
-#include "Deal/OfferText.h"
-#include "Deal/PreferentialInfoViewController.h"
-#include "Deal/SecondKillDetailViewController.h"
+#include "Deal/Offers/CouponsToBuyController.h"
+#include "Deal/Offers/FavorableDetailViewController.h"
+#include "Deal/Offers/GroupDetailViewController.h"
+#include "Deal/Offers/OfferCountdown.h"
+#include "Deal/Offers/OfferText.h"
+#include "Deal/Offers/PreferentialInfoViewController.h"
+#include "Deal/Offers/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 
 namespace offertest {
 namespace {

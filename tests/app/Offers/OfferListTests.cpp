@@ -2,14 +2,14 @@
 // flash sales' countdown on the process clock, and the timer's end with the screen.
 #include "OfferTestSupport.h"
 
-#include "Deal/FavorableDetailViewController.h"
-#include "Deal/GroupDetailViewController.h"
-#include "Deal/OfferCells.h"
-#include "Deal/OfferCountdown.h"
-#include "Deal/OfferText.h"
-#include "Deal/PreferentialInfoViewController.h"
-#include "Deal/PreferentialViewController.h"
-#include "User/LoginViewController.h"
+#include "Deal/Offers/FavorableDetailViewController.h"
+#include "Deal/Offers/GroupDetailViewController.h"
+#include "Deal/Offers/OfferCells.h"
+#include "Deal/Offers/OfferCountdown.h"
+#include "Deal/Offers/OfferText.h"
+#include "Deal/Offers/PreferentialInfoViewController.h"
+#include "Deal/Offers/PreferentialViewController.h"
+#include "User/Account/LoginViewController.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>

@@ -2,9 +2,9 @@
 // and what the server keeps.
 #include "OfferTestSupport.h"
 
-#include "AppShell/AppStyle.h"
-#include "Deal/CouponsToBuyController.h"
-#include "Deal/SecondKillDetailViewController.h"
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Offers/CouponsToBuyController.h"
+#include "Deal/Offers/SecondKillDetailViewController.h"
 #include "Deal/TheRulesViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Keyboard.h"
@@ -237,7 +237,7 @@ TEST_F(OfferOrder, AFailedFlashSaleDetailLeavesTheFormUsable)
     auto form = std::make_shared<SecondKillDetailViewController>();
     form->setDetailsData(sale);
     push(form);
-    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QString()));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请求超时")));
     EXPECT_EQ(form->_label_buildSizePrice->text(), QString()) << "nothing shown, and no inf or nan";
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(tapScrolled(form->_btn_rules));

@@ -1,7 +1,7 @@
 // The offers' arithmetic and checks, without widgets: the flash-sale rows' countdown, how a row
 // shows it, the detail page's countdown parts and state, prices, and the order forms' checks.
-#include "Deal/OfferCountdown.h"
-#include "Deal/OfferText.h"
+#include "Deal/Offers/OfferCountdown.h"
+#include "Deal/Offers/OfferText.h"
 #include "kit/foundation/Dates.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The countdown timer of the spare offer rows, on the virtual clock.
-#include "Deal/CustomizeTimer.h"
-#include "Deal/OfferSpareCells.h"
+#include "Deal/Offers/CustomizeTimer.h"
+#include "Deal/Offers/OfferSpareCells.h"
 #include "kit/testing/Pump.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // taps and typing: setting it with the texted code, a wrong code, the checks made before anything
 // is sent, the code button's countdown, changing it, and recovering it by phone and by e-mail.
 #include "PayPasswordTestSupport.h"
-#include "Deal/ForgetSetSecurityCodeViewController.h"
-#include "Deal/ForgetsecurityCodeViewController.h"
-#include "Deal/ModifySecurityCodeViewController.h"
-#include "Deal/PaySecurityViewController.h"
-#include "Deal/SetSecurityCodeModel.h"
-#include "Deal/SetSecurityCodeViewController.h"
+#include "Deal/Payment/ForgetSetSecurityCodeViewController.h"
+#include "Deal/Payment/ForgetsecurityCodeViewController.h"
+#include "Deal/Payment/ModifySecurityCodeViewController.h"
+#include "Deal/Payment/PaySecurityViewController.h"
+#include "Deal/Payment/SetSecurityCodeModel.h"
+#include "Deal/Payment/SetSecurityCodeViewController.h"
 
 using namespace paypasswordtest;
 using kit::Value;

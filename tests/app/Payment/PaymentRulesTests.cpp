@@ -1,11 +1,11 @@
 // The rules of payment and orders without widgets: the lock countdown, the report to the server,
 // the order kinds and states, and where a result page returns to.
-#include "Deal/BayNumViewController.h"
-#include "Deal/FavorablePayViewController.h"
-#include "Deal/OrderDetailViewController.h"
-#include "Deal/OrderFormModel.h"
-#include "Deal/PayOrderKind.h"
-#include "Deal/PreferentialInfoViewController.h"
+#include "Deal/Booking/BayNumViewController.h"
+#include "Deal/Payment/FavorablePayViewController.h"
+#include "Deal/Payment/OrderDetailViewController.h"
+#include "Deal/Booking/OrderFormModel.h"
+#include "Deal/Payment/PayOrderKind.h"
+#include "Deal/Offers/PreferentialInfoViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HousingDetailsVC.h"
 

@@ -8,7 +8,7 @@
 #include "House/ProjectComments/CommentaryCell.h"
 #include "House/ProjectComments/FFReplayTextView.h"
 #include "House/ProjectComments/MyCommentaryController.h"
-#include "AppShell/QuvanExtention.h"
+#include "AppShell/Helpers/QuvanExtention.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"

@@ -3,7 +3,7 @@
 // accepted (a second tap while the first waits sends nothing), and every failure keeps the
 // screen and its stars with the screen's own text. And the score cell's texts and colours.
 #include "CommentsTestSupport.h"
-#include "AppShell/AppStyle.h"
+#include "AppShell/Style/AppStyle.h"
 #include "House/ProjectComments/HouseScoreCell.h"
 #include "House/ProjectComments/HouseStarRatingVC.h"
 #include "kit/ui/Alert.h"

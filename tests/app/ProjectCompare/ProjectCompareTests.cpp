@@ -2,7 +2,7 @@
 // the comparison's requests and columns, its tabs and rows, the price chart, the unit-type pager
 // and what a slow, failing or nonsensical server does to it.
 #include "../House/ProjectRowTestSupport.h"
-#include "AppShell/QVNotifications.h"
+#include "AppShell/Shell/QVNotifications.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectPage/ChartHost.h"
 #include "House/ProjectCompare/ContrastCells.h"

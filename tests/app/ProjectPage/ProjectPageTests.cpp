@@ -3,7 +3,7 @@
 // without a usable point, the offer countdown, favourites signed out and in, the compare list,
 // and what a failing server leaves on screen.
 #include "ProjectPageTestSupport.h"
-#include "AppShell/DataTypeManipulation.h"
+#include "AppShell/Helpers/DataTypeManipulation.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
@@ -12,7 +12,7 @@
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "Map/SurroundViewController.h"
-#include "User/LoginViewController.h"
+#include "User/Account/LoginViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
@@ -391,16 +391,18 @@ TEST_F(ProjectPage, FailingDetailShowsTheTextAndKeepsThePage)
     struct Case {
         const char* name;
         Fault fault;
+        QString text;  // a refusal says the server's words, anything else the page's own
     };
-    for (const Case& c : {Case{"result false", Fault::ResultFalse}, Case{"not json", Fault::NotJson},
-                          Case{"bad status", Fault::Status500}}) {
+    for (const Case& c : {Case{"result false", Fault::ResultFalse, "楼盘已下架"},
+                          Case{"not json", Fault::NotJson, HouseDetailViewController::kLoadFailureText},
+                          Case{"bad status", Fault::Status500, HouseDetailViewController::kLoadFailureText}}) {
         SCOPED_TRACE(c.name);
         server().reset();
         kit::StatusHUD::clearHistory();
-        server().injectFault("app/v1/newhouse/show", c.fault);
+        server().injectFault("app/v1/newhouse/show", c.fault, 1, 12.0, "楼盘已下架");
         server().injectFault("app/v1/newhouse/baseinfo", c.fault);
         auto page = open(hid, 1);
-        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, HouseDetailViewController::kLoadFailureText));
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
         EXPECT_TRUE(busyOverlayGone());
         EXPECT_FALSE(page->houseDetail().isDictionary());
         EXPECT_EQ(rowsOf(page.get(), 7), 1);

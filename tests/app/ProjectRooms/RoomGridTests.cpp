@@ -326,12 +326,12 @@ TEST_F(RoomGrid, FailuresLeaveTheGridWaitingOrKeepTheFloors)
     struct Case {
         const char* name;
         Fault fault;
-        QString text;
+        QString text;  // the server's refusal; no answer says the time-out
     };
     const Case cases[] = {
         {"refused", Fault::ResultFalse, "楼盘不存在"},
-        {"not JSON", Fault::NotJson, ""},
-        {"server error", Fault::Status500, ""},
+        {"not JSON", Fault::NotJson, "请求超时"},
+        {"server error", Fault::Status500, "请求超时"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

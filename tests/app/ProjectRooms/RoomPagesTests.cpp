@@ -2,8 +2,8 @@
 // its buy step, the project information row, the picture strip and the web test page's bridge.
 #include "RoomsTestSupport.h"
 
-#include "AppShell/CellText.h"
-#include "Deal/CreateOrderViewController.h"
+#include "AppShell/Helpers/CellText.h"
+#include "Deal/Booking/CreateOrderViewController.h"
 #include "House/ProjectPage/HouseBasicInfoViewController.h"
 #include "House/ProjectPage/HouseInfoCell.h"
 #include "House/ProjectPage/ModePhotosCell.h"

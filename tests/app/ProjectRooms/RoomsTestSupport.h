@@ -5,7 +5,7 @@
 // screens get them.
 #include "../SampleServerData.h"
 #include "../ScreenStackTest.h"
-#include "AppShell/BlackHUDHelper.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"

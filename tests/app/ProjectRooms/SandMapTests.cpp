@@ -2,7 +2,7 @@
 // site-plan row: a building link opens the room grid of that building; every other address loads.
 #include "RoomsTestSupport.h"
 
-#include "Deal/HouseRoomsubscribeVC.h"
+#include "Deal/Booking/HouseRoomsubscribeVC.h"
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ProjectRooms/HouseRoomVC.h"

@@ -2,9 +2,9 @@
 // pictures from the sample server.
 #include "UnitTypeTestSupport.h"
 
-#include "AppShell/AppStyle.h"
-#include "AppShell/ImageSaveManager.h"
-#include "AppShell/UserDefaults.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/ImageSaveManager.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/BUPOViewController.h"
 #include "House/ProjectPage/HouseImageViewController.h"
 #include "kit/net/Reachability.h"

@@ -3,12 +3,12 @@
 #include "UnitTypeTestSupport.h"
 
 #include "House/ProjectUnitTypes/ApartmentPicCell.h"
-#include "House/ProjectUnitTypes/MarksHouseHtypeCell.h"
+#include "User/MyLists/MarksHouseHtypeCell.h"
 #include "House/ProjectUnitTypes/ModeCell.h"
 #include "House/ProjectPage/RecommendCounselorsCell.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
-#include "House/ProjectUnitTypes/houseTypeCell.h"
+#include "User/MyLists/houseTypeCell.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 

@@ -3,8 +3,8 @@
 // What the unit-type screens' tests share: a window with a navigation stack over a plain page,
 // the sample server, and the unit types of its data picked by what they hold.
 #include "../SampleServerData.h"
-#include "AppShell/BlackHUDHelper.h"
-#include "AppShell/QVNavigationController.h"
+#include "AppShell/Widgets/BlackHUDHelper.h"
+#include "AppShell/Shell/QVNavigationController.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"

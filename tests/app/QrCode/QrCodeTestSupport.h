@@ -4,7 +4,7 @@
 // opener page, empty settings, the URL opener recording without a browser, the virtual camera
 // pointed at picture files the test writes, and the camera authorised with a torch.
 #include "../AppTestSupport.h"
-#include "AppShell/QRCodeGenerator.h"
+#include "AppShell/Helpers/QRCodeGenerator.h"
 #include "kit/services/QrScanner.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"

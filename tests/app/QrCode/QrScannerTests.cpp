@@ -2,7 +2,7 @@
 // libqrencode's codes, frames of a picture file on the process clock, and the states a test
 // scripts (authorisation, the torch, no camera, a file that is not there).
 #include "QrCodeTestSupport.h"
-#include "User/QrScanningModel.h"
+#include "User/QrCode/QrScanningModel.h"
 
 using namespace qrtest;
 

@@ -2,11 +2,11 @@
 // back by the scanner from the virtual camera, links opened only after "确定" and only as shown,
 // the torch, and the camera and the line stopped when the scanner leaves.
 #include "QrCodeTestSupport.h"
-#include "AppShell/CustomBarButtonItem.h"
-#include "AppShell/UserDefaultKeys.h"
-#include "AppShell/UserDefaults.h"
-#include "User/MyQRViewController.h"
-#include "User/QrScanningViewController.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "User/QrCode/MyQRViewController.h"
+#include "User/QrCode/QrScanningViewController.h"
 
 using namespace qrtest;
 

@@ -1,3 +1,4 @@
+#include "../KitTestSupport.h"
 #include "kit/foundation/Log.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/testing/Interact.h"
@@ -21,7 +22,7 @@ namespace kt = kit::testing;
 
 namespace {
 
-class Recorder : public AlertDelegate, public ActionSheetDelegate {
+class AlertRecorder : public AlertDelegate, public ActionSheetDelegate {
 public:
     std::vector<QString> calls;
     bool enableFirstOther = true;
@@ -39,26 +40,16 @@ public:
 };
 
 // A screen behind the alerts, with a button a person could tap if nothing covered it.
-struct Stage {
-    kt::VirtualClock clock;
-    std::unique_ptr<Window> window = std::make_unique<Window>();
+struct AlertStage : kittest::WindowStage {
     Button* behind = new Button(QRectF(0, 20, 320, 548));
     int behindTaps = 0;
-    Stage()
+    AlertStage()
     {
-        window->setBackgroundColor(QColor(239, 239, 244));
         auto* text = new Label(QRectF(20, 80, 280, 40));
         text->setText("楼盘详情");
         window->addSubview(behind);
         window->addSubview(text);
         behind->addTarget([this](Control&) { ++behindTaps; }, Control::TouchUpInside);
-        window->makeKeyAndVisible();
-    }
-    ~Stage()
-    {
-        window.reset();
-        clock.advance(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -66,8 +57,8 @@ struct Stage {
 
 TEST(Alert, ButtonsByIndexWithTheCancelButtonFirst)
 {
-    Recorder recorder;
-    Stage s;
+    AlertRecorder recorder;
+    AlertStage s;
     auto* alert = new Alert("提示", "确定要取消收藏吗？", &recorder, "取消", {"确定", "稍后"});
     alert->setTag(42);
     EXPECT_EQ(alert->numberOfButtons(), 3);
@@ -99,8 +90,8 @@ TEST(Alert, ButtonsByIndexWithTheCancelButtonFirst)
 
 TEST(Alert, SeveralAtOnceNewestOnTopEachWithItsPayload)
 {
-    Recorder recorder;
-    Stage s;
+    AlertRecorder recorder;
+    AlertStage s;
     auto* push = new Alert("", "您有一条新消息", &recorder, "忽略", {"查看"});
     push->userInfo = Value::dictionary({{"type", 3}});
     push->setTag(1);
@@ -136,8 +127,8 @@ TEST(Alert, SeveralAtOnceNewestOnTopEachWithItsPayload)
 
 TEST(Alert, TextInputTakesTheKeyboardAndReturnChoosesTheFirstOtherButton)
 {
-    Recorder recorder;
-    Stage s;
+    AlertRecorder recorder;
+    AlertStage s;
     auto* alert = new Alert("修改昵称", "请输入新的昵称", &recorder, "取消", {"确定"});
     alert->setAlertViewStyle(Alert::Style::PlainTextInput);
     alert->textFieldAtIndex(0)->setPlaceholder("昵称");
@@ -170,7 +161,7 @@ TEST(Alert, TextInputTakesTheKeyboardAndReturnChoosesTheFirstOtherButton)
 
 TEST(Alert, CallPromptAsksBeforeDialing)
 {
-    Stage s;
+    AlertStage s;
     std::vector<QString> lines;
     const int sink = addLogSink([&lines](const QString& line) {
         if (line.startsWith("UrlOpener"))
@@ -192,8 +183,8 @@ TEST(Alert, CallPromptAsksBeforeDialing)
 
 TEST(ActionSheet, IndicesRunDestructiveOthersCancel)
 {
-    Recorder recorder;
-    Stage s;
+    AlertRecorder recorder;
+    AlertStage s;
     auto* sheet = new ActionSheet("更换头像", &recorder, "取消", "删除照片", {"拍照", "从相册选择"});
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
     EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);

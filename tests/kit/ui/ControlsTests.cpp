@@ -1,3 +1,4 @@
+#include "../KitTestSupport.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/ActivityIndicator.h"
@@ -12,25 +13,11 @@
 using namespace kit;
 namespace kt = kit::testing;
 
-namespace {
-
-struct Stage {
-    kt::VirtualClock clock;
-    Window window;
-    Stage()
-    {
-        window.setBackgroundColor(QColor(239, 239, 244));
-        window.makeKeyAndVisible();
-    }
-};
-
-}  // namespace
-
 TEST(Switch, TapTogglesAndADragDecidesByWhereItEnds)
 {
-    Stage s;
+    kittest::WindowStage s;
     auto* sw = new Switch(QRectF(20, 100, 10, 10));
-    s.window.addSubview(sw);
+    s.window->addSubview(sw);
     EXPECT_EQ(sw->frame(), QRectF(20, 100, 51, 31));  // the switch keeps its own size
     int changes = 0;
     sw->addTarget([&](Control&) { ++changes; }, Control::ValueChanged);
@@ -68,22 +55,22 @@ TEST(Switch, TapTogglesAndADragDecidesByWhereItEnds)
 
     auto* off = new Switch(QRectF(20, 150, 0, 0));
     off->setOnTintColor(QColor(242, 82, 61));
-    s.window.addSubview(off);
+    s.window->addSubview(off);
     auto* disabled = new Switch(QRectF(90, 150, 0, 0));
     disabled->setOn(true);
     disabled->setEnabled(false);
-    s.window.addSubview(disabled);
+    s.window->addSubview(disabled);
     kt::tap(disabled);
     EXPECT_TRUE(disabled->isOn());
     s.clock.advance(0.3);  // every knob at rest
-    kt::screenshot(&s.window, "switch");
+    kt::screenshot(s.window.get(), "switch");
 }
 
 TEST(SegmentedControl, TapsSelectAndReportChanges)
 {
-    Stage s;
+    kittest::WindowStage s;
     auto* seg = new SegmentedControl(QStringList{"全部", "住宅", "商铺"}, QRectF(20, 100, 280, 29));
-    s.window.addSubview(seg);
+    s.window->addSubview(seg);
     int changes = 0;
     seg->addTarget([&](Control&) { ++changes; }, Control::ValueChanged);
     EXPECT_EQ(seg->selectedSegmentIndex(), SegmentedControl::NoSegment);
@@ -110,7 +97,7 @@ TEST(SegmentedControl, TapsSelectAndReportChanges)
     auto* momentary = new SegmentedControl(QStringList{"上一页", "下一页"}, QRectF(20, 150, 200, 29));
     momentary->setMomentary(true);
     momentary->setTintColor(QColor(242, 82, 61));
-    s.window.addSubview(momentary);
+    s.window->addSubview(momentary);
     int taps = 0;
     momentary->addTarget([&](Control& c) { taps += 1 + static_cast<SegmentedControl&>(c).selectedSegmentIndex(); },
                          Control::ValueChanged);
@@ -122,13 +109,13 @@ TEST(SegmentedControl, TapsSelectAndReportChanges)
     images->insertSegmentWithImage(Image::named("home_normal"), 0);
     images->insertSegmentWithImage(Image::named("my_normal"), 1);
     images->setSelectedSegmentIndex(0);
-    s.window.addSubview(images);
-    kt::screenshot(&s.window, "segmented_control");
+    s.window->addSubview(images);
+    kt::screenshot(s.window.get(), "segmented_control");
 }
 
 TEST(ActivityIndicator, SpinsOnTheClockAndHidesWhenStopped)
 {
-    Stage s;
+    kittest::WindowStage s;
     auto* large = new ActivityIndicator(ActivityIndicator::Style::WhiteLarge);
     auto* gray = new ActivityIndicator(ActivityIndicator::Style::Gray);
     EXPECT_EQ(large->frame().size(), QSizeF(37, 37));
@@ -136,11 +123,11 @@ TEST(ActivityIndicator, SpinsOnTheClockAndHidesWhenStopped)
     auto* dark = new View(QRectF(20, 100, 120, 80));
     dark->setBackgroundColor(QColor(60, 60, 60));
     dark->setCornerRadius(8);
-    s.window.addSubview(dark);
+    s.window->addSubview(dark);
     large->setCenter(QPointF(60, 40));
     dark->addSubview(large);
     gray->setOrigin(QPointF(180, 130));
-    s.window.addSubview(gray);
+    s.window->addSubview(gray);
 
     EXPECT_TRUE(large->isHidden());  // stopped, and hidden while stopped
     large->startAnimating();
@@ -149,7 +136,7 @@ TEST(ActivityIndicator, SpinsOnTheClockAndHidesWhenStopped)
     const int start = large->step();
     s.clock.advance(0.5);
     EXPECT_EQ(large->step(), (start + 6) % 12);  // twelve steps a second
-    kt::screenshot(&s.window, "activity_indicator");
+    kt::screenshot(s.window.get(), "activity_indicator");
 
     large->stopAnimating();
     EXPECT_TRUE(large->isHidden());
@@ -163,9 +150,9 @@ TEST(ActivityIndicator, SpinsOnTheClockAndHidesWhenStopped)
 
 TEST(StarRating, TapsChooseWholeOrHalfStars)
 {
-    Stage s;
+    kittest::WindowStage s;
     auto* stars = new StarRating(QRectF(20, 100, 100, 20));
-    s.window.addSubview(stars);
+    s.window->addSubview(stars);
     std::vector<double> told;
     int events = 0;
     stars->onRatingChanged = [&](StarRating&, double r) { told.push_back(r); };
@@ -205,9 +192,9 @@ TEST(StarRating, TapsChooseWholeOrHalfStars)
 
     auto* shown = new StarRating(QRectF(20, 140, 95, 15));
     shown->setRating(3.5);
-    s.window.addSubview(shown);
+    s.window->addSubview(shown);
     auto* big = new StarRating(QRectF(20, 170, 200, 40));
     big->setRating(2.3);
-    s.window.addSubview(big);
-    kt::screenshot(&s.window, "star_rating");
+    s.window->addSubview(big);
+    kt::screenshot(s.window.get(), "star_rating");
 }

@@ -34,7 +34,7 @@ const QColor kBackground(242, 239, 233);
 const QColor kGrid(220, 216, 208);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class Recorder : public MapViewDelegate {
+class MapRecorder : public MapViewDelegate {
 public:
     int regionChanges = 0;
     std::vector<Coordinate> blankTaps;
@@ -115,7 +115,7 @@ void sendWheel(MapView* map, const QPointF& at, int angle, Qt::KeyboardModifiers
 struct Shown {
     Window window;
     MapView* map = new MapView(QRectF(0, 20, 320, 500));
-    Recorder recorder;
+    MapRecorder recorder;
 
     Shown()
     {
@@ -325,7 +325,7 @@ TEST(MapView, RegionsFitAtTheDeepestWholeZoomThatShowsThemWhole)
 TEST(MapView, AnnotationViewsOutOfSightOrRemovedAreReused)
 {
     MapView map(QRectF(0, 0, 320, 240));
-    Recorder recorder;
+    MapRecorder recorder;
     recorder.identifier = QStringLiteral("house");
     map.setDelegate(&recorder);
     map.setCenterCoordinate(kChengdu);
@@ -452,12 +452,7 @@ TEST(MapView, CtrlWheelPinchesAroundThePointerWithinTheZoomLevels)
 TEST(MapView, ATileServerThatIsDownLeavesTheGrid)
 {
     TileLoader::shared().clearMemory();
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = kt::closedPort();
     Shown s;
     MapView* map = s.map;
     map->setCenterCoordinate(kChengdu);

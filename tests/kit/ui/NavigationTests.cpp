@@ -39,7 +39,7 @@ private:
     std::shared_ptr<Log> log_;
 };
 
-struct Stage {
+struct NavigationStage {
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::unique_ptr<Window> window = std::make_unique<Window>();
     Ref<ViewController> screen(const QString& name) { return std::make_shared<Screen>(name, log); }
@@ -56,7 +56,7 @@ struct Stage {
 TEST(Navigation, PushAndPopFollowThePlatformOrder)
 {
     kt::VirtualClock clock;
-    Stage s;
+    NavigationStage s;
     auto a = s.screen("A");
     auto nav = std::make_shared<NavigationController>(a);
     s.window->setRootViewController(nav);
@@ -94,7 +94,7 @@ TEST(Navigation, PushAndPopFollowThePlatformOrder)
 
 TEST(Navigation, ModalPresentationCoversTheWholeRoot)
 {
-    Stage s;
+    NavigationStage s;
     auto a = s.screen("A");
     auto nav = std::make_shared<NavigationController>(a);
     s.window->setRootViewController(nav);
@@ -113,7 +113,7 @@ TEST(Navigation, ModalPresentationCoversTheWholeRoot)
 TEST(Navigation, PageViewsAreNamedByClass)
 {
     Analytics::clearRecords();
-    Stage s;
+    NavigationStage s;
     auto nav = std::make_shared<NavigationController>(s.screen("A"));
     s.window->setRootViewController(nav);
     s.window->makeKeyAndVisible();
@@ -122,7 +122,7 @@ TEST(Navigation, PageViewsAreNamedByClass)
 
 TEST(Navigation, BarShowsTitleItemsAndBackButton)
 {
-    Stage s;
+    NavigationStage s;
     auto a = s.screen("A");
     a->setTitle(QString::fromUtf8("首页"));
     auto nav = std::make_shared<NavigationController>(a);
@@ -151,7 +151,7 @@ TEST(Navigation, TitleViewsKeepClearOfTheBackButtonWhereTheyFit)
 {
     // A title view is centred; one that fits beside the back button but would cover it when
     // centred moves clear of it; one wider than the room keeps its centred place.
-    Stage s;
+    NavigationStage s;
     auto nav = std::make_shared<NavigationController>(s.screen("A"));
     s.window->setRootViewController(nav);
     s.window->makeKeyAndVisible();
@@ -190,7 +190,7 @@ TEST(Navigation, TitleViewsAndCustomItemViewsGoWithTheirScreen)
 {
     // A screen's title view and custom bar views leave the bar when another screen is on top;
     // when the screen goes, so must they, wherever they are.
-    Stage s;
+    NavigationStage s;
     auto nav = std::make_shared<NavigationController>(s.screen("A"));
     s.window->setRootViewController(nav);
     s.window->makeKeyAndVisible();
@@ -240,7 +240,7 @@ TEST(TabBar, ReportsTheTapBeforeSwitchingAndHidesForPushedScreens)
             reportedWhileSelected.push_back(selectedIndex() * 10 + item.tag);
         }
     };
-    Stage s;
+    NavigationStage s;
     auto home = s.screen("Home");
     home->tabBarItem().title = "Home";
     home->tabBarItem().tag = 1;

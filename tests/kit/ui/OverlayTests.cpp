@@ -1,18 +1,23 @@
+#include "../KitTestSupport.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/CashierSheet.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Payment.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -22,14 +27,11 @@ namespace kt = kit::testing;
 namespace {
 
 // A screen with a list-like backdrop, so the overlays show against something.
-struct Stage {
-    kt::VirtualClock clock;
-    std::unique_ptr<Window> window = std::make_unique<Window>();
+struct OverlayStage : kittest::WindowStage {
     Button* behind = new Button(QRectF(0, 64, 320, 504));
     int behindTaps = 0;
-    Stage()
+    OverlayStage() : WindowStage(QColor(255, 255, 255))
     {
-        window->setBackgroundColor(QColor(255, 255, 255));
         window->addSubview(behind);
         for (int i = 0; i < 8; ++i) {
             auto* row = new Label(QRectF(15, 70 + i * 60, 290, 50));
@@ -38,16 +40,13 @@ struct Stage {
             window->addSubview(row);
         }
         behind->addTarget([this](Control&) { ++behindTaps; }, Control::TouchUpInside);
-        window->makeKeyAndVisible();
         StatusHUD::dismiss();
         StatusHUD::clearHistory();
     }
-    ~Stage()
+    ~OverlayStage()
     {
         StatusHUD::dismiss();
         clock.advance(1);
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -67,7 +66,7 @@ TEST(StatusHUD, SuccessAndErrorTextsHideAfterTheirReadingTime)
         {StatusHUD::showInfoWithStatus, StatusHUD::Kind::Info, "没有更多的楼盘了", "status_hud_info"},
     };
     for (const Row& row : rows) {
-        Stage s;
+        OverlayStage s;
         const double shownFor = row.text.size() * 0.06 + 0.3;
         EXPECT_DOUBLE_EQ(StatusHUD::displayDurationForString(row.text), shownFor);
         row.show(row.text);
@@ -88,7 +87,7 @@ TEST(StatusHUD, SuccessAndErrorTextsHideAfterTheirReadingTime)
 
 TEST(StatusHUD, BusyStaysAndANewTextReplacesTheOld)
 {
-    Stage s;
+    OverlayStage s;
     StatusHUD::showSuccessWithStatus("已保存");
     StatusHUD::showWithStatus("加载中...");
     s.clock.advance(5);  // the success text's timer went with it
@@ -118,7 +117,7 @@ TEST(StatusHUD, BusyStaysAndANewTextReplacesTheOld)
 
 TEST(AttachedHUD, ShownOnAViewHiddenAfterADelay)
 {
-    Stage s;
+    OverlayStage s;
     View* page = s.behind;
     EXPECT_FALSE(AttachedHUD::hideHUDForView(page));
 
@@ -159,7 +158,7 @@ TEST(AttachedHUD, ShownOnAViewHiddenAfterADelay)
 
 TEST(AttachedHUD, ModesCustomViewAndTextOnly)
 {
-    Stage s;
+    OverlayStage s;
     // The notice of a saved photo: the success icon over the text, over the whole window.
     auto* notice = new AttachedHUD(nullptr);
     notice->setMode(AttachedHUD::Mode::CustomView);
@@ -222,4 +221,33 @@ TEST(AttachedHUD, ModesCustomViewAndTextOnly)
     kt::screenshot(s.window.get(), "attached_hud_white_cover");
     EXPECT_TRUE(AttachedHUD::hideHUDForView(page, false));  // the front one: the cover
     EXPECT_EQ(AttachedHUD::HUDForView(page), text);
+}
+
+// ===== The cashier sheet
+
+TEST(CashierSheet, SpansTheScreenWhateverItsWidth)
+{
+    for (const char* size : {"320x568", "414x736"}) {
+        kt::ScreenSize screen(size);
+        OverlayStage s;
+        const double width = s.window->frame().width();
+        std::atomic<int> status = 0;
+        Payment::defaultService().payOrder(
+            QStringLiteral("subject=\"锦川·时代天街 认筹金\"&total_fee=\"2000.00\""), QStringLiteral("quvan"),
+            [&status](const Value& result) { status = result["resultStatus"].toString().toInt(); });
+        CashierSheet* sheet = CashierSheet::current();
+        ASSERT_TRUE(sheet) << size;
+        EXPECT_EQ(sheet->frame(), s.window->bounds()) << size;
+        EXPECT_EQ(sheet->headingLabel()->frame(), QRectF(0, 12, width, 24)) << size;
+        for (View* line : std::initializer_list<View*>{sheet->statusLabel(), sheet->payButton(), sheet->cancelButton()})
+            EXPECT_EQ(line->frame().width(), width - 40) << size;
+        EXPECT_EQ(sheet->subject(), QStringLiteral("锦川·时代天街 认筹金"));
+        kt::screenshot(s.window.get(), QStringLiteral("cashier_sheet_%1").arg(QString::fromLatin1(size)));
+
+        kt::tap(sheet->cancelButton());
+        ASSERT_TRUE(kt::pumpUntil([&status] { return status != 0; })) << size;
+        EXPECT_EQ(status, Payment::kCancelled) << size;
+        EXPECT_EQ(CashierSheet::current(), nullptr);
+    }
+    Payment::clearOrders();
 }

@@ -1,4 +1,5 @@
 #include "kit/foundation/Dates.h"
+#include "../KitTestSupport.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/DatePicker.h"
@@ -37,16 +38,6 @@ public:
     void didSelectRow(PickerView&, int row, int component) override { selected.emplace_back(row, component); }
 };
 
-struct Stage {
-    kt::VirtualClock clock;
-    Window window;
-    Stage()
-    {
-        window.setBackgroundColor(QColor(239, 239, 244));
-        window.makeKeyAndVisible();
-    }
-};
-
 void turnWheel(QWidget* view, const QPointF& at, int notches)
 {
     const QPointF global = view->mapToGlobal(at.toPoint());
@@ -76,11 +67,11 @@ QString shown(Date d)
 TEST(PickerView, DragTapAndWheelSettleOnRowsAndTellTheDelegate)
 {
     Choices choices;
-    Stage s;
+    kittest::WindowStage s;
     auto* picker = new PickerView(QRectF(0, 352, 320, 216));
     picker->setDataSource(&choices);
     picker->setDelegate(&choices);
-    s.window.addSubview(picker);
+    s.window->addSubview(picker);
     ASSERT_EQ(picker->numberOfComponents(), 2);
     EXPECT_EQ(picker->numberOfRowsInComponent(0), 10);
     EXPECT_EQ(picker->selectedRowInComponent(0), 0);
@@ -120,7 +111,7 @@ TEST(PickerView, DragTapAndWheelSettleOnRowsAndTellTheDelegate)
     kt::tapAt(picker, QPointF(x0, 108));
     s.clock.advance(PickerView::kSettleDuration);
     EXPECT_EQ(choices.selected.size(), told);
-    kt::screenshot(&s.window, "picker_view");
+    kt::screenshot(s.window.get(), "picker_view");
 
     // Fewer rows after a reload keep the choice in range; none leave nothing chosen.
     choices.columns[0] = {"不限", "江北区"};
@@ -153,11 +144,11 @@ TEST(PickerView, RowViewsComeFromTheDelegateAndAreReused)
             return label;
         }
     } views;
-    Stage s;
+    kittest::WindowStage s;
     auto* picker = new PickerView(QRectF(0, 100, 320, 216));
     picker->setDataSource(&views);
     picker->setDelegate(&views);
-    s.window.addSubview(picker);
+    s.window->addSubview(picker);
     const int visible = views.made;
     EXPECT_GE(visible, 3);
     EXPECT_LE(visible, 5);
@@ -179,11 +170,11 @@ TEST(PickerView, RowViewsComeFromTheDelegateAndAreReused)
 
 TEST(DatePicker, DateWheelsChangeTheDateWithinItsLimits)
 {
-    Stage s;
+    kittest::WindowStage s;
     auto* picker = new DatePicker(QRectF(0, 352, 320, 216));
     picker->setDatePickerMode(DatePicker::Mode::Date);
     picker->setDate(local(2025, 12, 6, 10, 30));
-    s.window.addSubview(picker);
+    s.window->addSubview(picker);
     int changes = 0;
     picker->addTarget([&](Control&) { ++changes; }, Control::ValueChanged);
     PickerView* wheels = picker->pickerView();
@@ -217,16 +208,16 @@ TEST(DatePicker, DateWheelsChangeTheDateWithinItsLimits)
     picker->setDate(local(2020, 1, 1, 0, 0));
     EXPECT_EQ(shown(picker->date()), "2025-03-01 00:00:00");
     EXPECT_EQ(changes, 4);
-    kt::screenshot(&s.window, "date_picker_date");
+    kt::screenshot(s.window.get(), "date_picker_date");
 }
 
 TEST(DatePicker, TimeAndDateAndTimeModes)
 {
-    Stage s;
+    kittest::WindowStage s;
     auto* picker = new DatePicker(QRectF(0, 352, 320, 216));
     picker->setDatePickerMode(DatePicker::Mode::Time);
     picker->setDate(local(2025, 12, 6, 10, 30));
-    s.window.addSubview(picker);
+    s.window->addSubview(picker);
     PickerView* wheels = picker->pickerView();
     ASSERT_EQ(wheels->numberOfComponents(), 2);
     EXPECT_EQ(wheels->selectedRowInComponent(0), 10);
@@ -246,5 +237,5 @@ TEST(DatePicker, TimeAndDateAndTimeModes)
     kt::drag(picker, QPointF(dayX, 150), QPointF(dayX, 150 - 32));
     s.clock.advance(1);
     EXPECT_EQ(shown(picker->date()), "2025-12-07 09:30:00");
-    kt::screenshot(&s.window, "date_picker_date_and_time");
+    kt::screenshot(s.window.get(), "date_picker_date_and_time");
 }

@@ -1,10 +1,12 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/services/Analytics.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Application.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -19,8 +21,8 @@ namespace {
 
 constexpr int kWrites = 300;
 
-// The app of the helper below: writes its settings once the loop runs, then waits to be told
-// to quit.
+// The app of the helper below: writes its settings and records as many analytics events once the
+// loop runs, then waits to be told to quit.
 struct SettingsWriter : kit::ApplicationDelegate {
     bool applicationDidFinishLaunchingWithOptions(kit::Application&, const Value&) override
     {
@@ -28,6 +30,7 @@ struct SettingsWriter : kit::ApplicationDelegate {
             for (int n = 1; n <= kWrites; ++n) {
                 kit::UserDefaults::standard().setArchivedObject(
                     Value::dictionary({{"n", n}, {"pad", QString(4000, 'x')}}), "loginData");
+                kit::Analytics::event(QStringLiteral("before_quit_%1").arg(n));
             }
             std::printf("WRITTEN\n");
             std::fflush(stdout);
@@ -43,7 +46,7 @@ struct SettingsWriter : kit::ApplicationDelegate {
 
 }  // namespace
 
-TEST(QuitOnSignal, SettingsWrittenJustBeforeAreOnDiskAndTheExitIsClean)
+TEST(QuitOnSignal, SettingsAndAnalyticsWrittenJustBeforeAreOnDiskAndTheExitIsClean)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
@@ -72,6 +75,17 @@ TEST(QuitOnSignal, SettingsWrittenJustBeforeAreOnDiskAndTheExitIsClean)
         EXPECT_TRUE(output.contains("LOOP ENDED 0"));
         auto defaults = kit::UserDefaults::open(home.filePath("Library/Preferences/quvan.defaults.json"));
         EXPECT_EQ(defaults->archivedObjectForKey("loginData")["n"].intValue(), kWrites);
+        // The analytics lines queued just before the signal were written, in order.
+        QFile analytics(home.filePath("Library/Caches/analytics.jsonl"));
+        ASSERT_TRUE(analytics.open(QIODevice::ReadOnly));
+        QStringList events;
+        for (const QByteArray& line : analytics.readAll().split('\n')) {
+            if (const Value record = Value::fromJson(line); record["kind"].toString() == "event")
+                events << record["name"].toString();
+        }
+        ASSERT_EQ(events.size(), kWrites);
+        EXPECT_EQ(events.front(), "before_quit_1");
+        EXPECT_EQ(events.back(), QStringLiteral("before_quit_%1").arg(kWrites));
     }
 }
 

@@ -33,11 +33,11 @@ public:
     }
 };
 
-struct Stage {
+struct RefreshStage {
     List list;
     Window window;
     TableView* table;
-    explicit Stage(int rows = 20, bool show = true)
+    explicit RefreshStage(int rows = 20, bool show = true)
     {
         list.rows = rows;
         table = new TableView(QRectF(0, 20, 320, 548));
@@ -83,7 +83,7 @@ private:
 TEST(RefreshHeader, PullingShowsItsTextsAndLettingGoRefreshes)
 {
     kt::VirtualClock clock;
-    Stage s;
+    RefreshStage s;
     int refreshes = 0;
     RefreshHeader* header = RefreshHeader::attach(s.table, [&] { ++refreshes; });
     static int run = 0;  // a key of its own each time the test runs
@@ -134,7 +134,7 @@ TEST(RefreshHeader, PullingShowsItsTextsAndLettingGoRefreshes)
     EXPECT_EQ(s.table->contentOffset(), QPointF(0, 0));
 
     // A list opened again on the same key shows when it was last refreshed.
-    Stage again;
+    RefreshStage again;
     RefreshHeader* other = RefreshHeader::attach(again.table, [] {});
     EXPECT_NE(other->lastUpdatedTimeLabel()->text(), header->lastUpdatedTimeLabel()->text());
     other->setLastUpdatedTimeKey(key);
@@ -144,7 +144,7 @@ TEST(RefreshHeader, PullingShowsItsTextsAndLettingGoRefreshes)
 TEST(RefreshHeader, BeginningFromCodeWaitsUntilTheListIsOnScreen)
 {
     kt::VirtualClock clock;
-    Stage s(20, false);
+    RefreshStage s(20, false);
     int first = 0, second = 0;
     RefreshHeader* header = RefreshHeader::attach(s.table, [&] { ++first; });
     // Attaching again (screens do it on every reload) keeps one header, with the new callback.
@@ -166,7 +166,7 @@ TEST(RefreshHeader, BeginningFromCodeWaitsUntilTheListIsOnScreen)
 
     // Ending a refresh that was never shown undoes the waiting one.
     header->endRefreshing();
-    Stage hidden(20, false);
+    RefreshStage hidden(20, false);
     int never = 0;
     RefreshHeader* waiting = RefreshHeader::attach(hidden.table, [&] { ++never; });
     waiting->beginRefreshing();
@@ -179,7 +179,7 @@ TEST(RefreshHeader, BeginningFromCodeWaitsUntilTheListIsOnScreen)
 TEST(RefreshHeader, AReplyDuringTheSlideInLeavesTheListAtTheTop)
 {
     kt::VirtualClock clock;
-    Stage s;
+    RefreshStage s;
     RefreshHeader* header = RefreshHeader::attach(s.table, [] {});
     // Ended before the slide has moved at all, and again half-way through it.
     for (const double after : {0.0, 0.15}) {
@@ -196,7 +196,7 @@ TEST(RefreshHeader, AReplyDuringTheSlideInLeavesTheListAtTheTop)
 TEST(RefreshFooter, PullingUpLoadsMore)
 {
     kt::VirtualClock clock;
-    Stage s(20);
+    RefreshStage s(20);
     int loads = 0;
     RefreshFooter* footer = RefreshFooter::attach(s.table, [&] { ++loads; });
     EXPECT_EQ(RefreshFooter::attach(s.table, [&] { ++loads; }), footer);
@@ -240,7 +240,7 @@ TEST(RefreshFooter, PullingUpLoadsMore)
 TEST(RefreshFooter, UnderAShortListItShowsAtTheBottomOfTheView)
 {
     kt::VirtualClock clock;
-    Stage s(3);
+    RefreshStage s(3);
     int loads = 0;
     RefreshFooter* footer = RefreshFooter::attach(s.table, [&] { ++loads; });
     footer->setShowsLastUpdatedTime(true);
@@ -263,7 +263,7 @@ TEST(RefreshFooter, UnderAShortListItShowsAtTheBottomOfTheView)
 TEST(RefreshControl, PullingPastItSendsValueChanged)
 {
     kt::VirtualClock clock;
-    Stage s;
+    RefreshStage s;
     auto* control = new RefreshControl();
     control->setTintColor(QColor(219, 219, 219));
     s.table->addSubview(control);

@@ -26,7 +26,7 @@ namespace kt = kit::testing;
 namespace {
 
 // Records what a scroll view tells its delegate (scrolls are counted, not listed).
-class Recorder : public ScrollViewDelegate {
+class ScrollRecorder : public ScrollViewDelegate {
 public:
     std::vector<QString> events;
     int scrolls = 0;
@@ -50,11 +50,11 @@ public:
     }
 };
 
-struct Stage {
+struct ScrollStage {
     Window window;
-    Recorder recorder;
+    ScrollRecorder recorder;
     ScrollView* scroll;
-    explicit Stage(const QSizeF& content, const QRectF& frame = QRectF(0, 20, 320, 400))
+    explicit ScrollStage(const QSizeF& content, const QRectF& frame = QRectF(0, 20, 320, 400))
     {
         window.makeKeyAndVisible();
         scroll = new ScrollView(frame);
@@ -62,7 +62,7 @@ struct Stage {
         scroll->setDelegate(&recorder);
         window.addSubview(scroll);
     }
-    ~Stage() { scroll->setDelegate(nullptr); }
+    ~ScrollStage() { scroll->setDelegate(nullptr); }
 };
 
 // A drag that takes `seconds` of the virtual clock, so it lets go with a speed.
@@ -112,7 +112,7 @@ QImage checkerboard(int w, int h)
 TEST(ScrollView, DragMovesTheContentAndTakesTheTouchFromControls)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 1000));
+    ScrollStage s(QSizeF(320, 1000));
     int taps = 0;
     auto* button = new Button(QRectF(0, 100, 320, 60));
     button->setBackgroundColor(Qt::gray);
@@ -140,7 +140,7 @@ TEST(ScrollView, DragMovesTheContentAndTakesTheTouchFromControls)
 TEST(ScrollView, PastTheEdgesItStretchesAndBouncesBackOnTheClock)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 1000));
+    ScrollStage s(QSizeF(320, 1000));
     kt::drag(s.scroll, QPointF(160, 100), QPointF(160, 300));
     EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, -100));  // half the pull past the top
     EXPECT_EQ(s.recorder.take(),
@@ -173,7 +173,7 @@ TEST(ScrollView, PastTheEdgesItStretchesAndBouncesBackOnTheClock)
 TEST(ScrollView, AFlickDeceleratesAndATouchStopsIt)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 5000));
+    ScrollStage s(QSizeF(320, 5000));
     int taps = 0;
     auto* button = new Button(QRectF(0, 0, 320, 5000));
     button->addTarget([&](Control&) { ++taps; }, Control::TouchUpInside);
@@ -221,7 +221,7 @@ TEST(ScrollView, PagingSnapsToPagesOfItsSize)
         {-60, 0.05, 0}, {600, 0, 2},  // never more than one page from where the drag began
     };
     for (const Case& c : cases) {
-        Stage s(QSizeF(320 * 5, 300), QRectF(0, 20, 320, 300));
+        ScrollStage s(QSizeF(320 * 5, 300), QRectF(0, 20, 320, 300));
         s.scroll->pagingEnabled = true;
         s.scroll->setContentOffset(QPointF(320, 0));
         const QPointF from(c.distance > 0 ? 300 : 20, 150);
@@ -239,7 +239,7 @@ TEST(ScrollView, PagingSnapsToPagesOfItsSize)
 TEST(ScrollView, AnimatedOffsetsGlideOnTheClock)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 2000));
+    ScrollStage s(QSizeF(320, 2000));
     s.scroll->setContentOffset(QPointF(0, 600), true);
     EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 0));
     clock.advance(0.1);
@@ -294,7 +294,7 @@ bool verticalIndicatorShown(ScrollView* scroll)
 TEST(ScrollView, IndicatorsStayWhileItScrollsAndGoHalfASecondAfterTheLastStep)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 2000));
+    ScrollStage s(QSizeF(320, 2000));
     EXPECT_FALSE(verticalIndicatorShown(s.scroll));
     // Steps closer together than the half second: it never goes in between.
     for (int step = 1; step <= 10; ++step) {
@@ -316,7 +316,7 @@ TEST(ScrollView, IndicatorsStayWhileItScrollsAndGoHalfASecondAfterTheLastStep)
 TEST(ScrollView, ZoomScalesTheZoomingView)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 200), QRectF(0, 20, 320, 400));
+    ScrollStage s(QSizeF(320, 200), QRectF(0, 20, 320, 400));
     auto* photo = new ImageView(QRectF(0, 0, 320, 200));
     photo->setImage(Image(checkerboard(640, 400)));
     s.scroll->addSubview(photo);
@@ -372,7 +372,7 @@ TEST(ScrollView, ZoomScalesTheZoomingView)
 TEST(ScrollView, WheelScrollsAndPagesAndLeavesWhatItCannotTakeToTheViewAround)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 2000));
+    ScrollStage s(QSizeF(320, 2000));
     auto* strip = new ScrollView(QRectF(0, 0, 320, 100));
     strip->setContentSize(QSizeF(320 * 4, 100));
     strip->pagingEnabled = true;
@@ -398,7 +398,7 @@ TEST(ScrollView, WheelScrollsAndPagesAndLeavesWhatItCannotTakeToTheViewAround)
 TEST(ScrollView, NestedScrollViewsShareTheDragByDirection)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 2000));
+    ScrollStage s(QSizeF(320, 2000));
     auto* strip = new ScrollView(QRectF(0, 0, 320, 150));
     strip->setContentSize(QSizeF(1000, 150));
     s.scroll->addSubview(strip);
@@ -472,7 +472,7 @@ TEST(PageControl, TapsTurnPagesAndTheDotsFollow)
 TEST(ScrollView, NumbersThatAreNotNumbersChangeNothing)
 {
     kt::VirtualClock clock;
-    Stage s(QSizeF(320, 1000));
+    ScrollStage s(QSizeF(320, 1000));
     auto* photo = new ImageView(QRectF(0, 0, 320, 200));
     s.scroll->addSubview(photo);
     s.recorder.zooming = photo;

@@ -138,10 +138,11 @@ public:
     }
 };
 
-struct Stage {
+struct TableStage {
     Window window;
     TableView* table;
-    Stage(Rows& rows, TableView::Style style = TableView::Style::Plain, const QRectF& frame = QRectF(0, 20, 320, 548))
+    TableStage(Rows& rows, TableView::Style style = TableView::Style::Plain,
+               const QRectF& frame = QRectF(0, 20, 320, 548))
     {
         window.makeKeyAndVisible();
         table = new TableView(frame, style);
@@ -204,7 +205,7 @@ TEST(TableView, HeightsOfRowsHeadersAndFootersIncludingTinyOnes)
         rows.rowHeight = [](const IndexPath& p) {
             return p.section == 1 && p.row == 1 ? 113.0 : TableView::automaticDimension;
         };
-        Stage s(rows, c.style);
+        TableStage s(rows, c.style);
         const double footer = 0.001;
         const double firstHeader = c.style == S::Grouped ? 10 : 0;
         const double section1 = firstHeader + 2 * 44 + footer;
@@ -217,7 +218,7 @@ TEST(TableView, HeightsOfRowsHeadersAndFootersIncludingTinyOnes)
 
     // A table header and footer view add their heights; the rows start under the header view.
     Rows rows = Rows::counted({3});
-    Stage s(rows);
+    TableStage s(rows);
     auto* header = new View(QRectF(0, 0, 100, 42));
     header->setBackgroundColor(QColor(245, 245, 245));
     s.table->setTableHeaderView(header);
@@ -233,7 +234,7 @@ TEST(TableView, HeightsOfRowsHeadersAndFootersIncludingTinyOnes)
 TEST(TableView, OnlyTheRowsInViewHaveCellsAndTheyAreReused)
 {
     Rows rows = Rows::counted({10000});
-    Stage s(rows);
+    TableStage s(rows);
     // 548 points show 13 rows of 44, 14 when one is cut at the top and one at the bottom.
     const int visible = 14;
     EXPECT_LE(rows.cellsMade, visible);
@@ -341,7 +342,7 @@ TEST(TableView, TapsSelectRows)
 {
     kt::VirtualClock clock;
     Rows rows = Rows::counted({6});
-    Stage s(rows);
+    TableStage s(rows);
     kt::tap(s.table->cellForRowAtIndexPath({0, 2}));
     EXPECT_EQ(rows.take(), (std::vector<QString>{"select [0, 2]"}));
     EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 2}));
@@ -397,7 +398,7 @@ TEST(TableView, InsertsAndDeletesTakeEffectAtOnce)
 {
     kt::VirtualClock clock;
     Rows rows = Rows::counted({5, 3});
-    Stage s(rows);
+    TableStage s(rows);
     s.table->selectRowAtIndexPath({0, 3}, false, TableView::ScrollPosition::None);
     TableViewCell* row3 = s.table->cellForRowAtIndexPath({0, 3});
 
@@ -453,7 +454,7 @@ TEST(TableView, SwipeLeftToDelete)
     kt::VirtualClock clock;
     Rows rows = Rows::counted({6});
     rows.editable = true;  // every row but the first
-    Stage s(rows);
+    TableStage s(rows);
     const IndexPath second{0, 2};
     TableViewCell* cell = s.table->cellForRowAtIndexPath(second);
     kt::drag(s.table, s.pointOf(second) + QPointF(120, 0), s.pointOf(second) + QPointF(-60, 0));
@@ -512,7 +513,7 @@ TEST(TableView, SectionIndexScrollsToItsSections)
     Rows rows = Rows::counted({4, 4, 4, 4, 4, 4});
     rows.indexTitles = QStringList{"A", "B", "C", "D", "E", "F"};
     rows.headerTitle = [&](int s) { return rows.indexTitles[s]; };
-    Stage s(rows);
+    TableStage s(rows);
     const double sectionHeight = 22 + 4 * 44;
     // The titles sit down the middle of the right edge, 14 points apart.
     const double top = (548 - 6 * 14) / 2.0;
@@ -533,7 +534,7 @@ TEST(TableView, ScrollToRowAndPlainHeadersThatStick)
     kt::VirtualClock clock;
     Rows rows = Rows::counted({30, 30});
     rows.headerTitle = [](int s) { return QStringLiteral("Section %1").arg(s); };
-    Stage s(rows);
+    TableStage s(rows);
     const double h = 548;
     struct Case {
         IndexPath row;
@@ -681,7 +682,7 @@ TEST(TableView, ScreenshotsOfPlainAndGroupedTables)
             cell->setAccessoryType(p.row == 1 ? TableViewCell::AccessoryType::Checkmark
                                               : TableViewCell::AccessoryType::DisclosureIndicator);
         };
-        Stage s(rows);
+        TableStage s(rows);
         s.table->setTableFooterView(new View(QRectF(0, 0, 320, 0)));
         RefreshHeader* header = RefreshHeader::attach(s.table, [] {});
         header->setLastUpdatedTimeKey(QStringLiteral("screenshot"));
@@ -730,7 +731,7 @@ TEST(TableView, ScreenshotsOfPlainAndGroupedTables)
                 cell->setAccessoryView(on);
             }
         };
-        Stage s(rows, TableView::Style::Grouped);
+        TableStage s(rows, TableView::Style::Grouped);
         kt::drag(s.table, s.pointOf({1, 2}) + QPointF(120, 0), s.pointOf({1, 2}) + QPointF(-60, 0));
         EXPECT_EQ(s.table->rowShowingDeleteConfirmation(), (IndexPath{1, 2}));
         EXPECT_DOUBLE_EQ(s.table->rectForHeaderInSection(0).height(), 0.01);
@@ -765,7 +766,7 @@ TEST(TableView, OddAnswersFromItsDataSourceDoNotBreakIt)
     };
     std::vector<QString> lines;
     const int sink = addLogSink([&](const QString& line) { lines.push_back(line); });
-    Stage s(odd);
+    TableStage s(odd);
     // NaN and negative heights count as automatic, infinite as nothing, huge ones are capped.
     EXPECT_EQ(s.table->rectForRowAtIndexPath({0, 0}).height(), 44);
     EXPECT_EQ(s.table->rectForRowAtIndexPath({0, 1}).height(), 44);
@@ -793,7 +794,7 @@ TEST(TableView, OddAnswersFromItsDataSourceDoNotBreakIt)
 
     // A screen that goes away when a row is chosen takes its table with it.
     Rows rows = Rows::counted({3});
-    Stage closing(rows);
+    TableStage closing(rows);
     TableView* table = closing.table;
     class Closing : public Rows {
     public:

@@ -1,3 +1,4 @@
+#include "../KitTestSupport.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -114,19 +115,8 @@ struct KeyboardLog {
     }
 };
 
-struct Stage {
-    kt::VirtualClock clock;
-    std::unique_ptr<Window> window = std::make_unique<Window>();
-    Stage()
-    {
-        window->setBackgroundColor(QColor(239, 239, 244));
-        window->makeKeyAndVisible();
-    }
-    ~Stage()
-    {
-        window.reset();
-        clock.advance(1);  // the keyboard's last "did" notifications
-    }
+// The stage's going runs out the keyboard's last "did" notifications.
+struct InputStage : kittest::WindowStage {
     TextField* field(const QRectF& frame)
     {
         auto* f = new TextField(frame);
@@ -146,7 +136,7 @@ const std::vector<QString> kDidHide = {Keyboard::DidChangeFrameNotification, Key
 TEST(TextField, TypingGoesThroughTheDelegateWhichMayRefuse)
 {
     LimitDelegate delegate(4);
-    Stage s;
+    InputStage s;
     TextField* field = s.field(QRectF(20, 100, 280, 36));
     field->setDelegate(&delegate);
     int changed = 0, notified = 0;
@@ -190,7 +180,7 @@ TEST(TextField, ADelegateThatRewritesTheTextKeepsItsText)
             return false;
         }
     } upper;
-    Stage s;
+    InputStage s;
     TextField* field = s.field(QRectF(20, 100, 280, 36));
     field->setDelegate(&upper);
     kt::typeText(field, "ab");
@@ -211,7 +201,7 @@ TEST(TextField, KeyboardTypeLimitsWhatCanBeTyped)
         {KeyboardType::DecimalPad, "a1.b2", "1.2"},
         {KeyboardType::PhonePad, "+86 a138", "+86138"},
     };
-    Stage s;
+    InputStage s;
     for (const Row& row : rows) {
         TextField* field = s.field(QRectF(20, 100, 280, 36));
         field->setKeyboardType(row.type);
@@ -226,7 +216,7 @@ TEST(TextField, KeyboardTypeLimitsWhatCanBeTyped)
 TEST(TextField, FirstResponderBringsTheKeyboardWithItsFrames)
 {
     LimitDelegate delegate(100);
-    Stage s;
+    InputStage s;
     KeyboardLog log;
     TextField* first = s.field(QRectF(20, 100, 280, 36));
     TextField* second = s.field(QRectF(20, 150, 280, 36));
@@ -280,7 +270,7 @@ TEST(TextField, FirstResponderBringsTheKeyboardWithItsFrames)
 TEST(TextField, DelegateCanRefuseToBeginOrToEnd)
 {
     LimitDelegate delegate(100);
-    Stage s;
+    InputStage s;
     KeyboardLog log;
     TextField* field = s.field(QRectF(20, 100, 280, 36));
     TextField* other = s.field(QRectF(20, 150, 280, 36));
@@ -315,7 +305,7 @@ TEST(TextField, DelegateCanRefuseToBeginOrToEnd)
 TEST(TextField, ReturnAndClearButton)
 {
     LimitDelegate delegate(100);
-    Stage s;
+    InputStage s;
     TextField* field = s.field(QRectF(20, 100, 280, 36));
     field->setDelegate(&delegate);
     field->setClearButtonMode(TextField::ViewMode::WhileEditing);
@@ -364,7 +354,7 @@ bool tapKey(const QString& label)
 TEST(Keyboard, ItsKeysTypeIntoTheFirstResponderThroughItsDelegate)
 {
     LimitDelegate delegate(12);
-    Stage s;
+    InputStage s;
     TextField* field = s.field(QRectF(20, 100, 280, 36));
     field->setDelegate(&delegate);
     field->setReturnKeyType(ReturnKeyType::Search);
@@ -401,7 +391,7 @@ TEST(Keyboard, ItsKeysTypeIntoTheFirstResponderThroughItsDelegate)
 
 TEST(Keyboard, ANumberPadTypesDigitsAndTheTextViewTakesKeysToo)
 {
-    Stage s;
+    InputStage s;
     TextField* phone = s.field(QRectF(20, 60, 280, 36));
     phone->setKeyboardType(KeyboardType::PhonePad);
     ASSERT_TRUE(kt::tap(phone));
@@ -423,7 +413,7 @@ TEST(Keyboard, ANumberPadTypesDigitsAndTheTextViewTakesKeysToo)
 
 TEST(TextField, InputViewReplacesTheKeyboard)
 {
-    Stage s;
+    InputStage s;
     KeyboardLog log;
     TextField* field = s.field(QRectF(20, 100, 280, 36));
     auto* board = new View(QRectF(0, 0, 320, 180));
@@ -466,7 +456,7 @@ TEST(TextField, InputViewReplacesTheKeyboard)
 
 TEST(TextField, LooksLikeThePlatformsFields)
 {
-    Stage s;
+    InputStage s;
     auto* rounded = s.field(QRectF(20, 40, 280, 36));
     rounded->setPlaceholder("请输入手机号");
     auto* line = s.field(QRectF(20, 90, 280, 36));
@@ -525,7 +515,7 @@ public:
 TEST(TextView, TypingGrowsTheContentAndReturnIsTheDelegates)
 {
     SendingDelegate delegate;
-    Stage s;
+    InputStage s;
     KeyboardLog log;
     auto* view = new TextView(QRectF(10, 200, 235, 32));
     view->setFont(Font::system(15));
@@ -595,7 +585,7 @@ TEST(TextView, TypingGrowsTheContentAndReturnIsTheDelegates)
 
 TEST(TextView, NotEditableTakesNoKeyboard)
 {
-    Stage s;
+    InputStage s;
     auto* view = new TextView(QRectF(10, 100, 300, 100));
     view->setText("只读的文字");
     view->setEditable(false);

@@ -3,11 +3,13 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
+#include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTcpServer>
 #include <QWebEngineView>
 
@@ -354,12 +356,7 @@ TEST_F(WebViewTest, ErrorPagesShowAndUnreachableServersFail)
     ASSERT_TRUE(load(pageUrl(QStringLiteral("no-such-page.html"))));
     EXPECT_EQ(evaluate(QStringLiteral("document.title")), Value("404 Not Found"));
 
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = kt::closedPort();
     EXPECT_FALSE(load(QStringLiteral("http://127.0.0.1:%1/app/html/x.html").arg(closedPort)));
     EXPECT_EQ(recorder.lastError.code, WebView::CannotConnectToHost);
     EXPECT_EQ(recorder.events,
@@ -501,4 +498,73 @@ TEST_F(WebViewTest, GoingAwayFromInsideItsOwnCallbacksIsSafe)
     ASSERT_TRUE(kt::pumpUntil([&] { return answered; }));
     EXPECT_FALSE(closer.scriptAnswered);
     third->setDelegate(nullptr);
+}
+
+namespace {
+
+// A screen showing a page, as the app's pages are: it is its web view's delegate, and puts all it
+// hears into a member first, so a call after its own parts are gone writes into freed memory.
+class PageScreen : public ViewController, public WebViewDelegate {
+public:
+    explicit PageScreen(std::shared_ptr<QStringList> heard) : heard_(std::move(heard)) {}
+    WebView* page = nullptr;
+    void loadView() override
+    {
+        auto* root = new View(QRectF(0, 0, 320, 568));
+        page = new WebView(QRectF(0, 20, 320, 548));
+        page->setDelegate(this);
+        root->addSubview(page);
+        setView(root);
+    }
+    void webViewDidStartLoad(WebView&) override { hear(QStringLiteral("start")); }
+    void webViewDidFinishLoad(WebView&) override { hear(QStringLiteral("finish")); }
+    void didFailLoadWithError(WebView&, const Error& error) override
+    {
+        hear(QStringLiteral("fail %1").arg(error.code));
+    }
+
+private:
+    void hear(const QString& what)
+    {
+        own_ << what;
+        *heard_ << what;
+    }
+    QStringList own_;
+    std::shared_ptr<QStringList> heard_;
+};
+
+}  // namespace
+
+TEST_F(WebViewTest, AScreenThatGoesWhileItsPageLoadsIsNeverCalledAgain)
+{
+    kt::SampleServer& server = kt::SampleServer::shared();
+    server.reset();
+    server.injectFault(QStringLiteral("app/html/") + kCheckPage, Fault::Delay, 3, 5.0);
+    auto heard = std::make_shared<QStringList>();
+
+    // A screen on show whose page is still loading goes, without clearing anything: the load
+    // ends as its web view goes, and the screen hears nothing of it.
+    auto screen = std::make_shared<PageScreen>(heard);
+    window.addSubview(screen->view());
+    screen->page->loadRequest(pageUrl(kCheckPage));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->page->isLoading(); }));
+    EXPECT_EQ(*heard, QStringList{"start"});
+    const QPointer<WebView> page = screen->page;
+    screen.reset();
+    EXPECT_TRUE(page.isNull());
+
+    // A screen that lent itself to a web view that stays goes while that view has news for it:
+    // an address that is not one (reported a moment later) and a load under way.
+    auto lender = std::make_shared<PageScreen>(heard);
+    web->setDelegate(lender.get());
+    web->loadRequest(QStringLiteral("no scheme here"));
+    lender.reset();
+    EXPECT_EQ(web->delegate(), nullptr);
+    web->loadRequest(pageUrl(kCheckPage));
+    ASSERT_TRUE(kt::pumpUntil([&] { return web->isLoading(); }));
+    server.advanceClock(10);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !web->isLoading(); }));
+    roundTrip();
+    EXPECT_EQ(*heard, QStringList{"start"});
+    server.reset();
 }

@@ -1,5 +1,6 @@
 #include "ProsodyTestServer.h"
 
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ namespace {
 
 QString script(const QString& name)
 {
-    return QStringLiteral(QUVAN_SOURCE_DIR "/scripts/prosody/") + name;
+    return QString::fromUtf8(kit::testing::sourceDirectory()) + QStringLiteral("/scripts/prosody/") + name;
 }
 
 bool runScript(const QString& name, const QStringList& args)

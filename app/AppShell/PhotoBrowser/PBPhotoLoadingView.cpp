@@ -1,0 +1,68 @@
+#include "PBPhotoLoadingView.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "PBPhotoProgressView.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+const QString PBPhotoLoadingView::kFailureText = QStringLiteral("网络不给力，图片下载失败");
+
+PBPhotoLoadingView::PBPhotoLoadingView(const QRectF& frame) : kit::View(frame)
+{
+    setFrame(frame);
+    setUserInteractionEnabled(false);
+}
+
+PBPhotoLoadingView::~PBPhotoLoadingView()
+{
+    // Whichever of the two is out of the view has no parent to take it along.
+    if (progressView_ && !progressView_->parentWidget())
+        delete progressView_;
+    if (failureLabel_ && !failureLabel_->parentWidget())
+        delete failureLabel_;
+}
+
+void PBPhotoLoadingView::setFrame(const QRectF&)
+{
+    kit::View::setFrame(QRectF(QPointF(0, 0), kit::Window::screenSize()));
+}
+
+void PBPhotoLoadingView::showLoading()
+{
+    if (failureLabel_)
+        failureLabel_->removeFromSuperview();
+    if (!progressView_) {
+        progressView_ = new PBPhotoProgressView(QRectF(0, 0, 60, 60));
+        progressView_->setCenter(bounds().center());
+    }
+    progressView_->setProgress(0.0001f);
+    addSubview(progressView_);
+}
+
+void PBPhotoLoadingView::showFailure()
+{
+    if (progressView_)
+        progressView_->removeFromSuperview();
+    if (!failureLabel_) {
+        failureLabel_ = new kit::Label(QRectF(0, 0, bounds().width(), 44));
+        failureLabel_->setCenter(bounds().center());
+        failureLabel_->setText(kFailureText);
+        failureLabel_->setFont(kit::Font::boldSystem(20));
+        failureLabel_->setTextColor(AppStyle::Colour::white);
+        failureLabel_->setBackgroundColor(AppStyle::Colour::clear);
+        failureLabel_->setTextAlignment(Qt::AlignCenter);
+        failureLabel_->setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin);
+    }
+    addSubview(failureLabel_);
+}
+
+void PBPhotoLoadingView::setProgress(float progress)
+{
+    progress_ = progress;
+    if (!progressView_)
+        return;
+    progressView_->setProgress(progress);
+    if (progress >= 1.0f)
+        progressView_->removeFromSuperview();
+}

@@ -1,0 +1,26 @@
+#include "BlackHUDCustomView.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+
+// The busy picture centred above a one-line grey title.
+BlackHUDCustomView* buildBlackHUDCustomView()
+{
+    auto* view = new BlackHUDCustomView(QRectF(0, 0, 160, 92));
+
+    auto* image = new kit::ImageView(QRectF(50, 0, 60, 60));
+    image->setContentMode(kit::View::ContentMode::ScaleAspectFit);
+    view->addSubview(image);
+    view->alertImgV = image;
+
+    auto* title = new kit::Label(QRectF(0, 68, 160, 24));
+    title->setFont(kit::Font::system(14));
+    title->setTextColor(AppStyle::Colour::muted);
+    title->setTextAlignment(Qt::AlignCenter);
+    view->addSubview(title);
+    view->titleLabel = title;
+
+    return view;
+}

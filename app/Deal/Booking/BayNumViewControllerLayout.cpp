@@ -1,0 +1,68 @@
+#include "Deal/Booking/BayNumViewController.h"
+#include "Deal/DealLayout.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/UIImageExtensions.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
+
+void buildBayNumViewController(BayNumViewController* c)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->keyboardDismissMode = kit::ScrollView::KeyboardDismissMode::OnDrag;
+    root->addSubview(scroll);
+    c->itemScrollView = scroll;
+
+    double y = 10;
+    kit::View* project = DealLayout::block(scroll, y, 5);
+    c->label_houseName = DealLayout::valueRow(project, 0, QStringLiteral("楼盘名称"));
+    c->label_houseDev = DealLayout::valueRow(project, 1, QStringLiteral("开发商"));
+    c->label_houseLevelPrice = DealLayout::valueRow(project, 2, QStringLiteral("均价"));
+    c->label_saleTime = DealLayout::valueRow(project, 3, QStringLiteral("开盘时间"));
+    c->NumeralAmountLabel = DealLayout::valueRow(project, 4, QStringLiteral("排号金额"));
+    c->NumeralAmountLabel->setTextColor(AppStyle::Colour::price);
+    y += project->frame().height();
+
+    y = buildBuyerInfoForm(c, scroll, y);
+
+    DealLayout::heading(scroll, y, QStringLiteral("购房意向"));
+    y += 30;
+    kit::View* wish = DealLayout::block(scroll, y, 4);
+    c->intentionFloor = DealLayout::choiceRow(wish, 0, QStringLiteral("意向楼层"), QStringLiteral("请选择楼层"));
+    c->intentionPuttingonBtn = DealLayout::choiceRow(wish, 1, QStringLiteral("意向套型"), QStringLiteral("不限"));
+    c->txt_priceLow = DealLayout::fieldRow(wish, 2, QStringLiteral("最低总价"), QStringLiteral("万元"), 10);
+    c->txt_priceHeight = DealLayout::fieldRow(wish, 3, QStringLiteral("最高总价"), QStringLiteral("万元"), 11);
+    y += wish->frame().height();
+
+    DealLayout::heading(scroll, y, QStringLiteral("支付方式"));
+    y += 30;
+    kit::View* pay = DealLayout::block(scroll, y, 1);
+    c->btn_offonlinePay = DealLayout::tickButton(
+        pay, QRectF(DealLayout::kMargin, 0, width / 2 - 20, DealLayout::kRowHeight), QStringLiteral("线下支付"));
+    c->btn_onlinePay = DealLayout::tickButton(pay, QRectF(width / 2, 0, width / 2 - 20, DealLayout::kRowHeight),
+                                              QStringLiteral("在线支付"));
+    c->btn_onlinePay->setTitleColor(AppStyle::Colour::muted);
+    y += pay->frame().height() + 10;
+
+    c->btn_agreement =
+        DealLayout::tickButton(scroll, QRectF(DealLayout::kMargin, y, 130, 30), QStringLiteral("我已阅读并同意"));
+    c->btn_agreementLink = new kit::Button(QRectF(DealLayout::kMargin + 130, y, 120, 30));
+    c->btn_agreementLink->titleLabel()->setFont(kit::Font::system(14));
+    c->btn_agreementLink->setTitle(QStringLiteral("《排号规则》"));
+    c->btn_agreementLink->setTitleColor(AppStyle::Colour::accent);
+    scroll->addSubview(c->btn_agreementLink);
+    y += 40;
+
+    c->btn_next = DealLayout::actionButton(scroll, y, QStringLiteral("提交"));
+    c->btn_next->setBackgroundImage(QuvanExtention::createImageWithColor(AppStyle::Colour::submitOff),
+                                    kit::Control::Disabled);
+    c->setView(root);
+}

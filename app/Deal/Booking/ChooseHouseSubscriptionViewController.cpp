@@ -1,0 +1,155 @@
+#include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "House/ProjectRooms/FloorChooseHouseVC.h"
+#include "House/SearchResultsVC.h"
+#include "Network/ApiConfig.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientReferralEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "kit/foundation/Format.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Tap.h"
+
+using kit::Value;
+
+void buildBuildingMouldView(BuildingMouldView* card);
+void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewController* c);
+
+BuildingMouldView::BuildingMouldView()
+{
+    buildBuildingMouldView(this);
+}
+
+QString BuildingMouldView::shownName(const QString& name)
+{
+    return name.size() > 8 ? name.left(7) + QStringLiteral("...") : name;
+}
+
+QString BuildingMouldView::shownPrice(const QString& price)
+{
+    return price == u"0" || price.isEmpty() ? QStringLiteral("待定")
+                                            : kit::stringWithFormat(QStringLiteral("%@元/平起"), {price});
+}
+
+void BuildingMouldView::viewWithImage(const QString& image, const QString& name, const QString& adress,
+                                      const QString& bPrice)
+{
+    buildingImage->setImage(kit::Image::named(image));
+    buildingName->setText(shownName(name));
+    buildingPrice->setText(shownPrice(bPrice));
+    buildingAddress->setText(adress);
+}
+
+ChooseHouseSubscriptionViewController::ChooseHouseSubscriptionViewController() = default;
+
+ChooseHouseSubscriptionViewController::~ChooseHouseSubscriptionViewController() = default;
+
+void ChooseHouseSubscriptionViewController::loadView()
+{
+    buildChooseHouseSubscriptionViewController(this);
+}
+
+void ChooseHouseSubscriptionViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    CustomTool::analyticsEvent(QStringLiteral("quvanapp_xuanfangrengou"));
+    AppStyle::PushedBar bar;
+    bar.back = [this](kit::Button* sender) { leftBarBtnAction(sender); };
+    AppStyle::dressPushedScreen(this, QStringLiteral("选房认购"), bar);
+    _newHouseBT->setSelected(true);
+    _searchTextfield->setDelegate(this);
+
+    auto client = QVHttpClientWith<QVHttpClientReferralEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getSubscribereCommended, this,
+                           [this](bool status, const Value& result) { getSubscribereCommended(status, result); });
+    client->setDelegate(delegate);
+    client->postSubscribereCommended(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username),
+                                     UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password),
+                                     QString(),
+                                     UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod));
+}
+
+void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status, const Value& result)
+{
+    // A failure keeps the cards shown, and says nothing: the list is a suggestion.
+    const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::array());
+    if (!reply)
+        return;
+    for (BuildingMouldView* old : cards())
+        old->deleteLater();
+    data_ = reply.data();
+    QString root = ApiServerRoot();
+    if (root.endsWith(u'/'))
+        root.chop(1);
+    for (qsizetype i = 0; i < data_.count(); ++i) {
+        const Value project = data_.at(i);
+        auto* card = new BuildingMouldView();
+        card->setFrame(QRectF(static_cast<double>(i) * BuildingMouldView::kStep, 0, BuildingMouldView::kWidth,
+                              BuildingMouldView::kHeight));
+        card->viewWithImage(QStringLiteral("house_mode.png"), project[QStringLiteral("name")].toString(),
+                            project[QStringLiteral("address")].toString(),
+                            QString::number(project[QStringLiteral("averageprice")].intValue()));
+        QuvanExtentionImgV::qv_setImgVWithUrlStr(card->buildingImage,
+                                                 root + project[QStringLiteral("imgurl")].toString(), 8, 1,
+                                                 QStringLiteral("default_img_640x320"));
+        auto* tap = new kit::Button(QRectF(QPointF(0, 0), card->frame().size()));
+        tap->setTag(static_cast<int>(i));
+        card->addSubview(tap);
+        kit::onTap(tap, this, &ChooseHouseSubscriptionViewController::buttonPressed);
+        _detailScrollView->addSubview(card);
+    }
+    _detailScrollView->setContentSize(
+        QSizeF(BuildingMouldView::kStep * static_cast<double>(data_.count()), BuildingMouldView::kHeight));
+}
+
+std::vector<BuildingMouldView*> ChooseHouseSubscriptionViewController::cards() const
+{
+    std::vector<BuildingMouldView*> found;
+    for (auto* card : _detailScrollView->findChildren<BuildingMouldView*>())
+        found.push_back(card);
+    return found;
+}
+
+void ChooseHouseSubscriptionViewController::buttonPressed(kit::Button* sender)
+{
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation || sender->tag() < 0 || sender->tag() >= data_.count())
+        return;
+    Value project = data_.at(sender->tag()).mutableDeepCopy();
+    project.set(QStringLiteral("htype"), QStringLiteral("1"));
+    auto floors = std::make_shared<FloorChooseHouseVC>();
+    floors->setDataDic(project);
+    navigation->pushViewController(floors, true);
+}
+
+void ChooseHouseSubscriptionViewController::leftBarBtnAction(kit::Button*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+bool ChooseHouseSubscriptionViewController::textFieldShouldReturn(kit::TextField& field)
+{
+    field.resignFirstResponder();
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation || QString(field.text()).remove(u' ').isEmpty())
+        return true;
+    auto results = std::make_shared<SearchResultsVC>();
+    results->setConditions(field.text());
+    results->setHtype(1);
+    results->setSourceFlag(2);
+    navigation->pushViewController(results, true);
+    return true;
+}

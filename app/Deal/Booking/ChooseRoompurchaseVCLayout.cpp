@@ -1,0 +1,103 @@
+#include "Deal/Booking/ChooseRoompurchaseVC.h"
+#include "Deal/DealLayout.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
+
+void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    const double row = DealLayout::kRowHeight;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    scroll->setBackgroundColor(AppStyle::Colour::page);
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->keyboardDismissMode = kit::ScrollView::KeyboardDismissMode::OnDrag;
+    root->addSubview(scroll);
+    c->scrollView = scroll;
+
+    double y = 0;
+    DealLayout::heading(scroll, y, QStringLiteral("房源信息"));
+    y += 30;
+    kit::View* room = DealLayout::block(scroll, y, 3);
+    c->label_houseName = DealLayout::valueRow(room, 0, QStringLiteral("楼盘"));
+    const double third = (width - DealLayout::kMargin * 2 - DealLayout::kCaptionWidth) / 4;
+    c->label_building = DealLayout::valueRow(room, 1, QStringLiteral("房号"));
+    c->label_building->setFrame(QRectF(DealLayout::kMargin + DealLayout::kCaptionWidth, row, third, row));
+    c->label_unit = AppStyle::label(room, QRectF(c->label_building->frame().right(), row, third, row),
+                                    AppStyle::text(14, AppStyle::Colour::body));
+    c->label_floor = AppStyle::label(room, QRectF(c->label_unit->frame().right(), row, third, row),
+                                     AppStyle::text(14, AppStyle::Colour::body));
+    c->label_room = AppStyle::label(room, QRectF(c->label_floor->frame().right(), row, third, row),
+                                    AppStyle::text(14, AppStyle::Colour::body));
+    c->label_buildarea = DealLayout::valueRow(room, 2, QStringLiteral("建筑面积"));
+    c->label_buildarea->setFrame(c->label_buildarea->frame().adjusted(0, 0, -110, 0));
+    c->label_indoorarea = AppStyle::label(room, QRectF(width - 120, 2 * row, 110, row),
+                                          AppStyle::text(14, AppStyle::Colour::body, Qt::AlignRight));
+    y += room->frame().height();
+
+    DealLayout::heading(scroll, y, QStringLiteral("价格"));
+    y += 30;
+    kit::View* price = DealLayout::block(scroll, y, 6);
+    c->label_unitPrice = DealLayout::valueRow(price, 0, QStringLiteral("单价（元/㎡）"));
+    c->label_totalPrice = DealLayout::valueRow(price, 1, QStringLiteral("总价"));
+    kit::Label* rates = DealLayout::valueRow(price, 2, QStringLiteral("付款优惠"));
+    const double rateWidth = rates->frame().width() / 3;
+    c->label_allfund = rates;
+    rates->setFrame(QRectF(rates->frame().x(), rates->frame().y(), rateWidth, row));
+    c->label_mortgage = AppStyle::label(price, QRectF(rates->frame().right(), 2 * row, rateWidth, row),
+                                        AppStyle::text(13, AppStyle::Colour::body));
+    c->label_staging = AppStyle::label(price, QRectF(c->label_mortgage->frame().right(), 2 * row, rateWidth, row),
+                                       AppStyle::text(13, AppStyle::Colour::body));
+    c->btn_favortable = DealLayout::choiceRow(price, 3, QStringLiteral("优惠券"), QStringLiteral("无可用优惠券"));
+    c->label_activity = DealLayout::valueRow(price, 4, QStringLiteral("优惠活动"));
+    c->label_activity->setText(QStringLiteral("暂无活动"));
+    c->label_contractTotal = DealLayout::valueRow(price, 5, QStringLiteral("合同总价"));
+    c->label_contractTotal->setTextColor(AppStyle::Colour::price);
+    y += price->frame().height();
+
+    y = buildBuyerInfoForm(c, scroll, y);
+
+    DealLayout::heading(scroll, y, QStringLiteral("付款方式"));
+    y += 30;
+    kit::View* mode = DealLayout::block(scroll, y, 3);
+    const double tick = (width - 2 * DealLayout::kMargin) / 3;
+    c->btn_full = DealLayout::tickButton(mode, QRectF(DealLayout::kMargin, 0, tick, row), QStringLiteral("全款"));
+    c->btn_mortgage =
+        DealLayout::tickButton(mode, QRectF(DealLayout::kMargin + tick, 0, tick, row), QStringLiteral("按揭"));
+    c->btn_staging =
+        DealLayout::tickButton(mode, QRectF(DealLayout::kMargin + 2 * tick, 0, tick, row), QStringLiteral("分期"));
+    c->btn_full->setTag(90);
+    c->btn_mortgage->setTag(91);
+    c->btn_staging->setTag(92);
+    c->sfbiBnt = DealLayout::choiceRow(mode, 1, QStringLiteral("按揭比例"), QStringLiteral("请选择按揭比例"));
+    c->btn_online =
+        DealLayout::tickButton(mode, QRectF(DealLayout::kMargin, 2 * row, tick * 1.5, row), QStringLiteral("在线支付"));
+    c->btn_offline = DealLayout::tickButton(mode, QRectF(DealLayout::kMargin + tick * 1.5, 2 * row, tick * 1.5, row),
+                                            QStringLiteral("线下支付"));
+    c->btn_online->setTag(101);
+    c->btn_offline->setTag(100);
+    y += mode->frame().height() + 6;
+
+    kit::View* deposit = DealLayout::block(scroll, y, 1);
+    c->label_buyMoney = DealLayout::valueRow(deposit, 0, QStringLiteral("认购金"));
+    c->label_buyMoney->setTextColor(AppStyle::Colour::price);
+    y += row + 8;
+
+    c->agreementTick =
+        DealLayout::tickButton(scroll, QRectF(DealLayout::kMargin, y, 130, 30), QStringLiteral("我已阅读并同意"));
+    c->agreementLink = new kit::Button(QRectF(DealLayout::kMargin + 130, y, 120, 30));
+    c->agreementLink->titleLabel()->setFont(kit::Font::system(14));
+    c->agreementLink->setTitle(QStringLiteral("《认购协议》"));
+    c->agreementLink->setTitleColor(AppStyle::Colour::accent);
+    scroll->addSubview(c->agreementLink);
+    y += 40;
+    c->submitBtn = DealLayout::actionButton(scroll, y, QStringLiteral("提交订单"));
+    c->setView(root);
+}

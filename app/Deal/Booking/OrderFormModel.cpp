@@ -1,0 +1,191 @@
+#include "Deal/Booking/OrderFormModel.h"
+
+#include "kit/foundation/Format.h"
+
+#include <cmath>
+#include <optional>
+
+using kit::Value;
+
+namespace OrderFormModel {
+
+namespace {
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(u' ');
+}
+
+// Leading digits as a number, as the amount fields are compared; 0 when the text starts otherwise.
+qint64 leadingNumber(const QString& text)
+{
+    qint64 value = 0;
+    const QString t = text.trimmed();
+    for (const QChar c : t) {
+        if (!c.isDigit() || value > 1'000'000'000'000LL)
+            break;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+std::optional<double> finiteNumber(const Value& value)
+{
+    if (value.isNothing())
+        return std::nullopt;
+    const double number = value.doubleValue();
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+QStringList certificateRows()
+{
+    return {QStringLiteral("身份证"), QStringLiteral("护照"), QStringLiteral("营业执照")};
+}
+
+int certificateType(const QString& title)
+{
+    const qsizetype index = certificateRows().indexOf(title);
+    return index < 0 ? 1 : static_cast<int>(index) + 1;
+}
+
+QString certificateTitle(int type)
+{
+    const QStringList rows = certificateRows();
+    return type >= 1 && type <= rows.size() ? rows.at(type - 1) : rows.first();
+}
+
+QString missingBuyerField(const QString& name, const QString& idnumber, const QString& tel, const QString& address)
+{
+    if (withoutBlanks(name).isEmpty())
+        return QStringLiteral("请输入认购人姓名");
+    if (withoutBlanks(idnumber).isEmpty())
+        return QStringLiteral("请输入认购人证件号");
+    if (withoutBlanks(tel).isEmpty())
+        return QStringLiteral("请输入认购人电话号码");
+    if (withoutBlanks(address).isEmpty())
+        return QStringLiteral("请输入认购人地址");
+    return QString();
+}
+
+bool switchStartsOn(const Value& storedSex)
+{
+    return storedSex.intValue() != 1;
+}
+
+namespace BayNum {
+
+QStringList floorRows()
+{
+    return {QStringLiteral("1层 到 10层"), QStringLiteral("11层 到 20层"), QStringLiteral("21层 到 30层"),
+            QStringLiteral("30层以上")};
+}
+
+std::pair<int, int> floorRange(int row)
+{
+    switch (row) {
+    case 0: return {1, 10};
+    case 1: return {11, 20};
+    case 2: return {21, 30};
+    case 3: return {31, 999};
+    default: return {0, 0};
+    }
+}
+
+QStringList unitTypeRows()
+{
+    return {QStringLiteral("不限"), QStringLiteral("一居室"), QStringLiteral("二居室"), QStringLiteral("三居室"),
+            QStringLiteral("四居室及以上")};
+}
+
+Built build(const Form& f)
+{
+    if (const QString missing = missingBuyerField(f.name, f.idnumber, f.tel, f.address); !missing.isEmpty())
+        return {missing, Value()};
+    if (f.priceHeight.isEmpty() || f.priceLow.isEmpty())
+        return {QStringLiteral("请输入意向金额"), Value()};
+    const bool swapped = leadingNumber(f.priceHeight) < leadingNumber(f.priceLow);
+    Value p = Value::dictionary();
+    p.set(QStringLiteral("id"), f.houseInfoDic[QStringLiteral("rownumber")][QStringLiteral("id")]);
+    p.set(QStringLiteral("name"), f.name);
+    p.set(QStringLiteral("tel"), f.tel);
+    p.set(QStringLiteral("ctype"), f.cardtype);
+    p.set(QStringLiteral("idnumber"), f.idnumber);
+    p.set(QStringLiteral("sex"), f.sex);
+    p.set(QStringLiteral("address"), f.address);
+    p.set(QStringLiteral("equipment"), f.equipment);
+    p.set(QStringLiteral("housetype"), f.housetype);
+    p.set(QStringLiteral("paytype"), QString::number(f.isonline));
+    p.set(QStringLiteral("minfloor"), f.minfloor);
+    p.set(QStringLiteral("maxfloor"), f.maxfloor);
+    p.set(QStringLiteral("htype"), f.htype);
+    p.set(QStringLiteral("hid"), f.houseInfoDic[QStringLiteral("hid")]);
+    p.set(QStringLiteral("minprice"), swapped ? f.priceHeight : f.priceLow);
+    p.set(QStringLiteral("maxprice"), swapped ? f.priceLow : f.priceHeight);
+    return {QString(), p};
+}
+
+}  // namespace BayNum
+
+namespace Room {
+
+QString unitPriceText(const Value& total, const Value& buildarea)
+{
+    const auto t = finiteNumber(total);
+    const auto a = finiteNumber(buildarea);
+    if (!t || !a || *a <= 0)
+        return QStringLiteral("--");
+    return kit::stringWithFormat(QStringLiteral("%.2f"), {*t / *a});
+}
+
+QString contractTotalText(const Value& total, const Value& allfundRate)
+{
+    const auto t = finiteNumber(total);
+    if (!t)
+        return QStringLiteral("--");
+    const double contract = *t * (1 - finiteNumber(allfundRate).value_or(0) / 100);
+    if (contract > 10000)
+        return kit::stringWithFormat(QStringLiteral("%.2lf 万"), {contract / 10000});
+    return kit::stringWithFormat(QStringLiteral("%.2lf"), {contract});
+}
+
+QString couponTotalText(const Value& total, const Value& coupon)
+{
+    const double t = finiteNumber(total).value_or(0);
+    const double value = finiteNumber(coupon[QStringLiteral("value")]).value_or(0);
+    const double contract = coupon[QStringLiteral("valuetype")].intValue() == 1 ? t * (1 - value / 100) : t - value;
+    return kit::stringWithFormat(QStringLiteral("￥%.2lf"), {contract});
+}
+
+Built build(const Form& f)
+{
+    if (const QString missing = missingBuyerField(f.name, f.idnumber, f.tel, f.address); !missing.isEmpty())
+        return {missing, Value()};
+    Value p = Value::dictionary();
+    p.set(QStringLiteral("id"), f.purchaseData[QStringLiteral("rid")]);
+    p.set(QStringLiteral("name"), f.name);
+    p.set(QStringLiteral("tel"), f.tel);
+    p.set(QStringLiteral("address"), f.address);
+    p.set(QStringLiteral("idnumber"), f.idnumber);
+    p.set(QStringLiteral("ctype"), QString::number(f.cardtype));
+    p.set(QStringLiteral("sex"), QString::number(f.sex));
+    p.set(QStringLiteral("equipment"), f.equipment);
+    p.set(QStringLiteral("paytype"), QString::number(f.isonline));
+    p.set(QStringLiteral("otype"), f.buytype);
+    if (f.buytype == 1)
+        p.set(QStringLiteral("rate"), f.purchaseData[QStringLiteral("allfund")]);
+    else if (f.buytype == 2)
+        p.set(QStringLiteral("rate"), f.purchaseData[QStringLiteral("mortgage")]);
+    if (f.buytype == 2 && !f.mortgageRatio.isEmpty())
+        p.set(QStringLiteral("ratio"), f.mortgageRatio);
+    p.set(QStringLiteral("fid"), f.fid);
+    p.set(QStringLiteral("aid"), f.aid);
+    return {QString(), p};
+}
+
+}  // namespace Room
+
+}  // namespace OrderFormModel

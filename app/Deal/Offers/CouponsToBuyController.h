@@ -1,0 +1,72 @@
+#pragma once
+
+#include "AppShell/Widgets/PopTableView.h"
+#include "Deal/Payment/PayOrderKind.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+// The coupon purchase form "优惠券购买": the buyer's name, mobile number, certificate type and
+// number and the tick that the rules were read. It checks the numbers (the ID-card pattern only
+// for an ID card), places the coupon order for the buyer's region and hands the accepted order to
+// the online payment screen.
+class CouponsToBuyController : public kit::ViewController,
+                               public PopTableViewDelegate,
+                               public kit::TextFieldDelegate,
+                               public PayOrderForm {
+    Q_OBJECT
+
+public:
+    CouponsToBuyController();
+    ~CouponsToBuyController() override;
+
+    void setDetailsData(const kit::Value& value) { detailsData_ = value; }
+    kit::Value detailsData() const { return detailsData_; }
+    int cardtype() const { return cardtype_; }
+    // Whether the form is moved up for the keyboard.
+    bool isshowKey() const { return isshowKey_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // Actions.
+    void payButtonPressed();
+    void chooseType();
+    void agreedButtonPressed();
+    void preterentialDelegateButtonPressed();
+    void selectDataString(const QString& string) override;
+    void keyboardWillShow(const kit::Notification& notification);
+    // The return key ends the field's editing and brings the form down.
+    bool textFieldShouldReturn(kit::TextField& field) override;
+    // Moves the form up (200 points, over 0.2 s) or back down.
+    void up(bool moveUp);
+
+    // Outlets of the layout.
+    QPointer<kit::ScrollView> mainScrollView;
+    QPointer<kit::TextField> userName;
+    QPointer<kit::TextField> phoneNumber;
+    QPointer<kit::TextField> userIdCode;
+    QPointer<kit::Label> label_singlePrice;
+    QPointer<kit::Label> label_total;
+    QPointer<kit::Label> preferentialTitleLabel;
+    QPointer<kit::Button> btn_type;
+    QPointer<kit::Button> btn_agree;
+    QPointer<kit::Button> btn_rules;
+    QPointer<kit::Button> btn_buyNow;
+
+private:
+    void endEditing();
+
+    kit::Value detailsData_{};
+    int cardtype_ = 1;
+    bool isshowKey_ = false;
+    bool sending_ = false;
+};
+
+void buildCouponsToBuyController(CouponsToBuyController* screen);

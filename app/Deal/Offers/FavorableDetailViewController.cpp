@@ -1,0 +1,67 @@
+#include "Deal/Offers/FavorableDetailViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "Deal/Offers/CouponsToBuyController.h"
+#include "Deal/Offers/OfferText.h"
+#include "Deal/TheRulesViewController.h"
+#include "Network/ApiConfig.h"
+#include "User/Account/LoginViewController.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Tap.h"
+
+using kit::Value;
+
+FavorableDetailViewController::FavorableDetailViewController() : OfferDetailScreen(QStringLiteral("image")) {}
+
+void FavorableDetailViewController::loadView()
+{
+    buildFavorableDetailViewController(this);
+}
+
+void FavorableDetailViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressPushedScreen(this, QStringLiteral("优惠劵详情"), 120);
+    kit::onTap(btn_now_apply, this, &FavorableDetailViewController::nowApply);
+    kit::onTap(btn_rules, this, &FavorableDetailViewController::BuingDetailsTouch);
+    requestDetail(QVHttpClientDlegate::Callback::getCouponDetails,
+                  [this](DetailClient& client) { client.postCouponDetails(detailsData_[QStringLiteral("fid")]); });
+}
+
+void FavorableDetailViewController::showDetail(const Value& data)
+{
+    label_had_count->setText(QString::number(data[QStringLiteral("maxnumber")].intValue()));
+    label_buy_count->setText(QString::number(data[QStringLiteral("salenumber")].intValue()));
+    label_buy_price->setText(QStringLiteral("%1元").arg(CellText::changeString(data[QStringLiteral("price")])));
+    const OfferText::CouponValue value =
+        OfferText::couponValue(data[QStringLiteral("valuetype")], data[QStringLiteral("value")]);
+    label_show_price->setText(value.caption);
+    label_favorable_price->setText(value.amount);
+    label_time->setText(QStringLiteral("%1至%2").arg(OfferText::beforeT(data[QStringLiteral("starttime")]),
+                                                     OfferText::beforeT(data[QStringLiteral("endtime")])));
+}
+
+void FavorableDetailViewController::nowApply()
+{
+    CustomTool::analyticsEvent(QStringLiteral("favorable_details_pay"));
+    kit::Ref<kit::ViewController> next;
+    if (UserDefaults::readBool(UserDefaultKey::islogin)) {
+        auto form = std::make_shared<CouponsToBuyController>();
+        form->setDetailsData(detailsData_);
+        next = form;
+    } else {
+        next = std::make_shared<LoginViewController>();
+    }
+    navigationController()->pushViewController(next, true);
+}
+
+void FavorableDetailViewController::BuingDetailsTouch()
+{
+    auto rules = std::make_shared<TheRulesViewController>();
+    rules->setUrl(ApiServerRoot() + QStringLiteral("app/html/favour-rule.html"));
+    navigationController()->pushViewController(rules, true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Deal/Offers/OfferDetailScreen.h"
+
+// The coupon detail "优惠劵详情": picture, price, value, period, counts and the coupon's own
+// description, with a buy button (the coupon purchase form, or sign-in first) and the coupon rules.
+class FavorableDetailViewController : public OfferDetailScreen {
+    Q_OBJECT
+
+public:
+    FavorableDetailViewController();
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void nowApply();
+    void BuingDetailsTouch();
+
+    // Outlets of the layout (with the page's shared ones).
+    QPointer<kit::Label> label_had_count;
+    QPointer<kit::Label> label_buy_count;
+    QPointer<kit::Label> label_buy_price;
+    QPointer<kit::Label> label_show_price;
+    QPointer<kit::Label> label_favorable_price;
+    QPointer<kit::Label> label_time;
+    QPointer<kit::View> view_active;
+    QPointer<kit::Button> btn_rules;
+
+protected:
+    void showDetail(const kit::Value& data) override;
+    kit::View* belowContent() const override { return view_active; }
+};
+
+void buildFavorableDetailViewController(FavorableDetailViewController* screen);

@@ -1,0 +1,128 @@
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Offers/PreferentialInfoViewController.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+kit::Label* infoCountLabel(kit::View* parent, double x)
+{
+    kit::Label* label =
+        AppStyle::label(parent, QRectF(x, 0, 30, 24), AppStyle::text(14, AppStyle::Colour::white, Qt::AlignCenter));
+    label->setBackgroundColor(AppStyle::Colour::price);
+    label->setCornerRadius(2);
+    label->setClipsToBounds(true);
+    return label;
+}
+
+kit::Button* infoLinkButton(kit::View* parent, const QRectF& frame, const QString& title)
+{
+    auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(13));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::detail);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
+{
+    const QSizeF size = kit::Window::screenSize();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    auto* scroll = new kit::ScrollView(QRectF(0, top, size.width(), size.height() - top));
+    scroll->setContentSize(QSizeF(size.width(), 820));
+    root->addSubview(scroll);
+    screen->mainScroll = scroll;
+    auto* content = new kit::View(QRectF(0, 0, size.width(), 820));
+    content->setBackgroundColor(AppStyle::Colour::page);
+    scroll->addSubview(content);
+    screen->mainView = content;
+
+    screen->img = new kit::ImageView(QRectF(0, 0, size.width(), 168));
+    screen->img->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    screen->img->setClipsToBounds(true);
+    content->addSubview(screen->img);
+
+    auto* titleView = new kit::View(QRectF(0, 178, size.width(), 75));
+    titleView->setBackgroundColor(AppStyle::Colour::white);
+    content->addSubview(titleView);
+    screen->titleView = titleView;
+    // The block as a whole opens the project page.
+    screen->HousingDetailsBnt = infoLinkButton(titleView, titleView->bounds(), QString());
+    screen->titleLabel =
+        AppStyle::label(titleView, QRectF(10, 4, 300, 20), AppStyle::text(14, AppStyle::Colour::price));
+    screen->buildingNameLabel = AppStyle::label(titleView, QRectF(10, 4, 280, 22), AppStyle::text(16));
+    screen->roomLabel =
+        AppStyle::label(titleView, QRectF(10, 28, 200, 20), AppStyle::text(14, AppStyle::Colour::muted));
+    screen->layoutLabel =
+        AppStyle::label(titleView, QRectF(10, 50, 200, 20), AppStyle::text(14, AppStyle::Colour::muted));
+    screen->averagePriceLabel = AppStyle::label(titleView, QRectF(160, 28, 150, 20),
+                                                AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignRight));
+    AppStyle::label(titleView, QRectF(size.width() - 25, 30, 10, 16), AppStyle::text(16, AppStyle::Colour::muted),
+                    QStringLiteral("›"));
+
+    const double timeTop = 263;
+    screen->_timerLabel =
+        AppStyle::label(content, QRectF(10, timeTop, 90, 24), AppStyle::text(14, AppStyle::Colour::body));
+    auto* time = new kit::View(QRectF(100, timeTop, 110, 24));
+    content->addSubview(time);
+    screen->timeBgview = time;
+    screen->_hhLabel = infoCountLabel(time, 0);
+    AppStyle::label(time, QRectF(30, 0, 10, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter),
+                    QStringLiteral(":"));
+    screen->_mmLabel = infoCountLabel(time, 40);
+    AppStyle::label(time, QRectF(70, 0, 10, 24), AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter),
+                    QStringLiteral(":"));
+    screen->_ssLabel = infoCountLabel(time, 80);
+    screen->signingtimeLabels =
+        AppStyle::label(content, QRectF(10, timeTop, 300, 24), AppStyle::text(15, AppStyle::Colour::price));
+    screen->signingtimeLabels->setHidden(true);
+    screen->signingtimeLabel = AppStyle::label(content, QRectF(220, timeTop, 90, 24),
+                                               AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignRight));
+    screen->peopleNumberLabels =
+        AppStyle::label(content, QRectF(220, timeTop + 26, 60, 20), AppStyle::text(12, AppStyle::Colour::muted),
+                        QStringLiteral("已报名:"));
+    screen->peopleNumberLabel =
+        AppStyle::label(content, QRectF(270, timeTop + 26, 50, 20), AppStyle::text(12, AppStyle::Colour::price));
+
+    auto* prices = new kit::View(QRectF(0, 300, size.width(), 80));
+    prices->setBackgroundColor(AppStyle::Colour::white);
+    content->addSubview(prices);
+    screen->inputNameView = prices;
+    screen->nametitleLabel =
+        AppStyle::label(prices, QRectF(10, 10, 60, 24), AppStyle::text(14, AppStyle::Colour::body));
+    screen->priceLabel = AppStyle::label(prices, QRectF(70, 10, 120, 24), AppStyle::text(16, AppStyle::Colour::price));
+    auto* old = new StrikeThroughLabel(QRectF(170, 10, 140, 24));
+    old->setFont(kit::Font::system(14));
+    old->setTextColor(AppStyle::Colour::muted);
+    old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prices->addSubview(old);
+    screen->oldPriceLabel = old;
+    screen->valueCaption = AppStyle::label(prices, QRectF(10, 44, 60, 24), AppStyle::text(14, AppStyle::Colour::body));
+    screen->valueLabel = AppStyle::label(prices, QRectF(70, 44, 200, 24), AppStyle::text(16, AppStyle::Colour::price));
+
+    auto* button = new kit::Button(QRectF(10, 390, size.width() - 20, 40));
+    button->setTitleColor(AppStyle::Colour::white);
+    button->titleLabel()->setFont(kit::Font::boldSystem(17));
+    button->setBackgroundColor(AppStyle::Colour::offerButton);
+    content->addSubview(button);
+    screen->_clickButton = button;
+    screen->detailsBtn =
+        infoLinkButton(content, QRectF(size.width() - 110, 436, 100, 24), QStringLiteral("活动规则 ›"));
+    screen->label_skillContentTitle =
+        AppStyle::label(content, QRectF(10, 462, 200, 24), {kit::Font::boldSystem(14), AppStyle::Colour::title},
+                        QStringLiteral("活动内容说明"));
+    screen->contentWebView = new kit::WebView(QRectF(0, 490, size.width(), 300));
+    content->addSubview(screen->contentWebView);
+
+    auto* cover = new kit::View(QRectF(0, top, size.width(), size.height() - top));
+    cover->setBackgroundColor(AppStyle::Colour::offerCover);
+    root->addSubview(cover);
+    screen->cover = cover;
+    screen->setView(root);
+}

@@ -1,0 +1,70 @@
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Offers/PreferentialViewController.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kSearchHeight = 44;
+constexpr double kTabHeight = 40;
+
+kit::Button* offerTabButton(kit::View* parent, double x, double width, const QString& title)
+{
+    auto* button = new kit::Button(QRectF(x, AppStyle::Metric::navigationBarBottom + kSearchHeight, width, kTabHeight));
+    button->titleLabel()->setFont(AppStyle::Font::filterTab());
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::body);
+    button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
+    button->setBackgroundColor(AppStyle::Colour::white);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildPreferentialViewController(PreferentialViewController* screen)
+{
+    const QSizeF size = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* searchGround = new kit::View(QRectF(0, top, size.width(), kSearchHeight));
+    searchGround->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(searchGround);
+    // A search box that opens the search page when touched; it never edits here.
+    auto* search = new kit::Button(QRectF(10, 7, size.width() - 20, 30));
+    search->titleLabel()->setFont(kit::Font::system(13));
+    search->setBackgroundColor(AppStyle::Colour::page);
+    search->setCornerRadius(15);
+    search->setTitle(QStringLiteral("请输入楼盘名称或地址"));
+    search->setTitleColor(AppStyle::Colour::caption);
+    searchGround->addSubview(search);
+    screen->searchField = search;
+
+    const double width = size.width() / 3;
+    screen->preferentialButton = offerTabButton(root, 0, width, QStringLiteral("优惠券"));
+    screen->groupbuyingButton = offerTabButton(root, width, width, QStringLiteral("团购"));
+    screen->seckillButton = offerTabButton(root, 2 * width, width, QStringLiteral("秒杀"));
+    screen->preferentialButton->setSelected(true);
+
+    const double tabsBottom = top + kSearchHeight + kTabHeight;
+    screen->label_back = AppStyle::label(root, QRectF(0, tabsBottom, size.width(), 1), AppStyle::text(1));
+    screen->label_back->setBackgroundColor(AppStyle::Colour::hairline);
+    screen->label_show = AppStyle::label(root, QRectF(0, tabsBottom, width, 1), AppStyle::text(1));
+    screen->label_show->setBackgroundColor(AppStyle::Colour::price);
+
+    const QRectF tableFrame(0, tabsBottom + 1, size.width(), size.height() - tabsBottom - 1);
+    for (int tab = PreferentialViewController::GroupPurchases; tab <= PreferentialViewController::Coupons; ++tab) {
+        auto* table = new kit::TableView(tableFrame);
+        table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+        table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+        table->setBackgroundColor(AppStyle::Colour::page);
+        table->setDataSource(screen);
+        table->setDelegate(screen);
+        table->setHidden(tab != PreferentialViewController::Coupons);
+        root->addSubview(table);
+        screen->tables.at(tab) = table;
+    }
+    screen->setView(root);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AppShell/Widgets/QVSwitch.h"
+#include "Deal/Payment/PayOrderKind.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
+
+#include <QPointer>
+
+// The flash-sale order form "秒杀": the room on offer with its prices, the buyer's name, phone,
+// certificate type and number, address and sex (a switch: 0 female, 1 male, as this order codes
+// it), the pay mode and the rules tick. An accepted online order goes on to the payment screen.
+class SecondKillDetailViewController : public kit::ViewController, public PayOrderForm {
+    Q_OBJECT
+
+public:
+    SecondKillDetailViewController();
+
+    void setDetailsData(const kit::Value& value) { detailsData_ = value; }
+    kit::Value detailsData() const { return detailsData_; }
+    const kit::Value& getDetails() const { return getDetails_; }
+    int certificateType() const { return ctype_; }
+    int sex() const { return infoDic_[QStringLiteral("sex")].intValue(); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // Actions.
+    void nextStep();
+    void agreement();
+    void offlinePay();
+    void onlinePay();
+    void chooseType(int index);
+    void ruleClick();
+    void sexaswitchChange();
+
+    // Outlets of the layout.
+    QPointer<kit::ScrollView> _itemScrollView;
+    QPointer<kit::Label> _label_houseName;
+    QPointer<kit::Label> _label_houseFloor;
+    QPointer<kit::Label> _label_houseNum;
+    QPointer<kit::Label> _label_houseFloorm;
+    QPointer<kit::Label> _label_houseRoomNUm;
+    QPointer<kit::Label> _label_buildSize;
+    QPointer<kit::Label> _label_indoorSize;
+    QPointer<kit::Label> _label_buildSizePrice;
+    QPointer<kit::Label> _label_secondKillPrice;
+    QPointer<kit::Label> _label_price;
+    QPointer<kit::Label> _label_totalPrice;
+    QPointer<kit::TextField> _txt_buyPerson;
+    QPointer<kit::TextField> _txt_tel;
+    QPointer<kit::TextField> _txt_cardNum;
+    QPointer<kit::TextField> _txt_address;
+    // The certificate types, one button each (the chosen one selected).
+    QList<QPointer<kit::Button>> typeButtons;
+    QPointer<kit::View> _view_write;
+    // The sex: on shows "女" (0), off "男" (1).
+    QPointer<QVSwitch> sexSwitch;
+    QPointer<kit::Button> _btn_offline;
+    QPointer<kit::Button> _btn_online;
+    QPointer<kit::Button> _btn_choose;
+    QPointer<kit::Button> _btn_rules;
+    QPointer<kit::Button> _btn_next;
+
+private:
+    void detailReply(bool status, const kit::Value& result);
+
+    kit::Value detailsData_{};
+    kit::Value getDetails_ = kit::Value::dictionary();
+    kit::Value infoDic_ = kit::Value::dictionary();
+    int ctype_ = 1;
+    bool sending_ = false;
+};
+
+void buildSecondKillDetailViewController(SecondKillDetailViewController* screen);

@@ -1,0 +1,226 @@
+#include "Deal/Payment/FavorablePayViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Payment/OnlinePayResultPages.h"
+#include "Network/ApiConfig.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientOrderEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/foundation/Log.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Payment.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/Window.h"
+
+using kit::Value;
+using OrderClient = QVHttpClientWith<QVHttpClientOrderEndpoints>;
+using PayCallback = QVHttpClientDlegate::Callback;
+
+void buildFavorablePayViewController(FavorablePayViewController* controller);
+
+FavorablePayViewController::FavorablePayViewController() = default;
+
+FavorablePayViewController::~FavorablePayViewController()
+{
+    stopTimer();
+}
+
+void FavorablePayViewController::loadView()
+{
+    buildFavorablePayViewController(this);
+}
+
+void FavorablePayViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressPushedScreen(this, QStringLiteral("在线支付"));
+    requestOrderDetail();
+    LockingTime_ = dataDic_[QStringLiteral("message")].intValue();
+    const double height = kit::Window::screenSize().height();
+    scrollView->setContentSize(QSizeF(scrollView->frame().width(), height > 500 ? height : height + 140));
+    // Alipay is the one way to pay: it starts ticked, and paying waits for the order to show.
+    btn_payType->setSelected(true);
+    kit::onTap(btn_payType, this, &FavorablePayViewController::alipayAction);
+    kit::onTap(btn_commitPay, this, &FavorablePayViewController::commitPay);
+    refreshPayButton();
+    updateTSS();
+    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+}
+
+void FavorablePayViewController::viewDidDisappear(bool animated)
+{
+    kit::ViewController::viewDidDisappear(animated);
+    // Off the stack for good: the countdown has no one to show it to.
+    if (!navigationController())
+        stopTimer();
+}
+
+void FavorablePayViewController::stopTimer()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_.reset();
+}
+
+void FavorablePayViewController::requestOrderDetail()
+{
+    auto client = OrderClient::make();
+    const auto delegate =
+        QVReplyBlock::make(PayCallback::getOrderDetailWithStatus, this,
+                           [this](bool status, const Value& result) { getOrderDetailWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postOrderDetaileWithData(dataDic_[QStringLiteral("data")]);
+}
+
+void FavorablePayViewController::getOrderDetailWithStatus(bool status, const Value& result)
+{
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")});
+    if (!reply)
+        return;
+    orderDetailReply_ = reply.reply();
+    const Value& data = reply.data();
+    label_name->setText(data[QStringLiteral("username")].toString());
+    label_cardid->setText(
+        data[QStringLiteral("cardnumber")].isNothing() ? QString() : data[QStringLiteral("cardnumber")].description());
+    label_goods->setText(data[QStringLiteral("name")].toString());
+    label_total->setText(data[QStringLiteral("price")].isNothing() ? QString()
+                                                                   : data[QStringLiteral("price")].description());
+    getOrderDetail_ = true;
+    LockingTime_ = data[QStringLiteral("ordertimeover")].intValue();
+    updateTSS();
+    refreshPayButton();
+}
+
+void FavorablePayViewController::updateTSS()
+{
+    tss_ = PayOrder::nowInWholeSeconds() + LockingTime_;
+}
+
+Value FavorablePayViewController::timerFireMethod(double deadline)
+{
+    const PayOrder::Countdown left = PayOrder::countdown(deadline, PayOrder::nowInWholeSeconds());
+    if (!left.shown)
+        return Value::dictionary();
+    return Value::dictionary(
+        {{QStringLiteral("hh"), left.hh}, {QStringLiteral("mm"), left.mm}, {QStringLiteral("ss"), left.ss}});
+}
+
+void FavorablePayViewController::tuangouTime()
+{
+    const Value left = timerFireMethod(tss_);
+    hh->setText(left[QStringLiteral("hh")].toString());
+    mm->setText(left[QStringLiteral("mm")].toString());
+    ss->setText(left[QStringLiteral("ss")].toString());
+}
+
+void FavorablePayViewController::alipayAction(kit::Button*)
+{
+    if (!getOrderDetail_)
+        return;
+    btn_payType->setSelected(!btn_payType->isSelected());
+    refreshPayButton();
+}
+
+void FavorablePayViewController::refreshPayButton()
+{
+    btn_commitPay->setEnabled(getOrderDetail_ && btn_payType->isSelected() && !paying_);
+}
+
+void FavorablePayViewController::commitPay(kit::Button*)
+{
+    // One payment per order at a time: the button stays off until the cashier has answered or
+    // the order text could not be had.
+    if (paying_ || !getOrderDetail_ || !btn_payType->isSelected())
+        return;
+    paying_ = true;
+    refreshPayButton();
+    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    auto client = OrderClient::make();
+    const auto delegate =
+        QVReplyBlock::make(PayCallback::getAlipayOrderInfoWithStatus, this,
+                           [this](bool status, const Value& result) { getAlipayOrderInfoWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postAlipayOrderWithData(dataDic_[QStringLiteral("data")]);
+}
+
+void FavorablePayViewController::getAlipayOrderInfoWithStatus(bool status, const Value& result)
+{
+    // The order string to pay, or a failure that lets the user try again.
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.data = QVReplyShape::text(), .failureText = QStringLiteral("绑定失败")});
+    if (!reply) {
+        paying_ = false;
+        refreshPayButton();
+        return;
+    }
+    gotoPay(reply.data().toString());
+}
+
+void FavorablePayViewController::gotoPay(const QString& orderString)
+{
+    // The sample operator's server also plays the payment provider.
+    kit::Payment::setProviderAddress(ApiServerRoot() + QStringLiteral("gateway/pay"));
+    // The component may answer on a thread of its own. The answer is queued to the main thread
+    // and not waited for: a worker that waited there could hold up a main thread that waits for
+    // the workers (the application quitting), and only a weak pointer crosses the threads.
+    const std::weak_ptr<FavorablePayViewController> screen = kit::sharedFrom(this);
+    kit::Payment::defaultService().payOrder(orderString, kScheme, [screen](const Value& resultDic) {
+        kit::log(kit::stringWithFormat(QStringLiteral("reslut = %@"), {resultDic}));
+        kit::dispatch::main([screen, resultDic] {
+            if (const auto alive = screen.lock())
+                alive->payAnswered(resultDic);
+        });
+    });
+}
+
+void FavorablePayViewController::payAnswered(const Value& resultDic)
+{
+    paying_ = false;
+    refreshPayButton();
+    if (PayOrder::paid(resultDic))
+        updateOrderState(resultDic);
+    else
+        payError(resultDic);
+}
+
+void FavorablePayViewController::updateOrderState(const Value& resultDic)
+{
+    paySuccess();
+    auto client = OrderClient::make();
+    // The report is the server's to keep; whatever it answers, the page the person sees stays.
+    const auto delegate =
+        QVReplyBlock::make(PayCallback::getUpdateOrderState, this,
+                           [this](bool status, const Value& result) { getUpdateOrderState(status, result); });
+    client->setDelegate(delegate);
+    client->postUpdateOrderState(PayOrder::resultReport(resultDic));
+}
+
+void FavorablePayViewController::getUpdateOrderState(bool, const Value&) {}
+
+void FavorablePayViewController::paySuccess()
+{
+    kit::Ref<OnlinePayResultVC> page = OnlinePayResultVC::make(static_cast<PayOrderKind>(flag_), true);
+    kit::NavigationController* navigation = navigationController();
+    if (!page || !navigation)
+        return;
+    page->setDataDic(orderDetailReply_);
+    navigation->pushViewController(page, true);
+}
+
+void FavorablePayViewController::payError(const Value&)
+{
+    kit::Ref<OnlinePayResultVC> page = OnlinePayResultVC::make(static_cast<PayOrderKind>(flag_), false);
+    kit::NavigationController* navigation = navigationController();
+    if (!page || !navigation)
+        return;
+    page->setDataDic(orderDetailReply_);
+    navigation->pushViewController(page, true);
+}

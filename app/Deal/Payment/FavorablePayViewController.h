@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Deal/Payment/PayOrderKind.h"
+#include "kit/foundation/Timer.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/ViewController.h"
+
+namespace kit {
+class Button;
+class Label;
+class ScrollView;
+}  // namespace kit
+
+// "在线支付": the one screen on which every payable order is paid online. It shows the order
+// ("user/order/show") with a countdown to the end of its lock, lets the person tick Alipay and
+// pay: the order text from "alipay/pay" goes to the payment component, and its answer pushes the
+// success or the failure page of the order's kind; a success is reported to "alipay/update".
+// From the first tap on pay until the component has answered, the pay button stays off, so one
+// order gets one order text request and one cashier at a time.
+class FavorablePayViewController : public kit::ViewController, public PayScreenMarker {
+    Q_OBJECT
+
+public:
+    static inline const QString kScheme = QStringLiteral("Vuvodavodiv");
+
+    FavorablePayViewController();
+    ~FavorablePayViewController() override;
+
+    // The opener's order reply (`data` the order id, `message` the lock seconds), or {data} alone.
+    void setDataDic(const kit::Value& value) { dataDic_ = value; }
+    const kit::Value& dataDic() const { return dataDic_; }
+    void setFlag(qint64 value) { flag_ = value; }
+    qint64 flag() const { return flag_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+    void requestOrderDetail();
+    void getOrderDetailWithStatus(bool status, const kit::Value& result);
+    void updateTSS();
+    void tuangouTime();
+    // The remaining lock time as {hh, mm, ss}, or an empty dictionary once the deadline passed.
+    static kit::Value timerFireMethod(double deadline);
+    void alipayAction(kit::Button* sender);
+    void commitPay(kit::Button* sender);
+    void getAlipayOrderInfoWithStatus(bool status, const kit::Value& result);
+    void gotoPay(const QString& orderString);
+    void updateOrderState(const kit::Value& resultDic);
+    void paySuccess();
+    void payError(const kit::Value& resultDic);
+    void getUpdateOrderState(bool status, const kit::Value& result);
+
+    // State, for tests.
+    bool getOrderDetail() const { return getOrderDetail_; }
+    int lockingTime() const { return LockingTime_; }
+    double deadline() const { return tss_; }
+    bool isPaying() const { return paying_; }
+    const kit::Value& orderDetailReply() const { return orderDetailReply_; }
+
+    // Outlets (FavorablePayViewControllerLayout.cpp).
+    kit::ScrollView* scrollView = nullptr;
+    kit::Label* label_name = nullptr;
+    kit::Label* label_cardid = nullptr;
+    kit::Label* label_goods = nullptr;
+    kit::Label* label_total = nullptr;
+    kit::Label* hh = nullptr;
+    kit::Label* mm = nullptr;
+    kit::Label* ss = nullptr;
+    kit::Button* btn_payType = nullptr;
+    kit::Button* btn_commitPay = nullptr;
+
+private:
+    void payAnswered(const kit::Value& resultDic);
+    void refreshPayButton();
+    void stopTimer();
+
+    kit::Value dataDic_;
+    qint64 flag_ = 0;
+    int LockingTime_ = 0;
+    double tss_ = 0;
+    bool getOrderDetail_ = false;
+    bool paying_ = false;
+    kit::Value orderDetailReply_;
+    kit::Ref<kit::Timer> timer_;
+};

@@ -1,0 +1,80 @@
+#include "Deal/DealLayout.h"
+#include "Deal/Payment/FavorablePayViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/UIImageExtensions.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 210;
+
+// The header: the lock countdown, "hh 时 mm 分 ss 秒", under a line that says what it counts.
+void payHeader(FavorablePayViewController* c, kit::View* content, double width)
+{
+    auto* header = new kit::View(QRectF(0, 0, width, kHeaderHeight));
+    header->setBackgroundColor(AppStyle::Colour::white);
+    content->addSubview(header);
+    AppStyle::label(header, QRectF(0, 40, width, 30), AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter),
+                    QStringLiteral("订单已提交，请尽快支付"));
+    AppStyle::label(header, QRectF(0, 80, width, 20), AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
+                    QStringLiteral("请在以下时间内完成支付，超时订单将自动取消"));
+    const double unit = 24;
+    const double number = 44;
+    double x = (width - 3 * (number + unit)) / 2;
+    const auto pair = [&](kit::Label** out, const QString& word) {
+        *out =
+            AppStyle::label(header, QRectF(x, 120, number, 40),
+                            AppStyle::TextStyle{kit::Font::boldSystem(26), AppStyle::Colour::price, Qt::AlignCenter});
+        x += number;
+        AppStyle::label(header, QRectF(x, 120, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
+        x += unit;
+    };
+    pair(&c->hh, QStringLiteral("时"));
+    pair(&c->mm, QStringLiteral("分"));
+    pair(&c->ss, QStringLiteral("秒"));
+}
+
+}  // namespace
+
+void buildFavorablePayViewController(FavorablePayViewController* c)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    scroll->setBackgroundColor(AppStyle::Colour::page);
+    scroll->showsHorizontalScrollIndicator = false;
+    root->addSubview(scroll);
+    c->scrollView = scroll;
+    kit::View* content = scroll;
+
+    payHeader(c, content, width);
+    double y = kHeaderHeight + 10;
+    kit::View* order = DealLayout::block(content, y, 4);
+    c->label_name = DealLayout::valueRow(order, 0, QStringLiteral("购买人"));
+    c->label_cardid = DealLayout::valueRow(order, 1, QStringLiteral("证件号码"));
+    c->label_goods = DealLayout::valueRow(order, 2, QStringLiteral("商品"));
+    c->label_total = DealLayout::valueRow(order, 3, QStringLiteral("金额（元）"));
+    c->label_total->setTextColor(AppStyle::Colour::price);
+    y += 4 * DealLayout::kRowHeight;
+
+    DealLayout::heading(content, y, QStringLiteral("支付方式"));
+    y += 30;
+    kit::View* choice = DealLayout::block(content, y, 1);
+    c->btn_payType = DealLayout::tickButton(choice, QRectF(DealLayout::kMargin, 0, width - 20, DealLayout::kRowHeight),
+                                            QStringLiteral("支付宝支付"));
+    y += DealLayout::kRowHeight + 20;
+
+    c->btn_commitPay = DealLayout::actionButton(content, y, QStringLiteral("确认支付"));
+    c->btn_commitPay->setBackgroundImage(QuvanExtention::createImageWithColor(AppStyle::Colour::submitOff),
+                                         kit::Control::Disabled);
+    c->setView(root);
+}

@@ -1,0 +1,89 @@
+#include "Deal/Payment/OfflinePayResultPages.h"
+
+#include "Deal/Offers/PreferentialInfoViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectRooms/HousingDetailsVC.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientOrderEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/StatusHUD.h"
+
+using kit::Value;
+
+void buildOfflinePayResultVC(OfflinePayResultVC* page);
+
+OfflinePayResultVC::OfflinePayResultVC(PayOrderKind kind) : PayResultPage(kind) {}
+
+OfflinePayResultVC::~OfflinePayResultVC()
+{
+    stopTimer();
+}
+
+void OfflinePayResultVC::loadView()
+{
+    buildOfflinePayResultVC(this);
+}
+
+void OfflinePayResultVC::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    dressResultPage();
+    requestOrderDetail();
+    ss_ = PayOrder::nowInWholeSeconds() + static_cast<double>(LockingTime_);
+    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+}
+
+void OfflinePayResultVC::viewDidDisappear(bool animated)
+{
+    kit::ViewController::viewDidDisappear(animated);
+    if (!navigationController())
+        stopTimer();
+}
+
+void OfflinePayResultVC::stopTimer()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_.reset();
+}
+
+void OfflinePayResultVC::requestOrderDetail()
+{
+    kit::StatusHUD::showWithStatus(QStringLiteral("加载中..."));
+    auto client = QVHttpClientWith<QVHttpClientOrderEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getOrderDetailWithStatus, this,
+                           [this](bool status, const Value& result) { getOrderDetailWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postOrderDetaileWithData(dataDic_[QStringLiteral("data")]);
+}
+
+void OfflinePayResultVC::getOrderDetailWithStatus(bool status, const Value& result)
+{
+    // Without the order the page shows what it was handed, and says nothing.
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::Nothing});
+    if (!reply)
+        return;
+    showOrder(reply.data(), kind() == PayOrderKind::RoomNumber ? QStringLiteral("hname") : QStringLiteral("name"));
+}
+
+void OfflinePayResultVC::tuangouTime()
+{
+    const PayOrder::Countdown left = PayOrder::countdown(ss_, PayOrder::nowInWholeSeconds());
+    label_hh->setText(left.hh);
+    label_mm->setText(left.mm);
+    label_ss->setText(left.ss);
+}
+
+std::vector<PayOrder::TargetTest> OfflinePayResultVC::targets() const
+{
+    switch (kind()) {
+    case PayOrderKind::RoomNumber: return {targetIs<HouseDetailViewController>};
+    case PayOrderKind::FlashSale: return {targetIs<PreferentialInfoViewController>};
+    case PayOrderKind::RoomSubscription: return {targetIs<HousingDetailsVC>};
+    default: return {};
+    }
+}

@@ -1,0 +1,45 @@
+#include "Deal/DealLayout.h"
+#include "Deal/Payment/OnlinePayResultPages.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+void buildOnlinePayResultVC(OnlinePayResultVC* page)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    double y = AppStyle::Metric::navigationBarBottom;
+
+    auto* banner = new kit::View(QRectF(0, y, width, 110));
+    banner->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(banner);
+    const bool success = page->isSuccess();
+    auto* mark = new kit::ImageView(QRectF((width - 28) / 2, 18, 28, 28));
+    mark->setImage(kit::Image::named(success ? QStringLiteral("success.png") : QStringLiteral("error.png")));
+    mark->setBackgroundColor(success ? AppStyle::Colour::queueIcon : AppStyle::Colour::price);
+    mark->setCornerRadius(14);
+    banner->addSubview(mark);
+    page->label_resultMessage =
+        AppStyle::label(banner, QRectF(0, 56, width, 26), AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter),
+                        success ? QStringLiteral("支付成功") : QStringLiteral("支付失败"));
+    AppStyle::label(banner, QRectF(0, 82, width, 20), AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter),
+                    success ? QStringLiteral("请凭订单到售楼处办理后续手续")
+                            : QStringLiteral("订单尚未支付，可重新支付"));
+    y += 120;
+
+    y += buildPayResultOrder(page, root, y, success) + 20;
+
+    if (success) {
+        page->btn_back = DealLayout::actionButton(root, y, QStringLiteral("完成"));
+    } else {
+        page->btn_payAgain = DealLayout::actionButton(root, y, QStringLiteral("重新支付"));
+        page->btn_back = DealLayout::actionButton(root, y + 54, QStringLiteral("返回"));
+        page->btn_back->setBackgroundColor(AppStyle::Colour::submitOff);
+    }
+    page->setView(root);
+}

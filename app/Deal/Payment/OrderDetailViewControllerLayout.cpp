@@ -1,0 +1,42 @@
+#include "Deal/DealLayout.h"
+#include "Deal/Payment/OrderDetailViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
+
+void buildOrderDetailViewController(OrderDetailViewController* page)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    root->addSubview(scroll);
+    page->mainScorll = scroll;
+    auto* main = new kit::View(QRectF(0, 0, width, 500));
+    scroll->addSubview(main);
+    page->mainView = main;
+
+    kit::View* goods = DealLayout::block(main, 10, 5);
+    page->builtNameLab = DealLayout::valueRow(goods, 0, QStringLiteral("楼盘"));
+    page->goodsNameLab = DealLayout::valueRow(goods, 1, QStringLiteral("商品"));
+    page->goodsNumLab = DealLayout::valueRow(goods, 2, QStringLiteral("数量"));
+    page->goodsPriceLab = DealLayout::valueRow(goods, 3, QStringLiteral("单价"));
+    page->totalPriceLab = DealLayout::valueRow(goods, 4, QStringLiteral("总价"));
+    page->totalPriceLab->setTextColor(AppStyle::Colour::price);
+    kit::View* pay = DealLayout::block(main, 10 + 5 * DealLayout::kRowHeight + 10, 3);
+    page->payTimeLab = DealLayout::valueRow(pay, 0, QStringLiteral("支付时间"));
+    page->payWayLab = DealLayout::valueRow(pay, 1, QStringLiteral("支付方式"));
+    page->stateLab = DealLayout::valueRow(pay, 2, QStringLiteral("订单状态"));
+    const double y = pay->frame().bottom() + 20;
+    auto* payBlock = new kit::View(QRectF(0, y, width, 44));
+    main->addSubview(payBlock);
+    page->payBtn = payBlock;
+    page->paymentBtn = DealLayout::actionButton(payBlock, 0, QStringLiteral("立即支付"));
+    scroll->setContentSize(QSizeF(width, y + 64));
+    page->setView(root);
+}

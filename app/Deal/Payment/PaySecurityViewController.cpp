@@ -1,0 +1,95 @@
+#include "Deal/Payment/PaySecurityViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "Deal/Payment/ForgetsecurityCodeViewController.h"
+#include "Deal/Payment/ModifySecurityCodeViewController.h"
+#include "Deal/Payment/SetSecurityCodeViewController.h"
+#include "kit/ui/NavigationController.h"
+
+PaySecurityViewController::PaySecurityViewController() = default;
+
+PaySecurityViewController::~PaySecurityViewController()
+{
+    if (mainTable) {
+        mainTable->setDataSource(nullptr);
+        mainTable->setDelegate(nullptr);
+    }
+}
+
+void PaySecurityViewController::loadView()
+{
+    buildPaySecurityViewController(this);
+}
+
+void PaySecurityViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressPushedScreen(this, QStringLiteral("支付账户与安全"));
+    if (mainTable) {
+        mainTable->setDataSource(this);
+        mainTable->setDelegate(this);
+    }
+}
+
+QStringList PaySecurityViewController::rowTitles(int section)
+{
+    if (section == 0)
+        return {QStringLiteral("设置安全密码"), QStringLiteral("修改安全密码")};
+    if (section == 1)
+        return {QStringLiteral("忘记安全密码")};
+    return {};
+}
+
+int PaySecurityViewController::numberOfSections(kit::TableView&)
+{
+    return 2;
+}
+
+int PaySecurityViewController::numberOfRowsInSection(kit::TableView&, int section)
+{
+    return static_cast<int>(rowTitles(section).size());
+}
+
+kit::TableViewCell* PaySecurityViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                     const kit::IndexPath& indexPath)
+{
+    const QString identifier = QStringLiteral("cell");
+    kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
+    cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->textLabel()->setFont(kit::Font::system(15));
+    cell->textLabel()->setTextColor(AppStyle::Colour::body);
+    const QStringList titles = rowTitles(indexPath.section);
+    cell->textLabel()->setText(indexPath.row < titles.size() ? titles.at(indexPath.row) : QString());
+    return cell;
+}
+
+double PaySecurityViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return AppStyle::Metric::rowHeight;
+}
+
+double PaySecurityViewController::heightForHeaderInSection(kit::TableView&, int section)
+{
+    return section == 0 ? 20 : 10;
+}
+
+double PaySecurityViewController::heightForFooterInSection(kit::TableView&, int)
+{
+    return 0.1;
+}
+
+void PaySecurityViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    if (indexPath.section == 0 && indexPath.row == 0)
+        navigation->pushViewController(std::make_shared<SetSecurityCodeViewController>(), true);
+    else if (indexPath.section == 0 && indexPath.row == 1)
+        navigation->pushViewController(std::make_shared<ModifySecurityCodeViewController>(), true);
+    else if (indexPath.section == 1 && indexPath.row == 0)
+        navigation->pushViewController(std::make_shared<ForgetsecurityCodeViewController>(), true);
+}

@@ -1,0 +1,117 @@
+#include "Deal/Payment/SetSecurityCodeFormLayout.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Window.h"
+
+namespace SetSecurityCodeFormLayout {
+
+namespace {
+
+constexpr double kFormMargin = 15;
+constexpr double kCodeButtonWidth = 96;
+constexpr double kCodeButtonHeight = 30;
+
+}  // namespace
+
+Page page(double contentTop, double contentHeight)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
+    root->addSubview(scroll);
+    auto* content = new kit::View(QRectF(0, contentTop, screen.width(), contentHeight));
+    scroll->addSubview(content);
+    scroll->setContentSize(QSizeF(screen.width(), contentTop + contentHeight));
+    return {root, scroll, content};
+}
+
+kit::View* row(kit::View* parent, double y, const QString& caption)
+{
+    const double width = parent->frame().width();
+    auto* line = new kit::View(QRectF(0, y, width, kRowHeight));
+    line->setBackgroundColor(AppStyle::Colour::white);
+    parent->addSubview(line);
+    auto* rule = new kit::View(QRectF(0, kRowHeight - AppStyle::Metric::hairline, width, AppStyle::Metric::hairline));
+    rule->setBackgroundColor(AppStyle::Colour::border);
+    line->addSubview(rule);
+    if (!caption.isEmpty())
+        AppStyle::label(line, QRectF(kFormMargin, 0, kCaptionWidth - kFormMargin, kRowHeight),
+                        AppStyle::text(15, AppStyle::Colour::body), caption);
+    return line;
+}
+
+kit::TextField* field(kit::View* row, const QString& placeholder, kit::KeyboardType keyboard, bool secure,
+                      double rightInset)
+{
+    const double left = kCaptionWidth;
+    auto* input =
+        new kit::TextField(QRectF(left, 2, row->frame().width() - left - kFormMargin - rightInset, kRowHeight - 4));
+    input->setFont(kit::Font::system(15));
+    input->setPlaceholder(placeholder);
+    input->setTextColor(AppStyle::Colour::title);
+    input->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+    input->setKeyboardType(keyboard);
+    input->setReturnKeyType(kit::ReturnKeyType::Done);
+    input->setSecureTextEntry(secure);
+    row->addSubview(input);
+    return input;
+}
+
+kit::TextField* shownRow(kit::View* parent, double y, const QString& caption, const QString& placeholder,
+                         kit::KeyboardType keyboard)
+{
+    kit::TextField* shown = field(row(parent, y, caption), placeholder, keyboard, false);
+    shown->setEnabled(false);
+    shown->setClearButtonMode(kit::TextField::ViewMode::Never);
+    return shown;
+}
+
+CodeRow codeRow(kit::View* parent, double y, const QString& placeholder)
+{
+    kit::View* line = row(parent, y, QStringLiteral("验证码"));
+    CodeRow code{};
+    code.field = field(line, placeholder, kit::KeyboardType::NumberPad, false, 134);
+    code.button = codeButton(line);
+    code.countdown = countdownLabel(line, code.button);
+    return code;
+}
+
+kit::Button* codeButton(kit::View* row)
+{
+    const double width = row->frame().width();
+    auto* button = new kit::Button(QRectF(width - kFormMargin - kCodeButtonWidth, (kRowHeight - kCodeButtonHeight) / 2,
+                                          kCodeButtonWidth, kCodeButtonHeight));
+    button->titleLabel()->setFont(kit::Font::system(13));
+    button->setTitle(QStringLiteral("获取验证码"));
+    button->setTitleColor(AppStyle::Colour::action);
+    button->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
+    button->setCornerRadius(4);
+    button->setBorder(0.4, AppStyle::Colour::cellBorder);
+    row->addSubview(button);
+    return button;
+}
+
+kit::Label* countdownLabel(kit::View* row, const kit::Button* button)
+{
+    kit::Label* label =
+        AppStyle::label(row, QRectF(button->frame().x() - 34, 0, 30, kRowHeight),
+                        AppStyle::text(14, AppStyle::Colour::action, Qt::AlignRight | Qt::AlignVCenter));
+    label->setHidden(true);
+    return label;
+}
+
+kit::Button* actionButton(kit::View* parent, double y, const QString& title)
+{
+    auto* button = new kit::Button(QRectF(kFormMargin, y, parent->frame().width() - 2 * kFormMargin, 42));
+    button->titleLabel()->setFont(kit::Font::system(17));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setBackgroundColor(AppStyle::Colour::action);
+    button->setCornerRadius(4);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace SetSecurityCodeFormLayout

@@ -1,8 +1,0 @@
-#include "User/AboutQuVanViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildAboutQuVanViewController(AboutQuVanViewController* controller)
-{
-    controller->mainWebView = PageUnderBar::webPage(controller);
-}

@@ -1,0 +1,90 @@
+#include "User/Account/AccountFormLayout.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "User/PageUnderBar.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+namespace AccountFormLayout {
+
+kit::View* framedBox(kit::View* parent, double y, double width, int rows)
+{
+    auto* box = new kit::View(QRectF(kMargin, y, width - 2 * kMargin, rows * kRowHeight + (rows - 1)));
+    box->setBackgroundColor(AppStyle::Colour::white);
+    box->setCornerRadius(4);
+    box->setClipsToBounds(true);
+    box->setBorder(1, AppStyle::Colour::hairline);
+    parent->addSubview(box);
+    return box;
+}
+
+double rowTop(int row)
+{
+    return row * (kRowHeight + 1);
+}
+
+kit::View* rowLine(kit::View* box, int row)
+{
+    auto* line = new kit::View(QRectF(0, rowTop(row) + kRowHeight, box->frame().width(), 1));
+    line->setBackgroundColor(AppStyle::Colour::hairline);
+    box->addSubview(line);
+    return line;
+}
+
+kit::TextField* field(kit::View* parent, const QRectF& frame, const QString& placeholder, int tag,
+                      kit::KeyboardType keyboard, bool secure)
+{
+    auto* input = new kit::TextField(frame);
+    input->setPlaceholder(placeholder);
+    input->setFont(kit::Font::system(15));
+    input->setTextColor(AppStyle::Colour::body);
+    input->setPlaceholderColor(AppStyle::Colour::placeholderText);
+    input->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+    input->setReturnKeyType(kit::ReturnKeyType::Done);
+    input->setKeyboardType(keyboard);
+    input->setSecureTextEntry(secure);
+    input->setTag(tag);
+    parent->addSubview(input);
+    return input;
+}
+
+kit::Button* codeButton(kit::View* box, int row)
+{
+    const double width = box->frame().width();
+    auto* button =
+        new kit::Button(QRectF(width - kCodeButtonWidth - 6, rowTop(row) + 7, kCodeButtonWidth, kRowHeight - 14));
+    button->setTitle(QStringLiteral("获取验证码"));
+    button->setTitleColor(AppStyle::Colour::black);
+    button->titleLabel()->setFont(kit::Font::system(14));
+    button->setCornerRadius(4);
+    button->setBorder(0.4, AppStyle::Colour::hairline);
+    box->addSubview(button);
+    return button;
+}
+
+kit::Button* actionButton(kit::View* parent, double y, double width, const QString& title)
+{
+    auto* button = new kit::Button(QRectF(kMargin, y, width - 2 * kMargin, kRowHeight));
+    button->setTitle(title);
+    button->titleLabel()->setFont(kit::Font::system(18));
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setBackgroundColor(AppStyle::Colour::action);
+    button->setCornerRadius(4);
+    button->setClipsToBounds(true);
+    parent->addSubview(button);
+    return button;
+}
+
+PageForm pageForm(kit::ViewController* screen, int rows, const QString& title)
+{
+    const double width = kit::Window::screenSize().width();
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
+    PageForm form;
+    form.box = framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, rows);
+    form.action = actionButton(root, form.box->frame().bottom() + 30, width, title);
+    screen->setView(root);
+    return form;
+}
+
+}  // namespace AccountFormLayout

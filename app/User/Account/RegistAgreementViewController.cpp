@@ -1,0 +1,46 @@
+#include "User/Account/RegistAgreementViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "Network/ApiConfig.h"
+#include "kit/ui/StatusHUD.h"
+
+const QString RegistAgreementViewController::kLoadingText = QStringLiteral("加载中...");
+const QString RegistAgreementViewController::kFailureText = QStringLiteral("加载失败！");
+
+RegistAgreementViewController::RegistAgreementViewController() = default;
+
+RegistAgreementViewController::~RegistAgreementViewController()
+{
+    if (mainWebView)
+        mainWebView->setDelegate(nullptr);
+}
+
+void RegistAgreementViewController::loadView()
+{
+    buildRegistAgreementViewController(this);
+}
+
+void RegistAgreementViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::PushedBar bar;
+    bar.backSize = QSizeF(30, 30);
+    AppStyle::dressPushedScreen(this, QStringLiteral("注册服务协议"), bar);
+    mainWebView->setDelegate(this);
+    mainWebView->loadRequest(ApiServerRoot() + QStringLiteral("app/html/regist-rule.html"));
+}
+
+void RegistAgreementViewController::webViewDidStartLoad(kit::WebView&)
+{
+    kit::StatusHUD::showWithStatus(kLoadingText);
+}
+
+void RegistAgreementViewController::webViewDidFinishLoad(kit::WebView&)
+{
+    kit::StatusHUD::dismiss();
+}
+
+void RegistAgreementViewController::didFailLoadWithError(kit::WebView&, const kit::Error&)
+{
+    kit::StatusHUD::showErrorWithStatus(kFailureText);
+}

@@ -1,0 +1,8 @@
+#include "User/Account/RegistAgreementViewController.h"
+
+#include "User/PageUnderBar.h"
+
+void buildRegistAgreementViewController(RegistAgreementViewController* controller)
+{
+    controller->mainWebView = PageUnderBar::webPage(controller);
+}

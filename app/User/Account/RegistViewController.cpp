@@ -1,0 +1,225 @@
+#include "User/Account/RegistViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "Network/QVHttpClientAccountEndpoints.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "User/Account/RegistAgreementViewController.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Tap.h"
+
+using kit::Value;
+
+const QString RegistViewController::kRegisteringText = QStringLiteral("注册中...");
+const QString RegistViewController::kRegisteredText = QStringLiteral("注册成功");
+const QString RegistViewController::kRegistFailureText = QStringLiteral("注册失败，请检查网络后重试");
+const QString RegistViewController::kCodeFailureText = QStringLiteral("获取验证码失败，请稍后重试");
+
+namespace {
+
+constexpr qsizetype kRegistNumberLimit = 11;
+constexpr qsizetype kRegistCodeLimit = 6;
+constexpr qsizetype kRegistPasswordLimit = 18;
+
+}  // namespace
+
+RegistViewController::RegistViewController() = default;
+
+RegistViewController::~RegistViewController()
+{
+    if (timer_)
+        timer_->invalidate();
+}
+
+void RegistViewController::loadView()
+{
+    buildRegistViewController(this);
+}
+
+void RegistViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressPushedScreen(this, QStringLiteral("注册"));
+    for (kit::TextField* field : {reUserNameField.data(), reEmailCodeField.data(), rePwdField.data()})
+        field->setDelegate(this);
+    agreedButton->setSelected(true);
+    limitLab->setHidden(true);
+    mainView->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyboard(); })));
+    kit::onTap(sendEmailBtn, this, &RegistViewController::emailValiCodeAction);
+    kit::onTap(registButton, this, &RegistViewController::registAction);
+    kit::onTap(agreedButton, this, &RegistViewController::agreedPressed);
+    kit::onTap(agreementLink, this, &RegistViewController::registAgreementAction);
+}
+
+void RegistViewController::viewDidDisappear(bool animated)
+{
+    kit::ViewController::viewDidDisappear(animated);
+    // A registration that popped back hands its password to the sign-in screen, which signs in.
+    if (fromFlag_ != 1 || registeredPassword_.isEmpty())
+        return;
+    const QString password = std::exchange(registeredPassword_, QString());
+    if (auto signIn = delegate_.lock())
+        signIn->finishRegist(password);
+}
+
+void RegistViewController::closeKeyboard()
+{
+    for (kit::TextField* field : {reUserNameField.data(), reEmailCodeField.data(), rePwdField.data()})
+        field->resignFirstResponder();
+}
+
+bool RegistViewController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range, const QString&)
+{
+    switch (field.tag()) {
+    case kNumberTag: return AccountForms::acceptsEditAt(range.location, kRegistNumberLimit);
+    case kCodeTag: return AccountForms::acceptsEditAt(range.location, kRegistCodeLimit);
+    case kPasswordTag: return AccountForms::acceptsEditAt(range.location, kRegistPasswordLimit);
+    default: return true;
+    }
+}
+
+bool RegistViewController::textFieldShouldReturn(kit::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+// ---- the code and its countdown ----
+
+void RegistViewController::emailValiCodeAction(kit::Button*)
+{
+    closeKeyboard();
+    const QString number = AccountForms::trimmed(reUserNameField->text());
+    if (number.isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(QStringLiteral("请输入手机号"));
+        return;
+    }
+    auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getEmailValitateWithStatus, this,
+                           [this](bool status, const Value& result) { getEmailValitateWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postEmailValitateWithUserName(QString(), QString(), number, QString(), QString());
+    startCountdown();
+}
+
+void RegistViewController::startCountdown()
+{
+    countdown_.start();
+    showCountdown();
+    if (timer_)
+        timer_->invalidate();
+    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) {
+                                       if (!countdown_.tick())
+                                           stopCountdown();
+                                       else
+                                           showCountdown();
+                                   }));
+}
+
+void RegistViewController::showCountdown()
+{
+    sendEmailBtn->setTitle(countdown_.title(), kit::Control::Disabled);
+    sendEmailBtn->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
+    sendEmailBtn->setEnabled(false);
+}
+
+void RegistViewController::stopCountdown()
+{
+    countdown_.stop();
+    if (timer_)
+        timer_->invalidate();
+    timer_.reset();
+    limitLab->setHidden(true);
+    sendEmailBtn->setTitle(countdown_.title());
+    sendEmailBtn->setEnabled(true);
+}
+
+void RegistViewController::getEmailValitateWithStatus(bool status, const Value& result)
+{
+    const QVReplyCheck reply =
+        QVReplyCheck::take(status, result, {.failureText = kCodeFailureText, .overlay = QVReplyOverlay::None});
+    if (!reply) {
+        // Not sent or refused: the user may ask again at once.
+        stopCountdown();
+        return;
+    }
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
+}
+
+// ---- registering ----
+
+void RegistViewController::registAction(kit::Button*)
+{
+    closeKeyboard();
+    if (registering_)
+        return;
+    const QString number = AccountForms::trimmed(reUserNameField->text());
+    const QString code = AccountForms::trimmed(reEmailCodeField->text());
+    const QString problem = AccountForms::registrationProblem(number, code, rePwdField->text());
+    if (!problem.isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(problem);
+        return;
+    }
+    if (!agreedButton->isSelected()) {
+        auto* alert = new kit::Alert(QStringLiteral("请阅读Quvan网络服务条例"),
+                                     QStringLiteral("不接受条例不能完成注册"), nullptr, QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    registering_ = true;
+    const QString password = AccountForms::trimmed(rePwdField->text());
+    auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(QVHttpClientDlegate::Callback::getRegistWithStatus, this,
+                                             [this, password](bool status, const Value& result) {
+                                                 registering_ = false;
+                                                 registeredPassword_ = password;  // until the reply fails
+                                                 getRegistWithStatus(status, result);
+                                             });
+    client->setDelegate(delegate);
+    client->postRegistWithUserName(number, AccountForms::passwordHash(password), code, QString(),
+                                   UserDefaults::readText(UserDefaultKey::usercod));
+    kit::StatusHUD::showWithStatus(kRegisteringText);
+}
+
+void RegistViewController::getRegistWithStatus(bool status, const Value& result)
+{
+    // A failure takes the busy overlay down: the user may send the form again.
+    if (!QVReplyCheck::take(status, result, {.failureText = kRegistFailureText})) {
+        registeredPassword_.clear();
+        return;
+    }
+    kit::StatusHUD::showSuccessWithStatus(kRegisteredText);
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    if (fromFlag_ == 1) {
+        navigation->popViewControllerAnimated(true);
+        return;
+    }
+    registeredPassword_.clear();
+    auto signIn = std::make_shared<LoginViewController>();
+    signIn->setUserName(AccountForms::trimmed(reUserNameField->text()));
+    signIn->setPushView(QStringLiteral("more"));
+    signIn->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(signIn, true);
+}
+
+void RegistViewController::agreedPressed(kit::Button*)
+{
+    closeKeyboard();
+    agreedButton->setSelected(!agreedButton->isSelected());
+}
+
+void RegistViewController::registAgreementAction(kit::Button*)
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<RegistAgreementViewController>(), true);
+}

@@ -1,8 +1,0 @@
-#include "User/DownLoadViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildDownLoadViewController(DownLoadViewController* controller)
-{
-    controller->mainTable = PageUnderBar::groupedTable(controller);
-}

@@ -1,8 +1,0 @@
-#include "User/MyBrowserHistoryViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildMyBrowserHistoryViewController(MyBrowserHistoryViewController* controller)
-{
-    controller->mainTable = PageUnderBar::plainList(controller);
-}

@@ -1,0 +1,38 @@
+#include "User/MyLists/MarksHomesCell.h"
+
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+
+const QString MarksHomesCell::kReuseIdentifier = QStringLiteral("marksHomesCellIdentifier");
+
+MarksHomesCell* MarksHomesCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new MarksHomesCell(reuseIdentifier);
+    buildFavouriteRowCell(cell, kRowHeight, 95);
+    return cell;
+}
+
+MarksHomesCell::MarksHomesCell(const QString& reuseIdentifier) : FavouriteRowCell(reuseIdentifier) {}
+
+QString MarksHomesCell::priceText(const kit::Value& tprice)
+{
+    const float price = tprice.floatValue();
+    if (price == 0)
+        return QStringLiteral("待定");
+    if (price < 10000)
+        return QStringLiteral("￥%1").arg(static_cast<double>(price), 0, 'f', 1);
+    return QStringLiteral("￥%1万").arg(static_cast<double>(price / 10000), 0, 'f', 1);
+}
+
+void MarksHomesCell::loadDatas(const kit::Value& data)
+{
+    const kit::Value dic = favourite(data);
+    showShared(dic);
+    UnitTypeStrip::setText(priceLab, priceText(dic["tprice"]));
+    // The combined line leaves out a discount whose integer value is 0 (its own label shows it).
+    const auto part = [&](const char* key, const QString& name) {
+        return dic[key].intValue() != 0 ? name + field(dic, key) + QStringLiteral("%    ") : QString();
+    };
+    UnitTypeStrip::setText(money_discountLab,
+                           part("allfund", QStringLiteral("全款")) + part("mortgage", QStringLiteral("按揭")) +
+                               part("staging", QStringLiteral("分期")) + field(dic, "favorable"));
+}

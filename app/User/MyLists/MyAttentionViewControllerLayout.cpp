@@ -1,0 +1,18 @@
+#include "User/MyLists/MyAttentionViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Label.h"
+#include "User/PageUnderBar.h"
+
+void buildMyAttentionViewController(MyAttentionViewController* controller)
+{
+    controller->itemTableView = PageUnderBar::plainList(controller);
+}
+
+kit::View* makeMyAttentionHeader(double width, const QString& text)
+{
+    kit::Label* header = AppStyle::label(nullptr, QRectF(0, 0, width, MyAttentionViewController::kHeaderHeight),
+                                         AppStyle::text(14, AppStyle::Colour::muted), text);
+    header->setBackgroundColor(AppStyle::Colour::footer);
+    return header;
+}

@@ -1,0 +1,281 @@
+#include "User/MyLists/MyInfoViewController.h"
+
+#include "User/Account/LoginViewController.h"
+#include "User/MyLists/MyBrowserHistoryViewController.h"
+#include "User/MyLists/MyCommentsViewController.h"
+#include "User/MyLists/MymarksViewController.h"
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Shell/AppConfig.h"
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "Tools/FangDaiViewController.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/foundation/Log.h"
+#include "kit/services/UrlOpener.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Tap.h"
+
+#include <QUrl>
+
+const QString MyInfoViewController::kTabTitle = QStringLiteral("我的");
+const QString MyInfoViewController::kCallTitle = QStringLiteral("是否呼叫");
+
+MyInfoViewController::MyInfoViewController()
+{
+    // The tab's pictures are drawn in their own colours.
+    kit::TabBarItem item;
+    item.title = kTabTitle;
+    item.image = kit::Image::named(QStringLiteral("my_normal"));
+    item.selectedImage = kit::Image::named(QStringLiteral("my_press"));
+    item.tag = 3;
+    setTabBarItem(item);
+}
+
+MyInfoViewController::~MyInfoViewController() = default;
+
+void MyInfoViewController::loadView()
+{
+    buildMyInfoViewController(this);
+}
+
+void MyInfoViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::dressTabRoot(this, kTabTitle);
+    const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    if (userName)
+        userName->setText(MyInfoModel::displayName(loginData, true));
+    using Entry = MyInfoModel::Entry;
+    const std::pair<kit::Button*, void (MyInfoViewController::*)(kit::Button*)> actions[] = {
+        {marketBtn, &MyInfoViewController::nationalMarketingAction},
+        {orderBtn, &MyInfoViewController::myOrdersAction},
+        {markBtn, &MyInfoViewController::myMarksAction},
+        {carBtn, &MyInfoViewController::myLookHouseCastingAction},
+        {moneyBtn, &MyInfoViewController::myWalletAction},
+        {calculatorBtn, &MyInfoViewController::mortgageCalculatorAction},
+        {commentBtn, &MyInfoViewController::myCommentsAction},
+        {historyBtn, &MyInfoViewController::myBrowserHistoryAction},
+    };
+    for (const auto& [button, action] : actions)
+        kit::onTap(button, this, action);
+    for (Entry entry : MyInfoModel::kEntries)
+        addBtnTitle(entryButton(entry), MyInfoModel::title(entry));
+    kit::onTap(btn_login, this, &MyInfoViewController::loginAction);
+    kit::onTap(headimgBtn, this, &MyInfoViewController::loginAction);
+    kit::onTap(btn_call, this, &MyInfoViewController::callSeaverPhone);
+    if (label_login) {
+        label_login->setCornerRadius(5);
+        label_login->setClipsToBounds(true);
+    }
+}
+
+void MyInfoViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    islogin_ = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::islogin).boolValue();
+    const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    if (userName)
+        userName->setText(MyInfoModel::displayName(loginData, islogin_));
+    // The placeholder until the picture arrives; without a path it stays.
+    UnitTypeStrip::showPicture(headImage, kit::Value(MyInfoModel::headPicturePath(loginData)),
+                               QStringLiteral("more_heardImage"), CellText::EmptyRule::Standard);
+    if (mainScrollerView && loginSucView) {
+        // The extent follows the marker view's place.
+        const QPointF marker = loginSucView->frame().topLeft();
+        mainScrollerView->setContentSize(QSizeF(marker.x(), marker.y()));
+    }
+    for (kit::Button* button : {btn_chat.data(), btn_online.data()})
+        if (button)
+            button->setHidden(!islogin_);
+    for (kit::Button* button : {btn_login.data(), btn_register.data()})
+        if (button)
+            button->setHidden(islogin_);
+}
+
+kit::Button* MyInfoViewController::entryButton(MyInfoModel::Entry entry) const
+{
+    using Entry = MyInfoModel::Entry;
+    switch (entry) {
+    case Entry::Market: return marketBtn;
+    case Entry::Order: return orderBtn;
+    case Entry::Mark: return markBtn;
+    case Entry::Car: return carBtn;
+    case Entry::Money: return moneyBtn;
+    case Entry::Calculator: return calculatorBtn;
+    case Entry::Comment: return commentBtn;
+    case Entry::History: return historyBtn;
+    }
+    return nullptr;
+}
+
+void MyInfoViewController::addBtnTitle(kit::Button* button, const QString& title)
+{
+    if (button)
+        AppStyle::label(button, QRectF(5, 0, 100, 20), AppStyle::text(15, AppStyle::Colour::white), title);
+}
+
+void MyInfoViewController::nationalMarketingAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Market, sender);
+}
+
+void MyInfoViewController::myOrdersAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Order, sender);
+}
+
+void MyInfoViewController::myMarksAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Mark, sender);
+}
+
+void MyInfoViewController::myLookHouseCastingAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Car, sender);
+}
+
+void MyInfoViewController::myWalletAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Money, sender);
+}
+
+void MyInfoViewController::mortgageCalculatorAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Calculator, sender);
+}
+
+void MyInfoViewController::myCommentsAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::Comment, sender);
+}
+
+void MyInfoViewController::myBrowserHistoryAction(kit::Button* sender)
+{
+    animationAction(MyInfoModel::Entry::History, sender);
+}
+
+void MyInfoViewController::animationAction(MyInfoModel::Entry entry, kit::Button* sender)
+{
+    const quint64 animation = model_.press(entry);
+    if (!sender) {
+        animationDidStop(animation);
+        return;
+    }
+    // The entry shrinks about its centre and springs back; the end of the spring decides.
+    QPointer<kit::Button> button = sender;
+    const QRectF rest = sender->frame();
+    const QRectF pressed(rest.center().x() - rest.width() * kPressScale / 2,
+                         rest.center().y() - rest.height() * kPressScale / 2, rest.width() * kPressScale,
+                         rest.height() * kPressScale);
+    kit::animate(
+        kPressHalf,
+        [button, pressed] {
+            if (button)
+                button->setFrame(pressed);
+        },
+        kit::guarded(this, [this, button, rest, animation](bool) {
+            kit::animate(
+                kPressHalf,
+                [button, rest] {
+                    if (button)
+                        button->setFrame(rest);
+                },
+                kit::guarded(this, [this, animation](bool) { animationDidStop(animation); }));
+        }));
+}
+
+void MyInfoViewController::animationDidStop(quint64 animation)
+{
+    const MyInfoModel::Stop stop = model_.stopped(animation, islogin_);
+    switch (stop.outcome) {
+    case MyInfoModel::Outcome::Nothing: break;
+    case MyInfoModel::Outcome::PleaseLogin: showPleaseLogin(); break;
+    case MyInfoModel::Outcome::Open: open(stop.entry); break;
+    }
+}
+
+void MyInfoViewController::open(MyInfoModel::Entry entry)
+{
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    std::shared_ptr<kit::ViewController> screen;
+    using Entry = MyInfoModel::Entry;
+    switch (entry) {
+    case Entry::Mark: screen = std::make_shared<MymarksViewController>(); break;
+    case Entry::Calculator: screen = std::make_shared<FangDaiViewController>(); break;
+    case Entry::Comment: screen = std::make_shared<MyCommentsViewController>(); break;
+    case Entry::History: screen = std::make_shared<MyBrowserHistoryViewController>(); break;
+    case Entry::Market:
+    case Entry::Order:
+    case Entry::Car:
+    case Entry::Money:
+        // Their screens are not part of the app yet.
+        kit::log(QStringLiteral("%1: no screen yet").arg(MyInfoModel::title(entry)));
+        return;
+    }
+    screen->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(screen, true);
+}
+
+void MyInfoViewController::loginAction(kit::Button*)
+{
+    if (islogin_)
+        return;
+    auto login = std::make_shared<LoginViewController>();
+    login->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(login, true);
+}
+
+void MyInfoViewController::showPleaseLogin()
+{
+    if (!label_login)
+        return;
+    label_login->setHidden(false);
+    QPointer<kit::Label> label = label_login;
+    kit::animate(
+        0.2,
+        [label] {
+            if (label)
+                label->setAlpha(1);
+        },
+        kit::guarded(this,
+                     [this](bool) { kit::dispatch::after(1.0, kit::guarded(this, [this] { closePleaseLogin(); })); }));
+}
+
+void MyInfoViewController::closePleaseLogin()
+{
+    QPointer<kit::Label> label = label_login;
+    kit::animate(
+        0.2,
+        [label] {
+            if (label)
+                label->setAlpha(0);
+        },
+        [label](bool) {
+            if (label)
+                label->setHidden(true);
+        });
+}
+
+void MyInfoViewController::callSeaverPhone(kit::Button*)
+{
+    auto* alert = new kit::Alert(kCallTitle + AppConfig::kServiceHotline, QString(), this, QStringLiteral("取消"),
+                                 {QStringLiteral("确认")});
+    alert->setTag(kCallAlertTag);
+    alert->show();
+}
+
+void MyInfoViewController::clickedButtonAtIndex(kit::Alert& alert, int buttonIndex)
+{
+    if (alert.tag() != kCallAlertTag || buttonIndex != 1)
+        return;
+    QString digits = AppConfig::kServiceHotline;
+    digits.remove(QLatin1Char('-'));
+    kit::UrlOpener::open(QUrl(QStringLiteral("telprompt:") + digits));
+}

@@ -1,0 +1,44 @@
+#include "User/MyLists/PrizeShareCell.h"
+
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Tap.h"
+
+PrizeShareCell* PrizeShareCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new PrizeShareCell(reuseIdentifier);
+    buildPrizeShareCell(cell);
+    kit::onTap(cell->shareBtn, cell, &PrizeShareCell::shareAction);
+    return cell;
+}
+
+PrizeShareCell::PrizeShareCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier) {}
+
+void PrizeShareCell::shareAction(kit::Button* sender)
+{
+    if (const auto delegate = delegate_.lock())
+        delegate->prizeShareCellShare(this, sender);
+}
+
+void buildPrizeShareCell(PrizeShareCell* cell)
+{
+    cell->setFrame(QRectF(0, 0, 320, PrizeShareCell::kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* c = cell->contentView();
+    cell->buildingImage = UnitTypeStrip::picture(c, QRectF(10, 10, 120, 93));
+    cell->buildingName = AppStyle::label(c, QRectF(140, 12, 170, 22), AppStyle::text(16, AppStyle::Colour::title));
+    AppStyle::label(c, QRectF(140, 42, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("奖品："));
+    cell->Prize = AppStyle::label(c, QRectF(180, 42, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
+    AppStyle::label(c, QRectF(140, 70, 70, 20), AppStyle::text(13, AppStyle::Colour::muted),
+                    QStringLiteral("浏览次数："));
+    cell->looknumlabel = AppStyle::label(c, QRectF(210, 70, 40, 20), AppStyle::text(13, AppStyle::Colour::body));
+    auto* share = new kit::Button(QRectF(250, 66, 60, 28));
+    share->titleLabel()->setFont(kit::Font::system(13));
+    share->setTitle(QStringLiteral("分享"));
+    share->setTitleColor(AppStyle::Colour::white);
+    share->setBackgroundColor(AppStyle::Colour::action);
+    share->setCornerRadius(3);
+    c->addSubview(share);
+    cell->shareBtn = share;
+}

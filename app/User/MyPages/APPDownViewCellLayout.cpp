@@ -1,0 +1,39 @@
+#include "User/MyPages/APPDownViewCell.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Window.h"
+
+void buildAPPDownViewCell(APPDownViewCell* cell)
+{
+    const double width = kit::Window::screenSize().width();
+    cell->setFrame(QRectF(0, 0, width, APPDownViewCell::kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::Default);
+    kit::View* content = cell->contentView();
+
+    cell->appico = new kit::ImageView(QRectF(10, 10, 50, 50));
+    cell->appico->setCornerRadius(8);
+    cell->appico->setClipsToBounds(true);
+    content->addSubview(cell->appico);
+
+    const double textX = 70;
+    const double buttonWidth = 60;
+    const double textWidth = width - textX - buttonWidth - 20;
+    cell->appName = AppStyle::label(content, QRectF(textX, 8, textWidth, 20),
+                                    AppStyle::TextStyle{kit::Font::boldSystem(15), AppStyle::Colour::title});
+    cell->appType =
+        AppStyle::label(content, QRectF(textX, 30, textWidth / 2, 16), AppStyle::text(12, AppStyle::Colour::detail));
+    cell->appSize = AppStyle::label(content, QRectF(textX + textWidth / 2, 30, textWidth / 2, 16),
+                                    AppStyle::text(12, AppStyle::Colour::detail));
+    cell->appDownCount =
+        AppStyle::label(content, QRectF(textX, 48, textWidth, 16), AppStyle::text(12, AppStyle::Colour::muted));
+
+    auto* button = new kit::Button(QRectF(width - buttonWidth - 10, 21, buttonWidth, 28));
+    button->setTitle(QStringLiteral("安装"));
+    button->setTitleColor(AppStyle::Colour::red);
+    button->titleLabel()->setFont(kit::Font::system(14));
+    button->setCornerRadius(3);
+    button->setBorder(0.5, AppStyle::Colour::red);
+    content->addSubview(button);
+    cell->installationBtn = button;
+}

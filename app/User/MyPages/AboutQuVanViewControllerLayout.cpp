@@ -1,0 +1,8 @@
+#include "User/MyPages/AboutQuVanViewController.h"
+
+#include "User/PageUnderBar.h"
+
+void buildAboutQuVanViewController(AboutQuVanViewController* controller)
+{
+    controller->mainWebView = PageUnderBar::webPage(controller);
+}

@@ -1,0 +1,205 @@
+#include "User/MyPages/BindingEmailViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "Network/QVHttpClientAccountEndpoints.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "User/MyPages/BindingEmailModel.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
+#include "kit/ui/Tap.h"
+
+using BindingReplyCallback = QVHttpClientDlegate::Callback;
+
+BindingEmailViewController::BindingEmailViewController() = default;
+
+BindingEmailViewController::~BindingEmailViewController()
+{
+    if (timer_)
+        timer_->invalidate();
+    for (kit::TextField* field : {emailField.data(), reEmailCodeField.data()}) {
+        if (field)
+            field->setDelegate(nullptr);
+    }
+}
+
+void BindingEmailViewController::loadView()
+{
+    buildBindingEmailViewController(this);
+}
+
+void BindingEmailViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    AppStyle::PushedBar bar;
+    bar.titleWidth = 120;
+    bar.back = kit::guarded(this, [this](kit::Button*) { leftBarBtnAction(); });
+    AppStyle::dressPushedScreen(this, QStringLiteral("绑定邮箱"), bar);
+    limitLab->setHidden(true);
+    nextBtnFrame_ = nextBtn->frame();
+    emailField->setDelegate(this);
+    reEmailCodeField->setDelegate(this);
+    kit::onTap(sendEmailBtn, this, &BindingEmailViewController::getCodeButtonClick);
+    kit::onTap(nextBtn, this, &BindingEmailViewController::nextBtnClick);
+
+    isSet_ = true;
+    const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    email_ = BindingEmailModel::boundEmail(loginData);
+    if (BindingEmailModel::hasBoundEmail(loginData)) {
+        emailField->setText(email_);
+        lockForm();
+        nextBtn->setTitle(QStringLiteral("修改绑定邮箱"));
+    }
+}
+
+void BindingEmailViewController::leftBarBtnAction()
+{
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+// Locked: the address shown and disabled, the code area hidden, the main button moved up.
+void BindingEmailViewController::lockForm()
+{
+    isSet_ = false;
+    emailField->setEnabled(false);
+    reCodeView->setHidden(true);
+    sendEmailBtn->setHidden(true);
+    nextBtn->setFrame(nextBtnFrame_.translated(0, -kButtonShift));
+}
+
+void BindingEmailViewController::openForm()
+{
+    isSet_ = true;
+    reCodeView->setHidden(false);
+    sendEmailBtn->setHidden(false);
+    nextBtn->setTitle(QStringLiteral("下一步"));
+    nextBtn->setFrame(nextBtnFrame_);
+    emailField->setEnabled(true);
+}
+
+void BindingEmailViewController::nextBtnClick()
+{
+    if (isSet_) {
+        isSet_ = false;
+        emailField->setEnabled(false);
+        setBindingEmail();
+        return;
+    }
+    openForm();
+}
+
+bool BindingEmailViewController::shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
+                                                               const QString& replacementString)
+{
+    // The code has six characters: nothing is typed past them (deleting still works).
+    return !(textField.tag() == kCodeFieldTag && range.location >= kCodeLength && !replacementString.isEmpty());
+}
+
+bool BindingEmailViewController::textFieldShouldReturn(kit::TextField& textField)
+{
+    textField.resignFirstResponder();
+    return true;
+}
+
+// The code request. The countdown starts with the request and stops at once when the request
+// gets no answer or is refused, so the user can ask again.
+void BindingEmailViewController::getCodeButtonClick()
+{
+    kit::Keyboard::endEditing(view(), true);
+    const QString address = emailField->text();
+    if (const QString problem = BindingEmailModel::codeRequestProblem(address); !problem.isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(problem);
+        return;
+    }
+    const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        BindingReplyCallback::getSendeMailCodeWithStatus, this,
+        [this](bool status, const kit::Value& result) { getSendeMailCodeWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postSendeMailCodeWithUserName(CellText::changeString(loginData["tel"]),
+                                          UserDefaults::readText(UserDefaultKey::password), address,
+                                          UserDefaults::readText(UserDefaultKey::usercod));
+    startCountdown();
+}
+
+void BindingEmailViewController::startCountdown()
+{
+    sendEmailBtn->setTitle(QStringLiteral("已发送...."));
+    sendEmailBtn->setEnabled(false);
+    limitTime_ = kCountdown;
+    limitLab->setText(kit::stringWithFormat(QStringLiteral("%d"), {limitTime_}));
+    limitLab->setHidden(false);
+    if (timer_)
+        timer_->invalidate();
+    timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tick(); }));
+}
+
+void BindingEmailViewController::tick()
+{
+    --limitTime_;
+    if (limitTime_ > 0) {
+        limitLab->setText(kit::stringWithFormat(QStringLiteral("%d"), {limitTime_}));
+        return;
+    }
+    stopCountdown();
+}
+
+void BindingEmailViewController::stopCountdown()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_.reset();
+    sendEmailBtn->setTitle(QStringLiteral("获取验证码"));
+    sendEmailBtn->setEnabled(true);
+    limitLab->setHidden(true);
+}
+
+void BindingEmailViewController::getSendeMailCodeWithStatus(bool status, const kit::Value& result)
+{
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result, {.failureText = QStringLiteral("发送失败"), .overlay = QVReplyOverlay::None});
+    if (!reply) {
+        stopCountdown();
+        return;
+    }
+    kit::StatusHUD::showSuccessWithStatus(reply.message());
+}
+
+void BindingEmailViewController::setBindingEmail()
+{
+    kit::Keyboard::endEditing(view(), true);
+    const QString address = emailField->text();
+    const QString code = reEmailCodeField->text();
+    if (const QString problem = BindingEmailModel::bindingProblem(address, code); !problem.isEmpty()) {
+        kit::StatusHUD::showErrorWithStatus(problem);
+        return;
+    }
+    auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        BindingReplyCallback::getBindingEmailWithStatus, this,
+        [this](bool status, const kit::Value& result) { getBindingEmailWithStatus(status, result); });
+    client->setDelegate(delegate);
+    client->postBindingEmailWithUserName(UserDefaults::readText(UserDefaultKey::username),
+                                         UserDefaults::readText(UserDefaultKey::password), address, code,
+                                         UserDefaults::readText(UserDefaultKey::usercod));
+    kit::StatusHUD::showWithStatus(QStringLiteral("发送中..."));
+}
+
+void BindingEmailViewController::getBindingEmailWithStatus(bool status, const kit::Value& result)
+{
+    if (!QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")}))
+        return;
+    kit::StatusHUD::showSuccessWithStatus(QStringLiteral("绑定成功"));
+    const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    UserDefaults::writeUserDefaultObjectValue(BindingEmailModel::withEmail(loginData, emailField->text()),
+                                              UserDefaultKey::loginData);
+    leftBarBtnAction();
+}

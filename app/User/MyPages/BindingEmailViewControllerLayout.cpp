@@ -1,0 +1,71 @@
+#include "User/MyPages/BindingEmailViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kBindingMargin = 15;
+constexpr double kBindingFieldHeight = 40;
+
+kit::TextField* bindingField(kit::View* parent, const QRectF& frame, const QString& placeholder)
+{
+    auto* field = new kit::TextField(frame);
+    field->setFont(kit::Font::system(15));
+    field->setPlaceholder(placeholder);
+    field->setReturnKeyType(kit::ReturnKeyType::Done);
+    parent->addSubview(field);
+    return field;
+}
+
+}  // namespace
+
+void buildBindingEmailViewController(BindingEmailViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    const double top = AppStyle::Metric::navigationBarBottom + 15;
+    auto* emailRow = new kit::View(QRectF(0, top, width, kBindingFieldHeight));
+    emailRow->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(emailRow);
+    controller->emailField =
+        bindingField(emailRow, QRectF(kBindingMargin, 0, width - 2 * kBindingMargin, kBindingFieldHeight),
+                     QStringLiteral("请输入邮箱地址"));
+    controller->emailField->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+
+    auto* codeRow = new kit::View(QRectF(0, top + kBindingFieldHeight + 10, width, kBindingFieldHeight));
+    codeRow->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(codeRow);
+    controller->reCodeView = codeRow;
+    controller->reEmailCodeField =
+        bindingField(codeRow, QRectF(kBindingMargin, 0, 150, kBindingFieldHeight), QStringLiteral("请输入验证码"));
+    controller->reEmailCodeField->setTag(BindingEmailViewController::kCodeFieldTag);
+
+    auto* send = new kit::Button(QRectF(width - kBindingMargin - 100, 6, 100, 28));
+    send->setTitle(QStringLiteral("获取验证码"));
+    send->setTitleColor(AppStyle::Colour::body);
+    send->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
+    send->titleLabel()->setFont(kit::Font::system(14));
+    send->setCornerRadius(4);
+    send->setBorder(0.4, AppStyle::Colour::muted);
+    codeRow->addSubview(send);
+    controller->sendEmailBtn = send;
+    controller->limitLab = AppStyle::label(codeRow, QRectF(width - kBindingMargin - 140, 6, 34, 28),
+                                           AppStyle::text(14, AppStyle::Colour::price, Qt::AlignCenter));
+
+    auto* next =
+        new kit::Button(QRectF(kBindingMargin, top + 2 * kBindingFieldHeight + 40, width - 2 * kBindingMargin, 42));
+    next->setTitle(QStringLiteral("确认绑定"));
+    next->setTitleColor(AppStyle::Colour::white);
+    next->titleLabel()->setFont(kit::Font::system(17));
+    next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
+    next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
+    root->addSubview(next);
+    controller->nextBtn = next;
+
+    controller->setView(root);
+}

@@ -1,0 +1,25 @@
+#include "User/MyPages/MyItemTableViewCell.h"
+
+#include "User/MyPages/MyViewControllerModel.h"
+#include "kit/ui/Font.h"
+
+const QString MyItemTableViewCell::kReuseIdentifier = QStringLiteral("MyItem_identifier");
+
+MyItemTableViewCell* MyItemTableViewCell::loadFromNib()
+{
+    auto* cell = new MyItemTableViewCell();
+    buildMyItemTableViewCell(cell);
+    return cell;
+}
+
+MyItemTableViewCell::MyItemTableViewCell() : kit::TableViewCell(Style::Default, kReuseIdentifier) {}
+
+void MyItemTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath)
+{
+    imgView_head->setHidden(true);
+    label_name->setHidden(true);
+    textLabel()->setFont(kit::Font::system(14));
+    const MyViewControllerModel::Row& row = MyViewControllerModel::rowAt(indexPath.section);
+    imageView()->setImage(kit::Image::named(row.icon));
+    textLabel()->setText(row.title);
+}

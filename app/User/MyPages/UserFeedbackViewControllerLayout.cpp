@@ -1,0 +1,69 @@
+#include "User/MyPages/UserFeedbackViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "User/PageUnderBar.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kFeedbackMargin = 15;
+constexpr double kFeedbackFieldHeight = 40;
+constexpr double kFeedbackTextHeight = 120;
+
+}  // namespace
+
+void buildUserFeedbackViewController(UserFeedbackViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
+
+    auto* scroll = new kit::ScrollView(PageUnderBar::frame());
+    scroll->setBackgroundColor(AppStyle::Colour::page);
+    root->addSubview(scroll);
+    controller->mainScrollView = scroll;
+
+    // The submit button stays above the keyboard while the text is being typed.
+    const double width = screen.width() - 2 * kFeedbackMargin;
+    auto* form = new kit::View(QRectF(0, 0, screen.width(), 290));
+    form->setBackgroundColor(AppStyle::Colour::page);
+    scroll->addSubview(form);
+    scroll->setContentSize(QSizeF(screen.width(), form->frame().height()));
+    controller->mainView = form;
+
+    AppStyle::label(form, QRectF(kFeedbackMargin, 10, width, 20), AppStyle::text(13, AppStyle::Colour::muted),
+                    QStringLiteral("联系方式"));
+    auto* contact = new kit::TextField(QRectF(kFeedbackMargin, 34, width, kFeedbackFieldHeight));
+    contact->setBackgroundColor(AppStyle::Colour::white);
+    contact->setBorderStyle(kit::TextField::BorderStyle::RoundedRect);
+    contact->setFont(kit::Font::system(15));
+    contact->setPlaceholder(QStringLiteral("请输入邮箱或手机号码"));
+    contact->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+    contact->setReturnKeyType(kit::ReturnKeyType::Done);
+    form->addSubview(contact);
+    controller->enailTextfild = contact;
+
+    AppStyle::label(form, QRectF(kFeedbackMargin, 80, width, 20), AppStyle::text(13, AppStyle::Colour::muted),
+                    QStringLiteral("反馈内容"));
+    auto* text = new kit::TextView(QRectF(kFeedbackMargin, 102, width, kFeedbackTextHeight));
+    text->setBackgroundColor(AppStyle::Colour::white);
+    text->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::border);
+    text->setCornerRadius(4);
+    text->setFont(kit::Font::system(15));
+    text->setReturnKeyType(kit::ReturnKeyType::Done);
+    form->addSubview(text);
+    controller->contentView = text;
+    controller->placeholderLable =
+        AppStyle::label(form, QRectF(kFeedbackMargin + 6, 108, width - 12, 20),
+                        AppStyle::text(15, AppStyle::Colour::placeholderText), QStringLiteral("请输入您的意见或建议"));
+
+    auto* commit = new kit::Button(QRectF(kFeedbackMargin, 234, width, 42));
+    commit->setTitle(QStringLiteral("提交"));
+    commit->setTitleColor(AppStyle::Colour::white);
+    commit->titleLabel()->setFont(kit::Font::system(17));
+    commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
+    commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Button::Highlighted);
+    form->addSubview(commit);
+    controller->commitButton = commit;
+
+    controller->setView(root);
+}

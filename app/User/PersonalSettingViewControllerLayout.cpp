@@ -1,8 +1,0 @@
-#include "User/PersonalSettingViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildPersonalSettingViewController(PersonalSettingViewController* controller)
-{
-    controller->mainTable = PageUnderBar::groupedTable(controller);
-}

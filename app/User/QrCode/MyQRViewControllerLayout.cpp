@@ -1,0 +1,39 @@
+#include "User/QrCode/MyQRViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "User/PageUnderBar.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kMyQRCardWidth = 260;
+constexpr double kMyQRCodeSide = 220;
+constexpr double kMyQRCardTop = 40;
+
+}  // namespace
+
+void buildMyQRViewController(MyQRViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::page, PageUnderBar::Stretch::No);
+
+    const double top = AppStyle::Metric::navigationBarBottom + kMyQRCardTop;
+    auto* card = new kit::View(QRectF((screen.width() - kMyQRCardWidth) / 2, top, kMyQRCardWidth, 320));
+    card->setBackgroundColor(AppStyle::Colour::white);
+    card->setCornerRadius(6);
+    card->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::cellBorder);
+    root->addSubview(card);
+
+    auto* code = new kit::ImageView(QRectF((kMyQRCardWidth - kMyQRCodeSide) / 2, (kMyQRCardWidth - kMyQRCodeSide) / 2,
+                                           kMyQRCodeSide, kMyQRCodeSide));
+    code->setContentMode(kit::View::ContentMode::ScaleAspectFit);
+    card->addSubview(code);
+    controller->myQRImageView = code;
+
+    controller->nameLabel = AppStyle::label(card, QRectF(10, kMyQRCardWidth, kMyQRCardWidth - 20, 24),
+                                            AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter));
+    AppStyle::label(card, QRectF(10, kMyQRCardWidth + 26, kMyQRCardWidth - 20, 20),
+                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), QStringLiteral("扫一扫上面的二维码"));
+
+    controller->setView(root);
+}

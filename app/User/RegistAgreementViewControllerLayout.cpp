@@ -1,8 +1,0 @@
-#include "User/RegistAgreementViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildRegistAgreementViewController(RegistAgreementViewController* controller)
-{
-    controller->mainWebView = PageUnderBar::webPage(controller);
-}

@@ -1,8 +1,0 @@
-#include "User/SetViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildSetViewController(SetViewController* controller)
-{
-    controller->itemTableView = PageUnderBar::groupedTable(controller);
-}

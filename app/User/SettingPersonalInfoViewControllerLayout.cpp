@@ -1,8 +1,0 @@
-#include "User/SettingPersonalInfoViewController.h"
-
-#include "User/PageUnderBar.h"
-
-void buildSettingPersonalInfoViewController(SettingPersonalInfoViewController* controller)
-{
-    controller->mainTable = PageUnderBar::groupedTable(controller);
-}

@@ -1,0 +1,15 @@
+#pragma once
+
+// Where this build keeps what the tests start and read. The paths are compiled into one generated source of
+// kit_testing (kit/CMakeLists.txt), not into every test's compile line, so that a build in another folder shares
+// ccache's results for everything else.
+namespace kit::testing {
+
+const char* sourceDirectory();  // the checkout
+const char* resourcesDirectory();  // <build>/resources: the drawn pictures and database templates
+const char* artifactsFolder();  // <build>/artifacts: screenshots
+const char* serverBinary();  // quvan-server
+const char* appBinary();  // quvan, the launcher
+const char* mapTilesFolder();  // <build>/map-tiles: the map tiles the test servers share, drawn ahead
+
+}  // namespace kit::testing
