@@ -71,7 +71,9 @@ QString ServerOptions::usage()
                           "  --max-connections-per-address N  open connections one address may hold "
                           "(default 128; 0: no limit)\n"
                           "  --tiles DIR     folder the drawn map tiles are kept in (default DIR/tiles of --data)\n"
-                          "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n");
+                          "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n"
+                          "  --test-password-hashing  store passwords with the least hashing limits (test servers "
+                          "only)\n");
 }
 
 bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
@@ -83,6 +85,8 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             options->helpRequested = true;
         } else if (argument == u"--test-hooks") {
             options->testHooks = true;
+        } else if (argument == u"--test-password-hashing") {
+            options->testPasswordHashing = true;
         } else if (argument == u"--draw-tiles") {
             options->drawTiles = true;
         } else if (is(argument, QStringLiteral("--tiles"))) {

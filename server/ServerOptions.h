@@ -31,6 +31,10 @@ struct ServerOptions {
     // show into it, then stop.
     QString tileFolder;
     bool drawTiles = false;
+    // --test-password-hashing: passwords are stored with libsodium's least limits
+    // (PasswordHash::Strength::Least), so that a test server seeds its accounts in milliseconds.
+    // Never for a server whose accounts people use.
+    bool testPasswordHashing = false;
     bool helpRequested = false;
 
     // False with a message for the user in `error`.

@@ -3,6 +3,7 @@
 #include "server/ServerDatabase.h"
 #include "server/ServerOptions.h"
 #include "server/SessionStore.h"
+#include "server/PasswordHash.h"
 #include "server/SignalWatcher.h"
 #include "server/chat/ChatService.h"
 #include "server/data/Seeder.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (options.testPasswordHashing)
+        PasswordHash::setStrength(PasswordHash::Strength::Least);
     const std::unique_ptr<ServerDatabase> database =
         ServerDatabase::open(options.dataDirectory, options.seed ? options.seed : Seeder::kDefaultSeed, &error);
     if (!database) {

@@ -65,7 +65,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     process_->setProgram(QString::fromUtf8(serverBinary()));
     process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
                             QStringLiteral("--tiles"), QString::fromUtf8(mapTilesFolder()),
-                            QStringLiteral("--test-hooks")});
+                            QStringLiteral("--test-hooks"), QStringLiteral("--test-password-hashing")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server goes when the test binary goes, even when the binary crashes.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

@@ -5,6 +5,7 @@
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
+#include "server/PasswordHash.h"
 #include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 
@@ -29,6 +30,19 @@ namespace servertest {
 using kit::Value;
 using kit::testing::pumpUntil;
 
+namespace {
+
+// The tests seed many databases of their own: their accounts are stored with the least hashing
+// limits, as their servers' are (--test-password-hashing). ServerUnits checks the full strength.
+class LeastPasswordHashing : public ::testing::Environment {
+public:
+    void SetUp() override { quvan::server::PasswordHash::setStrength(quvan::server::PasswordHash::Strength::Least); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kLeastPasswordHashing =
+    ::testing::AddGlobalTestEnvironment(new LeastPasswordHashing);
+
+}  // namespace
 using kit::testing::SampleServer;
 
 QByteArray HttpResult::header(const QByteArray& name) const
@@ -298,9 +312,9 @@ ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& ex
     : process_(std::make_unique<QProcess>())
 {
     process_->setProgram(QString::fromUtf8(kit::testing::serverBinary()));
-    process_->setArguments(
-        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDirectory} +
-        extraArguments);
+    process_->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                                       dataDirectory, QStringLiteral("--test-password-hashing")} +
+                           extraArguments);
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start();
     if (!process_->waitForStarted(kit::testing::kHangGuardMs))
