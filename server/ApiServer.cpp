@@ -90,8 +90,8 @@ bool isApiPath(QStringView path)
 
 ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
     : QAbstractHttpServer(parent), database_(database), options_(options), pages_({HtmlRoutes::builtInFolder()}),
-      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())), tiles_(database.sql()),
-      sessions_(database.sql())
+      pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())),
+      tiles_(database.sql(), options.tileFolder), sessions_(database.sql())
 {
     pages_.useData(database_.sql(), pictures_);
     if (options_.testHooks)

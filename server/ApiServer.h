@@ -39,6 +39,7 @@ class ApiServer final : public QAbstractHttpServer {
 public:
     struct Options {
         bool testHooks = false;
+        QString tileFolder;  // where drawn map tiles are kept (MapTiles); empty: in memory only
         qsizetype bodyLimit = 1024 * 1024;
         TrackedSocket::Limits connections;
     };

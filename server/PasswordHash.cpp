@@ -7,6 +7,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -37,6 +38,12 @@ struct Memory {
     }
 };
 
+std::atomic<PasswordHash::Strength>& strengthSetting()
+{
+    static std::atomic<PasswordHash::Strength> strength{PasswordHash::Strength::Full};
+    return strength;
+}
+
 Memory& memory()
 {
     static Memory m;
@@ -66,13 +73,25 @@ bool PasswordHash::isAppForm(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
+void PasswordHash::setStrength(Strength strength)
+{
+    strengthSetting() = strength;
+}
+
+PasswordHash::Strength PasswordHash::strength()
+{
+    return strengthSetting();
+}
+
 QString PasswordHash::store(const QString& sent)
 {
     ensureSodium();
     const QByteArray text = sent.toLower().toUtf8();
+    const bool full = strength() == Strength::Full;
+    const unsigned long long passes = full ? kPasses : crypto_pwhash_OPSLIMIT_MIN;
+    const std::size_t memory = full ? kMemoryBytes : crypto_pwhash_MEMLIMIT_MIN;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()), kPasses, kMemoryBytes) !=
-        0)
+    if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()), passes, memory) != 0)
         throw std::runtime_error("no memory for a password hash");
     return QString::fromLatin1(out);
 }

@@ -23,6 +23,15 @@ public:
     static constexpr unsigned long long kPasses = 2;
     static constexpr std::size_t kMemoryBytes = std::size_t{19} << 20;
 
+    // How hard store() works. Full is the default and the only strength for accounts people use;
+    // Least (libsodium's least limits, one pass over 8 KiB) is for test servers
+    // (--test-password-hashing) and tests that seed many accounts, so that seeding takes
+    // milliseconds. A stored string names its own limits, so strings of either strength are
+    // checked alike.
+    enum class Strength { Full, Least };
+    static void setStrength(Strength strength);
+    static Strength strength();
+
     static QString md5Hex(const QString& text);
     // The app's form of a password.
     static QString of(const QString& password);

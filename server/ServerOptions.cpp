@@ -20,6 +20,19 @@ bool takeValue(const QStringList& arguments, qsizetype* index, const QString& na
     return true;
 }
 
+bool takeFolder(const QStringList& arguments, qsizetype* index, const QString& name, QString* folder, QString* error)
+{
+    QString value;
+    if (!takeValue(arguments, index, name, &value, error))
+        return false;
+    if (value.isEmpty()) {
+        *error = QStringLiteral("%1: empty folder name").arg(name);
+        return false;
+    }
+    *folder = value;
+    return true;
+}
+
 bool takeSeconds(const QStringList& arguments, qsizetype* index, const QString& name, double* seconds, QString* error)
 {
     QString value;
@@ -56,7 +69,11 @@ QString ServerOptions::usage()
                           "  --head-timeout S  seconds a request's head may take to arrive (default 10)\n"
                           "  --body-timeout S  seconds a request's body may take after its head (default 30)\n"
                           "  --max-connections-per-address N  open connections one address may hold "
-                          "(default 128; 0: no limit)\n");
+                          "(default 128; 0: no limit)\n"
+                          "  --tiles DIR     folder the drawn map tiles are kept in (default DIR/tiles of --data)\n"
+                          "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n"
+                          "  --test-password-hashing  store passwords with the least hashing limits (test servers "
+                          "only)\n");
 }
 
 bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
@@ -68,6 +85,13 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             options->helpRequested = true;
         } else if (argument == u"--test-hooks") {
             options->testHooks = true;
+        } else if (argument == u"--test-password-hashing") {
+            options->testPasswordHashing = true;
+        } else if (argument == u"--draw-tiles") {
+            options->drawTiles = true;
+        } else if (is(argument, QStringLiteral("--tiles"))) {
+            if (!takeFolder(arguments, &i, QStringLiteral("--tiles"), &options->tileFolder, error))
+                return false;
         } else if (is(argument, QStringLiteral("--chat"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--chat"), &value, error))
                 return false;
@@ -111,13 +135,8 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             }
             options->port = static_cast<quint16>(port);
         } else if (is(argument, QStringLiteral("--data"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--data"), &value, error))
+            if (!takeFolder(arguments, &i, QStringLiteral("--data"), &options->dataDirectory, error))
                 return false;
-            if (value.isEmpty()) {
-                *error = QStringLiteral("--data: empty folder name");
-                return false;
-            }
-            options->dataDirectory = value;
         } else if (is(argument, QStringLiteral("--host"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--host"), &value, error))
                 return false;

@@ -26,6 +26,15 @@ struct ServerOptions {
     double headTimeoutSeconds = 10.0;
     double bodyTimeoutSeconds = 30.0;
     int maxConnectionsPerAddress = 128;
+    // --tiles DIR: where drawn map tiles are kept, shared by servers of the same build and cities
+    // (empty: "tiles" in the data folder); --draw-tiles: draw the tiles the data's map screens
+    // show into it, then stop.
+    QString tileFolder;
+    bool drawTiles = false;
+    // --test-password-hashing: passwords are stored with libsodium's least limits
+    // (PasswordHash::Strength::Least), so that a test server seeds its accounts in milliseconds.
+    // Never for a server whose accounts people use.
+    bool testPasswordHashing = false;
     bool helpRequested = false;
 
     // False with a message for the user in `error`.

@@ -3,14 +3,17 @@
 #include "server/ServerDatabase.h"
 #include "server/ServerOptions.h"
 #include "server/SessionStore.h"
+#include "server/PasswordHash.h"
 #include "server/SignalWatcher.h"
 #include "server/chat/ChatService.h"
 #include "server/data/Seeder.h"
+#include "server/map/MapTiles.h"
 
 #include "kit/foundation/Log.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -40,6 +43,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (options.testPasswordHashing)
+        PasswordHash::setStrength(PasswordHash::Strength::Least);
     const std::unique_ptr<ServerDatabase> database =
         ServerDatabase::open(options.dataDirectory, options.seed ? options.seed : Seeder::kDefaultSeed, &error);
     if (!database) {
@@ -54,6 +59,23 @@ int main(int argc, char** argv)
             QStringLiteral("seeded %1: %2").arg(database->path(), database->seededNow().join(QStringLiteral(", "))));
     if (database->upgradedPasswords() > 0)
         kit::log(QStringLiteral("stored the passwords of %1 accounts hashed").arg(database->upgradedPasswords()));
+    const QString tileFolder = options.tileFolder.isEmpty()
+        ? QDir(options.dataDirectory).filePath(QStringLiteral("tiles"))
+        : options.tileFolder;
+    if (options.drawTiles) {
+        try {
+            const int drawn = MapTiles(database->sql(), tileFolder).drawNeeded(QThread::idealThreadCount());
+            if (drawn < 0) {
+                std::fprintf(stderr, "quvan-server: cannot keep map tiles in %s\n", qPrintable(tileFolder));
+                return 1;
+            }
+            kit::log(QStringLiteral("map tiles: %1 drawn into %2").arg(drawn).arg(tileFolder));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quvan-server: cannot draw the map tiles: %s\n", e.what());
+            return 1;
+        }
+    }
     try {
         SessionStore(database->sql()).pruneAnonymous(30.0 * 24 * 3600);
     } catch (const std::exception& e) {
@@ -65,6 +87,7 @@ int main(int argc, char** argv)
     serverOptions.connections.headTimeoutMs = static_cast<int>(options.headTimeoutSeconds * 1000.0);
     serverOptions.connections.bodyTimeoutMs = static_cast<int>(options.bodyTimeoutSeconds * 1000.0);
     serverOptions.connections.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    serverOptions.tileFolder = tileFolder;
     ApiServer server(*database, serverOptions);
     const quint16 port = server.start(options.host, options.port, &error);
     if (port == 0) {

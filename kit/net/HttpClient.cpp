@@ -8,14 +8,33 @@
 #include <QLocale>
 #include <QSysInfo>
 
+#include <atomic>
+
 namespace kit {
+
+namespace {
+
+// Clients are made on any thread.
+std::atomic<int> defaultIdleMs{HttpClient::kTimeoutMilliseconds};
+std::atomic<int> defaultDeadlineMs{HttpClient::kDeadlineMilliseconds};
+
+}  // namespace
 
 std::shared_ptr<HttpClient> HttpClient::make(const QString& baseAddress)
 {
     return std::make_shared<HttpClient>(baseAddress);
 }
 
-HttpClient::HttpClient(QString baseAddress) : base_(std::move(baseAddress)) {}
+HttpClient::HttpClient(QString baseAddress)
+    : base_(std::move(baseAddress)), idleTimeoutMs_(defaultIdleMs), totalTimeoutMs_(defaultDeadlineMs)
+{
+}
+
+void HttpClient::setDefaultTimeouts(int idleMilliseconds, int deadlineMilliseconds)
+{
+    defaultIdleMs = idleMilliseconds;
+    defaultDeadlineMs = deadlineMilliseconds;
+}
 
 void HttpClient::setDefaultHeader(const QString& name, const QString& value)
 {

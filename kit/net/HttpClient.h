@@ -54,6 +54,10 @@ public:
         idleTimeoutMs_ = idleMilliseconds;
         totalTimeoutMs_ = deadlineMilliseconds;
     }
+    // The time-outs of the clients made from now on: kTimeoutMilliseconds and
+    // kDeadlineMilliseconds unless changed. For a test that shows what a time-out does to a screen
+    // whose clients are made inside it, without waiting out the real one.
+    static void setDefaultTimeouts(int idleMilliseconds, int deadlineMilliseconds);
 
     // POSTs `parameters` (a dictionary, or absent for an empty body) to `address`, which is
     // either a full URL or a path relative to the base address.
@@ -70,8 +74,8 @@ private:
                const std::map<QString, QString>& extraHeaders);
     QString base_;
     std::map<QString, QString> headers_;
-    int idleTimeoutMs_ = kTimeoutMilliseconds;
-    int totalTimeoutMs_ = kDeadlineMilliseconds;
+    int idleTimeoutMs_;
+    int totalTimeoutMs_;
 };
 
 }  // namespace kit

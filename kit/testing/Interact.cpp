@@ -5,12 +5,16 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/View.h"
+#include "kit/ui/WebView.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
+#include <optional>
 
 namespace kit::testing {
 
@@ -81,6 +85,31 @@ bool doubleTap(QWidget* view)
     QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
     return true;
+}
+
+bool webViewTakesInput(WebView* web, const QPointF& point)
+{
+    if (!web)
+        return false;
+    // One answer of the page's script, waited for.
+    const auto ask = [web](const QString& script) {
+        auto answer = std::make_shared<std::optional<Value>>();
+        web->evaluateJavaScript(script, [answer](const Value& v) { *answer = v; });
+        return pumpUntil([&] { return answer->has_value(); }) ? **answer : Value();
+    };
+    ask(QStringLiteral("window.kitTestingMoved = false; document.addEventListener('mousemove', function () {"
+                       " window.kitTestingMoved = true; }, true); 0"));
+    // A move to where the pointer already is may not reach the page: one pixel to and fro.
+    int step = 0;
+    return pumpUntil([&] {
+        QPoint at;
+        QWindow* handle = windowOf(web, &at, point + QPointF(step++ % 2, 0));
+        if (!handle)
+            return false;
+        QTest::mouseMove(handle, at);
+        QCoreApplication::processEvents();
+        return ask(QStringLiteral("window.kitTestingMoved === true")) == Value(true);
+    });
 }
 
 bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps)

@@ -8,7 +8,8 @@ class QWidget;
 
 namespace kit {
 class View;
-}
+class WebView;
+}  // namespace kit
 
 namespace kit::testing {
 
@@ -20,6 +21,11 @@ bool tapAt(QWidget* view, const QPointF& point);
 bool doubleTap(QWidget* view);
 // Presses, moves in steps and releases, from `from` to `to` in the view's coordinates.
 bool drag(QWidget* view, const QPointF& from, const QPointF& to, int steps = 8);
+// Moves the pointer over `point` of a web view (in its coordinates) until its page has seen the
+// move. The engine takes no input for a moment after it first paints a page or steps through its
+// history, and a tap in that moment is lost; a move, unlike a tap, may be made again without
+// harm. A tap made once the page saw a move reaches it.
+bool webViewTakesInput(WebView* web, const QPointF& point);
 // Types text into the focused widget of the view's window after focusing `view`.
 void typeText(QWidget* view, const QString& text);
 

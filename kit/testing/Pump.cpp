@@ -14,28 +14,56 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kit::testing {
+
+namespace {
+
+// A wait that reached the hang guard says so, so that the failing assertion below it reads as
+// a hang and not as a wrong value.
+void reportHang(const char* wait, int timeoutMs)
+{
+    if (timeoutMs >= kHangGuardMs)
+        std::fprintf(stderr, "kit::testing::%s: nothing after %d s; taken for a hang\n", wait, timeoutMs / 1000);
+}
+
+// One round of the loop: events, deferred deletes and what is due on the process clock.
+void pumpOnce()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Clock::runDue();
+}
+
+}  // namespace
 
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Clock::runDue();
+        pumpOnce();
         if (condition())
             return true;
-        if (timer.elapsed() > timeoutMs)
-            return condition();
+        if (timer.elapsed() > timeoutMs) {
+            if (condition())
+                return true;
+            reportHang("pumpUntil", timeoutMs);
+            return false;
+        }
         QThread::usleep(200);
     }
 }
 
 void pumpFor(int ms)
 {
-    pumpUntil([] { return false; }, ms);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        pumpOnce();
+        QThread::usleep(200);
+    }
 }
 
 bool settle(int timeoutMs)
@@ -52,8 +80,10 @@ bool settle(int timeoutMs)
         const bool busy = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
         Clock::runDue();
         quiet = busy ? 0 : quiet + 1;
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > timeoutMs) {
+            reportHang("settle", timeoutMs);
             return false;
+        }
     }
     return true;
 }

@@ -64,7 +64,8 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     dataDir_ = data_->path();
     process_->setProgram(QString::fromUtf8(serverBinary()));
     process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
-                            QStringLiteral("--test-hooks")});
+                            QStringLiteral("--tiles"), QString::fromUtf8(mapTilesFolder()),
+                            QStringLiteral("--test-hooks"), QStringLiteral("--test-password-hashing")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server goes when the test binary goes, even when the binary crashes.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
@@ -75,7 +76,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
         std::fwrite(err.constData(), 1, static_cast<size_t>(err.size()), stderr);
     });
     process_->start();
-    if (!process_->waitForStarted(10000)) {
+    if (!process_->waitForStarted(kHangGuardMs)) {
         std::fprintf(stderr, "SampleServer: cannot start %s\n", serverBinary());
         std::abort();
     }
@@ -85,7 +86,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     timer.start();
     // Seeding takes seconds under the sanitizers and much longer on a machine busy with other
     // tests: the limit only stops a server that will never start.
-    while (timer.elapsed() < 180000) {
+    while (timer.elapsed() < kHangGuardMs) {
         process_->waitForReadyRead(200);
         out += process_->readAllStandardOutput();
         const auto m = listening.match(QString::fromUtf8(out));
@@ -135,8 +136,8 @@ Value SampleServer::control(const QString& method, const QString& path, const Va
 {
     HttpTransport::Request request;
     request.url = QUrl(root() + path);
-    request.idleTimeoutMilliseconds = 30000;
-    request.totalTimeoutMilliseconds = 60000;
+    request.idleTimeoutMilliseconds = kHangGuardMs;
+    request.totalTimeoutMilliseconds = kHangGuardMs;
     request.keepsFailureBody = true;
     if (method != u"GET") {
         request.method = "POST";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pump.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -42,6 +43,12 @@ public:
     };
     void injectFault(const QString& path, Fault fault, int times = 1, double seconds = 12.0,
                      const QString& message = QString());
+    // The delay of an answer a test holds back and then releases with advanceClock(kHeldSeconds):
+    // a minute, far longer than a test takes to get there on a busy machine (a real timer stands
+    // behind the server's clock), and short enough that the clock, left that far ahead, keeps
+    // the seeded offers and orders as the tests expect them. The request that waits for it is
+    // sent under ClientTimeouts(Held), as its client would otherwise give up after ten seconds.
+    static constexpr double kHeldSeconds = 60;
     // The next `times` requests to `path` are answered with a reply of the test's choosing: the
     // envelope the endpoint would send (its echo and session code) with the keys of `reply` over
     // it ({"result": "true", "data": [1]}); the endpoint itself does not run. The server decodes

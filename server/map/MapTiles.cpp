@@ -1,25 +1,42 @@
 #include "MapTiles.h"
 
 #include "server/ApiRequest.h"
+#include "server/CityLookup.h"
 #include "server/Router.h"
 
 #include "kit/foundation/Log.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSaveFile>
+#include <QSizeF>
+#include <QThreadPool>
 #include <QTransform>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <stdexcept>
 #include <numbers>
+#include <set>
+#include <stdexcept>
+#include <type_traits>
 
 namespace quvan::server {
 
@@ -120,10 +137,25 @@ bool reaches(const QPolygonF& polygon, double pad = 0)
     return polygon.boundingRect().adjusted(-pad, -pad, pad, pad).intersects(kReach);
 }
 
+// Whether a label of `text` in `f` around `anchor` may reach into the tile, however it is turned:
+// every glyph taken as wide as the font's size and a fifth more, the height as the size, and the
+// halo beside. Most of a long road's or river's labels lie far off the tile, and making a label's
+// outline costs far more than this.
+bool labelMayReach(const QString& text, const QFont& f, const QPointF& anchor)
+{
+    const double size = f.pixelSize();
+    const double extent = std::hypot(0.6 * size * static_cast<double>(text.size()), size) + 3;
+    return QRectF(0, 0, MapTiles::kTileSize, MapTiles::kTileSize)
+        .adjusted(-extent, -extent, extent, extent)
+        .contains(anchor);
+}
+
 // Text as outlines around `anchor`, turned by `degrees`, with a light halo to read over roads.
 void drawLabel(QPainter& p, const QString& text, const QFont& f, const QPointF& anchor, double degrees,
                const QColor& colour, const QColor& halo = QColor(255, 255, 255, 220))
 {
+    if (!labelMayReach(text, f, anchor))
+        return;
     const QFontMetricsF metrics(f);
     QPainterPath path;
     path.addText(QPointF(-metrics.horizontalAdvance(text) / 2, (metrics.ascent() - metrics.descent()) / 2), f, text);
@@ -176,20 +208,29 @@ void strokeLine(QPainter& p, const QPolygonF& line, bool closed, const QColor& c
 // about as near, a border.
 void tintDistricts(QImage& image, const Projection& projection, const std::vector<const CityMap*>& cities)
 {
+    // Each district's place in its city, worked out once for every pixel.
+    std::vector<std::vector<QPointF>> districtsKm;
+    for (const CityMap* city : cities) {
+        std::vector<QPointF>& places = districtsKm.emplace_back();
+        for (const CityMap::District& d : city->districts)
+            places.push_back(city->kmFrom(d.centre));
+    }
     for (int row = 0; row < image.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         const double lat = projection.latitudeAt(row + 0.5);
         const double borderKm = 1.4 / projection.pixelsPerKm(lat);
         for (int column = 0; column < image.width(); ++column) {
             const GeoPoint here{lat, projection.longitudeAt(column + 0.5)};
-            for (const CityMap* city : cities) {
+            for (std::size_t c = 0; c < cities.size(); ++c) {
+                const CityMap* city = cities[c];
+                const std::vector<QPointF>& places = districtsKm[c];
                 const QPointF km = city->kmFrom(here);
                 if (std::hypot(km.x(), km.y()) > city->radiusKm)
                     continue;
                 double nearest = 1e9, second = 1e9;
                 std::size_t which = 0, other = 0;
-                for (std::size_t i = 0; i < city->districts.size(); ++i) {
-                    const QPointF d = city->kmFrom(city->districts[i].centre) - km;
+                for (std::size_t i = 0; i < places.size(); ++i) {
+                    const QPointF d = places[i] - km;
                     const double distance = std::hypot(d.x(), d.y());
                     if (distance < nearest) {
                         second = nearest;
@@ -204,8 +245,7 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
                 // How far the pixel is from the line halfway between the two nearest districts.
                 bool border = false;
                 if (second < 1e9) {
-                    const QPointF apart =
-                        city->kmFrom(city->districts[which].centre) - city->kmFrom(city->districts[other].centre);
+                    const QPointF apart = places[which] - places[other];
                     const double gap = std::hypot(apart.x(), apart.y());
                     border = gap > 0 && (second * second - nearest * nearest) / (2 * gap) < borderKm / 2;
                 }
@@ -216,9 +256,127 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
     }
 }
 
+QString tileFile(const QString& folder, const MapTiles::Tile& t)
+{
+    return QStringLiteral("%1/%2/%3/%4.png").arg(folder).arg(t.z).arg(t.x).arg(t.y);
+}
+
+QByteArray pngOf(const std::vector<CityMap>& cities, const MapTiles::Tile& t)
+{
+    const QImage image = MapTiles::draw(cities, t.z, t.x, t.y);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("PNG encoding failed");
+    return bytes;
+}
+
+// Whole or not at all, whoever else writes or reads the same tile at the same moment.
+bool storeTile(const QString& file, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+// The maps the app shows, in points (a tile is 256 of them at its own level): a whole phone
+// screen, and the project page's map and map row.
+constexpr QSizeF kScreen(320, 568);
+constexpr QSizeF kPageMap(300, 170);
+
+// The tiles a map of `size` shows around a point at level z.
+void addView(std::set<MapTiles::Tile>& tiles, const GeoPoint& at, int z, const QSizeF& size)
+{
+    const double n = std::ldexp(1.0, z);
+    const double lat = std::clamp(at.lat, -85.05112878, 85.05112878) * std::numbers::pi / 180;
+    const double fx = (at.lng + 180) / 360 * n;
+    const double fy = (1 - std::log(std::tan(lat) + 1 / std::cos(lat)) / std::numbers::pi) / 2 * n;
+    const double halfWidth = size.width() / 2 / MapTiles::kTileSize;
+    const double halfHeight = size.height() / 2 / MapTiles::kTileSize;
+    for (auto y = static_cast<qint64>(std::floor(fy - halfHeight));
+         y <= static_cast<qint64>(std::floor(fy + halfHeight)); ++y) {
+        for (auto x = static_cast<qint64>(std::floor(fx - halfWidth));
+             x <= static_cast<qint64>(std::floor(fx + halfWidth)); ++x) {
+            if (MapTiles::isTile(z, x, y))
+                tiles.insert({z, static_cast<int>(x), static_cast<int>(y)});
+        }
+    }
+}
+
 }  // namespace
 
-MapTiles::MapTiles(SQLite::Database& db) : db_(db) {}
+MapTiles::MapTiles(SQLite::Database& db, QString storeFolder) : db_(db), storeFolder_(std::move(storeFolder)) {}
+
+const std::vector<CityMap>& MapTiles::cities()
+{
+    if (!cities_) {
+        cities_ = CityMap::load(db_);
+        if (!storeFolder_.isEmpty()) {
+            tileFolder_ = tileFolder(storeFolder_, *cities_);
+            if (tileFolder_.isEmpty())
+                kit::logWarning(QStringLiteral("map tiles: cannot keep tiles in %1").arg(storeFolder_));
+        }
+    }
+    return *cities_;
+}
+
+QString MapTiles::tileFolder(const QString& storeFolder, const std::vector<CityMap>& cities)
+{
+    // What the tiles are drawn from, to the last bit: the cities' shapes and names.
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const auto add = [&digest](const auto&... parts) {
+        const auto one = [&digest](const auto& part) {
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(part)>>)
+                digest.addData(QByteArray::number(part, 'g', 17));
+            else
+                digest.addData(part.toUtf8());
+            digest.addData(QByteArrayView("|"));
+        };
+        (one(parts), ...);
+    };
+    const auto addPoints = [&add](const std::vector<GeoPoint>& points) {
+        for (const GeoPoint& g : points)
+            add(g.lat, g.lng);
+    };
+    for (const CityMap& city : cities) {
+        add(static_cast<double>(city.cityId), city.name, city.centre.lat, city.centre.lng, city.radiusKm);
+        for (const CityMap::District& d : city.districts)
+            add(d.name, d.centre.lat, d.centre.lng);
+        for (const CityMap::Road& road : city.roads) {
+            add(static_cast<double>(road.kind), road.name, static_cast<double>(road.closed));
+            addPoints(road.points);
+        }
+        add(city.river.name);
+        addPoints(city.river.points);
+        for (const CityMap::Park& park : city.parks) {
+            add(park.name, park.centre.lat, park.centre.lng);
+            addPoints(park.outline);
+        }
+        for (const CityMap::Metro& metro : city.metro) {
+            add(metro.name, static_cast<double>(metro.colour.rgba()));
+            addPoints(metro.points);
+            addPoints(metro.stations);
+        }
+    }
+    // And how they are drawn: by this build of the server (any change to the drawing rebuilds
+    // it), with this Qt.
+    const QFileInfo binary(QCoreApplication::applicationFilePath());
+    add(static_cast<double>(binary.size()), static_cast<double>(binary.lastModified().toMSecsSinceEpoch()),
+        QString::fromLatin1(qVersion()));
+    const QString name = QString::fromLatin1(digest.result().toHex().left(16));
+    const QString folder = QDir(storeFolder).filePath(name);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        return QString();
+    // The tiles of earlier builds go after a while (a server of one may still be reading them).
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& entry : QDir(storeFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() != name && entry.fileName().size() == name.size() && entry.lastModified() < old)
+            QDir(entry.filePath()).removeRecursively();
+    }
+    return folder;
+}
 
 bool MapTiles::handles(QStringView path)
 {
@@ -287,14 +445,21 @@ std::optional<QByteArray> MapTiles::png(int z, int x, int y)
         recent_.splice(recent_.begin(), recent_, found->second);
         return found->second->second;
     }
-    if (!cities_)
-        cities_ = CityMap::load(db_);
-    const QImage image = draw(*cities_, z, x, y);
+    const std::vector<CityMap>& drawn = cities();
+    const QString file = tileFolder_.isEmpty() ? QString() : tileFile(tileFolder_, {z, x, y});
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw std::runtime_error("PNG encoding failed");
+    if (!file.isEmpty()) {
+        QFile stored(file);
+        if (stored.open(QIODevice::ReadOnly))
+            bytes = stored.readAll();
+    }
+    if (bytes.isEmpty()) {
+        bytes = pngOf(drawn, {z, x, y});
+        if (!file.isEmpty() && !storeFailed_ && !storeTile(file, bytes)) {
+            storeFailed_ = true;
+            kit::logWarning(QStringLiteral("map tiles: cannot write %1; tiles are kept in memory only").arg(file));
+        }
+    }
     recent_.emplace_front(key, bytes);
     cached_[key] = recent_.begin();
     while (recent_.size() > kCachedTiles) {
@@ -302,6 +467,58 @@ std::optional<QByteArray> MapTiles::png(int z, int x, int y)
         recent_.pop_back();
     }
     return bytes;
+}
+
+std::vector<MapTiles::Tile> MapTiles::neededTiles(SQLite::Database& db, const std::vector<CityMap>& cities)
+{
+    std::set<Tile> tiles;
+    const std::optional<Place> home = CityLookup::defaultPlace(db);
+    for (const CityMap& city : cities) {
+        for (int z = 10; z <= 14; ++z)
+            addView(tiles, city.centre, z, kScreen);
+        if (!home || city.cityId != home->cityId)
+            continue;
+        for (const CityMap::District& district : city.districts) {
+            for (const int z : {13, 15})
+                addView(tiles, district.centre, z, kScreen);
+        }
+    }
+    if (home && db.tableExists("projects")) {
+        SQLite::Statement projects(db, "SELECT lat, lng FROM projects WHERE cityid = ?");
+        projects.bind(1, static_cast<int64_t>(home->cityId));
+        while (projects.executeStep()) {
+            const GeoPoint at{projects.getColumn(0).getDouble(), projects.getColumn(1).getDouble()};
+            for (const int z : {15, 16})
+                addView(tiles, at, z, kPageMap);
+            addView(tiles, at, 17, kScreen);
+        }
+    }
+    return {tiles.begin(), tiles.end()};
+}
+
+int MapTiles::drawNeeded(int threads)
+{
+    const std::vector<CityMap>& drawn = cities();
+    if (tileFolder_.isEmpty())
+        return -1;
+    std::vector<Tile> missing;
+    for (const Tile& t : neededTiles(db_, drawn)) {
+        if (!QFileInfo::exists(tileFile(tileFolder_, t)))
+            missing.push_back(t);
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, threads));
+    std::atomic<bool> failed = false;
+    QtConcurrent::blockingMap(&pool, missing, [&](const Tile& t) {
+        try {
+            if (!storeTile(tileFile(tileFolder_, t), pngOf(drawn, t)))
+                failed = true;
+        } catch (const std::exception& e) {
+            kit::logError(QStringLiteral("map tile %1/%2/%3: %4").arg(t.z).arg(t.x).arg(t.y).arg(e.what()));
+            failed = true;
+        }
+    });
+    return failed ? -1 : static_cast<int>(missing.size());
 }
 
 QImage MapTiles::draw(const std::vector<CityMap>& cities, int z, int x, int y)

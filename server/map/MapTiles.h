@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <QStringView>
 
 #include <list>
@@ -28,7 +29,10 @@ class ApiRequest;
 //
 // A tile is drawn the same way every time, on any machine (its text is drawn as outlines), so
 // clients may keep it: answers say so, and the drawn tiles are kept in memory, the most recently
-// asked kCachedTiles of them.
+// asked kCachedTiles of them. With a store folder, a tile is also kept there as a PNG file once
+// drawn, and taken from there by any server that draws the same cities with the same build: the
+// test servers of a run share one folder of the build (drawn ahead by drawNeeded()), and a
+// server's own data folder keeps its tiles from one start to the next.
 class MapTiles {
 public:
     static constexpr int kTileSize = 256;
@@ -36,7 +40,27 @@ public:
     static constexpr int kMaxZoom = 19;
     static constexpr std::size_t kCachedTiles = 512;
 
-    explicit MapTiles(SQLite::Database& db);
+    // `storeFolder` empty: the tiles are kept in memory only.
+    explicit MapTiles(SQLite::Database& db, QString storeFolder = QString());
+
+    struct Tile {
+        int z = 0, x = 0, y = 0;
+        auto operator<=>(const Tile&) const = default;
+    };
+    // The tiles the app's map screens show first over the seeded data: a phone screen's worth
+    // around each city's middle at the city-wide zoom levels (10 to 14); and in the default city
+    // (the one a request naming none gets), around each district's middle at the levels the house
+    // finder steps through (13 and 15), and around each project at the levels of its own maps
+    // (its page's map and map row at 15 and 16, its surroundings' screen at 17). Every other
+    // tile is drawn when first asked for, and kept.
+    static std::vector<Tile> neededTiles(SQLite::Database& db, const std::vector<CityMap>& cities);
+    // Draws every needed tile that the store folder lacks, on `threads` threads at once, and
+    // answers how many it drew (-1: there is no store folder, or it cannot be written).
+    int drawNeeded(int threads);
+    // Where the tiles of these cities are kept under `storeFolder`: a folder named by the cities'
+    // shapes and by this build of the server, as another data set or another drawing makes other
+    // tiles. Folders of other builds are removed after an hour. Empty when it cannot be made.
+    static QString tileFolder(const QString& storeFolder, const std::vector<CityMap>& cities);
 
     static bool handles(QStringView path);
     HttpAnswer answer(const ApiRequest& request);
@@ -50,8 +74,12 @@ public:
 
 private:
     using Key = std::tuple<int, int, int>;
+    const std::vector<CityMap>& cities();
     SQLite::Database& db_;
+    QString storeFolder_;
     std::optional<std::vector<CityMap>> cities_;
+    QString tileFolder_;  // under storeFolder_, once the cities are known
+    bool storeFailed_ = false;
     // Most recently used first.
     std::list<std::pair<Key, QByteArray>> recent_;
     std::map<Key, std::list<std::pair<Key, QByteArray>>::iterator> cached_;

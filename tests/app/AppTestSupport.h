@@ -4,16 +4,16 @@
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientDlegate.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/ui/StatusHUD.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
-
-// How long a test waits for a map's tiles: the sample server draws a tile when first asked, and on
-// a busy machine a screenful of them can take a while. The wait ends as soon as they are in.
-inline constexpr int kTileWaitMs = 60000;
 
 // How many times the sample server was asked for `path` (below its root) with a GET since its
 // last reset.
@@ -55,6 +55,30 @@ protected:
 
 public:
     static kit::testing::SampleServer& server() { return kit::testing::SampleServer::shared(); }
+
+    // Whether the status overlay shows (or has shown, since the test began) `text` as `kind`.
+    // Read from its history: on a busy machine its display time may be over before a test looks.
+    static bool hudShows(kit::StatusHUD::Kind kind, const QString& text)
+    {
+        return !hudShown(kind, [&](const QString& shown) { return shown == text; }).isNull();
+    }
+    // The newest text the overlay showed as `kind` (since the test began) that `wanted` takes,
+    // once there is one; a null text when none came.
+    static QString hudShown(kit::StatusHUD::Kind kind, const std::function<bool(const QString&)>& wanted = {})
+    {
+        QString found;
+        kit::testing::pumpUntil([&] {
+            const auto history = kit::StatusHUD::history();
+            for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
+                if (entry->kind == kind && (!wanted || wanted(entry->text))) {
+                    found = entry->text.isNull() ? QStringLiteral("") : entry->text;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
 
     static void storeSignedIn(const QString& name, const QString& passwordHash, const kit::Value& loginData)
     {

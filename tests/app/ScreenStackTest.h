@@ -105,18 +105,6 @@ protected:
         kit::testing::drag(table, QPointF(160, h - 30), QPointF(160, h - 330), 16);
     }
 
-    // Whether the status overlay shows (or has shown, since the test began) `text` as `kind`.
-    static bool hudShows(kit::StatusHUD::Kind kind, const QString& text)
-    {
-        return kit::testing::pumpUntil([&] {
-            for (const auto& entry : kit::StatusHUD::history()) {
-                if (entry.kind == kind && entry.text == text)
-                    return true;
-            }
-            return false;
-        });
-    }
-
     // The requests whose path ends with `pathEnd` that the server received since its reset,
     // oldest first, and how many there were.
     static std::vector<kit::Value> requestsTo(const QString& pathEnd)

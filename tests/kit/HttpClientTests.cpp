@@ -147,7 +147,9 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
                0}}) {
         SCOPED_TRACE(c.name);
         auto client = HttpClient::make();
-        client->setTimeouts(400, 1500);
+        // Idle for longer than the deadline: however slowly a busy machine turns between two
+        // bytes, only the deadline ends it.
+        client->setTimeouts(5000, 1500);
         PostOutcome out;
         QElapsedTimer clock;
         clock.start();
@@ -157,7 +159,7 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
                 ++out.failures;
                 out.error = e;
             });
-        ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
         ASSERT_TRUE(kit::testing::settle());
         EXPECT_EQ(out.failures, 1);
         EXPECT_EQ(out.successes, 0);
@@ -167,15 +169,24 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
     }
 }
 
-TEST_F(HttpClientTest, GivesUpAfterTenSeconds)
+TEST_F(HttpClientTest, GivesUpWhenNothingMovesForItsIdleTime)
 {
-    SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Delay, 1, 12.0);
+    // The answer is held for ten minutes of the server's clock; the client's idle time, a second
+    // here (ten by default), ends the request first.
+    SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Delay, 1, 600.0);
     PostOutcome out;
     QElapsedTimer timer;
     timer.start();
-    post(url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
-    ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 20000));
+    auto client = HttpClient::make();
+    client->setTimeouts(1000, HttpClient::kDeadlineMilliseconds);
+    client->post(
+        url("app/v1/test"), Value::dictionary({{"p", "x"}}), [&out](const kit::HttpResponse&) { ++out.successes; },
+        [&out](const kit::Error& e) {
+            ++out.failures;
+            out.error = e;
+        });
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     EXPECT_EQ(out.failures, 1);
     EXPECT_EQ(out.error.code, kit::urlerror::TimedOut);
-    EXPECT_GE(timer.elapsed(), 9500);
+    EXPECT_GE(timer.elapsed(), 900);
 }

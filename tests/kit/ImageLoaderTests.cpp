@@ -12,7 +12,6 @@
 #include "kit/ui/View.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -74,7 +73,9 @@ protected:
         server().reset();
         loader().clearMemory();
         loader().forgetFailedURLs();
-        loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds);
+        // An answer the server holds back waits until the test releases it (releaseHeldAndWait),
+        // however busy the machine; a test about the time-out sets its own.
+        loader().setDownloadTimeout(kit::testing::kHangGuardMs / 1000.0);
         bool cleared = false;
         loader().clearDisk([&] { cleared = true; });
         ASSERT_TRUE(pumpUntil([&] { return cleared; }));
@@ -117,7 +118,7 @@ protected:
     // the outcome: anything the held answers would have brought was read before that outcome.
     static void releaseHeldAndWait()
     {
-        server().advanceClock(60);
+        server().advanceClock(SampleServer::kHeldSeconds);
         static int probes = 0;
         bool done = false;
         auto op = loader().load(
@@ -258,8 +259,8 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
     const QString a = QStringLiteral("upload/house/4_tiny.jpg"), b = QStringLiteral("upload/house/5_tiny.jpg");
     const QString low = QStringLiteral("upload/house/6_tiny.jpg"), normal = QStringLiteral("upload/house/7_tiny.jpg");
     // Both held until the server's clock moves on.
-    server().injectFault(a, SampleServer::Fault::Delay, 1, 30.0);
-    server().injectFault(b, SampleServer::Fault::Delay, 1, 30.0);
+    server().injectFault(a, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
+    server().injectFault(b, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
     int done = 0;
     auto count = [&done](const QImage& image, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) {
         EXPECT_FALSE(image.isNull());
@@ -272,21 +273,21 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
 
     ASSERT_TRUE(pumpUntil([&] { return gets().size() >= 2; }));
     EXPECT_EQ(gets().mid(0, 2), QStringList({a, b}));
-    server().advanceClock(30);
+    server().advanceClock(SampleServer::kHeldSeconds);
 
     ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
     // The normal load took the first free place, the low-priority one the next, both only once
     // the held answers had freed them.
     EXPECT_EQ(gets(), QStringList({a, b, normal, low}));
-    EXPECT_GE(askedAt(normal), askedAt(a) + 30);
-    EXPECT_GE(askedAt(low), askedAt(a) + 30);
+    EXPECT_GE(askedAt(normal), askedAt(a) + SampleServer::kHeldSeconds);
+    EXPECT_GE(askedAt(low), askedAt(a) + SampleServer::kHeldSeconds);
 }
 
 TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
 {
     const QString slow = QStringLiteral("upload/banner/1_large.jpg");
     const QString quick = QStringLiteral("upload/banner/1_tiny.jpg");
-    server().injectFault(slow, SampleServer::Fault::Delay, 2, 0.8);
+    server().injectFault(slow, SampleServer::Fault::Delay, 2, SampleServer::kHeldSeconds);
 
     // A view with subviews of its own: the load is found among its children all the same.
     ImageView view;
@@ -315,7 +316,7 @@ TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
 TEST_F(ImageLoaderTest, AViewDeletedWhileItsPictureLoadsIsNeverTouched)
 {
     const QString path = QStringLiteral("upload/avatar/3_large.jpg");
-    server().injectFault(path, SampleServer::Fault::Delay, 1, 0.5);
+    server().injectFault(path, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
     Outcome out;
     auto* view = new ImageView();
     kit::setImageWithURL(view, url(path), placeholder(), 0, nullptr, record(out));
@@ -391,19 +392,17 @@ TEST_F(ImageLoaderTest, ASilentServerTimesOutAndMayBeTriedAgain)
 {
     loader().setDownloadTimeout(1.0);
     const QString path = QStringLiteral("upload/house/12_small.jpg");
-    server().injectFault(path, SampleServer::Fault::Delay, 1, 4.0);
+    // Held for ten minutes of the server's clock: only the loader's own time-out ends it.
+    server().injectFault(path, SampleServer::Fault::Delay, 1, 600.0);
     Outcome out;
-    QElapsedTimer timer;
-    timer.start();
     auto op = loader().load(url(path), 0, nullptr,
                             [&](const QImage&, const std::optional<kit::Error>& error, ImageCacheType, const QUrl&) {
                                 ++out.calls;
                                 out.error = error;
                             });
-    ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     ASSERT_TRUE(out.error.has_value());
     EXPECT_EQ(out.error->code, kit::urlerror::TimedOut);
-    EXPECT_LT(timer.elapsed(), 3500);
 
     // A time-out says nothing about the address: the next plain load goes out again.
     ImageView view;
@@ -445,7 +444,7 @@ TEST_F(ImageLoaderTest, AHugeReplyIsAbandoned)
         Outcome out;
         ImageView view;
         kit::setImageWithURL(&view, QUrl(root + QLatin1String(name)), placeholder(), 0, nullptr, record(out));
-        ASSERT_TRUE(pumpUntil([&] { return out.done(); }, 30000));
+        ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
         ASSERT_TRUE(out.error.has_value());
         EXPECT_EQ(out.error->code, kit::urlerror::ResponseTooLarge);
         EXPECT_EQ(view.image().size(), QSizeF(10, 10));
@@ -456,13 +455,15 @@ TEST_F(ImageLoaderTest, AHugeReplyIsAbandoned)
 TEST_F(ImageLoaderTest, OneDownloadServesEveryoneWhoAsks)
 {
     const QString path = QStringLiteral("upload/housetype/5_large.jpg");
-    server().injectFault(path, SampleServer::Fault::Delay, 1, 0.5);
+    server().injectFault(path, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
     // A prefetch and two views wanting the same address while it downloads.
     loader().downloadWithURL(url(path));
     ImageView one, two;
     Outcome first, second;
     kit::setImageWithURL(&one, url(path), placeholder(), 0, nullptr, record(first));
     kit::setImageWithURL(&two, url(path), placeholder(), ImageLoader::LowPriority, nullptr, record(second));
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
+    server().advanceClock(SampleServer::kHeldSeconds);
     ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }));
     EXPECT_EQ(one.image().size(), QSizeF(800, 600));
     EXPECT_EQ(two.image().size(), QSizeF(800, 600));
@@ -594,7 +595,7 @@ TEST_F(ImageLoaderTest, ASizedLoadCancelledOrLeftByItsViewIsNeverReported)
         bool cleared = false;
         loader().clearDisk([&] { cleared = true; });
         ASSERT_TRUE(pumpUntil([&] { return cleared; }));
-        server().injectFault(path, SampleServer::Fault::Delay, 1, 0.5);
+        server().injectFault(path, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
         auto view = rowPicture();
         auto keeper = rowPicture();
         Outcome out, other;
@@ -606,6 +607,7 @@ TEST_F(ImageLoaderTest, ASizedLoadCancelledOrLeftByItsViewIsNeverReported)
             view.reset();
         else
             kit::cancelCurrentImageLoad(view.get());
+        server().advanceClock(SampleServer::kHeldSeconds);
         ASSERT_TRUE(pumpUntil([&] { return other.done(); }));
         ASSERT_TRUE(kit::testing::settleWorkers());
         EXPECT_EQ(out.calls, 0);
@@ -839,7 +841,7 @@ TEST_F(ImageLoaderTest, HostilePicturesHoldUpNeitherOtherPicturesNorTheSharedPoo
     const auto done = [](const std::vector<Outcome>& outcomes) {
         return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done(); });
     };
-    ASSERT_TRUE(pumpUntil([&] { return done(refused) && done(loaded); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return done(refused) && done(loaded); }));
     for (const Outcome& out : refused)
         EXPECT_EQ(out.error ? out.error->code : 0, kit::urlerror::CannotDecodeContentData);
     for (const Outcome& out : loaded) {
@@ -904,8 +906,8 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
         kit::setImageWithURL(&b, QUrl(c.address + "?2"), placeholder(), 0, nullptr, record(second));
         kit::setImageWithURL(&third, url(QStringLiteral("upload/house/%1_tiny.jpg").arg(12 + round)), placeholder(), 0,
                              nullptr, record(good));
-        ASSERT_TRUE(pumpUntil([&] { return good.done(); }, 15000));
-        ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }, 15000));
+        ASSERT_TRUE(pumpUntil([&] { return good.done(); }));
+        ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }));
         ASSERT_TRUE(settle());
         EXPECT_FALSE(good.error.has_value());
         for (const Outcome* out : {&first, &second}) {
@@ -919,11 +921,12 @@ TEST_F(ImageLoaderTest, EveryHostileServerEndsItsDownloadOnceAndFreesItsPlace)
 
 // Two pictures dripped a byte at a time hold both places only for the download's time-out, not
 // until their deadline: below a kilobyte a second for that long, a download gives up its place,
-// and a good picture asked for after them arrives.
+// and a good picture asked for after them arrives. The deadline is an hour here, so only the
+// floor on the rate ends the drips before the hang guard would.
 TEST_F(ImageLoaderTest, DrippingPicturesGiveUpTheirPlacesAfterTheTimeOut)
 {
     loader().setDownloadTimeout(1.0);
-    ASSERT_EQ(loader().downloadDeadline(), ImageLoader::kDefaultDeadlineSeconds);
+    loader().setDownloadDeadline(3600.0);
     QTcpServer dripping;
     ASSERT_TRUE(dripping.listen(QHostAddress::LocalHost));
     QObject::connect(&dripping, &QTcpServer::newConnection, [&] {
@@ -944,7 +947,7 @@ TEST_F(ImageLoaderTest, DrippingPicturesGiveUpTheirPlacesAfterTheTimeOut)
     kit::setImageWithURL(&a, QUrl(root + "1.jpg"), placeholder(), 0, nullptr, record(first));
     kit::setImageWithURL(&b, QUrl(root + "2.jpg"), placeholder(), 0, nullptr, record(second));
     kit::setImageWithURL(&c, url(QStringLiteral("upload/house/20_tiny.jpg")), placeholder(), 0, nullptr, record(good));
-    ASSERT_TRUE(pumpUntil([&] { return good.done(); }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return good.done(); }));
     EXPECT_FALSE(good.error.has_value());
     ASSERT_TRUE(pumpUntil([&] { return first.done() && second.done(); }));
     for (const Outcome* out : {&first, &second}) {

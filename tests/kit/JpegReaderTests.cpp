@@ -346,13 +346,18 @@ TEST(JpegReaderTest, PicturesOfMoreScansThanAnyEncoderWritesAreRefused)
     EXPECT_TRUE(JpegReader(withScans(progressive, kMax + 1, noise)).read(1).isNull());
 
     // Fifty thousand scans over a megapixel, 600 KB: most of a minute of decoding without the
-    // limit, refused here in a fraction of a second.
-    const QByteArray hostile = withScans(jpeg(picturetest::flat(1024, 1024), true), 50000);
-    const double started = threadSeconds();
-    JpegReader reader(hostile);
+    // limit, five hundred times what the same picture costs at the limit. Refused at the first
+    // scan past it, it costs about as much as that one (the processor time of this thread, both
+    // measured here, so a busy machine slows both alike).
+    const QByteArray megapixel = jpeg(picturetest::flat(1024, 1024), true);
+    double started = threadSeconds();
+    EXPECT_FALSE(JpegReader(withScans(megapixel, kMax)).read(1).isNull());
+    const double atTheLimit = threadSeconds() - started;
+    started = threadSeconds();
+    JpegReader reader(withScans(megapixel, 50000));
     ASSERT_TRUE(reader.canRead());
     EXPECT_TRUE(reader.read(1).isNull());
-    EXPECT_LT(threadSeconds() - started, 1.0);
+    EXPECT_LT(threadSeconds() - started, 10 * atTheLimit + 0.05);
 }
 
 TEST(CacheFilesTest, AFileIsReplacedWholeWithItsTimeAndNothingLeftBeside)

@@ -127,8 +127,11 @@ TEST_F(MapSearchTest, NothingFoundIsResultNotFoundAndAnUnaskableQuestionIsNotSen
 TEST_F(MapSearchTest, ANewSearchDropsTheOneUnderWayWhateverItsAnswer)
 {
     // The first search's answer is held back by the server; the second is answered at once.
-    SampleServer::shared().injectFault(QStringLiteral("map/nearby"), SampleServer::Fault::Delay, 1, 5.0);
+    SampleServer::shared().injectFault(QStringLiteral("map/nearby"), SampleServer::Fault::Delay, 1,
+                                       SampleServer::kHeldSeconds);
     auto search = MapSearch::make(root());
+    // A held answer is waited for until the test releases it, however busy the machine.
+    search->setTimeoutInterval(kit::testing::kHangGuardMs / 1000.0);
     Answered<NearbySearchResult> metro;
     Answered<NearbySearchResult> banks;
     ASSERT_TRUE(search->nearbySearch({kWuhou, QStringLiteral("交通"), 0, 1, 10}, metro.recorder()));
@@ -140,23 +143,25 @@ TEST_F(MapSearchTest, ANewSearchDropsTheOneUnderWayWhateverItsAnswer)
     EXPECT_EQ(banks.result.pois[0].category, QStringLiteral("bank"));
 
     // The held answer now comes, late: it reaches no one.
-    SampleServer::shared().advanceClock(6);
+    SampleServer::shared().advanceClock(SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
     ASSERT_TRUE(settle());
     EXPECT_EQ(metro.calls, 0);
     EXPECT_EQ(banks.calls, 1);
 
     // Nor does an answer to a search cancelled, or to a searcher gone.
-    SampleServer::shared().injectFault(QStringLiteral("map/route"), SampleServer::Fault::Delay, 2, 5.0);
+    SampleServer::shared().injectFault(QStringLiteral("map/route"), SampleServer::Fault::Delay, 2,
+                                       SampleServer::kHeldSeconds);
     Answered<DrivingRouteResult> cancelled;
     ASSERT_TRUE(search->drivingSearch(kWuhou, Location{30.66, 104.1, 0, 0}, cancelled.recorder()));
     search->cancel();
     EXPECT_FALSE(search->isSearching());
     Answered<DrivingRouteResult> orphaned;
     auto gone = MapSearch::make(root());
+    gone->setTimeoutInterval(kit::testing::kHangGuardMs / 1000.0);
     ASSERT_TRUE(gone->drivingSearch(kWuhou, Location{30.66, 104.1, 0, 0}, orphaned.recorder()));
     gone.reset();
-    SampleServer::shared().advanceClock(6);
+    SampleServer::shared().advanceClock(SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
     ASSERT_TRUE(settle());
     EXPECT_EQ(cancelled.calls + orphaned.calls, 0);
@@ -187,7 +192,7 @@ TEST_F(MapSearchTest, AServiceDownSlowOrBrokenAnswersOnceWithAnError)
         search->setTimeoutInterval(1.0);
         Answered<NearbySearchResult> answer;
         ASSERT_TRUE(search->nearbySearch({kWuhou, QStringLiteral("医院"), 0, 1, 10}, answer.recorder())) << c.what;
-        ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }, 10000)) << c.what;
+        ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; })) << c.what;
         ASSERT_TRUE(settle());
         EXPECT_EQ(answer.calls, 1) << c.what;
         EXPECT_EQ(answer.error, c.code) << c.what;

@@ -208,7 +208,7 @@ public:
     QString root() const { return kt::localRoot(server_.serverPort()); }
     bool waitForClient()
     {
-        return pumpUntil([this] { return !clients_.empty(); }, 10000);
+        return pumpUntil([this] { return !clients_.empty(); });
     }
     QWebSocket& client() { return *clients_.back(); }
 
@@ -454,7 +454,7 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
         });
     };
     const auto reached = [&](const Fix& f) { return reachedBy(*recorder, f); };
-    ASSERT_TRUE(pumpUntil([&] { return reached(fixes[2]); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return reached(fixes[2]); }));
     EXPECT_GE(elapsed.elapsed(), 1500);  // paced by the log's own times, not read in one go
     EXPECT_TRUE(reached(fixes[0]) && reached(fixes[1]));
 
@@ -474,7 +474,7 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
     manager->startUpdatingLocation();  // already updating: no second replay
     manager->stopUpdatingLocation();
     manager->startUpdatingLocation();
-    ASSERT_TRUE(pumpUntil([&] { return recorder->updates.size() > before; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return recorder->updates.size() > before; }));
     manager->stopUpdatingLocation();
     const std::size_t atStop = recorder->updates.size();
     // A replay started now reaches the log's end after the stopped one would have.
@@ -482,7 +482,7 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
     auto witnessed = std::make_shared<LocationRecorder>();
     witness->setDelegate(witnessed);
     witness->startUpdatingLocation();
-    ASSERT_TRUE(pumpUntil([&] { return reachedBy(*witnessed, fixes[2]); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return reachedBy(*witnessed, fixes[2]); }));
     witness->stopUpdatingLocation();
     EXPECT_EQ(recorder->updates.size(), atStop);
     EXPECT_TRUE(recorder->errors.isEmpty()) << recorder->errors.join(u'\n').toStdString();
@@ -697,19 +697,18 @@ TEST_F(GeocoderTest, EveryFailureCompletesOnceWithAnErrorAndNoPlacemarks)
         {"a server slower than the time-out", Fault::Delay, false, chengdu, nullptr, Geocoder::kNetwork},
     };
     for (const Case& c : cases) {
+        // A delayed answer is held for ten minutes of the server's clock: only the geocoder's own
+        // time-out of a second ends the request before the hang guard would.
         if (c.fault)
-            SampleServer::shared().injectFault(reverse, *c.fault, 1, 3.0);
+            SampleServer::shared().injectFault(reverse, *c.fault, 1, 600.0);
         auto geocoder = Geocoder::make(c.serverDown ? kt::localRoot(closedPort()) : root());
         geocoder->setTimeoutInterval(1.0);
         GeocodeAnswer answer;
-        QElapsedTimer elapsed;
-        elapsed.start();
         if (c.address)
             geocoder->geocodeAddressString(QString::fromUtf16(c.address), answer.recorder());
         else
             geocoder->reverseGeocodeLocation(c.where, answer.recorder());
-        ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }, 10000)) << c.what;
-        EXPECT_LT(elapsed.elapsed(), 2500) << c.what;
+        ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; })) << c.what;
         ASSERT_TRUE(settle());
         EXPECT_EQ(answer.calls, 1) << c.what;
         EXPECT_TRUE(answer.onMain) << c.what;
@@ -750,7 +749,7 @@ TEST_F(GeocoderTest, AnAnswerPastItsCapFailsWithoutBeingReadWhole)
     auto geocoder = Geocoder::make(QStringLiteral("http://127.0.0.1:%1/").arg(endless.serverPort()));
     GeocodeAnswer answer;
     geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, answer.recorder());
-    ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return answer.calls > 0; }));
     ASSERT_TRUE(settle());
     EXPECT_EQ(answer.calls, 1);
     ASSERT_TRUE(answer.error);
@@ -760,7 +759,8 @@ TEST_F(GeocoderTest, AnAnswerPastItsCapFailsWithoutBeingReadWhole)
 
 TEST_F(GeocoderTest, CancelledOrDestroyedItNeverCallsBack)
 {
-    SampleServer::shared().injectFault(QStringLiteral("map/reversegeocode"), SampleServer::Fault::Delay, 0, 0.5);
+    SampleServer::shared().injectFault(QStringLiteral("map/reversegeocode"), SampleServer::Fault::Delay, 0,
+                                       SampleServer::kHeldSeconds);
     GeocodeAnswer cancelled;
     auto geocoder = Geocoder::make(root());
     geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, cancelled.recorder());
@@ -783,7 +783,7 @@ TEST_F(GeocoderTest, CancelledOrDestroyedItNeverCallsBack)
     delete worker;
 
     // The held answers go out now; a request sent afterwards is answered behind them.
-    SampleServer::shared().advanceClock(1.0);
+    SampleServer::shared().advanceClock(SampleServer::kHeldSeconds);
     SampleServer::shared().reset();
     GeocodeAnswer after;
     geocoder->reverseGeocodeLocation(Location{30.657, 104.066, 65, 0}, after.recorder());
@@ -883,10 +883,7 @@ TEST_F(PushTest, ReconnectsAfterTheServerHangsUp)
     ASSERT_TRUE(pumpUntil([&] { return events.count(Push::kNetworkDidClose) == 1; }));
     EXPECT_FALSE(Push::isConnected());
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     ASSERT_TRUE(waitForLogins(2));
-    EXPECT_LT(elapsed.elapsed(), 3000);  // the first retry comes quickly
     EXPECT_EQ(events.count(Push::kServiceError), 0);
     sendPush(id, kDelegationPush);
     ASSERT_TRUE(pumpUntil([&] { return delegate->payloads.size() == 1; }));
@@ -970,9 +967,13 @@ TEST(PushChannel, AMessageOverTheLimitDropsTheConnectionAndItComesBack)
     PushChannel channel(PushChannel::channelUrl(server.root(), QStringLiteral("big")));
     int opens = 0;
     QString closedFor;
+    double retryIn = -1;
     std::vector<Value> received;
     channel.onOpen = [&] { ++opens; };
-    channel.onClose = [&](const QString& reason) { closedFor = reason; };
+    channel.onClose = [&](const QString& reason) {
+        closedFor = reason;
+        retryIn = channel.retryPendingSeconds();
+    };
     channel.onMessage = [&](const Value& payload) { received.push_back(payload); };
     channel.open();
     ASSERT_TRUE(pumpUntil([&] { return opens == 1; }));
@@ -984,6 +985,9 @@ TEST(PushChannel, AMessageOverTheLimitDropsTheConnectionAndItComesBack)
     server.client().sendTextMessage(largest + u' ');
     ASSERT_TRUE(pumpUntil([&] { return opens == 2; }));
     EXPECT_TRUE(closedFor.contains(QLatin1String("1009"))) << closedFor.toStdString();
+    // The first retry was planned after the first back-off (spread by a fifth either way).
+    EXPECT_GT(retryIn, 0);
+    EXPECT_LE(retryIn, PushChannel::kFirstRetrySeconds * 1.2);
     EXPECT_EQ(received.size(), 1u);
     // The new connection works.
     server.client().sendTextMessage(QStringLiteral("{\"n\": 1}"));

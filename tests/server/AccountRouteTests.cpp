@@ -427,7 +427,7 @@ Value callFrom(const QString& from, const QString& endpoint, const Value& params
                  " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                  "Connection: close\r\nContent-Length: " +
                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    EXPECT_TRUE(kit::testing::pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 120000));
+    EXPECT_TRUE(kit::testing::pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
     received += socket.readAll();
     const QList<RawAnswer> answers = splitAnswers(received);
     return answers.isEmpty() ? Value() : Value::fromJson(answers.front().body);

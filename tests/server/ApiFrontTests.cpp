@@ -38,11 +38,11 @@ struct Connection {
     }
     bool connected()
     {
-        return pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        return pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
-    bool closedWithin(int ms)
+    bool closed()
     {
-        return pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+        return pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
     }
     int status() const
     {
@@ -151,7 +151,7 @@ TEST(ApiFront, OversizedBodiesAreRefusedAndTheServerCarriesOn)
 
     // Past what the server buffers at all, it answers while the body is still coming and hangs up.
     const QByteArray head = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 9000000\r\n\r\n";
-    const RawExchange huge = raw(head + QByteArray(9'000'000, 'a'), 3000);
+    const RawExchange huge = raw(head + QByteArray(9'000'000, 'a'));
     if (!huge.received.isEmpty()) {
         EXPECT_TRUE(huge.received.startsWith("HTTP/1.1 413")) << huge.received.left(200).constData();
     }
@@ -197,17 +197,21 @@ TEST(ApiFront, HostileFormsGetAnEnvelopeNotACrash)
 
 TEST(ApiFront, MalformedHttpDoesNotStopTheServer)
 {
-    const QByteArray inputs[] = {
-        "GARBAGE\r\n\r\n",
-        "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\np=1",
-        "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
-        "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
-        "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nX-Flood: " + QByteArray(200000, 'h') + "\r\n\r\n",
-        "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\np=",  // the rest never comes
-        QByteArray("\x00\x01\x02\xff\r\n\r\n", 8),
+    // Each is refused and its connection closed, but the one whose body never comes: it is left
+    // once written.
+    const std::pair<QByteArray, bool> inputs[] = {
+        {"GARBAGE\r\n\r\n", true},
+        {"POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\np=1", true},
+        {"POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n", true},
+        {"POST /app/v1/test HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", true},
+        {"POST /app/v1/test HTTP/1.1\r\nHost: x\r\nX-Flood: " + QByteArray(200000, 'h') + "\r\n\r\n", true},
+        {"POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\np=", false},
+        {QByteArray("\x00\x01\x02\xff\r\n\r\n", 8), true},
     };
-    for (const QByteArray& input : inputs)
-        raw(input, 300);
+    for (const auto& [input, refused] : inputs) {
+        const RawExchange exchange = raw(input, refused ? std::nullopt : std::optional<int>(0));
+        EXPECT_EQ(exchange.closedByServer, refused) << input.left(60).constData();
+    }
     EXPECT_TRUE(serverStillAnswers());
 }
 
@@ -219,7 +223,7 @@ TEST(ApiFront, AnswersLeaveInRequestOrderOnOneConnection)
     server.injectFault(QStringLiteral("test"), SampleServer::Fault::Delay, 1, 0.4);
     const QByteArray one = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
     const QByteArray two = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=2";
-    const QList<RawAnswer> answers = splitAnswers(raw(one + two, 1500).received);
+    const QList<RawAnswer> answers = splitAnswers(raw(one + two, 2).received);
     server.reset();
     ASSERT_EQ(answers.size(), 2);
     EXPECT_EQ(Value::fromJson(answers[0].body)["data"]["p"].toString(), u"1");
@@ -229,12 +233,12 @@ TEST(ApiFront, AnswersLeaveInRequestOrderOnOneConnection)
 TEST(ApiFront, KeepAliveUnlessTheClientAsksToClose)
 {
     const QByteArray request = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
-    const RawExchange kept = raw(request + request, 800);
+    const RawExchange kept = raw(request + request, 2);
     EXPECT_EQ(splitAnswers(kept.received).size(), 2);
     EXPECT_FALSE(kept.closedByServer);
 
     const RawExchange closed =
-        raw("POST /app/v1/test HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 3\r\n\r\np=1", 5000);
+        raw("POST /app/v1/test HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 3\r\n\r\np=1");
     EXPECT_TRUE(closed.closedByServer);
     ASSERT_EQ(splitAnswers(closed.received).size(), 1);
     EXPECT_EQ(splitAnswers(closed.received)[0].status, 200);
@@ -332,7 +336,7 @@ TEST(ApiFront, PipelinedRequestsSplitAnywhereAreEachServedOnce)
         connection.socket.write(stream.left(cut));
         ASSERT_TRUE(pumpUntil([&] { return !connection.received.isEmpty(); }));
         connection.socket.write(stream.mid(cut));
-        ASSERT_TRUE(pumpUntil([&] { return splitAnswers(connection.received).size() >= 3; }, 5000)) << cut;
+        ASSERT_TRUE(pumpUntil([&] { return splitAnswers(connection.received).size() >= 3; })) << cut;
         const QList<RawAnswer> answers = splitAnswers(connection.received);
         ASSERT_EQ(answers.size(), 3);
         EXPECT_EQ(Value::fromJson(answers[0].body)["data"]["p"].toString(), u"1");
@@ -378,7 +382,7 @@ TEST(ApiFront, AmbiguousFramingIsAnswered400AndNothingBehindItRuns)
     };
     for (const Case& c : cases) {
         server.reset();
-        const RawExchange exchange = raw(c.bytes, 3000);
+        const RawExchange exchange = raw(c.bytes);
         const QList<RawAnswer> answers = splitAnswers(exchange.received);
         EXPECT_TRUE(exchange.closedByServer) << c.name;
         ASSERT_FALSE(answers.isEmpty()) << c.name;
@@ -422,8 +426,8 @@ TEST(ApiFront, SlowRequestsEndAtTheirDeadlinesAndAnAddressHoldsSoManyConnections
         QObject::connect(&drip, &QTimer::timeout, [&] { connection.socket.write(c.drip); });
         if (!c.drip.isEmpty())
             drip.start(50);
-        // Far below the idle time that every byte used to renew.
-        EXPECT_TRUE(connection.closedWithin(3000)) << c.name;
+        // By the deadline: a drip renews the idle time (a minute), never the deadline.
+        EXPECT_TRUE(connection.closed()) << c.name;
         EXPECT_EQ(connection.status(), c.status) << c.name;
     }
 
@@ -434,21 +438,20 @@ TEST(ApiFront, SlowRequestsEndAtTheirDeadlinesAndAnAddressHoldsSoManyConnections
         ASSERT_TRUE(held.back()->connected());
     }
     Connection fifth(port);
-    EXPECT_TRUE(fifth.closedWithin(3000));
+    EXPECT_TRUE(fifth.closed());
     EXPECT_EQ(fifth.status(), 503);
     // Once one goes, another is served.
     held.front()->socket.abort();
     held.erase(held.begin());
     const QByteArray request = post + "Content-Length: 3\r\n\r\np=1";
-    // (The server hears of the close a moment later: until then a new one may still be turned away.)
-    int status = 0;
-    for (int attempt = 0; attempt < 20 && status != 200; ++attempt) {
+    // (The server hears of the close a moment later: until then a new one may still be turned away,
+    // and the next is tried once the server has answered it.)
+    EXPECT_TRUE(pumpUntil([&] {
         Connection next(port);
         if (!next.connected())
-            continue;
+            return false;
         next.socket.write(request);
-        pumpUntil([&] { return next.status() != 0 || next.socket.state() != QAbstractSocket::ConnectedState; }, 3000);
-        status = next.status();
-    }
-    EXPECT_EQ(status, 200);
+        pumpUntil([&] { return next.status() != 0 || next.socket.state() != QAbstractSocket::ConnectedState; });
+        return next.status() == 200;
+    }));
 }

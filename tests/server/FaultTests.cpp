@@ -5,9 +5,13 @@
 #include "kit/testing/ServerFixture.h"
 
 #include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using kit::Value;
 using kit::testing::SampleServer;
@@ -93,13 +97,27 @@ TEST_F(Faults, EachKindBehavesAsDescribed)
 
 TEST_F(Faults, DelayHoldsTheAnswerBack)
 {
+    // Held for its time in real seconds when nobody moves the server's clock.
     server().injectFault(QStringLiteral("app/city/list"), Fault::Delay, 1, 0.6);
     const HttpResult slow = cityList();
     EXPECT_TRUE(isNormal(slow));
     EXPECT_GE(slow.elapsedMs, 550);
+
+    // Held until the server's clock passes it, while the next request, not delayed, is answered.
+    server().reset();
+    server().injectFault(QStringLiteral("app/city/list"), Fault::Delay, 1, SampleServer::kHeldSeconds);
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(sharedRoot() + QStringLiteral("app/v1/app/city/list")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(kit::testing::kHangGuardMs);
+    std::unique_ptr<QNetworkReply> held(manager.post(request, QByteArray("i=424242")));
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return server().requests().count() == 1; }));
     const HttpResult quick = cityList();
     EXPECT_TRUE(isNormal(quick));
-    EXPECT_LT(quick.elapsedMs, 550);
+    EXPECT_FALSE(held->isFinished());
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return held->isFinished(); }));
+    EXPECT_EQ(Value::fromJson(held->readAll())["i"].integerValue(), 424242);
 }
 
 TEST_F(Faults, ADelayedAnswerForAClientThatLeftIsDropped)
@@ -107,8 +125,8 @@ TEST_F(Faults, ADelayedAnswerForAClientThatLeftIsDropped)
     server().injectFault(QStringLiteral("test"), Fault::Delay, 0, 30);
     // The client hangs up before its answers are due, once with a request pending behind it.
     const QByteArray request = "POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1";
-    raw(request + request, 50);
-    raw(request, 10);
+    raw(request + request, 0);
+    raw(request, 0);
     // Once the server has them all, their answers fall due while the hook's request is served.
     ASSERT_TRUE(kit::testing::pumpUntil([&] {
         const Value log = server().requests();
@@ -125,7 +143,7 @@ TEST_F(Faults, ADelayedAnswerForAClientThatLeftIsDropped)
 TEST_F(Faults, CloseCutsTheAnswerHalfway)
 {
     server().injectFault(QStringLiteral("test"), Fault::CloseMidReply, 2);
-    const RawExchange exchange = raw("POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1", 5000);
+    const RawExchange exchange = raw("POST /app/v1/test HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\np=1");
     EXPECT_TRUE(exchange.closedByServer);
     const QList<RawAnswer> answers = splitAnswers(exchange.received);
     ASSERT_EQ(answers.size(), 1);

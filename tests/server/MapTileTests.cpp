@@ -10,13 +10,19 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using namespace quvan::server;
 using namespace servertest;
@@ -103,8 +109,11 @@ TEST(MapTiles, EverySeededCityIsDrawnWithItsStreetsAndRiver)
 
 TEST(MapTiles, TheServerAnswersTheSamePngEveryTime)
 {
+    // A few tiles of the levels the app shows (the shared server may take them from the tiles the
+    // build drew ahead: they must be what this drawing draws).
     const std::vector<CityMap> cities = seededCities();
-    for (const Tile& t : {tileAt(30.6570, 104.0660, 13), tileAt(39.9042, 116.4074, 11), tileAt(30.6570, 104.0660, 5)}) {
+    for (const Tile& t :
+         {tileAt(30.6570, 104.0660, 13), tileAt(39.9042, 116.4074, 11), tileAt(30.6450, 104.0480, 17)}) {
         const QString path = tilePath(t);
         const HttpResult first = request("GET", path);
         ASSERT_EQ(first.status, 200) << path.toStdString();
@@ -121,6 +130,85 @@ TEST(MapTiles, TheServerAnswersTheSamePngEveryTime)
         EXPECT_EQ(head.status, 200);
         EXPECT_TRUE(head.body.isEmpty());
     }
+}
+
+TEST(MapTiles, ADrawnTileIsKeptInTheStoreAndTakenFromThere)
+{
+    auto db = route::seededDatabase(1, [](Seeder& seeder) {
+        seeder.add(std::make_unique<CitySeed>());
+        seeder.add(std::make_unique<GeoSeed>());
+    });
+    const std::vector<CityMap> cities = CityMap::load(*db);
+    QTemporaryDir store;
+    const QString folder = MapTiles::tileFolder(store.path(), cities);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(folder.startsWith(store.path()));
+    const Tile t = tileAt(30.6570, 104.0660, 14);
+    const QString file = QStringLiteral("%1/%2/%3/%4.png").arg(folder).arg(t.z).arg(t.x).arg(t.y);
+
+    // Drawn once and written whole, with nothing left beside it.
+    const std::optional<QByteArray> drawn = MapTiles(*db, store.path()).png(t.z, t.x, t.y);
+    ASSERT_TRUE(drawn);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), *drawn);
+    kept.close();
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(file).fileName()});
+
+    // Another server of the same cities takes it from there instead of drawing it: a tile put in
+    // its place is what it answers.
+    const std::optional<QByteArray> other = MapTiles(*db).png(t.z, t.x + 1, t.y);
+    ASSERT_TRUE(other && *other != *drawn);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write(*other);
+    kept.close();
+    EXPECT_EQ(MapTiles(*db, store.path()).png(t.z, t.x, t.y), other);
+
+    // Other cities draw other tiles: they keep them apart.
+    std::vector<CityMap> renamed = cities;
+    renamed.front().districts.front().name = QStringLiteral("新区");
+    EXPECT_NE(MapTiles::tileFolder(store.path(), renamed), folder);
+
+    // A store that cannot be written leaves the tiles in memory, drawn as ever.
+    QTemporaryDir blocked;
+    QFile wall(blocked.filePath(QStringLiteral("tiles")));
+    ASSERT_TRUE(wall.open(QIODevice::WriteOnly));
+    wall.close();
+    EXPECT_EQ(MapTiles(*db, wall.fileName()).png(t.z, t.x, t.y), drawn);
+}
+
+TEST(MapTiles, TheNeededTilesCoverWhatTheMapScreensShowFirst)
+{
+    auto db = route::seededDatabase(1, [](Seeder& seeder) {
+        seeder.add(std::make_unique<CitySeed>());
+        seeder.add(std::make_unique<GeoSeed>());
+    });
+    const std::vector<CityMap> cities = CityMap::load(*db);
+    const std::vector<MapTiles::Tile> needed = MapTiles::neededTiles(*db, cities);
+    const auto has = [&](const Tile& t) {
+        return std::binary_search(needed.begin(), needed.end(), MapTiles::Tile{t.z, t.x, t.y});
+    };
+    ASSERT_TRUE(std::is_sorted(needed.begin(), needed.end()));
+    EXPECT_EQ(std::adjacent_find(needed.begin(), needed.end()), needed.end());
+    for (const MapTiles::Tile& t : needed)
+        EXPECT_TRUE(MapTiles::isTile(t.z, t.x, t.y));
+    for (const CityMap& city : cities) {
+        SCOPED_TRACE(city.name.toStdString());
+        for (int z = 10; z <= 14; ++z) {
+            // The city's middle and the screen around it: a tile to each side, two above and below.
+            const Tile middle = tileAt(city.centre.lat, city.centre.lng, z);
+            EXPECT_TRUE(has(middle)) << z;
+            EXPECT_TRUE(has({z, middle.x - 1, middle.y}) || has({z, middle.x + 1, middle.y})) << z;
+            EXPECT_TRUE(has({z, middle.x, middle.y - 1}) && has({z, middle.x, middle.y + 1})) << z;
+        }
+        // The default city's districts, where the house finder steps in.
+        if (city.name == u"成都") {
+            for (const CityMap::District& d : city.districts)
+                EXPECT_TRUE(has(tileAt(d.centre.lat, d.centre.lng, 15))) << d.name.toStdString();
+        }
+    }
+    EXPECT_FALSE(has(tileAt(30.6570, 104.0660, 18))) << "no level the screens do not open at";
 }
 
 TEST(MapTiles, MalformedOrOutOfRangeAddressesAreRefused)

@@ -162,12 +162,13 @@ TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
             const Value upper = api(path,
                                     params({{QStringLiteral("currentPage"), QString::number(page)},
                                             {QStringLiteral("pageSize"), QStringLiteral("5")}}));
-            // The same rows; the seconds left may tick between the two requests.
+            // The same rows; the seconds left may tick between the two requests (by any amount on
+            // a busy machine), never back.
             ASSERT_EQ(lower["data"]["list"].count(), upper["data"]["list"].count()) << page;
             for (int n = 0; n < lower["data"]["list"].count(); ++n) {
                 Value a = lower["data"]["list"].at(n).mutableDeepCopy();
                 Value b = upper["data"]["list"].at(n).mutableDeepCopy();
-                EXPECT_LE(std::llabs(a["surplustime"].integerValue() - b["surplustime"].integerValue()), 1) << page;
+                EXPECT_LE(b["surplustime"].integerValue(), a["surplustime"].integerValue()) << page;
                 a.remove(QStringLiteral("surplustime"));
                 b.remove(QStringLiteral("surplustime"));
                 EXPECT_EQ(a.toJson(), b.toJson()) << page;
@@ -186,9 +187,16 @@ TEST(OfferRoutes, ListsPageInBothSpellingsAndCoverTheCity)
 
 TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
 {
-    const qint64 now = sharedServerNow();
+    // The answer's moment lies between these two readings of the server's clock, however long a
+    // busy machine takes between them (a second more for rounding).
+    const qint64 before = sharedServerNow();
     const Value sales =
         api(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    const qint64 after = sharedServerNow();
+    const auto expectCountdownTo = [&](const Value& left, qint64 moment) {
+        EXPECT_GE(left.doubleValue(), static_cast<double>(moment - after - 1));
+        EXPECT_LE(left.doubleValue(), static_cast<double>(moment - before + 1));
+    };
     QSet<int> phases;
     for (const Value& row : sales["data"]["list"].elements()) {
         const int stype = row["stype"].intValue();
@@ -198,8 +206,8 @@ TEST(OfferRoutes, RowsCarryWhatTheOfferScreenReads)
         ASSERT_TRUE(start && end);
         // The countdown counts to the start of an upcoming sale and to the end of a running one.
         switch (stype) {
-        case 1: EXPECT_NEAR(row["surplustime"].doubleValue(), *start - now, 5); break;
-        case 2: EXPECT_NEAR(row["surplustime"].doubleValue(), *end - now, 5); break;
+        case 1: expectCountdownTo(row["surplustime"], *start); break;
+        case 2: expectCountdownTo(row["surplustime"], *end); break;
         default: EXPECT_EQ(stype, 3); EXPECT_TRUE(row["surplustime"].isNull());
         }
         EXPECT_LT(row["currentprice"].doubleValue(), row["oldprice"].doubleValue());

@@ -47,11 +47,11 @@ struct Device {
     }
     bool waitOpen()
     {
-        return pumpUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        return pumpUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
     bool waitFor(qsizetype count)
     {
-        return pumpUntil([&] { return messages.size() >= count; }, 5000);
+        return pumpUntil([&] { return messages.size() >= count; });
     }
 };
 
@@ -72,7 +72,7 @@ QStringList sentBeforeMarker(Device& device, const QString& id)
 {
     const QString marker = QStringLiteral(R"({"marker":true})");
     send(id, Value::fromJson(marker.toUtf8()));
-    if (!pumpUntil([&] { return device.messages.contains(marker); }, 5000))
+    if (!pumpUntil([&] { return device.messages.contains(marker); }))
         return {QStringLiteral("(the marker never came)")};
     QStringList before = device.messages;
     before.removeAll(marker);
@@ -150,7 +150,7 @@ TEST(PushRoutes, TheServerCanHangUpAChannel)
     auto device = Device::of(QStringLiteral("route-hangup"));
     ASSERT_TRUE(device->waitOpen());
     EXPECT_EQ(push(QStringLiteral("close"), Value::dictionary({{"rid", "route-hangup"}}))["closed"], Value(1));
-    ASSERT_TRUE(pumpUntil([&] { return device->closed; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return device->closed; }));
     EXPECT_EQ(device->closeCode, QWebSocketProtocol::CloseCodeGoingAway);
     // Gone from the server's side too: the next message waits.
     EXPECT_EQ(send(QStringLiteral("route-hangup"), Value::dictionary({{"n", 1}}))["queued"], Value(1));
@@ -209,7 +209,7 @@ TEST(PushRoutes, RefusesWhatItCannotUse)
     for (const QString& path : {QStringLiteral("push/channel"), QStringLiteral("push/channel?rid=a%2Fb"),
                                 QStringLiteral("app/v1/user/login?rid=abc")}) {
         Device stranger(path);
-        EXPECT_TRUE(pumpUntil([&] { return stranger.closed; }, 5000)) << path.toStdString();
+        EXPECT_TRUE(pumpUntil([&] { return stranger.closed; })) << path.toStdString();
         EXPECT_EQ(stranger.closeCode, QWebSocketProtocol::CloseCodePolicyViolated) << path.toStdString();
     }
 }

@@ -5,6 +5,7 @@
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
+#include "server/PasswordHash.h"
 #include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 
@@ -22,10 +23,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace servertest {
 
 using kit::Value;
 using kit::testing::pumpUntil;
+
+namespace {
+
+// The tests seed many databases of their own: their accounts are stored with the least hashing
+// limits, as their servers' are (--test-password-hashing). ServerUnits checks the full strength.
+class LeastPasswordHashing : public ::testing::Environment {
+public:
+    void SetUp() override { quvan::server::PasswordHash::setStrength(quvan::server::PasswordHash::Strength::Least); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kLeastPasswordHashing =
+    ::testing::AddGlobalTestEnvironment(new LeastPasswordHashing);
+
+}  // namespace
 using kit::testing::SampleServer;
 
 QByteArray HttpResult::header(const QByteArray& name) const
@@ -47,13 +64,16 @@ HttpResult request(const QByteArray& method, const QString& path, const QByteArr
 {
     QNetworkAccessManager manager;
     QNetworkRequest networkRequest(QUrl((root.isEmpty() ? sharedRoot() : root) + path));
-    networkRequest.setTransferTimeout(30000);
+    networkRequest.setTransferTimeout(kit::testing::kHangGuardMs);
     for (const auto& [name, value] : headers)
         networkRequest.setRawHeader(name, value);
     QElapsedTimer timer;
     timer.start();
-    QNetworkReply* reply = manager.sendCustomRequest(networkRequest, method, body);
-    pumpUntil([reply] { return reply->isFinished(); }, 40000);
+    // A HEAD as such: sent as a custom method, its answer would be read on for the body its length
+    // announces, until the transfer's time-out.
+    QNetworkReply* reply =
+        method == "HEAD" ? manager.head(networkRequest) : manager.sendCustomRequest(networkRequest, method, body);
+    pumpUntil([reply] { return reply->isFinished(); });
     HttpResult result;
     result.elapsedMs = timer.elapsed();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -90,31 +110,33 @@ Value api(const QString& endpoint, const Value& params, const QString& sessionCo
     return post(endpoint, params, sessionCode, root).json();
 }
 
-RawExchange raw(const QByteArray& bytes, int quietMs)
+RawExchange raw(const QByteArray& bytes, std::optional<int> answers)
 {
     RawExchange exchange;
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), SampleServer::shared().port());
-    if (!pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+    if (!pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
         return exchange;
     socket.write(bytes);
-    QElapsedTimer quiet;
-    quiet.start();
-    pumpUntil(
-        [&] {
-            if (socket.isOpen() && socket.bytesAvailable() > 0) {
+    const auto wholeAnswers = [&] {
+        const QList<RawAnswer> split = splitAnswers(exchange.received);
+        return std::count_if(split.begin(), split.end(), [](const RawAnswer& a) {
+            return a.declaredLength >= 0 && a.body.size() >= a.declaredLength;
+        });
+    };
+    pumpUntil([&] {
+        if (socket.isOpen() && socket.bytesAvailable() > 0)
+            exchange.received += socket.readAll();
+        if (socket.state() == QAbstractSocket::UnconnectedState) {
+            if (socket.isOpen())
                 exchange.received += socket.readAll();
-                quiet.restart();
-            }
-            if (socket.state() == QAbstractSocket::UnconnectedState) {
-                if (socket.isOpen())
-                    exchange.received += socket.readAll();
-                exchange.closedByServer = true;
-                return true;
-            }
-            return quiet.elapsed() > quietMs;
-        },
-        60000);
+            exchange.closedByServer = true;
+            return true;
+        }
+        if (answers == 0)
+            return socket.bytesToWrite() == 0;
+        return answers && wholeAnswers() >= *answers;
+    });
     return exchange;
 }
 
@@ -290,18 +312,18 @@ ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& ex
     : process_(std::make_unique<QProcess>())
 {
     process_->setProgram(QString::fromUtf8(kit::testing::serverBinary()));
-    process_->setArguments(
-        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDirectory} +
-        extraArguments);
+    process_->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                                       dataDirectory, QStringLiteral("--test-password-hashing")} +
+                           extraArguments);
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start();
-    if (!process_->waitForStarted(10000))
+    if (!process_->waitForStarted(kit::testing::kHangGuardMs))
         return;
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
-    while (port_ == 0 && timer.elapsed() < 180000 && process_->state() == QProcess::Running) {
+    while (port_ == 0 && timer.elapsed() < kit::testing::kHangGuardMs && process_->state() == QProcess::Running) {
         process_->waitForReadyRead(200);
         out += process_->readAllStandardOutput();
         const auto match = listening.match(QString::fromUtf8(out));
@@ -330,7 +352,7 @@ void ServerProcess::stop()
     if (process_->state() == QProcess::NotRunning)
         return;
     process_->terminate();
-    if (!process_->waitForFinished(10000)) {
+    if (!process_->waitForFinished(kit::testing::kHangGuardMs)) {
         process_->kill();
         process_->waitForFinished(2000);
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QProcess;
@@ -59,13 +60,14 @@ HttpResult post(const QString& endpoint, const kit::Value& params = kit::Value::
 kit::Value api(const QString& endpoint, const kit::Value& params = kit::Value::dictionary(),
                const QString& sessionCode = QString(), const QString& root = QString());
 
-// Bytes written as they are on one connection to the shared server; everything read back until
-// the server closes the connection or stays quiet for `quietMs`.
+// Bytes written as they are on one connection to the shared server, and everything read back
+// until the server closes the connection, or, with `answers` given, until that many whole answers
+// have come (0: none is waited for; the connection is dropped once the bytes are written).
 struct RawExchange {
     QByteArray received;
     bool closedByServer = false;
 };
-RawExchange raw(const QByteArray& bytes, int quietMs = 1500);
+RawExchange raw(const QByteArray& bytes, std::optional<int> answers = std::nullopt);
 
 // The HTTP answers in a byte stream, split by their Content-Length.
 struct RawAnswer {

@@ -23,9 +23,15 @@ TEST(ServerUnits, PasswordHashIsThreeMd5Passes)
 // that text (in either hex case) checks against it.
 TEST(ServerUnits, StoredPasswordsAreSaltedSlowHashesOfWhatTheAppSends)
 {
+    // The tests store with the least limits (as their servers do); the strength people's
+    // accounts get is checked here.
+    const PasswordHash::Strength testStrength = PasswordHash::strength();
+    PasswordHash::setStrength(PasswordHash::Strength::Full);
     const QString sent = PasswordHash::of(QStringLiteral("123456"));
     const QString stored = PasswordHash::store(sent);
     const QString again = PasswordHash::store(sent);
+    PasswordHash::setStrength(testStrength);
+    EXPECT_TRUE(PasswordHash::verify(sent, PasswordHash::store(sent)));  // the least limits check alike
     EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$"))) << stored.toStdString();
     EXPECT_NE(stored, again);  // a salt of its own
     EXPECT_FALSE(stored.contains(sent));

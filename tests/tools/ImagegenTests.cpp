@@ -40,7 +40,7 @@ ToolRun runTool(const QString& manifest, const QString& out)
 {
     QProcess process;
     process.start(QStringLiteral(QUVAN_IMAGEGEN), {manifest, out});
-    process.waitForFinished(120000);
+    process.waitForFinished(kit::testing::kHangGuardMs);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
 }

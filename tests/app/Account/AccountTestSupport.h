@@ -53,7 +53,7 @@ protected:
     template <class Screen>
     Screen* opened()
     {
-        kt::pumpUntil([&] { return top<Screen>(navigation) != nullptr; }, 15000);
+        kt::pumpUntil([&] { return top<Screen>(navigation) != nullptr; });
         return top<Screen>(navigation);
     }
 

@@ -140,7 +140,7 @@ TEST_F(UnitTypeUnlock, BackFromTheSignInThePageShowsTheAccountsFavourite)
         page->setHouseDic(Value::dictionary({{"hid", t.hid}, {"htype", t.htype}, {"name", detail["title"]}}));
         page->setGetDic(row);
         push(page);
-        ASSERT_TRUE(kt::pumpUntil([&] { return page->mainTable && !page->mainTable->isHidden(); }, 20000));
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->mainTable && !page->mainTable->isHidden(); }));
         ASSERT_TRUE(busyOverlayGone());
         EXPECT_EQ(page->favouriteButton()->currentTitle(), "收藏") << "signed out, nobody's favourite";
         const int sections = page->mainTable->numberOfSections();

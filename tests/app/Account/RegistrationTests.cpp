@@ -147,11 +147,10 @@ TEST_F(Registration, AFailedRegistrationTakesItsOverlayDownAndSaysSo)
     ASSERT_TRUE(statusGone());
     typeInto(regist->reEmailCodeField, code == "000000" ? QStringLiteral("111111") : QStringLiteral("000000"));
     ASSERT_TRUE(kt::tap(regist->registButton));
-    ASSERT_TRUE(kt::pumpUntil([] {
-        return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error &&
-            kit::StatusHUD::status() != RegistViewController::kRegistFailureText;
-    }));
-    EXPECT_FALSE(kit::StatusHUD::status().isEmpty());
+    const QString refusal = hudShown(kit::StatusHUD::Kind::Error, [](const QString& text) {
+        return text != RegistViewController::kRegistFailureText;
+    });
+    EXPECT_FALSE(refusal.isEmpty());
 
     // The right code goes through on the same form.
     ASSERT_TRUE(statusGone());
@@ -182,9 +181,9 @@ TEST_F(Registration, ScreenshotsOfTheFormAndTheAgreement)
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->title(), "注册服务协议");
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, RegistAgreementViewController::kLoadingText));
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 30000)) << "gone once the page is in";
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); })) << "gone once the page is in";
     EXPECT_EQ(agreement->mainWebView->requestURL(), server().root() + "app/html/regist-rule.html");
-    ASSERT_TRUE(kt::pumpUntil([&] { return painted(agreement->mainWebView); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return painted(agreement->mainWebView); }));
     kt::screenshot(window.get(), "account_agreement");
 }
 

@@ -114,11 +114,16 @@ TEST_F(SignIn, ARegisteredAccountSignsInFromEveryOpenerAndGoesWhereItAsked)
         // The app hears of the new account before it is stored.
         bool storedWhenTold = true;
         int told = 0;
+        // The session code of the sign-in reply itself: the reply path stored it just before the
+        // screen handled the reply. Every later reply (the push registration's, the opener's)
+        // hands out a code of its own.
+        QString signInCode;
         QObject observer;
         kit::NotificationCenter::defaultCenter().addObserver(
             &observer, QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, [&](const kit::Notification& note) {
                 told += note.userInfo[QVNotification::FROM].intValue() == QVNotification::FromSignInOrOut;
                 storedWhenTold = signedIn();
+                signInCode = UserDefaults::readText(UserDefaultKey::usercod);
             });
 
         const std::weak_ptr<kit::ViewController> signInScreen = login->shared_from_this();
@@ -131,8 +136,9 @@ TEST_F(SignIn, ARegisteredAccountSignsInFromEveryOpenerAndGoesWhereItAsked)
         const Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
         EXPECT_EQ(loginData["tel"].toString(), number);
         EXPECT_FALSE(loginData["userid"].description().isEmpty());
-        EXPECT_EQ(UserDefaults::readText(UserDefaultKey::RED_PACKET_USERCODE),
-                  UserDefaults::readText(UserDefaultKey::usercod));
+        EXPECT_FALSE(signInCode.isEmpty());
+        EXPECT_EQ(UserDefaults::readText(UserDefaultKey::RED_PACKET_USERCODE), signInCode)
+            << "the red-packet pages keep the sign-in reply's code";
 
         ASSERT_TRUE(kt::pumpUntil([&] { return c.arrived(opener.get()); })) << navigation->viewControllers().size();
         // The push registration goes up once the sign-in is through.
@@ -183,6 +189,9 @@ TEST_F(SignIn, FailuresShowTheirTextAndKeepNothing)
         if (c.fault)
             server().injectFault("user/login", *c.fault, 1, 12.0, c.shown);
         LoginViewController* login = pushSignIn();
+        // Nothing else in flight: the last reply handled below is the sign-in's, so the rolling
+        // session code is its own.
+        ASSERT_TRUE(kt::settleRequests());
         signInOn(login, c.user, c.password);
         ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.shown));
         EXPECT_FALSE(signedIn());

@@ -79,7 +79,7 @@ TEST_F(AdShowTest, ThePagesTitleBecomesTheScreensTitle)
     EXPECT_EQ(screen->titleLabel()->text(), QString());
     EXPECT_EQ(navigation->navigationBar()->backgroundImage().name(), kit::Image::named("top_bg.png").name());
 
-    ASSERT_TRUE(kt::pumpUntil([&] { return !screen->adTitle().isNull(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !screen->adTitle().isNull(); }));
     EXPECT_EQ(screen->adTitle(), QStringLiteral("看房车活动规则"));
     kit::Label* title = screen->titleLabel();
     ASSERT_TRUE(title);
@@ -90,7 +90,7 @@ TEST_F(AdShowTest, ThePagesTitleBecomesTheScreensTitle)
     EXPECT_EQ(title->superview(), navigation->navigationBar());
     EXPECT_TRUE(shown(kit::StatusHUD::Kind::Busy, QStringLiteral("加载中...")));
     EXPECT_FALSE(kit::StatusHUD::isVisible());
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(screen->mainWebView); }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(screen->mainWebView); }));
     kt::screenshot(window.get(), "ad_show_rules_page");
 
     // The back button: "返回" with the arrow, 50 by 30, pops the screen.
@@ -113,7 +113,7 @@ TEST_F(AdShowTest, AFailedLoadSaysSoAndTheScreenStays)
     const quint16 port = probe.serverPort();
     probe.close();
     auto screen = push(QStringLiteral("http://127.0.0.1:%1/app/html/housebus-rules.html").arg(port));
-    ASSERT_TRUE(kt::pumpUntil([] { return shown(kit::StatusHUD::Kind::Error, QStringLiteral("加载失败！")); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([] { return shown(kit::StatusHUD::Kind::Error, QStringLiteral("加载失败！")); }));
     EXPECT_TRUE(screen->adTitle().isNull());
     EXPECT_EQ(navigation->topViewController(), screen.get());
     kt::screenshot(window.get(), "ad_show_failed");

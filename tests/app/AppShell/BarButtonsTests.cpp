@@ -428,7 +428,7 @@ TEST(AttachedHUDNotices, SuccessAndErrorShowTheirIconAndGoAfterSevenTenths)
         clock.advance(0.01);
         EXPECT_FALSE(hud->isShown());
         clock.advance(kit::AttachedHUD::kAnimationDuration);
-        kt::pumpUntil([&] { return !alive; }, 1000);
+        kt::pumpUntil([&] { return !alive; });
         EXPECT_FALSE(alive) << "removed and gone";
     }
 }
@@ -448,7 +448,7 @@ TEST(AttachedHUDNotices, AMessageSpinsOverADimmedViewUntilTheCallerHidesIt)
     QPointer<kit::AttachedHUD> alive(hud);
     hud->hide(true);
     clock.advance(kit::AttachedHUD::kAnimationDuration);
-    kt::pumpUntil([&] { return !alive; }, 1000);
+    kt::pumpUntil([&] { return !alive; });
     EXPECT_FALSE(alive);
     EXPECT_TRUE(Add::showMessag("x", nullptr));  // the key window
 }

@@ -68,7 +68,7 @@ protected:
 TEST_F(CityChain, AFixInChengduFillsTheCityDatabaseForChengdu)
 {
     app->locationManager()->deliver(fix(30.657, 104.066));
-    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
 
     EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
               QString::fromUtf8("成都市"));
@@ -108,7 +108,7 @@ TEST_F(CityChain, AFixInChengduFillsTheCityDatabaseForChengdu)
 TEST_F(CityChain, EachCityGetsItsOwnDistricts)
 {
     app->locationManager()->deliver(fix(39.904, 116.407));  // 北京
-    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
     const auto names = cityNames(WebsitemanagementDao().selectRegion());
     EXPECT_NE(std::find(names.begin(), names.end(), QString::fromUtf8("朝阳区")), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), QString::fromUtf8("锦江区")), names.end());
@@ -125,7 +125,7 @@ TEST_F(CityChain, FixesOnTheZeroLinesAreIgnoredAndOnlyOneFixCounts)
 
     app->locationManager()->deliver(fix(30.657, 104.066));
     app->locationManager()->deliver(fix(39.904, 116.407));  // after stop: never arrives
-    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
     EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
               QString::fromUtf8("成都市"));
     EXPECT_EQ(server().requests().count() > 0, true);
@@ -135,7 +135,7 @@ TEST_F(CityChain, AFailedStepKeepsWhatWasWritten)
 {
     // A first full run writes everything.
     app->locationManager()->deliver(fix(30.657, 104.066));
-    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
     const size_t districts = WebsitemanagementDao().selectRegion().size();
     kit::Application::shared().releaseDelegate();
     app = std::make_shared<AppDelegate>();
@@ -144,7 +144,7 @@ TEST_F(CityChain, AFailedStepKeepsWhatWasWritten)
     // The next launch's district request is refused: the chain stops there.
     server().injectFault("app/cityarea/list", Fault::ResultFalse);
     app->locationManager()->deliver(fix(30.657, 104.066));
-    ASSERT_TRUE(kt::pumpUntil([&] { return logged(QStringLiteral("districts: no answer")); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return logged(QStringLiteral("districts: no answer")); }));
     ASSERT_TRUE(kt::settle());
     EXPECT_FALSE(app->isLoadFinish);
     EXPECT_EQ(WebsitemanagementDao().selectRegion().size(), districts);
@@ -154,7 +154,7 @@ TEST_F(CityChain, AFailedStepKeepsWhatWasWritten)
 TEST_F(CityChain, NoAddressNoChain)
 {
     app->locationManager()->deliver(fix(10.0, 150.0));  // the sea
-    ASSERT_TRUE(kt::pumpUntil([&] { return logged(QString::fromUtf8("地理编码失败")); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return logged(QString::fromUtf8("地理编码失败")); }));
     ASSERT_TRUE(kt::settle());
     EXPECT_EQ(server().lastRequest("app/city/list"), Value());
     EXPECT_FALSE(app->locationManager()->isUpdating());
@@ -174,7 +174,7 @@ TEST_F(CityChain, DamagedStoresAreSetAsideAndTheAppGoesOn)
         ASSERT_TRUE(f.commit());
     }
     app->locationManager()->deliver(fix(30.657, 104.066));
-    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
     EXPECT_FALSE(WebsitemanagementDao().selectRegion().empty());
     // The statistics reply goes into the rebuilt reply cache.
     kit::Application::shared().enterBackground();

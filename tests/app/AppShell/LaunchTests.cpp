@@ -109,7 +109,7 @@ TEST_F(Launch, TheLocatedCityReachesTheHomeTabOnTheFirstStart)
         auto* nav = dynamic_cast<QVNavigationController*>(app->qvRootViewCtrl()->viewControllers()[0].get());
         auto* home = dynamic_cast<HomeViewController*>(nav->viewControllers().front().get());
         ASSERT_TRUE(home);
-        ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }, 20000)) << row.setting;
+        ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; })) << row.setting;
         EXPECT_EQ(home->cityButton()->titleForState(kit::Control::Normal), row.city);
         EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
                   row.city + QStringLiteral("市"));

@@ -220,6 +220,9 @@ protected:
         server().reset();
         setApiServerRoot(server().root());
         auto& loader = kit::ImageLoader::shared();
+        // A picture the server holds back waits until the test releases it, however busy the
+        // machine.
+        loader.setDownloadTimeout(kt::kHangGuardMs / 1000.0);
         loader.clearMemory();
         loader.forgetFailedURLs();
         bool cleared = false;
@@ -237,6 +240,7 @@ protected:
     }
     void TearDown() override
     {
+        kit::ImageLoader::shared().setDownloadTimeout(kit::ImageLoader::kDefaultTimeoutSeconds);
         kit::StatusHUD::dismiss();
         clock.advance(2);
         window.reset();
@@ -381,7 +385,7 @@ TEST_F(PhotoBrowserTest, OnePhotoIsPlacedAtOnceWithoutAnIndex)
 
 TEST_F(PhotoBrowserTest, ASlowPictureShowsTheRingAndAFailedOneTheText)
 {
-    server().injectFault(QStringLiteral("upload/house/2.jpg"), Fault::Delay, 0, 3.0);
+    server().injectFault(QStringLiteral("upload/house/2.jpg"), Fault::Delay, 0, kt::SampleServer::kHeldSeconds);
     server().injectFault(QStringLiteral("upload/house/3.jpg"), Fault::Status500, 0);
     auto photos = makePhotos(3);
     auto browser = open(photos, 0).lock();
@@ -398,6 +402,8 @@ TEST_F(PhotoBrowserTest, ASlowPictureShowsTheRingAndAFailedOneTheText)
     EXPECT_EQ(loading->progressView()->superview(), loading);
     EXPECT_FALSE(slow->isScrollEnabled());
     kt::screenshot(window.get(), "photo_browser_loading");
+    ASSERT_TRUE(kt::pumpUntil([] { return getsOf(QStringLiteral("upload/house/2.jpg")) > 0; }));
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(pictureShown(browser.get(), 1));
     EXPECT_FLOAT_EQ(loading->progress(), 1.0f);
     EXPECT_FALSE(loading->progressView()->superview());
@@ -463,7 +469,7 @@ TEST_F(PhotoBrowserTest, DoubleTapZoomsAndKeepsItOpenWhileASingleTapCloses)
         EXPECT_EQ(browser->parentViewController(), nullptr);
         EXPECT_FALSE(thumbnail->image().isNull());
     }
-    EXPECT_TRUE(kt::pumpUntil([&] { return weak.expired(); }, 2000));
+    EXPECT_TRUE(kt::pumpUntil([&] { return weak.expired(); }));
 }
 
 TEST_F(PhotoBrowserTest, ASecondTapWithinTheDelayZoomsAndKeepsTheBrowserOpen)
@@ -498,7 +504,7 @@ TEST_F(PhotoBrowserTest, GroupsFollowThePagesAndAChosenGroupPagesAlone)
         kit::Value::dictionary({{"tname", "交通图"}}),
     });
     // The second group's second picture comes slowly, so that its page has to wait for it.
-    server().injectFault(QStringLiteral("upload/house/22.jpg"), Fault::Delay, 0, 4.0);
+    server().injectFault(QStringLiteral("upload/house/22.jpg"), Fault::Delay, 0, kt::SampleServer::kHeldSeconds);
     std::vector<std::shared_ptr<PBPhoto>> photos;
     const int numbers[] = {15, 16, 17, 22, 23};
     for (int i = 0; i < 5; ++i) {
@@ -562,6 +568,8 @@ TEST_F(PhotoBrowserTest, GroupsFollowThePagesAndAChosenGroupPagesAlone)
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->photoLoadingView()->progressView());
     EXPECT_EQ(page->photoLoadingView()->superview(), page);
+    ASSERT_TRUE(kt::pumpUntil([] { return getsOf(QStringLiteral("upload/house/22.jpg")) > 0; }));
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(pictureShown(browser.get(), 1));
     swipe(browser.get(), true);
     swipe(browser.get(), true);
@@ -626,7 +634,7 @@ TEST_F(PhotoBrowserTest, SavingTellsItsOutcomeWithTheMatchingIcon)
     clock.advance(0.3);
     kt::screenshot(window.get(), "photo_browser_save_failed");
     clock.advance(1.5);
-    EXPECT_TRUE(kt::pumpUntil([&] { return notice() == nullptr; }, 2000));
+    EXPECT_TRUE(kt::pumpUntil([&] { return notice() == nullptr; }));
 
     QFile::remove(PBPhotoToolbar::photoAlbumFolder());
     ASSERT_TRUE(kt::tap(save));

@@ -35,7 +35,7 @@ TEST(Quit, TheAppQuitsCleanlyWhileItsStartUpRequestsAreStillLoading)
     QProcess app;
     app.setProcessEnvironment(env);
     app.start(QString::fromUtf8(kit::testing::appBinary()), {});
-    ASSERT_TRUE(app.waitForFinished(180000));
+    ASSERT_TRUE(app.waitForFinished(kit::testing::kHangGuardMs));
     const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
@@ -89,18 +89,18 @@ TEST(Quit, ASigtermDuringStartUpQuitsTheNormalWay)
         QProcess app;
         app.setProcessEnvironment(env);
         app.start(QString::fromUtf8(kit::testing::appBinary()), {});
-        ASSERT_TRUE(app.waitForStarted(60000));
+        ASSERT_TRUE(app.waitForStarted(kit::testing::kHangGuardMs));
         std::optional<bool> taken;
         while ((taken = takesSigterm(app.processId())) == false) {}
         ASSERT_TRUE(taken) << "the app ended before it took SIGTERM";
         if (afterFirstFrame) {
             QByteArray out;
-            while (!out.contains("first-frame") && app.waitForReadyRead(180000))
+            while (!out.contains("first-frame") && app.waitForReadyRead(kit::testing::kHangGuardMs))
                 out += app.readAllStandardOutput();
             ASSERT_TRUE(out.contains("first-frame"));
         }
         ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
-        ASSERT_TRUE(app.waitForFinished(180000));
+        ASSERT_TRUE(app.waitForFinished(kit::testing::kHangGuardMs));
         const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors.toStdString();
         EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();

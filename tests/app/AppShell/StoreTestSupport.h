@@ -3,6 +3,7 @@
 #include "kit/db/WriteQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/testing/Pump.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,20 +107,20 @@ inline bool runWriterAndKillIt(const QString& mode, const QString& folder, int a
     writer.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=StoreCrashWriter.DISABLED_WritesUntilKilled"),
                   QStringLiteral("--gtest_also_run_disabled_tests")});
-    if (!writer.waitForStarted(30000))
+    if (!writer.waitForStarted(kit::testing::kHangGuardMs))
         return false;
     QByteArray output;
     const auto farEnough = [&] {
         return output.contains("WRITER-RUNNING") && output.count("WRITER-WROTE") >= afterWrites;
     };
     while (!farEnough() && writer.state() == QProcess::Running) {
-        if (!writer.waitForReadyRead(60000))
+        if (!writer.waitForReadyRead(kit::testing::kHangGuardMs))
             break;
         output += writer.readAllStandardOutput();
     }
     const bool running = farEnough();
     writer.kill();  // SIGKILL
-    writer.waitForFinished(30000);
+    writer.waitForFinished(kit::testing::kHangGuardMs);
     return running && writer.exitStatus() == QProcess::CrashExit;
 }
 

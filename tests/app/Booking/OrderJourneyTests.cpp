@@ -130,8 +130,8 @@ protected:
         page->setHid(hid);
         page->setHtype(1);
         push(page);
-        const bool loaded = kt::pumpUntil(
-            [&] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); }, 20000);
+        const bool loaded =
+            kt::pumpUntil([&] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); });
         EXPECT_TRUE(loaded);
         EXPECT_TRUE(busyOverlayGone());
         return loaded ? page : nullptr;
@@ -347,8 +347,7 @@ TEST_F(OrderJourney, QueueBookedFromTheProjectPageReturnsToThatPage)
     EXPECT_EQ(order["hid"].toString(), hid);
 
     // The page asks for its detail again and counts the place just booked in its queue row.
-    ASSERT_TRUE(
-        kt::pumpUntil([&] { return page->houseDetail()["rownumber"]["number"].integerValue() == queued + 1; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->houseDetail()["rownumber"]["number"].integerValue() == queued + 1; }));
     overlayGone();
     table->layoutIfNeeded();
     queue = qobject_cast<UIHouseDetailArrangeCell*>(table->cellForRowAtIndexPath(queueRow));
@@ -392,7 +391,7 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     tapOn(types->pictures().front());
     ASSERT_TRUE(topBecomes<HouseModelDetailViewController>());
     auto* unitType = top<HouseModelDetailViewController>();
-    ASSERT_TRUE(kt::pumpUntil([&] { return unitType->mainTable && !unitType->mainTable->isHidden(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return unitType->mainTable && !unitType->mainTable->isHidden(); }));
     ASSERT_TRUE(busyOverlayGone());
     NowChooseTableViewCell* nowChoose = nullptr;
     for (int section = 0; section < unitType->mainTable->numberOfSections() && !nowChoose; ++section)
@@ -408,7 +407,7 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     // The grid: the first room for sale on screen.
     ASSERT_TRUE(topBecomes<HouseRoomVC>());
     auto* grid = top<HouseRoomVC>();
-    ASSERT_TRUE(kt::pumpUntil([&] { return grid->houseFloorArr().count() > 0; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return grid->houseFloorArr().count() > 0; }));
     kt::settle();
     kit::Button* room = nullptr;
     for (const kit::IndexPath& path : grid->itemTableView->indexPathsForVisibleRows()) {
@@ -429,7 +428,7 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     ASSERT_TRUE(topBecomes<HousingDetailsVC>());
     const std::shared_ptr<HousingDetailsVC> roomPage =
         std::dynamic_pointer_cast<HousingDetailsVC>(navigation->viewControllers().back());
-    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->immediatelySubscribeBtn->isEnabled(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->immediatelySubscribeBtn->isEnabled(); }));
     ASSERT_TRUE(busyOverlayGone());
     const QString rid = roomPage->roomId().description();
     tapOn(roomPage->immediatelySubscribeBtn);
@@ -465,7 +464,7 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     EXPECT_EQ(roomPage->roomId().description(), rid);
     EXPECT_EQ(roomPage->totalPriceLabel->text(), HousingDetailsVC::priceText(roomPage->data()));
     // The page asks for the room again and no longer offers it.
-    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data()["sold"].boolValue(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data()["sold"].boolValue(); }));
     EXPECT_TRUE(roomPage->roomSold());
     EXPECT_FALSE(roomPage->immediatelySubscribeBtn->isEnabled());
     ASSERT_TRUE(busyOverlayGone());

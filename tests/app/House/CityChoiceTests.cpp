@@ -72,7 +72,7 @@ protected:
         window = std::make_unique<kit::Window>();
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+        ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }));
         ASSERT_TRUE(kt::tap(home->cityButton()));
         navigation->finishTransition();
         page = std::dynamic_pointer_cast<WebCityViewController>(navigation->viewControllers().back());
@@ -102,12 +102,10 @@ protected:
     void waitForBinding(const std::weak_ptr<WebCityViewController>& weak)
     {
         navigation->finishTransition();
-        ASSERT_TRUE(kt::pumpUntil(
-            [&] {
-                auto p = weak.lock();
-                return !p || !p->isBinding();
-            },
-            20000));
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            auto p = weak.lock();
+            return !p || !p->isBinding();
+        }));
     }
     static std::vector<QString> districtNames()
     {
@@ -156,7 +154,7 @@ TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
 
     // A fix in Chengdu names the city.
     page->locationService()->deliver(fixAt(30.657, 104.066));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->positioningText() != WebCityViewController::kLocating; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->positioningText() != WebCityViewController::kLocating; }));
     EXPECT_EQ(page->positioningText(), QStringLiteral("成都市"));
     EXPECT_FALSE(page->locationService()->isUpdating());
     EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::Positioning)["City"].toString(),
@@ -183,7 +181,7 @@ TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
 TEST_F(CityChoice, ChoosingTheLocatedCityBindsItsRegionAndRenamesTheHomeTab)
 {
     page->locationService()->deliver(fixAt(30.657, 104.066));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->positioningText() == QStringLiteral("成都市"); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->positioningText() == QStringLiteral("成都市"); }));
     std::weak_ptr<WebCityViewController> weak = page;
     ASSERT_TRUE(kt::tap(cell(0, 0)));
     page.reset();
@@ -327,7 +325,7 @@ TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
     };
     const Case cases[] = {
         {"result false", Fault::ResultFalse, 0, "城市区域暂不可用"},
-        {"slower than the time-out", Fault::Delay, 11, "请求超时"},
+        {"slower than the time-out", Fault::Delay, 600, "请求超时"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,7 +341,13 @@ TEST_F(CityChoice, AFailedDistrictReplyKeepsTheOldRowsAndStillFetchesTheCircles)
         server().reset();
         server().injectFault(QStringLiteral("app/cityarea/list"), c.fault, 1, c.seconds, QString::fromUtf8(c.message));
         std::weak_ptr<WebCityViewController> weak = page;
-        ASSERT_TRUE(kt::tap(cell(1, 0)));
+        {
+            // A held-back answer: the districts' request gives up after a short time-out.
+            std::optional<kt::ClientTimeouts> timeouts;
+            if (c.fault == Fault::Delay)
+                timeouts.emplace(kt::ClientTimeouts::Short);
+            ASSERT_TRUE(kt::tap(cell(1, 0)));
+        }
         page.reset();
         waitForBinding(weak);
         EXPECT_EQ(districtNames(), std::vector<QString>{QStringLiteral("旧区")});
@@ -367,5 +371,5 @@ TEST_F(CityChoice, TheServerDownShowsAnErrorAndKeepsTheDatabase)
     waitForBinding(weak);
     EXPECT_EQ(districtNames(), std::vector<QString>{QStringLiteral("旧区")});
     EXPECT_EQ(navigation->topViewController(), home.get());
-    EXPECT_EQ(kit::StatusHUD::kind(), kit::StatusHUD::Kind::Error);
+    EXPECT_FALSE(hudShown(kit::StatusHUD::Kind::Error).isNull());
 }

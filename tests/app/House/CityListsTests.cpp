@@ -62,12 +62,10 @@ protected:
         std::weak_ptr<WebCityViewController> weak = page;
         page.reset();
         navigation->finishTransition();
-        ASSERT_TRUE(kt::pumpUntil(
-            [&] {
-                auto p = weak.lock();
-                return !p || !p->isBinding();
-            },
-            20000));
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            auto p = weak.lock();
+            return !p || !p->isBinding();
+        }));
     }
 
     // The district ids the filter panel offers: those the city page stored.
@@ -119,17 +117,15 @@ TEST_F(CityLists, TheListsSearchAndHotTermsFollowTheChosenCity)
         QVPickerViewController::kAreaChoiceNotification,
         Value(first["businessid"].toString() + u'-' + first["business"].toString()));
     const QString circle = first["business"].toString();
-    ASSERT_TRUE(kt::pumpUntil(
-        [&] {
-            const Value rows = list->houseArrays();
-            if (rows.isEmpty() || list->mainTable->numberOfRowsInSection(0) != rows.count())
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        const Value rows = list->houseArrays();
+        if (rows.isEmpty() || list->mainTable->numberOfRowsInSection(0) != rows.count())
+            return false;
+        for (const Value& row : rows.elements())
+            if (row["business"].toString() != circle)
                 return false;
-            for (const Value& row : rows.elements())
-                if (row["business"].toString() != circle)
-                    return false;
-            return true;
-        },
-        15000));
+        return true;
+    }));
     ASSERT_TRUE(busyOverlayGone());
     const Value filtered = server().lastRequest("newhouse/list")["params"];
     EXPECT_EQ(filtered["websitecode"].toString(), "my");

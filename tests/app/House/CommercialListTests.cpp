@@ -58,7 +58,7 @@ TEST_F(CommercialList, OpensOnOfficesAndSwitchesToShops)
     EXPECT_DOUBLE_EQ(list->line->frame().x(), 160);
     EXPECT_EQ(list->featureType(), 2);
     // The refresh the tab began is over, and the list has settled back under its header.
-    EXPECT_TRUE(kt::pumpUntil([&] { return list->mainTable->contentOffset().y() >= 0; }, 3000));
+    EXPECT_TRUE(kt::pumpUntil([&] { return list->mainTable->contentOffset().y() >= 0; }));
     EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArray().at(0)));
     EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "commercial_list_shops");
@@ -110,9 +110,13 @@ TEST_F(CommercialList, FailuresShowTheirTextAndKeepTheRows)
 
 TEST_F(CommercialList, FirstLoadThatTimesOutLeavesAnEmptyList)
 {
-    server().injectFault("newhouse/list", Fault::Delay, 1, 12.0);
+    server().injectFault("newhouse/list", Fault::Delay, 1, 600.0);
     auto list = std::make_shared<CommercialHouse>();
-    push(list);
+    {
+        const kt::ClientTimeouts timeouts(kt::ClientTimeouts::Short);
+        push(list);
+        waitForRequest("newhouse/list");
+    }
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "请求超时"));
     EXPECT_TRUE(busyOverlayGone());
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
@@ -129,14 +133,18 @@ TEST_F(CommercialList, FiltersReachTheRequestAndDropTheOldRowsAtOnce)
 
     // The choice arrives with the request for page 1 still out: no row of the old choice is
     // left to tap.
-    server().injectFault("newhouse/list", Fault::Delay, 1, 1.0);
-    ASSERT_TRUE(tapRow(list->qvPickerViewCtrl()->priceTable->tableView(), 6));
+    server().injectFault("newhouse/list", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(tapRow(list->qvPickerViewCtrl()->priceTable->tableView(), 6));
+    }
     EXPECT_FALSE(list->qvPickerViewCtrl()) << "the choice closes the panel";
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
     EXPECT_EQ(list->pricelanel->text(), "9千-1.1万");
     Value p = waitForRequest("newhouse/list", 2)["params"];
     EXPECT_EQ(p["pricekey"].toString(), "9000-11000");
     EXPECT_EQ(p["currentPage"].toString(), "1");
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::pumpUntil([&] { return !list->houseArray().isEmpty(); }));
 
     // The feature panel offers the tags of the tab shown; "不限" clears the price again.

@@ -81,10 +81,15 @@ protected:
         window->makeKeyAndVisible();
         home->view();
     }
-    void openAndSettle()
+    // With `shortTimeouts`, the start-up requests give up after a short time-out
+    // (kt::ClientTimeouts::Short): for a server that holds an answer back past it.
+    void openAndSettle(bool shortTimeouts = false)
     {
+        std::optional<kt::ClientTimeouts> timeouts;
+        if (shortTimeouts)
+            timeouts.emplace(kt::ClientTimeouts::Short);
         open();
-        ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+        ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }));
         ASSERT_TRUE(kt::settle());
     }
 
@@ -125,7 +130,7 @@ TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
     open();
     EXPECT_TRUE(home->newsTable->isHidden());
     EXPECT_TRUE(home->activityIndicator->isAnimating());
-    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }));
 
     EXPECT_FALSE(home->newsTable->isHidden());
     EXPECT_FALSE(home->activityIndicator->isAnimating());
@@ -176,7 +181,7 @@ TEST_F(HomeTab, LaterStartsShowTheCachedRowsAtOnceThenRefresh)
     EXPECT_EQ(newsCell(0)->label_title->text(), QStringLiteral("缓存的资讯 1"));
     EXPECT_FALSE(home->activityIndicator->isAnimating());
 
-    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }));
     EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 8);
     EXPECT_EQ(requestsTo(QStringLiteral("app/website/list")), 0);
 }
@@ -192,7 +197,7 @@ TEST_F(HomeTab, AFailedRefreshKeepsTheCachedRowsAndSaysNothing)
         {"result false", Fault::ResultFalse, 0},
         {"not JSON", Fault::NotJson, 0},
         {"HTTP 500", Fault::Status500, 0},
-        {"slower than the time-out", Fault::Delay, 11},
+        {"slower than the time-out", Fault::Delay, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +205,7 @@ TEST_F(HomeTab, AFailedRefreshKeepsTheCachedRowsAndSaysNothing)
         kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
         storeNews(3);
         server().injectFault(QStringLiteral("index/new"), c.fault, 1, c.seconds);
-        openAndSettle();
+        openAndSettle(c.fault == Fault::Delay);
         EXPECT_EQ(home->newsTable->numberOfRowsInSection(0), 3);
         EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::HOME_NEWS_INFO_LIST).count(), 3);
         EXPECT_TRUE(kit::StatusHUD::history().empty());
@@ -243,7 +248,7 @@ TEST_F(HomeTab, EachFailedStartUpRequestLogsOneWarningWithItsEndpoint)
         {"news: HTTP 500", "index/new", Fault::Status500, 0, false, ""},
         {"site list: not JSON", "app/website/list", Fault::NotJson, 0, true, "not a JSON object"},
         {"version check: another request's code", "app/version", Fault::EchoMismatch, 0, false, "not our code"},
-        {"news: slower than the time-out", "index/new", Fault::Delay, 11, false, ""},
+        {"news: slower than the time-out", "index/new", Fault::Delay, 600, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +257,8 @@ TEST_F(HomeTab, EachFailedStartUpRequestLogsOneWarningWithItsEndpoint)
         server().injectFault(QString::fromLatin1(c.path), c.fault, 1, c.seconds);
         LogCapture log;
         const QString prefix = QStringLiteral("%1 failed: ").arg(QLatin1String(c.path));
-        openAndSettle();
-        ASSERT_TRUE(kt::pumpUntil([&] { return log.contains(prefix); }, 15000));
+        openAndSettle(c.fault == Fault::Delay);
+        ASSERT_TRUE(kt::pumpUntil([&] { return log.contains(prefix); }));
         EXPECT_EQ(log.count(prefix), 1);
         EXPECT_TRUE(log.lines().filter(prefix).join('\n').contains(QString::fromUtf8(c.reason)))
             << log.lines().join('\n').toStdString();

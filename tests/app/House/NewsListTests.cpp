@@ -64,14 +64,12 @@ protected:
         news = std::make_shared<HouseNewToListVC>();
         news->setInformationType(1);
         show(news);
-        ASSERT_TRUE(kt::pumpUntil(
-            [&] {
-                // One list of pages: the begin and end of two separate copies would walk past either.
-                const std::vector<HouseNewsViewController*> all = pages();
-                return all.size() == 4 &&
-                    std::all_of(all.begin(), all.end(), [](auto* p) { return p->rows().count() > 0; });
-            },
-            20000));
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            // One list of pages: the begin and end of two separate copies would walk past either.
+            const std::vector<HouseNewsViewController*> all = pages();
+            return all.size() == 4 &&
+                std::all_of(all.begin(), all.end(), [](auto* p) { return p->rows().count() > 0; });
+        }));
     }
     // One list page on its own, as the root of a stack.
     void openPage(int type)
@@ -82,7 +80,7 @@ protected:
         // In the app a news page sits in the tab pager below the bar; alone, nothing may cover its
         // first rows.
         navigation->setNavigationBarHidden(true);
-        ASSERT_TRUE(kt::pumpUntil([&] { return page->rows().count() > 0; }, 20000));
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->rows().count() > 0; }));
         idle(page.get());
     }
     void show(const kit::Ref<kit::ViewController>& root)
@@ -103,12 +101,10 @@ protected:
     }
     static void idle(HouseNewsViewController* p)
     {
-        ASSERT_TRUE(kt::pumpUntil(
-            [&] {
-                return !kit::RefreshHeader::of(p->mainTable)->isRefreshing() &&
-                    !kit::RefreshFooter::of(p->mainTable)->isRefreshing();
-            },
-            20000));
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            return !kit::RefreshHeader::of(p->mainTable)->isRefreshing() &&
+                !kit::RefreshFooter::of(p->mainTable)->isRefreshing();
+        }));
     }
     static int tableRows(HouseNewsViewController* p)
     {
@@ -201,7 +197,7 @@ TEST_F(NewsTabs, ATabTapOrASwipeReloadsThatTabFromItsFirstPage)
     // A swipe from the guide tab to the information tab reloads that one.
     kit::ScrollView* content = news->switchView_->contentScrollView();
     ASSERT_TRUE(kt::drag(content, QPointF(w - 20, 200), QPointF(20, 200)));
-    ASSERT_TRUE(kt::pumpUntil([] { return requestsTo(QStringLiteral("new/info")) == 2; }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([] { return requestsTo(QStringLiteral("new/info")) == 2; }));
     EXPECT_EQ(news->lineLabel->frame(), QRectF(3 * w / 4, 44, w / 4, 2));
     EXPECT_TRUE(news->tabButton(4)->isSelected());
 
@@ -238,7 +234,7 @@ TEST_F(NewsTabs, LoadMoreAppendsAndAFailedOneAsksForTheSamePageAgain)
 
     server().injectFault(QStringLiteral("new/info"), Fault::ResultFalse, 1, 0, QStringLiteral("资讯暂时无法加载"));
     kit::RefreshFooter::of(page->mainTable)->beginRefreshing();
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("资讯暂时无法加载"); }));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("资讯暂时无法加载")));
     idle(page.get());
     EXPECT_EQ(dataRows(page.get()), two);
     EXPECT_EQ(tableRows(page.get()), two);
@@ -262,7 +258,7 @@ TEST_F(NewsTabs, AFailedRefreshKeepsTheRowsTheTableShows)
         {"not JSON", Fault::NotJson, 0, false},
         {"HTTP 500", Fault::Status500, 0, false},
         {"the echo differs", Fault::EchoMismatch, 0, false},
-        {"slower than the time-out", Fault::Delay, 11, false},
+        {"slower than the time-out", Fault::Delay, 600, false},
     };
     openPage(2);
     const Value before = page->rows().copy();
@@ -271,13 +267,18 @@ TEST_F(NewsTabs, AFailedRefreshKeepsTheRowsTheTableShows)
         kit::StatusHUD::clearHistory();
         server().injectFault(QStringLiteral("new/comment"), c.fault, 1, c.seconds, QStringLiteral("测评暂时无法加载"));
         const int sent = requestsTo(QStringLiteral("new/comment"));
-        kit::RefreshHeader::of(page->mainTable)->beginRefreshing();
-        ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(QStringLiteral("new/comment")) > sent; }));
+        {
+            std::optional<kt::ClientTimeouts> timeouts;
+            if (c.fault == Fault::Delay)
+                timeouts.emplace(kt::ClientTimeouts::Short);
+            kit::RefreshHeader::of(page->mainTable)->beginRefreshing();
+            ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(QStringLiteral("new/comment")) > sent; }));
+        }
         idle(page.get());
         EXPECT_EQ(page->rows(), before);
         EXPECT_EQ(tableRows(page.get()), static_cast<int>(before.count()));
         if (c.message) {
-            EXPECT_EQ(kit::StatusHUD::status(), QStringLiteral("测评暂时无法加载"));
+            EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("测评暂时无法加载")));
         }
     }
     // The server gone altogether.
@@ -356,14 +357,17 @@ TEST_F(NewsTabs, ALoadMoreOvertakenByARefreshIsDropped)
     openPage(4);
     const Value firstPage = page->rows().copy();
     // The load-more is slow; the refresh that follows answers first.
-    server().injectFault(QStringLiteral("new/info"), Fault::Delay, 1, 30);
+    server().injectFault(QStringLiteral("new/info"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
     const int asked = requestsTo(QStringLiteral("new/info"));
-    kit::RefreshFooter::of(page->mainTable)->beginRefreshing();
-    ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(QStringLiteral("new/info")) == asked + 1; }));
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        kit::RefreshFooter::of(page->mainTable)->beginRefreshing();
+        ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(QStringLiteral("new/info")) == asked + 1; }));
+    }
     kit::RefreshHeader::of(page->mainTable)->beginRefreshing();
     idle(page.get());
     // The slow page arrives after the refresh has ended.
-    server().advanceClock(30);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
     EXPECT_EQ(page->rows(), firstPage);
     EXPECT_EQ(page->pageIndex(), 1);

@@ -99,23 +99,20 @@ protected:
     // The first load's busy overlay covers the screen until it has faded out.
     static bool busyOverlayGone()
     {
-        return kt::pumpUntil(
-            [] {
-                kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
-                return !hud || !hud->isVisible();
-            },
-            5000);
+        return kt::pumpUntil([] {
+            kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD();
+            return !hud || !hud->isVisible();
+        });
     }
 
     static bool rowsArrive(kit::TableView* table, int rows, int section = 0)
     {
-        return kt::pumpUntil([&] { return table->numberOfRowsInSection(section) == rows; }, 15000);
+        return kt::pumpUntil([&] { return table->numberOfRowsInSection(section) == rows; });
     }
     static bool rowsAtLeast(kit::TableView* table, int rows, int section = 0)
     {
         return kt::pumpUntil(
-            [&] { return table->numberOfSections() > section && table->numberOfRowsInSection(section) >= rows; },
-            15000);
+            [&] { return table->numberOfSections() > section && table->numberOfRowsInSection(section) >= rows; });
     }
 
     // Whether the project row shows the project's name (and so is not an empty or stale row).

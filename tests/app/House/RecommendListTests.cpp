@@ -114,6 +114,6 @@ TEST_F(RecommendList, LoadMoreAddsTheNextPageAfterTwoSeconds)
     EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentPage"].toString(), "1") << "not asked yet";
     EXPECT_EQ(list->houseArray().count(), 10);
     clock.advance(0.1);
-    ASSERT_TRUE(kt::pumpUntil([&] { return list->houseArray().count() > 10; }, 5000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->houseArray().count() > 10; }));
     EXPECT_EQ(server().lastRequest("newhouse/list")["params"]["currentPage"].toString(), "2");
 }

@@ -68,12 +68,10 @@ protected:
     // Settled: no load under way and neither the header nor the footer spinning.
     static bool settled(ScreenHouesViewController* list)
     {
-        return kt::pumpUntil(
-            [list] {
-                return !list->isLoading() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
-                    !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
-            },
-            15000);
+        return kt::pumpUntil([list] {
+            return !list->isLoading() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
+                !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
+        });
     }
 };
 
@@ -251,12 +249,10 @@ TEST_F(ResidentialList, FailuresShowTheLayersTextAndKeepTheRows)
         server().injectFault("newhouse/list", c.fault, 1, 0, "暂无更多楼盘");
         c.pullUp ? pullUp(list->mainTable) : pullDown(list->mainTable);
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
-        kt::pumpUntil(
-            [&] {
-                return !list->loadHead() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
-                    !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
-            },
-            3000);
+        kt::pumpUntil([&] {
+            return !list->loadHead() && !kit::RefreshHeader::of(list->mainTable)->isRefreshing() &&
+                !kit::RefreshFooter::of(list->mainTable)->isRefreshing();
+        });
         EXPECT_EQ(list->houseArrays(), before);
         EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 10);
         EXPECT_TRUE(tapRow(list->mainTable, 9)) << "the rows shown are still there to open";
@@ -271,8 +267,13 @@ TEST_F(ResidentialList, FailuresShowTheLayersTextAndKeepTheRows)
 TEST_F(ResidentialList, SlowServerTimesOutAndKeepsTheRows)
 {
     auto list = open(1);
-    server().injectFault("newhouse/list", Fault::Delay, 1, 12.0);
-    pullDown(list->mainTable);
+    server().injectFault("newhouse/list", Fault::Delay, 1, 600.0);
+    const int sent = requestCount("newhouse/list");
+    {
+        const kt::ClientTimeouts timeouts(kt::ClientTimeouts::Short);
+        pullDown(list->mainTable);
+        waitForRequest("newhouse/list", sent + 1);
+    }
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "网络出错"));
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 10);
 }
@@ -340,13 +341,19 @@ TEST_F(ResidentialList, ShowsExactlyTheLastFirstPageOfTheCurrentFilter)
     EXPECT_FALSE(list->pager().emptyNotice());
 
     // Two choices in quick succession, the first answered last: only the second one's page shows.
-    server().injectFault("newhouse/list", Fault::Delay, 1, 1.5);
-    kit::RefreshHeader::of(list->mainTable)->beginRefreshing();
+    server().injectFault("newhouse/list", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        const int asked = requestCount("newhouse/list");
+        kit::RefreshHeader::of(list->mainTable)->beginRefreshing();
+        waitForRequest("newhouse/list", asked + 1);
+    }
     chooseStreet(list.get(), empty.district, empty.index);
     ASSERT_TRUE(settled(list.get()));
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
     // The delayed page of the street chosen before comes in the end, and is dropped.
-    ASSERT_TRUE(kt::pumpUntil([&] { return list->pager().list().dropped() == 1; }, 15000));
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->pager().list().dropped() == 1; }));
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(kit::RefreshHeader::of(list->mainTable)->isRefreshing());
 }

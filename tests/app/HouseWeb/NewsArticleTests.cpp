@@ -69,7 +69,7 @@ protected:
     }
     static bool loaded(const kit::Ref<HouseNewsDetailsVC>& page)
     {
-        return kt::pumpUntil([&] { return page->shareButton()->isEnabled(); }, 30000);
+        return kt::pumpUntil([&] { return page->shareButton()->isEnabled(); });
     }
     // A news row of the server, as the lists hand it on.
     static Value newsRow()
@@ -93,7 +93,7 @@ protected:
             answer = v;
             done = true;
         });
-        kt::pumpUntil([&] { return done; }, 10000);
+        kt::pumpUntil([&] { return done; });
         return answer;
     }
 
@@ -137,7 +137,7 @@ TEST_F(NewsArticle, APictureTapOpensTheBrowserOnThatPicture)
     const Value row = newsRow();
     auto page = article(row);
     ASSERT_TRUE(loaded(page));
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebVIew); }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebVIew); }));
     kt::screenshot(window.get(), "news_article");
     const QString address = page->mainWebVIew->requestURL();
 
@@ -150,7 +150,7 @@ TEST_F(NewsArticle, APictureTapOpensTheBrowserOnThatPicture)
             .arg(root());
     const int count = evaluate(page->mainWebVIew, script).intValue();
     ASSERT_GE(count, 2);
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->photoBrowser() != nullptr; }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->photoBrowser() != nullptr; }));
     auto browser = page->photoBrowser();
     EXPECT_EQ(browser->currentPhotoIndex(), 1u);
     // The page stays: a round trip through it comes back after any navigation the link began.
@@ -203,7 +203,7 @@ TEST_F(NewsArticle, TheShareSendsTheArticleAndSaysHowItWent)
     row.set(QStringLiteral("content"), content);
     auto page = article(row);
     ASSERT_TRUE(loaded(page));
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebVIew); }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebVIew); }));
 
     ASSERT_TRUE(kt::tap(page->shareButton()));
     ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(NewsArticle, TheShareSendsTheArticleAndSaysHowItWent)
     EXPECT_EQ(sent.content.title, row[QStringLiteral("title")].toString());
     EXPECT_EQ(sent.content.url.toString(), page->urlstr());
     EXPECT_EQ(sent.content.image.toString(), root() + row[QStringLiteral("imgurl")].toString());
-    EXPECT_EQ(kit::StatusHUD::status(), QStringLiteral("分享成功"));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, QStringLiteral("分享成功")));
 
     // A failure of the sharing component is told in an alert.
     kit::ShareSheet::failNext(20012, QStringLiteral("文字超过140字"));
@@ -243,7 +243,7 @@ TEST_F(NewsArticle, AFailedLoadSaysSoAndKeepsTheShareOff)
     probe.close();
     setApiServerRoot(QStringLiteral("http://127.0.0.1:%1/").arg(port));
     auto page = article(Value::dictionary({{QStringLiteral("id"), 1}}));
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == HouseNewsDetailsVC::kFailureText; }, 30000));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, HouseNewsDetailsVC::kFailureText));
     EXPECT_FALSE(page->shareButton()->isEnabled());
     EXPECT_FALSE(page->activityIndicator->isAnimating());
     EXPECT_EQ(navigation->topViewController(), page.get());
@@ -253,7 +253,7 @@ TEST_F(NewsArticle, AHomeNewsRowOpensItsArticle)
 {
     auto home = std::make_shared<HomeViewController>();
     show(home);
-    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !home->isSyncing(); }));
     home->newsTable->layoutIfNeeded();
     kit::TableViewCell* cell = home->newsTable->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
     ASSERT_TRUE(cell);
@@ -267,7 +267,7 @@ TEST_F(NewsArticle, AHomeNewsRowOpensItsArticle)
     EXPECT_EQ(page->sid(), home->newsArr().at(1)[QStringLiteral("id")].description());
     EXPECT_EQ(kit::Analytics::eventIds(), std::vector<QString>{QStringLiteral("quvanapp_index_news")});
     EXPECT_FALSE(home->newsTable->indexPathForSelectedRow().section >= 0);
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->shareButton()->isEnabled(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->shareButton()->isEnabled(); }));
 }
 
 TEST_F(NewsArticle, ANewsTabRowOpensItsArticle)
@@ -276,7 +276,7 @@ TEST_F(NewsArticle, ANewsTabRowOpensItsArticle)
     news->setInformationType(1);
     show(news);
     auto* daily = static_cast<HouseNewsViewController*>(news->switchView_->vcArray().front().get());
-    ASSERT_TRUE(kt::pumpUntil([&] { return daily->rows().count() > 0; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return daily->rows().count() > 0; }));
     ASSERT_TRUE(kt::settle());
     daily->mainTable->layoutIfNeeded();
     ASSERT_TRUE(kt::tap(daily->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
@@ -286,7 +286,7 @@ TEST_F(NewsArticle, ANewsTabRowOpensItsArticle)
     const Value row = daily->rows().at(0)[QStringLiteral("list")].at(0);
     EXPECT_EQ(page->infoDic()[QStringLiteral("id")], row[QStringLiteral("id")]);
     EXPECT_EQ(page->sid(), row[QStringLiteral("id")].description());
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->shareButton()->isEnabled(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->shareButton()->isEnabled(); }));
 }
 
 TEST_F(NewsArticle, TheDynamicPageShowsTheArticleWithoutTheAppsLinks)
@@ -298,12 +298,10 @@ TEST_F(NewsArticle, TheDynamicPageShowsTheArticleWithoutTheAppsLinks)
     auto* title = dynamic_cast<kit::Label*>(page->navigationItem().titleView.data());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("动态详情页"));
-    ASSERT_TRUE(kt::pumpUntil(
-        [] {
-            const auto shown = kit::StatusHUD::history();
-            return !shown.empty() && shown.front().text == QStringLiteral("加载中...") && !kit::StatusHUD::isVisible();
-        },
-        30000));
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebView); }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([] {
+        const auto shown = kit::StatusHUD::history();
+        return !shown.empty() && shown.front().text == QStringLiteral("加载中...") && !kit::StatusHUD::isVisible();
+    }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(page->mainWebView); }));
     kt::screenshot(window.get(), "dynamic_page");
 }

@@ -217,8 +217,16 @@ TEST_F(Search, FailedResultsShowTheirTextAndKeepTheRows)
     for (const Case& c : {Case{Fault::ResultFalse, "搜索繁忙"}, Case{Fault::Status500, "网络错误"},
                           Case{Fault::EchoMismatch, "网络错误"}, Case{Fault::Delay, "网络错误"}}) {
         kit::StatusHUD::clearHistory();
-        server().injectFault("/subhouse/seach", c.fault, 1, 12.0, "搜索繁忙");
-        pullUp(results->mainTable);
+        server().injectFault("/subhouse/seach", c.fault, 1, 600.0, "搜索繁忙");
+        {
+            // Held back past the time-out, which is short for this request.
+            std::optional<kt::ClientTimeouts> timeouts;
+            if (c.fault == Fault::Delay)
+                timeouts.emplace(kt::ClientTimeouts::Short);
+            const int sent = requestCount("subhouse/seach");
+            pullUp(results->mainTable);
+            waitForRequest("subhouse/seach", sent + 1);
+        }
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text)) << c.text.toStdString();
         EXPECT_EQ(results->custData(), rows);
     }

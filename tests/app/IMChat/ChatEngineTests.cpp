@@ -166,7 +166,7 @@ TEST_F(ChatEngine, NobodySignedInAlertsOnceAndASignInLaterConnects)
     QVXMPPManager& engine = QVXMPPManager::sharedInstance();
     EXPECT_TRUE(engine.xmppStream().isDisconnected());
     EXPECT_TRUE(kit::Alert::visibleAlerts().empty());  // after the current turn
-    ASSERT_TRUE(pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }, 2000));
+    ASSERT_TRUE(pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
     EXPECT_EQ(kit::Alert::visibleAlerts().back()->title(), QStringLiteral("服务器连接失败"));
     EXPECT_EQ(kit::Alert::visibleAlerts().back()->message(), QStringLiteral("ps:服务"));
     engine.login();  // still nobody: nothing
@@ -350,7 +350,7 @@ TEST_F(ChatEngine, ReconnectsAfterTheServerRestartsAndStoresEachMessageOnce)
     ASSERT_TRUE(server->stop());
     ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isDisconnected(); }));
     ASSERT_TRUE(server->start());
-    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isOnline(); }));
     EXPECT_TRUE(engine.isLogined());
 
     consultant = this->consultant(wang, *server);

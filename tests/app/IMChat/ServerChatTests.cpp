@@ -38,8 +38,7 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path(),
                   QStringLiteral("--chat"), QStringLiteral("%1:%2").arg(prosody.host()).arg(prosody.port()),
                   QStringLiteral("--chat-ca"), prosody.caFile()});
-    ASSERT_TRUE(
-        pumpUntil([&] { return out.contains("listening on") || server.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(pumpUntil([&] { return out.contains("listening on") || server.state() == QProcess::NotRunning; }));
     ASSERT_TRUE(out.contains("listening on")) << err.toStdString();
 
     auto db = kit::Sqlite::open(data.filePath(QStringLiteral("quvan.db")));
@@ -58,13 +57,11 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     kit::xmpp::Client client;
     client.setConfig(prosody.config(buyer, password));
     // Until the server has made it, each attempt ends refused; the next starts when one has ended.
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            if (client.isDisconnected() && client.connectToServer())
-                pumpUntil([&] { return client.isOnline() || client.isDisconnected(); });
-            return client.isOnline();
-        },
-        120000));
+    ASSERT_TRUE(pumpUntil([&] {
+        if (client.isDisconnected() && client.connectToServer())
+            pumpUntil([&] { return client.isOnline() || client.isDisconnected(); });
+        return client.isOnline();
+    }));
     // Prosody keeps the account as salted SCRAM keys, not the password. Its file names escape
     // every character but letters and digits as %xx.
     const auto escaped = [](const QString& name) {
@@ -108,14 +105,14 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     // online (a request made earlier waits on the chat server for it), and its presence follows.
     client.send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));  // answers go to available resources
     roster.subscribePresence(adviserJid);
-    ASSERT_TRUE(pumpUntil([&] { return deskOnline; }, 60000)) << err.toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return deskOnline; })) << err.toStdString();
     vcards.fetchvCard(adviserJid);
-    ASSERT_TRUE(pumpUntil([&] { return !store.photo(adviserJid).isEmpty(); }, 30000)) << err.toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return !store.photo(adviserJid).isEmpty(); })) << err.toStdString();
     EXPECT_FALSE(avatars.photoDataForJID(adviserJid).isEmpty());
 
     client.send(QVXMPPManager::chatMessageStanza(buyer, adviser, QStringLiteral("这个楼盘还有三居吗"),
                                                  QStringLiteral("2026-03-01 10:00:00")));
-    ASSERT_TRUE(pumpUntil([&] { return !answers.empty(); }, 30000))
+    ASSERT_TRUE(pumpUntil([&] { return !answers.empty(); }))
         << err.toStdString() << (others.empty() ? std::string() : others.front().toXml().toStdString());
     const Element& answer = answers.front();
     EXPECT_EQ(answer.attribute(QStringLiteral("type")), QStringLiteral("chat")) << answer.toXml().toStdString();
@@ -125,5 +122,6 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     EXPECT_FALSE(QVXMPPManager::sendTimeOfMessage(answer).isEmpty());
 
     server.terminate();
-    EXPECT_TRUE(server.waitForFinished(10000));
+    EXPECT_TRUE(pumpUntil([&] { return server.state() == QProcess::NotRunning; })) << err.toStdString();
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
 }

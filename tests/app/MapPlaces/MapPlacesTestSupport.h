@@ -65,7 +65,7 @@ protected:
     // Waits until the map shows its tiles and the window its pictures, as a screenshot should.
     bool mapDrawn(kit::MapView* map) const
     {
-        return kt::pumpUntil([&] { return map->tilesLoaded() && kt::picturesLoaded(window.get()); }, kTileWaitMs);
+        return kt::pumpUntil([&] { return map->tilesLoaded() && kt::picturesLoaded(window.get()); });
     }
 };
 

@@ -29,7 +29,7 @@ protected:
 
     static bool answered(MapLinePlanViewController* screen)
     {
-        return kt::pumpUntil([screen] { return screen->answered(); }, 15000);
+        return kt::pumpUntil([screen] { return screen->answered(); });
     }
 
     static std::vector<std::shared_ptr<RouteAnnotation>> pinsOf(MapLinePlanViewController* screen, int type)
@@ -247,7 +247,7 @@ TEST_F(RoutePlanning, AFailingOrSlowServiceLeavesAnEmptyMapAndNoStepList)
 {
     const Project project = seededProject();
     for (const Fault fault : {Fault::Status500, Fault::NotJson, Fault::Delay}) {
-        server().injectFault(QStringLiteral("map/route"), fault, 1, 30.0);
+        server().injectFault(QStringLiteral("map/route"), fault, 1, kt::SampleServer::kHeldSeconds);
         auto screen = open(pointText(project.latitude, project.longitude));
         screen->locationManager()->deliver(kStart);
         if (fault == Fault::Delay) {
@@ -258,7 +258,7 @@ TEST_F(RoutePlanning, AFailingOrSlowServiceLeavesAnEmptyMapAndNoStepList)
             navigation->popViewControllerAnimated(false);
             screen.reset();
             kt::settle();
-            server().advanceClock(31);
+            server().advanceClock(kt::SampleServer::kHeldSeconds);
             ASSERT_TRUE(kt::settleRequests());
             kt::settle();
             continue;

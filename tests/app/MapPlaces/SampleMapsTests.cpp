@@ -23,7 +23,7 @@ protected:
 
     static bool searched(MapNearViewController* screen)
     {
-        return kt::pumpUntil([screen] { return !screen->searching(); }, 15000);
+        return kt::pumpUntil([screen] { return !screen->searching(); });
     }
 };
 
@@ -48,13 +48,15 @@ TEST_F(SampleMaps, TheNearbyMapPutsEachCategorysPlacesInPlaceOfTheLast)
     EXPECT_LE(hospitals.size(), 10u);
 
     // A slow answer replaced by a later tap never lands.
-    server().injectFault(QStringLiteral("map/nearby"), Fault::Delay, 1, 5.0);
+    server().injectFault(QStringLiteral("map/nearby"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    const int asked = requestCount(QStringLiteral("map/nearby"));
     ASSERT_TRUE(kt::tap(screen->itemButtons[2]));  // 学校, held back
+    waitForRequest(QStringLiteral("map/nearby"), asked + 1);
     EXPECT_TRUE(screen->mainMapView->annotations().empty());
     ASSERT_TRUE(kt::tap(screen->itemButtons[3]));  // 银行
     ASSERT_TRUE(searched(screen.get()));
     const auto banks = screen->mainMapView->annotations();
-    server().advanceClock(6);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
     kt::settle();
     EXPECT_EQ(screen->mainMapView->annotations(), banks);

@@ -32,7 +32,7 @@ protected:
 
     static bool answered(SurroundViewController* screen)
     {
-        return kt::pumpUntil([screen] { return !screen->model().isSearching(); }, 15000);
+        return kt::pumpUntil([screen] { return !screen->model().isSearching(); });
     }
 
     // Pins and rows show the same places, in the answer's order, with the project's pin beside them.
@@ -165,14 +165,14 @@ TEST_F(Surroundings, NothingNearAFailingServiceAndALateAnswer)
 
     // A slow answer: the list says it is looking; a tap on another category replaces the search,
     // and the late answer of the first, when it comes, changes nothing.
-    server().injectFault(QStringLiteral("map/nearby"), Fault::Delay, 1, 5.0);
+    server().injectFault(QStringLiteral("map/nearby"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(tapCategory(screen.get(), 2));  // 学校, held back
     EXPECT_EQ(screen->emptyLabel->text(), QStringLiteral("正在查找周边..."));
     ASSERT_TRUE(waitForRequest(QStringLiteral("map/nearby"), 1).isDictionary());
     ASSERT_TRUE(tapCategory(screen.get(), 6));  // 公园, answered at once
     ASSERT_TRUE(answered(screen.get()));
     ASSERT_FALSE(screen->placeMarkers().empty());
-    server().advanceClock(6);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
     kt::settle();
     EXPECT_EQ(screen->model().selectedIndex(), 6);

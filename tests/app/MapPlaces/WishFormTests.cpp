@@ -67,7 +67,7 @@ protected:
 
     static bool addressShown(RadarFindHousesViewController* form)
     {
-        return kt::pumpUntil([form] { return form->model().refresh(); }, 15000);
+        return kt::pumpUntil([form] { return form->model().refresh(); });
     }
 };
 
@@ -221,7 +221,7 @@ TEST_F(WishForm, IsSentWithTheLocatedPlaceOnlyOnceItIsKnown)
     EXPECT_EQ(sent["params"]["housetype"].toString(), QStringLiteral("一居"));
     EXPECT_EQ(sent["params"]["area"].toString(), QStringLiteral("不限"));
     EXPECT_EQ(sent["params"]["price"].toString(), QStringLiteral("不限"));
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }, 15000));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
     kit::Alert* alert = kit::Alert::visibleAlerts().back();
     EXPECT_EQ(alert->message(), QStringLiteral("已将您的找房需求发送给位置业顾问"));
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("好的"));
@@ -265,7 +265,7 @@ TEST_F(WishForm, IsRefusedSignedOutWithoutAnAddressOrByTheServer)
     EXPECT_EQ(form->model().currAddress, QStringLiteral("定位中..."));
     ASSERT_TRUE(form->locationManager()->isUpdating());
     form->locationManager()->deliver(kHere);
-    ASSERT_TRUE(kt::pumpUntil([&] { return form->model().commitProblem().isEmpty(); }, 15000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return form->model().commitProblem().isEmpty(); }));
 
     // The server refuses: its message; the transport fails: "请求超时". The form stays filled.
     kit::StatusHUD::dismiss();

@@ -196,7 +196,7 @@ TEST_F(DrawSearch, AStrokeKeepsThePlacesInsideItsShapeAndCancelBringsAllBack)
     EXPECT_EQ(numbersOf(screen->pins()), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 17, 19, 20}));
     EXPECT_TRUE(screen->pathButton->isSelected());
     EXPECT_FALSE(screen->btnCancelPath->isHidden());
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mainMapView->tilesLoaded(); }, kTileWaitMs));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mainMapView->tilesLoaded(); }));
     kt::screenshot(window.get(), "draw_search_concave");
     // The shape's inside is tinted, its mouth is not.
     const QImage shot = screen->mainMapView->snapshot();
@@ -239,6 +239,6 @@ TEST_F(DrawSearch, TheDiscoveryTabPageDrawsTheSameWay)
     screen->mainMapView->setZoomLevel(14);
     drawShape(*screen, kBox);
     EXPECT_EQ(numbersOf(screen->pins()), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mainMapView->tilesLoaded(); }, kTileWaitMs));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mainMapView->tilesLoaded(); }));
     kt::screenshot(window.get(), "draw_search_found");
 }

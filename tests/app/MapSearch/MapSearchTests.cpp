@@ -224,7 +224,7 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
         EXPECT_EQ(marker->subtitle(), QStringLiteral("%1个新盘").arg(marker->objectDic["buildings"].count()));
     }
     ASSERT_TRUE(kt::picturesLoaded(screen->view()));
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
     kt::screenshot(window.get(), "map_search_districts");
 
     struct Step {
@@ -259,7 +259,7 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
         EXPECT_FALSE(anyShownTagsOverlap(*screen)) << step.zoom;
         EXPECT_FALSE(shownTags(*screen).empty()) << step.zoom;
         if (step.shot) {
-            ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
+            ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
             kt::screenshot(window.get(), step.shot);
         }
     }
@@ -276,7 +276,7 @@ TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)
     screen->mapView->setCenterCoordinate(kDenseProject);
     screen->mapView->setZoomLevel(15);
     ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
 
     // Every project in view keeps its marker; only its tag may wait for room.
     const std::set<QString> inView = expectedInView(*screen, MapFindHouseModel::Price);
@@ -323,7 +323,7 @@ TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)
     ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(price->first)));
     EXPECT_EQ(screen->mapView->zoomLevel(), 17);
     ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::NameAndPrice);
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
     EXPECT_EQ(identities(*screen), expectedInView(*screen, MapFindHouseModel::NameAndPrice));
     EXPECT_FALSE(anyShownTagsOverlap(*screen));
     const auto names = shownTags(*screen);
@@ -409,7 +409,7 @@ TEST_F(MapSearch, TheNearbyCircleTagsEveryProjectInsideIt)
 
     // The circle is drawn where it is: its pale red at 400 m from the centre, the ground past 600.
     screen->mapView->setZoomLevel(15);
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }, kTileWaitMs));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
     const double pointsPerMetre =
         screen->mapView->pointsPerMapPoint() / kit::metersPerMapPointAtLatitude(kDenseProject.latitude);
     const QPointF centre = screen->mapView->convertCoordinate(kDenseProject);
@@ -515,14 +515,20 @@ TEST_F(MapSearch, AServerDownSlowOrTalkingNonsenseLeavesAnEmptyMapThatStillWorks
     };
     for (const Case& c : cases) {
         server().reset();
-        server().injectFault(QStringLiteral("newhouse/map"), c.fault, 1, 12.0, QStringLiteral("系统繁忙"));
+        server().injectFault(QStringLiteral("newhouse/map"), c.fault, 1, 600.0, QStringLiteral("系统繁忙"));
         kit::StatusHUD::clearHistory();
+        // Held back past the time-out, which is short for the screen's request.
+        std::optional<kt::ClientTimeouts> timeouts;
+        if (c.fault == Fault::Delay)
+            timeouts.emplace(kt::ClientTimeouts::Short);
         auto screen = open();
+        waitForRequest(QStringLiteral("newhouse/map"));
+        timeouts.reset();
         // While it waits the overlay says so.
         const auto shown = kit::StatusHUD::history();
         ASSERT_FALSE(shown.empty()) << c.what;
         EXPECT_EQ(shown.front().text, MapFindHouseViewController::kLoadingText) << c.what;
-        ASSERT_TRUE(kt::pumpUntil([&] { return screen->requestFinished(); }, 25000)) << c.what;
+        ASSERT_TRUE(kt::pumpUntil([&] { return screen->requestFinished(); })) << c.what;
         EXPECT_FALSE(kit::StatusHUD::isVisible()) << c.what;
         EXPECT_FALSE(screen->model().hasCity()) << c.what;
         // Every band stays empty, and the map still moves.
@@ -538,14 +544,19 @@ TEST_F(MapSearch, AServerDownSlowOrTalkingNonsenseLeavesAnEmptyMapThatStillWorks
 
 TEST_F(MapSearch, ALateReplyAfterTheScreenWentIsDropped)
 {
-    server().injectFault(QStringLiteral("newhouse/map"), Fault::Delay, 1, 2.0);
+    server().injectFault(QStringLiteral("newhouse/map"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
     {
+        std::optional<kt::ClientTimeouts> held(std::in_place, kt::ClientTimeouts::Held);
         auto screen = open();
+        waitForRequest(QStringLiteral("newhouse/map"));
+        held.reset();
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }
     // The reply comes to no one; the next screen works as ever.
-    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }, 8000));
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::settleRequests());
+    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
     auto again = open();
     EXPECT_TRUE(loaded(again));
 }

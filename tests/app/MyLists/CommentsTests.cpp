@@ -110,12 +110,15 @@ TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
     screen->mainTable->setContentOffset(QPointF(0, 0));
     kt::settle();
     const int asked = requestCount("user/coment/list");
-    server().injectFault("user/coment/list", Fault::Delay, 1, 30);
-    ASSERT_TRUE(kt::tap(screen->houseBtn));
-    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("user/coment/list") == asked + 1; }));
+    server().injectFault("user/coment/list", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(kt::tap(screen->houseBtn));
+        ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("user/coment/list") == asked + 1; }));
+    }
     ASSERT_TRUE(kt::tap(screen->houseTypeBtn));
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->model().houseTypeArray().count() == 1; }));
-    server().advanceClock(31);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     kt::settleRequests();
     kt::settle();
     EXPECT_EQ(screen->model().type(), MyCommentsModel::UnitTypes);

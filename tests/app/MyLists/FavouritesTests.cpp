@@ -43,28 +43,28 @@ protected:
         project->setHid(m.hid);
         project->setHtype(1);
         navigation->pushViewController(project, false);
-        EXPECT_TRUE(kt::pumpUntil([&] { return project->houseDetail().isDictionary(); }, 20000) && busyOverlayGone());
+        EXPECT_TRUE(kt::pumpUntil([&] { return project->houseDetail().isDictionary(); }) && busyOverlayGone());
         EXPECT_TRUE(kt::tap(project->attentionBtn()));
-        EXPECT_TRUE(kt::pumpUntil([&] { return project->isCollect(); }, 15000));
+        EXPECT_TRUE(kt::pumpUntil([&] { return project->isCollect(); }));
         EXPECT_TRUE(statusGone());
 
         auto roomPage = std::make_shared<HousingDetailsVC>();
         roomPage->setRoomDic(Value::dictionary({{"rid", m.rid}, {"hname", m.projectName}}));
         roomPage->setFlag(1);
         navigation->pushViewController(roomPage, false);
-        EXPECT_TRUE(kt::pumpUntil([&] { return !roomPage->mainScrollView->isHidden(); }, 20000) && busyOverlayGone());
+        EXPECT_TRUE(kt::pumpUntil([&] { return !roomPage->mainScrollView->isHidden(); }) && busyOverlayGone());
         EXPECT_TRUE(kt::tap(roomPage->markBtn));
-        EXPECT_TRUE(kt::pumpUntil([&] { return roomPage->iscollect(); }, 15000));
+        EXPECT_TRUE(kt::pumpUntil([&] { return roomPage->iscollect(); }));
         EXPECT_TRUE(statusGone());
 
         auto unitType = std::make_shared<HouseModelDetailViewController>();
         unitType->setHid(m.aid);
         unitType->setHtype(1);
         navigation->pushViewController(unitType, false);
-        EXPECT_TRUE(kt::pumpUntil([&] { return unitType->mainTable && !unitType->mainTable->isHidden(); }, 20000) &&
+        EXPECT_TRUE(kt::pumpUntil([&] { return unitType->mainTable && !unitType->mainTable->isHidden(); }) &&
                     busyOverlayGone());
         EXPECT_TRUE(kt::tap(unitType->favouriteButton()));
-        EXPECT_TRUE(kt::pumpUntil([&] { return unitType->iscollect(); }, 15000));
+        EXPECT_TRUE(kt::pumpUntil([&] { return unitType->iscollect(); }));
         EXPECT_TRUE(statusGone());
         navigation->popToRootViewControllerAnimated(false);
         kt::settle();
@@ -74,7 +74,7 @@ protected:
     static bool rowsOfTab(MymarksViewController* screen, int rows)
     {
         return kt::pumpUntil(
-            [&] { return !screen->pager().isLoading() && screen->mainTable->numberOfRowsInSection(0) == rows; }, 15000);
+            [&] { return !screen->pager().isLoading() && screen->mainTable->numberOfRowsInSection(0) == rows; });
     }
 };
 
@@ -192,7 +192,7 @@ TEST_F(Favourites, ListsWhatTheirPagesMarkedAndOpensThemAgain)
     ASSERT_TRUE(roomPage);
     EXPECT_EQ(roomPage->flag(), 1);
     EXPECT_EQ(textOf(roomPage->roomId()), marked.rid);
-    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data().isDictionary(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data().isDictionary(); }));
     EXPECT_TRUE(roomPage->iscollect()) << "the room page knows the room is kept";
     ASSERT_TRUE(busyOverlayGone());
     kt::screenshot(window.get(), "my_marks_room_page");
@@ -232,14 +232,16 @@ TEST_F(Favourites, ALateReplyOfTheTabLeftIsDroppedAndTheShownTabAsksOnce)
     ASSERT_TRUE(send([&](QVHttpClient& c) { c.postFavoriteHouseWithHid("1001", 1, 1); })["result"].boolValue());
 
     // The projects' answer is held back until the rooms tab has its own.
-    server().injectFault("user/mycollection/newhouse", Fault::Delay, 1, 30);
+    server().injectFault("user/mycollection/newhouse", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    std::optional<kt::ClientTimeouts> held(std::in_place, kt::ClientTimeouts::Held);
     auto screen = pushScreen<MymarksViewController>();
     waitForRequest("user/mycollection/newhouse");
+    held.reset();
     ASSERT_TRUE(kt::tap(screen->button2));
     ASSERT_TRUE(rowsOfTab(screen.get(), 1));
     EXPECT_FALSE(screen->marksArr().at(0)["rid"].isAbsent());
     const int roomRequests = requestCount("user/mycollection/room");
-    server().advanceClock(31);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     kt::settleRequests();
     kt::settle();
     EXPECT_EQ(screen->mainTable->numberOfRowsInSection(0), 1);

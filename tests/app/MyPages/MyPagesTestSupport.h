@@ -53,7 +53,7 @@ protected:
 
     static kit::Alert* alertShown()
     {
-        kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }, 3000);
+        kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); });
         const auto alerts = kit::Alert::visibleAlerts();
         return alerts.empty() ? nullptr : alerts.back();
     }

@@ -41,11 +41,11 @@ protected:
 TEST_F(AboutPage, TitledWithThePageOwnTitle)
 {
     auto screen = open(ApiServerRoot() + QStringLiteral("app/html/abouts.html"));
-    ASSERT_TRUE(kt::pumpUntil([&] { return screen->pageTitle() == "关于Quvan"; }, 60000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->pageTitle() == "关于Quvan"; }));
     auto* title = qobject_cast<kit::Label*>(screen->navigationItem().titleView);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "关于Quvan");
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(screen->mainWebView); }, 60000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(screen->mainWebView); }));
     kt::screenshot(window.get(), "about_page");
 }
 

@@ -163,10 +163,15 @@ TEST_F(BlockLayer, TheErrorOverlayHidesAfterItsReadingTime)
 
 TEST_F(BlockLayer, ASlowServerShowsNetworkErrorWithTheTransportError)
 {
-    server().injectFault("redpackets/messagelist", Fault::Delay, 1, 12.0);
+    // Held past the time-out, which the layer's client keeps short for this request.
+    server().injectFault("redpackets/messagelist", Fault::Delay, 1, 600.0);
     Completion c;
+    BlackHTTPClient::sharedClient()->setTimeouts(kit::testing::ClientTimeouts::kShortIdleMilliseconds,
+                                                 kit::HttpClient::kDeadlineMilliseconds);
     BlackGlobalRequest::postRedPacketMessageListWithPageIndex(1, 10, c.block());
-    ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }, 20000));
+    BlackHTTPClient::sharedClient()->setTimeouts(kit::HttpClient::kTimeoutMilliseconds,
+                                                 kit::HttpClient::kDeadlineMilliseconds);
+    ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
     ASSERT_TRUE(c.error.has_value());
     EXPECT_EQ(c.error->code, kit::urlerror::TimedOut);
     EXPECT_TRUE(c.reply.isAbsent());

@@ -54,7 +54,7 @@ protected:
                                                                     reply = r;
                                                                     done = true;
                                                                 });
-        EXPECT_TRUE(kit::testing::pumpUntil([&] { return done; }, 15000));
+        EXPECT_TRUE(kit::testing::pumpUntil([&] { return done; }));
         return reply;
     }
 

@@ -223,7 +223,7 @@ TEST_F(DealScenario, RequestsThatCannotBeBuiltReportAtOnce)
             EXPECT_EQ(delegate_->reports.front().result.toJson(), c.result.toJson());
             EXPECT_EQ(server().requests().count(), 0);
         } else {
-            ASSERT_TRUE(pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
+            ASSERT_TRUE(pumpUntil([&] { return !delegate_->reports.empty(); }));
             EXPECT_EQ(delegate_->reports.front().callback, c.callback);
             const Value request = server().requests().at(0);
             // Signed out, the session cookie goes with an empty code.

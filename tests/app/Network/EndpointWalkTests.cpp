@@ -431,7 +431,7 @@ TEST_F(EndpointWalk, EveryOperationReachesItsPathAndItsCallback)
         const QVEndpoint row = client->rows.front();
         SCOPED_TRACE(row.operation.toStdString());
         EXPECT_TRUE(operations.insert(row.operation).second) << "listed twice";
-        ASSERT_TRUE(kt::pumpUntil([&] { return !delegate->reports.empty(); }, 15000));
+        ASSERT_TRUE(kt::pumpUntil([&] { return !delegate->reports.empty(); }));
         EXPECT_TRUE(kt::settle());
         ASSERT_EQ(delegate->reports.size(), 1u);
         const auto& report = delegate->reports.front();

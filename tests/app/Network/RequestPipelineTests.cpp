@@ -191,7 +191,7 @@ TEST_F(RequestPipeline, OnlyAnAnsweringReplyStoresItsSessionCode)
 
 TEST_F(RequestPipeline, ASlowServerTimesOutInEveryVariant)
 {
-    server().injectFault("app/city/list", Fault::Delay, 0, 12.0);
+    server().injectFault("app/city/list", Fault::Delay, 0, 600.0);
     using V = QVEndpoint;
     const std::pair<unsigned, Expect> rows[] = {{V::Usual, Expect::Nothing},
                                                 {V::NetworkErrorReply, Expect::Timeout},
@@ -199,16 +199,17 @@ TEST_F(RequestPipeline, ASlowServerTimesOutInEveryVariant)
                                                 {V::OtherFailureMessage, Expect::Poor},
                                                 {V::ReplyOnMismatch, Expect::Nothing}};
     std::vector<Scenario> scenarios(std::size(rows));
-    for (size_t n = 0; n < std::size(rows); ++n)
-        scenarios[n].client->send(cityList(rows[n].first), {Value("")});
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            for (const Scenario& s : scenarios)
-                if (s.delegate->reports.empty())
-                    return false;
-            return true;
-        },
-        20000));
+    {
+        const kit::testing::ClientTimeouts timeouts(kit::testing::ClientTimeouts::Short);
+        for (size_t n = 0; n < std::size(rows); ++n)
+            scenarios[n].client->send(cityList(rows[n].first), {Value("")});
+    }
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const Scenario& s : scenarios)
+            if (s.delegate->reports.empty())
+                return false;
+        return true;
+    }));
     for (size_t n = 0; n < std::size(rows); ++n) {
         ASSERT_EQ(scenarios[n].delegate->reports.size(), 1u);
         EXPECT_FALSE(scenarios[n].delegate->reports[0].status);
@@ -313,7 +314,7 @@ TEST_F(RequestPipeline, AClosedScreenStillHearsItsAnswer)
     screen.reset();
     ASSERT_FALSE(watch.expired());
     ASSERT_TRUE(pumpUntil([&] { return *heard == 1; }));
-    EXPECT_TRUE(pumpUntil([&] { return watch.expired(); }, 2000));  // released once it has heard
+    EXPECT_TRUE(pumpUntil([&] { return watch.expired(); }));  // released once it has heard
     EXPECT_EQ(*heard, 1);
 }
 

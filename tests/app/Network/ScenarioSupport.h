@@ -32,7 +32,7 @@ protected:
     {
         delegate_->reports.clear();
         operation(*client_);
-        EXPECT_TRUE(kit::testing::pumpUntil([&] { return !delegate_->reports.empty(); }, 15000));
+        EXPECT_TRUE(kit::testing::pumpUntil([&] { return !delegate_->reports.empty(); }));
         if (delegate_->reports.empty())
             return {QVHttpClientDlegate::Callback::Count, false, kit::Value(), 0};
         RecordingDelegate::Report report = delegate_->reports.front();

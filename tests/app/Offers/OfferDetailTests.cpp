@@ -31,7 +31,7 @@ protected:
     // The web view's page drawn, for a screenshot.
     static bool drawn(kit::WebView* web)
     {
-        return kt::pumpUntil([web] { return web && !web->isLoading() && kt::painted(web); }, 20000);
+        return kt::pumpUntil([web] { return web && !web->isLoading() && kt::painted(web); });
     }
 
     // The flash sale that starts soonest.
@@ -187,7 +187,7 @@ TEST_F(OfferDetail, CouponDetailShowsTheCouponAndOpensItsForms)
     auto* rules = top<TheRulesViewController>(navigation);
     ASSERT_TRUE(rules);
     EXPECT_TRUE(rules->url().endsWith("app/html/favour-rule.html"));
-    ASSERT_TRUE(kt::pumpUntil([&] { return !rules->pageTitle().isEmpty(); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !rules->pageTitle().isEmpty(); }));
     ASSERT_TRUE(statusGone());
     drawn(rules->mainWebView);
     shoot("offer_rules_page");

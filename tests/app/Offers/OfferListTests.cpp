@@ -86,7 +86,7 @@ protected:
 
     static bool tabLoaded(PreferentialViewController* list, int tab)
     {
-        return kt::pumpUntil([&] { return list->pageOf(tab) > 0 && list->findPreferentialType() == tab; }, 15000);
+        return kt::pumpUntil([&] { return list->pageOf(tab) > 0 && list->findPreferentialType() == tab; });
     }
 
     template <class Cell>

@@ -115,7 +115,7 @@ TEST_F(OfferPayment, ACouponFromTheListIsPaidAndMyOrdersShowsItPaid)
     ASSERT_TRUE(sheet);
     shoot("offer_payment_cashier");
     ASSERT_TRUE(kt::tap(sheet->payButton()));
-    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialOnlinePayVC>(navigation) != nullptr; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialOnlinePayVC>(navigation) != nullptr; }));
     ASSERT_TRUE(kt::pumpUntil([&] { return stateOf(orderid) == 3; })) << "the server has it paid";
     auto* success = top<PreferentialOnlinePayVC>(navigation);
     kt::settle();
@@ -197,7 +197,7 @@ TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
     kit::CashierSheet* sheet = cashier(pay);
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(kt::tap(sheet->payButton()));
-    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondSkillOnlinePayVC>(navigation) != nullptr; }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<SecondSkillOnlinePayVC>(navigation) != nullptr; }));
     ASSERT_TRUE(kt::pumpUntil([&] { return stateOf(orderid) == 3; }));
     kt::settle();
     shoot("offer_payment_flash_sale_success");

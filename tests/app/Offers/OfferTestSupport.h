@@ -85,7 +85,7 @@ protected:
     // The status overlay gone, so that the next tap reaches the screen.
     static bool statusGone()
     {
-        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000);
+        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); });
     }
 
     // The screenshot once every picture is in, with its file's name.

@@ -124,8 +124,7 @@ TEST_F(PayPasswordScreens, AWrongCodeKeepsTheFormAndTheLoginData)
     type(screen->passwordField, QStringLiteral("pay12345"));
     ASSERT_TRUE(kt::tap(screen->submitButton));
     ASSERT_TRUE(kt::pumpUntil([&] { return requestCount(QStringLiteral("user/safepassword/update")) == 1; }));
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }));
-    EXPECT_FALSE(kit::StatusHUD::status().isEmpty()) << "the server's reason";
+    EXPECT_FALSE(hudShown(kit::StatusHUD::Kind::Error).isEmpty()) << "the server's reason";
     kt::settle();
     EXPECT_TRUE(isTop(screen.get())) << "the user corrects the code here";
     EXPECT_EQ(screen->codeField->text(), wrong);
@@ -202,8 +201,7 @@ TEST_F(PayPasswordScreens, TheCodeButtonCountsDownAndAFailedRequestEndsIt)
         std::function<bool()> shown;
     };
     const Case cases[] = {
-        {"refused", [] {},
-         [] { return kt::pumpUntil([] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }); }},
+        {"refused", [] {}, [] { return !hudShown(kit::StatusHUD::Kind::Error).isNull(); }},
         {"no answer",
          [] { server().injectFault(QStringLiteral("user/safepassword/safepsdverification"), Fault::Status500); },
          [] { return hudError(QStringLiteral("设置失败")); }},
@@ -361,7 +359,7 @@ TEST_F(PayPasswordScreens, RecoveringItByPhone)
     // The code is used up: sending it again is refused with the server's reason.
     kit::StatusHUD::clearHistory();
     ASSERT_TRUE(kt::tap(reset->enterButton));
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }));
+    ASSERT_TRUE(!hudShown(kit::StatusHUD::Kind::Error).isNull());
 }
 
 TEST_F(PayPasswordScreens, RecoveringItByEmail)
@@ -388,8 +386,13 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
     auto recovery = push(std::make_shared<ForgetsecurityCodeViewController>());
     // A countdown by phone ends when the tab changes; its late answer leaves the e-mail's alone.
     const QString phoneCode = QStringLiteral("user/safepassword/safepsdverification");
-    server().injectFault(phoneCode, Fault::Delay, 1, 30);
-    ASSERT_TRUE(kt::tap(recovery->resendButton));
+    server().injectFault(phoneCode, Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        const int asked = requestCount(phoneCode);
+        ASSERT_TRUE(kt::tap(recovery->resendButton));
+        waitForRequest(phoneCode, asked + 1);
+    }
     EXPECT_TRUE(recovery->countdown().isRunning());
     auto* mailTab = dynamic_cast<kit::Button*>(recovery->tabs()->viewWithTag(ButtonsView::kFirstTag + 1));
     ASSERT_TRUE(kt::tap(mailTab));
@@ -400,7 +403,7 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
 
     ASSERT_TRUE(kt::tap(recovery->resendButton));
     ASSERT_TRUE(hudSuccess(QStringLiteral("验证码已发送至您的邮箱")));
-    server().advanceClock(31);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     kt::settleRequests();
     EXPECT_TRUE(recovery->countdown().isRunning());
     EXPECT_FALSE(recovery->resendButton->isEnabled());

@@ -60,18 +60,24 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     ASSERT_TRUE(order.isDictionary());
 
     // Opened from an order detail with the order id alone: no countdown until the order shows.
-    server().injectFault(QStringLiteral("user/order/show"), kt::SampleServer::Fault::Delay, 1, 3);
+    server().injectFault(QStringLiteral("user/order/show"), kt::SampleServer::Fault::Delay, 1,
+                         kt::SampleServer::kHeldSeconds);
     auto pay = std::make_shared<FavorablePayViewController>();
     pay->setDataDic(Value::dictionary({{"data", order["data"]}}));
     pay->setFlag(static_cast<qint64>(PayOrderKind::RoomNumber));
-    push(pay);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        const int asked = requestCount("user/order/show");
+        push(pay);
+        waitForRequest("user/order/show", asked + 1);
+    }
     clock.advance(1);
     EXPECT_TRUE(pay->hh->text().isEmpty());
     // The choice waits for the order.
     tapOn(pay->btn_payType);
     EXPECT_TRUE(pay->btn_payType->isSelected());
     EXPECT_FALSE(pay->btn_commitPay->isEnabled());
-    server().advanceClock(3);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
     EXPECT_GT(pay->lockingTime(), 1700);
     clock.advance(1);
@@ -95,7 +101,7 @@ TEST_F(PaymentScreen, CountdownChoiceAndRefusedDetail)
     auto refused = std::make_shared<FavorablePayViewController>();
     refused->setDataDic(Value::dictionary({{"data", "20159999"}, {"message", "1800"}}));
     push(refused);
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("订单不存在"); }));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("订单不存在")));
     tapOn(refused->btn_payType);
     EXPECT_FALSE(refused->btn_commitPay->isEnabled());
     clock.advance(1);
@@ -117,7 +123,7 @@ TEST_F(PaymentScreen, EchoMismatchIsAFailure)
     ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
     server().injectFault(QStringLiteral("alipay/pay"), kt::SampleServer::Fault::EchoMismatch);
     tapOn(pay->btn_commitPay);
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("绑定失败"); }));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("绑定失败")));
     EXPECT_TRUE(pay->btn_commitPay->isEnabled());
     EXPECT_EQ(kit::CashierSheet::current(), nullptr);
     EXPECT_TRUE(kit::Payment::orders().empty());
@@ -261,7 +267,7 @@ TEST_F(PaymentScreen, MyOrdersKeepTheirRowsOnAFailedLoad)
     EXPECT_EQ(server().lastRequest(QStringLiteral("user/order/list"))["params"]["type"].toString(), QString());
     server().injectFault(QStringLiteral("user/order/list"), kt::SampleServer::Fault::Status500);
     orders->headerRereshing();
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("加载失败！"); }));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("加载失败！")));
     EXPECT_EQ(orders->currentOrders().count(), shown);
     EXPECT_EQ(orders->mainTable->numberOfRowsInSection(0), static_cast<int>(shown));
     EXPECT_EQ(orders->pager(1).page(), 1);
@@ -306,7 +312,7 @@ TEST_F(PaymentScreen, OrderFormFailures)
     tapOn(form->btn_onlinePay);
     server().injectFault(QStringLiteral("user/mycoupon/number"), kt::SampleServer::Fault::EchoMismatch);
     tapOn(form->btn_next);
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("加载失败"); }));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("加载失败")));
     EXPECT_EQ(top<BayNumViewController>(), form.get());
     EXPECT_TRUE(form->btn_next->isEnabled());
     // The agreement's tick holds the submit button.
@@ -337,7 +343,7 @@ TEST_F(PaymentScreen, OrderFormFailures)
     EXPECT_EQ(room->form().cardtype, 2);
     server().injectFault(QStringLiteral("user/mycoupon/house"), kt::SampleServer::Fault::CloseMidReply);
     tapOn(room->submitBtn);
-    ASSERT_TRUE(kt::pumpUntil([] { return kit::StatusHUD::status() == QStringLiteral("网络出错"); }));
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("网络出错")));
     EXPECT_EQ(top<ChooseRoompurchaseVC>(), room.get());
     tapOn(room->submitBtn);
     ASSERT_TRUE(topBecomes<PurchaseViewController>());

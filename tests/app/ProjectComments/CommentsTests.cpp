@@ -157,16 +157,19 @@ TEST_F(CommentsScreen, APullUpOvertakenByAPullDownIsDropped)
 {
     auto screen = open();
     ASSERT_TRUE(rowsArrive(*screen, 5));
-    server().injectFault(kListPath, Fault::Delay, 1, 30);
+    server().injectFault(kListPath, Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
     const int asked = requestCount(kListPath);
-    pullUp(screen->mianTable);
-    EXPECT_EQ(waitForRequest(kListPath, asked + 1)["pagesize"].toString(), "10");
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        pullUp(screen->mianTable);
+        EXPECT_EQ(waitForRequest(kListPath, asked + 1)["pagesize"].toString(), "10");
+    }
     pullDown(screen->mianTable);
     EXPECT_EQ(waitForRequest(kListPath, asked + 2)["pagesize"].toString(), "5");
     EXPECT_TRUE(kt::pumpUntil([&] { return !kit::RefreshHeader::of(screen->mianTable)->isRefreshing(); }));
     EXPECT_FALSE(kit::RefreshFooter::of(screen->mianTable)->isRefreshing());
 
-    server().advanceClock(30);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
     kt::settle();
     EXPECT_EQ(screen->mianTable->numberOfRowsInSection(0), 5);
@@ -234,14 +237,17 @@ TEST_F(CommentsScreen, AnAcceptedCommentIsListedAndTheBlockRunsOnce)
     kt::screenshot(window.get(), "comments_typing");
 
     // The answer waits on the server's clock: a second tap meanwhile sends nothing more.
-    server().injectFault(kAddPath, Fault::Delay, 1, 5.0);
-    ASSERT_TRUE(kt::tap(bar->sendButton));
+    server().injectFault(kAddPath, Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(kt::tap(bar->sendButton));
+    }
     EXPECT_EQ(waitForRequest(kAddPath, 1)["content"].toString(), text);
     EXPECT_FALSE(kit::Keyboard::isVisible()) << "sending ends editing";
     ASSERT_TRUE(kt::tap(bar->sendButton));
     EXPECT_EQ(blockRuns, 0);
     EXPECT_EQ(bar->textView->text(), text) << "the text stays until the server has answered";
-    server().advanceClock(5.0);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, MyCommentaryController::kSentText));
     ASSERT_TRUE(kt::pumpUntil([&] { return isTop(opener.get()); }));
     kt::settle();
@@ -266,6 +272,7 @@ TEST_F(CommentsScreen, ARefusedOrFailedCommentKeepsItsText)
         const char* name;
         std::function<void()> arrange;
         QString text;
+        bool heldBack = false;  // the answer comes after the request's (short) time-out
     };
     const Case cases[] = {
         {"signed out: the server's refusal", [] {}, QStringLiteral("请先登录")},
@@ -276,14 +283,19 @@ TEST_F(CommentsScreen, ARefusedOrFailedCommentKeepsItsText)
          MyCommentaryController::kSendFailedText},
         {"not JSON", [&] { server().injectFault(kAddPath, Fault::NotJson); }, MyCommentaryController::kSendFailedText},
         {"server down", [] { serverDown(); }, MyCommentaryController::kSendFailedText},
-        {"slower than the time-out", [&] { server().injectFault(kAddPath, Fault::Delay, 1, 30.0); },
-         MyCommentaryController::kSendFailedText},
+        {"slower than the time-out", [&] { server().injectFault(kAddPath, Fault::Delay, 1, 600.0); },
+         MyCommentaryController::kSendFailedText, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit::StatusHUD::clearHistory();
         c.arrange();
-        ASSERT_TRUE(kt::tap(bar->sendButton));
+        {
+            std::optional<kt::ClientTimeouts> timeouts;
+            if (c.heldBack)
+                timeouts.emplace(kt::ClientTimeouts::Short);
+            ASSERT_TRUE(kt::tap(bar->sendButton));
+        }
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
         EXPECT_FALSE(screen->isSending());
         EXPECT_EQ(bar->textView->text(), text);

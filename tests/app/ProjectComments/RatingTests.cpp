@@ -66,13 +66,16 @@ TEST_F(StarRatingScreen, OneAspectAloneIsSentAndTheBlockRunsOnceAfterTheServerAc
     kt::screenshot(window.get(), "star_rating_screen");
 
     // The answer waits on the server's clock: a second tap meanwhile sends nothing more.
-    server().injectFault(QStringLiteral("newhouse/mark"), Fault::Delay, 1, 5.0);
-    ASSERT_TRUE(kt::tap(screen->commitButton));
+    server().injectFault(QStringLiteral("newhouse/mark"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(kt::tap(screen->commitButton));
+    }
     const Value p = waitForRequest(QStringLiteral("newhouse/mark"), 1);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, HouseStarRatingVC::kSendingText));
     ASSERT_TRUE(kt::tap(screen->commitButton));
     EXPECT_EQ(blockRuns, 0) << "nothing runs before the server has answered";
-    server().advanceClock(5.0);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, HouseStarRatingVC::kSuccessText));
     ASSERT_TRUE(kt::pumpUntil([&] { return isTop(opener.get()); }));
     kt::settle();
@@ -131,6 +134,7 @@ TEST_F(StarRatingScreen, FailuresKeepTheScreenAndItsStars)
         const char* name;
         std::function<void()> arrange;
         QString text;
+        bool heldBack = false;  // the answer comes after the request's (short) time-out
     };
     const QString path = QStringLiteral("newhouse/mark");
     const Case cases[] = {
@@ -144,14 +148,19 @@ TEST_F(StarRatingScreen, FailuresKeepTheScreenAndItsStars)
         {"dropped mid-reply", [&] { server().injectFault(path, Fault::CloseMidReply); },
          HouseStarRatingVC::kFailureText},
         {"server down", [] { serverDown(); }, HouseStarRatingVC::kFailureText},
-        {"slower than the time-out", [&] { server().injectFault(path, Fault::Delay, 1, 30.0); },
-         HouseStarRatingVC::kFailureText},
+        {"slower than the time-out", [&] { server().injectFault(path, Fault::Delay, 1, 600.0); },
+         HouseStarRatingVC::kFailureText, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit::StatusHUD::clearHistory();
         c.arrange();
-        ASSERT_TRUE(kt::tap(screen->commitButton));
+        {
+            std::optional<kt::ClientTimeouts> timeouts;
+            if (c.heldBack)
+                timeouts.emplace(kt::ClientTimeouts::Short);
+            ASSERT_TRUE(kt::tap(screen->commitButton));
+        }
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.text));
         EXPECT_FALSE(screen->isSubmitting());
         EXPECT_TRUE(isTop(screen.get()));

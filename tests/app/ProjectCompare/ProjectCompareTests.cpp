@@ -451,8 +451,13 @@ TEST_F(Compare, RepliesFillTheirOwnSideAndStaleOnesAreDropped)
     auto screen = openComparison(0);
 
     // The left project answers last: it still fills the left column.
-    server().injectFault(kContrastPath, Fault::Delay, 1, 3);
-    screen->contrastHouseWithContrastArr(Value::array({rows.at(0), rows.at(1)}));
+    server().injectFault(kContrastPath, Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    const int asked = requestCount(kContrastPath);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        screen->contrastHouseWithContrastArr(Value::array({rows.at(0), rows.at(1)}));
+    }
+    waitForRequest(kContrastPath, asked + 2);
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->loadFinish() == 1; }));
     // Whichever arrived first went to its own column.
     ASSERT_NE(screen->contrastDicFirst().isEmpty(), screen->contrastDicSecond().isEmpty());
@@ -460,18 +465,21 @@ TEST_F(Compare, RepliesFillTheirOwnSideAndStaleOnesAreDropped)
         EXPECT_EQ(screen->_title2->text(), rows.at(1)["name"].toString());
     else
         EXPECT_EQ(screen->_title1->text(), rows.at(0)["name"].toString());
-    server().advanceClock(3);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(comparisonShown(screen.get()));
     EXPECT_EQ(screen->contrastDicFirst()["name"], rows.at(0)["name"]);
     EXPECT_EQ(screen->contrastDicSecond()["name"], rows.at(1)["name"]);
 
     // A pair replaced before its replies came: they are dropped when they come.
-    server().injectFault(kContrastPath, Fault::Delay, 2, 3);
-    screen->contrastHouseWithContrastArr(Value::array({rows.at(2), rows.at(3)}));
-    waitForRequest(kContrastPath, 4);
+    server().injectFault(kContrastPath, Fault::Delay, 2, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        screen->contrastHouseWithContrastArr(Value::array({rows.at(2), rows.at(3)}));
+        waitForRequest(kContrastPath, 4);
+    }
     screen->contrastHouseWithContrastArr(Value::array({rows.at(4), rows.at(5)}));
     ASSERT_TRUE(comparisonShown(screen.get()));
-    server().advanceClock(3);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->droppedReplies() == 2; }));
     EXPECT_EQ(screen->loadFinish(), 2);
     EXPECT_EQ(screen->contrastDicFirst()["name"], rows.at(4)["name"]);
@@ -547,7 +555,7 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     EXPECT_EQ(rowTexts(screen->_mainTabView, 0).value(2), "--") << "a price not fixed yet";
     screen->_mainTabView->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0), kit::TableView::ScrollPosition::Bottom,
                                                  false);
-    ASSERT_TRUE(kt::pumpUntil([&] { return !screen->lastChartScript().isEmpty(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !screen->lastChartScript().isEmpty(); }));
     kit::WebView* chart = screen->chartView();
     ASSERT_TRUE(chart);
     Value page;
@@ -572,20 +580,18 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
         return *painted;
     }));
     // And the frame reaches the window: the left line's colour below the legend.
-    EXPECT_TRUE(kt::pumpUntil(
-        [&] {
-            kt::settle(100);
-            const QImage shot = chart->grab().toImage();
-            for (int y = shot.height() / 4; y < shot.height(); y += 2) {
-                for (int x = 0; x < shot.width(); x += 2) {
-                    const QColor c = shot.pixelColor(x, y);
-                    if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
-                        return true;
-                }
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        kt::settle(100);
+        const QImage shot = chart->grab().toImage();
+        for (int y = shot.height() / 4; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 220 && c.green() < 110 && c.blue() < 90)
+                    return true;
             }
-            return false;
-        },
-        10000));
+        }
+        return false;
+    }));
     kt::screenshot(window.get(), "compare_price_chart");
 
     // Scores: the unrated project has none and no count.
@@ -725,7 +731,7 @@ TEST_F(Compare, OpenedAgainItMakesNoWebViewAndReusesItsRows)
         page->setHid(charted);
         page->setHtype(1);
         navigation->pushViewController(page, false);
-        EXPECT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }, 30000));
+        EXPECT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }));
         QPointer<kit::WebView> chart = page->chartWebView();
         navigation->popViewControllerAnimated(false);
         page.reset();
@@ -741,7 +747,7 @@ TEST_F(Compare, OpenedAgainItMakesNoWebViewAndReusesItsRows)
         screen->_mainTabView->scrollToRowAtIndexPath(kit::IndexPath::forRow(ContrastRows::kPriceChartRow, 0),
                                                      kit::TableView::ScrollPosition::Bottom, false);
         screen->_mainTabView->layoutIfNeeded();
-        EXPECT_TRUE(kt::pumpUntil([&] { return !screen->lastChartScript().isEmpty(); }, 30000));
+        EXPECT_TRUE(kt::pumpUntil([&] { return !screen->lastChartScript().isEmpty(); }));
         return screen;
     };
     const auto closeComparison = [&](std::shared_ptr<HousingContrastViewController>& screen) {

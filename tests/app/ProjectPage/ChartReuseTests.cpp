@@ -30,7 +30,7 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(kt::pumpUntil([&] { return done; }, 30000));
+        EXPECT_TRUE(kt::pumpUntil([&] { return done; }));
         return result;
     }
 
@@ -88,7 +88,7 @@ TEST_F(KeptChartPage, NextProjectDrawsItsOwnSeriesInTheKeptPage)
     ASSERT_FALSE(plain.isEmpty()) << "the seed has a project without a chart";
 
     auto page = open(charted.at(0));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }));
     QPointer<kit::WebView> chart = page->chartWebView();
     ASSERT_TRUE(chart);
     EXPECT_EQ(drawnPoints(chart).intValue(), firstSeries.count());
@@ -101,14 +101,14 @@ TEST_F(KeptChartPage, NextProjectDrawsItsOwnSeriesInTheKeptPage)
 
     // A project without a chart gives the page back as it found it.
     page = open(plain);
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->houseDetail().isDictionary(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->houseDetail().isDictionary(); }));
     EXPECT_EQ(page->chartWebView(), nullptr);
     close(page);
     ASSERT_TRUE(chart);
 
     page = open(charted.at(1));
     EXPECT_EQ(page->chartWebView(), chart.data());
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }));
     EXPECT_EQ(drawnPoints(chart).intValue(), detailOf(charted.at(1))["averagepricechats"].count());
     EXPECT_NE(canvas(chart), firstDrawing) << "the second project's prices, not the first's";
     const auto row = kit::IndexPath::forRow(0, 8);
@@ -116,16 +116,14 @@ TEST_F(KeptChartPage, NextProjectDrawsItsOwnSeriesInTheKeptPage)
     page->detailTable()->layoutIfNeeded();
     EXPECT_FALSE(chart->isHidden()) << "the chart row holds it";
     // Moved into the row, the kept page paints the new series there.
-    EXPECT_TRUE(kt::pumpUntil(
-        [&] {
-            const QImage image = chart->grab().toImage();
-            for (int y = 0; y < image.height(); y += 2)
-                for (int x = 0; x < image.width(); x += 2)
-                    if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
-                        return true;
-            return false;
-        },
-        30000));
+    EXPECT_TRUE(kt::pumpUntil([&] {
+        const QImage image = chart->grab().toImage();
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    return true;
+        return false;
+    }));
     kt::screenshot(window.get(), "project_page_kept_chart");
     close(page);
 }

@@ -59,7 +59,7 @@ protected:
     template <class Screen>
     Screen* opened()
     {
-        kt::pumpUntil([&] { return top<Screen>(navigation) != nullptr; }, 15000);
+        kt::pumpUntil([&] { return top<Screen>(navigation) != nullptr; });
         return top<Screen>(navigation);
     }
 
@@ -186,7 +186,7 @@ TEST_F(PageActions, ShareSendsTheProjectWithItsLinkOrTheWebsite)
         EXPECT_TRUE(sent("housedetails_share"));
 
         // A failed share says why, in an alert.
-        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000));
+        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
         kit::ShareSheet::failNext(20012, "文字超过140字");
         share();
         ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
@@ -590,13 +590,13 @@ TEST_F(PageActions, ABuildingTappedOnTheSitePlanOpensItsFloors)
 {
     auto page = openWhere(1, [](const Value& d) { return d["issandmap"].boolValue(); });
     ASSERT_TRUE(page);
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }, 60000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }));
     kit::WebView* plan = page->profileWebView();
     ASSERT_TRUE(plan);
     page->detailTable()->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 4), kit::TableView::ScrollPosition::Middle,
                                                 false);
     page->detailTable()->layoutIfNeeded();
-    ASSERT_TRUE(kt::pumpUntil([&] { return painted(plan); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return painted(plan); }));
 
     // Where the plan's first building sits, and which building it is.
     Value found;
@@ -607,18 +607,18 @@ TEST_F(PageActions, ABuildingTappedOnTheSitePlanOpensItsFloors)
                                  found = v;
                                  answered = true;
                              });
-    ASSERT_TRUE(kt::pumpUntil([&] { return answered; }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return answered; }));
     ASSERT_TRUE(found.isArray());
     const QString href = found.at(2).toString();
     ASSERT_TRUE(href.startsWith("testapp:"));
     kt::screenshot(window.get(), "project_page_site_plan");
-    // The engine takes input a moment after it paints: a tap that reached nothing is made again.
-    for (int attempt = 0; attempt < 5 && !top<FloorChooseHouseVC>(navigation); ++attempt) {
-        ASSERT_TRUE(kt::tapAt(plan, QPointF(found.at(0).doubleValue(), found.at(1).doubleValue())));
-        kt::pumpUntil([&] { return top<FloorChooseHouseVC>(navigation) != nullptr; }, 3000);
-    }
+    // The engine takes input a moment after it paints: the tap waits until the page sees the
+    // pointer move.
+    const QPointF building(found.at(0).doubleValue(), found.at(1).doubleValue());
+    ASSERT_TRUE(kt::webViewTakesInput(plan, building));
+    ASSERT_TRUE(kt::tapAt(plan, building));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<FloorChooseHouseVC>(navigation) != nullptr; }));
     auto* floors = top<FloorChooseHouseVC>(navigation);
-    ASSERT_TRUE(floors);
     const Value dataDic = floors->dataDic();
     EXPECT_EQ(dataDic["bid"].toString(), href.mid(8));
     EXPECT_EQ(dataDic["hid"].toString(), page->hid());

@@ -192,14 +192,14 @@ TEST(ProjectPageChart, SeriesWithScriptInItsTextsIsDrawnAsData)
 
     kit::WebView web(QRectF(0, 0, 320, 134));
     web.loadRequest(QUrl::fromLocalFile(kit::Paths::resources() + "/sales_bb_chat.html").toString());
-    ASSERT_TRUE(kt::pumpUntil([&] { return !web.isLoading() && !web.requestURL().isEmpty(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !web.isLoading() && !web.requestURL().isEmpty(); }));
     Value drawn;
     bool done = false;
     web.evaluateJavaScript(script, [&](const Value& v) {
         drawn = v;
         done = true;
     });
-    ASSERT_TRUE(kt::pumpUntil([&] { return done; }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return done; }));
     EXPECT_EQ(drawn.intValue(), 3);
     done = false;
     Value title;
@@ -207,6 +207,6 @@ TEST(ProjectPageChart, SeriesWithScriptInItsTextsIsDrawnAsData)
         title = v;
         done = true;
     });
-    ASSERT_TRUE(kt::pumpUntil([&] { return done; }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return done; }));
     EXPECT_EQ(title.toString(), "均价走势");
 }

@@ -79,15 +79,15 @@ protected:
     // Both replies in, and the busy overlay gone (it takes the touches while it fades).
     static bool loaded(HouseDetailViewController* page)
     {
-        return kt::pumpUntil([page] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); },
-                             15000) &&
+        return kt::pumpUntil(
+                   [page] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); }) &&
             busyOverlayGone();
     }
 
     // The status overlay gone, so that the next tap reaches the page.
     static bool statusGone()
     {
-        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }, 15000);
+        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); });
     }
 
     template <class Cell>

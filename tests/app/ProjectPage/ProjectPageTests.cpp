@@ -110,12 +110,12 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     EXPECT_EQ(page->mapView()->annotations().size(), 1u);
     EXPECT_TRUE(map->gpsBtn->isEnabled());
     // The server's tiles around the project cover the map's squares.
-    EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }, kTileWaitMs));
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
 
     auto* chart = cellAt<UIChartWebViewCell>(page.get(), 8);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->priceLabel->text(), d["averageprive"].description() + "元平");
-    EXPECT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }, 30000));
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }));
 
     auto* dynamic = cellAt<UIHouseDetailDynamicCell>(page.get(), 9);
     ASSERT_TRUE(dynamic);
@@ -128,7 +128,7 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     EXPECT_DOUBLE_EQ(same->scrollView->contentSize().width(), d["equalhouse"].count() * 202.0);
 
     // The site plan loads once the chart is drawn (its address is set before its load begins).
-    EXPECT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }, 60000));
+    EXPECT_TRUE(kt::pumpUntil([&] { return page->sitePlanLoaded(); }));
 
     // The page scrolled through all its sections.
     kit::TableView* table = page->detailTable();
@@ -151,11 +151,11 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
         for (kit::View* web :
              {static_cast<kit::View*>(page->profileWebView()), static_cast<kit::View*>(page->chartWebView())}) {
             if (inView(web)) {
-                EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }, 30000));
+                EXPECT_TRUE(kt::pumpUntil([&] { return painted(web); }));
             }
         }
         if (inView(page->mapView())) {
-            EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }, kTileWaitMs));
+            EXPECT_TRUE(kt::pumpUntil([&] { return page->mapView()->tilesLoaded(); }));
         }
         kt::screenshot(window.get(), QStringLiteral("project_page_rich_%1").arg(++shot));
         if (top >= table->maximumContentOffset().y())
@@ -292,7 +292,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
     const int shows = requestCount("newhouse/show");
     navigation->popViewControllerAnimated(false);
     kt::settle();
-    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("newhouse/show") > shows; }, 15000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("newhouse/show") > shows; }));
     EXPECT_EQ(server().lastRequest("newhouse/show")["params"]["username"].toString(), "demo");
     EXPECT_EQ(requestCount("collect/add"), 0) << "the tap is not repeated for the user";
 
@@ -306,7 +306,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
 
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(favourite));
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->isCollect(); }, 15000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->isCollect(); }));
     EXPECT_TRUE(favourite->isSelected());
     EXPECT_EQ(server().lastRequest("collect/add")["params"]["id"].toString(), hid);
     EXPECT_EQ(server().lastRequest("collect/add")["params"]["type"].toString(), "1");
@@ -321,7 +321,7 @@ TEST_F(ProjectPage, FavouriteSignedOutSignsInThenAddsAndCancels)
 
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(favourite));
-    ASSERT_TRUE(kt::pumpUntil([&] { return !page->isCollect(); }, 15000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->isCollect(); }));
     EXPECT_FALSE(favourite->isSelected());
 }
 
@@ -440,18 +440,13 @@ TEST_F(ProjectPage, ServerDownOrTooSlowShowsTheText)
     {
         SCOPED_TRACE("slow");
         kit::StatusHUD::clearHistory();
-        server().injectFault("app/v1/newhouse/show", Fault::Delay, 1, 12.0);
-        server().injectFault("app/v1/newhouse/baseinfo", Fault::Delay, 1, 12.0);
+        server().injectFault("app/v1/newhouse/show", Fault::Delay, 1, 600.0);
+        server().injectFault("app/v1/newhouse/baseinfo", Fault::Delay, 1, 600.0);
+        std::optional<kt::ClientTimeouts> timeouts(std::in_place, kt::ClientTimeouts::Short);
         auto page = open(hid, 1);
-        EXPECT_TRUE(kt::pumpUntil(
-            [] {
-                for (const auto& entry : kit::StatusHUD::history())
-                    if (entry.kind == kit::StatusHUD::Kind::Error &&
-                        entry.text == HouseDetailViewController::kLoadFailureText)
-                        return true;
-                return false;
-            },
-            25000));
+        ASSERT_TRUE(kt::pumpUntil([] { return requestCount("newhouse/baseinfo") == 1; }));
+        timeouts.reset();
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, HouseDetailViewController::kLoadFailureText));
         EXPECT_FALSE(page->houseDetail().isDictionary());
     }
 }

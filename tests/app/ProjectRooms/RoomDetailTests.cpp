@@ -113,13 +113,10 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
               server().root() + "app/html/sand-map.html?hid=" + kShowcaseHid +
                   "&ios=1&id=" + data["buildingid"].toString());
     ASSERT_TRUE(page->sitePlanView);
-    ASSERT_TRUE(kt::pumpUntil(
-        [&] {
-            return page->sitePlanView->requestURL() == page->sitePlanAddress() && !page->sitePlanView->isLoading() &&
-                kt::picturesLoaded(page->view());
-        },
-        30000))
-        << page->sitePlanView->requestURL().toStdString();
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return page->sitePlanView->requestURL() == page->sitePlanAddress() && !page->sitePlanView->isLoading() &&
+            kt::picturesLoaded(page->view());
+    })) << page->sitePlanView->requestURL().toStdString();
     EXPECT_EQ(kit::imageURL(page->ImageView).toString(), page->pictureAddress());
     kt::screenshot(window.get(), "room_detail");
     page->mainScrollView->setContentOffset(QPointF(0, 810 - page->mainScrollView->frame().height()));
@@ -263,7 +260,7 @@ TEST_F(RoomDetail, TheShareSaysHowItWent)
     EXPECT_EQ(record.content.title, "好房推荐");
     EXPECT_EQ(record.content.image.toString(), page->pictureAddress());
     EXPECT_EQ(record.content.mediaType, 2);
-    EXPECT_EQ(kit::StatusHUD::status(), "分享成功");
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "分享成功"));
 
     kit::ShareSheet::failNext(20012, "文字超过140字");
     share();
@@ -301,13 +298,11 @@ TEST_F(RoomDetail, AFailedLoadKeepsTheContentHiddenAndOffersToLoadAgain)
         if (c.fault == Fault::ResultFalse) {
             // The error said, the page under it.
             kit::StatusHUD::dismiss();
-            ASSERT_TRUE(kt::pumpUntil(
-                [&] {
-                    const auto overlays = window->findChildren<kit::AttachedHUD*>();
-                    return std::none_of(overlays.begin(), overlays.end(),
-                                        [](const kit::AttachedHUD* overlay) { return overlay->isVisible(); });
-                },
-                15000));
+            ASSERT_TRUE(kt::pumpUntil([&] {
+                const auto overlays = window->findChildren<kit::AttachedHUD*>();
+                return std::none_of(overlays.begin(), overlays.end(),
+                                    [](const kit::AttachedHUD* overlay) { return overlay->isVisible(); });
+            }));
             kt::screenshot(window.get(), "room_page_failed_load");
         }
         ASSERT_TRUE(kt::tap(page->reloadBtn));

@@ -368,8 +368,13 @@ TEST_F(RoomGrid, OnlyTheNewestChoiceFillsTheTable)
     ASSERT_TRUE(shown(grid));
     ASSERT_TRUE(floorsFor(grid, 0));
     // The reply to the first type's floors is held back; the second type's arrives first.
-    server().injectFault("newhouse/dynamic/housesforsource", Fault::Delay, 1, 5);
-    ASSERT_TRUE(tapToggle(grid->scrollView_houseType, 1));
+    server().injectFault("newhouse/dynamic/housesforsource", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        const int asked = requestCount("housesforsource");
+        ASSERT_TRUE(tapToggle(grid->scrollView_houseType, 1));
+        waitForRequest("housesforsource", asked + 1);
+    }
     const int before = requestCount("housesforsource");
     ASSERT_TRUE(tapToggle(grid->scrollView_houseType, 2));
     ASSERT_TRUE(
@@ -379,7 +384,7 @@ TEST_F(RoomGrid, OnlyTheNewestChoiceFillsTheTable)
             grid->houseFloorArr().at(0)["RoomsList"].at(0)["ApartmentId"].toString() == grid->model().apartmentIdFor(2);
     }));
     EXPECT_GT(requestCount("housesforsource"), before - 1);
-    server().advanceClock(6);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     kt::settle();
     for (const Value& floor : grid->houseFloorArr().elements())
         for (const Value& room : floor["RoomsList"].elements())

@@ -121,13 +121,13 @@ TEST(WebTestBridge, OnlyObjcLinksAreTheApps)
 TEST_F(RoomPages, TheWebTestPageNamesItselfAndItsBuilding)
 {
     auto page = push(std::make_shared<WebTestViewController>());
-    ASSERT_TRUE(kt::pumpUntil([&] { return page->mTitle() == "户型选楼"; }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->mTitle() == "户型选楼"; }));
     EXPECT_EQ(page->title(), "户型选楼");
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
     ASSERT_TRUE(webPainted(page->mainWebView));
     kt::screenshot(window.get(), "web_test");
     ASSERT_TRUE(kt::tap(page->chooseButton));
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "选中的楼栋:1号楼");
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->title(), "户型选楼");
 }

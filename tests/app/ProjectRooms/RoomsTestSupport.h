@@ -86,19 +86,17 @@ protected:
     // A web view's page has reached the screen: its picture holds more than its ground colour.
     static bool webPainted(kit::WebView* web)
     {
-        return kt::pumpUntil(
-            [web] {
-                const QImage image = web->grab().toImage();
-                if (image.isNull())
-                    return false;
-                const QRgb ground = image.pixel(0, 0);
-                for (int y = 0; y < image.height(); y += 7)
-                    for (int x = 0; x < image.width(); x += 7)
-                        if (image.pixel(x, y) != ground)
-                            return true;
+        return kt::pumpUntil([web] {
+            const QImage image = web->grab().toImage();
+            if (image.isNull())
                 return false;
-            },
-            20000);
+            const QRgb ground = image.pixel(0, 0);
+            for (int y = 0; y < image.height(); y += 7)
+                for (int x = 0; x < image.width(); x += 7)
+                    if (image.pixel(x, y) != ground)
+                        return true;
+            return false;
+        });
     }
     static QStringList opened()
     {

@@ -60,8 +60,8 @@ TEST_F(SandMap, ABuildingOnThePageOpensItsRooms)
     EXPECT_EQ(page->pageAddress(),
               server().root() + "app/html/sand-map.html?hid=" + kShowcaseHid + "&ios=1&islink=ios&bid=");
     EXPECT_EQ(page->screenTitle(), "锦城湖岸");
-    ASSERT_TRUE(kt::pumpUntil(
-        [&] { return !page->floorWebView->isLoading() && !page->floorWebView->requestURL().isEmpty(); }, 30000));
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return !page->floorWebView->isLoading() && !page->floorWebView->requestURL().isEmpty(); }));
     EXPECT_EQ(page->floorWebView->requestURL(), page->pageAddress());
     // The page lists the project's buildings as links; it has painted once the engine answers.
     Value links;
@@ -70,7 +70,7 @@ TEST_F(SandMap, ABuildingOnThePageOpensItsRooms)
         links = v;
         counted = true;
     });
-    ASSERT_TRUE(kt::pumpUntil([&] { return counted; }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return counted; }));
     EXPECT_EQ(links.intValue(), 4) << "three buildings and the planned one";
     ASSERT_TRUE(webPainted(page->floorWebView));
     kt::screenshot(window.get(), "sand_map");
@@ -84,10 +84,10 @@ TEST_F(SandMap, ABuildingOnThePageOpensItsRooms)
             href = v;
             done = true;
         });
-    ASSERT_TRUE(kt::pumpUntil([&] { return done; }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return done; }));
     ASSERT_TRUE(href.toString().startsWith("testapp:"));
     const QString bid = href.toString().mid(8);
-    ASSERT_TRUE(kt::pumpUntil([&] { return top<HouseRoomVC>() != nullptr; }, 10000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<HouseRoomVC>() != nullptr; }));
     HouseRoomVC* grid = top<HouseRoomVC>();
     EXPECT_EQ(grid->bid(), bid);
     EXPECT_EQ(grid->htype(), 1);

@@ -72,7 +72,7 @@ TEST_F(PictureScreens, TheAlbumShowsOneTypeAtATimeWithItsCounter)
     QString root = ApiServerRoot();
     root.chop(1);
     EXPECT_EQ(QUrl(addresses(album.get()).front()).fileName(), QUrl(root + textOf(first.at(0))).fileName());
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(album->view()); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(album->view()); }));
     // Each picture shown is kept in the file cache of the project pictures.
     ASSERT_TRUE(kt::pumpUntil([&] {
         return QFile::exists(
@@ -163,7 +163,7 @@ TEST_F(PictureScreens, ThePagerOpensOnTheChosenPictureAndCountsThePages)
     EXPECT_EQ(pager->title(), "1/5");
     EXPECT_EQ(pager->imageScrollView->contentSize().width(), 5 * width);
     ASSERT_TRUE(kt::pumpUntil([&] { return pager->imageScrollView->contentOffset().x() == 2 * width; }));
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(pager->view()); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(pager->view()); }));
     kt::screenshot(window.get(), "picture_pager");
 
     // A swipe to the next page, and the counter follows when the strip comes to rest.

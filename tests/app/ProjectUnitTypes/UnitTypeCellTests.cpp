@@ -224,7 +224,7 @@ TEST_F(UnitTypeCells, TheConsultantsStripReportsTheTappedConsultant)
     ASSERT_TRUE(kt::tap(cell->strip()->viewWithTag(RecommendCounselorsCell::kFirstItemTag + 1)));
     ASSERT_TRUE(kt::tap(cell->strip()->viewWithTag(RecommendCounselorsCell::kFirstItemTag)));
     EXPECT_EQ(listener->chosen, (QStringList{"nobody", textOf(consultants.at(0)["username"])}));
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(cell); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(cell); }));
     kt::screenshot(cell, "consultants_strip");
 }
 
@@ -300,7 +300,7 @@ TEST_F(UnitTypeCells, TheRowsAndFiguresAsTheyLook)
                                          {"staging", ""},
                                          {"favorable", "送车位"},
                                          {"imgurl", detail["timg"]}}));
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(stage()); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(stage()); }));
     EXPECT_EQ(commented->allfund->text(), "全款98%");
     EXPECT_EQ(marked->priceLab->text(), "15800元/m²");
     kt::screenshot(window.get(), "unit_type_rows");

@@ -66,8 +66,8 @@ protected:
 
     static bool loaded(HouseModelDetailViewController* page)
     {
-        return kt::pumpUntil([&] { return page->mainTable && !page->mainTable->isHidden(); }, 20000) && overlayGone() &&
-            kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); }, 20000);
+        return kt::pumpUntil([&] { return page->mainTable && !page->mainTable->isHidden(); }) && overlayGone() &&
+            kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
     }
 
     template <class Cell>
@@ -151,7 +151,7 @@ TEST_F(UnitTypePage, OpenedFromTheProjectPageShowsEverySectionOfARichUnitType)
     ASSERT_NE(sameArea, nullptr);
     EXPECT_EQ(titleOf(page->mainTable->headerViewForSection(4)), "同区域其他楼盘");
     EXPECT_EQ(static_cast<qsizetype>(sameArea->strip()->subviews().size()), reply["equalhouse"].count());
-    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); }, 20000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); }));
     kt::screenshot(window.get(), "unit_type_page_rich_bottom");
 }
 
@@ -291,7 +291,7 @@ TEST_F(UnitTypePage, TheHeaderOpensFullScreenAndTheShareSendsTheUnitType)
     EXPECT_TRUE(sent.content.contains(textOf(page->houseTypeDetailDic()["hname"])));
     EXPECT_EQ(sent.title, "户型推荐");
     EXPECT_EQ(sent.image.toString(), page->headerImageAddress());
-    EXPECT_EQ(kit::StatusHUD::status(), "分享成功");
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "分享成功"));
 
     ASSERT_TRUE(kt::tap(page->headerImage()));
     auto browser = page->photoBrowser();
@@ -358,8 +358,7 @@ TEST_F(UnitTypePage, AFailedLoadShowsItsTextAndLeavesThePageEmpty)
         kit::StatusHUD::clearHistory();
         server().injectFault(QStringLiteral("app/v1/newhouse/housetype/show"), c.fault, 1, 12.0, c.message);
         auto page = open(t);
-        ASSERT_TRUE(kt::pumpUntil([&] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }, 20000));
-        EXPECT_EQ(kit::StatusHUD::status(), c.shown);
+        ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, c.shown));
         EXPECT_TRUE(page->mainTable->isHidden());
         EXPECT_TRUE(page->view_bottom->isHidden());
         EXPECT_EQ(page->mainTable->numberOfSections(), 0);
@@ -379,8 +378,7 @@ TEST_F(UnitTypePage, ServerDownShowsTheFailureText)
     page->setHid(QStringLiteral("1"));
     page->setHtype(1);
     push(page);
-    ASSERT_TRUE(kt::pumpUntil([&] { return kit::StatusHUD::kind() == kit::StatusHUD::Kind::Error; }, 20000));
-    EXPECT_EQ(kit::StatusHUD::status(), "加载失败");
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "加载失败"));
     EXPECT_TRUE(page->mainTable->isHidden());
 }
 

@@ -276,13 +276,13 @@ TEST(HostileCameraQuit, SigtermQuitsWhileTheCameraWaitsOnAPipe)
     helper.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=HostileCameraQuit.DISABLED_ScansUntilTold"),
                   QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(helper.waitForStarted(30000));
+    ASSERT_TRUE(helper.waitForStarted(kt::kHangGuardMs));
     int writer = -1;
-    ASSERT_TRUE(kt::pumpUntil(
-        [&] { return (writer = pipeWriter(pipe)) >= 0 || helper.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return (writer = pipeWriter(pipe)) >= 0 || helper.state() == QProcess::NotRunning; }));
     ASSERT_GE(writer, 0) << helper.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(helper.processId()), SIGTERM), 0);
-    const bool ended = helper.waitForFinished(60000);
+    const bool ended = helper.waitForFinished(kt::kHangGuardMs);
     ::close(writer);
     ASSERT_TRUE(ended) << "the quit waited for the pipe";
     const QString errors = QString::fromLocal8Bit(helper.readAllStandardError());

@@ -78,7 +78,7 @@ TEST(Alert, ButtonsByIndexWithTheCancelButtonFirst)
     kt::tap(alert->buttonAtIndex(2));
     EXPECT_EQ(recorder.calls, (std::vector<QString>{"click 2 tag 42", "will 2", "did 2"}));
     EXPECT_TRUE(Alert::visibleAlerts().empty());
-    kt::pumpUntil([&] { return watched.isNull(); }, 2000);
+    kt::pumpUntil([&] { return watched.isNull(); });
     EXPECT_TRUE(watched.isNull());  // it deletes itself once gone
 
     // Without a cancel button the others start at 0.

@@ -111,7 +111,7 @@ TEST(StatusHUD, BusyStaysAndANewTextReplacesTheOld)
 
     // A worker's call reaches the screen through the main thread.
     dispatch::background([] { StatusHUD::showErrorWithStatus("网络出错"); });
-    EXPECT_TRUE(kt::pumpUntil([] { return StatusHUD::kind() == StatusHUD::Kind::Error; }, 5000));
+    EXPECT_TRUE(kt::pumpUntil([] { return StatusHUD::kind() == StatusHUD::Kind::Error; }));
     EXPECT_EQ(StatusHUD::status(), "网络出错");
 }
 
@@ -150,7 +150,7 @@ TEST(AttachedHUD, ShownOnAViewHiddenAfterADelay)
     EXPECT_FALSE(hud->isHidden());  // fading out
     s.clock.advance(AttachedHUD::kAnimationDuration);
     EXPECT_TRUE(AttachedHUD::allHUDsForView(page).empty());
-    kt::pumpUntil([&] { return watched.isNull(); }, 2000);
+    kt::pumpUntil([&] { return watched.isNull(); });
     EXPECT_TRUE(watched.isNull());
     kt::tapAt(s.window.get(), QPointF(160, 300));
     EXPECT_EQ(s.behindTaps, 1);

@@ -2,6 +2,7 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/Analytics.h"
+#include "kit/testing/Pump.h"
 #include "kit/ui/Application.h"
 
 #include <QCoreApplication>
@@ -57,16 +58,16 @@ TEST(QuitOnSignal, SettingsAndAnalyticsWrittenJustBeforeAreOnDiskAndTheExitIsCle
         helper.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=QuitOnSignal.DISABLED_RunsUntilTold"),
                       QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(helper.waitForStarted(30000));
+        ASSERT_TRUE(helper.waitForStarted(kit::testing::kHangGuardMs));
         QByteArray output;
         while (!output.contains("WRITTEN") && helper.state() == QProcess::Running) {
-            if (!helper.waitForReadyRead(60000))
+            if (!helper.waitForReadyRead(kit::testing::kHangGuardMs))
                 break;
             output += helper.readAllStandardOutput();
         }
         ASSERT_TRUE(output.contains("WRITTEN")) << output.toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(helper.processId()), signal), 0);
-        ASSERT_TRUE(helper.waitForFinished(60000));
+        ASSERT_TRUE(helper.waitForFinished(kit::testing::kHangGuardMs));
         output += helper.readAllStandardOutput();
         EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();

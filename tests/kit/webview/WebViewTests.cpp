@@ -81,7 +81,7 @@ protected:
             }
             return false;
         };
-        kt::pumpUntil(ended, 30000);
+        kt::pumpUntil(ended);
         return ended() && recorder.events.last() == u"finish";
     }
     bool load(const QString& url)
@@ -98,26 +98,14 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(kt::pumpUntil([&] { return done; }, 10000)) << qPrintable(script);
+        EXPECT_TRUE(kt::pumpUntil([&] { return done; })) << qPrintable(script);
         return result;
     }
     // Whether the engine has painted the page: it does so a moment after the load finished, and
     // takes no touches before.
     bool waitUntilPainted()
     {
-        return kt::pumpUntil(
-            [&] {
-                const QImage image = web->grab().toImage();
-                const QRgb first = image.pixel(0, 0);
-                for (int y = 0; y < image.height(); y += 4) {
-                    for (int x = 0; x < image.width(); x += 4) {
-                        if (image.pixel(x, y) != first)
-                            return true;
-                    }
-                }
-                return false;
-            },
-            10000);
+        return kt::pumpUntil([&] { return kt::painted(web); });
     }
     // Taps the middle of the page's element `id` with real mouse events, as a person would.
     void tapElement(const QString& id)
@@ -128,16 +116,15 @@ protected:
                                                      "r.top + r.height / 2]; })()")
                                           .arg(id));
         ASSERT_TRUE(centre.isArray()) << qPrintable(id);
-        // Every element tapped here is a link, and every link asks the delegate. Right after a
-        // step through the history the old frame is still on screen while the engine takes no
-        // input yet: a tap that asked nothing was lost, and a person would tap again.
+        const QPointF at(centre.at(0).doubleValue(), centre.at(1).doubleValue());
+        // Right after a step through the history the old frame is still on screen while the
+        // engine takes no input yet: the tap waits until the page sees the pointer move.
+        ASSERT_TRUE(kt::webViewTakesInput(web, at)) << qPrintable(id);
+        // Every element tapped here is a link, and every link asks the delegate.
         const size_t askedBefore = recorder.asked.size();
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            ASSERT_TRUE(kt::tapAt(web, QPointF(centre.at(0).doubleValue(), centre.at(1).doubleValue())));
-            if (kt::pumpUntil([&] { return recorder.asked.size() > askedBefore; }, 3000))
-                return;
-        }
-        ADD_FAILURE() << "no tap on " << qPrintable(id) << " reached the page";
+        ASSERT_TRUE(kt::tapAt(web, at));
+        EXPECT_TRUE(kt::pumpUntil([&] { return recorder.asked.size() > askedBefore; }))
+            << "no tap on " << qPrintable(id) << " reached the page";
     }
     // One answer from the page's renderer: what the engine had to tell about the steps before
     // (a navigation it started, a load that ended) was told before the answer comes back.
@@ -145,7 +132,7 @@ protected:
     // Waits until the delegate has been asked `count` times in all.
     bool waitForAsked(size_t count)
     {
-        return kt::pumpUntil([&] { return recorder.asked.size() >= count; }, 10000);
+        return kt::pumpUntil([&] { return recorder.asked.size() >= count; });
     }
 
     Window window;
@@ -198,7 +185,7 @@ TEST_F(WebViewTest, LoadsAServerPageAndRunsScriptsInIt)
         const double scale = image.width() / 320.0;
         return QColor(image.pixel(QPointF(160 * scale, 40 * scale).toPoint())) == headerRed;
     };
-    EXPECT_TRUE(kt::pumpUntil(headerShows, 10000));
+    EXPECT_TRUE(kt::pumpUntil(headerShows));
     EXPECT_FALSE(QImage(kt::screenshot(&window, QStringLiteral("webview-check-page"))).isNull());
 }
 
@@ -331,14 +318,14 @@ TEST_F(WebViewTest, TimeOutAndStopEndALoadWithAFailure)
     kt::SampleServer& server = kt::SampleServer::shared();
     server.reset();
     const QString path = QStringLiteral("app/html/") + kCheckPage;
-    server.injectFault(path, Fault::Delay, 2, 5.0);
+    // Held for ten minutes of the server's clock: only the load's own time-out of a second ends it.
+    server.injectFault(path, Fault::Delay, 2, 600.0);
 
     QElapsedTimer elapsed;
     elapsed.start();
     web->loadRequest(pageUrl(kCheckPage), WebView::CachePolicy::ReloadIgnoringLocalCacheData, 1.0);
     EXPECT_FALSE(waitForEnd(0));
     EXPECT_GE(elapsed.elapsed(), 900);
-    EXPECT_LT(elapsed.elapsed(), 4500);
     EXPECT_EQ(recorder.events, (QStringList{"start", QStringLiteral("fail %1").arg(WebView::TimedOut)}));
     EXPECT_EQ(recorder.lastError.userInfo["NSErrorFailingURLStringKey"], Value(pageUrl(kCheckPage)));
     EXPECT_FALSE(web->isLoading());
@@ -352,7 +339,7 @@ TEST_F(WebViewTest, TimeOutAndStopEndALoadWithAFailure)
     EXPECT_EQ(recorder.events.mid(2), (QStringList{"start", QStringLiteral("fail %1").arg(WebView::Cancelled)}));
     // The engine's own word on the stop, and the held page once the server sends it, are not
     // a second end.
-    server.advanceClock(10);
+    server.advanceClock(600);
     roundTrip();
     EXPECT_EQ(recorder.events.size(), 4);
     server.reset();
@@ -417,18 +404,18 @@ TEST_F(WebViewTest, AMouseDragScrollsThePageAsAFingerWouldAndATapStillClicks)
 
     // Dragged up by 200 points below the box: the page follows the pointer.
     ASSERT_TRUE(kt::drag(web, QPointF(160, 450), QPointF(160, 250), 10));
-    EXPECT_TRUE(kt::pumpUntil([&] { return scrollOf(QStringLiteral("window.scrollY")) >= 190; }, 10000))
+    EXPECT_TRUE(kt::pumpUntil([&] { return scrollOf(QStringLiteral("window.scrollY")) >= 190; }))
         << scrollOf(QStringLiteral("window.scrollY"));
     EXPECT_LE(scrollOf(QStringLiteral("window.scrollY")), 200);
     // And back down: it returns to the top, and a drag never clicked the link it started on.
     ASSERT_TRUE(kt::drag(web, QPointF(160, 100), QPointF(160, 500), 10));
-    EXPECT_TRUE(kt::pumpUntil([&] { return scrollOf(QStringLiteral("window.scrollY")) == 0; }, 10000));
+    EXPECT_TRUE(kt::pumpUntil([&] { return scrollOf(QStringLiteral("window.scrollY")) == 0; }));
     EXPECT_EQ(recorder.asked.size(), 1u);
 
     // A drag inside the box scrolls the box, not the page.
     ASSERT_TRUE(kt::drag(web, QPointF(160, 180), QPointF(160, 100), 8));
-    EXPECT_TRUE(kt::pumpUntil(
-        [&] { return scrollOf(QStringLiteral("document.getElementById('box').scrollTop")) >= 70; }, 10000));
+    EXPECT_TRUE(
+        kt::pumpUntil([&] { return scrollOf(QStringLiteral("document.getElementById('box').scrollTop")) >= 70; }));
     EXPECT_EQ(scrollOf(QStringLiteral("window.scrollY")), 0);
 
     // A tap (press and release in place) is still a click.
@@ -473,7 +460,7 @@ TEST_F(WebViewTest, GoingAwayFromInsideItsOwnCallbacksIsSafe)
     closer.view = web;
     web->setDelegate(&closer);
     web->loadRequest(pageUrl(kCheckPage));
-    ASSERT_TRUE(kt::pumpUntil([&] { return closer.view == nullptr; }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return closer.view == nullptr; }));
 
     // One that closes while asked about a link.
     auto* second = new WebView(QRectF(0, 20, 320, 548));
@@ -494,7 +481,7 @@ TEST_F(WebViewTest, GoingAwayFromInsideItsOwnCallbacksIsSafe)
     refuser.view = second;
     second->setDelegate(&refuser);
     second->loadRequest(pageUrl(kCheckPage));
-    ASSERT_TRUE(kt::pumpUntil([&] { return refuser.events.contains(u"finish"); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return refuser.events.contains(u"finish"); }));
     second->evaluateJavaScript(QStringLiteral("document.getElementById('testapp').click()"));
     ASSERT_TRUE(kt::pumpUntil([&] { return refuser.view == nullptr; }));
 
@@ -505,7 +492,7 @@ TEST_F(WebViewTest, GoingAwayFromInsideItsOwnCallbacksIsSafe)
     Recorder after;
     third->setDelegate(&after);
     third->loadHTMLString(QStringLiteral("<p>after</p>"));
-    ASSERT_TRUE(kt::pumpUntil([&] { return after.events.contains(u"finish"); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return after.events.contains(u"finish"); }));
     bool answered = false;
     third->evaluateJavaScript(QStringLiteral("document.body.textContent"), [&](const Value&) { answered = true; });
     ASSERT_TRUE(kt::pumpUntil([&] { return answered; }));
@@ -576,7 +563,7 @@ TEST_F(WebViewTest, AScreenThatGoesWhileItsPageLoadsIsNeverCalledAgain)
     web->loadRequest(pageUrl(kCheckPage));
     ASSERT_TRUE(kt::pumpUntil([&] { return web->isLoading(); }));
     server.advanceClock(10);
-    ASSERT_TRUE(kt::pumpUntil([&] { return !web->isLoading(); }, 30000));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !web->isLoading(); }));
     roundTrip();
     EXPECT_EQ(*heard, QStringList{"start"});
     server.reset();

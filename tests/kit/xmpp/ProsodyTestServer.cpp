@@ -23,7 +23,7 @@ bool runScript(const QString& name, const QStringList& args)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(script(name), args);
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(kit::testing::kHangGuardMs))
         return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -115,7 +115,7 @@ bool ProsodyTestServer::registerAccount(const QString& user, const QString& pass
     QObject::connect(&client, &kit::xmpp::Client::disconnected, [&] { failed = true; });
     if (!client.connectToServer())
         return false;
-    kit::testing::pumpUntil([&] { return online || failed; }, 15000);
+    kit::testing::pumpUntil([&] { return online || failed; });
     client.disconnectFromServer();
     return online;
 }
@@ -127,7 +127,7 @@ std::unique_ptr<kit::xmpp::Client> onlineClient(const kit::xmpp::ClientConfig& c
     c.registerAccount = true;
     client->setConfig(c);
     client->connectToServer();
-    kit::testing::pumpUntil([&] { return client->isOnline() || client->isDisconnected(); }, 15000);
+    kit::testing::pumpUntil([&] { return client->isOnline() || client->isDisconnected(); });
     return client;
 }
 

@@ -310,7 +310,7 @@ TEST(XmppProsody, ReconnectsAfterTheServerRestartsAndReceivesAgain)
     EXPECT_DOUBLE_EQ(delays[1], 0.4);
     EXPECT_DOUBLE_EQ(delays[2], 0.8);
     ASSERT_TRUE(server->start());
-    ASSERT_TRUE(pumpUntil([&] { return sessions == 1; }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return sessions == 1; }));
 
     auto consultant = xmpptest::onlineClient(server->config(b, QStringLiteral("pb")));
     ASSERT_TRUE(consultant->isOnline());
