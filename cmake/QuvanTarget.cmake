@@ -83,9 +83,10 @@ function(quvan_executable target)
   quvan_target_setup(${target})
 endfunction()
 
-# Sources compiled on their own in a unity build: each defines a file-local helper (in an anonymous namespace or
-# static) under the same name as one of its target's other sources, and a batch holding both would see the name
-# twice. Call it in the folder that adds the target. New file-local helpers should take names of their own.
+# Sources compiled on their own in a unity build. Only the generated sources that carry the build's paths
+# (BuildPaths.cpp, PagesFolder.cpp, BuildResources.cpp) are: they change with the build folder, and kept apart
+# they leave every batch beside them the same in any folder, for the compiler cache. A file-local helper takes a
+# name of its own instead of being compiled alone. Call it in the folder that adds the target.
 function(quvan_unity_exclude)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
