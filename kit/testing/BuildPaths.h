@@ -10,6 +10,7 @@ const char* resourcesDirectory();  // <build>/resources: the drawn pictures and 
 const char* artifactsFolder();  // <build>/artifacts: screenshots
 const char* serverBinary();  // quvan-server
 const char* appBinary();  // quvan, the launcher
+const char* imagegenBinary();  // quvan-imagegen, the picture drawer
 const char* mapTilesFolder();  // <build>/map-tiles: the map tiles the test servers share, drawn ahead
 
 }  // namespace kit::testing

@@ -1,4 +1,5 @@
 #include "kit/foundation/Paths.h"
+#include "kit/testing/BuildPaths.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
@@ -19,6 +20,11 @@
 
 namespace {
 
+QString imagesManifest()
+{
+    return QString::fromUtf8(kit::testing::sourceDirectory()) + QStringLiteral("/app/resources/images.manifest");
+}
+
 QString readFile(const QString& path)
 {
     QFile f(path);
@@ -27,7 +33,7 @@ QString readFile(const QString& path)
 
 const imagegen::Manifest& appManifest()
 {
-    static const imagegen::Manifest manifest = imagegen::parseManifest(readFile(QStringLiteral(QUVAN_IMAGES_MANIFEST)));
+    static const imagegen::Manifest manifest = imagegen::parseManifest(readFile(imagesManifest()));
     return manifest;
 }
 
@@ -39,7 +45,7 @@ struct ToolRun {
 ToolRun runTool(const QString& manifest, const QString& out)
 {
     QProcess process;
-    process.start(QStringLiteral(QUVAN_IMAGEGEN), {manifest, out});
+    process.start(QString::fromUtf8(kit::testing::imagegenBinary()), {manifest, out});
     process.waitForFinished(kit::testing::kHangGuardMs);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
@@ -225,7 +231,7 @@ TEST(ImagegenTool, DrawsTheSameBytesEveryTime)
 {
     // A fresh run matches what the build drew, file for file.
     QTemporaryDir dir;
-    const ToolRun run = runTool(QStringLiteral(QUVAN_IMAGES_MANIFEST), dir.path());
+    const ToolRun run = runTool(imagesManifest(), dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     int files = 0;
     for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
