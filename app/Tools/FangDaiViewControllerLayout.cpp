@@ -183,7 +183,8 @@ void buildCombinedForm(FangDaiViewController* controller, kit::View* form, doubl
                                QStringLiteral("  按揭年限"), QStringLiteral("  商业贷款利率"),
                                QStringLiteral("  公积金贷款利率")};
     for (int i = 0; i < captions.size(); ++i) {
-        AppStyle::label(panel, QRectF(0, 49 * i, 110, kRow), captionStyle(), captions.at(i));
+        // Wider than the list rows start at, so that the longest caption is not cut short.
+        AppStyle::label(panel, QRectF(0, 49 * i, 128, kRow), captionStyle(), captions.at(i));
         if (i > 0)
             separator(panel, 49 * i - 1, width);
     }

@@ -68,7 +68,7 @@ void buildFangResultExpendLayout(FangResultViewController* controller)
     cover->setHidden(false);
 
     const int rows = static_cast<int>(controller->nameArray_1.size());
-    auto* table = new kit::TableView(QRectF(10, 10, width, rows * FangResultViewController::kRowHeight + 30),
+    auto* table = new kit::TableView(QRectF(10, 10, width - 20, rows * FangResultViewController::kRowHeight + 30),
                                      kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::clear);
     table->setScrollEnabled(false);

@@ -45,7 +45,8 @@ void LYBgImageView::drawBackground(QPainter& painter)
     painter.save();
     painter.translate(whole.center());
     painter.rotate(rotation() * 180 / std::numbers::pi);
-    painter.translate(-whole.center());
-    kit::Image::named(QStringLiteral("bg2.png")).draw(painter, whole);
+    // A square as wide as the diagonal, so that the turning picture always covers the view.
+    const double side = std::hypot(whole.width(), whole.height());
+    kit::Image::named(QStringLiteral("bg2.png")).draw(painter, QRectF(-side / 2, -side / 2, side, side));
     painter.restore();
 }

@@ -7,7 +7,7 @@
 LYFireworksView::LYFireworksView(const QRectF& frame) : ParticleView(frame)
 {
     ParticleEmitter& e = emitter();
-    e.emitterPosition = QPointF(0, frame.height());
+    e.emitterPosition = QPointF(frame.width() / 2, frame.height());  // the middle of the bottom edge
     e.emitterSize = QSizeF(frame.width(), 0);
     e.emitterShape = ParticleEmitter::Shape::Line;
     e.additive = true;

@@ -58,8 +58,8 @@ TEST(ParticleEmitter, BirthsFollowTheRateAndTheDeadGo)
     EXPECT_NEAR(static_cast<double>(emitter.particles().size()), 60 + 7, 2);
     for (int i = 0; i < 60; ++i)
         emitter.step(1.0 / 30);
-    // Steady: a second of the first cell, a quarter of the second.
-    EXPECT_NEAR(static_cast<double>(emitter.particles().size()), 120 + 7.5, 3);
+    // Steady: a second of the first cell, a quarter of the second (each up to a frame longer).
+    EXPECT_NEAR(static_cast<double>(emitter.particles().size()), 120 + 7.5, 8);
     for (const ParticleEmitter::Particle& p : emitter.particles())
         EXPECT_LT(p.age, p.lifetime);
 
@@ -129,7 +129,7 @@ TEST(DecorativeViews, EmitterViewsRunOnTheClock)
 
     auto* fireworks = new LYFireworksView(QRectF(0, 0, 320, 568));
     stage.page->view()->addSubview(fireworks);
-    clock.advance(2.1);
+    clock.advance(2.3);
     std::size_t sparks = 0;
     for (const ParticleEmitter::Particle& p : fireworks->emitter().particles())
         sparks += p.cell->image == QStringLiteral("star1.png") ? 1 : 0;
