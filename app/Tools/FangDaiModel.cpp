@@ -99,36 +99,37 @@ const QStringList& FangDaiModel::array_4()
     return labels;
 }
 
+namespace {
+
+// The value lists: the tag of the row that opens each, whether it lists terms (else rates), the
+// key it is known by, and the label a pick writes to.
+struct ValueList {
+    int tag;
+    bool terms;
+    const char* popType;
+    QString FangDaiModel::*label;
+};
+const ValueList kValueLists[] = {
+    {FangDaiModel::CommercialTerm, true, "商贷总价按揭成数", &FangDaiModel::shangZongNian},
+    {FangDaiModel::CommercialRate, false, "商贷总价按揭利率", &FangDaiModel::label_2},
+    {FangDaiModel::ProvidentTerm, true, "公积金总价按揭年数", &FangDaiModel::gongZongNian},
+    {FangDaiModel::CombinedTerm, true, "组合型按揭年数", &FangDaiModel::zuHeNian},
+    {FangDaiModel::CombinedRate, false, "组合型按揭利率", &FangDaiModel::label_6},
+};
+
+}  // namespace
+
 bool FangDaiModel::openList(int tag)
 {
-    switch (tag) {
-    case CommercialTerm:
-        tabArray = array_2();
-        popType = QStringLiteral("商贷总价按揭成数");
-        popTitle = kTermTitle;
+    for (const ValueList& list : kValueLists) {
+        if (list.tag != tag)
+            continue;
+        tabArray = list.terms ? array_2() : array_4();
+        popType = QString::fromUtf8(list.popType);
+        popTitle = list.terms ? kTermTitle : kRateTitle;
         return true;
-    case CommercialRate:
-        tabArray = array_4();
-        popType = QStringLiteral("商贷总价按揭利率");
-        popTitle = kRateTitle;
-        return true;
-    case ProvidentTerm:
-        tabArray = array_2();
-        popType = QStringLiteral("公积金总价按揭年数");
-        popTitle = kTermTitle;
-        return true;
-    case CombinedTerm:
-        tabArray = array_2();
-        popType = QStringLiteral("组合型按揭年数");
-        popTitle = kTermTitle;
-        return true;
-    case CombinedRate:
-        tabArray = array_4();
-        popType = QStringLiteral("组合型按揭利率");
-        popTitle = kRateTitle;
-        return true;
-    default: return false;
     }
+    return false;
 }
 
 void FangDaiModel::pick(int row)
@@ -139,16 +140,10 @@ void FangDaiModel::pick(int row)
     xianString = tabArray.at(row);
     if (xianString.isEmpty())
         return;
-    if (popType == QStringLiteral("商贷总价按揭成数"))
-        shangZongNian = xianString;
-    else if (popType == QStringLiteral("商贷总价按揭利率"))
-        label_2 = xianString;
-    else if (popType == QStringLiteral("公积金总价按揭年数"))
-        gongZongNian = xianString;
-    else if (popType == QStringLiteral("组合型按揭年数"))
-        zuHeNian = xianString;
-    else if (popType == QStringLiteral("组合型按揭利率"))
-        label_6 = xianString;
+    for (const ValueList& list : kValueLists) {
+        if (popType == QString::fromUtf8(list.popType))
+            this->*list.label = xianString;
+    }
 }
 
 int FangDaiModel::monthsOf(const QString& termLabel)

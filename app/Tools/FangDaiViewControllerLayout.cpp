@@ -6,6 +6,8 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kBarHeight = 49;
@@ -139,41 +141,37 @@ void buildKindBars(FangDaiViewController* controller, kit::View* page, double wi
         strip(methods, QRectF(80 + half, kRow - 2, half, 2), QStringLiteral("FangDai_selectBT1_ p"));
 }
 
-void buildCommercialForm(FangDaiViewController* controller, kit::View* form, double width)
+// The commercial and the provident form: an amount, a term from a list and a rate, which the
+// commercial form picks from a list and the provident form shows fixed.
+void buildSingleLoanForm(FangDaiViewController* controller, kit::View* form, double width, bool provident)
 {
     auto* inner = new kit::View(QRectF(0, 8, width, 368));
     form->addSubview(inner);
     kit::View* panel = whitePanel(inner, QRectF(0, 0, width, 147), controller);
-    AppStyle::label(panel, QRectF(0, 0, 80, kRow), captionStyle(), QStringLiteral("  贷款总额"));
-    AppStyle::label(panel, QRectF(0, 50, 80, kRow), captionStyle(), QStringLiteral("  按揭年限"));
-    AppStyle::label(panel, QRectF(0, 97, 80, kRow), captionStyle(), QStringLiteral("  贷款利率"));
+    const double rowStep = provident ? 47 : 48.5;
+    const QStringList captions{QStringLiteral("  贷款总额"), QStringLiteral("  按揭年限"),
+                               QStringLiteral("  贷款利率")};
+    for (int i = 0; i < captions.size(); ++i)
+        AppStyle::label(panel, QRectF(0, std::round(rowStep * i), 80, kRow), captionStyle(), captions.at(i));
     separator(panel, 48, width);
     separator(panel, 96, width);
-    controller->shangZong = amountField(panel, QRectF(100, 11, 80, 22));
-    controller->shangZongNian =
-        listRow(controller, panel, QRectF(100, 49, 150, kRow), QRectF(100, 49, width - 100, kRow),
-                FangDaiModel::CommercialTerm, QStringLiteral("FangDai_down"), QSizeF(12, 8));
-    controller->label_2 = listRow(controller, panel, QRectF(100, 98, 200, kRow), QRectF(100, 98, 200, kRow),
-                                  FangDaiModel::CommercialRate, QStringLiteral("FangDai_down"), QSizeF(12, 8));
-    controller->jiSuanButtons.at(0) = computeButton(inner, panel->frame().bottom() + 30, width);
-}
-
-void buildProvidentForm(FangDaiViewController* controller, kit::View* form, double width)
-{
-    auto* inner = new kit::View(QRectF(0, 8, width, 368));
-    form->addSubview(inner);
-    kit::View* panel = whitePanel(inner, QRectF(0, 0, width, 147), controller);
-    AppStyle::label(panel, QRectF(0, 0, 80, kRow), captionStyle(), QStringLiteral("  贷款总额"));
-    AppStyle::label(panel, QRectF(0, 47, 80, kRow), captionStyle(), QStringLiteral("  按揭年限"));
-    AppStyle::label(panel, QRectF(0, 94, 80, kRow), captionStyle(), QStringLiteral("  贷款利率"));
-    separator(panel, 48, width);
-    separator(panel, 96, width);
-    controller->gongZong = amountField(panel, QRectF(100, 11, 80, 22));
-    controller->gongZongNian =
-        listRow(controller, panel, QRectF(100, 49, 150, kRow), QRectF(100, 49, width - 100, kRow),
-                FangDaiModel::ProvidentTerm, QStringLiteral("FangDai_down"), QSizeF(12, 8));
-    AppStyle::label(panel, QRectF(100, 98, 200, kRow), AppStyle::text(15), QStringLiteral("公积金贷款利率4.25%"));
-    controller->jiSuanButtons.at(1) = computeButton(inner, panel->frame().bottom() + 30, width);
+    kit::TextField* amount = amountField(panel, QRectF(100, 11, 80, 22));
+    kit::Label* term = listRow(controller, panel, QRectF(100, 49, 150, kRow), QRectF(100, 49, width - 100, kRow),
+                               provident ? FangDaiModel::ProvidentTerm : FangDaiModel::CommercialTerm,
+                               QStringLiteral("FangDai_down"), QSizeF(12, 8));
+    kit::Button* compute = computeButton(inner, panel->frame().bottom() + 30, width);
+    if (provident) {
+        AppStyle::label(panel, QRectF(100, 98, 200, kRow), AppStyle::text(15), QStringLiteral("公积金贷款利率4.25%"));
+        controller->gongZong = amount;
+        controller->gongZongNian = term;
+        controller->jiSuanButtons.at(1) = compute;
+    } else {
+        controller->label_2 = listRow(controller, panel, QRectF(100, 98, 200, kRow), QRectF(100, 98, 200, kRow),
+                                      FangDaiModel::CommercialRate, QStringLiteral("FangDai_down"), QSizeF(12, 8));
+        controller->shangZong = amount;
+        controller->shangZongNian = term;
+        controller->jiSuanButtons.at(0) = compute;
+    }
 }
 
 void buildCombinedForm(FangDaiViewController* controller, kit::View* form, double width)
@@ -240,9 +238,9 @@ void buildFangDaiViewController(FangDaiViewController* controller)
 
     kit::View* mortgage = controller->userContentView;
     controller->shangDaiView = loanForm(mortgage, width);
-    buildCommercialForm(controller, controller->shangDaiView, width);
+    buildSingleLoanForm(controller, controller->shangDaiView, width, false);
     controller->gongView = loanForm(mortgage, width);
-    buildProvidentForm(controller, controller->gongView, width);
+    buildSingleLoanForm(controller, controller->gongView, width, true);
     controller->zuHeView = loanForm(mortgage, width);
     buildCombinedForm(controller, controller->zuHeView, width);
     buildKindBars(controller, mortgage, width);
