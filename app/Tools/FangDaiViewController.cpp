@@ -1,11 +1,224 @@
-#include "FangDaiViewController.h"
+#include "Tools/FangDaiViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Tools/FangResultViewController.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Tap.h"
+
+namespace {
+const QString kListCell = QStringLiteral("Cell");
+constexpr int kListBarTag = 7;
+}  // namespace
 
 FangDaiViewController::FangDaiViewController() = default;
+
+void FangDaiViewController::loadView()
+{
+    buildFangDaiViewController(this);
+}
 
 void FangDaiViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressShell(this, QStringLiteral("房贷计算器"));
+    AppStyle::PushedBar bar;
+    bar.titleView = segment;
+    bar.backSize = QSizeF(13, 23);
+    AppStyle::dressPushedScreen(this, QStringLiteral("房贷计算"), bar);
+    view()->setBackgroundColor(AppStyle::Colour::page);
+
+    kit::onValueChanged(segment, this, [this] { selectedChanged(); });
+    kit::onTap(shangBtn, this, &FangDaiViewController::shangAction);
+    kit::onTap(gongBtn, this, &FangDaiViewController::gongAction);
+    kit::onTap(zuHeBtn, this, &FangDaiViewController::zuHeAction);
+    kit::onTap(oneBtn, this, &FangDaiViewController::oneBtnAction);
+    kit::onTap(twoBtn, this, &FangDaiViewController::twoBtnAction);
+    for (const QPointer<kit::Button>& row : listButtons)
+        kit::onTap(row, this, &FangDaiViewController::chooseAction);
+    for (const QPointer<kit::Button>& button : jiSuanButtons)
+        kit::onTap(button, this, &FangDaiViewController::jiSuanAction);
+    popTableView->setDataSource(this);
+    popTableView->setDelegate(this);
+
+    showLabels();
+    shangAction(shangBtn);
+    oneBtnAction(oneBtn);
+}
+
+void FangDaiViewController::selectedChanged()
+{
+    const bool tax = segment->selectedSegmentIndex() == 1;
+    userContentView->setHidden(tax);
+    shuiFeiContentView->setHidden(!tax);
+    if (tax)
+        addShuiFeiJiSuan();
+}
+
+void FangDaiViewController::shangAction(kit::Button*)
+{
+    chooseKind(0, FangDaiModel::kCommercial);
+}
+
+void FangDaiViewController::gongAction(kit::Button*)
+{
+    chooseKind(1, FangDaiModel::kProvident);
+}
+
+void FangDaiViewController::zuHeAction(kit::Button*)
+{
+    chooseKind(2, FangDaiModel::kCombined);
+}
+
+void FangDaiViewController::chooseKind(int index, const QString& kind)
+{
+    const std::array<QPointer<kit::Button>, 3> buttons{shangBtn, gongBtn, zuHeBtn};
+    const std::array<QPointer<kit::View>, 3> forms{shangDaiView, gongView, zuHeView};
+    for (int i = 0; i < 3; ++i) {
+        buttons.at(i)->setSelected(i == index);
+        kindStrips.at(i)->setSelected(i == index);
+        forms.at(i)->setHidden(i != index);
+    }
+    model_.jiSuanType = kind;
+    // The hidden forms' fields give up the keyboard.
+    const std::array<std::vector<QPointer<kit::TextField>>, 3> fields{
+        std::vector<QPointer<kit::TextField>>{shangZong}, {gongZong}, {gongDai, shangDai}};
+    for (int i = 0; i < 3; ++i) {
+        if (i == index)
+            continue;
+        for (const QPointer<kit::TextField>& field : fields.at(i))
+            field->resignFirstResponder();
+    }
+}
+
+void FangDaiViewController::oneBtnAction(kit::Button*)
+{
+    chooseMethod(0, FangDaiModel::kEqualInstalments);
+}
+
+void FangDaiViewController::twoBtnAction(kit::Button*)
+{
+    chooseMethod(1, FangDaiModel::kEqualPrincipal);
+}
+
+void FangDaiViewController::chooseMethod(int index, const QString& method)
+{
+    oneBtn->setSelected(index == 0);
+    methodStrips.at(0)->setSelected(index == 0);
+    twoBtn->setSelected(index == 1);
+    methodStrips.at(1)->setSelected(index == 1);
+    model_.huanKuanType = method;
+}
+
+void FangDaiViewController::chooseAction(kit::Button* sender)
+{
+    closeKeyBoad();
+    if (!sender || !model_.openList(sender->tag()))
+        return;
+    popLabel->setText(model_.popTitle);
+    popTableView->reloadData();
+    popIMgview->setHidden(false);
+    coverView->setHidden(false);
+}
+
+void FangDaiViewController::tap()
+{
+    popIMgview->setHidden(true);
+    coverView->setHidden(true);
+}
+
+void FangDaiViewController::closeKeyBoad()
+{
+    for (const QPointer<kit::TextField>& field :
+         {shangZong, gongZong, gongDai, shangDai, shuiFei_DanJia, shuiFei_MianJi}) {
+        if (field)
+            field->resignFirstResponder();
+    }
+}
+
+void FangDaiViewController::jiSuanAction(kit::Button*)
+{
+    closeKeyBoad();
+    const kit::TextField* amount = model_.jiSuanType == FangDaiModel::kProvident ? gongZong : shangZong;
+    showResult(model_.compute(amount->text(), gongDai->text(), shangDai->text()));
+}
+
+void FangDaiViewController::shuiFeiJiSuanAction(kit::Button*)
+{
+    closeKeyBoad();
+    showResult(FangDaiModel::tax(shuiFei_DanJia->text(), shuiFei_MianJi->text()));
+}
+
+void FangDaiViewController::showResult(const FangDaiModel::Result& result)
+{
+    if (!result.ok()) {
+        alert(result.error);
+        return;
+    }
+    auto screen = std::make_shared<FangResultViewController>();
+    screen->nameArray_1 = result.names;
+    screen->dataArray_1 = result.values;
+    screen->xianType = QStringLiteral("1");
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
+void FangDaiViewController::alert(const QString& message)
+{
+    (new kit::Alert(QString(), message, nullptr, QStringLiteral("确定")))->show();
+}
+
+void FangDaiViewController::addShuiFeiJiSuan()
+{
+    buildShuiFeiForm(this);
+    kit::onTap(shuiFeiButton, this, &FangDaiViewController::shuiFeiJiSuanAction);
+}
+
+void FangDaiViewController::showLabels()
+{
+    shangZongNian->setText(model_.shangZongNian);
+    label_2->setText(model_.label_2);
+    gongZongNian->setText(model_.gongZongNian);
+    zuHeNian->setText(model_.zuHeNian);
+    label_6->setText(model_.label_6);
+}
+
+int FangDaiViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(model_.tabArray.size());
+}
+
+kit::TableViewCell* FangDaiViewController::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                 const kit::IndexPath& indexPath)
+{
+    kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(kListCell);
+    if (!cell) {
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kListCell);
+        cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+        cell->setSeparatorInset(kit::EdgeInsets{});
+        cell->textLabel()->setFont(kit::Font::system(16));
+        auto* mark = new kit::View(QRectF(0, 0, 2, 38));
+        mark->setBackgroundColor(AppStyle::Colour::action);
+        mark->setTag(kListBarTag);
+        cell->contentView()->addSubview(mark);
+    }
+    const bool chosen = indexPath.row == model_.selectRow;
+    cell->textLabel()->setText(model_.tabArray.value(indexPath.row));
+    cell->textLabel()->setTextColor(chosen ? AppStyle::Colour::action : AppStyle::Colour::black);
+    if (kit::View* mark = cell->contentView()->viewWithTag(kListBarTag))
+        mark->setHidden(!chosen);
+    return cell;
+}
+
+double FangDaiViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return kListRowHeight;
+}
+
+void FangDaiViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    model_.pick(indexPath.row);
+    tableView.reloadData();
+    tap();
+    showLabels();
 }

@@ -1,14 +1,112 @@
 #pragma once
 
-#include "kit/foundation/Value.h"
+#include "Tools/FangDaiModel.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/SegmentedControl.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
 
-// The screen "房贷计算器". Callers create it, set what it shows and push it; its content is
-// filled by its own subsystem.
-class FangDaiViewController : public kit::ViewController {
+#include <QPointer>
+
+#include <array>
+
+// The calculator. A segmented control in the bar switches between the mortgage page ("房贷计算":
+// a commercial, provident-fund or combined loan, repaid by equal instalments or equal principal)
+// and the purchase-tax page ("税费计算": unit price and area). "开始计算" computes on the device
+// and opens the result screen; nothing is sent or stored. Terms and rates are picked from a
+// value list over a dimmed cover; each loan form keeps its own values while the screen lives,
+// and the tax page opens empty every time it is chosen. The rules are FangDaiModel's.
+class FangDaiViewController : public kit::ViewController,
+                              public kit::TableViewDataSource,
+                              public kit::TableViewDelegate {
     Q_OBJECT
 
 public:
+    static constexpr double kListRowHeight = 44;
+
     FangDaiViewController();
+
+    void loadView() override;
     void viewDidLoad() override;
+
+    // The segment chosen in the bar.
+    void selectedChanged();
+    // The loan kind and the repayment method.
+    void shangAction(kit::Button* sender);
+    void gongAction(kit::Button* sender);
+    void zuHeAction(kit::Button* sender);
+    void oneBtnAction(kit::Button* sender);
+    void twoBtnAction(kit::Button* sender);
+    // Opens the value list of the row tagged as the sender is.
+    void chooseAction(kit::Button* sender);
+    // The dimmed cover: closes the list and changes nothing.
+    void tap();
+    // Every amount field gives up the keyboard.
+    void closeKeyBoad();
+    // "开始计算" on a loan form and on the tax page.
+    void jiSuanAction(kit::Button* sender);
+    void shuiFeiJiSuanAction(kit::Button* sender);
+    // Builds the tax page's form anew, empty.
+    void addShuiFeiJiSuan();
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    const FangDaiModel& model() const { return model_; }
+
+    // Outlets of the layout.
+    QPointer<kit::SegmentedControl> segment;
+    QPointer<kit::ScrollView> userContentView;  // the mortgage page
+    QPointer<kit::ScrollView> shuiFeiContentView;  // the tax page
+    QPointer<kit::Button> shangBtn;
+    QPointer<kit::Button> gongBtn;
+    QPointer<kit::Button> zuHeBtn;
+    std::array<QPointer<kit::Button>, 3> kindStrips;  // under 商贷, 公积金, 组合
+    QPointer<kit::Button> oneBtn;
+    QPointer<kit::Button> twoBtn;
+    std::array<QPointer<kit::Button>, 2> methodStrips;  // under 等额本息, 等额本金
+    QPointer<kit::View> shangDaiView;
+    QPointer<kit::View> gongView;
+    QPointer<kit::View> zuHeView;
+    QPointer<kit::TextField> shangZong;
+    QPointer<kit::TextField> gongZong;
+    QPointer<kit::TextField> gongDai;
+    QPointer<kit::TextField> shangDai;
+    QPointer<kit::Label> shangZongNian;
+    QPointer<kit::Label> label_2;
+    QPointer<kit::Label> gongZongNian;
+    QPointer<kit::Label> zuHeNian;
+    QPointer<kit::Label> label_6;
+    std::vector<QPointer<kit::Button>> listButtons;  // the value rows, tagged 4, 5, 9, 11, 12
+    std::array<QPointer<kit::Button>, 3> jiSuanButtons;  // on the commercial, provident, combined forms
+    QPointer<kit::View> coverView;
+    QPointer<kit::View> popIMgview;
+    QPointer<kit::Label> popLabel;
+    QPointer<kit::TableView> popTableView;
+    // The tax form of the latest build.
+    QPointer<kit::View> shuiFeiPanel;
+    QPointer<kit::TextField> shuiFei_DanJia;
+    QPointer<kit::TextField> shuiFei_MianJi;
+    QPointer<kit::Button> shuiFeiButton;
+
+private:
+    void chooseKind(int index, const QString& kind);
+    void chooseMethod(int index, const QString& method);
+    void showLabels();
+    void showResult(const FangDaiModel::Result& result);
+    static void alert(const QString& message);
+
+    FangDaiModel model_;
 };
+
+// The layout "FangDaiViewController": the bar's segmented control, the mortgage page with its
+// kind and method bars and three loan forms, the hidden tax page, and the value list over its
+// cover.
+void buildFangDaiViewController(FangDaiViewController* controller);
+// The tax form, new and empty, over the tax page.
+void buildShuiFeiForm(FangDaiViewController* controller);

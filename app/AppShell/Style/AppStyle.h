@@ -119,6 +119,10 @@ inline constexpr QColor submitOff{204, 204, 204};  // the same, off (the agreeme
 inline constexpr QColor choiceTitle{249, 249, 249};  // the title bar of an order form's choice list
 inline constexpr QColor choiceVeil = shade40;  // under an order form's choice list
 
+// The calculator and its result.
+inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result
+inline constexpr QColor collapsibleValue{0, 0, 255};  // the values of the result's collapsible list
+
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).
 inline QColor popupVeil()

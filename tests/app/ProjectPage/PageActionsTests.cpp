@@ -27,6 +27,7 @@
 #include "House/ProjectComments/MyCommentaryController.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "Map/SurroundViewController.h"
+#include "Tools/FangDaiViewController.h"
 #include "Wallet/RuleViewController.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/ShareSheet.h"
@@ -627,4 +628,20 @@ TEST_F(PageActions, ABuildingTappedOnTheSitePlanOpensItsFloors)
     EXPECT_EQ(dataDic["phone"], page->houseDetail()["phone"]);
     backTo(page.get());
     EXPECT_TRUE(plan->requestURL().contains("sand-map.html")) << "the plan stays where it was";
+}
+
+TEST_F(PageActions, TheCalculatorButtonOpensTheCalculator)
+{
+    auto page = openWhere(1, [](const Value& d) { return d.isDictionary(); });
+    ASSERT_TRUE(page);
+    kit::TableView* table = page->detailTable();
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 0), kit::TableView::ScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    auto* summary = dynamic_cast<UIHouseDetailBaseCell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(kt::tap(summary->caluateBtn));
+    auto* calculator = opened<FangDaiViewController>();
+    ASSERT_TRUE(calculator);
+    EXPECT_EQ(calculator->segment->titleForSegmentAtIndex(0), "房贷计算");
+    EXPECT_FALSE(calculator->shangDaiView->isHidden());
 }

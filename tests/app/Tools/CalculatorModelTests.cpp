@@ -1,0 +1,291 @@
+// The calculator's rules without widgets: the six mortgage computations against the textbook
+// formulas worked here, the figures a bank quotes for the common cases, the tax items and their
+// fee bounds, the refusals, and the value lists with their shared highlight.
+#include "Tools/FangDaiModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace {
+
+// The textbook figures of one loan in 元, worked independently of the model.
+struct Expected {
+    double total;
+    double interest;
+    double monthly;  // equal instalments
+    double first;  // equal principal
+    double last;
+};
+
+Expected annuity(double principal, double percent, int months)
+{
+    const double m = percent / 1200;
+    const double monthly = principal * m * std::pow(1 + m, months) / (std::pow(1 + m, months) - 1);
+    return {monthly * months, monthly * months - principal, monthly, monthly, monthly};
+}
+
+Expected equalPrincipal(double principal, double percent, int months)
+{
+    const double m = percent / 1200;
+    const double interest = principal * m * (months + 1) / 2;  // on P, P − P/n, …, P/n
+    return {principal + interest, interest, 0, principal / months + principal * m, principal / months * (1 + m)};
+}
+
+Expected sum(const Expected& a, const Expected& b)
+{
+    return {a.total + b.total, a.interest + b.interest, a.monthly + b.monthly, a.first + b.first, a.last + b.last};
+}
+
+// The amount a value text shows ("7251.12 元"), and that it is shown in 元 with two decimals.
+double yuanIn(const QString& text)
+{
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" 元"))) << text.toStdString();
+    const QString number = text.chopped(2);
+    EXPECT_EQ(number.size() - number.indexOf(QLatin1Char('.')), 3) << "two decimals: " << text.toStdString();
+    return number.toDouble();
+}
+
+QString valueOf(const FangDaiModel::Result& result, const QString& caption)
+{
+    const qsizetype at = result.names.indexOf(caption);
+    return at < 0 ? QStringLiteral("<none>") : result.values.at(at);
+}
+
+}  // namespace
+
+TEST(CalculatorModel, EveryKindAndMethodMatchesTheTextbookFormulas)
+{
+    struct Case {
+        QString kind;
+        QString method;
+        QString amount;  // 万元 (the combined loan: its commercial share)
+        QString provident;  // the combined loan's provident share
+        QString term;
+        QString rate;
+    };
+    const QString ei = FangDaiModel::kEqualInstalments;
+    const QString ep = FangDaiModel::kEqualPrincipal;
+    const QString first = FangDaiModel::array_4().at(0);
+    const QString base = FangDaiModel::array_4().at(1);
+    const QString second = FangDaiModel::array_4().at(2);
+    const Case cases[] = {
+        {FangDaiModel::kCommercial, ei, "100", "", "20年(240期)", base},
+        {FangDaiModel::kCommercial, ei, "37.5", "", "1年(12期)", first},
+        {FangDaiModel::kCommercial, ei, "250", "", "30年(360期)", second},
+        {FangDaiModel::kCommercial, ep, "100", "", "20年(240期)", base},
+        {FangDaiModel::kCommercial, ep, "12.34", "", "7年(84期)", first},
+        {FangDaiModel::kCommercial, ep, "300", "", "30年(360期)", second},
+        {FangDaiModel::kProvident, ei, "50", "", "20年(240期)", base},
+        {FangDaiModel::kProvident, ei, "80", "", "5年(60期)", base},
+        {FangDaiModel::kProvident, ep, "50", "", "20年(240期)", base},
+        {FangDaiModel::kProvident, ep, "120", "", "30年(360期)", base},
+        {FangDaiModel::kCombined, ei, "50", "50", "20年(240期)", base},
+        {FangDaiModel::kCombined, ei, "20.3", "30.5", "15年(180期)", second},
+        {FangDaiModel::kCombined, ep, "50", "50", "20年(240期)", base},
+        {FangDaiModel::kCombined, ep, "90", "60", "10年(120期)", first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            (c.kind + c.method + " " + c.amount + "/" + c.provident + " " + c.term + " " + c.rate).toStdString());
+        FangDaiModel model;
+        model.jiSuanType = c.kind;
+        model.huanKuanType = c.method;
+        model.shangZongNian = model.gongZongNian = model.zuHeNian = c.term;
+        model.label_2 = model.label_6 = c.rate;
+        const FangDaiModel::Result result = model.compute(c.amount, c.provident, c.amount);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        ASSERT_EQ(result.names.size(), result.values.size());
+
+        const int months = FangDaiModel::array_2().indexOf(c.term) * 12 + 12;
+        const double commercialPercent =
+            FangDaiModel::array_3().at(FangDaiModel::array_4().indexOf(c.rate)).chopped(1).toDouble();
+        const auto loan = [&](double wan, double percent) {
+            return c.method == ei ? annuity(wan * 10000, percent, months)
+                                  : equalPrincipal(wan * 10000, percent, months);
+        };
+        Expected expected{};
+        if (c.kind == FangDaiModel::kCombined)
+            expected = sum(loan(c.amount.toDouble(), commercialPercent), loan(c.provident.toDouble(), 4.25));
+        else
+            expected = loan(c.amount.toDouble(), c.kind == FangDaiModel::kProvident ? 4.25 : commercialPercent);
+
+        EXPECT_EQ(result.values.first(), c.method);
+        EXPECT_EQ(valueOf(result, QStringLiteral("按揭年限")), c.term);
+        EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("还款总额"))), expected.total, 0.0051);
+        EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("支付利息"))), expected.interest, 0.0051);
+        if (c.method == ei) {
+            EXPECT_EQ(result.names.size(), c.kind == FangDaiModel::kCombined ? 8 : 7);
+            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("月均还款"))), expected.monthly, 0.0051);
+        } else {
+            EXPECT_EQ(result.names.size(), c.kind == FangDaiModel::kCombined ? 9 : 8);
+            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("首月还款"))), expected.first, 0.0051);
+            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("末月还款"))), expected.last, 0.0051);
+        }
+        if (c.kind == FangDaiModel::kCombined) {
+            EXPECT_EQ(valueOf(result, QStringLiteral("商业贷款利率")), FangDaiModel::rateTextOf(c.rate));
+            EXPECT_EQ(valueOf(result, QStringLiteral("公积金贷款利率")), QStringLiteral("4.25%"));
+        } else if (c.kind == FangDaiModel::kProvident) {
+            EXPECT_EQ(valueOf(result, QStringLiteral("公积金贷款利率")), QStringLiteral("4.25%"));
+            EXPECT_EQ(valueOf(result, QStringLiteral("贷款总额")), c.amount + QStringLiteral(" 万元"));
+        } else {
+            EXPECT_EQ(valueOf(result, QStringLiteral("商业贷款利率")), FangDaiModel::rateTextOf(c.rate));
+        }
+    }
+}
+
+// What a bank quotes for the common cases, to the cent (computed in single precision these were
+// 7251.08, 174.03 万元, 3096.15, 6721.69, 8500.0000, … and the combined total "51 万元").
+TEST(CalculatorModel, QuotesTheCommonCasesToTheCent)
+{
+    struct Case {
+        QString kind;
+        QString method;
+        QString shang;
+        QString gong;
+        QStringList values;  // from 还款总额 on
+    };
+    const QString ei = FangDaiModel::kEqualInstalments;
+    const QString ep = FangDaiModel::kEqualPrincipal;
+    const Case cases[] = {
+        {FangDaiModel::kCommercial, ei, "100", "", {"1740267.62 元", "740267.62 元", "7251.12 元"}},
+        {FangDaiModel::kCommercial, ep, "100", "", {"1617562.50 元", "617562.50 元", "9291.67 元", "4188.02 元"}},
+        {FangDaiModel::kProvident, ei, "50", "", {"743081.36 元", "243081.36 元", "3096.17 元"}},
+        {FangDaiModel::kProvident, ep, "50", "", {"713385.42 元", "213385.42 元", "3854.17 元", "2090.71 元"}},
+        {FangDaiModel::kCombined, ei, "50", "50", {"1613215.17 元", "613215.17 元", "6721.73 元"}},
+        {FangDaiModel::kCombined, ep, "50", "50", {"1522166.67 元", "522166.67 元", "8500.00 元", "4184.72 元"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.kind + c.method).toStdString());
+        FangDaiModel model;
+        model.jiSuanType = c.kind;
+        model.huanKuanType = c.method;
+        const FangDaiModel::Result result = model.compute(c.shang, c.gong, c.shang);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.values.mid(result.names.indexOf(QStringLiteral("还款总额"))), c.values);
+    }
+
+    FangDaiModel combined;
+    combined.jiSuanType = FangDaiModel::kCombined;
+    const FangDaiModel::Result total = combined.compute(QString(), QStringLiteral("30.5"), QStringLiteral("20.3"));
+    EXPECT_EQ(valueOf(total, QStringLiteral("贷款总额")), QStringLiteral("50.80 万元"));
+    EXPECT_EQ(total.names.mid(0, 5),
+              (QStringList{"还款方式", "贷款总额", "商业贷款利率", "公积金贷款利率", "按揭年限"}));
+
+    // A single loan repeats its amount as typed; a loan of 0 computes zeros.
+    FangDaiModel single;
+    EXPECT_EQ(valueOf(single.compute(QStringLiteral("100."), {}, {}), QStringLiteral("贷款总额")),
+              QStringLiteral("100. 万元"));
+    const FangDaiModel::Result zero = single.compute(QStringLiteral("0"), {}, {});
+    EXPECT_EQ(valueOf(zero, QStringLiteral("还款总额")), QStringLiteral("0.00 元"));
+    EXPECT_EQ(valueOf(zero, QStringLiteral("月均还款")), QStringLiteral("0.00 元"));
+}
+
+TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
+{
+    struct Case {
+        QString kind;
+        QString amount;
+        QString gong;
+        QString shang;
+        QString error;
+    };
+    const Case cases[] = {
+        {FangDaiModel::kCommercial, "", "5", "5", "请输入贷款总额"},
+        {FangDaiModel::kProvident, "", "5", "5", "请输入贷款总额"},
+        {FangDaiModel::kCombined, "5", "", "5", "请输入公积金贷款总额"},
+        {FangDaiModel::kCombined, "5", "5", "", "请输入商业贷款总额"},
+        {FangDaiModel::kCombined, "5", "", "", "请输入公积金贷款总额"},
+        {FangDaiModel::kCommercial, "-5", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "1e999", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCombined, "", "1", "-1", "请输入正确的贷款总额"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.kind + " [" + c.amount + "|" + c.gong + "|" + c.shang + "]").toStdString());
+        FangDaiModel model;
+        model.jiSuanType = c.kind;
+        const FangDaiModel::Result result = model.compute(c.amount, c.gong, c.shang);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(result.names.isEmpty());
+    }
+    // A text without a number computes as 0, as the keypad's lone point does.
+    FangDaiModel model;
+    EXPECT_EQ(valueOf(model.compute(QStringLiteral("."), {}, {}), QStringLiteral("还款总额")),
+              QStringLiteral("0.00 元"));
+}
+
+TEST(CalculatorModel, TaxItemsAndTheFeeBounds)
+{
+    const FangDaiModel::Result flat = FangDaiModel::tax(QStringLiteral("10000"), QStringLiteral("90"));
+    ASSERT_TRUE(flat.ok());
+    EXPECT_EQ(flat.names,
+              (QStringList{"房款总价 ", "印花税", "公证费", "契税", "委托办理产权手续费费", "房屋买卖手续费"}));
+    EXPECT_EQ(flat.values,
+              (QStringList{"900000.00 元", "450.00 元", "2700.00 元", "27000.00 元", "2700.00 元", "500.00 元"}));
+
+    // In single precision this total was 2895739.25.
+    const FangDaiModel::Result exact = FangDaiModel::tax(QStringLiteral("23456.78"), QStringLiteral("123.45"));
+    EXPECT_EQ(exact.values.at(0), QStringLiteral("2895739.49 元"));
+    EXPECT_EQ(exact.values.at(3), QStringLiteral("86872.18 元"));
+
+    const struct {
+        const char* area;
+        const char* fee;
+    } bounds[] = {{"0", "500.00 元"},     {"120", "500.00 元"},      {"120.01", "1500.00 元"}, {"120.5", "1500.00 元"},
+                  {"5000", "1500.00 元"}, {"5000.01", "5000.00 元"}, {"80000", "5000.00 元"}};
+    for (const auto& bound : bounds) {
+        SCOPED_TRACE(bound.area);
+        EXPECT_EQ(FangDaiModel::tax(QStringLiteral("8000"), QString::fromLatin1(bound.area)).values.value(5),
+                  QString::fromUtf8(bound.fee));
+    }
+
+    EXPECT_EQ(FangDaiModel::tax(QString(), QString()).error, QStringLiteral("单价输入不能留空"));
+    EXPECT_EQ(FangDaiModel::tax(QStringLiteral("8000"), QString()).error, QStringLiteral("面积输入不能留空"));
+    EXPECT_EQ(FangDaiModel::tax(QStringLiteral("-1"), QStringLiteral("90")).error, QStringLiteral("请输入正确的单价"));
+    EXPECT_EQ(FangDaiModel::tax(QStringLiteral("8000"), QStringLiteral("1e999")).error,
+              QStringLiteral("请输入正确的面积"));
+}
+
+TEST(CalculatorModel, ValueListsShareTheirHighlightAndFeedTheirOwnLabel)
+{
+    FangDaiModel model;
+    ASSERT_TRUE(model.openList(FangDaiModel::CommercialTerm));
+    EXPECT_EQ(model.tabArray.size(), 30);
+    EXPECT_EQ(model.tabArray.at(0), QStringLiteral("1年(12期)"));
+    EXPECT_EQ(model.tabArray.at(29), QStringLiteral("30年(360期)"));
+    EXPECT_EQ(model.popTitle, QStringLiteral("按揭年数"));
+    // Before any pick the third row is the highlighted one, not the term shown.
+    EXPECT_EQ(model.selectRow, 2);
+
+    ASSERT_TRUE(model.openList(FangDaiModel::CommercialRate));
+    EXPECT_EQ(model.popTitle, QStringLiteral("按揭利率"));
+    model.pick(0);
+    EXPECT_EQ(model.label_2, QStringLiteral("首套房优惠(15%)利率"));
+    EXPECT_EQ(model.label_6, FangDaiModel::kDefaultRate) << "the combined form keeps its own rate";
+    ASSERT_TRUE(model.openList(FangDaiModel::CombinedRate));
+    EXPECT_EQ(model.selectRow, 0) << "the highlight follows the last pick of any list";
+
+    ASSERT_TRUE(model.openList(FangDaiModel::ProvidentTerm));
+    model.pick(9);
+    EXPECT_EQ(model.gongZongNian, QStringLiteral("10年(120期)"));
+    EXPECT_EQ(model.shangZongNian, FangDaiModel::kDefaultTerm);
+    EXPECT_EQ(FangDaiModel::monthsOf(model.gongZongNian), 120);
+    model.pick(30);
+    model.pick(-1);
+    EXPECT_EQ(model.gongZongNian, QStringLiteral("10年(120期)")) << "a row outside the list changes nothing";
+    EXPECT_FALSE(model.openList(6));
+
+    // A computation sets the highlight back to the third row.
+    model.compute(QStringLiteral("1"), {}, {});
+    EXPECT_EQ(model.selectRow, 2);
+}
+
+TEST(CalculatorModel, MoneyIsRoundedToTheCentHalfAwayFromZero)
+{
+    EXPECT_EQ(FangDaiModel::yuanText(0.125), QStringLiteral("0.13 元"));
+    EXPECT_EQ(FangDaiModel::yuanText(7251.125), QStringLiteral("7251.13 元"));
+    EXPECT_EQ(FangDaiModel::yuanText(-2.5), QStringLiteral("-2.50 元"));
+    EXPECT_EQ(FangDaiModel::wanText(51), QStringLiteral("51.00 万元"));
+}

@@ -1,0 +1,290 @@
+// The calculator and its result screen, through taps and typing: the mortgage form's kinds and
+// methods, its value lists over the cover, the alerts that refuse an empty amount, the tax page
+// that opens empty each time, and both layouts of the result.
+#include "../ScreenStackTest.h"
+
+#include "Tools/FangDaiViewController.h"
+#include "Tools/FangResultViewController.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableViewCell.h"
+
+namespace kt = kit::testing;
+
+namespace {
+
+class Calculator : public ScreenStackTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStackTest::SetUp();
+        showStack(std::make_shared<BlankPage>());
+        calculator = push(std::make_shared<FangDaiViewController>());
+    }
+    void TearDown() override
+    {
+        for (kit::Alert* alert : kit::Alert::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        calculator.reset();
+        closeStack();
+        ScreenStackTest::TearDown();
+    }
+
+    // Types into an amount field as a person does: a tap, then the keys.
+    static void type(kit::TextField* field, const QString& text)
+    {
+        ASSERT_TRUE(kt::tap(field));
+        kt::typeText(field, text);
+    }
+
+    // A tap on a form's panel puts the keyboard away, as a person does before "开始计算".
+    void putKeyboardAway() const
+    {
+        ASSERT_TRUE(kt::tapAt(calculator->shangBtn->parentWidget(), QPointF(20, 20)));
+        ASSERT_TRUE(kt::pumpUntil([] { return !kit::Keyboard::isVisible(); }));
+        kt::settle();
+    }
+
+    // The value list's row texts, and which of them is drawn highlighted.
+    std::pair<QStringList, int> listShown() const
+    {
+        QStringList texts;
+        int highlighted = -1;
+        kit::TableView* list = calculator->popTableView;
+        for (int row = 0; row < list->numberOfRowsInSection(0); ++row) {
+            kit::TableViewCell* cell = list->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+            if (!cell)
+                continue;
+            texts << cell->textLabel()->text();
+            if (cell->textLabel()->textColor() == QColor(233, 87, 87))
+                highlighted = row;
+        }
+        return {texts, highlighted};
+    }
+
+    kit::Button* listButton(int tag) const
+    {
+        for (const QPointer<kit::Button>& button : calculator->listButtons)
+            if (button && button->tag() == tag)
+                return button;
+        return nullptr;
+    }
+
+    // The result screen on top, once it has come.
+    FangResultViewController* result() const { return waitForTop<FangResultViewController>(); }
+
+    static QStringList rowsOf(FangResultViewController* screen, bool values)
+    {
+        QStringList texts;
+        for (int row = 0; row < screen->oneTableView->numberOfRowsInSection(0); ++row) {
+            kit::TableViewCell* cell = screen->oneTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+            texts << (cell ? (values ? cell->detailTextLabel()->text() : cell->textLabel()->text()) : QString());
+        }
+        return texts;
+    }
+
+    std::shared_ptr<FangDaiViewController> calculator;
+};
+
+}  // namespace
+
+TEST_F(Calculator, CommercialLoanComputesAndTheFormIsKeptOnReturn)
+{
+    EXPECT_EQ(calculator->segment->selectedSegmentIndex(), 0);
+    EXPECT_EQ(calculator->segment->titleForSegmentAtIndex(1), "税费计算");
+    EXPECT_TRUE(calculator->shangBtn->isSelected());
+    EXPECT_TRUE(calculator->oneBtn->isSelected());
+    EXPECT_FALSE(calculator->shangDaiView->isHidden());
+    EXPECT_TRUE(calculator->gongView->isHidden());
+    EXPECT_EQ(calculator->shangZongNian->text(), "20年(240期)");
+    EXPECT_EQ(calculator->label_2->text(), "基准利率(6.15%)");
+    type(calculator->shangZong, "100");
+    kt::screenshot(window.get(), "calculator_commercial");
+    putKeyboardAway();
+
+    ASSERT_TRUE(kt::tap(calculator->jiSuanButtons[0]));
+    FangResultViewController* screen = result();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(rowsOf(screen, false),
+              (QStringList{"还款方式", "贷款总额", "商业贷款利率", "按揭年限", "还款总额", "支付利息", "月均还款"}));
+    EXPECT_EQ(
+        rowsOf(screen, true),
+        (QStringList{"等额本息", "100 万元", "6.15%", "20年(240期)", "1740267.62 元", "740267.62 元", "7251.12 元"}));
+    kt::screenshot(window.get(), "calculator_result_commercial");
+
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    EXPECT_EQ(calculator->shangZong->text(), "100");
+
+    // An amount survives a visit to another kind.
+    ASSERT_TRUE(kt::tap(calculator->gongBtn));
+    EXPECT_TRUE(calculator->shangDaiView->isHidden());
+    EXPECT_FALSE(calculator->gongView->isHidden());
+    ASSERT_TRUE(kt::tap(calculator->shangBtn));
+    EXPECT_EQ(calculator->shangZong->text(), "100");
+}
+
+TEST_F(Calculator, ValueListsPickATermOrRateAndTheCoverChangesNothing)
+{
+    ASSERT_TRUE(kt::tap(listButton(FangDaiModel::CommercialTerm)));
+    ASSERT_FALSE(calculator->popIMgview->isHidden());
+    EXPECT_FALSE(calculator->coverView->isHidden());
+    EXPECT_EQ(calculator->popLabel->text(), "按揭年数");
+    auto [terms, highlighted] = listShown();
+    ASSERT_GE(terms.size(), 3);
+    EXPECT_EQ(terms.at(0), "1年(12期)");
+    EXPECT_EQ(highlighted, 2) << "the third row, not the term shown";
+    kt::screenshot(window.get(), "calculator_term_list");
+
+    // The cover closes the list and keeps the term.
+    ASSERT_TRUE(kt::tapAt(calculator->coverView, QPointF(160, 520)));
+    EXPECT_TRUE(calculator->popIMgview->isHidden());
+    EXPECT_EQ(calculator->shangZongNian->text(), "20年(240期)");
+
+    ASSERT_TRUE(kt::tap(listButton(FangDaiModel::CommercialRate)));
+    ASSERT_TRUE(tapRow(calculator->popTableView, 0));
+    EXPECT_TRUE(calculator->popIMgview->isHidden());
+    EXPECT_EQ(calculator->label_2->text(), "首套房优惠(15%)利率");
+
+    // The combined form's list highlights the last pick of any list.
+    ASSERT_TRUE(kt::tap(calculator->zuHeBtn));
+    ASSERT_TRUE(kt::tap(listButton(FangDaiModel::CombinedRate)));
+    EXPECT_EQ(listShown().second, 0);
+    EXPECT_EQ(calculator->label_6->text(), "基准利率(6.15%)");
+    ASSERT_TRUE(tapRow(calculator->popTableView, 2));
+    EXPECT_EQ(calculator->label_6->text(), "第二套房上浮(10%)利率");
+    EXPECT_EQ(calculator->label_2->text(), "首套房优惠(15%)利率");
+}
+
+TEST_F(Calculator, CombinedLoanNeedsBothAmounts)
+{
+    ASSERT_TRUE(kt::tap(calculator->zuHeBtn));
+    ASSERT_TRUE(kt::tap(calculator->twoBtn));
+    EXPECT_TRUE(calculator->twoBtn->isSelected());
+    EXPECT_FALSE(calculator->oneBtn->isSelected());
+    type(calculator->shangDai, "50");
+    putKeyboardAway();
+    ASSERT_TRUE(kt::tap(calculator->jiSuanButtons[2]));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "请输入公积金贷款总额");
+    kt::screenshot(window.get(), "calculator_combined_refused");
+    ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().front()->buttonAtIndex(0)));
+    EXPECT_TRUE(isTop(calculator.get())) << "nothing opens";
+
+    type(calculator->gongDai, "50");
+    putKeyboardAway();
+    ASSERT_TRUE(kt::tap(calculator->jiSuanButtons[2]));
+    FangResultViewController* screen = result();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(rowsOf(screen, true),
+              (QStringList{"等额本金", "100.00 万元", "6.15%", "4.25%", "20年(240期)", "1522166.67 元", "522166.67 元",
+                           "8500.00 元", "4184.72 元"}));
+    kt::screenshot(window.get(), "calculator_result_combined");
+}
+
+TEST_F(Calculator, TaxPageComputesAndOpensEmptyEachTime)
+{
+    ASSERT_TRUE(kt::tapAt(calculator->segment, calculator->segment->rectForSegmentAtIndex(1).center()));
+    EXPECT_EQ(calculator->segment->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(calculator->userContentView->isHidden());
+    ASSERT_FALSE(calculator->shuiFeiContentView->isHidden());
+    EXPECT_EQ(calculator->shuiFei_DanJia->placeholder(), "请输入单价");
+
+    ASSERT_TRUE(kt::tap(calculator->shuiFeiButton));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "单价输入不能留空") << "the price is asked for first";
+    kit::Alert::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
+
+    type(calculator->shuiFei_DanJia, "23456.78");
+    type(calculator->shuiFei_MianJi, "123.45");
+    kt::screenshot(window.get(), "calculator_tax");
+    ASSERT_TRUE(kt::tap(calculator->shuiFeiButton));
+    FangResultViewController* screen = result();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(rowsOf(screen, false),
+              (QStringList{"房款总价 ", "印花税", "公证费", "契税", "委托办理产权手续费费", "房屋买卖手续费"}));
+    EXPECT_EQ(rowsOf(screen, true),
+              (QStringList{"2895739.49 元", "1447.87 元", "8687.22 元", "86872.18 元", "8687.22 元", "1500.00 元"}));
+    kt::screenshot(window.get(), "calculator_result_tax");
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    ASSERT_TRUE(kt::tapAt(calculator->segment, calculator->segment->rectForSegmentAtIndex(0).center()));
+    EXPECT_FALSE(calculator->userContentView->isHidden());
+    ASSERT_TRUE(kt::tapAt(calculator->segment, calculator->segment->rectForSegmentAtIndex(1).center()));
+    EXPECT_TRUE(calculator->shuiFei_DanJia->text().isEmpty());
+    EXPECT_TRUE(calculator->shuiFei_MianJi->text().isEmpty());
+    EXPECT_EQ(calculator->shuiFeiContentView->findChildren<kit::TextField*>().size(), 2) << "one form at a time";
+}
+
+namespace {
+
+class CalculationResult : public ScreenStackTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStackTest::SetUp();
+        showStack(std::make_shared<BlankPage>());
+    }
+    void TearDown() override
+    {
+        closeStack();
+        ScreenStackTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(CalculationResult, AnEmptyListShowsTheNotesAndAnUnknownLayoutNothing)
+{
+    auto empty = std::make_shared<FangResultViewController>();
+    empty->xianType = "1";
+    push(empty);
+    ASSERT_TRUE(empty->oneTableView);
+    EXPECT_EQ(empty->oneTableView->numberOfRowsInSection(0), 0);
+    const auto notes = empty->btnView->findChildren<kit::Label*>();
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes.at(0)->text(), FangResultViewController::kFirstNote);
+    EXPECT_EQ(notes.at(1)->text(), FangResultViewController::kSecondNote);
+    EXPECT_TRUE(notes.at(0)->isVisible());
+    kt::screenshot(window.get(), "calculation_result_empty");
+
+    auto unknown = std::make_shared<FangResultViewController>();
+    unknown->xianType = "3";
+    unknown->nameArray_1 = QStringList{"还款方式"};
+    unknown->dataArray_1 = QStringList{"等额本息"};
+    push(unknown);
+    EXPECT_FALSE(unknown->oneTableView);
+    EXPECT_TRUE(unknown->navigationItem().titleView);
+}
+
+TEST_F(CalculationResult, TheCollapsibleListOpensUnderItsButtonAndClosesOnATap)
+{
+    auto screen = std::make_shared<FangResultViewController>();
+    screen->xianType = "2";
+    screen->nameArray_1 = QStringList{"贷款总额", "按揭年限"};
+    screen->dataArray_1 = QStringList{"100 万元", "20年(240期)"};
+    screen->nameArray_2 = QStringList{"第1月", "第2月", "第3月"};
+    screen->dataArray_2 = QStringList{"9291.67 元", "9270.31 元", "9248.96 元"};
+    push(screen);
+    ASSERT_TRUE(screen->expendBtn && screen->expendView && screen->btnView);
+    EXPECT_TRUE(screen->expendView->isHidden());
+    const double underButton = screen->expendBtn->frame().bottom() + 15;
+    EXPECT_EQ(screen->btnView->frame().top(), underButton);
+    kt::screenshot(window.get(), "calculation_result_collapsed");
+
+    ASSERT_TRUE(kt::tap(screen->expendBtn));
+    EXPECT_FALSE(screen->expendView->isHidden());
+    EXPECT_TRUE(screen->expendBtn->isHidden());
+    kit::TableView* inner = screen->expendView->expendTab;
+    const double listBottom = screen->expendView->frame().top() + inner->frame().bottom();
+    EXPECT_EQ(screen->btnView->frame().top(), listBottom) << "the notes move under the open list";
+    ASSERT_EQ(inner->numberOfRowsInSection(0), 3);
+    kt::settle();
+    kt::screenshot(window.get(), "calculation_result_expanded");
+
+    ASSERT_TRUE(tapRow(inner, 1));
+    EXPECT_TRUE(screen->expendView->isHidden());
+    EXPECT_FALSE(screen->expendBtn->isHidden());
+    EXPECT_EQ(screen->btnView->frame().top(), underButton);
+}
