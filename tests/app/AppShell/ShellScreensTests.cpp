@@ -10,7 +10,6 @@
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
 #include "Tools/FangDaiViewController.h"
-#include "Tools/FreeCarViewController.h"
 #include "Wallet/SetWithdrawalViewController.h"
 #include "User/MyPages/MyViewController.h"
 #include "kit/testing/Interact.h"
@@ -50,7 +49,6 @@ TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
 {
     const Shell shells[] = {
         {"mortgage", "房贷计算器", maker<FangDaiViewController>()},
-        {"free_car", "免费看房车", maker<FreeCarViewController>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
         {"consult", "问趣小梵", maker<ConsultListVC>()},
