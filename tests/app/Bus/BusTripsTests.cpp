@@ -248,8 +248,8 @@ TEST_F(BusTrips, ATripOpensItsDetailItsSignUpAndItsRouteMap)
     detail->tableView_->layoutIfNeeded();
     EXPECT_NE(qobject_cast<HouseCell*>(detail->tableView_->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))),
               nullptr);
-    kit::StatusHUD::dismiss();
     ASSERT_TRUE(picturesShown());
+    kit::StatusHUD::dismiss();
     kt::screenshot(window.get(), "bus_trip_detail");
 
     // The sign-up: refused past the places left, kept within them.
@@ -287,18 +287,25 @@ TEST_F(BusTrips, ATripOpensItsDetailItsSignUpAndItsRouteMap)
     EXPECT_EQ(pin->title(), ViewingBusTrip::text(ViewingBusTrip::projects(trip).at(0)["title"]));
     EXPECT_TRUE(pin->subtitle().endsWith(QStringLiteral("元/平")));
     EXPECT_EQ(map->mainMapView->zoomLevel(), MapCarViewController::kZoomLevel);
-    map->mainMapView->selectAnnotation(pin);
-    kt::settle();
-    ASSERT_TRUE(kt::pumpUntil([&] { return map->mainMapView->tilesLoaded(); }));
-    kt::screenshot(window.get(), "bus_route_map");
-    // The device's first real position moves the map there; a position at latitude 0 does not.
+    // The device's first real position moves the map there (here: beside the first project); a
+    // position at latitude 0 does not.
     map->locationManager()->deliver(kit::Location{0, 0, 65, 0});
     kt::settle();
     EXPECT_TRUE(map->locationManager()->isUpdating());
-    map->locationManager()->deliver(kit::Location{30.60, 104.07, 65, 0});
+    EXPECT_NEAR(map->mainMapView->centerCoordinate().latitude, MapCarViewController::kDefaultCentre.latitude, 1e-6);
+    const kit::Coordinate near = pin->coordinate();
+    map->locationManager()->deliver(kit::Location{near.latitude - 0.01, near.longitude, 65, 0});
     kt::settle();
     EXPECT_FALSE(map->locationManager()->isUpdating());
-    EXPECT_NEAR(map->mainMapView->centerCoordinate().latitude, 30.60, 1e-3);
+    EXPECT_NEAR(map->mainMapView->centerCoordinate().latitude, near.latitude - 0.01, 1e-3);
+    map->mainMapView->selectAnnotation(pin);
+    kt::settle();
+    auto* shown = map->mainMapView->viewForAnnotation(pin);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->frame().size(), QSizeF(15, 23));
+    EXPECT_TRUE(shown->canShowCallout());
+    ASSERT_TRUE(kt::pumpUntil([&] { return map->mainMapView->tilesLoaded(); }));
+    kt::screenshot(window.get(), "bus_route_map");
 }
 
 TEST_F(BusTrips, AFailedLoadSaysSoAndAnEmptyListHidesTheApplication)

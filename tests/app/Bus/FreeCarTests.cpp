@@ -120,6 +120,10 @@ TEST_F(FreeCar, IsRefusedBeforeSendingAndKeepsWhatItMayKeep)
     form->nameField->setText(QStringLiteral("李"));
     ASSERT_TRUE(kt::tap(form->dateRow));
     kt::settle();
+    EXPECT_FALSE(form->pickerView()->isHidden());
+    EXPECT_EQ(form->pickerView()->frame().bottom(), kit::Window::screenSize().height());
+    EXPECT_EQ(form->datePicker()->minimumDate(), std::optional<kit::Date>(form->currentDate()));
+    kt::screenshot(window.get(), "free_car_time");
     ASSERT_TRUE(kt::tap(form->cancelButton()));
     kt::settle();
     EXPECT_FALSE(form->pickerViewState());
