@@ -108,7 +108,10 @@ void buildFreeCarViewController(FreeCarViewController* c)
     auto* callBox = new kit::View(QRectF(0, commit->frame().bottom() + 20, width, 160));
     scroll->addSubview(callBox);
     auto* callButton = new kit::Button(QRectF((width - 125) / 2, 20, 125, 125));
-    callButton->setBackgroundImage(kit::Image::named(QStringLiteral("freecar_call_bg")));
+    // A round button: the phone above its caption.
+    callButton->setBackgroundColor(AppStyle::Colour::bookingSubmit);
+    callButton->setCornerRadius(62.5);
+    callButton->imageEdgeInsets = kit::EdgeInsets{-15, 0, 15, 0};
     callButton->setImage(kit::Image::named(QStringLiteral("freecar_call")));
     callBox->addSubview(callButton);
     c->callBtn = callButton;

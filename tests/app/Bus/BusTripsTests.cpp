@@ -320,8 +320,7 @@ TEST_F(BusTrips, AFailedLoadSaysSoAndAnEmptyListHidesTheApplication)
     // Nobody signed in: no own sign-ups, and nothing to tap.
     auto mine = std::make_shared<MyCastingViewController>();
     push(mine);
-    kt::pumpUntil([&] { return !mine->pager().isLoading(); });
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("请先登录")));
     EXPECT_EQ(mine->tableView->numberOfSections(), 0);
-    kit::StatusHUD::dismiss();
     kt::screenshot(window.get(), "bus_my_bookings_signed_out");
 }
