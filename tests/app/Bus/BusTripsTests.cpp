@@ -3,6 +3,7 @@
 // sign-up and its route on the map.
 #include "BusTestSupport.h"
 
+#include "AppShell/Stores/ImageSaveManager.h"
 #include "House/HouseCell.h"
 #include "Map/MapPointAnnotion.h"
 #include "Tools/CastingInfoViewController.h"
@@ -11,6 +12,8 @@
 #include "Tools/ViewingBusSignUp.h"
 #include "Tools/ViewingBusTrip.h"
 #include "kit/ui/StatusHUD.h"
+
+#include <QFile>
 
 using namespace bustest;
 
@@ -111,6 +114,11 @@ TEST_F(BusTrips, ListsTheTripsWithTheirProjectsAndASignUpButtonEach)
     list->tableView->setContentOffset(QPointF(0, 0));
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "bus_trips");
+    // The trip's picture is kept in the module it is read from, so it shows again off Wi-Fi.
+    const QString picture = ViewingBusTrip::pictureAddress(first);
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_TRUE(
+        kt::pumpUntil([&] { return QFile::exists(ImageSaveManager::filePath(picture, SAVE_IMAGE_MODULE_CASTING)); }));
     EXPECT_EQ(requestsTo(QStringLiteral("newhouse/housebus/list")).back()["params"]["pagesize"].intValue(), 5);
 }
 
