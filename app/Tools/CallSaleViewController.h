@@ -1,20 +1,107 @@
 #pragma once
 
 #include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WeakDelegate.h"
 
-// The screen "置业顾问列表". Callers create it, set what it shows and push it; its content is
-// filled by its own subsystem.
-class CallSaleViewController : public kit::ViewController {
+#include <QPointer>
+
+// What a consultant's row asks of its screen.
+class CallSaleCellDelegate {
+public:
+    virtual ~CallSaleCellDelegate() = default;
+    virtual void selectCallPhone(const kit::Value& tel) = 0;
+    virtual void selectUserChat(const kit::Value& username) = 0;
+};
+
+// One online consultant: avatar, name, and the call and chat buttons.
+class CallSaleCell : public kit::TableViewCell {
     Q_OBJECT
 
 public:
-    CallSaleViewController();
-    void viewDidLoad() override;
+    static const QString kReuseIdentifier;  // "callSaleCellCellIdentifier"
+    static const QString kPlaceholder;  // "defaultPerson.png"
 
-    void setDatas(const kit::Value& value) { datas_ = value; }
-    kit::Value datas() const { return datas_; }
+    static CallSaleCell* loadFromNib();
+
+    // Shows the record: its name, and its avatar from the API server's site (the placeholder when
+    // it has none).
+    void loadDatas(const kit::Value& data);
+    // The prefix and the value, or the prefix and the fallback when the value is absent, null,
+    // "<null>" or empty.
+    static QString changeString(const kit::Value& value, const QString& prefix, const QString& fallback);
+    // The address of an avatar path (with or without its leading "/"); empty for none.
+    static QString avatarAddress(const kit::Value& headimg);
+
+    void callPhone();
+    void toChat();
+
+    const kit::Value& data() const { return data_; }
+    void setDelegate(kit::WeakDelegate<CallSaleCellDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // Outlets, filled by the layout (CallSaleViewControllerLayout.cpp).
+    QPointer<kit::ImageView> headimg;
+    QPointer<kit::Label> username;
+    QPointer<kit::Button> callButton;
+    QPointer<kit::Button> chatButton;
 
 private:
-    kit::Value datas_{};
+    CallSaleCell();
+
+    kit::Value data_;
+    kit::WeakDelegate<CallSaleCellDelegate> delegate_;
+    bool bound_ = false;
 };
+
+// The screen "置业顾问列表": the online consultants of a unit type, which its page hands over
+// whole, each to call or to chat with. It sends no request. Until the chat screen is part of the
+// app, the chat button opens the conversation list.
+class CallSaleViewController : public kit::ViewController,
+                               public kit::TableViewDataSource,
+                               public kit::TableViewDelegate,
+                               public CallSaleCellDelegate {
+    Q_OBJECT
+
+public:
+    static const QString kTitle;  // "置业顾问列表"
+    static const QString kOfflineText;  // "当前置业顾问不在线！！！"
+    static constexpr double kRowHeight = 65;
+    static constexpr double kHeaderHeight = 31;
+
+    CallSaleViewController();
+
+    void setDatas(const kit::Value& value) { datas_ = value.isArray() ? value : kit::Value::array(); }
+    kit::Value datas() const { return datas_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // "共%d个职业顾问(当前在线)".
+    QString headerText() const;
+
+    void selectCallPhone(const kit::Value& tel) override;
+    void selectUserChat(const kit::Value& username) override;
+    void callPhone(const QString& tel);
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // Outlet, filled by the layout.
+    QPointer<kit::TableView> mainTable;
+
+private:
+    kit::Value datas_ = kit::Value::array();
+};
+
+// The layouts "CallSaleViewController" (the table) and "CallSaleCell" (the row).
+void buildCallSaleViewController(CallSaleViewController* controller);
+void buildCallSaleCell(CallSaleCell* cell);

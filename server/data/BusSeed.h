@@ -15,7 +15,7 @@ namespace quvan::server {
 // car_bookings (id, userid, tel, reservationperson, sex, reservationtime, buildingsname, address,
 //               pointx, pointy, created_at)
 //             sex as the form sends it ("true" or "false"); reservationtime as the form shows it;
-//             pointx / pointy the pick-up point (longitude, latitude), NULL when not given.
+//             pointx / pointy the pick-up point (latitude, longitude), NULL when not given.
 class BusSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("bus"); }

@@ -51,7 +51,8 @@ Value trip(SQLite::Database& db, SQLite::Statement& s)
     return Value::dictionary({
         {QStringLiteral("castid"), QString::number(castid)},
         {QStringLiteral("title"), Sql::text(s.getColumn(1))},
-        {QStringLiteral("gathertime"), Sql::text(s.getColumn(2))},
+        // The gathering time in the form the app reads it in, "2026-12-20T09:00:00".
+        {QStringLiteral("gathertime"), Sql::text(s.getColumn(2)).replace(u' ', u'T')},
         {QStringLiteral("maxnumber"), s.getColumn(3).getInt()},
         {QStringLiteral("feature"), Sql::text(s.getColumn(4))},
         {QStringLiteral("favorable"), Sql::text(s.getColumn(5))},
@@ -183,8 +184,9 @@ ApiOutcome bookCar(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("请输入上车地点"));
     std::optional<double> x;
     std::optional<double> y;
-    if (!pickUpCoordinate(call, QStringLiteral("pointx"), 180, &x) ||
-        !pickUpCoordinate(call, QStringLiteral("pointy"), 90, &y))
+    // The form sends the fix as it has it: the latitude first, then the longitude.
+    if (!pickUpCoordinate(call, QStringLiteral("pointx"), 90, &x) ||
+        !pickUpCoordinate(call, QStringLiteral("pointy"), 180, &y))
         return ApiOutcome::refuse(QStringLiteral("上车地点的位置不正确"));
     // Booking needs no account; a signed-in caller's booking is kept with the account.
     const auto user = call.provenCaller();
@@ -217,6 +219,19 @@ ApiOutcome bookCar(ApiCall& call)
 }
 
 }  // namespace
+
+std::optional<Value> HousebusRoutes::tripRecord(SQLite::Database& db, qint64 castid)
+{
+    SQLite::Statement s(db,
+                        QStringLiteral("SELECT %1 FROM housebus_trips t JOIN districts d ON d.areaid = t.areaid "
+                                       "WHERE t.castid = ?")
+                            .arg(QString::fromLatin1(kTripColumns))
+                            .toStdString());
+    s.bind(1, static_cast<int64_t>(castid));
+    if (!s.executeStep())
+        return std::nullopt;
+    return trip(db, s);
+}
 
 void HousebusRoutes::install(Router& router)
 {

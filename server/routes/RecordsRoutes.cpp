@@ -1,5 +1,6 @@
 #include "RecordsRoutes.h"
 
+#include "HousebusRoutes.h"
 #include "OrderRows.h"
 #include "ProjectRows.h"
 #include "server/ApiCall.h"
@@ -198,29 +199,21 @@ ApiOutcome myComments(ApiCall& call)
 
 ApiOutcome myBusBookings(ApiCall& call)
 {
+    // Each sign-up as its trip, with what was signed up: `name`, `phone`, `applynumber` and its
+    // `time`; the trip's own `number` is the people signed up to it in all.
     return recordPage(
-        call,
-        QStringLiteral("x.id, x.castid, t.title, t.gathertime, t.maxnumber, t.feature, t.favorable, t.phone, "
-                       "d.aname, x.name, x.tel, x.number, x.created_at, (SELECT group_concat(p.name, '、') FROM "
-                       "housebus_trip_projects y JOIN projects p ON p.hid = y.hid WHERE y.castid = t.castid)"),
-        QStringLiteral("FROM housebus_signups x JOIN housebus_trips t ON t.castid = x.castid JOIN districts d ON "
-                       "d.areaid = t.areaid WHERE x.userid = ?1"),
-        QStringLiteral("t.gathertime DESC, x.id DESC"), [](SQLite::Statement& s) {
-            return Value::dictionary(
-                {{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                 {QStringLiteral("castid"), QString::number(s.getColumn(1).getInt64())},
-                 {QStringLiteral("title"), Sql::text(s.getColumn(2))},
-                 {QStringLiteral("gathertime"), Sql::text(s.getColumn(3))},
-                 {QStringLiteral("maxnumber"), s.getColumn(4).getInt()},
-                 {QStringLiteral("feature"), Sql::text(s.getColumn(5))},
-                 {QStringLiteral("favorable"), Sql::text(s.getColumn(6))},
-                 {QStringLiteral("phone"), Sql::text(s.getColumn(7))},
-                 {QStringLiteral("area"), Sql::text(s.getColumn(8))},
-                 {QStringLiteral("name"), Sql::text(s.getColumn(9))},
-                 {QStringLiteral("tel"), Sql::text(s.getColumn(10))},
-                 {QStringLiteral("number"), s.getColumn(11).getInt()},
-                 {QStringLiteral("applytime"), ServerTime::format(static_cast<qint64>(s.getColumn(12).getDouble()))},
-                 {QStringLiteral("housename"), Sql::text(s.getColumn(13))}});
+        call, QStringLiteral("x.id, x.castid, x.name, x.tel, x.number, x.created_at"),
+        QStringLiteral("FROM housebus_signups x JOIN housebus_trips t ON t.castid = x.castid WHERE x.userid = ?1"),
+        QStringLiteral("t.gathertime DESC, x.id DESC"), [&call](SQLite::Statement& s) {
+            Value trip = HousebusRoutes::tripRecord(call.db, s.getColumn(1).getInt64()).value_or(Value::dictionary());
+            trip.set(QStringLiteral("id"), QString::number(s.getColumn(0).getInt64()));
+            trip.set(QStringLiteral("name"), Sql::text(s.getColumn(2)));
+            trip.set(QStringLiteral("phone"), Sql::text(s.getColumn(3)));
+            trip.set(QStringLiteral("tel"), Sql::text(s.getColumn(3)));
+            trip.set(QStringLiteral("applynumber"), s.getColumn(4).getInt());
+            trip.set(QStringLiteral("time"), trip[QStringLiteral("gathertime")]);
+            trip.set(QStringLiteral("applytime"), ServerTime::format(static_cast<qint64>(s.getColumn(5).getDouble())));
+            return trip;
         });
 }
 

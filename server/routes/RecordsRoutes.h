@@ -14,7 +14,9 @@ class Router;
 //   "user/mycollection/favorable"  the coupons the user keeps
 //   "user/coment/list"             the user's comments: `type` 1 on projects (with `house`), 2 on unit
 //                                  types (with `apartment`)
-//   "user/housebus/list"           the user's viewing-bus sign-ups, each with its trip
+//   "user/housebus/list"           the user's viewing-bus sign-ups: each its trip as "newhouse/housebus/list"
+//                                  gives it, with the sign-up's `name`, `phone` (also `tel`), `applynumber`
+//                                  and `time` (the trip's gathering time)
 class RecordsRoutes {
 public:
     static void install(Router& router);

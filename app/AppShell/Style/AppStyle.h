@@ -118,6 +118,14 @@ inline constexpr QColor submit{255, 102, 102};  // an order form's submit button
 inline constexpr QColor submitOff{204, 204, 204};  // the same, off (the agreement unticked, or paying)
 inline constexpr QColor choiceTitle{249, 249, 249};  // the title bar of an order form's choice list
 inline constexpr QColor choiceVeil = shade40;  // under an order form's choice list
+// The viewing car and the viewing bus.
+inline constexpr QColor formHint{179, 179, 179};  // the booking form's placeholders and its unchosen time
+inline constexpr QColor sexSwitchOn{242, 109, 95};  // the booking form's sex switch while on (女)
+inline constexpr QColor bookingSubmit = tagOffer;  // the booking form's submit button
+inline constexpr QColor pickerGround{0, 0, 0, 26};  // under the pick-up time wheels
+inline constexpr QColor signUpPanel{240, 240, 240};  // the trip list's inline sign-up form
+inline constexpr QColor busDim{51, 51, 51, 128};  // under the bus application pop-up
+inline constexpr QColor consultantHeader = offerCover;  // the consultant list's count line
 
 // The calculator and its result.
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result

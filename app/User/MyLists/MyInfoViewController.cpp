@@ -10,6 +10,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Tools/FangDaiViewController.h"
+#include "Tools/MyCastingViewController.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -202,9 +203,10 @@ void MyInfoViewController::open(MyInfoModel::Entry entry)
     case Entry::Calculator: screen = std::make_shared<FangDaiViewController>(); break;
     case Entry::Comment: screen = std::make_shared<MyCommentsViewController>(); break;
     case Entry::History: screen = std::make_shared<MyBrowserHistoryViewController>(); break;
+    // No type: the user's own sign-ups.
+    case Entry::Car: screen = std::make_shared<MyCastingViewController>(); break;
     case Entry::Market:
     case Entry::Order:
-    case Entry::Car:
     case Entry::Money:
         // Their screens are not part of the app yet.
         kit::log(QStringLiteral("%1: no screen yet").arg(MyInfoModel::title(entry)));

@@ -9,7 +9,6 @@
 #include "IMChat/FirendsViewController.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
-#include "Tools/FreeCarViewController.h"
 #include "Wallet/SetWithdrawalViewController.h"
 #include "User/MyPages/MyViewController.h"
 #include "kit/testing/Interact.h"
@@ -48,7 +47,6 @@ kit::Label* titleOf(kit::ViewController* screen)
 TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
 {
     const Shell shells[] = {
-        {"free_car", "免费看房车", maker<FreeCarViewController>()},
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
         {"consult", "问趣小梵", maker<ConsultListVC>()},

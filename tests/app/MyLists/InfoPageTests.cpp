@@ -9,6 +9,7 @@
 #include "User/MyLists/MyInfoViewController.h"
 #include "User/MyLists/MymarksViewController.h"
 #include "Tools/FangDaiViewController.h"
+#include "Tools/MyCastingViewController.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 
@@ -134,6 +135,12 @@ TEST_F(InfoPage, SignedInAnEntryOpensItsScreenAndTwoQuickPressesOpenOne)
          [](kit::ViewController* s) { return dynamic_cast<MyBrowserHistoryViewController*>(s) != nullptr; }},
         {page->calculatorBtn,
          [](kit::ViewController* s) { return dynamic_cast<FangDaiViewController*>(s) != nullptr; }},
+        // 直通车: the user's own sign-ups.
+        {page->carBtn,
+         [](kit::ViewController* s) {
+             auto* bus = dynamic_cast<MyCastingViewController*>(s);
+             return bus && !bus->listsTrips() && bus->title() == MyCastingViewController::kMineTitle;
+         }},
     };
     for (const Case& c : cases) {
         press(c.entry, clock);

@@ -1,0 +1,42 @@
+#include "Tools/CallSaleViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Window.h"
+
+void buildCallSaleViewController(CallSaleViewController* c)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    table->setBackgroundColor(AppStyle::Colour::page);
+    root->addSubview(table);
+    c->mainTable = table;
+    c->setView(root);
+}
+
+void buildCallSaleCell(CallSaleCell* cell)
+{
+    const double width = kit::Window::screenSize().width();
+    const double h = CallSaleViewController::kRowHeight;
+    kit::View* content = cell->contentView();
+    auto* avatar = new kit::ImageView(QRectF(10, 7.5, 50, 50));
+    avatar->setCornerRadius(25);
+    avatar->setClipsToBounds(true);
+    content->addSubview(avatar);
+    cell->headimg = avatar;
+    cell->username =
+        AppStyle::label(content, QRectF(70, 0, width - 170, h), AppStyle::text(16, AppStyle::Colour::title));
+    auto button = [content, h](double x, const QString& picture) {
+        auto* b = new kit::Button(QRectF(x, (h - 36) / 2, 40, 36));
+        b->setImage(kit::Image::named(picture));
+        b->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+        b->setCornerRadius(3);
+        content->addSubview(b);
+        return b;
+    };
+    cell->callButton = button(width - 100, QStringLiteral("callsale_phone"));
+    cell->chatButton = button(width - 50, QStringLiteral("callsale_chat"));
+}

@@ -1,0 +1,125 @@
+#include "Tools/FreeCarViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kFreeCarRow = 44;
+constexpr double kFreeCarCaptionWidth = 70;
+
+kit::TextField* freeCarField(kit::View* panel, const QRectF& frame, int tag, const QString& placeholder,
+                             kit::KeyboardType keyboard)
+{
+    auto* field = new kit::TextField(frame);
+    field->setTag(tag);
+    field->setFont(kit::Font::system(15));
+    field->setTextColor(AppStyle::Colour::title);
+    field->setPlaceholder(placeholder);
+    field->setPlaceholderColor(AppStyle::Colour::formHint);
+    field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+    field->setKeyboardType(keyboard);
+    field->setReturnKeyType(kit::ReturnKeyType::Next);
+    panel->addSubview(field);
+    return field;
+}
+
+void freeCarRowLine(kit::View* panel, double y)
+{
+    auto* line = new kit::View(QRectF(10, y, panel->frame().width() - 20, AppStyle::Metric::hairline));
+    line->setBackgroundColor(AppStyle::Colour::hairline);
+    panel->addSubview(line);
+}
+
+}  // namespace
+
+void buildFreeCarViewController(FreeCarViewController* c)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    scroll->setContentSize(QSizeF(width, FreeCarViewController::kContentHeight));
+    root->addSubview(scroll);
+    c->scrollView = scroll;
+
+    auto* panel = new kit::View(QRectF(10, 10, width - 20, 5 * kFreeCarRow));
+    panel->setBackgroundColor(AppStyle::Colour::white);
+    panel->setCornerRadius(4);
+    panel->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+    scroll->addSubview(panel);
+    c->overlayView = panel;
+    const double pw = panel->frame().width();
+    const double fieldX = kFreeCarCaptionWidth + 10;
+    const QStringList captions{QStringLiteral("电话"), QStringLiteral("贵姓"), QStringLiteral("看房时间"),
+                               QStringLiteral("看房楼盘"), QStringLiteral("接送地点")};
+    for (int row = 0; row < captions.size(); ++row) {
+        AppStyle::label(panel, QRectF(10, row * kFreeCarRow, kFreeCarCaptionWidth, kFreeCarRow),
+                        AppStyle::text(15, AppStyle::Colour::body), captions[row]);
+        if (row > 0)
+            freeCarRowLine(panel, row * kFreeCarRow);
+    }
+    c->mobileField = freeCarField(panel, QRectF(fieldX, 0, pw - fieldX - 10, kFreeCarRow), 0,
+                                  QStringLiteral("请输入电话"), kit::KeyboardType::NumberPad);
+    c->nameField = freeCarField(panel, QRectF(fieldX, kFreeCarRow, pw - fieldX - 80, kFreeCarRow), 1,
+                                QStringLiteral("请输入您的贵姓"), kit::KeyboardType::Default);
+    auto* sex = new kit::Switch(QRectF(pw - 65, kFreeCarRow + 6, 51, 31));
+    panel->addSubview(sex);
+    c->sexSwitch = sex;
+
+    c->dateLabel = AppStyle::label(panel, QRectF(fieldX, 2 * kFreeCarRow, pw - fieldX - 10, kFreeCarRow),
+                                   AppStyle::text(15, AppStyle::Colour::formHint));
+    auto* dateRow = new kit::Button(QRectF(0, 2 * kFreeCarRow, pw, kFreeCarRow));
+    panel->addSubview(dateRow);
+    c->dateRow = dateRow;
+
+    c->buildingField = freeCarField(panel, QRectF(fieldX, 3 * kFreeCarRow, pw - fieldX - 10, kFreeCarRow), 2,
+                                    QStringLiteral("请输入要看楼盘"), kit::KeyboardType::Default);
+    c->startField = freeCarField(panel, QRectF(fieldX, 4 * kFreeCarRow, pw - fieldX - 70, kFreeCarRow), 3,
+                                 QStringLiteral("请输入接送地点信息"), kit::KeyboardType::Default);
+    c->startField->setReturnKeyType(kit::ReturnKeyType::Done);
+    const QRectF locateFrame(pw - 60, 4 * kFreeCarRow + 7, 50, 30);
+    auto* locate = new kit::Button(locateFrame);
+    locate->titleLabel()->setFont(kit::Font::system(14));
+    locate->setTitle(QStringLiteral("定位"));
+    locate->setImage(kit::Image::named(QStringLiteral("freecar_locate")));
+    locate->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+    panel->addSubview(locate);
+    c->locateBtn = locate;
+    auto* locating = new kit::View(locateFrame);
+    auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+    spinner->setFrame(QRectF(15, 5, 20, 20));
+    spinner->startAnimating();
+    locating->addSubview(spinner);
+    panel->addSubview(locating);
+    c->locationView = locating;
+
+    auto* commit = new kit::Button(QRectF(10, panel->frame().bottom() + 20, width - 20, 44));
+    commit->titleLabel()->setFont(kit::Font::system(18));
+    commit->setTitle(QStringLiteral("提交预约"));
+    commit->setTitleColor(AppStyle::Colour::white);
+    scroll->addSubview(commit);
+    c->commitBtn = commit;
+
+    auto* callBox = new kit::View(QRectF(0, commit->frame().bottom() + 20, width, 160));
+    scroll->addSubview(callBox);
+    auto* callButton = new kit::Button(QRectF((width - 125) / 2, 20, 125, 125));
+    // A round button: the phone above its caption.
+    callButton->setBackgroundColor(AppStyle::Colour::bookingSubmit);
+    callButton->setCornerRadius(62.5);
+    callButton->imageEdgeInsets = kit::EdgeInsets{-15, 0, 15, 0};
+    callButton->setImage(kit::Image::named(QStringLiteral("freecar_call")));
+    callBox->addSubview(callButton);
+    c->callBtn = callButton;
+    c->callLabel =
+        AppStyle::label(callBox, QRectF((width - 46) / 2, 100, 46, 21),
+                        AppStyle::text(15, AppStyle::Colour::white, Qt::AlignCenter), QStringLiteral("呼叫"));
+    AppStyle::label(scroll, QRectF(10, callBox->frame().bottom(), width - 20, 40),
+                    AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
+                    QStringLiteral("不想填写？直接呼叫客服预约看房车"));
+    c->setView(root);
+}
