@@ -29,12 +29,7 @@ ServerDatabase& database()
 {
     static QTemporaryDir folder;
     static const std::unique_ptr<ServerDatabase> db = [] {
-        {
-            SQLite::Database shared(servertest::sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY, 5000);
-            SQLite::Statement copy(shared, "VACUUM INTO ?");
-            copy.bind(1, folder.filePath(QString::fromLatin1(ServerDatabase::kFileName)).toStdString());
-            copy.exec();
-        }
+        servertest::copySharedData(folder.path());
         QString error;
         auto opened = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
         EXPECT_TRUE(opened) << error.toStdString();
