@@ -202,9 +202,18 @@ void MapPlaceSeed::createTables(SQLite::Database& db)
     db.exec("CREATE TABLE IF NOT EXISTS map_places (id INTEGER PRIMARY KEY, cityid INTEGER NOT NULL, "
             "category TEXT NOT NULL, name TEXT NOT NULL, address TEXT NOT NULL, lat REAL NOT NULL, "
             "lng REAL NOT NULL, hid INTEGER)");
+}
+
+namespace {
+
+// Once the places are in: sorting them once costs less than keeping the indexes in order row by row.
+void createIndexes(SQLite::Database& db)
+{
     db.exec("CREATE INDEX IF NOT EXISTS map_places_near ON map_places(category, lat, lng)");
     db.exec("CREATE INDEX IF NOT EXISTS map_places_at ON map_places(lat, lng)");
 }
+
+}  // namespace
 
 void MapPlaceSeed::seed(SeedContext& context) const
 {
@@ -285,6 +294,7 @@ void MapPlaceSeed::seed(SeedContext& context) const
         fromPattern(QStringLiteral("park"), parkNames(), 2, 2.0);
         fromPattern(QStringLiteral("entertainment"), entertainmentNames(), 3, 2.5);
     }
+    createIndexes(context.db);
 }
 
 }  // namespace quvan::server

@@ -20,6 +20,7 @@ public:
     QString name() const override { return QStringLiteral("map-places"); }
     void seed(SeedContext& context) const override;
 
+    // Makes the table (it may exist already); its indexes come with its rows (seed).
     static void createTables(SQLite::Database& db);
     // "metro", "school", "hospital", "bank", "restaurant", "shop", "park", "entertainment".
     static const QStringList& categories();

@@ -25,6 +25,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <unistd.h>
+
 namespace quvan::server {
 
 namespace {
@@ -905,6 +907,17 @@ QString PictureSeed::drawnPicturesFolder()
     return folder;
 }
 
+namespace {
+
+// A drawn picture into a data folder: a second name for the same file where the file system allows
+// (nothing writes to a picture once it is drawn, and a link costs no copy), a copy elsewhere.
+bool linkOrCopy(const QString& from, const QString& to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || QFile::copy(from, to);
+}
+
+}  // namespace
+
 void PictureSeed::seed(SeedContext&) const
 {
     const QString target = folderIn(dataDirectory_);
@@ -916,7 +929,7 @@ void PictureSeed::seed(SeedContext&) const
     }
     // Drawing every picture costs seconds, and every fresh data folder of a build gets the same
     // ones (test binaries each start a server on a new folder), so a build draws them once and
-    // servers copy them. One server draws while the others wait for it.
+    // servers link or copy them. One server draws while the others wait for it.
     {
         QLockFile lock(drawn + QStringLiteral(".lock"));
         lock.setStaleLockTime(0);  // only a dead owner makes the lock stale
@@ -932,7 +945,7 @@ void PictureSeed::seed(SeedContext&) const
             for (const Variant& variant : variants(kind)) {
                 const QString name = fileName(kind, number, variant.suffix);
                 const QString to = QDir(target).filePath(name);
-                if (!QFileInfo::exists(to) && !QFile::copy(QDir(drawn).filePath(name), to))
+                if (!QFileInfo::exists(to) && !linkOrCopy(QDir(drawn).filePath(name), to))
                     throw std::runtime_error("cannot copy " + name.toStdString() + " to " + target.toStdString());
             }
         }

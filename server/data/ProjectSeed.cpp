@@ -911,9 +911,6 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "buildingid INTEGER NOT NULL REFERENCES buildings(id), unitid INTEGER NOT NULL REFERENCES building_units(id), "
         "unittypeid INTEGER NOT NULL REFERENCES unit_types(id), floor INTEGER NOT NULL, position INTEGER NOT NULL, "
         "number TEXT NOT NULL, area REAL NOT NULL, totalprice INTEGER NOT NULL, sold INTEGER NOT NULL)",
-        "CREATE INDEX IF NOT EXISTS rooms_project ON rooms(hid, unittypeid, buildingid, unitid)",
-        "CREATE INDEX IF NOT EXISTS rooms_unit ON rooms(unitid, floor)",
-        "CREATE INDEX IF NOT EXISTS rooms_type ON rooms(unittypeid, sold)",
         "CREATE TABLE IF NOT EXISTS project_dynamics (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
         "projects(hid), title TEXT NOT NULL, content TEXT NOT NULL, img TEXT, publishtime INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS project_dynamics_hid ON project_dynamics(hid, publishtime)",
@@ -953,6 +950,13 @@ void ProjectSeed::seed(SeedContext& context) const
     for (const ProjectPlan& p : plans)
         writer.write(p, context.random.derive(QStringLiteral("project %1").arg(p.hid)));
     writer.writeBusTrips(plans, context.random.derive(QStringLiteral("bus")));
+    // The rooms' indexes once their rows are in: sorting a hundred thousand rows once costs far less
+    // than keeping three indexes in order row by row.
+    for (const char* statement :
+         {"CREATE INDEX IF NOT EXISTS rooms_project ON rooms(hid, unittypeid, buildingid, unitid)",
+          "CREATE INDEX IF NOT EXISTS rooms_unit ON rooms(unitid, floor)",
+          "CREATE INDEX IF NOT EXISTS rooms_type ON rooms(unittypeid, sold)"})
+        context.db.exec(statement);
 }
 
 }  // namespace quvan::server

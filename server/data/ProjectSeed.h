@@ -99,7 +99,7 @@ public:
     // The feature tags of the filter panel for a project kind.
     static const QStringList& featureTags(int htype);
 
-    // Makes the tables (they may exist already).
+    // Makes the tables (they may exist already); the rooms' indexes come with their rows (seed).
     static void createTables(SQLite::Database& db);
 };
 

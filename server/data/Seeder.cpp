@@ -28,6 +28,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <stdexcept>
+
 namespace quvan::server {
 
 Seeder::Seeder(std::uint64_t seed) : seed_(seed) {}
@@ -72,10 +74,57 @@ void Seeder::add(std::unique_ptr<SeedModule> module)
     modules_.push_back(std::move(module));
 }
 
+namespace {
+
+// Foreign keys switched off for the life of this object on a connection that has them on, and on
+// again after. A row's references checked as it goes in cost more than the row itself (a read of
+// each parent table per row, which the room tables have by the hundred thousand); the seed checks
+// a module's references in one pass instead (expectReferencesHold).
+class ReferencesCheckedAfter {
+public:
+    explicit ReferencesCheckedAfter(SQLite::Database& db)
+        : db_(db), wereOn_(db.execAndGet("PRAGMA foreign_keys").getInt() != 0)
+    {
+        if (wereOn_)
+            db_.exec("PRAGMA foreign_keys = OFF");
+    }
+    ~ReferencesCheckedAfter()
+    {
+        try {
+            if (wereOn_)
+                db_.exec("PRAGMA foreign_keys = ON");
+        } catch (const std::exception&) {
+            // Outside a transaction the pragma does not fail; a destructor must not throw.
+        }
+    }
+    ReferencesCheckedAfter(const ReferencesCheckedAfter&) = delete;
+    ReferencesCheckedAfter& operator=(const ReferencesCheckedAfter&) = delete;
+
+    // Throws, naming the first, when a row refers to one that is not there, as the insert that
+    // wrote it would have with the keys on.
+    void expectReferencesHold(const QString& module) const
+    {
+        if (!wereOn_)
+            return;
+        SQLite::Statement broken(db_, "PRAGMA foreign_key_check");
+        if (broken.executeStep())
+            throw std::runtime_error("seed module " + module.toStdString() + ": a row of " +
+                                     broken.getColumn(0).getString() + " refers to a missing row of " +
+                                     broken.getColumn(2).getString());
+    }
+
+private:
+    SQLite::Database& db_;
+    bool wereOn_;
+};
+
+}  // namespace
+
 QStringList Seeder::run(SQLite::Database& db, qint64 now) const
 {
     QStringList seeded;
     const SeedRandom root(seed_);
+    const ReferencesCheckedAfter references(db);
     for (const auto& module : modules_) {
         const QString name = module->name();
         SQLite::Statement done(db, "SELECT 1 FROM seed_modules WHERE name = ?");
@@ -85,6 +134,7 @@ QStringList Seeder::run(SQLite::Database& db, qint64 now) const
         SQLite::Transaction transaction(db);
         SeedContext context{db, root.derive(name), now};
         module->seed(context);
+        references.expectReferencesHold(name);
         SQLite::Statement record(db, "INSERT INTO seed_modules (name, seed, seeded_at) VALUES (?, ?, ?)");
         Sql::bind(record, 1, name);
         record.bind(2, static_cast<int64_t>(seed_));

@@ -24,7 +24,8 @@ public:
     static Seeder standard(std::uint64_t seed = kDefaultSeed, const QString& dataDirectory = QString());
 
     void add(std::unique_ptr<SeedModule> module);
-    // Runs the modules not yet recorded; answers their names.
+    // Runs the modules not yet recorded, each in a transaction that ends with a check of every
+    // reference between rows (when the connection has foreign keys on); answers their names.
     QStringList run(SQLite::Database& db, qint64 now) const;
 
     Seeder(Seeder&&) noexcept;

@@ -398,6 +398,7 @@ TEST(ApiFront, AmbiguousFramingIsAnswered400AndNothingBehindItRuns)
 TEST(ApiFront, SlowRequestsEndAtTheirDeadlinesAndAnAddressHoldsSoManyConnections)
 {
     QTemporaryDir data;
+    copySharedData(data.path());
     ServerProcess server(data.path(),
                          {QStringLiteral("--head-timeout"), QStringLiteral("0.5"), QStringLiteral("--body-timeout"),
                           QStringLiteral("0.5"), QStringLiteral("--max-connections-per-address"), QStringLiteral("4")});

@@ -212,6 +212,7 @@ TEST_F(Faults, MalformedInjectionsAreRefused)
 TEST(TestHooks, ExistOnlyWhenSwitchedOn)
 {
     QTemporaryDir folder;
+    copySharedData(folder.path());
     ServerProcess plain(folder.path());
     ASSERT_TRUE(plain.isRunning());
     EXPECT_EQ(request("POST", QStringLiteral("__test__/reset"), QByteArray(), Headers(), plain.root()).status, 404);

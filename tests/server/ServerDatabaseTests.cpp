@@ -2,6 +2,8 @@
 // no row and no values, a use never shares its statement with one still under way, and a failed
 // use gives back a statement the next one can run. And a data folder of an earlier layout, or
 // with passwords kept as the app sends them.
+#include "ServerTestSupport.h"
+
 #include "server/PasswordHash.h"
 #include "server/ServerDatabase.h"
 #include "server/data/Seeder.h"
@@ -22,10 +24,12 @@ using namespace quvan::server;
 
 namespace {
 
+// A copy of the shared server's data: opening it seeds nothing, which a fresh folder would.
 ServerDatabase& database()
 {
     static QTemporaryDir folder;
     static const std::unique_ptr<ServerDatabase> db = [] {
+        servertest::copySharedData(folder.path());
         QString error;
         auto opened = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
         EXPECT_TRUE(opened) << error.toStdString();

@@ -6,6 +6,7 @@
 #include "kit/testing/ServerFixture.h"
 
 #include "server/PasswordHash.h"
+#include "server/ServerDatabase.h"
 #include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 
@@ -103,6 +104,15 @@ qint64 sharedServerNow()
 QString sharedDatabasePath()
 {
     return QDir(SampleServer::shared().dataDirectory()).filePath(QStringLiteral("quvan.db"));
+}
+
+void copySharedData(const QString& dataDirectory)
+{
+    SQLite::Database shared(sharedDatabasePath().toStdString(), SQLite::OPEN_READONLY, kit::testing::kHangGuardMs);
+    SQLite::Statement copy(shared, "VACUUM INTO ?");
+    copy.bind(
+        1, QDir(dataDirectory).filePath(QString::fromLatin1(quvan::server::ServerDatabase::kFileName)).toStdString());
+    copy.exec();
 }
 
 Value api(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)

@@ -46,6 +46,10 @@ QString sharedRoot();
 qint64 sharedServerNow();
 // The shared sample server's database file, for a test to read what a request wrote.
 QString sharedDatabasePath();
+// Puts a copy of the shared server's database into `dataDirectory`, for a server (or a database) of
+// a test's own that needs seeded data but not data of its own seeding: it opens without seeding,
+// which costs seconds. The pictures stay behind.
+void copySharedData(const QString& dataDirectory);
 
 // The header of a form body.
 extern const Headers kFormHeaders;

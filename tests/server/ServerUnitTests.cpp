@@ -2,14 +2,22 @@
 #include "server/PasswordHash.h"
 #include "server/Router.h"
 #include "server/ServerTime.h"
+#include "server/data/Schema.h"
 #include "server/data/SeedRandom.h"
+#include "server/data/Seeder.h"
 #include "server/data/UserSeed.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
+#include <utility>
 
 using namespace quvan::server;
 
@@ -133,6 +141,51 @@ TEST(ServerUnits, SeedStreamsAreReproducibleAndIndependent)
     const QStringList picked = r.sample({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 5);
     EXPECT_EQ(picked.size(), 3);
     EXPECT_EQ(QSet<QString>(picked.begin(), picked.end()).size(), 3);
+}
+
+namespace {
+
+// A seed module that writes one row with a reference to a parent row, there or not.
+class ChildSeed final : public SeedModule {
+public:
+    ChildSeed(QString name, qint64 parent) : name_(std::move(name)), parent_(parent) {}
+    QString name() const override { return name_; }
+    void seed(SeedContext& context) const override
+    {
+        SQLite::Statement insert(context.db, "INSERT INTO child (parent) VALUES (?)");
+        insert.bind(1, static_cast<int64_t>(parent_));
+        insert.exec();
+    }
+
+private:
+    QString name_;
+    qint64 parent_;
+};
+
+}  // namespace
+
+// The seed writes with foreign keys off: a module whose rows refer to a missing row still fails
+// and leaves nothing, and the connection has its keys on again after.
+TEST(ServerUnits, ASeedModuleWithABrokenReferenceFailsWhole)
+{
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA foreign_keys = ON");
+    Schema::apply(db);
+    db.exec("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+    db.exec("CREATE TABLE child (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL REFERENCES parent(id))");
+    db.exec("INSERT INTO parent (id) VALUES (1)");
+
+    Seeder good;
+    good.add(std::make_unique<ChildSeed>(QStringLiteral("good"), 1));
+    EXPECT_EQ(good.run(db, 0), QStringList{QStringLiteral("good")});
+
+    Seeder broken;
+    broken.add(std::make_unique<ChildSeed>(QStringLiteral("broken"), 2));
+    EXPECT_THROW(broken.run(db, 0), std::runtime_error);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM child").getInt(), 1);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM seed_modules WHERE name = 'broken'").getInt(), 0);
+    EXPECT_EQ(db.execAndGet("PRAGMA foreign_keys").getInt(), 1);
+    EXPECT_THROW(db.exec("INSERT INTO child (parent) VALUES (3)"), std::exception);
 }
 
 TEST(ServerUnits, IdentityCheckDigit)

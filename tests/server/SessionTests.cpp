@@ -89,6 +89,7 @@ TEST(Sessions, OnlyTheNewestFiftyCodesOfASessionAreKept)
 TEST(Sessions, SurviveARestart)
 {
     QTemporaryDir folder;
+    copySharedData(folder.path());
     QString code;
     qint64 withUser = 0;
     {
