@@ -17,16 +17,17 @@ QRectF valueFrame(kit::View* block, int row)
                   kRowHeight);
 }
 
-void captionOf(kit::View* block, int row, const QString& caption)
+kit::Label* captionOf(kit::View* block, int row, const QString& caption)
 {
-    AppStyle::label(block, QRectF(kMargin, row * kRowHeight, kCaptionWidth, kRowHeight),
-                    AppStyle::text(14, AppStyle::Colour::detail), caption);
+    kit::Label* label = AppStyle::label(block, QRectF(kMargin, row * kRowHeight, kCaptionWidth, kRowHeight),
+                                        AppStyle::text(14, AppStyle::Colour::detail), caption);
     if (row > 0) {
         auto* line = new kit::View(
             QRectF(kMargin, row * kRowHeight, block->frame().width() - kMargin, AppStyle::Metric::hairline));
         line->setBackgroundColor(AppStyle::Colour::border);
         block->addSubview(line);
     }
+    return label;
 }
 
 }  // namespace
@@ -39,9 +40,11 @@ kit::View* block(kit::View* parent, double y, int rows)
     return view;
 }
 
-kit::Label* valueRow(kit::View* block, int row, const QString& caption)
+kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Label** captionLabel)
 {
-    captionOf(block, row, caption);
+    kit::Label* label = captionOf(block, row, caption);
+    if (captionLabel)
+        *captionLabel = label;
     return AppStyle::label(block, valueFrame(block, row), AppStyle::text(14, AppStyle::Colour::body));
 }
 

@@ -20,8 +20,9 @@ inline constexpr double kMargin = 10;
 
 // A white block `rows` rows high at `y`, as wide as `parent`.
 kit::View* block(kit::View* parent, double y, int rows);
-// A row of `block`: the caption on the left and the value label it answers.
-kit::Label* valueRow(kit::View* block, int row, const QString& caption);
+// A row of `block`: the caption on the left and the value label it answers (and the caption's
+// label in `captionLabel` when given, for a page that changes it).
+kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Label** captionLabel = nullptr);
 // A row with a text field instead of a value.
 kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag);
 // A row with a choice button that shows the chosen title.
