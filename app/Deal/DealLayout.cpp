@@ -32,6 +32,35 @@ kit::Label* captionOf(kit::View* block, int row, const QString& caption)
 
 }  // namespace
 
+LockBanner lockBanner(kit::View* parent, double y, const QString& message, const QString& note,
+                      const CountdownLabels& countdown)
+{
+    const double width = parent->frame().width();
+    auto* banner = new kit::View(QRectF(0, y, width, 120));
+    banner->setBackgroundColor(AppStyle::Colour::white);
+    parent->addSubview(banner);
+    LockBanner made;
+    made.message = AppStyle::label(banner, QRectF(0, 16, width, 26),
+                                   AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter), message);
+    made.note = AppStyle::label(banner, QRectF(0, 44, width, 20),
+                                AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), note);
+    const double unit = 24;
+    const double number = 44;
+    double x = (width - 3 * (number + unit)) / 2;
+    const auto pair = [&](kit::Label** out, const QString& word) {
+        *out =
+            AppStyle::label(banner, QRectF(x, 70, number, 40),
+                            AppStyle::TextStyle{kit::Font::boldSystem(24), AppStyle::Colour::price, Qt::AlignCenter});
+        x += number;
+        AppStyle::label(banner, QRectF(x, 70, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
+        x += unit;
+    };
+    pair(countdown.hh, QStringLiteral("时"));
+    pair(countdown.mm, QStringLiteral("分"));
+    pair(countdown.ss, QStringLiteral("秒"));
+    return made;
+}
+
 kit::View* block(kit::View* parent, double y, int rows)
 {
     auto* view = new kit::View(QRectF(0, y, parent->frame().width(), rows * kRowHeight));

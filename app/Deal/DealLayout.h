@@ -31,6 +31,20 @@ kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const 
 kit::Button* actionButton(kit::View* parent, double y, const QString& title);
 // A tick (the payment kinds, the agreement): the box and its caption, "check_icon.png" when selected.
 kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& caption);
+// The banner of an order held for payment at the sales office, across `parent` at `y` (120 points
+// high): a message, a note under it, and the countdown "时 分 秒" whose three number labels go to
+// `countdown`.
+struct LockBanner {
+    kit::Label* message = nullptr;
+    kit::Label* note = nullptr;
+};
+struct CountdownLabels {
+    kit::Label** hh;
+    kit::Label** mm;
+    kit::Label** ss;
+};
+LockBanner lockBanner(kit::View* parent, double y, const QString& message, const QString& note,
+                      const CountdownLabels& countdown);
 // The heading of a block: a grey caption over it.
 kit::Label* heading(kit::View* parent, double y, const QString& text);
 

@@ -12,12 +12,12 @@ namespace {
 kit::View* note(kit::View* root, double y, const QString& heading, const QString& text)
 {
     const double width = root->frame().width();
-    auto* view = new kit::View(QRectF(0, y, width, 64));
+    auto* view = new kit::View(QRectF(0, y, width, 72));
     view->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(view);
     AppStyle::label(view, QRectF(DealLayout::kMargin, 8, width - 2 * DealLayout::kMargin, 20),
                     AppStyle::text(14, AppStyle::Colour::title), heading);
-    kit::Label* body = AppStyle::label(view, QRectF(DealLayout::kMargin, 28, width - 2 * DealLayout::kMargin, 32),
+    kit::Label* body = AppStyle::label(view, QRectF(DealLayout::kMargin, 30, width - 2 * DealLayout::kMargin, 38),
                                        AppStyle::text(12, AppStyle::Colour::muted), text);
     body->setNumberOfLines(2);
     return view;
@@ -56,29 +56,11 @@ void buildOfflineVC(OfflineVC* page)
     root->setBackgroundColor(AppStyle::Colour::page);
     double y = AppStyle::Metric::navigationBarBottom;
 
-    auto* banner = new kit::View(QRectF(0, y, width, 120));
-    banner->setBackgroundColor(AppStyle::Colour::white);
-    root->addSubview(banner);
-    page->label_message =
-        AppStyle::label(banner, QRectF(0, 16, width, 26), AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter),
-                        QStringLiteral("您的认购提交成功"));
-    page->label_note =
-        AppStyle::label(banner, QRectF(0, 44, width, 20), AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter),
-                        QStringLiteral("请在以下时间内到售楼处付款，逾期订单将自动失效"));
-    const double unit = 24;
-    const double number = 44;
-    double x = (width - 3 * (number + unit)) / 2;
-    const auto pair = [&](kit::Label** out, const QString& word) {
-        *out =
-            AppStyle::label(banner, QRectF(x, 70, number, 40),
-                            AppStyle::TextStyle{kit::Font::boldSystem(24), AppStyle::Colour::price, Qt::AlignCenter});
-        x += number;
-        AppStyle::label(banner, QRectF(x, 70, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
-        x += unit;
-    };
-    pair(&page->label_hh, QStringLiteral("时"));
-    pair(&page->label_mm, QStringLiteral("分"));
-    pair(&page->label_ss, QStringLiteral("秒"));
+    const DealLayout::LockBanner banner = DealLayout::lockBanner(
+        root, y, QStringLiteral("您的认购提交成功"), QStringLiteral("请在以下时间内到售楼处付款，逾期订单将自动失效"),
+        {&page->label_hh, &page->label_mm, &page->label_ss});
+    page->label_message = banner.message;
+    page->label_note = banner.note;
     y += 130;
 
     page->isNumeralView = note(root, y, QStringLiteral("认购须知"),
