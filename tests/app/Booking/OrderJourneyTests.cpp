@@ -86,6 +86,20 @@ protected:
             tapOn(form->btn_onlinePay);
     }
 
+    // The subscription form of a free room, pushed and filled in as a buyer does; null without a room.
+    std::shared_ptr<ChooseRoompurchaseVC> filledRoomForm()
+    {
+        const auto [purchase, room] = freeRoom();
+        if (!purchase.isDictionary())
+            return nullptr;
+        auto form = std::make_shared<ChooseRoompurchaseVC>();
+        form->setPurchaseData(purchase);
+        form->setRoomDetailData(room);
+        push(form);
+        fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+        return form;
+    }
+
     // Fills the form of `kind` and sends it; the order's form is left on the stack.
     void sendOrder(PayOrderKind kind, bool online, const QString& shotName = QString())
     {
@@ -105,13 +119,8 @@ protected:
             }
             tapOn(form->btn_next);
         } else {
-            const auto [purchase, room] = freeRoom();
-            ASSERT_TRUE(purchase.isDictionary()) << "no free room";
-            auto form = std::make_shared<ChooseRoompurchaseVC>();
-            form->setPurchaseData(purchase);
-            form->setRoomDetailData(room);
-            push(form);
-            fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+            auto form = filledRoomForm();
+            ASSERT_NE(form, nullptr) << "no free room";
             if (!online)
                 tapOn(form->btn_offline);
             if (!shotName.isEmpty()) {
@@ -594,13 +603,9 @@ TEST_F(OrderJourney, APaidOrderCannotBePaidAgain)
 TEST_F(OrderJourney, AFormSentAgainAfterALostAnswerPaysTheSameOrder)
 {
     signIn(QStringLiteral("demo"));
-    const auto [purchase, room] = freeRoom();
-    ASSERT_TRUE(purchase.isDictionary()) << "no free room";
-    auto form = std::make_shared<ChooseRoompurchaseVC>();
-    form->setPurchaseData(purchase);
-    form->setRoomDetailData(room);
-    push(form);
-    fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+    auto form = filledRoomForm();
+    ASSERT_NE(form, nullptr) << "no free room";
+    const Value purchase = form->purchaseData();
     server().injectFault(QStringLiteral("user/mycoupon/house"), kt::SampleServer::Fault::CloseMidReply);
     tapOn(form->submitBtn);
     ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("网络出错")));
