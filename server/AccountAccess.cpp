@@ -4,9 +4,9 @@
 #include "AttemptLimits.h"
 #include "PasswordHash.h"
 #include "UserTable.h"
-#include "data/UserSeed.h"
 
-#include <QDate>
+#include "kit/foundation/IdentityCard.h"
+
 #include <QRegularExpression>
 
 namespace quvan::server {
@@ -53,13 +53,7 @@ bool AccountAccess::isPasswordHash(const QString& text)
 
 bool AccountAccess::isIdentityNumber(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{17}[0-9Xx]$"));
-    if (!pattern.match(text).hasMatch())
-        return false;
-    const QDate birthday = QDate::fromString(text.mid(6, 8), QStringLiteral("yyyyMMdd"));
-    if (!birthday.isValid() || birthday.year() < 1900)
-        return false;
-    return UserSeed::identityCheckDigit(text.left(17)) == text.at(17).toUpper();
+    return kit::IdentityCard::isValid(text);
 }
 
 }  // namespace quvan::server

@@ -17,19 +17,49 @@ QRectF valueFrame(kit::View* block, int row)
                   kRowHeight);
 }
 
-void captionOf(kit::View* block, int row, const QString& caption)
+kit::Label* captionOf(kit::View* block, int row, const QString& caption)
 {
-    AppStyle::label(block, QRectF(kMargin, row * kRowHeight, kCaptionWidth, kRowHeight),
-                    AppStyle::text(14, AppStyle::Colour::detail), caption);
+    kit::Label* label = AppStyle::label(block, QRectF(kMargin, row * kRowHeight, kCaptionWidth, kRowHeight),
+                                        AppStyle::text(14, AppStyle::Colour::detail), caption);
     if (row > 0) {
         auto* line = new kit::View(
             QRectF(kMargin, row * kRowHeight, block->frame().width() - kMargin, AppStyle::Metric::hairline));
         line->setBackgroundColor(AppStyle::Colour::border);
         block->addSubview(line);
     }
+    return label;
 }
 
 }  // namespace
+
+LockBanner lockBanner(kit::View* parent, double y, const QString& message, const QString& note,
+                      const CountdownLabels& countdown)
+{
+    const double width = parent->frame().width();
+    auto* banner = new kit::View(QRectF(0, y, width, 120));
+    banner->setBackgroundColor(AppStyle::Colour::white);
+    parent->addSubview(banner);
+    LockBanner made;
+    made.message = AppStyle::label(banner, QRectF(0, 16, width, 26),
+                                   AppStyle::text(17, AppStyle::Colour::title, Qt::AlignCenter), message);
+    made.note = AppStyle::label(banner, QRectF(0, 44, width, 20),
+                                AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignCenter), note);
+    const double unit = 24;
+    const double number = 44;
+    double x = (width - 3 * (number + unit)) / 2;
+    const auto pair = [&](kit::Label** out, const QString& word) {
+        *out =
+            AppStyle::label(banner, QRectF(x, 70, number, 40),
+                            AppStyle::TextStyle{kit::Font::boldSystem(24), AppStyle::Colour::price, Qt::AlignCenter});
+        x += number;
+        AppStyle::label(banner, QRectF(x, 70, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
+        x += unit;
+    };
+    pair(countdown.hh, QStringLiteral("时"));
+    pair(countdown.mm, QStringLiteral("分"));
+    pair(countdown.ss, QStringLiteral("秒"));
+    return made;
+}
 
 kit::View* block(kit::View* parent, double y, int rows)
 {
@@ -39,9 +69,11 @@ kit::View* block(kit::View* parent, double y, int rows)
     return view;
 }
 
-kit::Label* valueRow(kit::View* block, int row, const QString& caption)
+kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Label** captionLabel)
 {
-    captionOf(block, row, caption);
+    kit::Label* label = captionOf(block, row, caption);
+    if (captionLabel)
+        *captionLabel = label;
     return AppStyle::label(block, valueFrame(block, row), AppStyle::text(14, AppStyle::Colour::body));
 }
 

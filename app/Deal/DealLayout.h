@@ -20,8 +20,9 @@ inline constexpr double kMargin = 10;
 
 // A white block `rows` rows high at `y`, as wide as `parent`.
 kit::View* block(kit::View* parent, double y, int rows);
-// A row of `block`: the caption on the left and the value label it answers.
-kit::Label* valueRow(kit::View* block, int row, const QString& caption);
+// A row of `block`: the caption on the left and the value label it answers (and the caption's
+// label in `captionLabel` when given, for a page that changes it).
+kit::Label* valueRow(kit::View* block, int row, const QString& caption, kit::Label** captionLabel = nullptr);
 // A row with a text field instead of a value.
 kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, const QString& placeholder, int tag);
 // A row with a choice button that shows the chosen title.
@@ -30,6 +31,20 @@ kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const 
 kit::Button* actionButton(kit::View* parent, double y, const QString& title);
 // A tick (the payment kinds, the agreement): the box and its caption, "check_icon.png" when selected.
 kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& caption);
+// The banner of an order held for payment at the sales office, across `parent` at `y` (120 points
+// high): a message, a note under it, and the countdown "时 分 秒" whose three number labels go to
+// `countdown`.
+struct LockBanner {
+    kit::Label* message = nullptr;
+    kit::Label* note = nullptr;
+};
+struct CountdownLabels {
+    kit::Label** hh;
+    kit::Label** mm;
+    kit::Label** ss;
+};
+LockBanner lockBanner(kit::View* parent, double y, const QString& message, const QString& note,
+                      const CountdownLabels& countdown);
 // The heading of a block: a grey caption over it.
 kit::Label* heading(kit::View* parent, double y, const QString& text);
 

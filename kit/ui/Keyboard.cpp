@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 
 #include "Font.h"
+#include "ScrollView.h"
 #include "Window.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Timer.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <utility>
 
 namespace kit {
@@ -50,6 +52,9 @@ struct KeyboardState {
     // The letter keys' state: shift for the next letter, or the digits-and-punctuation page.
     bool shifted = false;
     bool symbols = false;
+    // The scroll view the keyboard made room in below its content, and how much.
+    QPointer<ScrollView> roomIn;
+    double room = 0;
 };
 
 KeyboardState& keyboardState()
@@ -357,6 +362,51 @@ void hidePanel()
         s.panel->setHidden(true);
 }
 
+// Takes back the room the keyboard made under a scroll view's content.
+void giveBackRoom()
+{
+    KeyboardState& s = keyboardState();
+    if (ScrollView* scroll = s.roomIn) {
+        EdgeInsets inset = scroll->contentInset();
+        inset.bottom -= s.room;
+        scroll->setContentInset(inset);
+        const QPointF low = scroll->minimumContentOffset();
+        const QPointF high = scroll->maximumContentOffset();
+        const QPointF at = scroll->contentOffset();
+        scroll->setContentOffset(QPointF(std::clamp(at.x(), low.x(), std::max(low.x(), high.x())),
+                                         std::clamp(at.y(), low.y(), std::max(low.y(), high.y()))));
+    }
+    s.roomIn = nullptr;
+    s.room = 0;
+}
+
+// What a phone does for every form: the focused input scrolls into view above the keyboard in
+// the nearest scroll view around it, which gets room below its content for the part the keyboard
+// covers while it shows. An input outside any scroll view is left where it is.
+void revealAboveKeyboard(TextInput* input, const QRectF& keyboard)
+{
+    KeyboardState& s = keyboardState();
+    View* field = input ? input->inputAsView() : nullptr;
+    Window* window = field ? field->window() : nullptr;
+    ScrollView* scroll = nullptr;
+    for (QWidget* w = field ? field->parentWidget() : nullptr; w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<ScrollView*>(w);
+    if (scroll != s.roomIn)
+        giveBackRoom();
+    if (!window || !scroll)
+        return;
+    const QPointF scrollAt = scroll->mapTo(window, QPointF(0, 0));
+    const double covered = std::clamp(scrollAt.y() + scroll->height() - keyboard.top(), 0.0, keyboard.height());
+    EdgeInsets inset = scroll->contentInset();
+    inset.bottom += covered - s.room;
+    scroll->setContentInset(inset);
+    s.roomIn = scroll;
+    s.room = covered;
+    constexpr double kClearance = 8;
+    const QRectF shown(field->mapTo(scroll, QPointF(0, 0)) + scroll->contentOffset(), field->size());
+    scroll->scrollRectToVisible(shown.adjusted(0, -kClearance, 0, kClearance), false);
+}
+
 void show(TextInput* input)
 {
     KeyboardState& s = keyboardState();
@@ -372,6 +422,7 @@ void show(TextInput* input)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Keyboard::WillChangeFrameNotification, Value(), info);
     center.post(Keyboard::WillShowNotification, Value(), info);
+    revealAboveKeyboard(input, end);
     scheduleDid([info] {
         NotificationCenter& c = NotificationCenter::defaultCenter();
         c.post(Keyboard::DidChangeFrameNotification, Value(), info);
@@ -390,6 +441,7 @@ void hide()
     s.visible = false;
     s.frame = QRectF();
     hidePanel();
+    giveBackRoom();
     const Value info = userInfo(begin, end);
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Keyboard::WillChangeFrameNotification, Value(), info);

@@ -93,6 +93,10 @@ struct KeyboardKey {
 // type into the first responder as the desktop's keyboard does: letters (shift for one capital),
 // digits and punctuation (the "123" page), space, delete and return. A number pad has digits and
 // its one extra key. Chinese comes through the desktop's input method.
+//
+// As a phone's form would, the nearest scroll view around the input that becomes first responder
+// scrolls it into view above the keyboard, with room added below its content for the part of it
+// the keyboard covers; the room goes when the keyboard does. Screens do not offset their own views.
 class Keyboard {
 public:
     inline static const QString WillShowNotification = QStringLiteral("UIKeyboardWillShowNotification");

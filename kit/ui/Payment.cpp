@@ -16,7 +16,8 @@ namespace {
 struct PaymentState {
     QMutex mutex;
     QString provider;
-    std::vector<Payment::Record> orders;
+    bool recording = false;
+    std::vector<PaymentRecorder::Record> records;
 };
 
 PaymentState& paymentState()
@@ -35,11 +36,7 @@ Payment& Payment::defaultService()
 
 void Payment::payOrder(const QString& orderString, const QString& scheme, Callback callback)
 {
-    {
-        PaymentState& s = paymentState();
-        const QMutexLocker lock(&s.mutex);
-        s.orders.push_back({orderString, scheme});
-    }
+    PaymentRecorder::note(orderString, scheme);
     if (CashierSheet::current()) {
         answer(std::move(callback), kRefused, QStringLiteral("已有一笔支付正在进行"), QString());
         return;
@@ -73,18 +70,44 @@ QString Payment::providerAddress()
     return s.provider;
 }
 
-std::vector<Payment::Record> Payment::orders()
+PaymentRecorder::PaymentRecorder()
 {
     PaymentState& s = paymentState();
     const QMutexLocker lock(&s.mutex);
-    return s.orders;
+    Q_ASSERT(!s.recording);
+    s.recording = true;
+    s.records.clear();
 }
 
-void Payment::clearOrders()
+PaymentRecorder::~PaymentRecorder()
 {
     PaymentState& s = paymentState();
     const QMutexLocker lock(&s.mutex);
-    s.orders.clear();
+    s.recording = false;
+    s.records.clear();
+}
+
+std::vector<PaymentRecorder::Record> PaymentRecorder::records() const
+{
+    PaymentState& s = paymentState();
+    const QMutexLocker lock(&s.mutex);
+    return s.records;
+}
+
+void PaymentRecorder::clear()
+{
+    PaymentState& s = paymentState();
+    const QMutexLocker lock(&s.mutex);
+    s.records.clear();
+}
+
+void PaymentRecorder::note(const QString& orderString, const QString& scheme)
+{
+    PaymentState& s = paymentState();
+    const QMutexLocker lock(&s.mutex);
+    if (s.recording)
+        s.records.push_back({Payment::field(orderString, QStringLiteral("out_trade_no")),
+                             Payment::field(orderString, QStringLiteral("total_fee")), scheme});
 }
 
 QString Payment::field(const QString& orderString, const QString& key)

@@ -42,14 +42,6 @@ public:
     static void setProviderAddress(const QString& address);
     static QString providerAddress();
 
-    // What this run handed to the component, oldest first: the order texts and their schemes.
-    struct Record {
-        QString orderString;
-        QString scheme;
-    };
-    static std::vector<Record> orders();
-    static void clearOrders();
-
     // The order text's own fields (key="value" pairs joined by "&"); empty when absent.
     static QString field(const QString& orderString, const QString& key);
 
@@ -57,6 +49,30 @@ private:
     Payment() = default;
     friend class CashierSheet;
     static void answer(Callback callback, int status, const QString& memo, const QString& result);
+};
+
+// What a test needs to know of the orders handed to the payment component while it lives: each
+// order's number (`out_trade_no`), amount (`total_fee`) and scheme, oldest first. The component
+// itself keeps no order text; without a recorder nothing is kept. One recorder at a time.
+class PaymentRecorder {
+public:
+    struct Record {
+        QString tradeNo;
+        QString amount;
+        QString scheme;
+    };
+
+    PaymentRecorder();
+    ~PaymentRecorder();
+    PaymentRecorder(const PaymentRecorder&) = delete;
+    PaymentRecorder& operator=(const PaymentRecorder&) = delete;
+
+    std::vector<Record> records() const;
+    void clear();
+
+private:
+    friend class Payment;
+    static void note(const QString& orderString, const QString& scheme);
 };
 
 }  // namespace kit

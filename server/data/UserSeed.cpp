@@ -4,6 +4,8 @@
 #include "server/PasswordHash.h"
 #include "server/Sql.h"
 
+#include "kit/foundation/IdentityCard.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -52,12 +54,7 @@ QList<qint64> UserSeed::userIds()
 
 QChar UserSeed::identityCheckDigit(const QString& first17)
 {
-    static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    static const char digits[] = "10X98765432";
-    int sum = 0;
-    for (int i = 0; i < 17 && i < first17.size(); ++i)
-        sum += first17[i].digitValue() * weights[i];
-    return QChar::fromLatin1(digits[sum % 11]);
+    return kit::IdentityCard::checkDigit(first17);
 }
 
 void UserSeed::seed(SeedContext& context) const

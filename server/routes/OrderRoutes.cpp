@@ -2,6 +2,7 @@
 
 #include "OrderRows.h"
 #include "ProjectRows.h"
+#include "ProviderRoutes.h"
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
@@ -9,6 +10,8 @@
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 #include "server/data/OrderSeed.h"
+
+#include "kit/foundation/Log.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -153,6 +156,29 @@ bool holds(SQLite::Database& db, qint64 user, int type, qint64 offer)
     return s.executeStep();
 }
 
+// The order a buyer already placed with the same form and has not paid yet: an order form sent
+// again (its answer lost on the way) gets that order back rather than a refusal, since the order
+// holds the coupon, the place or the room the retry asks for. `column` is "offerid" or "roomid".
+std::optional<ApiOutcome> sameWaitingOrder(SQLite::Database& db, qint64 user, int type, const char* column, qint64 id,
+                                           const BuyerForm& buyer, int count = 1)
+{
+    SQLite::Statement s(db,
+                        QStringLiteral("SELECT orderid, lock_until FROM orders WHERE userid = ? AND type = ? AND "
+                                       "%1 = ? AND state = 1 AND paytype = ? AND count = ? ORDER BY orderid DESC "
+                                       "LIMIT 1")
+                            .arg(QString::fromLatin1(column))
+                            .toStdString());
+    s.bind(1, static_cast<int64_t>(user));
+    s.bind(2, type);
+    s.bind(3, static_cast<int64_t>(id));
+    s.bind(4, buyer.paytype);
+    s.bind(5, count);
+    if (!s.executeStep())
+        return std::nullopt;
+    const qint64 left = std::max<qint64>(0, s.getColumn(1).getInt64() - ServerTime::now());
+    return ApiOutcome::ok(QString::number(s.getColumn(0).getInt64()), QString::number(left));
+}
+
 // The window of an offer: the route ends with a refusal when it is not open now.
 void mustBeOpen(qint64 startsAt, qint64 endsAt, const char* notYet, const char* over)
 {
@@ -177,6 +203,8 @@ ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
         count = static_cast<int>(*number);
     }
     const BuyerForm form = buyerForm(call, counted ? QStringLiteral("certificate") : QStringLiteral("idnumber"), false);
+    if (auto again = sameWaitingOrder(call.db, user, 2, "offerid", id, form, count))
+        return *again;
     mustBeOpen(c.getColumn(5).getInt64(), c.getColumn(6).getInt64(), "活动尚未开始", "活动已结束");
     if (c.getColumn(4).getInt64() + count > c.getColumn(3).getInt64())
         return ApiOutcome::refuse(QStringLiteral("优惠券已售完"));
@@ -201,6 +229,8 @@ ApiOutcome seckillOrder(ApiCall& call)
                         "JOIN rooms r ON r.id = k.roomid WHERE k.id = ?");
     const qint64 id = call.load(k, QStringLiteral("id"), QStringLiteral("该秒杀不存在"));
     const BuyerForm form = buyerForm(call, QStringLiteral("idnumber"), true, SexCoding::ZeroFemale);
+    if (auto again = sameWaitingOrder(call.db, user, 4, "offerid", id, form))
+        return *again;
     mustBeOpen(k.getColumn(3).getInt64(), k.getColumn(4).getInt64(), "秒杀尚未开始", "秒杀已结束");
     if (k.getColumn(5).getInt() != 0 || k.getColumn(6).getInt() != 0)
         return ApiOutcome::refuse(QStringLiteral("该房源已被抢购"));
@@ -225,6 +255,8 @@ ApiOutcome queueOrder(ApiCall& call)
                         "SELECT hid, title, price, total, sold, starts_at, ends_at FROM queue_offers WHERE id = ?");
     const qint64 id = call.load(q, QStringLiteral("id"), QStringLiteral("该排号活动不存在"));
     const BuyerForm form = buyerForm(call);
+    if (auto again = sameWaitingOrder(call.db, user, 3, "offerid", id, form))
+        return *again;
     mustBeOpen(q.getColumn(5).getInt64(), q.getColumn(6).getInt64(), "排号尚未开始", "排号已结束");
     if (q.getColumn(4).getInt64() >= q.getColumn(3).getInt64())
         return ApiOutcome::refuse(QStringLiteral("排号已满"));
@@ -272,6 +304,8 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     const auto plan = call.request.integer(planKey);
     if (!plan || *plan < 1 || *plan > 3)
         return ApiOutcome::refuse(QStringLiteral("付款方式不正确"));
+    if (auto again = sameWaitingOrder(call.db, user, 1, "roomid", rid, form))
+        return *again;
     if (r.getColumn(7).getInt() != 1)
         return ApiOutcome::refuse(QStringLiteral("该楼盘尚未开盘"));
     if (r.getColumn(2).getInt() != 0)
@@ -463,6 +497,9 @@ ApiOutcome paymentOrder(ApiCall& call)
     return ApiOutcome::ok(trade);
 }
 
+// The app's word on a payment. It is recorded, and answered with the order's own state: only the
+// provider settles an order (ProviderRoutes), so a report never changes it. A success has to carry
+// the provider's signed result for the order text handed out; one without is refused and logged.
 ApiOutcome paymentResult(ApiCall& call)
 {
     const qint64 user = call.caller();
@@ -478,8 +515,10 @@ ApiOutcome paymentResult(ApiCall& call)
     if (match.captured(1).toInt() != 9000)
         return ApiOutcome::ok(Value::dictionary({{QStringLiteral("state"), 1}}), QStringLiteral("支付未完成"));
 
+    OrderRows::lapseExpired(call.db, ServerTime::now());
     static const QRegularExpression tradeNo(QStringLiteral("out_trade_no=\"(\\d{1,18})\""));
-    const auto no = tradeNo.match(match.captured(3));
+    const QString result = match.captured(3);
+    const auto no = tradeNo.match(result);
     SQLite::Statement s(call.db,
                         "SELECT p.trade, o.state FROM payments p JOIN orders o ON o.orderid = p.orderid WHERE "
                         "p.orderid = ? AND o.userid = ?");
@@ -487,26 +526,28 @@ ApiOutcome paymentResult(ApiCall& call)
     s.bind(2, static_cast<int64_t>(user));
     if (!no.hasMatch() || !s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("订单不存在"));
-    // The result carries the order text as it was handed out, signature included; anything
-    // else was not paid through us.
-    if (!match.captured(3).contains(Sql::text(s.getColumn(0))))
-        return ApiOutcome::refuse(QStringLiteral("支付结果校验失败"));
     const qint64 orderid = no.captured(1).toLongLong();
     SQLite::Statement note(call.db, "UPDATE payments SET reported = ?, reported_at = ? WHERE orderid = ?");
     Sql::bind(note, 1, keyword);
     note.bind(2, ServerTime::nowPrecise());
     note.bind(3, static_cast<int64_t>(orderid));
     note.exec();
+    // The provider signs what it settled: the order text as it was handed out, then its verdict.
+    const std::optional<QString> settled = ProviderRoutes::providerSigned(result);
+    if (!settled || !settled->startsWith(Sql::text(s.getColumn(0)) + u'&')) {
+        kit::logWarning(QStringLiteral("alipay/update: order %1 reported paid by user %2 without the provider's "
+                                       "signature; refused")
+                            .arg(orderid)
+                            .arg(user));
+        return ApiOutcome::refuse(QStringLiteral("支付结果校验失败"));
+    }
     const int state = s.getColumn(1).getInt();
+    const Value data = Value::dictionary({{QStringLiteral("state"), state}});
     if (state == 3 || state == 5)
-        return ApiOutcome::ok(Value::dictionary({{QStringLiteral("state"), state}}), QStringLiteral("订单已支付"));
-    if (state != 1)
-        return ApiOutcome::refuse(QStringLiteral("订单已失效，款项将原路退回"));
-    SQLite::Statement paid(call.db, "UPDATE orders SET state = 3, paytime = ? WHERE orderid = ?");
-    paid.bind(1, static_cast<int64_t>(ServerTime::now()));
-    paid.bind(2, static_cast<int64_t>(orderid));
-    paid.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("state"), 3}}), QStringLiteral("支付成功"));
+        return ApiOutcome::ok(data, QStringLiteral("订单已支付"));
+    if (state == 6)
+        return ApiOutcome::ok(data, QStringLiteral("订单已失效，款项将原路退回"));
+    return ApiOutcome::ok(data, QStringLiteral("订单尚未支付"));
 }
 
 ApiOutcome houseWish(ApiCall& call)

@@ -8,7 +8,9 @@ namespace quvan::server {
 class Router;
 
 // Orders for the offers and their online payment (server/data/OrderSeed.h). Every order form
-// answers the new order's id as `data` and the seconds it waits for its payment as `message`.
+// answers the new order's id as `data` and the seconds it waits for its payment as `message`; the
+// same form sent again by the same buyer (the same coupon, sale, queue or room, the same way of
+// paying) while that order waits for its payment answers that order with the seconds it has left.
 //   "user/mycoupon/favour"    a coupon (`id`)
 //   "user/coupon/add"         a coupon (`fid`, `number` of them)
 //   "user/mycoupon/skill"     a flash sale (`id`, `paytype`)
@@ -19,7 +21,10 @@ class Router;
 //   "user/order/list"         paged; `type` "" all, "1" waiting for payment, "2" paid
 //   "user/order/show"         one order (`orderid`)
 //   "alipay/pay"              the payment order text of a waiting online order (`orderid`)
-//   "alipay/update"           the payment's result (`keyword` "resultStatus={..};memo={..};result={..}")
+//   "alipay/update"           the app's report of a payment (`keyword` "resultStatus={..};memo={..};
+//                             result={..}"): recorded and answered with the order's `state`; only the
+//                             provider settles an order, and a success without the provider's signed
+//                             result is refused
 //   "radar/add"               a location-based house-hunting wish
 // Buyers fill in `name`, `tel` (a mobile number), `ctype` (1 identity card, 2 passport, 3 business
 // licence) with `idnumber`, and optionally `sex`, `address`, `equipment`.

@@ -14,11 +14,37 @@
 
 #include <QRegularExpression>
 
+#include <sodium.h>
+
+#include <array>
+
 namespace quvan::server {
 
 using kit::Value;
 
 namespace {
+
+// The provider's signing key, made once per run.
+const std::array<unsigned char, crypto_auth_hmacsha256_KEYBYTES>& providerKey()
+{
+    static const auto key = [] {
+        if (sodium_init() < 0)
+            qFatal("libsodium could not start");
+        std::array<unsigned char, crypto_auth_hmacsha256_KEYBYTES> k{};
+        crypto_auth_hmacsha256_keygen(k.data());
+        return k;
+    }();
+    return key;
+}
+
+QByteArray providerSignature(const QString& content)
+{
+    const QByteArray bytes = content.toUtf8();
+    std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
+    crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           static_cast<unsigned long long>(bytes.size()), providerKey().data());
+    return QByteArray(reinterpret_cast<const char*>(mac.data()), static_cast<qsizetype>(mac.size())).toBase64();
+}
 
 HttpAnswer providerAnswer(int status, const QString& memo, const QString& result = QString())
 {
@@ -60,10 +86,34 @@ HttpAnswer settle(const ApiRequest& request, SQLite::Database& db)
     paid.bind(1, static_cast<int64_t>(now));
     paid.bind(2, static_cast<int64_t>(orderid));
     paid.exec();
-    return providerAnswer(9000, QString(), order + QStringLiteral("&success=\"true\""));
+    return providerAnswer(9000, QString(), ProviderRoutes::signedResult(order + QStringLiteral("&success=\"true\"")));
 }
 
 }  // namespace
+
+QString ProviderRoutes::signedResult(const QString& content)
+{
+    return content + QStringLiteral("&result_sign=\"%1\"").arg(QString::fromLatin1(providerSignature(content)));
+}
+
+std::optional<QString> ProviderRoutes::providerSigned(const QString& result)
+{
+    static const QRegularExpression signature(QStringLiteral("^(.*)&result_sign=\"([A-Za-z0-9+/=]{1,100})\"$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const auto match = signature.match(result);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QByteArray given = QByteArray::fromBase64(match.captured(2).toLatin1());
+    std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
+    if (given.size() != static_cast<qsizetype>(mac.size()))
+        return std::nullopt;
+    const QByteArray content = match.captured(1).toUtf8();
+    if (crypto_auth_hmacsha256_verify(reinterpret_cast<const unsigned char*>(given.constData()),
+                                      reinterpret_cast<const unsigned char*>(content.constData()),
+                                      static_cast<unsigned long long>(content.size()), providerKey().data()) != 0)
+        return std::nullopt;
+    return match.captured(1);
+}
 
 bool ProviderRoutes::handles(QStringView path)
 {

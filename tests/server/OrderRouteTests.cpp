@@ -6,7 +6,10 @@
 #include "server/ServerTime.h"
 #include "server/routes/OrderRoutes.h"
 
+#include "kit/net/FormEncoding.h"
+
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,18 +34,26 @@ Value buyerForm(std::initializer_list<std::pair<const QString, Value>> more = {}
 }
 
 // A running coupon with some left that the signed-in buyer does not hold yet.
-QString freshCoupon(const QString& code)
+QString freshCoupon(const QString& code, const QString& root = QString(), qint64 now = sharedServerNow())
 {
     const Value list =
-        api(QStringLiteral("coupon/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code);
+        api(QStringLiteral("coupon/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}), code, root);
     for (const Value& row : list["data"]["list"].elements()) {
-        const Value detail = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), row["fid"]}}), code);
+        const Value detail =
+            api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), row["fid"]}}), code, root);
         const auto start = ServerTime::parse(detail["data"]["starttime"].toString());
-        if (row["maxnumber"].integerValue() > 0 && !detail["data"]["isenroll"].boolValue() && start &&
-            *start <= sharedServerNow())
+        if (row["maxnumber"].integerValue() > 0 && !detail["data"]["isenroll"].boolValue() && start && *start <= now)
             return row["fid"].toString();
     }
     return QString();
+}
+
+// The payment provider's answer to an order text, posted as the cashier posts it.
+Value provider(const QString& order, const QString& root = QString())
+{
+    return request("POST", QStringLiteral("gateway/pay"), kit::formEncode(params({{QStringLiteral("order"), order}})),
+                   kFormHeaders, root)
+        .json();
 }
 
 Value orderOf(const QString& code, const QString& orderid)
@@ -68,8 +79,14 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
     const Value after = api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}), code);
     EXPECT_EQ(after["data"]["salenumber"].integerValue(), before["data"]["salenumber"].integerValue() + 1);
     EXPECT_TRUE(after["data"]["isenroll"].boolValue());
-    EXPECT_EQ(api(QStringLiteral("user/mycoupon/favour"), form, code)["message"].toString(),
-              QStringLiteral("您已购买过该优惠券"));
+    // The same form again (its answer lost on the way) gets the waiting order back.
+    const Value again = api(QStringLiteral("user/mycoupon/favour"), form, code);
+    ASSERT_TRUE(again["result"].boolValue()) << again.toJson().constData();
+    EXPECT_EQ(again["data"].toString(), orderid);
+    EXPECT_LE(again["message"].toString().toInt(), 1800);
+    EXPECT_EQ(api(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), coupon}}), code)["data"]["salenumber"]
+                  .integerValue(),
+              after["data"]["salenumber"].integerValue());
 
     Value waiting = orderOf(code, orderid);
     EXPECT_EQ(waiting["state"].intValue(), 1);
@@ -100,25 +117,85 @@ TEST(OrderRoutes, ACouponIsOrderedPaidOnceAndShownPaid)
                             QStringLiteral("resultStatus={%1};memo={};result={%2}").arg(status, result)}}),
                    code);
     };
-    // A cancelled payment changes nothing; a made-up success is not believed.
+    // A cancelled payment changes nothing; the app's word that it paid, without the provider's
+    // signature or with a made-up one, is refused and pays nothing.
     EXPECT_TRUE(report(QStringLiteral("6001"), QString())["result"].boolValue());
     EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 1);
-    QString forged = text;
-    forged.replace(QRegularExpression(QStringLiteral("total_fee=\"[0-9.]+\"")), QStringLiteral("total_fee=\"0.01\""));
-    EXPECT_EQ(report(QStringLiteral("9000"), forged)["message"].toString(), QStringLiteral("支付结果校验失败"));
-    EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 1);
+    const QString claimed = text + QStringLiteral("&success=\"true\"");
+    for (const QString& result :
+         {claimed, claimed + QStringLiteral("&result_sign=\"%1\"").arg(QString(44, u'A')), QString()}) {
+        EXPECT_EQ(report(QStringLiteral("9000"), result)["message"].toString(),
+                  result.isEmpty() ? QStringLiteral("订单不存在") : QStringLiteral("支付结果校验失败"))
+            << result.toStdString();
+        EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 1);
+    }
 
-    const Value paid = report(QStringLiteral("9000"), text + QStringLiteral("&success=\"true\""));
+    // The provider refuses an altered amount, settles the text handed out, and refuses to be
+    // paid twice.
+    QString altered = text;
+    altered.replace(QRegularExpression(QStringLiteral("total_fee=\"[0-9.]+\"")), QStringLiteral("total_fee=\"0.01\""));
+    EXPECT_EQ(provider(altered)["resultStatus"].toString(), QStringLiteral("4000"));
+    EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 1);
+    const Value settled = provider(text);
+    ASSERT_EQ(settled["resultStatus"].toString(), QStringLiteral("9000")) << settled.toJson().constData();
+    const QString signedResult = settled["result"].toString();
+    EXPECT_TRUE(signedResult.startsWith(claimed + QStringLiteral("&result_sign=\"")));
+    EXPECT_EQ(orderOf(code, orderid)["state"].intValue(), 3);
+    const Value twice = provider(text);
+    EXPECT_EQ(twice["resultStatus"].toString(), QStringLiteral("4000"));
+    EXPECT_EQ(twice["memo"].toString(), QStringLiteral("该订单已支付，请勿重复付款"));
+
+    // The signed result is believed as signed: an edited copy is not.
+    QString edited = signedResult;
+    edited.replace(QStringLiteral("success=\"true\""), QStringLiteral("success=\"TRUE\""));
+    EXPECT_EQ(report(QStringLiteral("9000"), edited)["message"].toString(), QStringLiteral("支付结果校验失败"));
+    const Value paid = report(QStringLiteral("9000"), signedResult);
     ASSERT_TRUE(paid["result"].boolValue()) << paid.toJson().constData();
+    EXPECT_EQ(paid["data"]["state"].intValue(), 3);
     const Value done = orderOf(code, orderid);
     EXPECT_EQ(done["state"].intValue(), 3);
     EXPECT_TRUE(done["paytime"].toString().contains(u'T'));
     EXPECT_EQ(
         api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), orderid}}), code)["message"].toString(),
         QStringLiteral("订单已支付"));
+    // Once paid, the coupon is the buyer's: another order of it is refused.
+    EXPECT_EQ(api(QStringLiteral("user/mycoupon/favour"), form, code)["message"].toString(),
+              QStringLiteral("您已购买过该优惠券"));
     const Value paidTab =
         api(QStringLiteral("user/order/list"), params({{QStringLiteral("type"), QStringLiteral("2")}}), code);
     EXPECT_EQ(paidTab["data"]["list"].at(0)["orderid"].toString(), orderid);
+}
+
+// An order whose lock ran out has lapsed: the provider refuses the text handed out for it.
+TEST(OrderRoutes, TheProviderRefusesALapsedOrder)
+{
+    QTemporaryDir data;
+    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const auto clock = [&](double seconds) {
+        return request("POST", QStringLiteral("__test__/clock"),
+                       kit::formEncode(params({{QStringLiteral("advance"), seconds}})), kFormHeaders, root)
+            .json()["data"]["now"]
+            .integerValue();
+    };
+    const QString code = signedIn(QStringLiteral("buyer02"), QString(), root);
+    const QString coupon = freshCoupon(code, root, clock(0));
+    ASSERT_FALSE(coupon.isEmpty());
+    const Value order =
+        api(QStringLiteral("user/mycoupon/favour"), buyerForm({{QStringLiteral("id"), coupon}}), code, root);
+    ASSERT_TRUE(order["result"].boolValue()) << order.toJson().constData();
+    const Value trade =
+        api(QStringLiteral("alipay/pay"), params({{QStringLiteral("orderid"), order["data"]}}), code, root);
+    ASSERT_TRUE(trade["result"].boolValue());
+    clock(order["message"].toString().toDouble() + 1);
+    const Value refused = provider(trade["data"].toString(), root);
+    EXPECT_EQ(refused["resultStatus"].toString(), QStringLiteral("4000"));
+    EXPECT_EQ(refused["memo"].toString(), QStringLiteral("交易已关闭"));
+    EXPECT_EQ(api(QStringLiteral("user/order/show"), params({{QStringLiteral("orderid"), order["data"]}}), code,
+                  root)["data"]["state"]
+                  .intValue(),
+              6);
 }
 
 TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
@@ -140,6 +217,9 @@ TEST(OrderRoutes, AFlashSaleRoomGoesToOneBuyer)
     ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
     // Offline: the buyer has days to pay at the sales office.
     EXPECT_EQ(first["message"].toString(), QStringLiteral("259200"));
+    // The buyer's own form again gets the order back; another buyer finds the room taken.
+    EXPECT_EQ(api(QStringLiteral("user/mycoupon/skill"), form, signedIn(QStringLiteral("buyer02")))["data"].toString(),
+              first["data"].toString());
     EXPECT_EQ(
         api(QStringLiteral("user/mycoupon/skill"), form, signedIn(QStringLiteral("buyer01")))["message"].toString(),
         QStringLiteral("该房源已被抢购"));

@@ -1,6 +1,7 @@
 #include "Deal/Booking/OrderFormModel.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/IdentityCard.h"
 
 #include <cmath>
 #include <optional>
@@ -71,6 +72,16 @@ QString missingBuyerField(const QString& name, const QString& idnumber, const QS
     return QString();
 }
 
+QString buyerFieldError(const QString& name, int cardtype, const QString& idnumber, const QString& tel,
+                        const QString& address)
+{
+    if (QString missing = missingBuyerField(name, idnumber, tel, address); !missing.isEmpty())
+        return missing;
+    if (cardtype == 1 && !kit::IdentityCard::isValid(withoutBlanks(idnumber)))
+        return QStringLiteral("请输入正确的身份证号码");
+    return QString();
+}
+
 bool switchStartsOn(const Value& storedSex)
 {
     return storedSex.intValue() != 1;
@@ -103,8 +114,8 @@ QStringList unitTypeRows()
 
 Built build(const Form& f)
 {
-    if (const QString missing = missingBuyerField(f.name, f.idnumber, f.tel, f.address); !missing.isEmpty())
-        return {missing, Value()};
+    if (const QString wrong = buyerFieldError(f.name, f.cardtype, f.idnumber, f.tel, f.address); !wrong.isEmpty())
+        return {wrong, Value()};
     if (f.priceHeight.isEmpty() || f.priceLow.isEmpty())
         return {QStringLiteral("请输入意向金额"), Value()};
     const bool swapped = leadingNumber(f.priceHeight) < leadingNumber(f.priceLow);
@@ -162,8 +173,8 @@ QString couponTotalText(const Value& total, const Value& coupon)
 
 Built build(const Form& f)
 {
-    if (const QString missing = missingBuyerField(f.name, f.idnumber, f.tel, f.address); !missing.isEmpty())
-        return {missing, Value()};
+    if (const QString wrong = buyerFieldError(f.name, f.cardtype, f.idnumber, f.tel, f.address); !wrong.isEmpty())
+        return {wrong, Value()};
     Value p = Value::dictionary();
     p.set(QStringLiteral("id"), f.purchaseData[QStringLiteral("rid")]);
     p.set(QStringLiteral("name"), f.name);

@@ -25,6 +25,10 @@ QString certificateTitle(int type);
 
 // The four entered fields the forms check first, with all blanks removed, in this order.
 QString missingBuyerField(const QString& name, const QString& idnumber, const QString& tel, const QString& address);
+// What is wrong with the buyer's part of a form: a missing field (as above), or an identity card
+// number (certificate type 1) whose check character does not hold; empty when nothing is.
+QString buyerFieldError(const QString& name, int cardtype, const QString& idnumber, const QString& tel,
+                        const QString& address);
 
 // The sex a form sends from its switch (on: a woman): 2 on, 1 off.
 inline int sexOfSwitch(bool on)

@@ -43,34 +43,12 @@ void CouponsToBuyController::viewDidLoad()
     cardtype_ = 1;
     for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
         field->setDelegate(this);
-    kit::NotificationCenter::defaultCenter().addObserver(
-        this, kit::Keyboard::WillShowNotification,
-        kit::guarded(this, [this](const kit::Notification& note) { keyboardWillShow(note); }));
-}
-
-void CouponsToBuyController::keyboardWillShow(const kit::Notification& notification)
-{
-    const QRectF keyboard = kit::Keyboard::rectFromValue(notification.userInfo[kit::Keyboard::FrameEndUserInfoKey]);
-    const int height = static_cast<int>(keyboard.height());
-    // The phone's two keyboard heights; any other keyboard leaves the form where it is.
-    if ((height == 184 || height == 216) && !isshowKey_)
-        up(true);
 }
 
 bool CouponsToBuyController::textFieldShouldReturn(kit::TextField& field)
 {
     field.resignFirstResponder();
-    up(false);
     return true;
-}
-
-void CouponsToBuyController::up(bool moveUp)
-{
-    if (moveUp == isshowKey_)
-        return;
-    isshowKey_ = moveUp;
-    const double shift = moveUp ? -200 : 200;
-    kit::animate(0.2, [this, shift] { view()->setFrame(view()->frame().translated(0, shift)); });
 }
 
 void CouponsToBuyController::endEditing()
@@ -78,7 +56,6 @@ void CouponsToBuyController::endEditing()
     for (kit::TextField* field : {userName.data(), phoneNumber.data(), userIdCode.data()})
         if (field)
             field->resignFirstResponder();
-    up(false);
 }
 
 void CouponsToBuyController::chooseType()

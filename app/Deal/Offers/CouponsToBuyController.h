@@ -29,8 +29,6 @@ public:
     void setDetailsData(const kit::Value& value) { detailsData_ = value; }
     kit::Value detailsData() const { return detailsData_; }
     int cardtype() const { return cardtype_; }
-    // Whether the form is moved up for the keyboard.
-    bool isshowKey() const { return isshowKey_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -41,11 +39,9 @@ public:
     void agreedButtonPressed();
     void preterentialDelegateButtonPressed();
     void selectDataString(const QString& string) override;
-    void keyboardWillShow(const kit::Notification& notification);
-    // The return key ends the field's editing and brings the form down.
+    // The return key ends the field's editing. A field the keyboard would cover is brought into
+    // view by the keyboard itself (kit::Keyboard), as on every form.
     bool textFieldShouldReturn(kit::TextField& field) override;
-    // Moves the form up (200 points, over 0.2 s) or back down.
-    void up(bool moveUp);
 
     // Outlets of the layout.
     QPointer<kit::ScrollView> mainScrollView;
@@ -65,7 +61,6 @@ private:
 
     kit::Value detailsData_{};
     int cardtype_ = 1;
-    bool isshowKey_ = false;
     bool sending_ = false;
 };
 

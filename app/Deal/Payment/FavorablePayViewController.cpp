@@ -131,14 +131,14 @@ void FavorablePayViewController::alipayAction(kit::Button*)
 
 void FavorablePayViewController::refreshPayButton()
 {
-    btn_commitPay->setEnabled(getOrderDetail_ && btn_payType->isSelected() && !paying_);
+    btn_commitPay->setEnabled(getOrderDetail_ && btn_payType->isSelected() && !paying_ && !settled_);
 }
 
 void FavorablePayViewController::commitPay(kit::Button*)
 {
     // One payment per order at a time: the button stays off until the cashier has answered or
     // the order text could not be had.
-    if (paying_ || !getOrderDetail_ || !btn_payType->isSelected())
+    if (paying_ || settled_ || !getOrderDetail_ || !btn_payType->isSelected())
         return;
     paying_ = true;
     refreshPayButton();
@@ -183,19 +183,25 @@ void FavorablePayViewController::gotoPay(const QString& orderString)
 
 void FavorablePayViewController::payAnswered(const Value& resultDic)
 {
+    if (PayOrder::paid(resultDic)) {
+        updateOrderState(resultDic);
+        return;
+    }
+    if (PayOrder::unknown(resultDic)) {
+        confirmOrderState();
+        return;
+    }
     paying_ = false;
     refreshPayButton();
-    if (PayOrder::paid(resultDic))
-        updateOrderState(resultDic);
-    else
-        payError(resultDic);
+    payError(resultDic);
 }
 
 void FavorablePayViewController::updateOrderState(const Value& resultDic)
 {
-    paySuccess();
+    // The provider's signed result goes to the server, which answers the order's state; the pay
+    // button stays off until then.
+    kit::StatusHUD::showWithStatus(QStringLiteral("正在确认支付结果..."));
     auto client = OrderClient::make();
-    // The report is the server's to keep; whatever it answers, the page the person sees stays.
     const auto delegate =
         QVReplyBlock::make(PayCallback::getUpdateOrderState, this,
                            [this](bool status, const Value& result) { getUpdateOrderState(status, result); });
@@ -203,7 +209,65 @@ void FavorablePayViewController::updateOrderState(const Value& resultDic)
     client->postUpdateOrderState(PayOrder::resultReport(resultDic));
 }
 
-void FavorablePayViewController::getUpdateOrderState(bool, const Value&) {}
+void FavorablePayViewController::getUpdateOrderState(bool status, const Value& result)
+{
+    // A report the server did not take (not reached, or not believed) says nothing of the order:
+    // its state is asked for.
+    const QVReplyCheck reply = QVReplyCheck::take(
+        status, result,
+        {.data = QVReplyShape::dictionary(), .overlay = QVReplyOverlay::None, .tell = QVReplyTell::Nothing});
+    if (!reply || reply.data()[QStringLiteral("state")].isNothing()) {
+        confirmOrderState();
+        return;
+    }
+    showSettlement(reply.data()[QStringLiteral("state")]);
+}
+
+void FavorablePayViewController::confirmOrderState()
+{
+    kit::StatusHUD::showWithStatus(QStringLiteral("正在确认支付结果..."));
+    auto client = OrderClient::make();
+    const auto delegate =
+        QVReplyBlock::make(PayCallback::getOrderDetailWithStatus, this, [this](bool status, const Value& result) {
+            const QVReplyCheck reply =
+                QVReplyCheck::take(status, result,
+                                   {.data = QVReplyShape::dictionary(),
+                                    .failureText = QStringLiteral("支付结果未知，请稍后在我的订单中查看")});
+            if (!reply) {
+                // The provider refuses a second payment of a paid order, so trying again is safe.
+                paying_ = false;
+                refreshPayButton();
+                return;
+            }
+            orderDetailReply_ = reply.reply();
+            showSettlement(reply.data()[QStringLiteral("state")]);
+        });
+    client->setDelegate(delegate);
+    client->postOrderDetaileWithData(dataDic_[QStringLiteral("data")]);
+}
+
+void FavorablePayViewController::showSettlement(const Value& state)
+{
+    paying_ = false;
+    switch (PayOrder::settlementOf(state)) {
+    case PayOrder::Settlement::Paid:
+        settled_ = true;
+        refreshPayButton();
+        kit::StatusHUD::dismiss();
+        paySuccess();
+        return;
+    case PayOrder::Settlement::Waiting:
+        refreshPayButton();
+        kit::StatusHUD::dismiss();
+        payError(Value());
+        return;
+    case PayOrder::Settlement::Closed:
+        settled_ = true;
+        refreshPayButton();
+        kit::StatusHUD::showErrorWithStatus(QStringLiteral("订单已失效，不能再支付"));
+        return;
+    }
+}
 
 void FavorablePayViewController::paySuccess()
 {

@@ -13,10 +13,13 @@ class ScrollView;
 
 // "在线支付": the one screen on which every payable order is paid online. It shows the order
 // ("user/order/show") with a countdown to the end of its lock, lets the person tick Alipay and
-// pay: the order text from "alipay/pay" goes to the payment component, and its answer pushes the
-// success or the failure page of the order's kind; a success is reported to "alipay/update".
-// From the first tap on pay until the component has answered, the pay button stays off, so one
-// order gets one order text request and one cashier at a time.
+// pay: the order text from "alipay/pay" goes to the payment component. Only the server says an
+// order is paid: a success (9000) is reported to "alipay/update", which answers the order's state;
+// an unknown result (8000), or a report that got no state back, asks "user/order/show". The
+// success page follows state 3, the failure page an order still waiting; any other answer of the
+// component pushes the failure page at once.
+// From the first tap on pay until the server has said how it went, the pay button stays off, so
+// one order gets one order text request and one cashier at a time; once paid it stays off.
 class FavorablePayViewController : public kit::ViewController, public PayScreenMarker {
     Q_OBJECT
 
@@ -50,12 +53,15 @@ public:
     void paySuccess();
     void payError(const kit::Value& resultDic);
     void getUpdateOrderState(bool status, const kit::Value& result);
+    // Asks the server for the order's state after a payment whose outcome the screen cannot tell.
+    void confirmOrderState();
 
     // State, for tests.
     bool getOrderDetail() const { return getOrderDetail_; }
     int lockingTime() const { return LockingTime_; }
     double deadline() const { return tss_; }
     bool isPaying() const { return paying_; }
+    bool isSettled() const { return settled_; }
     const kit::Value& orderDetailReply() const { return orderDetailReply_; }
 
     // Outlets (FavorablePayViewControllerLayout.cpp).
@@ -72,6 +78,7 @@ public:
 
 private:
     void payAnswered(const kit::Value& resultDic);
+    void showSettlement(const kit::Value& state);
     void refreshPayButton();
     void stopTimer();
 
@@ -81,6 +88,8 @@ private:
     double tss_ = 0;
     bool getOrderDetail_ = false;
     bool paying_ = false;
+    // Paid, or no longer payable: nothing more to pay here.
+    bool settled_ = false;
     kit::Value orderDetailReply_;
     kit::Ref<kit::Timer> timer_;
 };

@@ -36,6 +36,23 @@ bool paid(const kit::Value& resultDic)
     return resultDic[QStringLiteral("resultStatus")].intValue() == 9000;
 }
 
+bool unknown(const kit::Value& resultDic)
+{
+    return resultDic[QStringLiteral("resultStatus")].intValue() == 8000;
+}
+
+Settlement settlementOf(const kit::Value& state)
+{
+    if (!state.isNumber() && !state.isString())
+        return Settlement::Closed;
+    switch (state.intValue()) {
+    case 3:
+    case 5: return Settlement::Paid;
+    case 1: return Settlement::Waiting;
+    default: return Settlement::Closed;
+    }
+}
+
 double nowInWholeSeconds()
 {
     return std::floor(kit::Clock::now());

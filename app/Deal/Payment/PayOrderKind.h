@@ -25,6 +25,15 @@ PayOrderKind kindOfOrderType(const kit::Value& type);
 QString resultReport(const kit::Value& resultDic);
 // Whether the payment component's answer is a success (resultStatus 9000; missing reads 0).
 bool paid(const kit::Value& resultDic);
+// Whether the component could not tell how the payment went (resultStatus 8000): the provider may
+// have settled the order, so only the server can say.
+bool unknown(const kit::Value& resultDic);
+
+// An order's state as the server tells it after a payment: only the server's word makes an order
+// paid. Paid: 3 paid (5 paid and done); Waiting: 1, still to pay; Closed: anything else (6 lapsed),
+// no longer payable.
+enum class Settlement { Paid, Waiting, Closed };
+Settlement settlementOf(const kit::Value& state);
 
 // The lock countdown of the payment screen and the offline pages. Now is taken in whole seconds;
 // the texts are "%d" of the hours (not capped), minutes and seconds left, or none at all once the

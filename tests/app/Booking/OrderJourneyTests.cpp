@@ -86,6 +86,20 @@ protected:
             tapOn(form->btn_onlinePay);
     }
 
+    // The subscription form of a free room, pushed and filled in as a buyer does; null without a room.
+    std::shared_ptr<ChooseRoompurchaseVC> filledRoomForm()
+    {
+        const auto [purchase, room] = freeRoom();
+        if (!purchase.isDictionary())
+            return nullptr;
+        auto form = std::make_shared<ChooseRoompurchaseVC>();
+        form->setPurchaseData(purchase);
+        form->setRoomDetailData(room);
+        push(form);
+        fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+        return form;
+    }
+
     // Fills the form of `kind` and sends it; the order's form is left on the stack.
     void sendOrder(PayOrderKind kind, bool online, const QString& shotName = QString())
     {
@@ -105,13 +119,8 @@ protected:
             }
             tapOn(form->btn_next);
         } else {
-            const auto [purchase, room] = freeRoom();
-            ASSERT_TRUE(purchase.isDictionary()) << "no free room";
-            auto form = std::make_shared<ChooseRoompurchaseVC>();
-            form->setPurchaseData(purchase);
-            form->setRoomDetailData(room);
-            push(form);
-            fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+            auto form = filledRoomForm();
+            ASSERT_NE(form, nullptr) << "no free room";
             if (!online)
                 tapOn(form->btn_offline);
             if (!shotName.isEmpty()) {
@@ -194,7 +203,7 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
     for (const Journey& j : journeys) {
         SCOPED_TRACE(j.name);
         server().reset();
-        kit::Payment::clearOrders();
+        payments.clear();
         navigation->popToRootViewControllerAnimated(false);
         kt::settle();
         const bool first = slot++ % 4 == 0;
@@ -234,11 +243,13 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
         EXPECT_FALSE(page->label_productName->text().isEmpty());
         kt::screenshot(window.get(), QStringLiteral("result_%1").arg(QString::fromLatin1(j.name)));
         if (paid) {
-            // The report goes to the server after the page, and its failure changes nothing shown.
-            ASSERT_TRUE(kt::pumpUntil([] { return requestCount(QStringLiteral("alipay/update")) == 1; }));
+            // The page follows the server's word: the report's answer, or, when the report
+            // failed, the order's state asked for after it.
+            EXPECT_EQ(requestCount(QStringLiteral("alipay/update")), 1);
             const Value report = server().lastRequest(QStringLiteral("alipay/update"));
             EXPECT_TRUE(
                 report["params"]["keyword"].toString().startsWith(QStringLiteral("resultStatus={9000};memo={};")));
+            EXPECT_TRUE(report["params"]["keyword"].toString().contains(QStringLiteral("result_sign=")));
             kt::settleRequests();
             EXPECT_EQ(top<OnlinePayResultVC>(), page);
         } else {
@@ -246,7 +257,9 @@ TEST_F(OrderJourney, FormOrderCashierResultBackAndMyOrders)
             EXPECT_EQ(requestCount(QStringLiteral("alipay/update")), 0);
         }
         EXPECT_EQ(serverOrder(orderid)["state"].intValue(), paid ? 3 : 1);
-        EXPECT_TRUE(pay->btn_commitPay->isEnabled());
+        // Paid, the order is paid for good: the pay button stays off.
+        EXPECT_EQ(pay->btn_commitPay->isEnabled(), !paid);
+        EXPECT_EQ(pay->isSettled(), paid);
 
         if (!paid) {
             // Pay again shows the payment screen as it was left.
@@ -489,9 +502,129 @@ TEST_F(OrderJourney, DoubleTapOnPayMakesOnePayment)
     ASSERT_NE(sheet, nullptr);
     kt::settleRequests();
     EXPECT_EQ(requestCount(QStringLiteral("alipay/pay")), 1);
-    EXPECT_EQ(kit::Payment::orders().size(), 1u);
+    ASSERT_EQ(payments.records().size(), 1u);
+    EXPECT_EQ(payments.records().front().scheme, FavorablePayViewController::kScheme);
     tapOn(sheet->payButton());
     ASSERT_TRUE(kt::pumpUntil([this] { return top<BayNumOnlinePayVC>() != nullptr; }));
+}
+
+// Only the server's word makes an order paid. The cashier's success without the provider's
+// signature is reported, refused, and the order asked for: it waits, so the failure page shows.
+// An unknown result (8000) asks for the order before anything is said, and shows what the server
+// says: paid when the provider settled it before its answer got lost, waiting when it did not.
+TEST_F(OrderJourney, OnlyTheServersWordMakesAnOrderPaid)
+{
+    enum class Provider { UnsignedSuccess, SettledAnswerLost, UnknownNotSettled };
+    const struct {
+        const char* name;
+        Provider provider;
+        bool paid;
+        int reports;
+    } cases[] = {
+        {"unsigned_success", Provider::UnsignedSuccess, false, 1},
+        {"unknown_settled", Provider::SettledAnswerLost, true, 0},
+        {"unknown_waiting", Provider::UnknownNotSettled, false, 0},
+    };
+    signIn(QStringLiteral("demo"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        sendOrder(PayOrderKind::RoomNumber, true);
+        FavorablePayViewController* pay = payScreen();
+        ASSERT_NE(pay, nullptr);
+        const QString orderid = pay->dataDic()["data"].description();
+        server().reset();
+        switch (c.provider) {
+        case Provider::UnsignedSuccess:
+            // What a forged or tampered component would answer: success, with no provider behind it.
+            server().injectReply(
+                QStringLiteral("gateway/pay"),
+                Value::dictionary({{"resultStatus", "9000"},
+                                   {"memo", ""},
+                                   {"result", QStringLiteral("out_trade_no=\"%1\"&success=\"true\"").arg(orderid)}}));
+            break;
+        case Provider::SettledAnswerLost:
+            // The provider settles, and its answer comes back unreadable.
+            server().injectFault(QStringLiteral("gateway/pay"), kt::SampleServer::Fault::EchoMismatch);
+            break;
+        case Provider::UnknownNotSettled:
+            server().injectReply(QStringLiteral("gateway/pay"), Value::dictionary({{"resultStatus", "8000"}}));
+            break;
+        }
+        tapOn(pay->btn_commitPay);
+        tapOn(cashier()->payButton());
+        ASSERT_TRUE(kt::pumpUntil([this] { return top<OnlinePayResultVC>() != nullptr; }));
+        auto* page = top<OnlinePayResultVC>();
+        EXPECT_EQ(page->isSuccess(), c.paid);
+        EXPECT_EQ(requestCount(QStringLiteral("alipay/update")), c.reports);
+        // The page came after the server was asked for the order.
+        EXPECT_EQ(requestCount(QStringLiteral("user/order/show")), 1);
+        const Value order = serverOrder(orderid);
+        EXPECT_EQ(order["state"].intValue(), c.paid ? 3 : 1);
+        EXPECT_EQ(pay->btn_commitPay->isEnabled(), !c.paid);
+        EXPECT_FALSE(page->label_buyMoney->text().isEmpty());
+        EXPECT_EQ(page->label_buyMoney->text(), PayOrder::wholePrice(order["price"]));
+        overlayGone();
+        kt::screenshot(window.get(), QStringLiteral("result_%1").arg(QString::fromLatin1(c.name)));
+    }
+}
+
+// After the server said paid, the pay button stays off, whatever the choice; an order of a kind
+// without result pages stays on the payment screen.
+TEST_F(OrderJourney, APaidOrderCannotBePaidAgain)
+{
+    signIn(QStringLiteral("demo"));
+    sendOrder(PayOrderKind::RoomNumber, true);
+    FavorablePayViewController* first = payScreen();
+    ASSERT_NE(first, nullptr);
+    const Value orderid = first->dataDic()["data"];
+    navigation->popToRootViewControllerAnimated(false);
+    auto pay = std::make_shared<FavorablePayViewController>();
+    pay->setDataDic(Value::dictionary({{"data", orderid}}));
+    pay->setFlag(0);
+    push(pay);
+    ASSERT_TRUE(kt::pumpUntil([&] { return pay->getOrderDetail(); }));
+    tapOn(pay->btn_commitPay);
+    tapOn(cashier()->payButton());
+    ASSERT_TRUE(kt::pumpUntil([&] { return pay->isSettled(); }));
+    kt::settleRequests();
+    EXPECT_EQ(top<FavorablePayViewController>(), pay.get());
+    EXPECT_EQ(serverOrder(orderid)["state"].intValue(), 3);
+    EXPECT_FALSE(pay->btn_commitPay->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        tapOn(pay->btn_payType);
+        EXPECT_FALSE(pay->btn_commitPay->isEnabled());
+    }
+}
+
+// The answer to an order form lost on the way: the form sent again gets the same waiting order,
+// not a refusal, and goes on to pay it.
+TEST_F(OrderJourney, AFormSentAgainAfterALostAnswerPaysTheSameOrder)
+{
+    signIn(QStringLiteral("demo"));
+    auto form = filledRoomForm();
+    ASSERT_NE(form, nullptr) << "no free room";
+    const Value purchase = form->purchaseData();
+    server().injectFault(QStringLiteral("user/mycoupon/house"), kt::SampleServer::Fault::CloseMidReply);
+    tapOn(form->submitBtn);
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("网络出错")));
+    EXPECT_EQ(top<ChooseRoompurchaseVC>(), form.get());
+    const QString rooms = QStringLiteral("SELECT orderid FROM orders WHERE type = 1 AND roomid = %1 AND state = 1")
+                              .arg(purchase["rid"].description());
+    const kit::ValueArray held = serverRows(rooms);
+    ASSERT_EQ(held.size(), 1u) << "the server made the order before the answer was lost";
+
+    tapOn(form->submitBtn);
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->dataDic()["data"].description(), held.front()["orderid"].description());
+    EXPECT_GT(pay->lockingTime(), 0);
+    tapOn(pay->btn_commitPay);
+    tapOn(cashier()->payButton());
+    ASSERT_TRUE(kt::pumpUntil([this] { return top<RoomOnlinePayVC>() != nullptr; }));
+    EXPECT_EQ(serverOrder(held.front()["orderid"])["state"].intValue(), 3);
+    EXPECT_TRUE(serverRows(rooms).empty());
 }
 
 // Offline orders go to their offline page, whose countdown starts from the order's lock and whose

@@ -10,6 +10,7 @@
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/StatusHUD.h"
 
 using namespace dealtest;
 
@@ -101,6 +102,52 @@ TEST_F(EntryTest, UnitTypesByGroupAndTheBuildingChoice)
     top<HouseRoomsubscribeVC>()->rightButtonPressed(nullptr);
     ASSERT_TRUE(topBecomes<FloorChooseHouseVC>());
     EXPECT_EQ(navigation->viewControllers().size(), depth - 1);
+}
+
+// The entry's list failing or refused shows no card and says nothing; the unit types failing say
+// "请求超时", refused the server's message, and the screen stays without tabs.
+TEST_F(EntryTest, FailedListsLeaveTheScreensEmpty)
+{
+    using Fault = kt::SampleServer::Fault;
+    signIn(QStringLiteral("demo"));
+    for (const Fault fault : {Fault::Status500, Fault::ResultFalse, Fault::NotJson}) {
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        kit::StatusHUD::clearHistory();
+        server().injectFault(QStringLiteral("subhouse/list"), fault);
+        const int asked = requestCount(QStringLiteral("subhouse/list"));
+        auto entry = push(std::make_shared<ChooseHouseSubscriptionViewController>());
+        waitForRequest("subhouse/list", asked + 1);
+        kt::settleRequests();
+        EXPECT_TRUE(entry->cards().empty());
+        EXPECT_EQ(entry->data().count(), 0);
+        for (const auto& shown : kit::StatusHUD::history())
+            EXPECT_NE(shown.kind, kit::StatusHUD::Kind::Error) << shown.text.toStdString();
+    }
+    kt::screenshot(window.get(), QStringLiteral("subscription_entry_failed"));
+
+    const struct {
+        Fault fault;
+        const char* shown;
+    } failures[] = {
+        {Fault::Status500, "请求超时"}, {Fault::EchoMismatch, "请求超时"}, {Fault::ResultFalse, "楼盘不存在"}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.shown);
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        kit::StatusHUD::clearHistory();
+        server().injectFault(QStringLiteral("newhouse/show"), f.fault, 1, 12, QString::fromUtf8(f.shown));
+        auto screen = std::make_shared<HouseRoomsubscribeVC>();
+        screen->setHid(QStringLiteral("1001"));
+        screen->setHtype(1);
+        screen->setHouseDic(Value::dictionary({{"hid", "1001"}}));
+        push(screen);
+        ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QString::fromUtf8(f.shown)));
+        EXPECT_TRUE(screen->tabs().empty());
+        EXPECT_TRUE(screen->pictures().empty());
+        if (f.fault == Fault::ResultFalse)
+            kt::screenshot(window.get(), QStringLiteral("subscription_unit_types_refused"));
+    }
 }
 
 }  // namespace

@@ -202,6 +202,60 @@ TEST_F(OfferDetail, CouponDetailShowsTheCouponAndOpensItsForms)
     EXPECT_EQ(form->detailsData()["fid"], coupon["fid"]);
 }
 
+// A detail the server fails or refuses says why and leaves the page covered, without a countdown;
+// a rules page that cannot load says so and keeps an empty title.
+TEST_F(OfferDetail, FailedLoadsSayWhyAndShowNothing)
+{
+    const struct {
+        int type;
+        const char* list;
+        const char* detail;
+    } kinds[] = {{2, "seckill/list", "seckill/show"},
+                 {1, "grouppurchase/list", "grouppurchase/show"},
+                 {3, "coupon/list", "coupon/show"}};
+    const struct {
+        Fault fault;
+        const char* shown;
+    } failures[] = {{Fault::Status500, "请求超时"}, {Fault::ResultFalse, "该活动已下架"}};
+    bool shot = false;
+    for (const auto& k : kinds) {
+        const Value rows = offers(QString::fromLatin1(k.list));
+        ASSERT_GT(rows.count(), 0) << k.list;
+        for (const auto& f : failures) {
+            SCOPED_TRACE(std::string(k.detail) + " " + f.shown);
+            navigation->popToRootViewControllerAnimated(false);
+            kt::settle();
+            kit::StatusHUD::clearHistory();
+            server().injectFault(QString::fromLatin1(k.detail), f.fault, 1, 12, QString::fromUtf8(f.shown));
+            auto page = std::make_shared<PreferentialInfoViewController>();
+            page->setType(k.type);
+            page->setDetailsData(rows.at(0));
+            push(page);
+            ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QString::fromUtf8(f.shown)));
+            EXPECT_EQ(page->datadetails().count(), 0);
+            EXPECT_FALSE(page->cover->isHidden());
+            EXPECT_TRUE(page->timer().expired());
+            if (!shot) {
+                shoot("offer_detail_failed");
+                shot = true;
+            }
+        }
+    }
+
+    navigation->popToRootViewControllerAnimated(false);
+    kt::settle();
+    kit::StatusHUD::clearHistory();
+    server().injectFault(QStringLiteral("app/html/favour-rule.html"), Fault::CloseMidReply);
+    auto rules = std::make_shared<TheRulesViewController>();
+    rules->setUrl(ApiServerRoot() + QStringLiteral("app/html/favour-rule.html"));
+    push(rules);
+    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("加载失败！")));
+    EXPECT_TRUE(rules->pageTitle().isEmpty());
+    shoot("offer_rules_page_failed");
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->viewControllers().size() == 1; }));
+}
+
 TEST(TheRules, AddressFillsOnePlaceholder)
 {
     EXPECT_EQ(TheRulesViewController::addressOf("http://h/app/html/share-rule.html?id=%@", "12"),

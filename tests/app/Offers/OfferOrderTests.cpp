@@ -133,37 +133,25 @@ TEST_F(OfferOrder, CouponFormShowsTheServersRefusalAndKeepsWhatWasTyped)
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("绑定失败")));
 }
 
-TEST_F(OfferOrder, CouponFormRisesForThePhonesKeyboardsOnly)
+// Each field the keyboard would cover comes into view above it, the form itself staying in place;
+// when the keyboard goes, so does the room it made.
+TEST_F(OfferOrder, CouponFormFieldsShowAboveTheKeyboard)
 {
     const Value coupon = couponToBuy();
     ASSERT_TRUE(coupon.isDictionary());
     auto form = openCouponForm(coupon);
     const double top = form->view()->frame().y();
-    const auto keyboardOf = [](double height) {
-        kit::NotificationCenter::defaultCenter().post(
-            kit::Keyboard::WillShowNotification, Value(),
-            Value::dictionary({{kit::Keyboard::FrameEndUserInfoKey,
-                                kit::Keyboard::valueWithRect(QRectF(0, 568 - height, 320, height))}}));
-        kt::settle();
-    };
-    keyboardOf(250);
-    EXPECT_FALSE(form->isshowKey());
-    EXPECT_EQ(form->view()->frame().y(), top);
-    keyboardOf(216);
-    EXPECT_TRUE(form->isshowKey());
-    EXPECT_EQ(form->view()->frame().y(), top - 200);
-    // Lifted, every field stays between the bar and the keyboard's top.
     for (kit::TextField* field : {form->userName, form->phoneNumber, form->userIdCode}) {
+        ASSERT_TRUE(field->becomeFirstResponder());
+        kt::settle();
         const QRectF onScreen = field->convertRectToView(field->bounds(), nullptr);
         EXPECT_GE(onScreen.top(), AppStyle::Metric::navigationBarBottom) << field->placeholder().toStdString();
-        EXPECT_LE(onScreen.bottom(), 568 - 216) << field->placeholder().toStdString();
+        EXPECT_LE(onScreen.bottom(), kit::Keyboard::frame().top()) << field->placeholder().toStdString();
+        EXPECT_EQ(form->view()->frame().y(), top);
     }
-    keyboardOf(184);
-    EXPECT_EQ(form->view()->frame().y(), top - 200) << "moved up once";
-    // Any action brings it down again.
-    ASSERT_TRUE(kt::tap(form->btn_buyNow));
-    EXPECT_FALSE(form->isshowKey());
-    EXPECT_EQ(form->view()->frame().y(), top);
+    kt::screenshot(window.get(), QStringLiteral("offer_coupon_form_keyboard"));
+    ASSERT_TRUE(kit::Keyboard::endEditing(nullptr, true));
+    EXPECT_EQ(form->mainScrollView->contentInset().bottom, 0);
 }
 
 TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)

@@ -35,7 +35,6 @@ protected:
     void SetUp() override
     {
         ScreenStackTest::SetUp();
-        kit::Payment::clearOrders();
         showStack(std::make_shared<OpenerPage>());
     }
 
@@ -137,6 +136,9 @@ protected:
         kt::pumpUntil([&] { return (sheet = kit::CashierSheet::current()) != nullptr; });
         return sheet;
     }
+
+    // The orders handed to the payment component during the test.
+    kit::PaymentRecorder payments;
 
     // Before a screenshot: the status overlay has faded away.
     static void overlayGone()

@@ -165,6 +165,46 @@ TEST(OrderForms, BookingChecksInOrderAndSendsTheSmallerAmountFirst)
     EXPECT_EQ(OrderFormModel::sexOfSwitch(true), 2);
 }
 
+// An identity card number is checked on the form before it goes: 18 characters whose last is the
+// check character of the 17 digits (GB 11643); other certificates are left to the server.
+TEST(OrderForms, AnIdentityCardNeedsItsCheckCharacter)
+{
+    const struct {
+        int cardtype;
+        const char* number;
+        bool accepted;
+    } cases[] = {
+        {1, "11010519491231002X", true},  // the standard's own example
+        {1, "11010519491231002x", true},  {1, " 110105 19491231002X ", true},  // blanks are not part of the number
+        {1, "51010719930815071X", true},  {1, "440524188001010014", false},  // born before 1900
+        {1, "110105194912310021", false},  // a mistyped check character
+        {1, "110105194912310029", false}, {1, "11010519491231012X", false},  // a mistyped digit
+        {1, "11010519491331002X", false},  // no 13th month
+        {1, "110105491231002", false},  // the old 15 digits carry no check
+        {1, "1101051949123100XX", false}, {1, "１１０１０５１９４９１２３１００２X", false},  // full-width digits
+        {2, "E12345678", true},           {3, "91510100MA61R2XK3P", true},
+    };
+    for (const auto& c : cases) {
+        OrderFormModel::BayNum::Form queue;
+        queue.name = QStringLiteral("张伟");
+        queue.cardtype = c.cardtype;
+        queue.idnumber = QString::fromUtf8(c.number);
+        queue.tel = QStringLiteral("13800138000");
+        queue.address = QStringLiteral("成都");
+        queue.priceLow = QStringLiteral("1");
+        queue.priceHeight = QStringLiteral("2");
+        OrderFormModel::Room::Form room;
+        room.name = queue.name;
+        room.cardtype = c.cardtype;
+        room.idnumber = queue.idnumber;
+        room.tel = queue.tel;
+        room.address = queue.address;
+        const QString refusal = c.accepted ? QString() : QStringLiteral("请输入正确的身份证号码");
+        EXPECT_EQ(OrderFormModel::BayNum::build(queue).error, refusal) << c.number;
+        EXPECT_EQ(OrderFormModel::Room::build(room).error, refusal) << c.number;
+    }
+}
+
 TEST(OrderForms, SubscriptionFiguresAndWhatItSends)
 {
     using namespace OrderFormModel::Room;

@@ -1,11 +1,14 @@
 // The payment screen, the cashier of the payment component, the order detail in each state and my
 // orders, against the sample server.
 #include "DealTestSupport.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Deal/Booking/ChooseRoompurchaseVC.h"
 #include "Deal/Booking/BayNumViewController.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/FavorablePayViewController.h"
 #include "Deal/Payment/MyOrdersViewController.h"
+#include "Deal/Payment/OfflinePayResultPages.h"
+#include "Deal/Payment/OlderPayPages.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
 #include "Deal/Payment/OrderDetailViewController.h"
 #include "Deal/Booking/PurchaseViewController.h"
@@ -126,7 +129,7 @@ TEST_F(PaymentScreen, EchoMismatchIsAFailure)
     ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("绑定失败")));
     EXPECT_TRUE(pay->btn_commitPay->isEnabled());
     EXPECT_EQ(kit::CashierSheet::current(), nullptr);
-    EXPECT_TRUE(kit::Payment::orders().empty());
+    EXPECT_TRUE(payments.records().empty());
 }
 
 // The component answers on a thread of its own, once; a cashier that goes unanswered answers as
@@ -353,6 +356,108 @@ TEST_F(PaymentScreen, OrderFormFailures)
     kt::screenshot(window.get(), QStringLiteral("subscription_refused"));
     tapOn(top<PurchaseViewController>()->btn_chooseRoom);
     ASSERT_TRUE(topBecomes<OpenerPage>());
+}
+
+// The older pages no screen opens: each shows what it is handed, in either of its two forms, and
+// leads back to the screen below.
+TEST_F(PaymentScreen, OlderPayPagesShowWhatTheyAreHanded)
+{
+    kt::VirtualClock clock;
+    const Value order = Value::dictionary(
+        {{"name", "张伟"}, {"idnumber", kIdCard}, {"goodsName", "启航香颂 1栋1单元801 认购金"}, {"totalPrice", 50000}});
+    for (const bool numeral : {false, true}) {
+        SCOPED_TRACE(numeral);
+        const QString form = numeral ? QStringLiteral("numeral") : QStringLiteral("subscription");
+        navigation->popToRootViewControllerAnimated(false);
+        auto online = std::make_shared<ErronlineVC>();
+        online->setData(order);
+        online->setIsnumeral(numeral ? QStringLiteral("1") : QString());
+        push(online);
+        EXPECT_EQ(online->title(), QStringLiteral("线上支付"));
+        EXPECT_EQ(online->label_name->text(), QStringLiteral("张伟"));
+        EXPECT_EQ(online->label_idnumber->text(), kIdCard);
+        EXPECT_EQ(online->label_goodsName->text(), QStringLiteral("启航香颂 1栋1单元801 认购金"));
+        EXPECT_EQ(online->label_totalPrice->text(), QStringLiteral("50000"));
+        EXPECT_EQ(online->label_goodsCaption->text(),
+                  numeral ? QStringLiteral("排 号  商 品") : QStringLiteral("认 购 商 品"));
+        EXPECT_EQ(online->label_priceCaption->text(),
+                  numeral ? QStringLiteral("排 号  金 额") : QStringLiteral("认 购 金 额"));
+        EXPECT_EQ(online->subscriptionView->isHidden(), numeral);
+        kt::screenshot(window.get(), QStringLiteral("older_online_%1").arg(form));
+        tapOn(online->btn_pay);
+        ASSERT_TRUE(topBecomes<OpenerPage>());
+
+        auto offline = std::make_shared<OfflineVC>();
+        offline->setData(order);
+        offline->setIsnumeral(numeral ? QStringLiteral("1") : QString());
+        offline->setBuildingDetailDic(Value::dictionary({{"address", "成都市高新区天府大道中段666号"}}));
+        push(offline);
+        const double top = offline->numeralview->frame().y();
+        clock.advance(1);
+        EXPECT_EQ(offline->title(), QStringLiteral("线下支付"));
+        EXPECT_EQ(offline->label_hh->text() + u':' + offline->label_mm->text() + u':' + offline->label_ss->text(),
+                  QStringLiteral("0:39:59"));
+        EXPECT_EQ(offline->label_address->text(), QStringLiteral("售楼处地址:成都市高新区天府大道中段666号"));
+        EXPECT_EQ(offline->label_totalPrice->text(), QStringLiteral("50000"));
+        EXPECT_EQ(offline->label_goodsName->text(), QStringLiteral("启航香颂 1栋1单元801 认购金"));
+        EXPECT_EQ(offline->label_message->text(),
+                  numeral ? QStringLiteral("您的排号提交成功") : QStringLiteral("您的认购提交成功"));
+        if (numeral) {
+            EXPECT_EQ(offline->label_note->text(), QStringLiteral("如未在该时间付款，订单将自动失效"));
+            EXPECT_EQ(offline->isNumeralView, nullptr);
+            EXPECT_LT(offline->numeralview->frame().y(), AppStyle::Metric::navigationBarBottom + 140);
+        } else {
+            ASSERT_NE(offline->isNumeralView, nullptr);
+            EXPECT_FALSE(offline->isNumeralView->isHidden());
+            EXPECT_GT(top, offline->isNumeralView->frame().y());
+        }
+        kt::screenshot(window.get(), QStringLiteral("older_offline_%1").arg(form));
+        // Forty minutes on, the countdown has run out.
+        clock.advance(OfflineVC::kHoldSeconds);
+        EXPECT_TRUE(offline->label_mm->text().isEmpty());
+        navigation->popViewControllerAnimated(false);
+        ASSERT_TRUE(topBecomes<OpenerPage>());
+    }
+
+    auto coupon = std::make_shared<PreferentialOfflinePayVC>();
+    coupon->setDataDic(Value::dictionary({{"data", "20151001"}, {"message", "1800"}}));
+    push(coupon);
+    EXPECT_EQ(coupon->dataDic()["data"].toString(), QStringLiteral("20151001"));
+    kt::screenshot(window.get(), QStringLiteral("older_offline_coupon"));
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(topBecomes<OpenerPage>());
+}
+
+// An offline page whose order cannot be had takes its spinner down, says nothing, keeps its
+// laid-out labels and counts down all the same.
+TEST_F(PaymentScreen, OfflinePageWithoutItsOrderKeepsItsLabels)
+{
+    using Fault = kt::SampleServer::Fault;
+    kt::VirtualClock clock;
+    signIn(QStringLiteral("demo"));
+    const Value order = placeQueueOrder(0, 2);
+    ASSERT_TRUE(order.isDictionary());
+    for (const Fault fault : {Fault::Status500, Fault::ResultFalse, Fault::EchoMismatch}) {
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        kit::StatusHUD::clearHistory();
+        server().injectFault(QStringLiteral("user/order/show"), fault);
+        const int asked = requestCount(QStringLiteral("user/order/show"));
+        auto page = std::make_shared<BayNumOfflinePayVC>();
+        page->setDataDic(order);
+        page->setLockingTime(order["message"].integerValue());
+        push(page);
+        waitForRequest("user/order/show", asked + 1);
+        kt::settleRequests();
+        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+        for (const auto& shown : kit::StatusHUD::history())
+            EXPECT_NE(shown.kind, kit::StatusHUD::Kind::Error) << shown.text.toStdString();
+        EXPECT_TRUE(page->label_userName->text().isEmpty());
+        EXPECT_TRUE(page->label_buyMoney->text().isEmpty());
+        clock.advance(1);
+        EXPECT_EQ(page->label_hh->text(), QStringLiteral("71"));
+    }
+    kt::screenshot(window.get(), QStringLiteral("offline_queue_without_order"));
 }
 
 }  // namespace

@@ -227,13 +227,18 @@ TEST(AttachedHUD, ModesCustomViewAndTextOnly)
 
 TEST(CashierSheet, SpansTheScreenWhateverItsWidth)
 {
+    // The recorder keeps the order's number and amount; the text and its signature go with the sheet.
+    PaymentRecorder recorder;
     for (const char* size : {"320x568", "414x736"}) {
         kt::ScreenSize screen(size);
         OverlayStage s;
         const double width = s.window->frame().width();
         std::atomic<int> status = 0;
+        recorder.clear();
         Payment::defaultService().payOrder(
-            QStringLiteral("subject=\"锦川·时代天街 认筹金\"&total_fee=\"2000.00\""), QStringLiteral("quvan"),
+            QStringLiteral(
+                "out_trade_no=\"20151234\"&subject=\"锦川·时代天街 认筹金\"&total_fee=\"2000.00\"&sign=\"c2ln\""),
+            QStringLiteral("quvan"),
             [&status](const Value& result) { status = result["resultStatus"].toString().toInt(); });
         CashierSheet* sheet = CashierSheet::current();
         ASSERT_TRUE(sheet) << size;
@@ -242,6 +247,10 @@ TEST(CashierSheet, SpansTheScreenWhateverItsWidth)
         for (View* line : std::initializer_list<View*>{sheet->statusLabel(), sheet->payButton(), sheet->cancelButton()})
             EXPECT_EQ(line->frame().width(), width - 40) << size;
         EXPECT_EQ(sheet->subject(), QStringLiteral("锦川·时代天街 认筹金"));
+        ASSERT_EQ(recorder.records().size(), 1u) << size;
+        EXPECT_EQ(recorder.records().front().tradeNo, QStringLiteral("20151234"));
+        EXPECT_EQ(recorder.records().front().amount, QStringLiteral("2000.00"));
+        EXPECT_EQ(recorder.records().front().scheme, QStringLiteral("quvan"));
         kt::screenshot(s.window.get(), QStringLiteral("cashier_sheet_%1").arg(QString::fromLatin1(size)));
 
         kt::tap(sheet->cancelButton());
@@ -249,5 +258,4 @@ TEST(CashierSheet, SpansTheScreenWhateverItsWidth)
         EXPECT_EQ(status, Payment::kCancelled) << size;
         EXPECT_EQ(CashierSheet::current(), nullptr);
     }
-    Payment::clearOrders();
 }

@@ -5,6 +5,7 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
 #include "kit/ui/Window.h"
@@ -350,6 +351,42 @@ bool tapKey(const QString& label)
 }
 
 }  // namespace
+
+// A form's field the keyboard would cover scrolls into view above it, in the scroll view around it,
+// which has room below its content while the keyboard shows; a field in view stays where it is.
+TEST(Keyboard, AFieldItWouldCoverScrollsIntoViewAboveIt)
+{
+    InputStage s;
+    const QSizeF screen = s.window->bounds().size();
+    auto* scroll = new ScrollView(QRectF(QPointF(0, 0), screen));
+    scroll->setContentSize(QSizeF(screen.width(), screen.height() + 40));
+    s.window->addSubview(scroll);
+    auto* top = new TextField(QRectF(20, 100, 280, 36));
+    auto* low = new TextField(QRectF(20, screen.height() - 60, 280, 36));
+    auto* lowest = new TextField(QRectF(20, screen.height(), 280, 36));
+    for (TextField* f : {top, low, lowest}) {
+        f->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        scroll->addSubview(f);
+    }
+    s.window->layoutIfNeeded();
+
+    ASSERT_TRUE(top->becomeFirstResponder());
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
+    const QRectF keyboard = Keyboard::frame();
+    for (TextField* f : {low, lowest, top}) {
+        ASSERT_TRUE(f->becomeFirstResponder());
+        const QRectF shown(f->mapTo(s.window.get(), QPointF(0, 0)), f->size());
+        EXPECT_LE(shown.bottom(), keyboard.top()) << shown.y();
+        EXPECT_GE(shown.top(), 0) << shown.y();
+        EXPECT_EQ(scroll->contentInset().bottom, Keyboard::kHeight);
+    }
+    ASSERT_TRUE(lowest->becomeFirstResponder());
+    kt::screenshot(s.window.get(), "keyboard_field_scrolled_into_view");
+    // The room goes with the keyboard, and the content rests within its own range again.
+    ASSERT_TRUE(Keyboard::endEditing(nullptr, true));
+    EXPECT_EQ(scroll->contentInset().bottom, 0);
+    EXPECT_LE(scroll->contentOffset().y(), scroll->maximumContentOffset().y());
+}
 
 TEST(Keyboard, ItsKeysTypeIntoTheFirstResponderThroughItsDelegate)
 {
