@@ -7,6 +7,7 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/RegistAgreementViewController.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
@@ -87,7 +88,9 @@ void RegistViewController::inputKeyboardWillShow(const kit::Notification& notifi
 
 void RegistViewController::inputKeyboardWillHide(const kit::Notification&)
 {
-    moveFormTo(0, kFormBackDuration);
+    // On the next turn of the loop: the keyboard also goes when a field is destroyed, in the
+    // middle of the form's own destruction, which must not be touched then.
+    kit::dispatch::main(kit::guarded(this, [this] { moveFormTo(0, kFormBackDuration); }));
 }
 
 void RegistViewController::textFieldDidBeginEditing(kit::TextField& field)

@@ -61,9 +61,10 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     bar->setBackgroundColor(AppStyle::Colour::toolbar);
     auto* done = new kit::Button(
         QRectF((screen.width() - kFeedbackDoneWidth) / 2, 0, kFeedbackDoneWidth, kFeedbackDoneBarHeight));
+    // The font before the title, so that the title is laid out in it.
+    done->titleLabel()->setFont(kit::Font::boldSystem(17));
     done->setTitle(QStringLiteral("完成"));
     done->setTitleColor(AppStyle::Colour::secondary);
-    done->titleLabel()->setFont(kit::Font::boldSystem(17));
     bar->addSubview(done);
     text->setInputAccessoryView(bar);
     controller->doneButton = done;

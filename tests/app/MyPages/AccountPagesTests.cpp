@@ -105,8 +105,14 @@ TEST_F(AccountPages, EmailBindingRefusedCodeThenBound)
 TEST_F(AccountPages, ABindingWithoutAnswerOpensTheFailurePopUp)
 {
     signIn(QStringLiteral("buyer01"));
+    const QString bound = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["email"].toString();
     auto screen = push(std::make_shared<BindingEmailViewController>());
-    kt::typeText(screen->emailField, QStringLiteral("lina.new@example.com"));
+    // An address bound by an earlier test: the form opens for a change.
+    if (!screen->isSet()) {
+        ASSERT_TRUE(kt::tap(screen->nextBtn));
+    }
+    ASSERT_TRUE(screen->isSet());
+    screen->emailField->setText(QStringLiteral("lina.new@example.com"));
     kt::typeText(screen->reEmailCodeField, QStringLiteral("123456"));
 
     // A refusal is the server's message, no pop-up.
@@ -114,6 +120,7 @@ TEST_F(AccountPages, ABindingWithoutAnswerOpensTheFailurePopUp)
     ASSERT_TRUE(kt::tap(screen->nextBtn));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "验证码错误"));
     EXPECT_FALSE(screen->popView->window());
+    kit::StatusHUD::dismiss();
 
     // No answer: the pop-up over the whole window.
     ASSERT_TRUE(kt::tap(screen->nextBtn));
@@ -135,7 +142,7 @@ TEST_F(AccountPages, ABindingWithoutAnswerOpensTheFailurePopUp)
     EXPECT_EQ(navigation->topViewController(), screen.get());
     ASSERT_TRUE(kt::tap(screen->nextBtn));
     EXPECT_TRUE(screen->isSet());
-    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["email"].toString(), "")
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["email"].toString(), bound)
         << "nothing bound";
 }
 

@@ -26,12 +26,16 @@ protected:
         return push(screen);
     }
 
+    // Types as a person does; once the text is typed into, the page has moved up over its
+    // keyboard, as a person would see before tapping on.
     static void fill(UserFeedbackViewController& screen, const QString& contact, const QString& content)
     {
         if (!contact.isEmpty())
             kt::typeText(screen.enailTextfild, contact);
-        if (!content.isEmpty())
-            kt::typeText(screen.contentView, content);
+        if (content.isEmpty())
+            return;
+        kt::typeText(screen.contentView, content);
+        EXPECT_TRUE(kt::pumpUntil([&] { return screen.view()->frame().y() < 0; }));
     }
 
     // The feedback rows the server keeps with this content.
