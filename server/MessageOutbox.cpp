@@ -17,7 +17,8 @@ MessageOutbox& MessageOutbox::shared()
 void MessageOutbox::sendCode(Channel channel, const QString& to, const QString& code, const QString& purpose)
 {
     const bool sms = channel == Channel::Sms;
-    kit::log(QStringLiteral("%1 to %2: %3").arg(sms ? QStringLiteral("SMS") : QStringLiteral("Mail"), to, code));
+    // At the level the server's log shows by default: a newcomer reads the code there.
+    kit::logInfo(QStringLiteral("%1 to %2: %3").arg(sms ? QStringLiteral("SMS") : QStringLiteral("Mail"), to, code));
     const std::lock_guard lock(mutex_);
     messages_.push_back(
         Value::dictionary({{QStringLiteral("channel"), sms ? QStringLiteral("sms") : QStringLiteral("mail")},

@@ -10,8 +10,9 @@
 namespace quvan::server {
 
 // Where the sample server's text messages and e-mails go: it has no SMS gateway and no mail
-// server, so a message is a line in the server log ("SMS to 13800000000: 123456") and an entry
-// in a short list that the test hooks read back.
+// server, so a message is a line in the server log ("SMS to 13800000000: 123456", at the info
+// level, which the server's log shows unless $QUVAN_LOG asks for less) and an entry in a short
+// list that the test hooks read back.
 class MessageOutbox {
 public:
     enum class Channel { Sms, Mail };

@@ -27,6 +27,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quvan-server"));
+    // The log shows what a person running the server needs (the codes it texts) as well as what
+    // is wrong, unless $QUVAN_LOG says otherwise.
+    if (qEnvironmentVariable("QUVAN_LOG").trimmed().isEmpty())
+        kit::setConsoleLogLevel(kit::LogLevel::Info);
 
     ServerOptions options;
     QString error;

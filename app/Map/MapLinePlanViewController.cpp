@@ -104,6 +104,7 @@ void MapLinePlanViewController::onDriveSearch()
     const kit::Coordinate end = MapLinePlanViewControllerModel::destinationFrom(coordinate_);
     const bool sent = routesearch_->drivingSearch(
         kit::Location{start_.latitude, start_.longitude, 0, 0}, kit::Location{end.latitude, end.longitude, 0, 0},
+        MapLinePlanViewControllerModel::waypoints(),
         kit::guarded(this, [this](const kit::DrivingRouteResult& result, int error) {
             onGetDrivingRouteResult(result, error);
         }));

@@ -23,6 +23,14 @@ kit::Coordinate MapLinePlanViewControllerModel::destinationFrom(const QString& t
                            static_cast<double>(linePlanNumber(parts.first()))};
 }
 
+std::vector<kit::RouteWaypoint> MapLinePlanViewControllerModel::waypoints()
+{
+    std::vector<kit::RouteWaypoint> nodes;
+    nodes.reserve(10);
+    nodes.push_back(kit::RouteWaypoint{});
+    return nodes;
+}
+
 MapLinePlanViewControllerModel::Plan MapLinePlanViewControllerModel::planFrom(const kit::DrivingRouteResult& result,
                                                                               int errorCode)
 {
@@ -43,6 +51,11 @@ MapLinePlanViewControllerModel::Plan MapLinePlanViewControllerModel::planFrom(co
         plan.pins.push_back(Pin{4, step.direction * 30, step.entranceInstruction, linePlanCoordinate(step.entrance)});
         for (const kit::Location& point : step.points)
             plan.line.push_back(linePlanCoordinate(point));
+    }
+    // The places the route passes, named, never turned.
+    for (const kit::RouteWaypoint& waypoint : route.waypoints) {
+        if (waypoint.location)
+            plan.pins.push_back(Pin{5, 0, waypoint.name, linePlanCoordinate(*waypoint.location)});
     }
     return plan;
 }

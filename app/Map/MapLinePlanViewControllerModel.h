@@ -31,6 +31,11 @@ public:
     static kit::Coordinate destinationFrom(const QString& text);
 
     // The first route of a result; an error gives an empty plan. The start and the end pins are
-    // each made on their own, so a route of one step has both and opens its step list.
+    // each made on their own, so a route of one step has both and opens its step list; the
+    // waypoints' pins come after the steps'.
     static Plan planFrom(const kit::DrivingRouteResult& result, int errorCode);
+
+    // The waypoints the route is asked by: one node naming neither a point nor a place, which
+    // the service has nothing to route by.
+    static std::vector<kit::RouteWaypoint> waypoints();
 };

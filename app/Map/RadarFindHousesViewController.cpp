@@ -244,6 +244,9 @@ void RadarFindHousesViewController::chooseHouseType(kit::Button* sender)
 
 void RadarFindHousesViewController::commit()
 {
+    // One wish at a time: a second tap while the first is on its way would send it twice.
+    if (sending_)
+        return;
     if (!UserDefaults::readBool(UserDefaultKey::islogin)) {
         if (auto* navigation = navigationController())
             navigation->pushViewController(std::make_shared<LoginViewController>(), true);
@@ -261,6 +264,7 @@ void RadarFindHousesViewController::commit()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getRadarFindHouseWithStatus, this,
                            [this](bool status, const Value& result) { getRadarFindHouse(status, result); });
     client->setDelegate(delegate);
+    sending_ = true;
     client->postRadarFindHouseAddress(model_.currAddress, model_.houseTypeStr, model_.handZoneStr, model_.mappoint(),
                                       model_.priceStr);
     kit::StatusHUD::showWithStatus(QStringLiteral("数据提交中..."));
@@ -268,8 +272,11 @@ void RadarFindHousesViewController::commit()
 
 void RadarFindHousesViewController::getRadarFindHouse(bool status, const Value& result)
 {
-    if (!QVReplyCheck::take(status, result))
+    // A wish that did not go through may be sent again; a sent one closes the form.
+    if (!QVReplyCheck::take(status, result)) {
+        sending_ = false;
         return;
+    }
     auto* alert = new kit::Alert(QString(), kSentText, nullptr, QStringLiteral("好的"));
     alert->onDismissed = kit::guarded(this, [this](kit::Alert&, int) {
         if (auto* navigation = navigationController())

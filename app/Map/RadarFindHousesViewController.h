@@ -67,4 +67,5 @@ private:
     kit::Value zoneArr_ = kit::Value::array();
     std::shared_ptr<kit::LocationManager> locationManager_;
     std::shared_ptr<kit::MapSearch> geocodesearch_;
+    bool sending_ = false;
 };

@@ -4,6 +4,8 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace kit {
@@ -195,11 +197,27 @@ bool MapSearch::reverseGeocode(const Location& location, Completion<GeocodeResul
 
 bool MapSearch::drivingSearch(const Location& from, const Location& to, Completion<DrivingRouteResult> completion)
 {
+    return drivingSearch(from, to, {}, std::move(completion));
+}
+
+bool MapSearch::drivingSearch(const Location& from, const Location& to, const std::vector<RouteWaypoint>& waypoints,
+                              Completion<DrivingRouteResult> completion)
+{
     if (!usablePoint(from) || !usablePoint(to))
         return false;
-    const Value parameters = Value::dictionary(
+    Value parameters = Value::dictionary(
         {{QStringLiteral("origin"), degreesText(from.latitude) + u',' + degreesText(from.longitude)},
          {QStringLiteral("destination"), degreesText(to.latitude) + u',' + degreesText(to.longitude)}});
+    QStringList via;
+    for (const RouteWaypoint& waypoint : waypoints) {
+        if (!waypoint.location)
+            continue;
+        if (!usablePoint(*waypoint.location) || via.size() >= static_cast<qsizetype>(kMaximumWaypoints))
+            return false;
+        via << degreesText(waypoint.location->latitude) + u',' + degreesText(waypoint.location->longitude);
+    }
+    if (!via.isEmpty())
+        parameters.set(QStringLiteral("waypoints"), via.join(u'|'));
     return start(QStringLiteral("map/route"), parameters, readerInto(&MapSearch::readDriving, std::move(completion)));
 }
 
@@ -283,6 +301,11 @@ int MapSearch::readDriving(const Value& answer, DrivingRouteResult& result)
         if (line.polyline.empty()) {
             for (const DrivingStep& step : line.steps)
                 line.polyline.insert(line.polyline.end(), step.points.begin(), step.points.end());
+        }
+        for (const Value& waypoint : route["waypoints"].elements()) {
+            const std::optional<Location> at = pointOfAnswer(waypoint["location"]);
+            if (at)
+                line.waypoints.push_back(RouteWaypoint{at, answerText(waypoint["name"])});
         }
         line.starting = pointOfAnswer(route["origin"]).value_or(line.steps.front().points.front());
         line.terminal = pointOfAnswer(route["destination"]).value_or(line.steps.back().points.back());

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -79,10 +80,18 @@ struct DrivingStep {
     std::vector<Location> points;
 };
 
+// A place a route passes on its way: where it is (none for a node that names no point) and its
+// name. The service routes only by a waypoint with a point, and names each it passed.
+struct RouteWaypoint {
+    std::optional<Location> location;
+    QString name;
+};
+
 struct DrivingRouteLine {
     Location starting;
     Location terminal;
     std::vector<DrivingStep> steps;
+    std::vector<RouteWaypoint> waypoints;  // those the route passes, in order
     std::vector<Location> polyline;  // the whole route, start to end
     double distanceMeters = 0;
     double durationSeconds = 0;
@@ -121,6 +130,11 @@ public:
     bool geocode(const QString& city, const QString& address, Completion<GeocodeResult> completion);
     bool reverseGeocode(const Location& location, Completion<GeocodeResult> completion);
     bool drivingSearch(const Location& from, const Location& to, Completion<DrivingRouteResult> completion);
+    // The same, by way of the waypoints that name a point (at most kMaximumWaypoints; the others
+    // have nothing to route by and are left out).
+    bool drivingSearch(const Location& from, const Location& to, const std::vector<RouteWaypoint>& waypoints,
+                       Completion<DrivingRouteResult> completion);
+    static constexpr std::size_t kMaximumWaypoints = 10;
 
     void cancel();
     bool isSearching() const { return inFlight_ != 0; }

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace kit {
 
@@ -568,9 +569,14 @@ void QrScanner::frameArrived(const QImage& frame)
 void QrScanner::recognised(quint64 run, const QStringList& texts)
 {
     reading_ = false;
-    if (run != run_ || !running_ || texts.isEmpty() || !onCodes)
+    if (run != run_ || !running_)
         return;
-    onCodes(texts);
+    // Nothing read after something read: the codes have gone out of view (said once).
+    if (texts.isEmpty() && !std::exchange(codesInView_, false))
+        return;
+    codesInView_ = !texts.isEmpty();
+    if (onCodes)
+        onCodes(texts);
 }
 
 }  // namespace kit

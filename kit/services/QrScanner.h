@@ -19,7 +19,8 @@ namespace kit {
 // that blocks (a pipe, a slow disk) holds up neither the scanner's end nor the application's: the
 // thread is left to it and ends when the read does. Recognition is zxing-cpp's, on kit's
 // decoding pool, one frame at a time (frames that arrive meanwhile are shown but not read);
-// texts reach `onCodes` on the main thread, only while the capture runs.
+// texts reach `onCodes` on the main thread, only while the capture runs, and so does the news that
+// the codes have left the view.
 //
 // There is no camera permission on a desktop, so authorisation is a setting that starts as
 // authorised; tests script it, and the torch of the virtual camera, with the static setters, which
@@ -76,7 +77,8 @@ public:
 
     // Every frame shown, on the main thread (the preview).
     std::function<void(const QImage&)> onFrame;
-    // The texts recognised in one frame (never empty), on the main thread.
+    // The texts recognised in one frame, on the main thread; and once an empty list, for the
+    // first frame read without a code after frames with codes: what was in view has left it.
     std::function<void(const QStringList&)> onCodes;
 
     QImage lastFrame() const { return lastFrame_; }
@@ -100,6 +102,7 @@ private:
     bool running_ = false;
     bool torchOn_ = false;
     bool reading_ = false;
+    bool codesInView_ = false;  // the last frame read held a code (kept from one run to the next)
     quint64 run_ = 0;  // bumped by every start and stop: work of an earlier run is dropped
     QImage lastFrame_;
     int framesShown_ = 0;

@@ -14,6 +14,7 @@ struct UrlOpenerState {
     std::vector<QUrl> opened;
     std::function<void(const QString&, std::function<void(bool)>)> prompt;
     bool launchesBrowser = true;
+    bool browserMissing = false;
 };
 
 UrlOpenerState& urlOpenerState()
@@ -35,11 +36,13 @@ bool UrlOpener::open(const QUrl& url)
     if (!canOpen(url))
         return false;
     bool launch = false;
+    bool missing = false;
     std::function<void(const QString&, std::function<void(bool)>)> prompt;
     {
         QMutexLocker lock(&urlOpenerState().mutex);
         urlOpenerState().opened.push_back(url);
         launch = urlOpenerState().launchesBrowser;
+        missing = urlOpenerState().browserMissing;
         prompt = urlOpenerState().prompt;
     }
     const QString scheme = url.scheme().toLower();
@@ -55,9 +58,9 @@ bool UrlOpener::open(const QUrl& url)
         }
         return true;
     }
-    if (launch)
-        QDesktopServices::openUrl(url);
-    return true;
+    if (missing)
+        return false;
+    return !launch || QDesktopServices::openUrl(url);
 }
 
 std::vector<QUrl> UrlOpener::opened()
@@ -76,6 +79,12 @@ void UrlOpener::setCallPrompt(std::function<void(const QString&, std::function<v
 {
     QMutexLocker lock(&urlOpenerState().mutex);
     urlOpenerState().prompt = std::move(prompt);
+}
+
+void UrlOpener::setBrowserMissing(bool missing)
+{
+    QMutexLocker lock(&urlOpenerState().mutex);
+    urlOpenerState().browserMissing = missing;
 }
 
 void UrlOpener::setLaunchesBrowser(bool launches)

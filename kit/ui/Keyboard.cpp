@@ -44,6 +44,8 @@ struct KeyboardState {
     QPointer<KeyboardPanel> panel;
     QPointer<View> hosted;  // the inputView shown in the panel
     QPointer<View> hostedOwner;  // where it goes back to
+    QPointer<View> hostedBar;  // the inputAccessoryView shown on top of the panel
+    QPointer<View> hostedBarOwner;
     bool visible = false;
     QRectF frame;
     bool handingOver = false;
@@ -175,6 +177,14 @@ void drawKey(QPainter& painter, const QRectF& key, const QString& label, const Q
     painter.drawText(key, Qt::AlignCenter, label);
 }
 
+// Where the keys are in the panel: under the input's bar, if it has one.
+QRectF keysRect(const View* panel)
+{
+    const View* bar = keyboardState().hostedBar;
+    const double top = bar ? bar->frame().height() : 0;
+    return panel->bounds().adjusted(0, top, 0, 0);
+}
+
 void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
 {
     if (keyboardState().hosted)
@@ -182,7 +192,7 @@ void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
     painter.setRenderHint(QPainter::Antialiasing);
     TextInput* input = keyboardState().responder;
     Q_UNUSED(rect);  // the keys are laid out in the whole panel, whatever part is redrawn
-    const std::vector<KeyboardKey> keys = layoutKeys(bounds(), input);
+    const std::vector<KeyboardKey> keys = layoutKeys(keysRect(this), input);
     if (input && isPad(input->keyboardType())) {
         painter.setFont(Font::system(24));
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -196,7 +206,7 @@ void KeyboardPanel::drawRect(QPainter& painter, const QRectF& rect)
             painter.setPen(QColor(0, 0, 0));
             painter.drawText(key.frame, Qt::AlignCenter, key.label);
         }
-        const QRectF all = bounds();
+        const QRectF all = keysRect(this);
         const double rowH = all.height() / 4, colW = all.width() / 3;
         painter.setPen(QPen(QColor(160, 164, 170), 0.5));
         for (int r = 0; r < 4; ++r)
@@ -244,7 +254,7 @@ void KeyboardPanel::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (keyboardState().hosted || event->button() != Qt::LeftButton)
         return;
-    pressed_ = keyAt(layoutKeys(bounds(), keyboardState().responder), event->position());
+    pressed_ = keyAt(layoutKeys(keysRect(this), keyboardState().responder), event->position());
     update();
 }
 
@@ -255,7 +265,7 @@ void KeyboardPanel::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (keyboardState().hosted || event->button() != Qt::LeftButton || pressed < 0)
         return;
-    const std::vector<KeyboardKey> keys = layoutKeys(bounds(), keyboardState().responder);
+    const std::vector<KeyboardKey> keys = layoutKeys(keysRect(this), keyboardState().responder);
     // A key types when the finger lifts on the key it went down on.
     if (keyAt(keys, event->position()) == pressed)
         Keyboard::pressKey(keys[static_cast<std::size_t>(pressed)]);
@@ -268,12 +278,17 @@ QSizeF screenOf(TextInput* input)
     return w ? w->bounds().size() : Window::screenSize();
 }
 
+double barHeightFor(TextInput* input)
+{
+    View* bar = input ? input->inputAccessoryView() : nullptr;
+    return bar ? std::max(0.0, bar->frame().height()) : 0.0;
+}
+
 double heightFor(TextInput* input)
 {
     View* custom = input ? input->inputView() : nullptr;
-    if (custom && custom->frame().height() > 0)
-        return custom->frame().height();
-    return Keyboard::kHeight;
+    const double keys = custom && custom->frame().height() > 0 ? custom->frame().height() : Keyboard::kHeight;
+    return keys + barHeightFor(input);
 }
 
 Value userInfo(const QRectF& begin, const QRectF& end)
@@ -312,18 +327,24 @@ void scheduleDid(std::function<void()> post)
     });
 }
 
-void returnHostedView()
+// A view shown in the panel goes back, hidden, under its input (or away with it).
+void returnToOwner(QPointer<View>& hosted, QPointer<View>& owner)
 {
-    KeyboardState& s = keyboardState();
-    if (s.hosted) {
-        View* hosted = s.hosted;
-        if (s.hostedOwner)
-            hosted->setParent(s.hostedOwner);  // hidden again, under its input
+    if (hosted) {
+        if (owner)
+            hosted->setParent(owner);
         else
             hosted->deleteLater();
     }
-    s.hosted = nullptr;
-    s.hostedOwner = nullptr;
+    hosted = nullptr;
+    owner = nullptr;
+}
+
+void returnHostedView()
+{
+    KeyboardState& s = keyboardState();
+    returnToOwner(s.hosted, s.hostedOwner);
+    returnToOwner(s.hostedBar, s.hostedBarOwner);
 }
 
 // Places the panel (and the inputView in it) at `frame` in the input's window.
@@ -343,12 +364,20 @@ void placePanel(TextInput* input, const QRectF& frame)
     s.panel->setHidden(false);
     s.panel->raise();
     View* custom = input->inputView();
-    if (s.hosted != custom)
+    View* bar = input->inputAccessoryView();
+    if (s.hosted != custom || s.hostedBar != bar)
         returnHostedView();
+    const double barHeight = barHeightFor(input);
+    if (bar) {
+        s.hostedBar = bar;
+        s.hostedBarOwner = inputView;
+        bar->setFrame(QRectF(0, 0, frame.width(), barHeight));
+        s.panel->addSubview(bar);
+    }
     if (custom) {
         s.hosted = custom;
         s.hostedOwner = inputView;
-        custom->setFrame(QRectF(0, 0, frame.width(), frame.height()));
+        custom->setFrame(QRectF(0, barHeight, frame.width(), frame.height() - barHeight));
         s.panel->addSubview(custom);
     }
     s.panel->update();
@@ -499,6 +528,23 @@ void TextInput::setInputView(View* view)
         reloadInputViews();
 }
 
+void TextInput::setInputAccessoryView(View* view)
+{
+    if (inputAccessoryView_ == view)
+        return;
+    View* old = inputAccessoryView_;
+    if (old && keyboardState().hostedBar == old) {
+        keyboardState().hostedBar = nullptr;
+        keyboardState().hostedBarOwner = nullptr;
+    }
+    delete old;
+    inputAccessoryView_ = view;
+    if (view)
+        view->setParent(inputAsView());  // kept hidden under the input until the keyboard shows
+    if (isFirstResponder())
+        reloadInputViews();
+}
+
 void TextInput::reloadInputViews()
 {
     if (isFirstResponder())
@@ -567,7 +613,7 @@ std::vector<KeyboardKey> Keyboard::keys()
     const KeyboardState& s = keyboardState();
     if (!s.visible || !s.panel || s.hosted)
         return {};
-    return layoutKeys(s.panel->bounds(), s.responder);
+    return layoutKeys(keysRect(s.panel), s.responder);
 }
 
 std::optional<KeyboardKey> Keyboard::key(const QString& label)
@@ -692,7 +738,7 @@ void Keyboard::reload(TextInput* input)
     if (s.responder != input || !s.visible)
         return;
     const double h = heightFor(input);
-    if (h == s.frame.height() && s.hosted == input->inputView()) {
+    if (h == s.frame.height() && s.hosted == input->inputView() && s.hostedBar == input->inputAccessoryView()) {
         if (s.panel)
             s.panel->update();
         return;
@@ -708,6 +754,11 @@ void Keyboard::destroyed(TextInput* input)
         delete s.hosted;
         s.hosted = nullptr;
         s.hostedOwner = nullptr;
+    }
+    if (s.hostedBarOwner && s.hostedBarOwner == input->inputAsView()) {
+        delete s.hostedBar;
+        s.hostedBar = nullptr;
+        s.hostedBarOwner = nullptr;
     }
     if (s.responder != input)
         return;

@@ -33,8 +33,10 @@ struct TextRange {
 };
 
 // What a text input (TextField, TextView) shares with the keyboard: the traits that choose the
-// keyboard's look, the view that may replace it, and first-responder status. The input owns its
-// inputView: it lives hidden under the input and moves to the bottom of the window while shown.
+// keyboard's look, the view that may replace it, the bar that may ride on it, and first-responder
+// status. The input owns its inputView and inputAccessoryView: each lives hidden under the input
+// and moves into the keyboard while it is shown, the bar on top of the keys (the keyboard's frame
+// in the notifications holds both).
 class TextInput {
 public:
     virtual ~TextInput();
@@ -48,6 +50,9 @@ public:
     void setEnablesReturnKeyAutomatically(bool on);
     View* inputView() const { return inputView_; }
     void setInputView(View* view);
+    // A bar over the keys (its own height, the window's width), such as one with a "完成" button.
+    View* inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(View* view);
     // After changing the traits or the inputView of the first responder: shows the new keyboard.
     void reloadInputViews();
 
@@ -73,6 +78,7 @@ private:
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     bool enablesReturnKeyAutomatically_ = false;
     QPointer<View> inputView_;
+    QPointer<View> inputAccessoryView_;
 };
 
 // A key of the on-screen keyboard: where it is in the panel, what it shows, and what it does.

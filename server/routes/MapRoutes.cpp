@@ -393,6 +393,18 @@ HttpAnswer nearby(const ApiRequest& request, SQLite::Database& db)
 }
 
 // "30.65,104.06" as a point; nothing for anything else.
+std::optional<GeoPoint> geoPointFrom(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    bool latOk = false;
+    bool lngOk = false;
+    const double lat = parts.size() == 2 && text.size() <= 64 ? parts[0].trimmed().toDouble(&latOk) : 0.0;
+    const double lng = parts.size() == 2 && text.size() <= 64 ? parts[1].trimmed().toDouble(&lngOk) : 0.0;
+    if (!latOk || !lngOk || !std::isfinite(lat) || !std::isfinite(lng) || std::fabs(lat) > 90 || std::fabs(lng) > 180)
+        return std::nullopt;
+    return GeoPoint{lat, lng};
+}
+
 std::optional<GeoPoint> pointParameter(const ApiRequest& request, const QString& key, QString* problem)
 {
     const std::optional<QString> text = parameter(request, key);
@@ -400,16 +412,35 @@ std::optional<GeoPoint> pointParameter(const ApiRequest& request, const QString&
         *problem = QStringLiteral("缺少参数 %1").arg(key);
         return std::nullopt;
     }
-    const QStringList parts = text->split(u',');
-    bool latOk = false;
-    bool lngOk = false;
-    const double lat = parts.size() == 2 && text->size() <= 64 ? parts[0].trimmed().toDouble(&latOk) : 0.0;
-    const double lng = parts.size() == 2 && text->size() <= 64 ? parts[1].trimmed().toDouble(&lngOk) : 0.0;
-    if (!latOk || !lngOk || !std::isfinite(lat) || !std::isfinite(lng) || std::fabs(lat) > 90 || std::fabs(lng) > 180) {
+    const std::optional<GeoPoint> point = geoPointFrom(*text);
+    if (!point)
         *problem = QStringLiteral("参数 %1 不正确").arg(key);
+    return point;
+}
+
+// "30.65,104.06|30.66,104.07" as points, at most kMaxWaypoints; none when the key is missing or
+// empty, nothing (and a problem) for anything else.
+std::optional<std::vector<GeoPoint>> waypointsParameter(const ApiRequest& request, QString* problem)
+{
+    constexpr qsizetype kMaxWaypoints = 10;
+    const std::optional<QString> text = parameter(request, QStringLiteral("waypoints"));
+    std::vector<GeoPoint> points;
+    if (!text || text->isEmpty())
+        return points;
+    const QStringList parts = text->split(u'|');
+    if (parts.size() > kMaxWaypoints) {
+        *problem = QStringLiteral("途经点最多%1个").arg(kMaxWaypoints);
         return std::nullopt;
     }
-    return GeoPoint{lat, lng};
+    for (const QString& part : parts) {
+        const std::optional<GeoPoint> point = geoPointFrom(part);
+        if (!point) {
+            *problem = QStringLiteral("参数 waypoints 不正确");
+            return std::nullopt;
+        }
+        points.push_back(*point);
+    }
+    return points;
 }
 
 // The road graphs of the cities asked about so far, by the city and where its map lies.
@@ -478,6 +509,9 @@ HttpAnswer drivingRoute(const ApiRequest& request, SQLite::Database& db)
     const std::optional<GeoPoint> destination = pointParameter(request, QStringLiteral("destination"), &problem);
     if (!destination)
         return refusal(400, 1, problem);
+    const std::optional<std::vector<GeoPoint>> waypoints = waypointsParameter(request, &problem);
+    if (!waypoints)
+        return refusal(400, 1, problem);
     const Value none = Value::dictionary({{QStringLiteral("status"), 0}, {QStringLiteral("routes"), Value::array()}});
 
     // The city whose map holds the start; the end must lie on the same roads.
@@ -496,9 +530,21 @@ HttpAnswer drivingRoute(const ApiRequest& request, SQLite::Database& db)
     const std::shared_ptr<const RoadGraph> graph = roadGraphOf(*city);
     const QPointF from = city->kmFrom(*origin);
     const QPointF to = city->kmFrom(*destination);
-    const std::optional<RoadGraph::Route> found = graph->route(from, to, MapRoutes::kMaxSnapKm);
-    if (!found)
-        return HttpAnswer::json(200, none);
+    // By way of the waypoints, in order: one route a stop, its legs one after the other.
+    std::vector<QPointF> stops{from};
+    for (const GeoPoint& waypoint : *waypoints)
+        stops.push_back(city->kmFrom(waypoint));
+    stops.push_back(to);
+    std::optional<RoadGraph::Route> found;
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        const std::optional<RoadGraph::Route> part = graph->route(stops[i], stops[i + 1], MapRoutes::kMaxSnapKm);
+        if (!part)
+            return HttpAnswer::json(200, none);
+        if (!found)
+            found = part;
+        else
+            found->legs.insert(found->legs.end(), part->legs.begin(), part->legs.end());
+    }
 
     // Steps are the legs on roads; the way onto the first road and off the last belong to them.
     std::vector<RoadGraph::Leg> legs;
@@ -588,8 +634,17 @@ HttpAnswer drivingRoute(const ApiRequest& request, SQLite::Database& db)
         totalMeters += meters;
         totalSeconds += seconds;
     }
+    Value passed = Value::array();
+    for (std::size_t i = 0; i < waypoints->size(); ++i) {
+        const GeoPoint& p = (*waypoints)[i];
+        passed.append(
+            Value::dictionary({{QStringLiteral("location"),
+                                Value::dictionary({{QStringLiteral("lat"), p.lat}, {QStringLiteral("lng"), p.lng}})},
+                               {QStringLiteral("name"), QStringLiteral("途经点%1").arg(i + 1)}}));
+    }
     const Value route =
         Value::dictionary({{QStringLiteral("distance"), static_cast<long long>(std::llround(totalMeters))},
+                           {QStringLiteral("waypoints"), passed},
                            {QStringLiteral("duration"), static_cast<long long>(std::llround(totalSeconds))},
                            {QStringLiteral("origin"), geo(from)},
                            {QStringLiteral("destination"), geo(to)},

@@ -28,12 +28,14 @@ class ApiRequest;
 //                                   location, distance (metres)}
 //   map/route           origin,     a driving route "lat,lng" to "lat,lng" on the roads of the
 //                       destination city map the start lies in (the tiles' roads), shortest by
-//                       distance: {"status": 0, "routes": [{distance (m), duration (s), origin,
-//                       destination, steps, polyline}]}, a step being {instruction (the road
-//                       names in <b> tags), entrance_instruction, road, direction (0-11, in
-//                       30-degree steps clockwise from north), distance, duration,
-//                       start_location, end_location, path}; no routes when either point is
-//                       more than kMaxSnapKm from the city's roads
+//                       [waypoints] distance, by way of the waypoints ("lat,lng|lat,lng", at most
+//                       10) in order: {"status": 0, "routes": [{distance (m), duration (s),
+//                       origin, destination, waypoints [{location, name}], steps, polyline}]},
+//                       a step being {instruction (the road names in <b> tags),
+//                       entrance_instruction, road, direction (0-11, in 30-degree steps
+//                       clockwise from north), distance, duration, start_location,
+//                       end_location, path}; no routes when any point is more than kMaxSnapKm
+//                       from the city's roads
 //
 // Answers {"status": 0, "results": [place, ...]}, where a place is
 //   {name, location {lat, lng}, country, country_code, province, city, cityid, district,

@@ -96,6 +96,22 @@ TEST_F(MapSearchTest, FindsPlacesGeocodesAndPlansARoute)
     EXPECT_GT(line.durationSeconds, 0);
     ASSERT_TRUE(settle());
     EXPECT_EQ(hospitals.calls + address.calls + place.calls + drive.calls, 4);
+
+    // By way of a waypoint: the route passes it and names it; a node naming no point is left out.
+    Answered<DrivingRouteResult> via;
+    const Location stop{30.680, 104.040, 0, 0};
+    ASSERT_TRUE(search->drivingSearch(kWuhou, Location{30.660, 104.100, 0, 0},
+                                      {RouteWaypoint{}, RouteWaypoint{stop, QStringLiteral("途经")}}, via.recorder()));
+    ASSERT_TRUE(pumpUntil([&] { return via.calls > 0; }));
+    EXPECT_EQ(via.error, mapsearch::kNoError);
+    ASSERT_EQ(via.result.routes.size(), 1u);
+    const DrivingRouteLine& passing = via.result.routes[0];
+    ASSERT_EQ(passing.waypoints.size(), 1u);
+    ASSERT_TRUE(passing.waypoints[0].location);
+    EXPECT_NEAR(passing.waypoints[0].location->latitude, stop.latitude, 1e-6);
+    EXPECT_EQ(passing.waypoints[0].name, QStringLiteral("途经点1"));
+    EXPECT_GT(passing.distanceMeters, line.distanceMeters) << "the way round is longer";
+    EXPECT_TRUE(line.waypoints.empty());
 }
 
 TEST_F(MapSearchTest, NothingFoundIsResultNotFoundAndAnUnaskableQuestionIsNotSent)

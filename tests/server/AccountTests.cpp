@@ -1,6 +1,11 @@
 // Signing in with the demo accounts.
 #include "ServerTestSupport.h"
 
+#include "kit/testing/Pump.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using kit::Value;
@@ -62,4 +67,29 @@ TEST(Account, WrongCredentialsAreRefused)
         }
         EXPECT_FALSE(reply["usercod"].toString().isEmpty());
     }
+}
+
+// The sample server has no text-message gateway: a newcomer reads the code in its log, which
+// shows it without being asked to.
+TEST(Account, ANewcomerRegistersWithTheCodeTheLogShows)
+{
+    QTemporaryDir data;
+    ServerProcess server(data.path());
+    ASSERT_TRUE(server.isRunning());
+    const QString tel = QStringLiteral("13700001234");
+    const Value sent = api(QStringLiteral("user/verification"),
+                           Value::dictionary({{"tel", tel}, {"i", 1}, {"k", "KEY"}}), QString(), server.root());
+    ASSERT_TRUE(sent["result"].boolValue()) << sent.toJson().constData();
+    static const QRegularExpression line(QStringLiteral("SMS to 13700001234: (\\d{6})"));
+    QRegularExpressionMatch found;
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return (found = line.match(server.log())).hasMatch(); }))
+        << server.log().toStdString();
+    const Value registered = api(QStringLiteral("user/register"),
+                                 Value::dictionary({{"username", tel},
+                                                    {"password", appPasswordHash(QStringLiteral("654321"))},
+                                                    {"verification", found.captured(1)},
+                                                    {"i", 1},
+                                                    {"k", "KEY"}}),
+                                 QString(), server.root());
+    EXPECT_TRUE(registered["result"].boolValue()) << registered.toJson().constData();
 }

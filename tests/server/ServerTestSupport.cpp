@@ -325,7 +325,15 @@ ServerProcess::ServerProcess(const QString& dataDirectory, const QStringList& ex
     process_->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
                                        dataDirectory, QStringLiteral("--test-password-hashing")} +
                            extraArguments);
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QUVAN_LOG"));
+    process_->setProcessEnvironment(environment);
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    QObject::connect(process_.get(), &QProcess::readyReadStandardError, [p = process_.get(), log = log_] {
+        const QByteArray err = p->readAllStandardError();
+        log->append(err);
+        std::fwrite(err.constData(), 1, static_cast<size_t>(err.size()), stderr);
+    });
     process_->start();
     if (!process_->waitForStarted(kit::testing::kHangGuardMs))
         return;
@@ -350,6 +358,11 @@ ServerProcess::~ServerProcess()
 bool ServerProcess::isRunning() const
 {
     return port_ != 0 && process_->state() == QProcess::Running;
+}
+
+QString ServerProcess::log() const
+{
+    return QString::fromUtf8(*log_);
 }
 
 QString ServerProcess::root() const

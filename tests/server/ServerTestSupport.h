@@ -143,7 +143,8 @@ void expectSameSeedSameData(SQLite::Database& standard,
 
 }  // namespace route
 
-// A server of the test's own (not the shared one), on its own data folder.
+// A server of the test's own (not the shared one), on its own data folder, started without
+// $QUVAN_LOG so that its log shows what it shows by default.
 class ServerProcess {
 public:
     explicit ServerProcess(const QString& dataDirectory, const QStringList& extraArguments = QStringList());
@@ -151,9 +152,12 @@ public:
     bool isRunning() const;
     QString root() const;
     void stop();
+    // What the server has written to its log (standard error) so far; it also goes to the test's.
+    QString log() const;
 
 private:
     std::unique_ptr<QProcess> process_;
+    std::shared_ptr<QByteArray> log_ = std::make_shared<QByteArray>();
     quint16 port_ = 0;
 };
 

@@ -38,7 +38,7 @@ inline constexpr QColor title{20, 20, 20};  // bar titles, headings, project nam
 inline constexpr QColor body{51, 51, 51};  // plain rows and entry captions
 inline constexpr QColor listText{60, 60, 60};  // filter tabs, their columns, history rows
 inline constexpr QColor termText{80, 80, 80};  // hot search terms, the menu bar's captions
-inline constexpr QColor secondary{85, 85, 85};  // tab item titles, list headers
+inline constexpr QColor secondary{85, 85, 85};  // tab item titles, list headers, a keyboard bar's 完成
 inline constexpr QColor indexText{89, 89, 89};  // the city index and hot-city buttons
 inline constexpr QColor sectionText{92, 92, 92};  // city list section headers
 inline constexpr QColor detail{100, 100, 100};  // a project row's address, dates and unit
@@ -55,9 +55,10 @@ inline constexpr QColor selectedRow{229, 229, 229};  // a pressed row
 inline constexpr QColor border{225, 225, 225};  // search boxes, separators, tab dividers
 inline constexpr QColor hairline{219, 219, 219};  // lines under bars and tabs
 inline constexpr QColor cellBorder{211, 211, 211};  // the framed rows
-inline constexpr QColor toolbar{235, 235, 235};  // the message bar's ground
+inline constexpr QColor toolbar{235, 235, 235};  // the message bar's and a keyboard bar's ground
 inline constexpr QColor toolbarLine{192, 192, 192};  // the line over the message bar
 inline constexpr QColor dim{0, 0, 0, 90};  // the veil under the filter panel
+inline constexpr QColor popVeil{77, 77, 77, 128};  // under a pop-up box over the window (white 0.3, half seen)
 
 // Accents.
 inline constexpr QColor red{255, 0, 0};  // selected tab items, the map button, buttons rows

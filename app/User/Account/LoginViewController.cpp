@@ -2,6 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Shell/QVNavigationController.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Assistant/BuyHouseAssistantListVC.h"
@@ -14,6 +15,7 @@
 #include "User/Account/AccountForms.h"
 #include "User/Account/RegistViewController.h"
 #include "User/Account/RetrievePasswordViewController.h"
+#include "User/MyPages/MoreViewController.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -181,10 +183,15 @@ void LoginViewController::backBarBtnAction(kit::Button*)
     kit::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (fromFlag_ == 2)
+    if (fromFlag_ == 2) {
         navigation->popToRootViewControllerAnimated(true);
-    else
+    } else if (pushView_ == u"zhuce") {
+        // The More page over this screen, on a stack of its own so that its entries open.
+        pushView_.clear();
+        presentViewController(std::make_shared<QVNavigationController>(std::make_shared<MoreViewController>()), true);
+    } else {
         navigation->popViewControllerAnimated(true);
+    }
 }
 
 void LoginViewController::finishRegist(const QString& password)

@@ -33,6 +33,8 @@ public:
 //   fromFlag 3: this screen replaced by the assistant list;
 //   otherwise: back to the opener, which hears finishLoginAndBack once this screen has gone
 //   when fromFlag is 1 or 4.
+// Its back button goes to the root for fromFlag 2, presents the More page over it for pushView
+// "zhuce", and otherwise pops.
 class LoginViewController : public kit::ViewController, public kit::TextFieldDelegate, public registViewDelegate {
     Q_OBJECT
 

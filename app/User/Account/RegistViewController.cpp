@@ -7,7 +7,10 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/RegistAgreementViewController.h"
+#include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
@@ -56,6 +59,56 @@ void RegistViewController::viewDidLoad()
     kit::onTap(registButton, this, &RegistViewController::registAction);
     kit::onTap(agreedButton, this, &RegistViewController::agreedPressed);
     kit::onTap(agreementLink, this, &RegistViewController::registAgreementAction);
+}
+
+void RegistViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
+    center.addObserver(this, kit::Keyboard::WillShowNotification,
+                       kit::guarded(this, [this](const kit::Notification& note) { inputKeyboardWillShow(note); }));
+    center.addObserver(this, kit::Keyboard::WillHideNotification,
+                       kit::guarded(this, [this](const kit::Notification& note) { inputKeyboardWillHide(note); }));
+}
+
+void RegistViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void RegistViewController::inputKeyboardWillShow(const kit::Notification& notification)
+{
+    if (!reUserNameField || !reUserNameField->isFirstResponder())
+        return;
+    const QRectF keyboard = kit::Keyboard::rectFromValue(notification.userInfo[kit::Keyboard::FrameEndUserInfoKey]);
+    const double top = keyboard.height() > kPlainKeyboardHeight ? mainView->frame().y() - kKeyboardShift : 0;
+    moveFormTo(top, notification.userInfo[kit::Keyboard::AnimationDurationUserInfoKey].doubleValue());
+}
+
+void RegistViewController::inputKeyboardWillHide(const kit::Notification&)
+{
+    // On the next turn of the loop: the keyboard also goes when a field is destroyed, in the
+    // middle of the form's own destruction, which must not be touched then.
+    kit::dispatch::main(kit::guarded(this, [this] { moveFormTo(0, kFormBackDuration); }));
+}
+
+void RegistViewController::textFieldDidBeginEditing(kit::TextField& field)
+{
+    if (field.tag() == kNumberTag)
+        moveFormTo(0, kFormBackDuration);
+}
+
+void RegistViewController::moveFormTo(double top, double duration)
+{
+    kit::View* form = mainView;
+    if (!form)
+        return;
+    kit::animate(duration, [form, top] {
+        QRectF frame = form->frame();
+        frame.moveTop(top);
+        form->setFrame(frame);
+    });
 }
 
 void RegistViewController::viewDidDisappear(bool animated)

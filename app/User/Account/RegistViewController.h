@@ -2,6 +2,7 @@
 
 #include "User/Account/AccountForms.h"
 #include "User/Account/LoginViewController.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -35,7 +36,18 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+    // The form moves for the keyboard while the screen shows: up 36 points for a keyboard taller
+    // than 216 points that comes up for the number, back to the top when it goes down (or the
+    // number is edited again).
+    static constexpr double kKeyboardShift = 36;
+    static constexpr double kPlainKeyboardHeight = 216;
+    static constexpr double kFormBackDuration = 0.3;
+    void inputKeyboardWillShow(const kit::Notification& notification);
+    void inputKeyboardWillHide(const kit::Notification& notification);
 
     // Not retained. Told the password of the new account when fromFlag is 1.
     void setDelegate(const std::weak_ptr<registViewDelegate>& delegate) { delegate_ = delegate; }
@@ -54,6 +66,7 @@ public:
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                        const QString& replacement) override;
     bool textFieldShouldReturn(kit::TextField& field) override;
+    void textFieldDidBeginEditing(kit::TextField& field) override;
 
     const AccountForms::CodeCountdown& countdown() const { return countdown_; }
     bool isRegistering() const { return registering_; }
@@ -70,6 +83,7 @@ public:
     QPointer<kit::Button> registButton;
 
 private:
+    void moveFormTo(double top, double duration);
     void startCountdown();
     void stopCountdown();
     void showCountdown();

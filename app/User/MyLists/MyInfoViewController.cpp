@@ -1,6 +1,10 @@
 #include "User/MyLists/MyInfoViewController.h"
 
+#include "Deal/Payment/MyOrdersViewController.h"
+#include "IMChat/FirendsViewController.h"
 #include "User/Account/LoginViewController.h"
+#include "User/Account/RegistViewController.h"
+#include "User/MyPages/PersonalSettingViewController.h"
 #include "User/MyLists/MyBrowserHistoryViewController.h"
 #include "User/MyLists/MyCommentsViewController.h"
 #include "User/MyLists/MymarksViewController.h"
@@ -66,7 +70,11 @@ void MyInfoViewController::viewDidLoad()
     for (Entry entry : MyInfoModel::kEntries)
         addBtnTitle(entryButton(entry), MyInfoModel::title(entry));
     kit::onTap(btn_login, this, &MyInfoViewController::loginAction);
-    kit::onTap(headimgBtn, this, &MyInfoViewController::loginAction);
+    kit::onTap(btn_register, this, &MyInfoViewController::registerAction);
+    kit::onTap(headimgBtn, this, &MyInfoViewController::personalSettingClick);
+    kit::onTap(btn_chat, this, &MyInfoViewController::toIMChat);
+    // The online consultant is the service line, as on the More page.
+    kit::onTap(btn_online, this, &MyInfoViewController::callSeaverPhone);
     kit::onTap(btn_call, this, &MyInfoViewController::callSeaverPhone);
     if (label_login) {
         label_login->setCornerRadius(5);
@@ -200,13 +208,13 @@ void MyInfoViewController::open(MyInfoModel::Entry entry)
     using Entry = MyInfoModel::Entry;
     switch (entry) {
     case Entry::Mark: screen = std::make_shared<MymarksViewController>(); break;
+    case Entry::Order: screen = std::make_shared<MyOrdersViewController>(); break;
     case Entry::Calculator: screen = std::make_shared<FangDaiViewController>(); break;
     case Entry::Comment: screen = std::make_shared<MyCommentsViewController>(); break;
     case Entry::History: screen = std::make_shared<MyBrowserHistoryViewController>(); break;
     // No type: the user's own sign-ups.
     case Entry::Car: screen = std::make_shared<MyCastingViewController>(); break;
     case Entry::Market:
-    case Entry::Order:
     case Entry::Money:
         // Their screens are not part of the app yet.
         kit::log(QStringLiteral("%1: no screen yet").arg(MyInfoModel::title(entry)));
@@ -216,14 +224,41 @@ void MyInfoViewController::open(MyInfoModel::Entry entry)
     navigation->pushViewController(screen, true);
 }
 
+void MyInfoViewController::pushHidingBar(const std::shared_ptr<kit::ViewController>& screen)
+{
+    screen->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
 void MyInfoViewController::loginAction(kit::Button*)
 {
+    if (!islogin_)
+        pushHidingBar(std::make_shared<LoginViewController>());
+}
+
+void MyInfoViewController::registerAction(kit::Button*)
+{
+    pushHidingBar(std::make_shared<RegistViewController>());
+}
+
+void MyInfoViewController::personalSettingClick(kit::Button* sender)
+{
     if (islogin_)
+        pushHidingBar(std::make_shared<PersonalSettingViewController>());
+    else
+        loginAction(sender);
+}
+
+void MyInfoViewController::toIMChat(kit::Button*)
+{
+    if (islogin_) {
+        pushHidingBar(std::make_shared<FirendsViewController>());
         return;
+    }
     auto login = std::make_shared<LoginViewController>();
-    login->hidesBottomBarWhenPushed = true;
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(login, true);
+    login->setPushView(QStringLiteral("chat"));
+    pushHidingBar(login);
 }
 
 void MyInfoViewController::showPleaseLogin()

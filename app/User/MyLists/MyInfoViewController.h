@@ -15,7 +15,8 @@
 // A personal page: the user's picture and name over a grid of eight entries (marketing, orders,
 // favourites, the viewing bus, wallet, calculator, comments, history). A press shrinks the entry
 // and springs it back, then opens its screen for a signed-in user, or shows a short sign-in notice.
-// Signed out it offers sign-in and registration; signed in, chat and the online consultants.
+// Signed out it offers sign-in and registration; signed in, chat and the online consultant (the
+// service line). The picture leads to personal settings.
 class MyInfoViewController : public kit::ViewController, public kit::AlertDelegate {
     Q_OBJECT
 
@@ -43,6 +44,11 @@ public:
     void myCommentsAction(kit::Button* sender);
     void myBrowserHistoryAction(kit::Button* sender);
     void loginAction(kit::Button* sender);
+    void registerAction(kit::Button* sender);
+    // The picture: personal settings for a signed-in user, else the sign-in.
+    void personalSettingClick(kit::Button* sender);
+    // The conversations; signed out, the sign-in first (marked "chat").
+    void toIMChat(kit::Button* sender);
     void callSeaverPhone(kit::Button* sender);
 
     void showPleaseLogin();
@@ -80,6 +86,7 @@ private:
     void animationAction(MyInfoModel::Entry entry, kit::Button* sender);
     void animationDidStop(quint64 animation);
     void open(MyInfoModel::Entry entry);
+    void pushHidingBar(const std::shared_ptr<kit::ViewController>& screen);
     static void addBtnTitle(kit::Button* button, const QString& title);
 
     MyInfoModel model_;

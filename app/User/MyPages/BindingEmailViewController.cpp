@@ -14,15 +14,46 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
+#include "kit/ui/Window.h"
 
 using BindingReplyCallback = QVHttpClientDlegate::Callback;
 
 BindingEmailViewController::BindingEmailViewController() = default;
 
+void BindingEmailViewController::openPopView()
+{
+    kit::Window* window = view()->window() ? view()->window() : kit::Window::frontWindow();
+    if (!window || !popView)
+        return;
+    if (!isSuc_) {
+        titleLab->setText(QStringLiteral("绑定失败！"));
+        msgLab->setText(kit::stringWithFormat(QStringLiteral("失败原因：%@"), {QStringLiteral("没信号哦")}));
+        popClickBtn->setTitle(QStringLiteral("重新绑定"));
+    }
+    msgView->setCornerRadius(5);
+    msgView->setClipsToBounds(true);
+    popView->setFrame(window->bounds());
+    window->addSubview(popView);
+    popView->raise();
+}
+
+void BindingEmailViewController::popButtonClick()
+{
+    kit::Keyboard::endEditing(nullptr, true);
+    if (isSuc_) {
+        popView->removeFromSuperview();
+        leftBarBtnAction();
+        return;
+    }
+    popView->removeFromSuperview();
+}
+
 BindingEmailViewController::~BindingEmailViewController()
 {
     if (timer_)
         timer_->invalidate();
+    // The pop-up lies apart or on the window, never in the screen's own views.
+    delete popView.data();
 }
 
 void BindingEmailViewController::loadView()
@@ -43,6 +74,7 @@ void BindingEmailViewController::viewDidLoad()
     reEmailCodeField->setDelegate(this);
     kit::onTap(sendEmailBtn, this, &BindingEmailViewController::getCodeButtonClick);
     kit::onTap(nextBtn, this, &BindingEmailViewController::nextBtnClick);
+    kit::onTap(popClickBtn, this, &BindingEmailViewController::popButtonClick);
 
     isSet_ = true;
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
@@ -191,8 +223,17 @@ void BindingEmailViewController::setBindingEmail()
 
 void BindingEmailViewController::getBindingEmailWithStatus(bool status, const kit::Value& result)
 {
-    if (!QVReplyCheck::take(status, result, {.failureText = QStringLiteral("绑定失败")}))
+    const QVReplyCheck reply = QVReplyCheck::take(status, result, {.tell = QVReplyTell::Nothing});
+    // No answer at all (no signal, most likely): the pop-up says so and offers to try again; a
+    // refusal says the server's reason.
+    if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer) {
+        openPopView();
         return;
+    }
+    if (!reply) {
+        kit::StatusHUD::showErrorWithStatus(reply.failureText(QStringLiteral("绑定失败")));
+        return;
+    }
     kit::StatusHUD::showSuccessWithStatus(QStringLiteral("绑定成功"));
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(BindingEmailModel::withEmail(loginData, emailField->text()),

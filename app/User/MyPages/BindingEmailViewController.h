@@ -12,7 +12,9 @@
 // "绑定邮箱": binds an e-mail address to the signed-in account or changes the bound one. The user
 // asks for a code mailed to the address ("user/sendemailcode"), types it and confirms
 // ("user/emailadd"); the bound address then goes into the stored login data. With an address
-// bound already the form starts locked, showing it, with "修改绑定邮箱" to open it.
+// bound already the form starts locked, showing it, with "修改绑定邮箱" to open it. A binding that
+// gets no answer at all opens the failure pop-up over the window ("绑定失败！", "重新绑定"); a
+// refusal shows the server's message.
 class BindingEmailViewController : public kit::ViewController, public kit::TextFieldDelegate {
     Q_OBJECT
 
@@ -30,6 +32,11 @@ public:
     void getCodeButtonClick();
     void nextBtnClick();
     void leftBarBtnAction();
+    // The failure pop-up on top of the window, and its button: "重新绑定" takes it away (after a
+    // success, set by isSuc, it would leave the screen).
+    void openPopView();
+    void popButtonClick();
+    void setIsSuc(bool value) { isSuc_ = value; }
     void getSendeMailCodeWithStatus(bool status, const kit::Value& result);
     void getBindingEmailWithStatus(bool status, const kit::Value& result);
 
@@ -48,6 +55,12 @@ public:
     QPointer<kit::Button> sendEmailBtn;
     QPointer<kit::Label> limitLab;
     QPointer<kit::Button> nextBtn;
+    // The failure pop-up, made by the layout and shown by openPopView.
+    QPointer<kit::View> popView;
+    QPointer<kit::View> msgView;
+    QPointer<kit::Label> titleLab;
+    QPointer<kit::Label> msgLab;
+    QPointer<kit::Button> popClickBtn;
 
 private:
     void openForm();
@@ -59,6 +72,7 @@ private:
 
     QString email_;
     bool isSet_ = false;
+    bool isSuc_ = false;
     int limitTime_ = 0;
     kit::Ref<kit::Timer> timer_;
     QRectF nextBtnFrame_;  // where the layout puts the main button

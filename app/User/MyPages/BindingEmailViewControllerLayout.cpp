@@ -67,5 +67,30 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     root->addSubview(next);
     controller->nextBtn = next;
 
+    // The failure pop-up: a dimmed veil over the whole window with a box in its middle. It lies
+    // apart until the screen shows it on the window.
+    auto* veil = new kit::View(QRectF(QPointF(0, 0), screen));
+    veil->setBackgroundColor(AppStyle::Colour::popVeil);
+    controller->popView = veil;
+    constexpr double kBoxWidth = 260;
+    constexpr double kBoxHeight = 150;
+    auto* box =
+        new kit::View(QRectF((width - kBoxWidth) / 2, (screen.height() - kBoxHeight) / 2, kBoxWidth, kBoxHeight));
+    box->setBackgroundColor(AppStyle::Colour::white);
+    veil->addSubview(box);
+    controller->msgView = box;
+    controller->titleLab =
+        AppStyle::label(box, QRectF(0, 18, kBoxWidth, 24),
+                        AppStyle::TextStyle{kit::Font::boldSystem(17), AppStyle::Colour::title, Qt::AlignCenter});
+    controller->msgLab = AppStyle::label(box, QRectF(15, 50, kBoxWidth - 30, 36),
+                                         AppStyle::text(15, AppStyle::Colour::body, Qt::AlignCenter));
+    auto* again = new kit::Button(QRectF(20, kBoxHeight - 52, kBoxWidth - 40, 38));
+    again->setTitleColor(AppStyle::Colour::white);
+    again->titleLabel()->setFont(kit::Font::system(16));
+    again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
+    again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
+    box->addSubview(again);
+    controller->popClickBtn = again;
+
     controller->setView(root);
 }

@@ -24,6 +24,8 @@
 #include "User/MyPages/UserFeedbackViewController.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/services/Push.h"
+#include "kit/services/QrScanner.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/ImageView.h"
@@ -52,7 +54,9 @@ void MoreViewController::loadView()
 void MoreViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressPushedScreen(this, QStringLiteral("更多"));
+    AppStyle::PushedBar bar;
+    bar.back = [this](kit::Button*) { leftBarBtnAction(); };
+    AppStyle::dressPushedScreen(this, QStringLiteral("更多"), bar);
     mainTable->setDataSource(this);
     mainTable->setDelegate(this);
     kit::onTap(heardButton, this, &MoreViewController::loginPressed);
@@ -65,6 +69,10 @@ void MoreViewController::viewDidLoad()
 void MoreViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
+    // Whether pushes reach the app may have changed while the page was away; the switch shows it.
+    pushState_ = kit::Push::registeredTypes() != 0;
+    if (pushSwitch)
+        pushSwitch->setOn(pushState_);
     const bool signedIn = UserDefaults::readBool(UserDefaultKey::islogin);
     chatButton->setHidden(!signedIn);
     toCusButton->setHidden(!signedIn);
@@ -78,6 +86,18 @@ void MoreViewController::viewWillAppear(bool animated)
         heardImage->setImage(placeholder);
     else
         kit::setImageWithURL(heardImage, QUrl(address), placeholder);
+}
+
+// Presented over the sign-in on a stack of its own, the page closes; pushed, it pops.
+void MoreViewController::leftBarBtnAction()
+{
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    if (navigation->viewControllers().size() > 1)
+        navigation->popViewControllerAnimated(true);
+    else if (navigation->presentingViewController())
+        navigation->dismissViewControllerAnimated(true);
 }
 
 void MoreViewController::push(const std::shared_ptr<kit::ViewController>& screen)
@@ -228,19 +248,16 @@ kit::TableViewCell* MoreViewController::cellForRowAtIndexPath(kit::TableView& ta
     auto* control = qobject_cast<QVSwitch*>(cell->accessoryView());
     if (!control) {
         control = new QVSwitch(QRectF(0, 8, 50, 28));
-        if (pushRow) {
+        if (pushRow)
             kit::onValueChanged(control, this, [this] { pushSwitchChange(); });
-            control->setOn(pushState_);
-        } else {
+        else
             kit::onValueChanged(control, this, [this] { imgSwitchChange(); });
-        }
         cell->setAccessoryView(control);
     }
     (pushRow ? pushSwitch : imgSwitch) = control;
     control->setIsRounded(true);
     control->setOnColor(AppStyle::Colour::red);
-    if (pictureRow)
-        control->setOn(UserDefaults::readBool(UserDefaultKey::SHOW_IMAGE_WIFI));
+    control->setOn(pictureRow ? UserDefaults::readBool(UserDefaultKey::SHOW_IMAGE_WIFI) : pushState_);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     return cell;
 }
@@ -278,6 +295,13 @@ void MoreViewController::didSelectRowAtIndexPath(kit::TableView& tableView, cons
     case 2: checkVersion(); break;
     case 5: SetCacheClearing::run(this); break;
     case 6: {
+        // This page asks for a camera, not for the permission (the scanner shows a refused one).
+        if (!kit::QrScanner::isCameraAvailable()) {
+            auto* alert =
+                new kit::Alert(QString(), QStringLiteral("此设备不支持拍照"), nullptr, QStringLiteral("确定"));
+            alert->show();
+            break;
+        }
         auto scanner = std::make_shared<QrScanningViewController>();
         scanner->setViewTitile(QStringLiteral("二维码扫描"));
         push(scanner);

@@ -13,7 +13,9 @@ class QVSwitch;
 // "更多", the older settings page: a head of buttons (picture, sign in and register while signed
 // out, chat and customer service while signed in) over a three-by-three menu: related apps, the
 // mortgage calculator and the version check; the push and Wi-Fi picture switches and cache
-// clearing; the QR scanner, feedback and the about page.
+// clearing; the QR scanner (on a device with a camera), feedback and the about page. The sign-in
+// presents it on a stack of its own (see LoginViewController::backBarBtnAction); its back button
+// then closes it.
 class MoreViewController : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
     Q_OBJECT
 
@@ -33,6 +35,7 @@ public:
     void toIMChat();
     void toCustomerService();
 
+    void leftBarBtnAction();
     void pushSwitchChange();
     void imgSwitchChange();
     // The version check against the operator's release record ("app/version").

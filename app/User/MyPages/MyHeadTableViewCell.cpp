@@ -31,14 +31,20 @@ void MyHeadTableViewCell::initCellView(bool signedIn)
     label_name->setHidden(!signedIn);
     btn_login->setHidden(signedIn);
     btn_register->setHidden(signedIn);
-    if (!signedIn)
-        return;
-    const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
+    // The row is reused from one account to the next: a picture shown or still loading is the
+    // last account's, so nobody's picture and an account without one show the placeholder.
+    const kit::Image placeholder = kit::Image::named(QStringLiteral("my_head_img"));
+    const kit::Value loginData =
+        signedIn ? UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData) : kit::Value();
     const QString address = MyViewControllerModel::headPictureAddress(loginData, ApiServerRoot());
-    // Without a picture the view keeps what it shows (the placeholder at first).
-    if (!address.isEmpty())
-        kit::setImageWithURL(imgView_head, QUrl(address), kit::Image::named(QStringLiteral("my_head_img")));
-    label_name->setText(MyViewControllerModel::nicknameText(loginData));
+    if (address.isEmpty()) {
+        kit::cancelCurrentImageLoad(imgView_head);
+        imgView_head->setImage(placeholder);
+    } else {
+        kit::setImageWithURL(imgView_head, QUrl(address), placeholder);
+    }
+    if (signedIn)
+        label_name->setText(MyViewControllerModel::nicknameText(loginData));
 }
 
 namespace {

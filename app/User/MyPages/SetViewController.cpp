@@ -20,6 +20,8 @@
 #include "User/MyPages/SetViewControllerModel.h"
 #include "User/MyPages/UserFeedbackViewController.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/foundation/Log.h"
+#include "kit/services/QrScanner.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
@@ -31,6 +33,9 @@
 
 using SetRowItem = SetViewControllerModel::Item;
 using SetReplyCallback = QVHttpClientDlegate::Callback;
+
+const QString SetViewController::kCameraDeniedMessage =
+    QStringLiteral("请在设备的") + QStringLiteral("\"设置-隐私-相机\"") + QStringLiteral("中允许访问相机。");
 
 SetViewController::SetViewController() = default;
 
@@ -126,6 +131,29 @@ void SetViewController::askServiceCall()
     alert->show();
 }
 
+void SetViewController::openScanner()
+{
+    using Authorization = kit::QrScanner::Authorization;
+    switch (kit::QrScanner::authorizationStatus()) {
+    case Authorization::NotDetermined:
+        kit::QrScanner::requestAccess([](bool granted) {
+            kit::log(granted ? QStringLiteral("Settings: camera access granted")
+                             : QStringLiteral("Settings: camera access refused"));
+        });
+        return;
+    case Authorization::Restricted: return;
+    case Authorization::Denied: {
+        auto* alert = new kit::Alert(QStringLiteral("提示"), kCameraDeniedMessage, nullptr, QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    case Authorization::Authorized: break;
+    }
+    auto scanner = std::make_shared<QrScanningViewController>();
+    scanner->setViewTitile(QStringLiteral("扫一扫"));
+    push(scanner, true);
+}
+
 // Signing out: the account's own sign-out (AccountSession) asks the server and forgets the account
 // on the device; this page shows its progress and goes back to the my tab.
 void SetViewController::isLoginSelect()
@@ -211,12 +239,7 @@ void SetViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const
         push(screen, true);
         break;
     }
-    case SetRowItem::QrScanner: {
-        auto scanner = std::make_shared<QrScanningViewController>();
-        scanner->setViewTitile(QStringLiteral("扫一扫"));
-        push(scanner, true);
-        break;
-    }
+    case SetRowItem::QrScanner: openScanner(); break;
     case SetRowItem::ServiceCall: askServiceCall(); break;
     case SetRowItem::Feedback: {
         auto screen = std::make_shared<UserFeedbackViewController>();

@@ -12,16 +12,18 @@ namespace kit {
 class Alert;
 }
 
-// "设置": the pictures-only-on-Wi-Fi switch and cache clearing, the QR scanner, the service call
-// and feedback, the about page and, while signed in, the invitation code, the password change
-// and signing out. Two requests start here: the invitation code ("user/addinvitees") and the
-// sign-out ("user/loginout"). Every display reads the stored settings again.
+// "设置": the pictures-only-on-Wi-Fi switch and cache clearing, the QR scanner (once the camera
+// is allowed), the service call and feedback, the about page and, while signed in, the
+// invitation code, the password change and signing out. Two requests start here: the invitation
+// code ("user/addinvitees") and the sign-out ("user/loginout"). Every display reads the stored
+// settings again.
 class SetViewController : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
     Q_OBJECT
 
 public:
     static constexpr int kInvitationAlertTag = 11;
     static constexpr int kServiceCallAlertTag = 12;
+    static const QString kCameraDeniedMessage;  // where to allow the camera
 
     SetViewController();
     void loadView() override;
@@ -52,6 +54,9 @@ private:
     void askInvitationCode();
     void sendInvitationCode(const QString& code);
     void askServiceCall();
+    // The scanner opens once the camera is authorised; a denied camera says where to allow it, an
+    // undecided one is asked for (the next tap opens the scanner), a restricted one does nothing.
+    void openScanner();
     void push(const std::shared_ptr<kit::ViewController>& screen, bool hidesBottomBar);
 };
 

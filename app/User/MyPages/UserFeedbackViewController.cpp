@@ -7,6 +7,8 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/MyPages/UserFeedbackModel.h"
+#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
@@ -31,6 +33,7 @@ void UserFeedbackViewController::viewDidLoad()
     enailTextfild->setDelegate(this);
     contentView->setDelegate(this);
     kit::onTap(commitButton, this, &UserFeedbackViewController::commitPressed);
+    kit::onTap(doneButton, this, &UserFeedbackViewController::resignKeyboard);
 }
 
 void UserFeedbackViewController::resignKeyboard()
@@ -45,12 +48,31 @@ bool UserFeedbackViewController::textViewShouldBeginEditing(kit::TextView&)
     return true;
 }
 
+void UserFeedbackViewController::textViewDidBeginEditing(kit::TextView&)
+{
+    editBeginEvent();
+}
+
 void UserFeedbackViewController::textViewDidEndEditing(kit::TextView& textView)
 {
     if (textView.text().isEmpty()) {
         placeholderLable->setHidden(false);
         transform_ = false;
     }
+    editBeginEvent();
+}
+
+void UserFeedbackViewController::editBeginEvent()
+{
+    kit::dispatch::after(kShiftDelay, kit::guarded(this, [this] {
+                             // Up while the text is typed (its keyboard would cover the submit
+                             // button), back once it is not.
+                             const bool up = transform_ && contentView && contentView->isFirstResponder();
+                             if (up == shifted_)
+                                 return;
+                             shifted_ = up;
+                             view()->setFrame(view()->frame().translated(0, up ? -kShift : kShift));
+                         }));
 }
 
 bool UserFeedbackViewController::textFieldShouldReturn(kit::TextField& textField)
@@ -61,6 +83,9 @@ bool UserFeedbackViewController::textFieldShouldReturn(kit::TextField& textField
 
 void UserFeedbackViewController::commitPressed()
 {
+    // One submission at a time: a second tap while the first is on its way would send it twice.
+    if (sending_)
+        return;
     resignKeyboard();
     const QString contact = enailTextfild->text();
     const QString content = contentView->text();
@@ -76,6 +101,7 @@ void UserFeedbackViewController::commitPressed()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getFeedbackWithStatus, this,
                            [this](bool status, const kit::Value& result) { getFeedbackWithStatus(status, result); });
     client->setDelegate(delegate);
+    sending_ = true;
     client->postFeedbackWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                      UserDefaults::readText(UserDefaultKey::password), QString(), content, QString(),
                                      UserDefaults::readText(UserDefaultKey::usercod), contact);
@@ -85,8 +111,10 @@ void UserFeedbackViewController::commitPressed()
 // A failed or refused submission says so and keeps the texts, so the user can send again.
 void UserFeedbackViewController::getFeedbackWithStatus(bool status, const kit::Value& result)
 {
-    if (!QVReplyCheck::take(status, result, {.failureText = kFailureText}))
+    if (!QVReplyCheck::take(status, result, {.failureText = kFailureText})) {
+        sending_ = false;
         return;
+    }
     kit::StatusHUD::showSuccessWithStatus(kSentText);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);

@@ -22,6 +22,9 @@ public:
     static const QString kSendingText;  // "数据提交中..."
     static const QString kSentText;  // "反馈已提交"
     static const QString kFailureText;  // "提交失败"
+    // How far the page moves up while the text is typed, and how long after editing begins.
+    static constexpr double kShift = 100;
+    static constexpr double kShiftDelay = 0.1;
 
     UserFeedbackViewController();
     void setViewTitile(const QString& value) { viewTitile_ = value; }
@@ -32,9 +35,13 @@ public:
 
     void commitPressed();
     void resignKeyboard();
+    // Sent as the text's editing begins and ends: 0.1 seconds later the page is 100 points up while
+    // the text is edited, in its place otherwise.
+    void editBeginEvent();
     void getFeedbackWithStatus(bool status, const kit::Value& result);
 
     bool textViewShouldBeginEditing(kit::TextView& textView) override;
+    void textViewDidBeginEditing(kit::TextView& textView) override;
     void textViewDidEndEditing(kit::TextView& textView) override;
     bool textFieldShouldReturn(kit::TextField& textField) override;
 
@@ -45,10 +52,13 @@ public:
     QPointer<kit::TextView> contentView;
     QPointer<kit::Label> placeholderLable;
     QPointer<kit::Button> commitButton;
+    QPointer<kit::Button> doneButton;  // on the bar over the text's keyboard
 
 private:
     QString viewTitile_;
     bool transform_ = false;
+    bool sending_ = false;
+    bool shifted_ = false;
 };
 
 // The layout "UserFeedbackViewController": the form in a scroll view, the submit button under it.

@@ -9,6 +9,8 @@ namespace {
 constexpr double kFeedbackMargin = 15;
 constexpr double kFeedbackFieldHeight = 40;
 constexpr double kFeedbackTextHeight = 120;
+constexpr double kFeedbackDoneBarHeight = 35;
+constexpr double kFeedbackDoneWidth = 60;
 
 }  // namespace
 
@@ -22,7 +24,8 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     root->addSubview(scroll);
     controller->mainScrollView = scroll;
 
-    // The submit button stays above the keyboard while the text is being typed.
+    // The page moves up while the text is typed, so that the submit button shows above the
+    // keyboard and its bar.
     const double width = screen.width() - 2 * kFeedbackMargin;
     auto* form = new kit::View(QRectF(0, 0, screen.width(), 290));
     form->setBackgroundColor(AppStyle::Colour::page);
@@ -52,6 +55,19 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     text->setReturnKeyType(kit::ReturnKeyType::Done);
     form->addSubview(text);
     controller->contentView = text;
+
+    // The bar over the text's keyboard: "完成" between two flexible spaces ends the editing.
+    auto* bar = new kit::View(QRectF(0, 0, screen.width(), kFeedbackDoneBarHeight));
+    bar->setBackgroundColor(AppStyle::Colour::toolbar);
+    auto* done = new kit::Button(
+        QRectF((screen.width() - kFeedbackDoneWidth) / 2, 0, kFeedbackDoneWidth, kFeedbackDoneBarHeight));
+    // The font before the title, so that the title is laid out in it.
+    done->titleLabel()->setFont(kit::Font::boldSystem(17));
+    done->setTitle(QStringLiteral("完成"));
+    done->setTitleColor(AppStyle::Colour::secondary);
+    bar->addSubview(done);
+    text->setInputAccessoryView(bar);
+    controller->doneButton = done;
     controller->placeholderLable =
         AppStyle::label(form, QRectF(kFeedbackMargin + 6, 108, width - 12, 20),
                         AppStyle::text(15, AppStyle::Colour::placeholderText), QStringLiteral("请输入您的意见或建议"));

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QRectF QrScanningModel::scanMaskRect(const QSizeF& screen, double viewCentreY)
 {
     return QRectF(screen.width() / 2 - kSquareSide / 2, viewCentreY - kSquareSide / 2, kSquareSide, kSquareSide);
@@ -58,11 +60,23 @@ void QrScanningModel::animation1()
 
 QrScanningModel::Shown QrScanningModel::recognised(const QStringList& texts)
 {
-    if (texts.isEmpty())
+    answered_.removeIf([&texts](const QString& text) { return !texts.contains(text); });
+    const auto fresh =
+        std::find_if(texts.begin(), texts.end(), [this](const QString& text) { return !answered_.contains(text); });
+    if (fresh == texts.end())
         return {};
-    scanResult_ = texts.first();
+    scanResult_ = *fresh;
     if (isAlertShow_)
         return {};
     isAlertShow_ = true;
+    asked_ = scanResult_;
     return {isLink(scanResult_) ? Alert::OpenLink : Alert::PlainText, visible(scanResult_)};
+}
+
+void QrScanningModel::alertAnswered()
+{
+    if (isAlertShow_ && !answered_.contains(asked_))
+        answered_.append(asked_);
+    isAlertShow_ = false;
+    asked_.clear();
 }

@@ -11,6 +11,11 @@
 // result whatever is on screen; it opens an alert only when none is up, and the alert's text is
 // the one the user answers: "确定" opens that text, never a newer result.
 //
+// A code the user has answered is not asked about again while it stays in view: the camera
+// reads it ten times a second, and asking again at once would keep the alert up for good, over
+// the back button. It is asked about again once it has left the view (a frame without it), or
+// when the scanner starts looking afresh.
+//
 // A code may hide what it holds: a right-to-left override shows "https://example.com/\u202Egpj.exe"
 // as "https://example.com/exe.jpg", a zero-width space splits a name that looks whole. Such
 // characters (the bidirectional controls, every other invisible format character, and control
@@ -46,17 +51,23 @@ public:
     // The line's top edge in a square whose top is `squareTop`.
     double lineY(double squareTop) const { return squareTop + 2.0 * num_; }
 
-    // The texts of one frame: the first becomes the last result; an alert is asked for only when
-    // none is up.
+    // The texts of one frame (empty: the codes left the view): the first not yet answered
+    // becomes the last result; an alert is asked for only when none is up.
     Shown recognised(const QStringList& texts);
-    // The alert went (any answer, or the screen left): the next result may show one again.
-    void alertAnswered() { isAlertShow_ = false; }
+    // The alert went (any answer, or the screen left): its code counts as answered while it stays
+    // in view, and the next result may show an alert again.
+    void alertAnswered();
+    // The scanner looks afresh (it stopped and starts again): nothing counts as answered.
+    void forgetAnswered() { answered_.clear(); }
     bool isAlertShow() const { return isAlertShow_; }
     QString ScanResult() const { return scanResult_; }
+    const QStringList& answered() const { return answered_; }
 
 private:
     int num_ = 0;
     bool upOrdown_ = false;
     bool isAlertShow_ = false;
     QString scanResult_;
+    QString asked_;  // the text of the alert up
+    QStringList answered_;  // answered, and in view since
 };

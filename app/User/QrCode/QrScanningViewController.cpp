@@ -5,10 +5,13 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
 #include <QUrl>
+
+const QString QrScanningViewController::kNoBrowserText = QStringLiteral("没有可以打开链接的浏览器");
 
 QrScanningViewController::QrScanningViewController() = default;
 
@@ -75,6 +78,8 @@ void QrScanningViewController::startScanning()
     if (!timer_ || !timer_->isValid())
         timer_ = kit::Timer::scheduled(QrScanningModel::kTick, true,
                                        kit::guarded(this, [this](kit::Timer&) { animation1(); }));
+    // Looking afresh: a code answered before the scanner stopped may be asked about again.
+    model_.forgetAnswered();
     if (scanner_)
         scanner_->startRunning();
 }
@@ -118,8 +123,9 @@ void QrScanningViewController::captureOutput(const QStringList& texts)
 void QrScanningViewController::answered(const QString& shownText, int tag, int buttonIndex)
 {
     model_.alertAnswered();
-    if (tag == kOpenLinkTag && buttonIndex == 1)
-        kit::UrlOpener::open(QUrl(shownText));
+    // A machine without a browser cannot follow the link: the user hears so, not only the log.
+    if (tag == kOpenLinkTag && buttonIndex == 1 && !kit::UrlOpener::open(QUrl(shownText)))
+        kit::StatusHUD::showErrorWithStatus(kNoBrowserText);
 }
 
 void QrScanningViewController::lightOnButtonAction(kit::Button*)

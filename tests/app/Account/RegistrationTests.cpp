@@ -3,6 +3,8 @@
 #include "AccountTestSupport.h"
 
 #include "User/Account/RegistAgreementViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
 
 namespace accounttest {
 namespace {
@@ -160,6 +162,35 @@ TEST_F(Registration, AFailedRegistrationTakesItsOverlayDownAndSaysSo)
     ASSERT_TRUE(login);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, RegistViewController::kRegisteredText));
     EXPECT_TRUE(signInOnServer(number, "abcdef")["result"].boolValue());
+}
+
+// A keyboard taller than the plain one (a phone's Chinese keyboard is 252 points) coming up for
+// the number moves the form up 36 points; it comes back when the keyboard goes.
+TEST_F(Registration, TheFormMovesUpForATallKeyboardOverTheNumber)
+{
+    auto regist = pushRegistration(*navigation);
+    const auto keyboard = [](const QString& name, double height) {
+        const QRectF end(0, 568 - height, 320, height);
+        kit::NotificationCenter::defaultCenter().post(
+            name, kit::Value(),
+            kit::Value::dictionary({{kit::Keyboard::FrameEndUserInfoKey, kit::Keyboard::valueWithRect(end)},
+                                    {kit::Keyboard::AnimationDurationUserInfoKey, 0.25}}));
+        kt::settle();
+    };
+    const auto formTop = [&] { return regist->mainView->frame().y(); };
+    ASSERT_TRUE(kt::tap(regist->reUserNameField));
+    ASSERT_TRUE(regist->reUserNameField->isFirstResponder());
+    EXPECT_EQ(formTop(), 0) << "the plain keyboard leaves the form where it is";
+    keyboard(kit::Keyboard::WillShowNotification, 252);
+    EXPECT_EQ(formTop(), -RegistViewController::kKeyboardShift);
+    kt::screenshot(window.get(), "account_registration_keyboard");
+    keyboard(kit::Keyboard::WillHideNotification, 252);
+    EXPECT_EQ(formTop(), 0);
+
+    // Another field's keyboard moves nothing.
+    ASSERT_TRUE(kt::tap(regist->rePwdField));
+    keyboard(kit::Keyboard::WillShowNotification, 252);
+    EXPECT_EQ(formTop(), 0);
 }
 
 TEST_F(Registration, ScreenshotsOfTheFormAndTheAgreement)

@@ -123,6 +123,21 @@ TEST(RoutePlanModel, DestinationTextsAndTagsAreReadAsTheScreenShowsThem)
     EXPECT_TRUE(plan.detailEnabled);
     EXPECT_EQ(plan.instructions, QStringList{step.instruction});
     EXPECT_EQ(plan.line.size(), 2u);
+    // The waypoints the route passed: a pin each after the steps', named, never turned.
+    kit::DrivingRouteResult via = one;
+    via.routes[0].waypoints = {kit::RouteWaypoint{kit::Location{30.605, 104.005, 0, 0}, QStringLiteral("途经点1")},
+                               kit::RouteWaypoint{std::nullopt, QStringLiteral("无处")}};
+    const auto passing = MapLinePlanViewControllerModel::planFrom(via, kit::mapsearch::kNoError);
+    ASSERT_EQ(passing.pins.size(), 4u);
+    EXPECT_EQ(passing.pins[3].type, 5);
+    EXPECT_EQ(passing.pins[3].degree, 0);
+    EXPECT_EQ(passing.pins[3].title, QStringLiteral("途经点1"));
+    EXPECT_DOUBLE_EQ(passing.pins[3].coordinate.latitude, 30.605);
+    // The route is asked by way of one node that names nothing.
+    const auto asked = MapLinePlanViewControllerModel::waypoints();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].location);
+    EXPECT_TRUE(asked[0].name.isEmpty());
     // An error empties the map.
     const auto failed = MapLinePlanViewControllerModel::planFrom(one, kit::mapsearch::kNetworkError);
     EXPECT_TRUE(failed.pins.empty());
@@ -146,6 +161,8 @@ TEST_F(RoutePlanning, TheRouteFromTheFirstFixIsOneLineWithItsPinsAndItsSteps)
     EXPECT_FALSE(screen->locationManager()->isUpdating());
     const Value asked = server().lastRequest(QStringLiteral("map/route"));
     EXPECT_TRUE(asked["params"]["origin"].toString().startsWith(QStringLiteral("30.6421")));
+    EXPECT_TRUE(asked["params"]["waypoints"].isAbsent()) << "its one waypoint names no point";
+    EXPECT_TRUE(pinsOf(screen.get(), 5).empty());
 
     const Value route = server()
                             .call("map/route",

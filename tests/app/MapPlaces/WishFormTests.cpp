@@ -214,14 +214,24 @@ TEST_F(WishForm, IsSentWithTheLocatedPlaceOnlyOnceItIsKnown)
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "map_wish_form_located");
 
-    ASSERT_TRUE(kt::tap(form->commitButton));
-    const Value sent = waitForRequest(QStringLiteral("radar/add"));
+    // Tapped again while the answer is on its way: still one wish.
+    server().injectFault(QStringLiteral("radar/add"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    Value sent;
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(kt::tap(form->commitButton));
+        sent = waitForRequest(QStringLiteral("radar/add"));
+        ASSERT_TRUE(kt::tap(form->commitButton));
+        kt::settle();
+    }
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     EXPECT_EQ(sent["params"]["mappoint"].toString(), QStringLiteral("104.000000,30.500000"));
     EXPECT_EQ(sent["params"]["address"].toString(), location->label_add->text());
     EXPECT_EQ(sent["params"]["housetype"].toString(), QStringLiteral("一居"));
     EXPECT_EQ(sent["params"]["area"].toString(), QStringLiteral("不限"));
     EXPECT_EQ(sent["params"]["price"].toString(), QStringLiteral("不限"));
     ASSERT_TRUE(kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }));
+    EXPECT_EQ(requestCount(QStringLiteral("radar/add")), 1);
     kit::Alert* alert = kit::Alert::visibleAlerts().back();
     EXPECT_EQ(alert->message(), QStringLiteral("已将您的找房需求发送给位置业顾问"));
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("好的"));

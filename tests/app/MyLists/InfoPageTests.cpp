@@ -8,8 +8,13 @@
 #include "User/MyLists/MyInfoModel.h"
 #include "User/MyLists/MyInfoViewController.h"
 #include "User/MyLists/MymarksViewController.h"
+#include "Deal/Payment/MyOrdersViewController.h"
+#include "IMChat/FirendsViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/MyCastingViewController.h"
+#include "User/Account/LoginViewController.h"
+#include "User/Account/RegistViewController.h"
+#include "User/MyPages/PersonalSettingViewController.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
 
@@ -141,6 +146,7 @@ TEST_F(InfoPage, SignedInAnEntryOpensItsScreenAndTwoQuickPressesOpenOne)
              auto* bus = dynamic_cast<MyCastingViewController*>(s);
              return bus && !bus->listsTrips() && bus->title() == MyCastingViewController::kMineTitle;
          }},
+        {page->orderBtn, [](kit::ViewController* s) { return dynamic_cast<MyOrdersViewController*>(s) != nullptr; }},
     };
     for (const Case& c : cases) {
         press(c.entry, clock);
@@ -174,4 +180,27 @@ TEST_F(InfoPage, TheServiceCallAsksFirst)
     }
     ASSERT_EQ(kit::UrlOpener::opened().size(), 1u) << "only the confirming button calls";
     EXPECT_EQ(kit::UrlOpener::opened().front().toString(), "telprompt:4000280028");
+}
+
+TEST_F(InfoPage, TheHeadButtonsLeadToTheAccountsScreens)
+{
+    auto page = openPage();
+    const auto opens = [&](kit::Button* button, auto* screen) {
+        using Screen = std::remove_pointer_t<decltype(screen)>;
+        EXPECT_TRUE(kt::tap(button));
+        const bool opened = waitForTop<Screen>() != nullptr;
+        EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed);
+        popTo(page.get());
+        return opened;
+    };
+    EXPECT_TRUE(opens(page->btn_register, static_cast<RegistViewController*>(nullptr)));
+    EXPECT_TRUE(opens(page->headimgBtn, static_cast<LoginViewController*>(nullptr))) << "signed out";
+
+    signIn("demo");
+    page = openPage();
+    EXPECT_TRUE(opens(page->headimgBtn, static_cast<PersonalSettingViewController*>(nullptr)));
+    EXPECT_TRUE(opens(page->btn_chat, static_cast<FirendsViewController*>(nullptr)));
+    ASSERT_TRUE(kt::tap(page->btn_online));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(kit::Alert::visibleAlerts().front()->title(), "是否呼叫400-028-0028");
 }

@@ -1,5 +1,6 @@
 // The e-mail binding, personal settings and the More page against the sample server.
 #include "MyPagesTestSupport.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "House/HomeViewController.h"
 #include "Network/AppBaseInfo.h"
@@ -11,7 +12,11 @@
 #include "Deal/Payment/SetSecurityCodeViewController.h"
 #include "User/MyPages/PersonalSettingViewController.h"
 #include "User/MyPages/SettingPersonalInfoViewController.h"
+#include "User/QrCode/QrScanningViewController.h"
 #include "kit/foundation/Clock.h"
+#include "kit/services/Push.h"
+#include "kit/services/QrScanner.h"
+#include "kit/ui/NavigationController.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,50 @@ TEST_F(AccountPages, EmailBindingRefusedCodeThenBound)
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
     EXPECT_EQ(loginData()["email"].toString(), address);
     EXPECT_EQ(loginData()["nickname"], data["nickname"]) << "the other fields stay";
+}
+
+TEST_F(AccountPages, ABindingWithoutAnswerOpensTheFailurePopUp)
+{
+    signIn(QStringLiteral("buyer01"));
+    const QString bound = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["email"].toString();
+    auto screen = push(std::make_shared<BindingEmailViewController>());
+    // An address bound by an earlier test: the form opens for a change.
+    if (!screen->isSet()) {
+        ASSERT_TRUE(kt::tap(screen->nextBtn));
+    }
+    ASSERT_TRUE(screen->isSet());
+    screen->emailField->setText(QStringLiteral("lina.new@example.com"));
+    kt::typeText(screen->reEmailCodeField, QStringLiteral("123456"));
+
+    // A refusal is the server's message, no pop-up.
+    server().injectFault(QStringLiteral("user/emailadd"), Fault::ResultFalse, 1, 0, QStringLiteral("验证码错误"));
+    ASSERT_TRUE(kt::tap(screen->nextBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "验证码错误"));
+    EXPECT_FALSE(screen->popView->window());
+    kit::StatusHUD::dismiss();
+
+    // No answer: the pop-up over the whole window.
+    ASSERT_TRUE(kt::tap(screen->nextBtn));
+    EXPECT_TRUE(screen->isSet()) << "opened again for another try";
+    server().injectFault(QStringLiteral("user/emailadd"), Fault::Status500);
+    ASSERT_TRUE(kt::tap(screen->nextBtn));
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->popView->window() == window.get(); }));
+    kt::settle();
+    EXPECT_EQ(screen->popView->frame(), window->bounds());
+    EXPECT_EQ(screen->titleLab->text(), "绑定失败！");
+    EXPECT_EQ(screen->msgLab->text(), "失败原因：没信号哦");
+    EXPECT_EQ(screen->popClickBtn->currentTitle(), "重新绑定");
+    EXPECT_FALSE(kit::StatusHUD::isVisible());
+    kt::screenshot(window.get(), "binding_email_failed");
+
+    // "重新绑定" takes it away; the screen stays, the form opens for another try.
+    ASSERT_TRUE(kt::tap(screen->popClickBtn));
+    EXPECT_FALSE(screen->popView->window());
+    EXPECT_EQ(navigation->topViewController(), screen.get());
+    ASSERT_TRUE(kt::tap(screen->nextBtn));
+    EXPECT_TRUE(screen->isSet());
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["email"].toString(), bound)
+        << "nothing bound";
 }
 
 TEST(BindingEmailRules, FormChecks)
@@ -198,4 +247,73 @@ TEST_F(AccountPages, MorePageMenuAndVersionCheck)
     server().injectFault(QStringLiteral("app/version"), Fault::NotJson);
     ASSERT_TRUE(tapRow(table, 2, 0));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "检测失败"));
+}
+
+// The More page scans only on a device with a camera, and shows whether pushes reach the app
+// each time it appears.
+TEST_F(AccountPages, MorePageScansWithACameraAndFollowsThePushState)
+{
+    kit::Push::registerForRemoteNotificationTypes(0);
+    kit::QrScanner::setVirtualCamera(QStringLiteral("none"));
+    auto screen = push(std::make_shared<MoreViewController>());
+    screen->mainTable->layoutIfNeeded();
+    ASSERT_TRUE(screen->pushSwitch);
+    EXPECT_FALSE(screen->pushState());
+    EXPECT_FALSE(screen->pushSwitch->isOn());
+
+    ASSERT_TRUE(tapRow(screen->mainTable, 0, 2));
+    kit::Alert* alert = alertShown();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "此设备不支持拍照");
+    kt::screenshot(window.get(), "more_page_no_camera");
+    ASSERT_TRUE(answerAlert(alert, QString(), 0));
+    EXPECT_EQ(navigation->topViewController(), screen.get());
+
+    // With a camera the scanner opens; pushes switched on meanwhile show when the page is back.
+    kit::QrScanner::setVirtualCamera(QStringLiteral("/no/such/picture.png"));
+    ASSERT_TRUE(tapRow(screen->mainTable, 0, 2));
+    auto* scanner = waitForTop<QrScanningViewController>();
+    ASSERT_TRUE(scanner);
+    EXPECT_EQ(scanner->viewTitile(), "二维码扫描");
+    kit::Push::registerForRemoteNotificationTypes(7);
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    EXPECT_TRUE(screen->pushState());
+    EXPECT_TRUE(screen->pushSwitch->isOn());
+    kit::Push::registerForRemoteNotificationTypes(0);
+    kit::QrScanner::setVirtualCamera(QString());
+}
+
+// The sign-in marked "zhuce" presents the More page on a stack of its own; its back button closes it.
+TEST_F(AccountPages, SignInBackMarkedZhucePresentsTheMorePage)
+{
+    auto login = std::make_shared<LoginViewController>();
+    login->setPushView(QStringLiteral("zhuce"));
+    push(login);
+    auto back = std::dynamic_pointer_cast<CustomBarButtonItem>(login->navigationItem().leftBarButtonItem());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(kt::tap(back->buttonView()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return login->presentedViewController() != nullptr; }));
+    kt::settle();
+    auto* stack = dynamic_cast<kit::NavigationController*>(login->presentedViewController());
+    ASSERT_TRUE(stack);
+    auto* more = dynamic_cast<MoreViewController*>(stack->topViewController());
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(login->pushView().isEmpty());
+    EXPECT_EQ(navigation->topViewController(), login.get()) << "the sign-in stays";
+    kt::screenshot(window.get(), "more_page_presented");
+
+    // Its entries open on its own stack.
+    ASSERT_TRUE(tapRow(more->mainTable, 1, 0));
+    ASSERT_TRUE(kt::pumpUntil([&] { return dynamic_cast<FangDaiViewController*>(stack->topViewController()); }));
+    stack->popViewControllerAnimated(false);
+    kt::settle();
+
+    auto close = std::dynamic_pointer_cast<CustomBarButtonItem>(more->navigationItem().leftBarButtonItem());
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(kt::tap(close->buttonView()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return login->presentedViewController() == nullptr; }));
+    // Back again, unmarked now: the sign-in pops.
+    ASSERT_TRUE(kt::tap(back->buttonView()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
 }

@@ -4,6 +4,7 @@
 #include "MyPagesTestSupport.h"
 #include "User/MyPages/UserFeedbackModel.h"
 #include "User/MyPages/UserFeedbackViewController.h"
+#include "kit/foundation/Clock.h"
 
 #include <QDir>
 
@@ -25,12 +26,16 @@ protected:
         return push(screen);
     }
 
+    // Types as a person does; once the text is typed into, the page has moved up over its
+    // keyboard, as a person would see before tapping on.
     static void fill(UserFeedbackViewController& screen, const QString& contact, const QString& content)
     {
         if (!contact.isEmpty())
             kt::typeText(screen.enailTextfild, contact);
-        if (!content.isEmpty())
-            kt::typeText(screen.contentView, content);
+        if (content.isEmpty())
+            return;
+        kt::typeText(screen.contentView, content);
+        EXPECT_TRUE(kt::pumpUntil([&] { return screen.view()->frame().y() < 0; }));
     }
 
     // The feedback rows the server keeps with this content.
@@ -105,6 +110,54 @@ TEST_F(Feedback, FailedOrRefusedSubmissionKeepsTheTexts)
     EXPECT_EQ(navigation->topViewController(), screen.get());
     EXPECT_EQ(screen->enailTextfild->text(), "someone@example.com");
     EXPECT_EQ(screen->contentView->text(), "Please add a metro filter");
+}
+
+TEST_F(Feedback, ASecondTapWhileSendingSendsNothing)
+{
+    auto screen = open();
+    const QString content = QStringLiteral("Tapped twice on a slow line");
+    fill(*screen, QStringLiteral("13800138000"), content);
+    server().injectFault(QStringLiteral("feedback/add"), Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(kt::tap(screen->commitButton));
+        waitForRequest(QStringLiteral("feedback/add"));
+        ASSERT_TRUE(kt::tap(screen->commitButton));
+        kt::settle();
+    }
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
+    EXPECT_EQ(requestCount(QStringLiteral("feedback/add")), 1);
+    EXPECT_EQ(storedFeedback(content), 1);
+}
+
+TEST_F(Feedback, TheTextsKeyboardHasADoneBarAndThePageMovesUpOverIt)
+{
+    auto screen = open();
+    kt::VirtualClock clock(kit::Clock::now());
+    const double rest = screen->view()->frame().y();
+    ASSERT_TRUE(kt::tap(screen->contentView));
+    ASSERT_TRUE(screen->contentView->isFirstResponder());
+    clock.advance(UserFeedbackViewController::kShiftDelay);
+    kt::settle();
+    EXPECT_EQ(screen->view()->frame().y(), rest - UserFeedbackViewController::kShift);
+    const QRectF keyboard = kit::Keyboard::frame();
+    EXPECT_EQ(keyboard.height(), kit::Keyboard::kHeight + 35) << "the keys and the bar";
+    ASSERT_TRUE(screen->doneButton && screen->doneButton->isVisible());
+    EXPECT_EQ(screen->doneButton->currentTitle(), QStringLiteral("完成"));
+    const QRectF submit = screen->commitButton->convertRectToView(screen->commitButton->bounds(), nullptr);
+    EXPECT_LE(submit.bottom(), keyboard.top()) << "the submit button shows above the keyboard";
+    clock.advance(kit::Keyboard::kAnimationDuration);
+    kt::screenshot(window.get(), "feedback_typing");
+
+    // "完成" ends the editing; the page goes back.
+    ASSERT_TRUE(kt::tap(screen->doneButton));
+    EXPECT_FALSE(screen->contentView->isFirstResponder());
+    clock.advance(UserFeedbackViewController::kShiftDelay);
+    kt::settle();
+    EXPECT_EQ(screen->view()->frame().y(), rest);
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_FALSE(screen->placeholderLable->isHidden()) << "nothing was typed";
 }
 
 TEST(FeedbackContact, EmailAndMobileChecks)

@@ -129,6 +129,49 @@ TEST_F(MyTab, SignedInTheHeadShowsTheProfileAndEveryRowOpens)
     EXPECT_TRUE(myTab->label_login->isHidden()) << "no notice for a signed-in user";
 }
 
+// The head row is reused from one account to the next: after a sign-out, and for an account
+// without a picture, it shows the placeholder, never the last account's photo.
+TEST_F(MyTab, TheHeadNeverKeepsThePreviousAccountsPicture)
+{
+    const QImage placeholder = kit::Image::named(QStringLiteral("my_head_img")).pixels();
+    const auto headPicture = [this] { return head()->imgView_head->image().pixels(); };
+    signIn();
+    myTab->viewWillAppear(false);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    ASSERT_NE(headPicture(), placeholder) << "the account's own picture";
+
+    // Signed out in the settings, back on the tab.
+    auto settings = push(std::make_shared<SetViewController>());
+    ASSERT_TRUE(tapRow(settings->itemTableView, 0, 6));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
+    kt::settle();
+    EXPECT_FALSE(head()->btn_login->isHidden());
+    EXPECT_EQ(headPicture(), placeholder);
+    kt::screenshot(window.get(), "my_tab_after_sign_out");
+
+    // A newcomer's account has no picture yet.
+    const QString tel = QStringLiteral("13912340036");
+    const Value sent = server().call(QStringLiteral("app/v1/user/verification"),
+                                     Value::dictionary({{"tel", tel}, {"i", 1}, {"k", ClientKey()}}));
+    ASSERT_TRUE(sent["result"].boolValue()) << sent.toJson().constData();
+    const Value codes = server().call(QStringLiteral("__test__/codes"), Value::dictionary({{"to", tel}}));
+    ASSERT_GT(codes.count(), 0);
+    const Value registered = server().call(QStringLiteral("app/v1/user/register"),
+                                           Value::dictionary({{"username", tel},
+                                                              {"password", apptest::seededPasswordHash()},
+                                                              {"verification", codes.at(codes.count() - 1)["code"]},
+                                                              {"i", 1},
+                                                              {"k", ClientKey()}}));
+    ASSERT_TRUE(registered["result"].boolValue()) << registered.toJson().constData();
+    signIn(tel);
+    myTab->viewWillAppear(false);
+    kt::settle();
+    EXPECT_FALSE(head()->label_name->isHidden());
+    EXPECT_EQ(head()->label_name->text(), QStringLiteral("Quvan用户0036"));
+    EXPECT_EQ(headPicture(), placeholder);
+    kt::screenshot(window.get(), "my_tab_account_without_picture");
+}
+
 TEST(MyTabHead, NicknameAndPictureRules)
 {
     using MyViewControllerModel::nicknameText;

@@ -13,6 +13,8 @@
 #include "User/MyPages/SetViewControllerModel.h"
 #include "kit/foundation/Clock.h"
 #include "kit/net/Reachability.h"
+#include "User/QrCode/QrScanningViewController.h"
+#include "kit/services/QrScanner.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -34,6 +36,8 @@ protected:
     {
         kit::Reachability::clearOverride();
         ScreenTest::TearDown();
+        kit::QrScanner::setAuthorizationStatus(kit::QrScanner::Authorization::Authorized);
+        kit::QrScanner::setVirtualCamera(QString());
     }
 
     std::shared_ptr<SetViewController> open() { return push(std::make_shared<SetViewController>()); }
@@ -125,6 +129,49 @@ TEST_F(Settings, SignedOutOnlyTheFirstFourSectionsShow)
     ASSERT_TRUE(answerAlert(alert, QString(), 1));
     ASSERT_FALSE(kit::UrlOpener::opened().empty());
     EXPECT_EQ(kit::UrlOpener::opened().back().toString(), "telprompt:4000280028");
+}
+
+// The camera's permission, as the platform keeps it, decides whether the scanner opens.
+TEST_F(Settings, TheScannerOpensOnlyOnceTheCameraIsAllowed)
+{
+    using Authorization = kit::QrScanner::Authorization;
+    kit::QrScanner::setVirtualCamera(QStringLiteral("none"));
+    auto screen = open();
+    struct Case {
+        const char* name;
+        Authorization status;
+        Authorization after;
+        bool alert;
+    };
+    const Case cases[] = {
+        {"restricted: nothing", Authorization::Restricted, Authorization::Restricted, false},
+        {"denied: where to allow it", Authorization::Denied, Authorization::Denied, true},
+        {"not yet asked: asked, not opened", Authorization::NotDetermined, Authorization::Authorized, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::QrScanner::setAuthorizationStatus(c.status);
+        ASSERT_TRUE(tapRow(screen->itemTableView, 1, 1));
+        kt::settle();
+        EXPECT_EQ(navigation->topViewController(), screen.get());
+        EXPECT_EQ(kit::QrScanner::authorizationStatus(), c.after);
+        if (!c.alert) {
+            EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+            continue;
+        }
+        kit::Alert* alert = alertShown();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "提示");
+        EXPECT_EQ(alert->message(), "请在设备的\"设置-隐私-相机\"中允许访问相机。");
+        ASSERT_EQ(alert->numberOfButtons(), 1);
+        kt::screenshot(window.get(), "settings_camera_denied");
+        ASSERT_TRUE(answerAlert(alert, QString(), 0));
+    }
+    // Asked and allowed: the next tap opens it.
+    ASSERT_TRUE(tapRow(screen->itemTableView, 1, 1));
+    auto* scanner = waitForTop<QrScanningViewController>();
+    ASSERT_TRUE(scanner);
+    EXPECT_EQ(scanner->viewTitile(), "扫一扫");
 }
 
 TEST_F(Settings, CacheClearingReportsWhatHappened)

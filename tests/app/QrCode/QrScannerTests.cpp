@@ -82,6 +82,30 @@ TEST_F(QrScanner, TheVirtualCameraShowsItsPictureOnTheClockAndStops)
     EXPECT_EQ(codes.size(), 3);
 }
 
+TEST_F(QrScanner, CodesLeavingTheViewAreToldOnce)
+{
+    kt::VirtualClock clock;
+    const QString code = codeFile(QStringLiteral("海报"), QStringLiteral("poster"));
+    kit::QrScanner::setVirtualCamera(code);
+    kit::QrScanner scanner;
+    std::vector<QStringList> reads;
+    scanner.onCodes = [&](const QStringList& texts) { reads.push_back(texts); };
+    scanner.startRunning();
+    ASSERT_TRUE(kt::pumpUntil([&] { return reads.size() == 1; }));
+
+    kit::QrScanner::setVirtualCamera(frameFile(QImage(), QStringLiteral("desk")));
+    ASSERT_TRUE(kt::pumpUntil([&] { return reads.back().isEmpty(); }));
+    const std::size_t told = reads.size();
+    for (int frame = 0; frame < 5; ++frame) {
+        clock.advance(kit::QrScanner::kStillFrameInterval);
+        kt::settleWorkers();
+    }
+    EXPECT_EQ(reads.size(), told) << "an empty desk is told once";
+    kit::QrScanner::setVirtualCamera(code);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !reads.back().isEmpty(); }));
+    EXPECT_EQ(reads.back(), QStringList{QStringLiteral("海报")});
+}
+
 TEST_F(QrScanner, WhatTheCameraCannotDo)
 {
     kt::VirtualClock clock;

@@ -101,10 +101,9 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     kt::VirtualClock clock;
     const QString first = QStringLiteral("https://example.com/first?id=1");
     const QString second = QStringLiteral("http://example.com/second");
-    const QString firstFile = codeFile(first, QStringLiteral("first"));
     const QString secondFile = codeFile(second, QStringLiteral("second"));
 
-    kit::QrScanner::setVirtualCamera(firstFile);
+    kit::QrScanner::setVirtualCamera(codeFile(first, QStringLiteral("first")));
     auto scanner = openScanner();
     ASSERT_TRUE(kt::pumpUntil([] { return alertShows(); }));
     kit::Alert* alert = onlyAlert();
@@ -116,19 +115,7 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("确定"));
     kt::screenshot(window.get(), QStringLiteral("qr_scanner_link"));
 
-    // "取消" only closes it.
-    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
-    ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
-    EXPECT_TRUE(kit::UrlOpener::opened().empty());
-    EXPECT_FALSE(scanner->preview->image().isNull());
-    kt::screenshot(window.get(), QStringLiteral("qr_scanner_code"));
-
-    // The next frame asks again; while that alert is up the camera turns to another code.
-    clock.advance(kit::QrScanner::kStillFrameInterval);
-    ASSERT_TRUE(kt::pumpUntil([] { return alertShows(); }));
-    alert = onlyAlert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), first);
+    // While the alert is up the camera turns to another code: no second alert.
     kit::QrScanner::setVirtualCamera(secondFile);
     ASSERT_TRUE(kt::pumpUntil([&] { return scanner->model().ScanResult() == second; }));
     clock.advance(kit::QrScanner::kStillFrameInterval);
@@ -146,6 +133,56 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     ASSERT_TRUE(kt::tap(onlyAlert()->buttonAtIndex(1)));
     ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
     EXPECT_EQ(openedTexts(), (std::vector<QString>{first, second}));
+}
+
+// The camera reads the code ten times a second; an answered code asked about again at once would
+// hold the alert over the back button for good.
+TEST_F(QrScreens, AnAnsweredCodeIsNotAskedAgainWhileInViewSoBackAlwaysWorks)
+{
+    kt::VirtualClock clock;
+    const QString link = QStringLiteral("http://example.com/poster");
+    const QString linkFile = codeFile(link, QStringLiteral("poster"));
+    const auto framesPass = [&clock](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            clock.advance(kit::QrScanner::kStillFrameInterval);
+            kt::settleWorkers();
+        }
+    };
+
+    kit::QrScanner::setVirtualCamera(linkFile);
+    auto scanner = openScanner();
+    ASSERT_TRUE(kt::pumpUntil([] { return alertShows(); }));
+    ASSERT_TRUE(kt::tap(onlyAlert()->buttonAtIndex(0)));
+    ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
+    const int shown = scanner->scanner()->framesShown();
+    framesPass(10);
+    EXPECT_GT(scanner->scanner()->framesShown(), shown) << "the code stays in view";
+    EXPECT_FALSE(alertShows()) << "\"取消\" is an answer";
+    EXPECT_TRUE(kit::UrlOpener::opened().empty());
+    kt::screenshot(window.get(), QStringLiteral("qr_scanner_code"));
+
+    // The code leaves the view and comes back: asked again. "确定" on a machine without a
+    // browser says so, and is an answer too.
+    kit::QrScanner::setVirtualCamera(frameFile(QImage(), QStringLiteral("desk")));
+    ASSERT_TRUE(kt::pumpUntil([&] { return scanner->model().answered().isEmpty(); }));
+    kit::QrScanner::setVirtualCamera(linkFile);
+    ASSERT_TRUE(kt::pumpUntil([] { return alertShows(); }));
+    EXPECT_EQ(onlyAlert()->message(), link);
+    kit::UrlOpener::setBrowserMissing(true);
+    ASSERT_TRUE(kt::tap(onlyAlert()->buttonAtIndex(1)));
+    kit::UrlOpener::setBrowserMissing(false);
+    EXPECT_TRUE(AppTest::hudShows(kit::StatusHUD::Kind::Error, QrScanningViewController::kNoBrowserText));
+    EXPECT_EQ(openedTexts(), std::vector<QString>{link}) << "tried once";
+    clock.advance(0.3);  // the overlay has faded in
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("qr_scanner_no_browser"));
+    framesPass(10);
+    EXPECT_FALSE(alertShows());
+
+    // Back is within reach.
+    tapBack(scanner.get());
+    clock.advance(1);
+    ASSERT_TRUE(kt::pumpUntil([&] { return isTop(opener.get()); }));
 }
 
 TEST_F(QrScreens, ACodeThatHidesPartOfItsAddressIsShownWrittenOutAndNotOffered)

@@ -2,10 +2,12 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
 #include "kit/ui/Window.h"
@@ -489,6 +491,46 @@ TEST(TextField, InputViewReplacesTheKeyboard)
     EXPECT_EQ(log.names(), kHide);
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(Keyboard::firstResponder(), nullptr);
+}
+
+TEST(TextField, AnAccessoryBarRidesOnTheKeys)
+{
+    InputStage s;
+    KeyboardLog log;
+    TextField* field = s.field(QRectF(20, 100, 280, 36));
+    auto* bar = new View(QRectF(0, 0, 320, 35));
+    bar->setBackgroundColor(QColor(240, 240, 240));
+    auto* done = new Button(QRectF(130, 0, 60, 35));
+    done->setTitle(QStringLiteral("完成"));
+    bar->addSubview(done);
+    int doneTaps = 0;
+    onTap(done, done, [&] { ++doneTaps; });
+    field->setInputAccessoryView(bar);
+    EXPECT_FALSE(bar->isVisible());
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_EQ(log.names(), kShow);
+    EXPECT_EQ(log.entries[0].end, QRectF(0, 317, 320, 251)) << "the keys and the bar";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->convertRectToView(bar->bounds(), nullptr), QRectF(0, 317, 320, 35));
+    s.clock.advance(0.25);
+    // The keys sit under the bar and still type; the bar's button takes its own taps.
+    const std::optional<KeyboardKey> q = Keyboard::key(QStringLiteral("q"));
+    ASSERT_TRUE(q);
+    EXPECT_GE(q->frame.top(), 35);
+    ASSERT_TRUE(tapKey(QStringLiteral("q")));
+    EXPECT_EQ(field->text(), QStringLiteral("q"));
+    ASSERT_TRUE(kt::tap(done));
+    EXPECT_EQ(doneTaps, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("q"));
+    kt::screenshot(s.window.get(), "textfield_accessory_bar");
+
+    // Editing ends: the bar goes back under its field, hidden.
+    log.entries.clear();
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_EQ(log.names(), kHide);
+    EXPECT_FALSE(bar->isVisible());
+    s.clock.advance(0.25);
 }
 
 TEST(TextField, LooksLikeThePlatformsFields)
