@@ -170,6 +170,35 @@ TEST_F(OfferPayment, ACancelledCashierLeavesTheCouponOrderUnpaid)
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == detail.get(); }));
 }
 
+TEST_F(OfferPayment, ACouponPaidFromItsPageIsCountedThereOnTheWayBack)
+{
+    const Value coupon = firstWhere(offers("coupon/list"), [](const Value& c) { return onSale(c); });
+    ASSERT_TRUE(coupon.isDictionary());
+    auto detail = std::make_shared<FavorableDetailViewController>();
+    detail->setDetailsData(coupon);
+    push(detail);
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->datadetails().count() > 0; }));
+    ASSERT_TRUE(statusGone());
+    const int sold = detail->label_buy_count->text().toInt();
+    ASSERT_TRUE(tapScrolled(detail->btn_now_apply));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<CouponsToBuyController>(navigation) != nullptr; }));
+    auto* form = top<CouponsToBuyController>(navigation);
+    fillCouponForm(form);
+    ASSERT_TRUE(kt::tap(form->btn_buyNow));
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_TRUE(pay);
+    kit::CashierSheet* sheet = cashier(pay);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(kt::tap(sheet->payButton()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialOnlinePayVC>(navigation) != nullptr; }));
+    kt::settle();
+    ASSERT_TRUE(kt::tap(top<PreferentialOnlinePayVC>(navigation)->btn_back));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == detail.get(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->label_buy_count->text().toInt() == sold + 1; }));
+    ASSERT_TRUE(statusGone());
+    shoot("offer_coupon_detail_after_payment");
+}
+
 TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)
 {
     const Value sale = firstWhere(
