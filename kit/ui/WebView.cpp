@@ -402,6 +402,14 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: return handleEngineMouse(target, static_cast<QMouseEvent*>(event));
+        case QEvent::Wheel:
+            if (!scrollEnabled_) {
+                // Kept from the page and left unaccepted: the application hands it on to the
+                // widgets this view sits in, up to the scroll view that moves.
+                event->ignore();
+                return true;
+            }
+            break;
         default: break;
         }
     }
