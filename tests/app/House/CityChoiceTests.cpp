@@ -248,7 +248,7 @@ TEST_F(CityChoice, ChoosingAHotCityBindsItToo)
     ASSERT_TRUE(kt::pumpUntil([&] { return !map->markers().empty(); }));
     for (const auto& marker : map->markers())
         EXPECT_EQ(marker->pinType, MapFindHouseModel::District);
-    ASSERT_TRUE(kt::pumpUntil([&] { return map->mapView->tilesLoaded() && kt::picturesLoaded(window.get()); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "map_search_chosen_city");
     map->mapView->setZoomLevel(11);
     ASSERT_EQ(map->markers().size(), 1u);

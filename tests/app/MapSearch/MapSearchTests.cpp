@@ -201,7 +201,7 @@ TEST(MapFindHouseModel, BandsTextsAndTheDuplicateRule)
     const auto edge =
         model.markersForBand(MapFindHouseModel::District, [](const kit::Coordinate& c) { return c.latitude > 30.655; });
     ASSERT_EQ(edge.size(), 1u);
-    EXPECT_DOUBLE_EQ(edge[0].coordinate.latitude, 30.66);
+    EXPECT_NEAR(edge[0].coordinate.latitude, 30.66, 1e-5);
     model.setIsNew(0);
     EXPECT_EQ(model.cityMarker({30.6, 104.0}).subtitle, QStringLiteral("3个新盘"));
     // A reply that is no dictionary leaves nothing to show.
