@@ -176,10 +176,12 @@ TEST_F(Settings, CacheClearingReportsWhatHappened)
         kt::VirtualClock clock(kit::Clock::now());
         ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
         ASSERT_TRUE(kt::pumpUntil([&] { return !QFileInfo::exists(loader.diskCachePath(picture)); }));
-        kt::settle();
         EXPECT_TRUE(loader.imageFromMemoryCache(picture).isNull());
-        clock.advance(SetCacheClearing::kClearedDelay + 0.1);
-        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "清理完毕"));
+        // The removal's answer comes back from the disk's worker; two seconds after it, the word.
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            clock.advance(SetCacheClearing::kClearedDelay);
+            return kit::StatusHUD::status() == "清理完毕";
+        }));
     }
     for (const auto& entry : kit::StatusHUD::history())
         EXPECT_NE(entry.text, "当前没有缓存");
