@@ -20,7 +20,9 @@ void centreTitleAndArrow(kit::View* tab, kit::Label* label, kit::ImageView* arro
     const double width = tab->frame().width();
     const double height = tab->frame().height();
     const double room = std::max(0.0, width - 2 * kSideMargin - kArrowGap - kArrowSize.width());
-    const double textWidth = std::min(std::ceil(kit::TextMeasurer::width(label->text(), label->font())), room);
+    // A point more than the advance: the layout also counts the last glyph's overhang ("LOFT"'s
+    // T), and would break a word that just fits.
+    const double textWidth = std::min(std::ceil(kit::TextMeasurer::width(label->text(), label->font())) + 1, room);
     const double x = (width - (textWidth + kArrowGap + kArrowSize.width())) / 2;
     label->setFrame(QRectF(x, kTitleInset, textWidth, height - 2 * kTitleInset));
     arrow->setFrame(

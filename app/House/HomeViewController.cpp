@@ -217,6 +217,8 @@ void HomeViewController::chooseWebCityWithCityname(const QString& cityname, cons
     UserDefaults::writeUserDefaultObjectValue(kit::Value::dictionary({{QStringLiteral("City"), cityname}}),
                                               UserDefaultKey::CURR_ADDRESSDIC);
     initCustomNavgationBar();
+    // The city page has bound the chosen city's site code: the news follow it now.
+    refreshNews(true);
 }
 
 // --- Entries --------------------------------------------------------------------------------
@@ -328,18 +330,7 @@ void HomeViewController::requestDataWithGCD()
     if (kit::UserDefaults::standard().boolForKey(UserDefaultKey::FIRSTRUN)) {
         if (activityIndicator)
             activityIndicator->stopAnimating();
-        pendingSync_ = 1;
-        setRequest(QStringLiteral("index/new"), kit::guarded(this, [this](const kit::Value& rows) {
-                       pendingSync_ = 0;
-                       // A failed reply, or one without rows, keeps the cached ones.
-                       if (rows.count() == 0)
-                           return;
-                       newsArr_ = rows.mutableDeepCopy();
-                       UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
-                       layoutNewsTable();
-                       if (newsTable)
-                           newsTable->reloadData();
-                   }));
+        refreshNews(false);
         return;
     }
 
@@ -366,6 +357,29 @@ void HomeViewController::requestDataWithGCD()
         *sites = std::move(rows);
         oneDone();
     });
+}
+
+void HomeViewController::refreshNews(bool cityChanged)
+{
+    // Only the latest request's rows count: a reply for a city left since is dropped.
+    const int ticket = ++newsTicket_;
+    if (!cityChanged)
+        pendingSync_ = 1;
+    setRequest(QStringLiteral("index/new"), kit::guarded(this, [this, ticket, cityChanged](const kit::Value& rows) {
+                   if (!cityChanged)
+                       pendingSync_ = 0;
+                   if (ticket != newsTicket_)
+                       return;
+                   // A failed reply keeps the cached rows, and so does an empty one for the same
+                   // city; another city's rows never stay under the new city's name.
+                   if (rows.isAbsent() || (rows.count() == 0 && !cityChanged))
+                       return;
+                   newsArr_ = rows.mutableDeepCopy();
+                   UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
+                   layoutNewsTable();
+                   if (newsTable)
+                       newsTable->reloadData();
+               }));
 }
 
 void HomeViewController::firstRunFinished(const kit::Value& news, const kit::Value& sites)

@@ -123,6 +123,8 @@ private:
     // A bare POST of the home sync (no common parameters, not echo-checked); `done` gets the
     // reply's rows when the server accepted with a list, nothing otherwise.
     void setRequest(const QString& path, std::function<void(kit::Value rows)> done);
+    // The chosen city's news rows; `cityChanged` lets an empty list replace the shown rows.
+    void refreshNews(bool cityChanged);
     void firstRunFinished(const kit::Value& news, const kit::Value& sites);
     void storeSiteList(const kit::Value& list);
     void layoutNewsTable();
@@ -136,6 +138,7 @@ private:
     QPointer<kit::View> titleView_;
     QPointer<kit::Alert> updateAlert_;
     int pendingSync_ = 0;
+    int newsTicket_ = 0;
 };
 
 // The layout "HomeViewController": the page in a scroll view (the four panels, the grid of

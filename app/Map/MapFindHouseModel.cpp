@@ -3,6 +3,7 @@
 #include "kit/foundation/Format.h"
 
 #include <cmath>
+#include <optional>
 
 std::optional<int> MapFindHouseModel::bandForZoom(float zoom)
 {
@@ -84,12 +85,18 @@ std::vector<MapFindHouseModel::Marker> MapFindHouseModel::markersForBand(int pin
         const kit::Value area = areaArray_.at(a);
         const kit::Value buildings = area[QStringLiteral("buildings")];
         if (pinType == District) {
-            // A district stands where its first building does.
-            const kit::Coordinate first = buildingCoordinate(buildings.at(0));
-            if (!first.isValid() || !onScreen(first))
+            // A district is in view when any of its buildings is, and its bubble stands on the
+            // first of them in view (its first building may lie outside the map).
+            std::optional<kit::Coordinate> shown;
+            for (qsizetype b = 0; b < buildings.count() && !shown; ++b) {
+                const kit::Coordinate at = buildingCoordinate(buildings.at(b));
+                if (at.isValid() && onScreen(at))
+                    shown = at;
+            }
+            if (!shown)
                 continue;
             Marker marker;
-            marker.coordinate = first;
+            marker.coordinate = *shown;
             marker.title = area[QStringLiteral("areaname")].toString();
             marker.subtitle =
                 kit::stringWithFormat(QStringLiteral("%d个%@"), {static_cast<int>(buildings.count()), kindWord()});

@@ -56,8 +56,8 @@ public:
     using OnScreen = std::function<bool(const kit::Coordinate&)>;
     // The city marker, at the centre the screen keeps.
     Marker cityMarker(const kit::Coordinate& centre) const;
-    // The markers of a band, in reply order, for the buildings (or districts, by their first
-    // building) that are on screen.
+    // The markers of a band, in reply order, for the buildings that are on screen, or for the
+    // districts with a building on screen (each at its first building on screen).
     std::vector<Marker> markersForBand(int pinType, const OnScreen& onScreen) const;
     // Every building within kNearbyRadiusMeters of the fix, whichever district it is in.
     std::vector<Marker> nearbyMarkers(const kit::Coordinate& fix) const;

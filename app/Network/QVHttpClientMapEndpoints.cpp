@@ -1,6 +1,7 @@
 #include "QVHttpClientMapEndpoints.h"
 
 #include "QVHttpClientCore.h"
+#include "QVSiteSource.h"
 
 #include "AppShell/Stores/UserDefaults.h"
 
@@ -20,7 +21,8 @@ const QVEndpoint& mapFinderRow()
     static const QVEndpoint r =
         row("postMapFinderWithUserName:Password:Housetype:IsNew:Websitecode:Usercode:", "newhouse/map",
             Callback::getMapFinderWithStatus, S::arg(5), QVEndpoint::CommonParameters,
-            {{key("htype"), S::arg(2)}, {key("ispoop"), S::arg(3)}});
+            // The chosen city's projects, as the lists have them: the map centres on that city.
+            {{key("htype"), S::arg(2)}, {key("ispoop"), S::arg(3)}, {key("websitecode"), S::siteCodeOrChosen(4)}});
     return r;
 }
 

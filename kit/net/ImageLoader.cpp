@@ -682,6 +682,17 @@ void ImageLoader::clearDisk(std::function<void()> done)
     });
 }
 
+void ImageLoader::hasDiskCache(std::function<void(bool)> done)
+{
+    d_->onDisk([this, done = std::move(done)]() mutable {
+        const bool any = !QDir(diskCacheFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+        dispatch::main([done = std::move(done), any] {
+            if (done)
+                done(any);
+        });
+    });
+}
+
 void ImageLoader::cleanExpiredFiles(std::function<void()> done)
 {
     const double now = Clock::now();

@@ -116,6 +116,9 @@ public:
     // Remove every cached file, or only those older than a week, on a worker thread; `done`
     // runs on the main thread afterwards.
     void clearDisk(std::function<void()> done = {});
+    // Whether any picture is kept on disk, looked at on the disk cache's worker (after the writes
+    // and removals asked for before); `done` runs on the main thread.
+    void hasDiskCache(std::function<void(bool any)> done);
     void cleanExpiredFiles(std::function<void()> done = {});
     // Forgets the addresses that failed, so each is tried again.
     void forgetFailedURLs();

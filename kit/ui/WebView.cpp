@@ -1,10 +1,13 @@
 #include "WebView.h"
 
+#include "ScrollView.h"
+
 #include "kit/foundation/Log.h"
 #include "kit/net/HttpClient.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -402,6 +405,24 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: return handleEngineMouse(target, static_cast<QMouseEvent*>(event));
+        case QEvent::Wheel:
+            if (!scrollEnabled_) {
+                // Kept from the page and handed to the scroll views this view sits in, innermost
+                // first, until one moves.
+                const auto* wheel = static_cast<QWheelEvent*>(event);
+                for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+                    if (!dynamic_cast<ScrollView*>(up))
+                        continue;
+                    QWheelEvent handed(up->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                                       wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                                       wheel->phase(), wheel->inverted(), wheel->source());
+                    QCoreApplication::sendEvent(up, &handed);
+                    if (handed.isAccepted())
+                        break;
+                }
+                return true;
+            }
+            break;
         default: break;
         }
     }

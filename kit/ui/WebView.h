@@ -112,6 +112,11 @@ public:
     // The address of the page shown, or the empty text before anything was shown.
     QString requestURL() const;
 
+    // When off, the page keeps still under the wheel, which scrolls the view it sits in instead
+    // (a chart in a scrolling page). Drags and clicks still reach the page. On by default.
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+
     // When on, a page wider than the view is zoomed out to fit its width (never zoomed in).
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool scales);
@@ -161,6 +166,7 @@ private:
     bool loading_ = false;
     QString loadingURL_;
     bool scalesPageToFit_ = false;
+    bool scrollEnabled_ = true;
     // A loadRequest waiting for its load to start, and how long that load may take.
     bool timedLoadPending_ = false;
     double timeoutSeconds_ = 0;

@@ -3,6 +3,7 @@
 #include "ProjectWords.h"
 #include "server/Sql.h"
 #include "server/map/CityMap.h"
+#include "server/routes/MapRoutes.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -213,6 +214,54 @@ void createIndexes(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS map_places_at ON map_places(lat, lng)");
 }
 
+namespace {
+
+// The way to the metro that a project's page and its facts give is the station its map shows
+// nearest: that station's line and name, at the distance the surroundings measure (whole metres).
+void followNearestStations(SQLite::Database& db, const std::vector<ProjectPlace>& projects)
+{
+    SQLite::Statement stations(
+        db, "SELECT name, address, lat, lng FROM map_places WHERE category = 'metro' AND cityid = ?");
+    SQLite::Statement current(db, "SELECT traffic FROM projects WHERE hid = ?");
+    SQLite::Statement traffic(db, "UPDATE projects SET traffic = ? WHERE hid = ?");
+    SQLite::Statement subway(db, "UPDATE project_facts SET subway = ? WHERE hid = ?");
+    for (const ProjectPlace& p : projects) {
+        if (p.point.lat == 0 && p.point.lng == 0)
+            continue;  // a project without a point has no way to measure
+        stations.reset();
+        stations.bind(1, static_cast<int64_t>(p.cityId));
+        std::optional<double> nearest;
+        QString line;
+        QString station;
+        while (stations.executeStep()) {
+            const double metres = MapRoutes::distanceKm(p.point.lat, p.point.lng, stations.getColumn(2).getDouble(),
+                                                        stations.getColumn(3).getDouble()) *
+                1000.0;
+            if (!nearest || metres < *nearest) {
+                nearest = metres;
+                station = Sql::text(stations.getColumn(0));
+                line = Sql::text(stations.getColumn(1));
+            }
+        }
+        if (!nearest)
+            continue;
+        current.reset();
+        current.bind(1, static_cast<int64_t>(p.hid));
+        const QString before = current.executeStep() ? Sql::text(current.getColumn(0)) : QString();
+        const qsizetype bus = before.indexOf(u'；');
+        const QString text = QStringLiteral("距%1%2约%3米").arg(line, station).arg(std::llround(*nearest)) +
+            (bus < 0 ? QString() : before.mid(bus));
+        traffic.reset();
+        Sql::bind(traffic, 1, text);
+        traffic.bind(2, static_cast<int64_t>(p.hid));
+        traffic.exec();
+        subway.reset();
+        Sql::bind(subway, 1, line + station);
+        subway.bind(2, static_cast<int64_t>(p.hid));
+        subway.exec();
+    }
+}
+
 }  // namespace
 
 void MapPlaceSeed::seed(SeedContext& context) const
@@ -252,7 +301,8 @@ void MapPlaceSeed::seed(SeedContext& context) const
     }
 
     // Around each project, a few of every category.
-    for (const ProjectPlace& p : seededProjects(context.db)) {
+    const std::vector<ProjectPlace> projects = seededProjects(context.db);
+    for (const ProjectPlace& p : projects) {
         SeedRandom random = context.random.derive(QStringLiteral("project/%1").arg(p.hid));
         const QString stem = placeStem(p.district);
         auto near = [&](double minKm, double maxKm) {
@@ -295,6 +345,7 @@ void MapPlaceSeed::seed(SeedContext& context) const
         fromPattern(QStringLiteral("entertainment"), entertainmentNames(), 3, 2.5);
     }
     createIndexes(context.db);
+    followNearestStations(context.db, projects);
 }
 
 }  // namespace quvan::server

@@ -32,6 +32,7 @@ struct NewsProject {
     int price;  // yuan per square metre
     QString feature;
     QString photo;  // its main picture: every article about it shows the same one
+    int buildings = 1;  // its buildings are named 1 to this number
 };
 
 // What a city's articles name: its leading projects and its districts.
@@ -59,8 +60,9 @@ std::vector<CityNews> citiesWithNews(SQLite::Database& db)
                              "areaid");
     SQLite::Statement projects(
         db,
-        "SELECT p.name, d.aname, ifnull(b.name, d.aname), p.averageprice, p.imgurl FROM projects "
-        "p JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON b.id = "
+        "SELECT p.name, d.aname, ifnull(b.name, d.aname), p.averageprice, p.imgurl, (SELECT count(*) FROM buildings x "
+        "WHERE x.hid = p.hid) FROM projects p JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON "
+        "b.id = "
         "p.circleid WHERE p.cityid = ? AND p.htype = 1 AND p.averageprice > 0 ORDER BY "
         "p.ranking LIMIT ?");
     SQLite::Statement districts(db, "SELECT aname FROM districts WHERE cityid = ? ORDER BY sortorder, areaid");
@@ -75,7 +77,8 @@ std::vector<CityNews> citiesWithNews(SQLite::Database& db)
             const auto index = static_cast<size_t>(city.projects.size());
             city.projects.push_back({Sql::text(projects.getColumn(0)), Sql::text(projects.getColumn(1)),
                                      Sql::text(projects.getColumn(2)), projects.getColumn(3).getInt(),
-                                     QString::fromUtf8(kFeatures[index]), Sql::text(projects.getColumn(4))});
+                                     QString::fromUtf8(kFeatures[index]), Sql::text(projects.getColumn(4)),
+                                     std::max(1, projects.getColumn(5).getInt())});
         }
         districts.reset();
         districts.bind(1, static_cast<int64_t>(city.cityid));
@@ -196,7 +199,7 @@ public:
         const QString price = money(p.price + number(-6, 6) * 100);
         switch (random_.below(6)) {
         case 0: {
-            const int building = number(1, 12);
+            const int building = number(1, p.buildings);
             a.title = QStringLiteral("%1%2号楼主体结构顺利封顶").arg(name).arg(building);
             a.summary = QStringLiteral("%1板块的%2迎来工程新节点，%3号楼主体结构日前顺利封顶，项目预计明年上半年交付。")
                             .arg(where, name)

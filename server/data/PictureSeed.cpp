@@ -508,15 +508,12 @@ QImage drawFloorPlan(int number, int w, int h)
 
 QImage drawAvatar(int number, int w, int h)
 {
-    SeedRandom random = randomFor(PictureKind::Avatar, number);
     static const QColor kColours[] = {
         QColor(231, 76, 60),  QColor(52, 152, 219), QColor(46, 174, 113), QColor(155, 89, 182), QColor(243, 156, 18),
         QColor(26, 188, 156), QColor(233, 99, 142), QColor(72, 101, 196), QColor(211, 84, 0),   QColor(96, 125, 139),
     };
-    static const char16_t kSurnames[] =
-        u"王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕";
     const QColor colour = kColours[(number - 1) % std::size(kColours)];
-    const QString surname = QChar(kSurnames[random.below(std::size(kSurnames) - 1)]);
+    const QString surname = PictureSeed::avatarSurname(number);
 
     QImage image = blankPicture(w, h, QColor(255, 255, 255));
     QPainter p(&image);
@@ -809,6 +806,14 @@ int PictureSeed::heightFor(PictureKind kind, int width)
 QString PictureSeed::path(PictureKind kind, int number)
 {
     return QStringLiteral("/upload/%1/%2.jpg").arg(folderName(kind)).arg(number);
+}
+
+QChar PictureSeed::avatarSurname(int number)
+{
+    static const char16_t kSurnames[] =
+        u"王李张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕";
+    SeedRandom random = randomFor(PictureKind::Avatar, number);
+    return QChar(kSurnames[random.below(std::size(kSurnames) - 1)]);
 }
 
 QString PictureSeed::pathFor(PictureKind kind, qint64 objectId)

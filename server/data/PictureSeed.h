@@ -62,6 +62,8 @@ public:
     // Height for a width, in the kind's proportions.
     static int heightFor(PictureKind kind, int width);
 
+    // The surname avatar `number` shows: a row that names a person beside that picture uses it.
+    static QChar avatarSurname(int number);
     // The address a row stores for picture `number` of the kind: "/upload/house/7.jpg".
     static QString path(PictureKind kind, int number);
     // A picture for the object with this id (any id, negative ones too): the objects share the

@@ -429,7 +429,7 @@ public:
 private:
     void writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& types,
                     const std::vector<BuildingPlan>& plans, int averageprice, int soldPercent, SeedRandom r);
-    void writeNews(const ProjectPlan& p, const QString& name, SeedRandom r);
+    void writeNews(const ProjectPlan& p, const std::vector<BuildingPlan>& buildings, SeedRandom r);
 
     SQLite::Database& db_;
     qint64 epoch_;
@@ -685,7 +685,7 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     const int soldPercent =
         !opened ? 0 : (p.remaining ? static_cast<int>(r.between(85, 96)) : static_cast<int>(r.between(15, 60)));
     writeRooms(p, types, plans, averageprice, soldPercent, r.derive(QStringLiteral("rooms")));
-    writeNews(p, p.name, r.derive(QStringLiteral("news")));
+    writeNews(p, plans, r.derive(QStringLiteral("news")));
 }
 
 void ProjectWriter::writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& types,
@@ -736,8 +736,9 @@ void ProjectWriter::writeRooms(const ProjectPlan& p, const std::vector<UnitTypeP
     }
 }
 
-void ProjectWriter::writeNews(const ProjectPlan& p, const QString& name, SeedRandom r)
+void ProjectWriter::writeNews(const ProjectPlan& p, const std::vector<BuildingPlan>& buildings, SeedRandom r)
 {
+    const QString& name = p.name;
     // Dynamics, newest first in id order as well as in time.
     const int dynamics = r.chance(10) ? 0 : static_cast<int>(r.between(2, 8));
     qint64 when = epoch_ - r.between(1, 10) * kDay;
@@ -752,7 +753,13 @@ void ProjectWriter::writeNews(const ProjectPlan& p, const QString& name, SeedRan
         dynamic_.bind(2, static_cast<int64_t>(p.hid));
         // Not every text has a number: replace rather than arg(), which warns about unused ones.
         QString title = ProjectWords::dynamicTitles()[kind];
-        title.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%2"), QString::number(r.between(1, 6)));
+        // A building it names is one of the project's own.
+        const std::uint64_t building = r.below(std::max<std::uint64_t>(buildings.size(), 1));
+        title.replace(QStringLiteral("%1"), name);
+        if (buildings.empty())
+            title.replace(QStringLiteral("%2号楼"), QString());
+        else
+            title.replace(QStringLiteral("%2"), QString::number(buildings[building].number));
         QString content = ProjectWords::dynamicContents()[kind];
         content.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%2"), QString::number(r.between(20, 300)));
         Sql::bind(dynamic_, 3, title);
@@ -772,8 +779,11 @@ void ProjectWriter::writeNews(const ProjectPlan& p, const QString& name, SeedRan
     for (int n = 0; n < comments; ++n) {
         comment_.bind(1, static_cast<int64_t>(p.hid));
         comment_.bind(2);
-        Sql::bind(comment_, 3, ProjectWords::commenterName(p.city->name, r));
-        Sql::bind(comment_, 4, PictureSeed::pathFor(PictureKind::Avatar, static_cast<qint64>(r.between(1, 12))));
+        const int avatar = static_cast<int>(r.between(1, PictureSeed::count(PictureKind::Avatar)));
+        const ProjectWords::Commenter who =
+            ProjectWords::commenter(p.city->name, PictureSeed::avatarSurname(avatar), r);
+        Sql::bind(comment_, 3, who.name);
+        Sql::bind(comment_, 4, who.hasAvatar ? PictureSeed::path(PictureKind::Avatar, avatar) : QString());
         Sql::bind(comment_, 5, r.pick(ProjectWords::comments()));
         Sql::bind(comment_, 6, r.pick(ProjectWords::devices()));
         comment_.bind(7, static_cast<int64_t>(epoch_ - r.between(1, 300) * kDay - r.between(0, 86399)));

@@ -301,15 +301,21 @@ const QStringList& ProjectWords::devices()
     return list;
 }
 
-QString ProjectWords::commenterName(const QString& cityName, SeedRandom& random)
+ProjectWords::Commenter ProjectWords::commenter(const QString& cityName, QChar surname, SeedRandom& random)
 {
-    const QStringList nicknames = {QStringLiteral("看房达人"),        cityName + QStringLiteral("小王"),
-                                   QStringLiteral("购房小白"),        QStringLiteral("刚需一族"),
-                                   cityName + QStringLiteral("置业"), QStringLiteral("理性买房"),
-                                   cityName + QStringLiteral("居民"), QStringLiteral("安家") + cityName};
+    // A name without a surname comes without a picture: the avatar's disc shows a surname.
     if (random.chance(40))
-        return QStringLiteral("网友%1").arg(random.between(1000, 9999));
-    return random.pick(nicknames);
+        return {QStringLiteral("网友%1").arg(random.between(1000, 9999)), false};
+    if (random.chance(30)) {
+        const QStringList nicknames = {QStringLiteral("看房达人"),       QStringLiteral("购房小白"),
+                                       QStringLiteral("刚需一族"),       cityName + QStringLiteral("置业"),
+                                       QStringLiteral("理性买房"),       cityName + QStringLiteral("居民"),
+                                       QStringLiteral("安家") + cityName};
+        return {random.pick(nicknames), false};
+    }
+    const QStringList named = {cityName + QStringLiteral("小%1"), QStringLiteral("%1先生"), QStringLiteral("%1女士"),
+                               QStringLiteral("老%1"), QStringLiteral("%1同学")};
+    return {random.pick(named).arg(surname), true};
 }
 
 const QStringList& ProjectWords::busFeatures()

@@ -50,8 +50,13 @@ public:
 
     static const QStringList& comments();
     static const QStringList& devices();
-    // A commenter's nickname, some of them after the city (named `cityName`) the project is in.
-    static QString commenterName(const QString& cityName, SeedRandom& random);
+    // A commenter: a nickname (some of them after the city named `cityName`), or a name with
+    // `surname`, the one its avatar shows; only such a name comes with the avatar.
+    struct Commenter {
+        QString name;
+        bool hasAvatar = false;
+    };
+    static Commenter commenter(const QString& cityName, QChar surname, SeedRandom& random);
 
     static const QStringList& busFeatures();
     static const QStringList& busOffers();

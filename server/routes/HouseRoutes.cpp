@@ -433,6 +433,10 @@ ApiOutcome comparison(ApiCall& call)
          Value::dictionary({{QStringLiteral("averageprice"), price},
                             {QStringLiteral("propertycharges"), p->propertycosts + QStringLiteral("元/平方米·月")},
                             {QStringLiteral("favourable"), p->favorable},
+                            // The payment plans, as the project page has them.
+                            {QStringLiteral("allfund"), p->allfund},
+                            {QStringLiteral("mortgage"), p->mortgage},
+                            {QStringLiteral("staging"), p->staging},
                             {QStringLiteral("pricetrends"), pricetrends}})},
         {QStringLiteral("progress"),
          Value::dictionary({{QStringLiteral("construction"), p->construction},

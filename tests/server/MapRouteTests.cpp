@@ -343,3 +343,32 @@ TEST(MapRoutes, DrivingRouteFollowsTheRoadsFromStartToEnd)
     EXPECT_EQ(none["status"], Value(0));
     EXPECT_EQ(none["routes"].count(), 0);
 }
+
+TEST(MapRoutes, AProjectsWayToTheMetroIsTheNearestStationItsMapShows)
+{
+    // What the project page, its facts and its surroundings say of the metro is one station.
+    const Value list =
+        api(QStringLiteral("newhouse/list"),
+            Value::dictionary({{"htype", 1}, {"currentpage", 1}, {"pagesize", 8}, {"i", 1}}))["data"]["list"];
+    ASSERT_GT(list.count(), 0);
+    for (const Value& project : list.elements()) {
+        SCOPED_TRACE(project["hid"].toString().toStdString());
+        const Value detail = api(QStringLiteral("newhouse/show"),
+                                 Value::dictionary({{"hid", project["hid"]}, {"htype", 1}, {"i", 1}}))["data"];
+        const QStringList point = detail["coordinate"].toString().split(u',');
+        ASSERT_EQ(point.size(), 2);
+        const Value nearest = nearbyAnswer(Value::dictionary({{"lat", point[1].toDouble()},
+                                                              {"lng", point[0].toDouble()},
+                                                              {"keyword", QStringLiteral("地铁")},
+                                                              {"radius", 30000},
+                                                              {"pagesize", 1}}))["results"]
+                                  .at(0);
+        ASSERT_TRUE(nearest.isDictionary());
+        const QString traffic = detail["traffic"].toString();
+        const QString station = nearest["address"].toString() + nearest["name"].toString();
+        ASSERT_TRUE(traffic.startsWith(QStringLiteral("距") + station + QStringLiteral("约"))) << traffic.toStdString();
+        const qsizetype from = 2 + station.size();
+        const int metres = traffic.mid(from, traffic.indexOf(u'米', from) - from).toInt();
+        EXPECT_NEAR(metres, nearest["distance"].integerValue(), 1) << traffic.toStdString();
+    }
+}

@@ -175,12 +175,34 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
          "r.sold = 1)"},
         {"a commercial project listed as remaining units",
          "SELECT count(*) FROM projects WHERE htype <> 1 AND ispoop <> 0"},
+        {"a dynamic naming a building its project does not have",
+         "SELECT count(*) FROM project_dynamics d WHERE d.title GLOB '*号楼*' AND NOT EXISTS (SELECT 1 FROM buildings "
+         "b "
+         "WHERE b.hid = d.hid AND d.title GLOB '*[^0-9]' || b.name || '号楼*')"},
+        {"an article naming a building its project does not have",
+         "SELECT count(*) FROM news n JOIN projects p ON p.cityid = n.cityid AND n.title GLOB p.name || '[0-9]*号楼*' "
+         "WHERE NOT EXISTS (SELECT 1 FROM buildings b WHERE b.hid = p.hid AND n.title GLOB p.name || b.name || "
+         "'号楼*')"},
         {"a room price off its unit type's area",
          "SELECT count(*) FROM rooms r JOIN projects p ON p.hid = r.hid WHERE p.averageprice > 0 AND "
          "abs(r.totalprice - r.area * p.averageprice) > r.area * p.averageprice * 0.07"},
     };
     for (const Rule& rule : rules)
         EXPECT_EQ(scalar(db, rule.query), 0) << rule.what;
+
+    // A commenter's picture shows the surname the commenter's name has.
+    SQLite::Statement comments(db,
+                               "SELECT username, headimg FROM project_comments WHERE headimg LIKE '/upload/avatar/%'");
+    int pictured = 0;
+    while (comments.executeStep()) {
+        const QString name = QString::fromStdString(comments.getColumn(0).getString());
+        const QString path = QString::fromStdString(comments.getColumn(1).getString());
+        const int number = path.section(u'/', -1).section(u'.', 0, 0).toInt();
+        EXPECT_TRUE(name.contains(PictureSeed::avatarSurname(number)))
+            << name.toStdString() << " " << path.toStdString();
+        ++pictured;
+    }
+    EXPECT_GT(pictured, 0);
 
     // Inside its district: nearer its own district's centre than any other district's of the city.
     struct Centre {

@@ -374,9 +374,13 @@ void AppDelegate::locationManagerDidUpdateToLocation(kit::LocationManager&, cons
                              kit::log(QStringLiteral("地理编码失败"));
                              return;
                          }
-                         UserDefaults::writeUserDefaultObjectValue(placemarks.front().addressDictionary,
-                                                                   UserDefaultKey::CURR_ADDRESSDIC);
-                         showLocatedCity();
+                         // A city the user chose on the city page stays the current one across
+                         // starts; the fix then only refreshes that city's data.
+                         if (UserDefaults::readText(UserDefaultKey::region).isEmpty()) {
+                             UserDefaults::writeUserDefaultObjectValue(placemarks.front().addressDictionary,
+                                                                       UserDefaultKey::CURR_ADDRESSDIC);
+                             showLocatedCity();
+                         }
                          kit::dispatch::main(kit::guarded(this, [this] { loadWebsitemanagementBaseData(); }));
                      }));
 }

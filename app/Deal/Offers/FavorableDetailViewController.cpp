@@ -1,5 +1,6 @@
 #include "Deal/Offers/FavorableDetailViewController.h"
 
+#include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
@@ -10,6 +11,8 @@
 #include "Deal/TheRulesViewController.h"
 #include "Network/ApiConfig.h"
 #include "User/Account/LoginViewController.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 
@@ -28,6 +31,16 @@ void FavorableDetailViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("优惠劵详情"), 120);
     kit::onTap(btn_now_apply, this, &FavorableDetailViewController::nowApply);
     kit::onTap(btn_rules, this, &FavorableDetailViewController::BuingDetailsTouch);
+    loadCoupon();
+    // A paid coupon's result page that comes back here has changed the coupon (one more sold): it
+    // is asked for again.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+        kit::guarded(this, [this](const kit::Notification&) { loadCoupon(); }));
+}
+
+void FavorableDetailViewController::loadCoupon()
+{
     requestDetail(QVHttpClientDlegate::Callback::getCouponDetails,
                   [this](DetailClient& client) { client.postCouponDetails(detailsData_[QStringLiteral("fid")]); });
 }

@@ -4,6 +4,7 @@
 
 // The coupon detail "优惠劵详情": picture, price, value, period, counts and the coupon's own
 // description, with a buy button (the coupon purchase form, or sign-in first) and the coupon rules.
+// Back from a paid coupon's result page it shows the coupon again as the server counts it.
 class FavorableDetailViewController : public OfferDetailScreen {
     Q_OBJECT
 
@@ -29,6 +30,10 @@ public:
 protected:
     void showDetail(const kit::Value& data) override;
     kit::View* belowContent() const override { return view_active; }
+
+private:
+    // Asks for the coupon: when the page loads and after a payment of it.
+    void loadCoupon();
 };
 
 void buildFavorableDetailViewController(FavorableDetailViewController* screen);

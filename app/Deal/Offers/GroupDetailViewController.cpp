@@ -72,8 +72,14 @@ void GroupDetailViewController::nowApply()
 void GroupDetailViewController::signUpReply(bool status, const Value& result)
 {
     signingUp_ = false;
-    if (QVReplyCheck::take(status, result))
-        markSignedUp();
+    if (!QVReplyCheck::take(status, result))
+        return;
+    markSignedUp();
+    // The server counts the buyer now; so does the page.
+    if (datadetails_.isDictionary()) {
+        datadetails_.set(QStringLiteral("joinnum"), datadetails_[QStringLiteral("joinnum")].integerValue() + 1);
+        showDetail(datadetails_);
+    }
 }
 
 void GroupDetailViewController::gotoHouseDetail()

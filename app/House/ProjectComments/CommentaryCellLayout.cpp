@@ -3,11 +3,12 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kMargin = 10;
 constexpr double kTextX = kMargin + CommentaryCell::kHeadSize + 10;
-constexpr double kTimeWidth = 110;
 
 }  // namespace
 
@@ -24,11 +25,16 @@ void buildCommentaryCell(CommentaryCell* cell)
     cell->headimg->setCornerRadius(CommentaryCell::kHeadSize / 2);
     contentView->addSubview(cell->headimg);
 
-    cell->username = AppStyle::label(contentView, QRectF(kTextX, kMargin, width - kTextX - kTimeWidth - kMargin, 20),
-                                     {kit::Font::system(14), AppStyle::Colour::detail});
-    cell->publishtime = AppStyle::label(contentView, QRectF(width - kMargin - kTimeWidth, kMargin, kTimeWidth, 20),
-                                        {kit::Font::system(12), AppStyle::Colour::muted});
+    // The time takes what its longest form needs ("2015-06-12 02:31:45"); the name the rest.
+    cell->publishtime =
+        AppStyle::label(contentView, QRectF(0, kMargin, width, 20), {kit::Font::system(12), AppStyle::Colour::muted});
+    cell->publishtime->setText(QStringLiteral("0000-00-00 00:00:00"));
+    const double timeWidth = std::ceil(cell->publishtime->sizeThatFits(QSizeF(width, 20)).width()) + 2;
+    cell->publishtime->setText(QString());
+    cell->publishtime->setFrame(QRectF(width - kMargin - timeWidth, kMargin, timeWidth, 20));
     cell->publishtime->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cell->username = AppStyle::label(contentView, QRectF(kTextX, kMargin, width - kTextX - timeWidth - kMargin, 20),
+                                     {kit::Font::system(14), AppStyle::Colour::detail});
     // Two lines fit the row; a longer comment ends in "...".
     cell->content = AppStyle::label(contentView, QRectF(kTextX, 32, width - kTextX - kMargin, 44),
                                     {kit::Font::system(14), AppStyle::Colour::body});

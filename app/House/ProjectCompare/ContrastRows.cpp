@@ -1,5 +1,7 @@
 #include "House/ProjectCompare/ContrastRows.h"
 
+#include "House/ProjectPage/HouseDetailViewController.h"
+
 #include <cmath>
 
 using kit::Value;
@@ -102,6 +104,16 @@ QString factText(int contrastType, int row, const Value& side)
         static const char* const keys[] = {"averageprice", "propertycharges", "favourable"};
         if (row < 0 || row >= 3)
             return QString();
+        if (row == 2) {
+            // The offers as the project page words them: the payment plans, then the offer text.
+            const Value price = object(side, "price");
+            return HouseDetailViewController::favorableLine(
+                       Value::dictionary({{QStringLiteral("allfund"), price["allfund"]},
+                                          {QStringLiteral("mortgage"), price["mortgage"]},
+                                          {QStringLiteral("staging"), price["staging"]},
+                                          {QStringLiteral("favorable"), price["favourable"]}}))
+                .trimmed();
+        }
         QString t = text(object(side, "price")[keys[row]]);
         if (row == 0 && t.startsWith(QLatin1Char('0')))
             return QStringLiteral("--");

@@ -76,6 +76,8 @@ void ChartHost::takeOrMake(kit::View* parent, const QRectF& frame)
     auto* web = new kit::WebView(frame);
     ++made();
     web->setDelegate(this);
+    // A chart is drawn to fit: the wheel over it scrolls the page it sits in.
+    web->setScrollEnabled(false);
     web->setHidden(true);
     parent->addSubview(web);
     view_ = web;

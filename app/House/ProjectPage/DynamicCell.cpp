@@ -66,13 +66,14 @@ DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseId
         bottom = contentLabel->frame().bottom();
     }
 
-    pictureView = new kit::ImageView(QRectF(left, bottom + kSpacing, column, kPictureHeight));
+    // A dynamic without a picture ends below its text, as its row's height counts it.
+    QString path = CellText::changeString(dataDic[QStringLiteral("img")]);
+    pictureView = new kit::ImageView(QRectF(left, bottom + kSpacing, column, path.isEmpty() ? 0 : kPictureHeight));
     pictureView->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     pictureView->setClipsToBounds(true);
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_220x180.png"));
-    QString path = CellText::changeString(dataDic[QStringLiteral("img")]);
     if (path.isEmpty()) {
-        pictureView->setImage(placeholder);
+        pictureView->setHidden(true);
     } else {
         if (!path.startsWith(u'/'))
             path.prepend(u'/');

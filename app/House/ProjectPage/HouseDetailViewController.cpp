@@ -591,7 +591,7 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
     }
     case Section::Chart: {
         auto* cell = dequeue<UIChartWebViewCell>(table);
-        cell->configure(d[QStringLiteral("averageprive")], chartWebView());
+        cell->configure(d[QStringLiteral("averageprive")], d[QStringLiteral("averagepricechats")], chartWebView());
         return cell;
     }
     case Section::Dynamic:
@@ -710,6 +710,17 @@ void HouseDetailViewController::compare(kit::Button*)
     screen->setHtype(htype_);
     screen->setFlag(1);
     pushScreen(screen, false);
+}
+
+void HouseDetailViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    if (QPointer<kit::Label> badge = contrastLabel_) {
+        HouseListSQ().readHouseContrastList(kit::guarded(badge.data(), [badge](const Value& rows) {
+            badge->setText(QString::number(rows.count()));
+            badge->setHidden(rows.count() == 0);
+        }));
+    }
 }
 
 void HouseDetailViewController::addCompare(kit::Button*)

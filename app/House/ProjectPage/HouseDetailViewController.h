@@ -60,6 +60,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // The compare badge is read again: the list may have changed on a screen above.
+    void viewWillAppear(bool animated) override;
 
     // What the replies left: the detail and the basic facts (absent until a good reply).
     kit::Value houseDetail() const { return houseDetail_; }

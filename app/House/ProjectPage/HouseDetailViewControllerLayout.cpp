@@ -223,14 +223,10 @@ void HouseDetailViewController::createBottomView(int kind)
         badge->setTextColor(AppStyle::Colour::white);
         badge->setFont(kit::Font::system(13));
         badge->setTextAlignment(Qt::AlignCenter);
-        // Hidden until the compare list's length arrives from its store.
+        // Hidden until the compare list's length arrives from its store (viewWillAppear).
         badge->setHidden(true);
         bar->addSubview(badge);
         contrastLabel_ = badge;
-        HouseListSQ().readHouseContrastList(kit::guarded(badge, [badge](const Value& rows) {
-            badge->setText(QString::number(rows.count()));
-            badge->setHidden(rows.count() == 0);
-        }));
         call(QRectF(2 * w + 30, 5, w, 34), QStringLiteral("btn2"), QStringLiteral("看房车"), -8,
              &HouseDetailViewController::freeCar);
         call(QRectF(3 * w + 40, 5, w, 34), QStringLiteral("btn3"), QStringLiteral("售楼处"), -8,

@@ -394,10 +394,24 @@ void UIHouseDetailMapCell::configure(const QString& address, kit::View* map, boo
     gpsBtn->raise();
 }
 
-void UIChartWebViewCell::configure(const Value& averagePrice, kit::View* chart)
+QString UIChartWebViewCell::stateText(const Value& points)
+{
+    const qsizetype n = points.isArray() ? points.count() : 0;
+    if (n < 2)
+        return QStringLiteral("  持平");
+    const qint64 last = projectpage::integer(points.at(n - 1)[QStringLiteral("AveragePrice")]);
+    const qint64 before = projectpage::integer(points.at(n - 2)[QStringLiteral("AveragePrice")]);
+    if (last > before)
+        return QStringLiteral("  上涨");
+    if (last < before)
+        return QStringLiteral("  下降");
+    return QStringLiteral("  持平");
+}
+
+void UIChartWebViewCell::configure(const Value& averagePrice, const Value& points, kit::View* chart)
 {
     priceLabel->setText(kit::stringWithFormat(QStringLiteral("%@元平"), {projectpage::text(averagePrice)}));
-    stateLabel->setText(QStringLiteral("  持平"));
+    stateLabel->setText(stateText(points));
     adopt(chart, charWebView);
 }
 

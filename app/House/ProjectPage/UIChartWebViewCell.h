@@ -20,6 +20,10 @@ public:
     QPointer<kit::Label> stateLabel;
     QPointer<kit::View> charWebView;
 
-    // The detail's average price, and the page's chart moved into the row.
-    void configure(const kit::Value& averagePrice, kit::View* chart);
+    // The detail's average price with the trend of its monthly `points` (oldest first, each an
+    // `AveragePrice`), and the page's chart moved into the row.
+    void configure(const kit::Value& averagePrice, const kit::Value& points, kit::View* chart);
+    // The trend word: the last month's price against the month before it ("  上涨", "  下降"),
+    // "  持平" when they are equal or there are not two months to compare.
+    static QString stateText(const kit::Value& points);
 };

@@ -51,6 +51,8 @@ constexpr double kMonthlyRate = 0.005125;
 constexpr double kGrowth = 3.4104998109547293;  // (1 + r)^240
 constexpr double kLoanShare = 0.7;
 constexpr int kShareTextLimit = 235;
+// Room for a title such as "12栋2单元1002" between the back and share buttons.
+constexpr double kTitleWidth = 180;
 
 const QString kFailureText = QStringLiteral("请求超时");
 
@@ -147,9 +149,7 @@ void HousingDetailsVC::buildTitle()
     }
     view()->setBackgroundColor(AppStyle::Colour::page);
 
-    const QString title =
-        flag_ == 1 ? text(data_[QStringLiteral("hname")]) : text(roomLocationDic_[QStringLiteral("HouseName")]);
-    AppStyle::dressPushedScreen(this, title, 120);
+    AppStyle::dressPushedScreen(this, roomTitle(data_, roomLocationDic_, roomDic_, roomIndex_), kTitleWidth);
     kit::NavigationItem& item = navigationItem();
     if (isshuaxin_) {
         iscollect_ = data_[QStringLiteral("iscollect")].boolValue();
@@ -221,8 +221,9 @@ void HousingDetailsVC::getRoomDetailWithStatus(bool status, const Value& result)
     fillPage();
     if (mainScrollView)
         mainScrollView->setHidden(false);
-    if (flag_ == 1)
-        buildTitle();
+    // The favourite the buyer tapped before signing in, unless the account keeps it already.
+    if (std::exchange(favouriteOnReload_, false) && !iscollect_)
+        favourite(false);
 }
 
 void HousingDetailsVC::showSubscribeState()
@@ -235,15 +236,38 @@ void HousingDetailsVC::showSubscribeState()
 
 void HousingDetailsVC::finishLoginAndBack()
 {
+    favouriteOnReload_ = std::exchange(favouriteAsked_, false);
     requestDetail();
 }
 
 bool HousingDetailsVC::signInFirst()
 {
+    // Only the favourite's own tap is carried over the sign-in (markbtnAction).
+    favouriteAsked_ = false;
     return LoginViewController::signInFirst(*this, kit::sharedFrom(this));
 }
 
 // The page.
+
+QString HousingDetailsVC::roomTitle(const Value& data, const Value& location, const Value& floor, int roomIndex)
+{
+    // The loaded room names itself; until then the grid's building, unit and room number do.
+    // Where the page was opened from (a unit type, the project) never names the room.
+    const auto name = [](const QString& building, const QString& unit, const QString& number) {
+        if (number.isEmpty())
+            return QString();
+        return (building.isEmpty() ? QString() : building + QStringLiteral("栋")) +
+            (unit.isEmpty() ? QString() : unit + QStringLiteral("单元")) + number;
+    };
+    if (data.isDictionary() && !text(data[QStringLiteral("roomnumber")]).isEmpty())
+        return name(text(data[QStringLiteral("building")]), text(data[QStringLiteral("unit")]),
+                    text(data[QStringLiteral("roomnumber")]));
+    const Value rooms = floor[QStringLiteral("RoomsList")];
+    if (!rooms.isArray() || roomIndex < 0 || roomIndex >= rooms.count())
+        return QString();
+    return name(text(location[QStringLiteral("BuildingName")]), text(location[QStringLiteral("UnitName")]),
+                text(rooms.at(roomIndex)[QStringLiteral("RoomNumber")]));
+}
 
 QString HousingDetailsVC::priceText(const Value& data)
 {
@@ -439,8 +463,11 @@ void HousingDetailsVC::imgTapAction(kit::Button*)
 
 void HousingDetailsVC::markbtnAction(kit::Button*)
 {
-    if (signInFirst())
+    if (signInFirst()) {
+        // Back from the sign-in, the room is kept as the account's favourite (finishLoginAndBack).
+        favouriteAsked_ = true;
         return;
+    }
     favourite(iscollect_);
 }
 

@@ -21,7 +21,8 @@ class PBPhotoBrowser;
 // calls the sales office or the service line, views the picture, keeps the room as a favourite
 // and shares it. Opened by the room grid (a room of a floor) or for a favourite room (flag 1).
 // A sign-in that the favourite or the subscription asked for brings the buyer back to the page,
-// which then asks for the room again, so it shows what the account keeps (its favourite mark).
+// which then asks for the room again, so it shows what the account keeps (its favourite mark);
+// one the favourite asked for then keeps the room as the account's favourite.
 class HousingDetailsVC : public kit::ViewController, public loginViewDelegate {
     Q_OBJECT
 
@@ -71,6 +72,10 @@ public:
     void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result);
 
     // The figures the page shows, from the reply's `data`.
+    // The bar's title: the room itself (its building and number), from the loaded room `data`, else
+    // from the grid's `location` and the room at `roomIndex` of `floor`; empty when neither says.
+    static QString roomTitle(const kit::Value& data, const kit::Value& location, const kit::Value& floor,
+                             int roomIndex);
     static QString priceText(const kit::Value& data);
     static QString preferentialText(const kit::Value& data);
     struct Estimate {
@@ -136,6 +141,8 @@ private:
     kit::Value data_;
     bool iscollect_ = false;
     bool isshuaxin_ = false;
+    bool favouriteAsked_ = false;  // the favourite's tap opened the sign-in screen
+    bool favouriteOnReload_ = false;  // signed in since: the next loaded room is kept
     std::shared_ptr<PBPhotoBrowser> photoBrowser_;
     QString sitePlanShown_;
 };

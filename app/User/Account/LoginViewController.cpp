@@ -163,8 +163,13 @@ void LoginViewController::registAction(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("my_quvan_reg"));
     auto regist = std::make_shared<RegistViewController>();
-    if (fromFlag_ == 1)
+    // A sign-in that takes the buyer back to a screen keeps that way through a registration: the
+    // new account comes back here and signs in, instead of in a sign-in screen of its own that
+    // ends on the first screen of the tab.
+    if (AccountForms::resumesOpener(fromFlag_)) {
+        regist->setFromFlag(1);
         regist->setDelegate(std::weak_ptr<registViewDelegate>(kit::sharedFrom(this)));
+    }
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(regist, true);
 }

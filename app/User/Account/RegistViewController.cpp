@@ -118,8 +118,12 @@ void RegistViewController::viewDidDisappear(bool animated)
     if (fromFlag_ != 1 || registeredPassword_.isEmpty())
         return;
     const QString password = std::exchange(registeredPassword_, QString());
-    if (auto signIn = delegate_.lock())
+    if (auto signIn = delegate_.lock()) {
+        // A sign-in screen signs in the number just registered, whatever its name field held.
+        if (auto* login = dynamic_cast<LoginViewController*>(signIn.get()); login && login->userNameField)
+            login->userNameField->setText(AccountForms::trimmed(reUserNameField->text()));
         signIn->finishRegist(password);
+    }
 }
 
 void RegistViewController::closeKeyboard()

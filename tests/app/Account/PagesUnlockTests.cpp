@@ -8,6 +8,9 @@
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "User/Account/LoginViewController.h"
+#include "User/Account/RegistViewController.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -183,7 +186,17 @@ TEST_F(UnitTypeUnlock, BackFromTheSignInThePageShowsTheAccountsFavourite)
 
 class RoomUnlock : public roomtest::RoomScreenTest {};
 
-TEST_F(RoomUnlock, BackFromTheSignInThePageShowsTheAccountsFavourite)
+// The room page of a room on sale, as the grid opens it, signed out.
+std::shared_ptr<HousingDetailsVC> roomPage(const Value& floor, int index)
+{
+    auto page = std::make_shared<HousingDetailsVC>();
+    page->setRoomDic(floor);
+    page->setRoomIndex(index);
+    page->setRoomLocationDic(Value::dictionary({{"BuildingName", "1"}, {"UnitName", "1"}, {"HouseName", "锦城湖岸"}}));
+    return page;
+}
+
+TEST_F(RoomUnlock, BackFromTheSignInTheRoomIsTheAccountsFavourite)
 {
     const auto [floor, index] = floorWithRoom(false);
     ASSERT_GE(index, 0);
@@ -199,39 +212,89 @@ TEST_F(RoomUnlock, BackFromTheSignInThePageShowsTheAccountsFavourite)
         const qint64 favourites = buyer.count(kRoomFavourite);
         server().reset();
 
-        auto page = std::make_shared<HousingDetailsVC>();
-        page->setRoomDic(floor);
-        page->setRoomIndex(index);
-        page->setRoomLocationDic(
-            Value::dictionary({{"BuildingName", "1"}, {"UnitName", "1"}, {"HouseName", "锦城湖岸"}}));
-        push(page);
+        auto page = push(roomPage(floor, index));
         ASSERT_TRUE(kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }));
         ASSERT_TRUE(busyOverlayGone());
         EXPECT_FALSE(page->markBtn->isSelected()) << "signed out, nobody's favourite";
 
+        // The tap that asked for the sign-in is done once the buyer is back: the room is kept,
+        // and asked for only when the account did not keep it already.
         ASSERT_TRUE(kt::tap(page->markBtn));
         signInThroughTheScreen(*navigation, page.get(), QStringLiteral("newhouse/room/show"));
-        EXPECT_EQ(page->iscollect(), state.kept);
-        EXPECT_EQ(page->markBtn->isSelected(), state.kept);
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect(); }));
+        EXPECT_TRUE(page->markBtn->isSelected());
         EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled()) << "the reloaded room can be subscribed to";
-        EXPECT_TRUE(server().lastRequest("collect/add").isAbsent());
+        EXPECT_EQ(server().lastRequest("collect/add").isAbsent(), state.kept);
         EXPECT_TRUE(server().lastRequest("collect/cancel").isAbsent());
-        EXPECT_EQ(buyer.isFavourite(kRoomFavourite, rid), state.kept);
-        EXPECT_EQ(buyer.count(kRoomFavourite), favourites);
+        EXPECT_TRUE(buyer.isFavourite(kRoomFavourite, rid));
+        EXPECT_EQ(buyer.count(kRoomFavourite), favourites + (state.kept ? 0 : 1));
+        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
         if (state.kept) {
             kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
             kt::screenshot(window.get(), "room_page_favourite_after_sign_in");
         }
 
+        // The next tap takes it back.
         ASSERT_TRUE(kt::tap(page->markBtn));
-        ASSERT_TRUE(kt::pumpUntil([&] { return page->iscollect() != state.kept; }));
-        EXPECT_EQ(page->markBtn->isSelected(), !state.kept);
-        const Value sent = server().lastRequest(state.kept ? "collect/cancel" : "collect/add")["params"];
+        ASSERT_TRUE(kt::pumpUntil([&] { return !page->iscollect(); }));
+        EXPECT_FALSE(page->markBtn->isSelected());
+        const Value sent = server().lastRequest("collect/cancel")["params"];
         EXPECT_EQ(sent["username"].toString(), "buyer01");
         EXPECT_EQ(sent["type"].toString(), "3");
-        EXPECT_EQ(buyer.isFavourite(kRoomFavourite, rid), !state.kept);
-        EXPECT_EQ(buyer.count(kRoomFavourite), favourites + (state.kept ? -1 : 1));
+        EXPECT_FALSE(buyer.isFavourite(kRoomFavourite, rid));
+        EXPECT_EQ(buyer.count(kRoomFavourite), favourites - (state.kept ? 1 : 0));
     }
+}
+
+// A newcomer who taps 收藏 registers on the sign-in screen's way: the new account signs in and
+// the buyer is back on the room, kept as a favourite, not on the first screen of the tab.
+TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
+{
+    const auto [floor, index] = floorWithRoom(false);
+    ASSERT_GE(index, 0);
+    const QString rid = floor["RoomsList"].at(index)["HouseSourceId"].description();
+    clearSettings();
+    auto page = push(roomPage(floor, index));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }));
+    ASSERT_TRUE(busyOverlayGone());
+
+    ASSERT_TRUE(kt::tap(page->markBtn));
+    LoginViewController* login = nullptr;
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return (login = dynamic_cast<LoginViewController*>(navigation->topViewController())); }));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::tap(login->btn_register));
+    RegistViewController* regist = nullptr;
+    ASSERT_TRUE(
+        kt::pumpUntil([&] { return (regist = dynamic_cast<RegistViewController*>(navigation->topViewController())); }));
+
+    const QString number =
+        QStringLiteral("182%1").arg(QDateTime::currentSecsSinceEpoch() % 100000000, 8, 10, QLatin1Char('0'));
+    kt::typeText(regist->reUserNameField, number);
+    ASSERT_TRUE(kt::tap(regist->sendEmailBtn));
+    QString code;
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        const Value sent = server().call("__test__/codes", Value::dictionary({{"to", number}}));
+        code = sent.count() > 0 ? sent.at(sent.count() - 1)["code"].toString() : QString();
+        return !code.isEmpty();
+    }));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    kt::typeText(regist->reEmailCodeField, code);
+    kt::typeText(regist->rePwdField, QStringLiteral("abcdef"));
+    ASSERT_TRUE(kt::tap(regist->registButton));
+
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return UserDefaults::readBool(UserDefaultKey::islogin) && navigation->topViewController() == page.get() &&
+            page->iscollect();
+    }));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
+    EXPECT_TRUE(page->markBtn->isSelected());
+    const Value sent = server().lastRequest("collect/add")["params"];
+    EXPECT_EQ(sent["username"].toString(), number);
+    EXPECT_EQ(sent["id"].toString(), rid);
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
+    kt::screenshot(window.get(), "room_page_favourite_after_registration");
 }
 
 }  // namespace

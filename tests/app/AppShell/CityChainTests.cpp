@@ -114,6 +114,20 @@ TEST_F(CityChain, EachCityGetsItsOwnDistricts)
     EXPECT_EQ(std::find(names.begin(), names.end(), QString::fromUtf8("锦江区")), names.end());
 }
 
+TEST_F(CityChain, ACityChosenBeforeARestartOutlastsTheFix)
+{
+    // As the city page and the home tab leave a choice of 北京 behind them.
+    UserDefaults::writeUserDefaultObjectValue(QStringLiteral("北京"), UserDefaultKey::region);
+    UserDefaults::writeUserDefaultObjectValue(Value::dictionary({{"City", "北京"}}), UserDefaultKey::CURR_ADDRESSDIC);
+    app->locationManager()->deliver(fix(30.657, 104.066));  // in 成都
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC)["City"].toString(),
+              QStringLiteral("北京"));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::region_id), QStringLiteral("110100"));
+    const auto names = cityNames(WebsitemanagementDao().selectRegion());
+    EXPECT_NE(std::find(names.begin(), names.end(), QString::fromUtf8("朝阳区")), names.end());
+}
+
 TEST_F(CityChain, FixesOnTheZeroLinesAreIgnoredAndOnlyOneFixCounts)
 {
     app->locationManager()->deliver(fix(0, 104.066));

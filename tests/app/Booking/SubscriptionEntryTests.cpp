@@ -8,6 +8,7 @@
 #include "House/ProjectRooms/FloorChooseHouseVC.h"
 #include "House/SearchResultsVC.h"
 #include "kit/services/UrlOpener.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/StatusHUD.h"
@@ -28,6 +29,15 @@ TEST(SubscriptionEntryRules, CardNamesAndPricesAndDialledNumbers)
               QStringLiteral("4008001234,567"));
     EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(QStringLiteral("暂无")), QString());
     EXPECT_EQ(HouseRoomsubscribeVC::dialledNumber(Value::null()), QString());
+}
+
+TEST(SubscriptionEntryRules, ACardShowsItsOwnPictureUntilTheProjectsArrives)
+{
+    BuildingMouldView card;
+    card.viewWithImage(QStringLiteral("house_mode.png"), QStringLiteral("锦城"), QStringLiteral("高新区"),
+                       QStringLiteral("0"));
+    ASSERT_FALSE(card.buildingImage->image().isNull());
+    EXPECT_EQ(card.buildingImage->image().size(), QSizeF(BuildingMouldView::kWidth, 150));
 }
 
 TEST_F(EntryTest, ProjectsOpenForSubscriptionLeadToTheirBuildings)

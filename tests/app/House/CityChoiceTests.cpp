@@ -1,11 +1,15 @@
 // The city page opened from the home tab's city button: the located city, the hot cities and
 // the letter sections, the search, and what a choice binds (region id, districts, circles).
 #include "../AppTestSupport.h"
+#include "../SampleServerData.h"
 
 #include "AppShell/Shell/QVNavigationController.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "House/HomeViewController.h"
 #include "House/WebCityViewController.h"
+#include "Map/MapFindHouseModel.h"
+#include "Map/MapFindHouseViewController.h"
+#include "kit/ui/MapView.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Keyboard.h"
@@ -221,6 +225,34 @@ TEST_F(CityChoice, ChoosingAHotCityBindsItToo)
                             [](const Value& d) { return d["street_dict"].count() > 0; }));
     EXPECT_EQ(server().lastRequest(QStringLiteral("app/business/list"))["params"]["websitecode"].toString(),
               QStringLiteral("110100"));
+
+    // In the same run the home tab's news become 北京's...
+    const kit::ValueArray beijingNews = apptest::serverRows(
+        QStringLiteral("SELECT id FROM news WHERE cityid = 110100 ORDER BY publishtime DESC, id DESC LIMIT 3"));
+    ASSERT_FALSE(beijingNews.empty());
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        return home->newsArr().count() > 0 &&
+            home->newsArr().at(0)["id"].description() == beijingNews[0]["id"].description();
+    }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "home_tab_chosen_city");
+
+    // ...and the map search opens on 北京 with its projects, a bubble for its districts in view.
+    ASSERT_TRUE(kt::tap(home->btn_map_house.data()));
+    navigation->finishTransition();
+    auto* map = dynamic_cast<MapFindHouseViewController*>(navigation->topViewController());
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(kt::pumpUntil([&] { return map->requestFinished() && map->currentPoint().latitude != 0; }));
+    EXPECT_EQ(map->model().cityData()["cityname"].toString(), QStringLiteral("北京"));
+    EXPECT_NEAR(map->currentPoint().latitude, 39.9, 0.2);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !map->markers().empty(); }));
+    for (const auto& marker : map->markers())
+        EXPECT_EQ(marker->pinType, MapFindHouseModel::District);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "map_search_chosen_city");
+    map->mapView->setZoomLevel(11);
+    ASSERT_EQ(map->markers().size(), 1u);
+    EXPECT_EQ(map->markers().front()->title(), QStringLiteral("北京"));
 }
 
 TEST_F(CityChoice, SearchListsEveryNameHoldingTheTextAndAResultIsChosen)

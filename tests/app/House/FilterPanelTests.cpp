@@ -10,6 +10,7 @@
 #include "kit/ui/TextMeasurer.h"
 
 #include <QObject>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -446,6 +447,29 @@ TEST_F(FilterPanel, TabTitlesSitInTheMiddleOfTheirTabs)
         setFilterTabTitle(list->featureslabel, text);
         EXPECT_EQ(list->featureslabel->text(), text);
         expectCentred(list->featureslabel);
+    }
+
+    // A word that fits the tab stays on one line, never broken inside ("LOF/T"): the lines the
+    // label lays its text out in at its width.
+    const auto linesAt = [](kit::Label* label) {
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->frame().width());
+            ++lines;
+        }
+        layout.endLayout();
+        return lines;
+    };
+    for (const QString& word : QVPickerViewController::featureTags(1)) {
+        setFilterTabTitle(list->featureslabel, word);
+        if (word.size() <= 4) {
+            EXPECT_EQ(linesAt(list->featureslabel), 1) << word.toStdString();
+        }
     }
 
     // A real choice goes through the same.

@@ -49,7 +49,7 @@ protected:
     {
         return screen.mapView->bounds().contains(screen.mapView->convertCoordinate(at));
     }
-    // The projects (or, for districts, their first projects) in view now, by identity.
+    // The projects (or the districts with a project) in view now, by identity.
     static std::set<QString> expectedInView(const MapFindHouseViewController& screen, int pinType)
     {
         std::set<QString> expected;
@@ -57,8 +57,9 @@ protected:
         for (qsizetype a = 0; a < areas.count(); ++a) {
             const Value buildings = areas.at(a)["buildings"];
             if (pinType == MapFindHouseModel::District) {
-                if (inView(screen, MapFindHouseModel::buildingCoordinate(buildings.at(0))))
-                    expected.insert(areas.at(a)["areaid"].description());
+                for (qsizetype b = 0; b < buildings.count(); ++b)
+                    if (inView(screen, MapFindHouseModel::buildingCoordinate(buildings.at(b))))
+                        expected.insert(areas.at(a)["areaid"].description());
                 continue;
             }
             for (qsizetype b = 0; b < buildings.count(); ++b) {
@@ -195,6 +196,12 @@ TEST(MapFindHouseModel, BandsTextsAndTheDuplicateRule)
         model.markersForBand(MapFindHouseModel::District, [](const kit::Coordinate&) { return true; });
     ASSERT_EQ(districts.size(), 1u);
     EXPECT_EQ(districts[0].subtitle, QStringLiteral("2个尾盘"));
+    // A district whose first project lies outside the map is still in view by its other one,
+    // and its bubble stands there.
+    const auto edge =
+        model.markersForBand(MapFindHouseModel::District, [](const kit::Coordinate& c) { return c.latitude > 30.655; });
+    ASSERT_EQ(edge.size(), 1u);
+    EXPECT_NEAR(edge[0].coordinate.latitude, 30.66, 1e-5);
     model.setIsNew(0);
     EXPECT_EQ(model.cityMarker({30.6, 104.0}).subtitle, QStringLiteral("3个新盘"));
     // A reply that is no dictionary leaves nothing to show.

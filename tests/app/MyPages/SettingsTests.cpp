@@ -2,6 +2,7 @@
 // project list, cache clearing that succeeds and one that cannot remove the folder, the
 // invitation code accepted, refused and failed (stored only once accepted), and signing out.
 #include "MyPagesTestSupport.h"
+#include "../SampleServerData.h"
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "House/HouseCell.h"
@@ -12,6 +13,7 @@
 #include "User/MyPages/SetViewController.h"
 #include "User/MyPages/SetViewControllerModel.h"
 #include "kit/foundation/Clock.h"
+#include "kit/net/ImageLoader.h"
 #include "kit/net/Reachability.h"
 #include "User/QrCode/QrScanningViewController.h"
 #include "kit/services/QrScanner.h"
@@ -21,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -176,7 +179,11 @@ TEST_F(Settings, TheScannerOpensOnlyOnceTheCameraIsAllowed)
 
 TEST_F(Settings, CacheClearingReportsWhatHappened)
 {
+    kit::ImageLoader& loader = kit::ImageLoader::shared();
     QDir(ImageSaveManager::cacheFolder()).removeRecursively();
+    bool emptied = false;
+    loader.clearDisk([&] { emptied = true; });
+    ASSERT_TRUE(kt::pumpUntil([&] { return emptied; }));
     auto screen = open();
     // Nothing cached.
     ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
@@ -199,6 +206,32 @@ TEST_F(Settings, CacheClearingReportsWhatHappened)
     kit::StatusHUD::clearHistory();
     ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "当前没有缓存"));
+
+    // The pictures the screens loaded are the cache too: they go, and nobody is told there was none.
+    const kit::ValueArray projects =
+        apptest::serverRows(QStringLiteral("SELECT imgurl FROM projects WHERE imgurl <> '' LIMIT 1"));
+    ASSERT_FALSE(projects.empty());
+    const QUrl picture(server().root() + projects.front()["imgurl"].toString().mid(1));
+    bool loaded = false;
+    loader.load(picture, 0, {},
+                [&](const QImage& image, const auto&, kit::ImageCacheType, const QUrl&) { loaded = !image.isNull(); });
+    ASSERT_TRUE(kt::pumpUntil([&] { return loaded; }));
+    ASSERT_TRUE(QFileInfo::exists(loader.diskCachePath(picture)) ||
+                kt::pumpUntil([&] { return QFileInfo::exists(loader.diskCachePath(picture)); }));
+    kit::StatusHUD::clearHistory();
+    {
+        kt::VirtualClock clock(kit::Clock::now());
+        ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
+        ASSERT_TRUE(kt::pumpUntil([&] { return !QFileInfo::exists(loader.diskCachePath(picture)); }));
+        EXPECT_TRUE(loader.imageFromMemoryCache(picture).isNull());
+        // The removal's answer comes back from the disk's worker; two seconds after it, the word.
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            clock.advance(SetCacheClearing::kClearedDelay);
+            return kit::StatusHUD::status() == "清理完毕";
+        }));
+    }
+    for (const auto& entry : kit::StatusHUD::history())
+        EXPECT_NE(entry.text, "当前没有缓存");
 }
 
 TEST_F(Settings, CacheThatCannotBeRemovedIsAnError)

@@ -1,5 +1,6 @@
 // The about page (a server page titled from its own document.title) and the app list
 // ("app/list": one card per application, the button opening its address).
+#include "AppShell/Shell/AppConfig.h"
 #include "MyPagesTestSupport.h"
 #include "Network/ApiConfig.h"
 #include "User/MyPages/AboutQuVanViewController.h"
@@ -46,6 +47,12 @@ TEST_F(AboutPage, TitledWithThePageOwnTitle)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "关于Quvan");
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(screen->mainWebView); }));
+    // The one service line: the number the settings page dials.
+    Value text;
+    screen->mainWebView->evaluateJavaScript(QStringLiteral("document.body.innerText"),
+                                            [&](const Value& v) { text = v; });
+    ASSERT_TRUE(kt::pumpUntil([&] { return !text.isAbsent(); }));
+    EXPECT_TRUE(text.toString().contains(AppConfig::kServiceHotline)) << text.toString().toStdString();
     kt::screenshot(window.get(), "about_page");
 }
 

@@ -142,9 +142,11 @@ TEST_F(OfferDetail, GroupPurchaseSignUpOnceSignedIn)
     kt::settle();
 
     signIn();
+    const int before = page->label_person_count->text().toInt();
     ASSERT_TRUE(kt::tap(page->btn_now_apply));
     ASSERT_TRUE(kt::pumpUntil([&] { return !page->btn_now_apply->isEnabled(); }));
     EXPECT_EQ(page->btn_now_apply->currentTitle(), QStringLiteral("已报名"));
+    EXPECT_EQ(page->label_person_count->text(), QString::number(before + 1)) << "the buyer counts at once";
     EXPECT_EQ(server().lastRequest("grouppurchase/enroll")["params"]["id"], open["id"]);
     EXPECT_EQ(serverCount("SELECT count(*) FROM group_signups s JOIN users u ON u.userid = s.userid WHERE "
                           "u.username = 'demo' AND s.groupid = ?",

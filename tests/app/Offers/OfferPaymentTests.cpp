@@ -68,6 +68,33 @@ protected:
         return pay;
     }
 
+    // The page of a coupon on sale, pushed and loaded; null when the seed has none.
+    std::shared_ptr<FavorableDetailViewController> couponPage()
+    {
+        const Value coupon = firstWhere(offers("coupon/list"), [](const Value& c) { return onSale(c); });
+        if (!coupon.isDictionary())
+            return nullptr;
+        auto detail = std::make_shared<FavorableDetailViewController>();
+        detail->setDetailsData(coupon);
+        push(detail);
+        EXPECT_TRUE(kt::pumpUntil([&] { return detail->datadetails().count() > 0; }));
+        EXPECT_TRUE(statusGone());
+        return detail;
+    }
+
+    // From a coupon's page: its order form filled and sent, up to the payment screen.
+    FavorablePayViewController* orderFrom(FavorableDetailViewController& detail)
+    {
+        EXPECT_TRUE(tapScrolled(detail.btn_now_apply));
+        EXPECT_TRUE(kt::pumpUntil([&] { return top<CouponsToBuyController>(navigation) != nullptr; }));
+        auto* form = top<CouponsToBuyController>(navigation);
+        if (!form)
+            return nullptr;
+        fillCouponForm(form);
+        EXPECT_TRUE(kt::tap(form->btn_buyNow));
+        return payScreen();
+    }
+
     // Pays with Alipay (ticked unless the person unticked it), up to the cashier sheet.
     static kit::CashierSheet* cashier(FavorablePayViewController* pay)
     {
@@ -143,19 +170,9 @@ TEST_F(OfferPayment, ACouponFromTheListIsPaidAndMyOrdersShowsItPaid)
 
 TEST_F(OfferPayment, ACancelledCashierLeavesTheCouponOrderUnpaid)
 {
-    const Value coupon = firstWhere(offers("coupon/list"), [](const Value& c) { return onSale(c); });
-    ASSERT_TRUE(coupon.isDictionary());
-    auto detail = std::make_shared<FavorableDetailViewController>();
-    detail->setDetailsData(coupon);
-    push(detail);
-    ASSERT_TRUE(kt::pumpUntil([&] { return detail->datadetails().count() > 0; }));
-    ASSERT_TRUE(statusGone());
-    ASSERT_TRUE(tapScrolled(detail->btn_now_apply));
-    ASSERT_TRUE(kt::pumpUntil([&] { return top<CouponsToBuyController>(navigation) != nullptr; }));
-    auto* form = top<CouponsToBuyController>(navigation);
-    fillCouponForm(form);
-    ASSERT_TRUE(kt::tap(form->btn_buyNow));
-    FavorablePayViewController* pay = payScreen();
+    auto detail = couponPage();
+    ASSERT_TRUE(detail);
+    FavorablePayViewController* pay = orderFrom(*detail);
     ASSERT_TRUE(pay);
     const Value orderid = pay->dataDic()["data"];
     kit::CashierSheet* sheet = cashier(pay);
@@ -168,6 +185,25 @@ TEST_F(OfferPayment, ACancelledCashierLeavesTheCouponOrderUnpaid)
     // Back from the failure page to the coupon detail the order began on.
     ASSERT_TRUE(kt::tap(top<PreferentialOnlinePayErrorVC>(navigation)->btn_back));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == detail.get(); }));
+}
+
+TEST_F(OfferPayment, ACouponPaidFromItsPageIsCountedThereOnTheWayBack)
+{
+    auto detail = couponPage();
+    ASSERT_TRUE(detail);
+    const int sold = detail->label_buy_count->text().toInt();
+    FavorablePayViewController* pay = orderFrom(*detail);
+    ASSERT_TRUE(pay);
+    kit::CashierSheet* sheet = cashier(pay);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(kt::tap(sheet->payButton()));
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<PreferentialOnlinePayVC>(navigation) != nullptr; }));
+    kt::settle();
+    ASSERT_TRUE(kt::tap(top<PreferentialOnlinePayVC>(navigation)->btn_back));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == detail.get(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->label_buy_count->text().toInt() == sold + 1; }));
+    ASSERT_TRUE(statusGone());
+    shoot("offer_coupon_detail_after_payment");
 }
 
 TEST_F(OfferPayment, AFlashSaleFromItsPageIsPaidAndLeadsBackToThePage)

@@ -84,6 +84,18 @@ protected:
 
 }  // namespace
 
+// A comment's full time and a long name stay whole beside each other.
+TEST(CommentRow, TheFullTimeIsNeverCut)
+{
+    std::unique_ptr<CommentaryCell> cell(CommentaryCell::loadFromNib());
+    cell->loadDatas(Value::dictionary(
+        {{"username", "一位名字很长很长的购房者"}, {"publishtime", "2015-06-12 02:31:45"}, {"content", "不错"}}));
+    const QRectF time = cell->publishtime->frame();
+    EXPECT_LE(cell->publishtime->sizeThatFits(QSizeF(320, time.height())).width(), time.width());
+    EXPECT_LE(cell->username->frame().right(), time.left());
+    EXPECT_LE(time.right(), 320);
+}
+
 TEST_F(CommentsScreen, PagesGrowByFiveAndAPullDownKeepsTheSize)
 {
     auto screen = open();

@@ -200,6 +200,13 @@ TEST(ContrastRowsText, ValuesAndTheirPlaceholders)
         {ContrastRows::Price, 0, price("0"), "--"},
         {ContrastRows::Price, 0, price("8800元/平方米"), "8800元/平方米"},
         {ContrastRows::Price, 0, Value::dictionary({{"price", Value::null()}}), ""},
+        // The offers row: the payment plans as the project page words them, then the offer text.
+        {ContrastRows::Price, 2,
+         Value::dictionary({{"price", Value::dictionary({{"allfund", 92}, {"mortgage", 95}, {"favourable", ""}})}}),
+         "全款92%    按揭95%"},
+        {ContrastRows::Price, 2,
+         Value::dictionary({{"price", Value::dictionary({{"staging", Value::null()}, {"favourable", "购房送车位"}})}}),
+         "购房送车位"},
         {ContrastRows::Surroundings, 7,
          Value::dictionary({{"periphery", Value::dictionary({{"supermarkets", "永辉超市"}})}}), "永辉超市"},
     };
@@ -562,7 +569,10 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     chart->evaluateJavaScript("JSON.stringify({left: document.getElementById('left-name').textContent,"
                               " right: document.getElementById('right-name').textContent,"
                               " markup: document.querySelectorAll('#legend b b').length, hacked: typeof window.hacked,"
-                              " leftPoints: shown.left.length, rightPoints: shown.right.length})",
+                              " leftPoints: shown.left.length, rightPoints: shown.right.length,"
+                              " ticksOutside: Array.prototype.filter.call(document.querySelectorAll('#chart text'),"
+                              " function (t) { var b = t.getBBox(); return b.x < 0 ||"
+                              " b.x + b.width > document.getElementById('chart').getAttribute('width'); }).length})",
                               [&](const Value& v) { page = Value::fromJson(v.toString().toUtf8()); });
     ASSERT_TRUE(kt::pumpUntil([&] { return page.isDictionary(); }));
     EXPECT_EQ(page["left"].toString(), left);
@@ -571,6 +581,7 @@ TEST_F(Compare, HostileNamesReachTheChartAsPlainText)
     EXPECT_EQ(page["leftPoints"].intValue(), screen->contrastDicFirst()["price"]["pricetrends"].count());
     EXPECT_GT(page["leftPoints"].intValue(), 0);
     EXPECT_EQ(page["rightPoints"].intValue(), 0) << "no price history";
+    EXPECT_EQ(page["ticksOutside"].intValue(), 0) << "every month's label whole, the last one too";
     // The page says when the frame with the chart is on screen.
     const auto painted = std::make_shared<bool>(false);
     ASSERT_TRUE(kt::pumpUntil([&] {

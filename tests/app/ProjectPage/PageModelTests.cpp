@@ -2,6 +2,7 @@
 // countdown on the virtual clock, the chart data hand-over, the site-plan links, the offers line
 // and the share text.
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/UIChartWebViewCell.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
@@ -180,6 +181,30 @@ TEST(ProjectPageTexts, OffersLineAndShareText)
 
 // The chart page receives its series as data: a time text that would close a quoted string,
 // start a new statement or end the line draws as text and runs nothing.
+TEST(ProjectPageChart, TheTrendWordComparesTheLastTwoMonths)
+{
+    const auto months = [](std::initializer_list<Value> prices) {
+        Value points = Value::array();
+        for (const Value& price : prices)
+            points.append(Value::dictionary({{"AdjustTime", "2015-01"}, {"AveragePrice", price}}));
+        return points;
+    };
+    struct Case {
+        Value points;
+        const char* state;
+    };
+    const Case cases[] = {
+        {months({7500, 7770, 7900}), "  上涨"},
+        {months({18660, 18640}), "  下降"},
+        {months({"9800", 9800}), "  持平"},
+        {months({9800}), "  持平"},
+        {Value::array(), "  持平"},
+        {Value(), "  持平"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIChartWebViewCell::stateText(c.points), c.state) << c.points.description().toStdString();
+}
+
 TEST(ProjectPageChart, SeriesWithScriptInItsTextsIsDrawnAsData)
 {
     const Value points = Value::array({

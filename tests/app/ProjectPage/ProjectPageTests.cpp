@@ -115,6 +115,7 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     auto* chart = cellAt<UIChartWebViewCell>(page.get(), 8);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->priceLabel->text(), d["averageprive"].description() + "元平");
+    EXPECT_EQ(chart->stateLabel->text(), UIChartWebViewCell::stateText(d["averagepricechats"]));
     EXPECT_TRUE(kt::pumpUntil([&] { return page->chartDrawn(); }));
 
     auto* dynamic = cellAt<UIHouseDetailDynamicCell>(page.get(), 9);
@@ -364,6 +365,20 @@ TEST_F(ProjectPage, CompareListAddsOnceAndCounts)
     auto again = open(hid, 1, summary);
     ASSERT_TRUE(kt::pumpUntil([&] { return again->contrastLabel() && !again->contrastLabel()->isHidden(); }));
     EXPECT_EQ(again->contrastLabel()->text(), "1");
+
+    // A second project listed on a screen above: back on the page, the badge counts both.
+    const QString other =
+        findProject(1, [&](const Value& d) { return d.isDictionary() && d["hid"].toString() != hid; });
+    ASSERT_FALSE(other.isEmpty());
+    auto second = open(other, 1, Value::dictionary({{"hid", other}, {"htype", 1}}));
+    ASSERT_TRUE(loaded(second.get()));
+    ASSERT_TRUE(statusGone());
+    ASSERT_TRUE(kt::tap(cellAt<UIHouseDetailBaseCell>(second.get(), 0)->compareBtn));
+    ASSERT_TRUE(kt::pumpUntil([] { return houselist::contrastList().count() == 2; }));
+    navigation->popToViewController(again.get(), false);
+    kt::settle();
+    ASSERT_TRUE(kt::pumpUntil([&] { return again->contrastLabel()->text() == "2"; }));
+    EXPECT_FALSE(again->contrastLabel()->isHidden());
 }
 
 TEST_F(ProjectPage, SalesOfficeCallDialsTheNumberWithItsExtension)

@@ -61,13 +61,29 @@ TEST(DynamicRows, HeightsDatesAndTheTimeLine)
     EXPECT_FALSE(last.lineView);
     ASSERT_TRUE(middle.lineView);
     EXPECT_DOUBLE_EQ(middle.lineView->frame().height(), middle.pictureView->frame().bottom() + 20);
-    // Without text the picture sits 5 points under the title, with the placeholder.
+    // Without a picture the card ends under its text; with one, the picture sits 5 points under
+    // the title.
     EXPECT_FALSE(last.contentLabel);
-    EXPECT_DOUBLE_EQ(last.pictureView->frame().y(), last.titleLabel->frame().bottom() + 5);
-    EXPECT_DOUBLE_EQ(last.pictureView->frame().height(), 120);
-    EXPECT_FALSE(last.pictureView->image().isNull());
+    EXPECT_TRUE(last.pictureView->isHidden());
     EXPECT_EQ(last.dateLabel->text(), "2015年03月08日");
     EXPECT_DOUBLE_EQ(last.bubbleView->frame().height(), last.pictureView->frame().bottom() + 10);
+    DynamicCell pictured(kit::TableViewCell::Style::Default, "cell",
+                         Value::dictionary({{"title", "开盘"}, {"img", "/upload/a.jpg"}}), true);
+    EXPECT_DOUBLE_EQ(pictured.pictureView->frame().y(), pictured.titleLabel->frame().bottom() + 5);
+    EXPECT_DOUBLE_EQ(pictured.pictureView->frame().height(), 120);
+    EXPECT_FALSE(pictured.pictureView->isHidden());
+
+    // Every card, pictured or not, with text or not, lies inside the height of its row: the next
+    // card never covers it.
+    for (const Value& dynamic :
+         {Value::dictionary({{"title", "开盘"}}), Value::dictionary({{"title", "开盘"}, {"img", "/upload/a.jpg"}}),
+          Value::dictionary(
+              {{"title", "开盘"}, {"content", "样板间开放，欢迎品鉴。样板间开放，欢迎品鉴。样板间开放。"}}),
+          Value::dictionary({{"title", "开盘"}, {"content", "样板间开放"}, {"img", "/upload/a.jpg"}})}) {
+        DynamicCell card(kit::TableViewCell::Style::Default, "cell", dynamic, true);
+        EXPECT_LE(card.bubbleView->frame().bottom(), DynamicListViewController::rowHeight(dynamic))
+            << dynamic.toJson().constData();
+    }
 }
 
 TEST_F(Dynamics, ListsTheFirstFiveAsATimeline)

@@ -91,6 +91,33 @@ TEST(RoomDetailFigures, PlansEstimateAndShareText)
     EXPECT_EQ(cut, QString(235, QChar(u'湖')) + " http://s/r/1");
 }
 
+TEST(RoomDetailFigures, TheTitleNamesTheRoom)
+{
+    const Value floor =
+        Value::dictionary({{"RoomsList",
+                            Value::array({Value::dictionary({{"RoomNumber", "1001"}}),
+                                          Value::dictionary({{"RoomNumber", "1002"}, {"HouseSourceId", 7}})})}});
+    const Value grid = Value::dictionary({{"BuildingName", "5"}, {"UnitName", "2"}, {"HouseName", "B户型"}});
+    const Value loaded =
+        Value::dictionary({{"building", "5"}, {"unit", "2"}, {"roomnumber", "1002"}, {"hname", "锦城湖岸"}});
+    struct Case {
+        const char* name;
+        Value data;
+        Value location;
+        int index;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"loaded", loaded, grid, 1, "5栋2单元1002"},
+        {"loaded, opened as a favourite", loaded, Value(), -1, "5栋2单元1002"},
+        {"from the grid while loading", Value(), grid, 1, "5栋2单元1002"},
+        {"a room without its building", Value::dictionary({{"roomnumber", "301"}}), Value(), 0, "301"},
+        {"no room known", Value(), grid, 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HousingDetailsVC::roomTitle(c.data, c.location, floor, c.index), c.title) << c.name;
+}
+
 TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
 {
     auto page = open(false);
@@ -106,7 +133,9 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     EXPECT_EQ(page->monthlypaymentsLabel->text(), e.monthly);
     EXPECT_EQ(page->paymentLabel->text(), e.payment);
     EXPECT_EQ(page->totalpriceLabel->text(), e.loan);
-    EXPECT_EQ(page->title(), "锦城湖岸");
+    // Titled from the room itself, not from the project or unit type it was opened from.
+    EXPECT_EQ(page->title(),
+              data["building"].toString() + "栋" + data["unit"].toString() + "单元" + data["roomnumber"].toString());
     EXPECT_TRUE(page->immediatelySubscribeBtn->isEnabled());
     EXPECT_EQ(page->mainScrollView->contentSize().height(), 810);
     EXPECT_EQ(page->sitePlanAddress(),

@@ -268,6 +268,13 @@ TEST_F(RoomGrid, ARoomInEitherStateOpensItsRoomPage)
                   grid->houseCurrBuildArr().at(grid->houseBuildingIndex())["BuildingName"].toString());
         EXPECT_EQ(page->roomLocationDic()["UnitName"].toString(),
                   grid->houseUnitArr().at(grid->houseUnitIndex())["UnitName"].toString());
+        // The page names the room, not the project the grid belongs to.
+        const QString room = page->roomLocationDic()["BuildingName"].toString() + "栋" +
+            page->roomLocationDic()["UnitName"].toString() + "单元" +
+            floor["RoomsList"].at(index)["RoomNumber"].toString();
+        EXPECT_EQ(page->title(), room);
+        ASSERT_TRUE(kt::pumpUntil([&] { return page->data().isDictionary(); }));
+        EXPECT_EQ(page->title(), room);
         navigation->popViewControllerAnimated(false);
         kt::settle();
     }

@@ -3,6 +3,7 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QTcpServer>
+#include <QCoreApplication>
+#include <QWheelEvent>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -422,6 +425,49 @@ TEST_F(WebViewTest, AMouseDragScrollsThePageAsAFingerWouldAndATapStillClicks)
     recorder.allow = [](const QString& url) { return !isAppLink(url); };
     tapElement(QStringLiteral("link"));
     EXPECT_EQ(recorder.asked.back().url, u"testapp:1");
+}
+
+TEST_F(WebViewTest, AWebViewThatDoesNotScrollHandsTheWheelToThePageAroundIt)
+{
+    // A chart-sized web view inside a long scrolling page.
+    auto* page = new ScrollView(QRectF(0, 20, 320, 548));
+    page->setContentSize(QSizeF(320, 2000));
+    window.addSubview(page);
+    auto* chart = new WebView(QRectF(0, 100, 320, 200));
+    page->addSubview(chart);
+    chart->setDelegate(&recorder);
+    const qsizetype before = recorder.events.size();
+    chart->loadHTMLString(QStringLiteral("<body style=\"margin:0\"><div style=\"height:1000px\">chart</div></body>"));
+    ASSERT_TRUE(waitForEnd(before));
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(chart); }));
+    QWidget* engine = chart->engineView()->focusProxy() ? chart->engineView()->focusProxy() : chart->engineView();
+    const auto turn = [&] {
+        const QPointF at(160, 100);
+        QWheelEvent wheel(at, engine->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(engine, &wheel);
+    };
+
+    // Scrolling on: the page under the pointer takes the turn, the page around it stays.
+    turn();
+    kt::settle();
+    EXPECT_EQ(page->contentOffset().y(), 0);
+
+    // Off: the page around it scrolls, the web page stays at its top.
+    chart->setScrollEnabled(false);
+    turn();
+    EXPECT_GT(page->contentOffset().y(), 0);
+    const Value scrolled = [&] {
+        Value result;
+        bool done = false;
+        chart->evaluateJavaScript(QStringLiteral("window.scrollY"), [&](const Value& v) {
+            result = v;
+            done = true;
+        });
+        kt::pumpUntil([&] { return done; });
+        return result;
+    }();
+    EXPECT_EQ(scrolled.doubleValue(), 0);
 }
 
 TEST_F(WebViewTest, ScalesWidePagesToFitWhenAsked)
