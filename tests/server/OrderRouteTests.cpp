@@ -338,11 +338,11 @@ TEST(OrderRoutes, TheTradeTextKeepsItsValuesQuoted)
 // (100000, not 1e+05), whatever its size; and an order's `price` in its detail is what it costs to pay.
 TEST(OrderRoutes, MoneyIsWrittenPlainAndToTheCent)
 {
-    const QString code = signedIn();  // the demo user: orders in every state
+    // Asked as the demo user, who has orders in every state.
     static const QRegularExpression exponent(
         QStringLiteral("\"(price|money|totalprice|oldprice|newprice|currentprice|buypay|value)\":-?[0-9.]+[eE]"));
     const auto plain = [&](const QString& endpoint, const Value& form) {
-        const servertest::HttpResult answer = post(endpoint, form, code);
+        const servertest::HttpResult answer = post(endpoint, form);
         EXPECT_FALSE(exponent.match(QString::fromUtf8(answer.body)).hasMatch())
             << endpoint.toStdString() << ": " << answer.body.constData();
         return answer.json();
@@ -350,7 +350,7 @@ TEST(OrderRoutes, MoneyIsWrittenPlainAndToTheCent)
 
     // A coupon of a hundred thousand yuan, the size that was written "1e+05".
     const Value coupons =
-        plain(QStringLiteral("coupon/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+        plain(QStringLiteral("coupon/list"), demo({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     ASSERT_GT(coupons["data"]["list"].count(), 0);
     const QString fid = coupons["data"]["list"].at(0)["fid"].toString();
     {
@@ -360,27 +360,27 @@ TEST(OrderRoutes, MoneyIsWrittenPlainAndToTheCent)
         dear.bind(1, static_cast<int64_t>(fid.toLongLong()));
         dear.exec();
     }
-    const Value coupon = plain(QStringLiteral("coupon/show"), params({{QStringLiteral("id"), fid}}));
+    const Value coupon = plain(QStringLiteral("coupon/show"), demo({{QStringLiteral("id"), fid}}));
     EXPECT_EQ(kit::Money::fromValue(coupon["data"]["price"])->cents(), 10000000);
     EXPECT_EQ(kit::Money::fromValue(coupon["data"]["value"])->cents(), 10000000);
 
     const Value sales =
-        plain(QStringLiteral("seckill/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+        plain(QStringLiteral("seckill/list"), demo({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
     for (const Value& row : sales["data"]["list"].elements()) {
-        const Value sale = plain(QStringLiteral("seckill/show"), params({{QStringLiteral("id"), row["id"]}}));
+        const Value sale = plain(QStringLiteral("seckill/show"), demo({{QStringLiteral("id"), row["id"]}}));
         EXPECT_TRUE(kit::Money::fromValue(sale["data"]["newprice"]));
         const Value room =
-            plain(QStringLiteral("newhouse/room/show"), params({{QStringLiteral("id"), sale["data"]["rid"]}}));
+            plain(QStringLiteral("newhouse/room/show"), demo({{QStringLiteral("id"), sale["data"]["rid"]}}));
         EXPECT_EQ(kit::Money::fromValue(room["data"]["buypay"])->cents(), 5000000);
-        plain(QStringLiteral("user/payhouse/payadd"), params({{QStringLiteral("rid"), sale["data"]["rid"]}}));
+        plain(QStringLiteral("user/payhouse/payadd"), demo({{QStringLiteral("rid"), sale["data"]["rid"]}}));
     }
 
     const Value orders =
-        plain(QStringLiteral("user/order/list"), params({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
-    ASSERT_GT(orders["data"]["list"].count(), 0);
+        plain(QStringLiteral("user/order/list"), demo({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    ASSERT_GT(orders["data"]["list"].count(), 0) << orders.toJson().constData();
     for (const Value& row : orders["data"]["list"].elements()) {
         const Value detail =
-            plain(QStringLiteral("user/order/show"), params({{QStringLiteral("orderid"), row["orderid"]}}));
+            plain(QStringLiteral("user/order/show"), demo({{QStringLiteral("orderid"), row["orderid"]}}));
         const auto toPay = kit::Money::fromValue(detail["data"]["price"]);
         ASSERT_TRUE(toPay);
         EXPECT_EQ(*toPay, *kit::Money::fromValue(detail["data"]["totalprice"]));

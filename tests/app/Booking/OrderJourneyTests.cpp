@@ -497,6 +497,7 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     ASSERT_TRUE(topBecomes<ChooseRoompurchaseVC>());
     auto* form = top<ChooseRoompurchaseVC>();
     kit::Keyboard::endEditing(nullptr, true);
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
     kt::settle();
     kt::screenshot(window.get(), QStringLiteral("booking_room_form_801"));
 
@@ -516,6 +517,10 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     EXPECT_EQ(form->label_buyMoney->text(), QStringLiteral("￥50000"));
     EXPECT_EQ(form->label_indoorarea->text(), room["area"].description() + QStringLiteral("㎡"));
     EXPECT_EQ(form->label_buildarea->text(), room["buildarea"].description() + QStringLiteral("㎡"));
+    form->scrollView->setContentOffset(
+        QPointF(0, std::max(0.0, form->label_buyMoney->mapTo(form->scrollView, QPoint(0, 0)).y() - 200.0)));
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("booking_room_form_801_deposit"));
 
     // The cashier charges the deposit the form showed.
     fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
@@ -523,6 +528,9 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     FavorablePayViewController* pay = payScreen();
     ASSERT_NE(pay, nullptr);
     EXPECT_EQ(pay->label_total->text(), QStringLiteral("50000"));
+    EXPECT_EQ(pay->label_goods->text(), room["title"].toString() + QStringLiteral(" 1栋1单元801"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible() && !pay->mm->text().isEmpty(); }));
+    kt::settle();
     kt::screenshot(window.get(), QStringLiteral("payment_screen_room_801"));
 }
 
