@@ -203,19 +203,13 @@ Money::Rate Money::Rate::complement() const
 std::optional<Money> Money::fromValue(const Value& value)
 {
     const auto d = readDecimal(value);
-    if (!d)
-        return std::nullopt;
-    const auto cents = centsOf(*d);
+    const auto cents = d ? centsOf(*d) : std::nullopt;
     return cents ? std::optional<Money>(Money(*cents)) : std::nullopt;
 }
 
 std::optional<Money> Money::parse(QStringView text)
 {
-    const auto d = readDecimalText(text);
-    if (!d)
-        return std::nullopt;
-    const auto cents = centsOf(*d);
-    return cents ? std::optional<Money>(Money(*cents)) : std::nullopt;
+    return fromValue(Value(text.toString()));
 }
 
 qint64 Money::clampCents(qint64 a, qint64 b, int sign)
