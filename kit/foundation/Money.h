@@ -66,7 +66,8 @@ public:
     Money operator-() const { return Money(-cents_); }
     Money& operator+=(Money other) { return *this = *this + other; }
     Money& operator-=(Money other) { return *this = *this - other; }
-    constexpr auto operator<=>(const Money&) const = default;
+    constexpr bool operator==(const Money& other) const { return cents_ == other.cents_; }
+    constexpr std::strong_ordering operator<=>(const Money& other) const { return cents_ <=> other.cents_; }
 
     // This amount `count` times over.
     Money times(qint64 count) const;
