@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Value.h"
 
 #include <SQLiteCpp/Column.h>
@@ -31,6 +32,12 @@ public:
         if (column.isFloat())
             return kit::Value(column.getDouble());
         return kit::Value(text(column));
+    }
+    // An amount kept in whole cents, and bound so.
+    static kit::Money money(const SQLite::Column& column) { return kit::Money::fromCents(column.getInt64()); }
+    static void bind(SQLite::Statement& statement, int index, kit::Money amount)
+    {
+        statement.bind(index, static_cast<int64_t>(amount.cents()));
     }
 };
 

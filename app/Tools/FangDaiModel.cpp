@@ -1,5 +1,7 @@
 #include "Tools/FangDaiModel.h"
 
+#include "kit/foundation/Money.h"
+
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Value.h"
 
@@ -49,17 +51,13 @@ std::optional<qint64> hundredths(double amount)
     return static_cast<qint64>(scaled);
 }
 
+// A computed amount as money: rounded to the cent by kit::Money's one rule and written with two places.
 QString twoDecimals(double amount)
 {
     const std::optional<qint64> cents = hundredths(amount);
     if (!cents)
         return QStringLiteral("--");
-    const qint64 whole = std::llabs(*cents) / 100;
-    const qint64 part = std::llabs(*cents) % 100;
-    return QStringLiteral("%1%2.%3")
-        .arg(*cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole)
-        .arg(part, 2, 10, QLatin1Char('0'));
+    return kit::Money::fromCents(*cents).fixed(2);
 }
 
 }  // namespace

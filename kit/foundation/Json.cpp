@@ -436,7 +436,12 @@ public:
                 return;
             }
             char buf[64];
-            const auto res = std::to_chars(buf, buf + sizeof buf, d);
+            // Without an exponent in the range where JavaScript's number writer uses none
+            // (an amount of 100000.0 is "100000.0", not "1e+05"); the shortest digits either way.
+            const double magnitude = std::fabs(d);
+            const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
+            const auto res = plain ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
+                                   : std::to_chars(buf, buf + sizeof buf, d);
             std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
             out += QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
             if (text.find_first_of(".eE") == std::string_view::npos)

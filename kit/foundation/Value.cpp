@@ -132,7 +132,14 @@ QString formatDouble(double d)
     if (std::isinf(d))
         return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     // The shortest text that reads back as the same number: 99.9 stays "99.9", where sixteen
-    // fixed digits would show the binary fraction's tail ("99.90000000000001").
+    // fixed digits would show the binary fraction's tail ("99.90000000000001"). Written out in
+    // full, as the platform does up to sixteen digits: 100000, never "1e+05".
+    const double magnitude = std::fabs(d);
+    if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)) {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
+        return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+    }
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 

@@ -3,15 +3,20 @@
 #include "Pump.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/EditableText.h"
 #include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -143,6 +148,48 @@ void typeText(QWidget* view, const QString& text)
     QCoreApplication::processEvents();
 }
 
+QString brokenText(const QString& text)
+{
+    // "(null)" anywhere; "nan" and "inf" as words (not "info"); a number with an exponent.
+    static const QRegularExpression broken(
+        QStringLiteral("\\(null\\)|(?<![A-Za-z])(?:nan|inf|infinity)(?![A-Za-z])|"
+                       "(?<![A-Za-z0-9_.])\\d+(?:\\.\\d+)?e[+-]?\\d+(?![A-Za-z0-9])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = broken.match(text);
+    return match.hasMatch() ? match.captured() : QString();
+}
+
+namespace {
+
+// What `widget` shows as text, when it is a label (a button's title is one) or an editable text.
+std::optional<QString> shownText(QWidget* widget)
+{
+    if (auto* label = qobject_cast<Label*>(widget))
+        return label->text();
+    if (auto* editable = dynamic_cast<EditableText*>(widget))
+        return editable->text();
+    return std::nullopt;
+}
+
+void expectNoBrokenText(QWidget* view, const QString& name)
+{
+    QList<QWidget*> widgets = view->findChildren<QWidget*>();
+    widgets.prepend(view);
+    for (QWidget* widget : widgets) {
+        if (widget != view && !widget->isVisibleTo(view))
+            continue;
+        const std::optional<QString> text = shownText(widget);
+        if (!text)
+            continue;
+        const QString found = brokenText(*text);
+        if (!found.isEmpty())
+            ADD_FAILURE() << "screenshot " << name.toStdString() << ": a " << widget->metaObject()->className()
+                          << " shows \"" << text->toStdString() << "\" (\"" << found.toStdString() << "\")";
+    }
+}
+
+}  // namespace
+
 QString screenshot(QWidget* view, const QString& name)
 {
     if (!view)
@@ -150,6 +197,7 @@ QString screenshot(QWidget* view, const QString& name)
     if (auto* v = dynamic_cast<View*>(view))
         v->layoutIfNeeded();
     QCoreApplication::processEvents();
+    expectNoBrokenText(view, name);
     QString path = artifactsDirectory() + u'/' + name + QStringLiteral(".png");
     view->grab().save(path);
     return path;

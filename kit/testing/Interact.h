@@ -38,8 +38,12 @@ bool picturesLoaded(QWidget* view);
 bool painted(QWidget* view);
 
 // Saves the view as a PNG under the artifacts folder (at the screen's scale) and answers the
-// path. Lays the view out first.
+// path. Lays the view out first. Fails the running test when a visible label, button or editable
+// text of the view shows what no screen may show (`brokenText`).
 QString screenshot(QWidget* view, const QString& name);
+// The part of `text` that no screen may show, or the empty text: "(null)", "nan" or "inf" as a word
+// (not inside "info"), or a number with an exponent ("1e+05").
+QString brokenText(const QString& text);
 
 // Makes windows the size `size` gives ("414x736") while it lives, as $QUVAN_SCREEN does.
 class ScreenSize {

@@ -1,5 +1,6 @@
 #include "OfferSeed.h"
 
+#include "kit/foundation/Money.h"
 #include "server/Sql.h"
 
 #include <SQLiteCpp/Database.h>
@@ -85,17 +86,19 @@ class OfferWriter {
 public:
     OfferWriter(SQLite::Database& db, qint64 epoch)
         : db_(db), epoch_(epoch),
-          coupon_(db,
-                  "INSERT INTO coupons (hid, title, price, valuetype, value, privilegeinfo, total, sold, starts_at, "
-                  "ends_at, content, imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          coupon_(
+              db,
+              "INSERT INTO coupons (hid, title, price_cents, valuetype, value, privilegeinfo, total, sold, starts_at, "
+              "ends_at, content, imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           group_(db,
                  "INSERT INTO group_purchases (hid, title, discount, starts_at, ends_at, signs_by, joined, content, "
                  "imgurl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          seckill_(db,
-                   "INSERT INTO seckills (hid, roomid, title, oldprice, newprice, starts_at, ends_at, content, "
-                   "imgurl, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+          seckill_(
+              db,
+              "INSERT INTO seckills (hid, roomid, title, oldprice_cents, newprice_cents, starts_at, ends_at, content, "
+              "imgurl, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
           queue_(db,
-                 "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
+                 "INSERT INTO queue_offers (hid, title, price_cents, total, sold, starts_at, ends_at, content) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
     {
     }
@@ -131,9 +134,10 @@ private:
         int i = 1;
         coupon_.bind(i++, static_cast<int64_t>(p.hid));
         Sql::bind(coupon_, i++, QStringLiteral("%1 %2").arg(p.name, title));
-        coupon_.bind(i++, static_cast<double>(price));
+        coupon_.bind(i++, static_cast<int64_t>(kit::Money::fromYuan(price).cents()));
         coupon_.bind(i++, discount ? 2 : 1);
-        coupon_.bind(i++, value);
+        Sql::bind(coupon_, i++,
+                  discount ? QString::number(value, 'f', 1) : QString::number(static_cast<qint64>(value)));
         Sql::bind(coupon_, i++, info);
         coupon_.bind(i++, static_cast<int64_t>(total));
         coupon_.bind(i++, static_cast<int64_t>(sold));
@@ -196,8 +200,8 @@ private:
         Sql::bind(seckill_, i++,
                   QStringLiteral("%1 %2栋%3 特价秒杀")
                       .arg(p.name, Sql::text(room.getColumn(3)), Sql::text(room.getColumn(2))));
-        seckill_.bind(i++, static_cast<double>(oldprice));
-        seckill_.bind(i++, static_cast<double>(newprice));
+        seckill_.bind(i++, static_cast<int64_t>(kit::Money::fromYuan(oldprice).cents()));
+        seckill_.bind(i++, static_cast<int64_t>(kit::Money::fromYuan(newprice).cents()));
         seckill_.bind(i++, static_cast<int64_t>(start));
         seckill_.bind(i++, static_cast<int64_t>(end));
         Sql::bind(seckill_, i++,
@@ -216,7 +220,7 @@ private:
         int i = 1;
         queue_.bind(i++, static_cast<int64_t>(p.hid));
         Sql::bind(queue_, i++, QStringLiteral("%1 开盘排号").arg(p.name));
-        queue_.bind(i++, static_cast<double>(price));
+        queue_.bind(i++, static_cast<int64_t>(kit::Money::fromYuan(price).cents()));
         queue_.bind(i++, static_cast<int64_t>(total));
         queue_.bind(i++, static_cast<int64_t>(start > epoch_ ? 0 : r.between(0, total / 2)));
         queue_.bind(i++, static_cast<int64_t>(start));
@@ -242,7 +246,8 @@ void OfferSeed::createTables(SQLite::Database& db)
 {
     db.exec(
         "CREATE TABLE IF NOT EXISTS coupons (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
-        "title TEXT NOT NULL, price REAL NOT NULL, valuetype INTEGER NOT NULL, value REAL NOT NULL, privilegeinfo "
+        "title TEXT NOT NULL, price_cents INTEGER NOT NULL, valuetype INTEGER NOT NULL, value TEXT NOT NULL, "
+        "privilegeinfo "
         "TEXT NOT NULL, total INTEGER NOT NULL, sold INTEGER NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER "
         "NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT NULL)");
     db.exec("CREATE INDEX IF NOT EXISTS coupons_project ON coupons(hid)");
@@ -257,12 +262,14 @@ void OfferSeed::createTables(SQLite::Database& db)
         "PRIMARY KEY (groupid, userid))");
     db.exec(
         "CREATE TABLE IF NOT EXISTS seckills (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
-        "roomid INTEGER NOT NULL UNIQUE REFERENCES rooms(id), title TEXT NOT NULL, oldprice REAL NOT NULL, newprice "
-        "REAL NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER NOT NULL, content TEXT NOT NULL, imgurl TEXT NOT "
+        "roomid INTEGER NOT NULL UNIQUE REFERENCES rooms(id), title TEXT NOT NULL, oldprice_cents INTEGER NOT "
+        "NULL, newprice_cents INTEGER NOT NULL, starts_at INTEGER NOT NULL, ends_at INTEGER NOT NULL, content TEXT NOT "
+        "NULL, imgurl TEXT NOT "
         "NULL, sold INTEGER NOT NULL DEFAULT 0)");
     db.exec("CREATE INDEX IF NOT EXISTS seckills_project ON seckills(hid)");
     db.exec("CREATE TABLE IF NOT EXISTS queue_offers (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
-            "projects(hid), title TEXT NOT NULL, price REAL NOT NULL, total INTEGER NOT NULL, sold INTEGER NOT NULL, "
+            "projects(hid), title TEXT NOT NULL, price_cents INTEGER NOT NULL, total INTEGER NOT NULL, sold INTEGER "
+            "NOT NULL, "
             "starts_at INTEGER NOT NULL, ends_at INTEGER NOT NULL, content TEXT NOT NULL)");
     db.exec("CREATE TABLE IF NOT EXISTS offer_favourites (userid INTEGER NOT NULL REFERENCES users(userid), couponid "
             "INTEGER NOT NULL REFERENCES coupons(id), created_at REAL NOT NULL, PRIMARY KEY (userid, couponid))");

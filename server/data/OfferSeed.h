@@ -11,19 +11,20 @@ namespace quvan::server {
 // their `hui` tag, projects with a flash sale not yet over their `qiang` tag.
 //
 // Tables (made here):
-// coupons (id, hid, title, price, valuetype, value, privilegeinfo, total, sold, starts_at,
+// coupons (id, hid, title, price_cents, valuetype, value, privilegeinfo, total, sold, starts_at,
 //          ends_at, content, imgurl)
-//          A coupon costs `price` yuan and is worth `value`: yuan off the room for valuetype 1, a
-//          discount ("9.8" = 98 %) for valuetype 2. `total` were issued, `sold` are gone; orders
-//          raise `sold`.
+//          A coupon costs `price_cents` cents and is worth `value`, a decimal text: yuan off the room
+//          for valuetype 1 ("15000"), a discount ("9.8" = 98 %) for valuetype 2. `total` were issued, `sold` are gone;
+//          orders raise `sold`.
 // group_purchases (id, hid, title, discount, starts_at, ends_at, signs_by, joined, content, imgurl)
 //          `signs_by` is the last moment to sign up (before `ends_at`); `joined` counts the people
 //          who signed up before the app's users (group_signups holds those).
 // group_signups (groupid, userid, name, tel, created_at)   one per user and group purchase.
-// seckills (id, hid, roomid, title, oldprice, newprice, starts_at, ends_at, content, imgurl, sold)
-//          One room (of the same project, for sale) at `newprice` yuan; `sold` once ordered.
-// queue_offers (id, hid, title, price, total, sold, starts_at, ends_at, content)
-//          Room-number queue booking of a project not yet open: a deposit of `price` yuan
+// seckills (id, hid, roomid, title, oldprice_cents, newprice_cents, starts_at, ends_at, content, imgurl,
+//          sold)
+//          One room (of the same project, for sale) at `newprice_cents` cents; `sold` once ordered.
+// queue_offers (id, hid, title, price_cents, total, sold, starts_at, ends_at, content)
+//          Room-number queue booking of a project not yet open: a deposit of `price_cents` cents
 //          secures a place in the queue.
 // offer_favourites (userid, couponid, created_at)   the coupons users keep among their favourites.
 // offer_shares (id, userid, sid, shared_at)   the share activities users report having shared.

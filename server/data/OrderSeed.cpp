@@ -40,7 +40,7 @@ struct Offer {
     qint64 hid;
     std::optional<qint64> roomid;
     QString title;
-    double price;
+    kit::Money price;
 };
 
 std::optional<Offer> offer(SQLite::Database& db, const char* query, qint64 epoch, int n)
@@ -54,19 +54,23 @@ std::optional<Offer> offer(SQLite::Database& db, const char* query, qint64 epoch
     if (!s.getColumn(2).isNull())
         room = s.getColumn(2).getInt64();
     return Offer{s.getColumn(0).getInt64(), s.getColumn(1).getInt64(), room, Sql::text(s.getColumn(3)),
-                 s.getColumn(4).getDouble()};
+                 kit::Money::fromCents(s.getColumn(4).getInt64())};
 }
 
-const char* const kRunningCoupon = "SELECT id, hid, NULL, title, price FROM coupons WHERE starts_at <= ?1 AND "
+const char* const kRunningCoupon = "SELECT id, hid, NULL, title, price_cents FROM coupons WHERE starts_at <= ?1 AND "
                                    "ends_at > ?1 ORDER BY id LIMIT 1 OFFSET ?2";
-const char* const kEndedCoupon = "SELECT id, hid, NULL, title, price FROM coupons WHERE ends_at <= ?1 ORDER BY id "
-                                 "LIMIT 1 OFFSET ?2";
-const char* const kRunningQueue = "SELECT id, hid, NULL, title, price FROM queue_offers WHERE starts_at <= ?1 AND "
-                                  "ends_at > ?1 ORDER BY id LIMIT 1 OFFSET ?2";
-const char* const kEndedSeckill = "SELECT id, hid, roomid, title, 20000 FROM seckills WHERE ends_at <= ?1 ORDER BY "
+const char* const kEndedCoupon =
+    "SELECT id, hid, NULL, title, price_cents FROM coupons WHERE ends_at <= ?1 ORDER BY id "
+    "LIMIT 1 OFFSET ?2";
+const char* const kRunningQueue =
+    "SELECT id, hid, NULL, title, price_cents FROM queue_offers WHERE starts_at <= ?1 AND "
+    "ends_at > ?1 ORDER BY id LIMIT 1 OFFSET ?2";
+static_assert(OrderSeed::kSeckillDeposit.cents() == 2000000 && OrderSeed::kSubscriptionDeposit.cents() == 5000000,
+              "the deposits of the seeded orders below");
+const char* const kEndedSeckill = "SELECT id, hid, roomid, title, 2000000 FROM seckills WHERE ends_at <= ?1 ORDER BY "
                                   "id LIMIT 1 OFFSET ?2";
 // A room for sale that no offer holds, for a subscription that was cancelled.
-const char* const kFreeRoom = "SELECT NULL, r.hid, r.id, p.name || ' ' || b.name || '栋' || r.number, 50000 FROM "
+const char* const kFreeRoom = "SELECT NULL, r.hid, r.id, p.name || ' ' || b.name || '栋' || r.number, 5000000 FROM "
                               "rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid WHERE "
                               "r.sold = 0 AND p.state = 1 AND ?1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM seckills k "
                               "WHERE k.roomid = r.id) ORDER BY r.id LIMIT 1 OFFSET ?2";
@@ -75,11 +79,12 @@ class OrderWriter {
 public:
     OrderWriter(SQLite::Database& db, qint64 epoch)
         : epoch_(epoch),
-          insert_(db,
-                  "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, price, totalprice, "
-                  "paytype, state, buyer, tel, ctype, idnumber, sex, address, equipment, form, created_at, "
-                  "lock_until, paytime) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '{}', ?, ?, "
-                  "?)")
+          insert_(
+              db,
+              "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, price_cents, "
+              "total_cents, paytype, state, buyer, tel, ctype, idnumber, sex, address, equipment, form, created_at, "
+              "lock_until, paytime) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '{}', ?, ?, "
+              "?)")
     {
     }
 
@@ -96,8 +101,8 @@ public:
         insert_.bind(i++, static_cast<int64_t>(o.hid));
         o.roomid ? insert_.bind(i++, static_cast<int64_t>(*o.roomid)) : insert_.bind(i++);
         Sql::bind(insert_, i++, o.title);
-        insert_.bind(i++, o.price);
-        insert_.bind(i++, o.price);
+        insert_.bind(i++, static_cast<int64_t>(o.price.cents()));
+        insert_.bind(i++, static_cast<int64_t>(o.price.cents()));
         insert_.bind(i++, paytype);
         insert_.bind(i++, state);
         Sql::bind(insert_, i++, b.name);
@@ -127,8 +132,9 @@ void OrderSeed::createTables(SQLite::Database& db)
 {
     db.exec("CREATE TABLE IF NOT EXISTS orders (orderid INTEGER PRIMARY KEY, userid INTEGER NOT NULL REFERENCES "
             "users(userid), type INTEGER NOT NULL, offerid INTEGER, hid INTEGER NOT NULL REFERENCES projects(hid), "
-            "roomid INTEGER REFERENCES rooms(id), name TEXT NOT NULL, count INTEGER NOT NULL, price REAL NOT NULL, "
-            "totalprice REAL NOT NULL, paytype INTEGER NOT NULL, state INTEGER NOT NULL, buyer TEXT NOT NULL, tel TEXT "
+            "roomid INTEGER REFERENCES rooms(id), name TEXT NOT NULL, count INTEGER NOT NULL, price_cents INTEGER "
+            "NOT NULL, total_cents INTEGER NOT NULL, paytype INTEGER NOT NULL, state INTEGER NOT NULL, buyer TEXT NOT "
+            "NULL, tel TEXT "
             "NOT NULL, ctype INTEGER NOT NULL, idnumber TEXT NOT NULL, sex INTEGER NOT NULL, address TEXT NOT NULL, "
             "equipment TEXT NOT NULL, form TEXT NOT NULL, created_at INTEGER NOT NULL, lock_until INTEGER NOT NULL, "
             "paytime INTEGER)");

@@ -1,5 +1,6 @@
 #include "ProjectPageSeed.h"
 
+#include "kit/foundation/Money.h"
 #include "server/Sql.h"
 
 #include <SQLiteCpp/Database.h>
@@ -84,11 +85,11 @@ void ProjectPageSeed::seed(SeedContext& context) const
     if (rich.executeStep()) {
         SQLite::Statement queue(
             db,
-            "INSERT INTO queue_offers (hid, title, price, total, sold, starts_at, ends_at, content) "
+            "INSERT INTO queue_offers (hid, title, price_cents, total, sold, starts_at, ends_at, content) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         queue.bind(1, rich.getColumn(0).getInt64());
         queue.bind(2, "排号预约 缴2万抵5万");
-        queue.bind(3, 20000.0);
+        queue.bind(3, static_cast<int64_t>(kit::Money::fromYuan(20000).cents()));
         queue.bind(4, 200);
         queue.bind(5, 36);
         queue.bind(6, static_cast<int64_t>(context.epoch + 2 * 86400 + 3 * 3600));

@@ -502,15 +502,17 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     // Feature tags: two to four of the kind's set.
     const QStringList tags = r.sample(ProjectSeed::featureTags(p.htype), static_cast<int>(r.between(2, 4)));
 
+    // The three payment plans' discounts in per cent off the total (`allfund` 8: a buyer paying
+    // in full pays 92 % of the price); the subscription form's contract total takes them off.
     std::optional<int> allfund;
     std::optional<int> mortgage;
     std::optional<int> staging;
     if (r.chance(75))
-        allfund = static_cast<int>(r.between(92, 99));
+        allfund = 100 - static_cast<int>(r.between(92, 99));
     if (r.chance(65))
-        mortgage = static_cast<int>(r.between(95, 99));
+        mortgage = 100 - static_cast<int>(r.between(95, 99));
     if (r.chance(40))
-        staging = static_cast<int>(r.between(97, 99));
+        staging = 100 - static_cast<int>(r.between(97, 99));
     const QString favorable = r.chance(55) ? r.pick(ProjectWords::offers()) : QString();
 
     // Unit types and buildings come first: the facts count their rooms.

@@ -13,7 +13,8 @@ class Schema {
 public:
     // Raised when a table changes its layout: a data folder of another version is seeded anew.
     // 2: news belong to a city.
-    static constexpr int kVersion = 2;
+    // 3: money in whole cents (orders, coupons, flash sales, queues), the plans' discounts.
+    static constexpr int kVersion = 3;
     static void apply(SQLite::Database& db);
 };
 

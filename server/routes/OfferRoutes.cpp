@@ -49,12 +49,20 @@ Scope scopeOf(ApiCall& call, bool perProject)
 
 // What a coupon is worth as the app reads it: `valuetype` 1 a share of the house price off, in
 // percent; 2 yuan off. The seed keeps yuan off as 1 and a discount as 2 ("9.8" pays 98 %, so 2 %
-// off).
-std::pair<int, double> couponWorth(int storedType, double storedValue)
+// off), each as a decimal text.
+std::pair<int, Value> couponWorth(int storedType, const QString& storedValue)
 {
-    if (storedType == 2)
-        return {1, std::round((10 - storedValue) * 100) / 10};
-    return {2, storedValue};
+    if (storedType == 2) {
+        // A discount of d tenths (d = n / m) leaves 10·d per cent to pay: 100 − 10n/m off.
+        const auto tenths = kit::Money::Rate::decimal(storedValue);
+        if (!tenths)
+            return {1, 0};
+        const qint64 off = 100 * tenths->denominator - 10 * tenths->numerator;
+        if (off % tenths->denominator == 0)
+            return {1, static_cast<long long>(off / tenths->denominator)};
+        return {1, static_cast<double>(off) / static_cast<double>(tenths->denominator)};
+    }
+    return {2, kit::Money::parse(storedValue).value_or(kit::Money()).toValue()};
 }
 
 struct ListQuery {
@@ -67,12 +75,13 @@ ListQuery queryOf(OfferKind kind)
 {
     switch (kind) {
     case OfferKind::Coupon:
-        return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.total, o.sold, o.price, "
-                "o.privilegeinfo, o.valuetype, o.value",
+        return {"o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.total, o.sold, "
+                "o.price_cents, o.privilegeinfo, o.valuetype, o.value",
                 "coupons", "o.ends_at, o.id"};
     case OfferKind::Seckill:
         return {
-            "o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, o.newprice, o.sold",
+            "o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice_cents, "
+            "o.newprice_cents, o.sold",
             "seckills",
             // Running first, then upcoming, then ended; each by its next moment.
             "CASE WHEN o.starts_at > ?1 THEN 1 WHEN o.ends_at > ?1 THEN 0 ELSE 2 END, "
@@ -103,17 +112,17 @@ Value listRow(OfferKind kind, SQLite::Statement& s, qint64 now)
         row.set(QStringLiteral("fid"), row[QStringLiteral("id")]);
         row.set(QStringLiteral("salenumber"), static_cast<long long>(sold));
         row.set(QStringLiteral("maxnumber"), static_cast<long long>(total - sold));
-        row.set(QStringLiteral("price"), s.getColumn(10).getDouble());
+        row.set(QStringLiteral("price"), Sql::money(s.getColumn(10)).toValue());
         row.set(QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(11)));
-        const auto [valuetype, value] = couponWorth(s.getColumn(12).getInt(), s.getColumn(13).getDouble());
+        const auto [valuetype, value] = couponWorth(s.getColumn(12).getInt(), Sql::text(s.getColumn(13)));
         row.set(QStringLiteral("valuetype"), valuetype);
         row.set(QStringLiteral("value"), value);
         break;
     }
     case OfferKind::Seckill: {
         const auto phase = OrderRows::phaseOf(startsAt, endsAt, now);
-        row.set(QStringLiteral("oldprice"), s.getColumn(8).getDouble());
-        row.set(QStringLiteral("currentprice"), s.getColumn(9).getDouble());
+        row.set(QStringLiteral("oldprice"), Sql::money(s.getColumn(8)).toValue());
+        row.set(QStringLiteral("currentprice"), Sql::money(s.getColumn(9)).toValue());
         row.set(QStringLiteral("stype"), static_cast<int>(phase));
         row.set(QStringLiteral("surplustime"),
                 phase == OrderRows::Upcoming      ? Value(static_cast<long long>(startsAt - now))
@@ -184,12 +193,12 @@ ApiOutcome couponDetail(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
     SQLite::Statement s(call.db,
                         "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
-                        "o.total, o.sold, o.price, o.valuetype, o.value, o.content, o.privilegeinfo FROM coupons "
+                        "o.total, o.sold, o.price_cents, o.valuetype, o.value, o.content, o.privilegeinfo FROM coupons "
                         "o JOIN projects p ON p.hid = o.hid WHERE o.id = ?");
     const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
     const qint64 total = s.getColumn(8).getInt64();
     const qint64 sold = s.getColumn(9).getInt64();
-    const auto [valuetype, value] = couponWorth(s.getColumn(11).getInt(), s.getColumn(12).getDouble());
+    const auto [valuetype, value] = couponWorth(s.getColumn(11).getInt(), Sql::text(s.getColumn(12)));
     return ApiOutcome::ok(Value::dictionary({
         {QStringLiteral("id"), QString::number(id)},
         {QStringLiteral("fid"), QString::number(id)},
@@ -202,7 +211,7 @@ ApiOutcome couponDetail(ApiCall& call)
         {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())},
         {QStringLiteral("salenumber"), static_cast<long long>(sold)},
         {QStringLiteral("maxnumber"), static_cast<long long>(total - sold)},
-        {QStringLiteral("price"), s.getColumn(10).getDouble()},
+        {QStringLiteral("price"), Sql::money(s.getColumn(10)).toValue()},
         {QStringLiteral("valuetype"), valuetype},
         {QStringLiteral("value"), value},
         {QStringLiteral("content"), Sql::text(s.getColumn(13))},
@@ -218,8 +227,8 @@ ApiOutcome seckillDetail(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("缺少优惠编号"));
     SQLite::Statement s(
         call.db,
-        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice, "
-        "o.newprice, o.content, o.sold, r.id, r.number, r.floor, r.area, b.name, u.name, t.apartmenttype, "
+        "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, o.oldprice_cents, "
+        "o.newprice_cents, o.content, o.sold, r.id, r.number, r.floor, r.area, b.name, u.name, t.apartmenttype, "
         "t.name FROM seckills o JOIN projects p ON p.hid = o.hid JOIN rooms r ON r.id = o.roomid JOIN "
         "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN unit_types t "
         "ON t.id = r.unittypeid WHERE o.id = ?");
@@ -241,8 +250,8 @@ ApiOutcome seckillDetail(ApiCall& call)
         {QStringLiteral("starttime"), ServerTime::format(startsAt)},
         {QStringLiteral("endtime"), ServerTime::format(endsAt)},
         {QStringLiteral("stype"), static_cast<int>(OrderRows::phaseOf(startsAt, endsAt, now))},
-        {QStringLiteral("oldprice"), s.getColumn(8).getDouble()},
-        {QStringLiteral("newprice"), s.getColumn(9).getDouble()},
+        {QStringLiteral("oldprice"), Sql::money(s.getColumn(8)).toValue()},
+        {QStringLiteral("newprice"), Sql::money(s.getColumn(9)).toValue()},
         {QStringLiteral("content"), Sql::text(s.getColumn(10))},
         {QStringLiteral("issold"), s.getColumn(11).getInt() != 0},
         {QStringLiteral("rid"), QString::number(s.getColumn(12).getInt64())},
@@ -337,7 +346,7 @@ ApiOutcome availableCoupons(ApiCall& call)
     s.bind(2, static_cast<int64_t>(hid));
     Value list = Value::array();
     while (s.executeStep()) {
-        const auto [valuetype, value] = couponWorth(s.getColumn(2).getInt(), s.getColumn(3).getDouble());
+        const auto [valuetype, value] = couponWorth(s.getColumn(2).getInt(), Sql::text(s.getColumn(3)));
         list.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
                                        {QStringLiteral("title"), Sql::text(s.getColumn(1))},
                                        {QStringLiteral("valuetype"), valuetype},
@@ -400,12 +409,12 @@ Value OfferRoutes::exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now)
     // ?1 the project, ?2 now; one row per candidate, the most pressing first.
     SQLite::Statement s(
         db,
-        "SELECT * FROM (SELECT 3 AS ftype, id, title, '' AS info, newprice AS price, ends_at AS endsat, "
+        "SELECT * FROM (SELECT 3 AS ftype, id, title, '' AS info, newprice_cents AS price, ends_at AS endsat, "
         "ends_at - ?2 AS surplus FROM seckills WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 "
-        "AND sold = 0 UNION ALL SELECT 4, id, title, '', newprice, ends_at, starts_at - ?2 FROM "
+        "AND sold = 0 UNION ALL SELECT 4, id, title, '', newprice_cents, ends_at, starts_at - ?2 FROM "
         "seckills WHERE hid = ?1 AND starts_at > ?2 UNION ALL SELECT 2, id, title, discount, 0, "
         "signs_by, signs_by - ?2 FROM group_purchases WHERE hid = ?1 AND starts_at <= ?2 AND signs_by "
-        "> ?2 UNION ALL SELECT 1, id, title, privilegeinfo, price, ends_at, ends_at - ?2 FROM coupons "
+        "> ?2 UNION ALL SELECT 1, id, title, privilegeinfo, price_cents, ends_at, ends_at - ?2 FROM coupons "
         "WHERE hid = ?1 AND starts_at <= ?2 AND ends_at > ?2 AND sold < total) ORDER BY ftype DESC, "
         "surplus, id LIMIT 1");
     s.bind(1, static_cast<int64_t>(hid));
@@ -416,16 +425,17 @@ Value OfferRoutes::exclusiveOffer(SQLite::Database& db, qint64 hid, qint64 now)
                               {QStringLiteral("fid"), QString::number(s.getColumn(1).getInt64())},
                               {QStringLiteral("title"), Sql::text(s.getColumn(2))},
                               {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(3))},
-                              {QStringLiteral("price"), s.getColumn(4).getDouble()},
+                              {QStringLiteral("price"), Sql::money(s.getColumn(4)).toValue()},
                               {QStringLiteral("endtime"), ServerTime::format(s.getColumn(5).getInt64())},
                               {QStringLiteral("surplustime"), static_cast<long long>(s.getColumn(6).getInt64())}});
 }
 
 Value OfferRoutes::roomNumberQueue(SQLite::Database& db, qint64 hid, qint64 now)
 {
-    SQLite::Statement s(db,
-                        "SELECT id, title, price, sold, starts_at FROM queue_offers WHERE hid = ? AND ends_at > ? "
-                        "ORDER BY starts_at, id LIMIT 1");
+    SQLite::Statement s(
+        db,
+        "SELECT id, title, price_cents, sold, starts_at FROM queue_offers WHERE hid = ? AND ends_at > ? "
+        "ORDER BY starts_at, id LIMIT 1");
     s.bind(1, static_cast<int64_t>(hid));
     s.bind(2, static_cast<int64_t>(now));
     if (!s.executeStep())
@@ -434,7 +444,7 @@ Value OfferRoutes::roomNumberQueue(SQLite::Database& db, qint64 hid, qint64 now)
     const bool open = startsAt <= now;
     return Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
                               {QStringLiteral("title"), Sql::text(s.getColumn(1))},
-                              {QStringLiteral("price"), static_cast<long long>(s.getColumn(2).getDouble())},
+                              {QStringLiteral("price"), Sql::money(s.getColumn(2)).toValue()},
                               {QStringLiteral("rtype"), open ? 1 : 2},
                               {QStringLiteral("number"), static_cast<long long>(s.getColumn(3).getInt64())},
                               {QStringLiteral("isstart"), open},

@@ -28,9 +28,6 @@ using kit::Value;
 
 namespace {
 
-constexpr double kSeckillDeposit = 20000;
-constexpr double kSubscriptionDeposit = 50000;
-
 // How a form writes the buyer's sex. The flash-sale form sends 0 for a woman and 1 for a man,
 // the room-number and room subscription forms 1 for a man and 2 for a woman. Orders keep it one
 // way: 1 a man, 2 a woman, 0 not given.
@@ -103,8 +100,8 @@ struct NewOrder {
     std::optional<qint64> roomid;
     QString name;
     int count;
-    double price;
-    double totalprice;
+    kit::Money price;  // what one costs
+    kit::Money totalprice;  // what the order comes to: the amount to pay
     BuyerForm buyer;
     Value form;
 };
@@ -115,7 +112,7 @@ ApiOutcome place(ApiCall& call, const NewOrder& o)
     const qint64 lock = o.buyer.paytype == 1 ? OrderSeed::kLockSeconds : OrderSeed::kOfflineLockSeconds;
     SQLite::Statement insert(call.db,
                              "INSERT INTO orders (orderid, userid, type, offerid, hid, roomid, name, count, "
-                             "price, totalprice, paytype, state, buyer, tel, ctype, idnumber, sex, address, "
+                             "price_cents, total_cents, paytype, state, buyer, tel, ctype, idnumber, sex, address, "
                              "equipment, form, created_at, lock_until) VALUES ((SELECT max(?, ifnull(max(orderid), "
                              "0) + 1) FROM orders), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int i = 1;
@@ -127,8 +124,8 @@ ApiOutcome place(ApiCall& call, const NewOrder& o)
     o.roomid ? insert.bind(i++, static_cast<int64_t>(*o.roomid)) : insert.bind(i++);
     Sql::bind(insert, i++, o.name);
     insert.bind(i++, o.count);
-    insert.bind(i++, o.price);
-    insert.bind(i++, o.totalprice);
+    Sql::bind(insert, i++, o.price);
+    Sql::bind(insert, i++, o.totalprice);
     insert.bind(i++, o.buyer.paytype);
     Sql::bind(insert, i++, o.buyer.name);
     Sql::bind(insert, i++, o.buyer.tel);
@@ -193,7 +190,8 @@ ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
 {
     const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    SQLite::Statement c(call.db, "SELECT hid, title, price, total, sold, starts_at, ends_at FROM coupons WHERE id = ?");
+    SQLite::Statement c(call.db,
+                        "SELECT hid, title, price_cents, total, sold, starts_at, ends_at FROM coupons WHERE id = ?");
     const qint64 id = call.load(c, idKey, QStringLiteral("该优惠券不存在"));
     int count = 1;
     if (counted) {
@@ -214,10 +212,10 @@ ApiOutcome couponOrder(ApiCall& call, const QString& idKey, bool counted)
     take.bind(1, count);
     take.bind(2, static_cast<int64_t>(id));
     take.exec();
-    const double price = c.getColumn(2).getDouble();
+    const kit::Money price = Sql::money(c.getColumn(2));
     return place(call,
                  {user, 2, id, c.getColumn(0).getInt64(), std::nullopt, Sql::text(c.getColumn(1)), count, price,
-                  price * count, form, Value::dictionary()});
+                  price.times(count), form, Value::dictionary()});
 }
 
 ApiOutcome seckillOrder(ApiCall& call)
@@ -243,16 +241,16 @@ ApiOutcome seckillOrder(ApiCall& call)
     hold.exec();
     return place(call,
                  {user, 4, id, k.getColumn(0).getInt64(), roomid,
-                  QStringLiteral("秒杀定金 %1").arg(Sql::text(k.getColumn(2))), 1, kSeckillDeposit, kSeckillDeposit,
-                  form, Value::dictionary()});
+                  QStringLiteral("秒杀定金 %1").arg(Sql::text(k.getColumn(2))), 1, OrderSeed::kSeckillDeposit,
+                  OrderSeed::kSeckillDeposit, form, Value::dictionary()});
 }
 
 ApiOutcome queueOrder(ApiCall& call)
 {
     const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    SQLite::Statement q(call.db,
-                        "SELECT hid, title, price, total, sold, starts_at, ends_at FROM queue_offers WHERE id = ?");
+    SQLite::Statement q(
+        call.db, "SELECT hid, title, price_cents, total, sold, starts_at, ends_at FROM queue_offers WHERE id = ?");
     const qint64 id = call.load(q, QStringLiteral("id"), QStringLiteral("该排号活动不存在"));
     const BuyerForm form = buyerForm(call);
     if (auto again = sameWaitingOrder(call.db, user, 3, "offerid", id, form))
@@ -269,14 +267,14 @@ ApiOutcome queueOrder(ApiCall& call)
     SQLite::Statement take(call.db, "UPDATE queue_offers SET sold = sold + 1 WHERE id = ?");
     take.bind(1, static_cast<int64_t>(id));
     take.exec();
-    const double price = q.getColumn(2).getDouble();
+    const kit::Money price = Sql::money(q.getColumn(2));
     return place(
         call,
         {user, 3, id, q.getColumn(0).getInt64(), std::nullopt, Sql::text(q.getColumn(1)), 1, price, price, form, wish});
 }
 
 // A paid coupon of the buyer for the project that no other subscription has used.
-std::optional<std::pair<int, double>> couponFor(SQLite::Database& db, qint64 user, qint64 hid, qint64 couponOrder)
+std::optional<std::pair<int, QString>> couponFor(SQLite::Database& db, qint64 user, qint64 hid, qint64 couponOrder)
 {
     SQLite::Statement s(db,
                         "SELECT c.valuetype, c.value FROM orders o JOIN coupons c ON c.id = o.offerid WHERE "
@@ -288,7 +286,7 @@ std::optional<std::pair<int, double>> couponFor(SQLite::Database& db, qint64 use
     s.bind(3, static_cast<int64_t>(hid));
     if (!s.executeStep())
         return std::nullopt;
-    return std::make_pair(s.getColumn(0).getInt(), s.getColumn(1).getDouble());
+    return std::make_pair(s.getColumn(0).getInt(), Sql::text(s.getColumn(1)));
 }
 
 ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& idKey, const QString& planKey)
@@ -311,14 +309,20 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     if (r.getColumn(2).getInt() != 0)
         return ApiOutcome::refuse(QStringLiteral("该房源已售出"));
     const qint64 hid = r.getColumn(0).getInt64();
-    double total = static_cast<double>(r.getColumn(1).getInt64());
+    kit::Money total = kit::Money::fromYuan(r.getColumn(1).getInt64());
     const QString fid = call.request.text(QStringLiteral("fid"));
     if (!fid.isEmpty()) {
         const auto couponOrder = call.request.integer(QStringLiteral("fid"));
         const auto coupon = couponOrder ? couponFor(call.db, user, hid, *couponOrder) : std::nullopt;
         if (!coupon)
             return ApiOutcome::refuse(QStringLiteral("优惠券不可用"));
-        total = coupon->first == 1 ? total - coupon->second : total * coupon->second / 10.0;
+        // Yuan off (stored type 1), or a discount in tenths ("9.8" pays 98 %).
+        if (coupon->first == 1) {
+            total -= kit::Money::parse(coupon->second).value_or(kit::Money());
+        } else {
+            const auto tenths = kit::Money::Rate::decimal(coupon->second).value_or(kit::Money::Rate{10, 1});
+            total = total.times(kit::Money::Rate{tenths.numerator, tenths.denominator * 10});
+        }
     }
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
     hold.bind(1, static_cast<int64_t>(rid));
@@ -329,12 +333,13 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
                            {QStringLiteral("fid"), fid},
                            {QStringLiteral("ratio"), call.request.text(QStringLiteral("ratio")).left(10)},
                            {QStringLiteral("aid"), call.request.text(QStringLiteral("aid")).left(20)},
-                           {QStringLiteral("totalprice"), total}});
+                           {QStringLiteral("totalprice"), total.toValue()}});
     const QString name = QStringLiteral("%1 %2栋%3单元%4")
                              .arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)), Sql::text(r.getColumn(5)),
                                   Sql::text(r.getColumn(6)));
     return place(call,
-                 {user, 1, std::nullopt, hid, rid, name, 1, kSubscriptionDeposit, kSubscriptionDeposit, form, terms});
+                 {user, 1, std::nullopt, hid, rid, name, 1, OrderSeed::kSubscriptionDeposit,
+                  OrderSeed::kSubscriptionDeposit, form, terms});
 }
 
 ApiOutcome subscriptionCost(ApiCall& call)
@@ -351,23 +356,25 @@ ApiOutcome subscriptionCost(ApiCall& call)
         {QStringLiteral("title"), Sql::text(r.getColumn(3))},
         {QStringLiteral("totalprice"), static_cast<long long>(r.getColumn(0).getInt64())},
         {QStringLiteral("buildarea"), area},
-        {QStringLiteral("indoorarea"), std::round(area * 0.8 * 10) / 10},
+        {QStringLiteral("indoorarea"), ProjectRows::innerArea(area)},
         {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(r, 4)},
         {QStringLiteral("mortgage"), ProjectRows::numberOrEmpty(r, 5)},
         {QStringLiteral("staging"), ProjectRows::numberOrEmpty(r, 6)},
-        {QStringLiteral("buypay"), kSubscriptionDeposit},
+        {QStringLiteral("buypay"), OrderSeed::kSubscriptionDeposit.toValue()},
         {QStringLiteral("sold"), r.getColumn(2).getInt() != 0},
     }));
 }
 
-const char* const kOrderColumns =
-    "o.orderid, o.type, o.name, o.count, o.price, o.totalprice, o.paytype, o.state, o.buyer, o.idnumber, o.created_at, "
-    "o.lock_until, o.paytime, p.name, p.address, o.hid, o.sex";
+const char* const kOrderColumns = "o.orderid, o.type, o.name, o.count, o.price_cents, o.total_cents, o.paytype, "
+                                  "o.state, o.buyer, o.idnumber, o.created_at, "
+                                  "o.lock_until, o.paytime, p.name, p.address, o.hid, o.sex";
 
-Value orderRow(SQLite::Statement& s, qint64 now)
+// One order as the lists show it: `price` what one costs and `money` (`totalprice`) what the order
+// comes to. The order detail (`detail`) answers the amount to pay as its `price`.
+Value orderRow(SQLite::Statement& s, qint64 now, bool detail = false)
 {
-    const double price = s.getColumn(4).getDouble();
-    const double total = s.getColumn(5).getDouble();
+    const Value price = Sql::money(s.getColumn(4)).toValue();
+    const Value total = Sql::money(s.getColumn(5)).toValue();
     std::optional<qint64> paytime;
     if (!s.getColumn(12).isNull())
         paytime = s.getColumn(12).getInt64();
@@ -378,7 +385,7 @@ Value orderRow(SQLite::Statement& s, qint64 now)
         {QStringLiteral("name"), Sql::text(s.getColumn(2))},
         {QStringLiteral("number"), s.getColumn(3).getInt()},
         {QStringLiteral("count"), s.getColumn(3).getInt()},
-        {QStringLiteral("price"), price},
+        {QStringLiteral("price"), detail ? total : price},
         {QStringLiteral("money"), total},
         {QStringLiteral("totalprice"), total},
         {QStringLiteral("paytype"), s.getColumn(6).getInt()},
@@ -458,7 +465,7 @@ ApiOutcome orderDetail(ApiCall& call)
     SQLite::Statement s(call.db, orderQuery());
     if (!findOrder(call, user, s))
         return ApiOutcome::refuse(QStringLiteral("订单不存在"));
-    return ApiOutcome::ok(orderRow(s, now));
+    return ApiOutcome::ok(orderRow(s, now, true));
 }
 
 QString signatureOf(const QString& content)
@@ -488,7 +495,7 @@ ApiOutcome paymentOrder(ApiCall& call)
     }
     if (s.getColumn(6).getInt() != 1)
         return ApiOutcome::refuse(QStringLiteral("线下支付的订单请到售楼部付款"));
-    const QString trade = OrderRoutes::tradeText(orderid, Sql::text(s.getColumn(2)), s.getColumn(5).getDouble());
+    const QString trade = OrderRoutes::tradeText(orderid, Sql::text(s.getColumn(2)), Sql::money(s.getColumn(5)));
     SQLite::Statement keep(call.db, "INSERT OR REPLACE INTO payments (orderid, trade, issued_at) VALUES (?, ?, ?)");
     keep.bind(1, static_cast<int64_t>(orderid));
     Sql::bind(keep, 2, trade);
@@ -572,7 +579,7 @@ ApiOutcome houseWish(ApiCall& call)
 
 }  // namespace
 
-QString OrderRoutes::tradeText(qint64 orderid, const QString& subject, double amount)
+QString OrderRoutes::tradeText(qint64 orderid, const QString& subject, kit::Money amount)
 {
     const QString content =
         QStringLiteral(
@@ -581,7 +588,7 @@ QString OrderRoutes::tradeText(qint64 orderid, const QString& subject, double am
             "mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"")
             .arg(orderid)
             .arg(QString(subject).remove(u'"'))
-            .arg(amount, 0, 'f', 2);
+            .arg(amount.fixed(2));
     return content + QStringLiteral("&sign=\"%1\"&sign_type=\"RSA\"").arg(signatureOf(content));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/foundation/Money.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -34,7 +36,7 @@ public:
 
     // The payment order text the server hands out for an order: Alipay's key="value" pairs, with
     // the order id as `out_trade_no` and a signature over the rest.
-    static QString tradeText(qint64 orderid, const QString& subject, double amount);
+    static QString tradeText(qint64 orderid, const QString& subject, kit::Money amount);
     // Whether an order text carries the operator's signature over its content.
     static bool signedByOperator(const QString& trade);
 };

@@ -133,7 +133,7 @@ ApiOutcome activities(ApiCall& call)
 ApiOutcome keptCoupons(ApiCall& call)
 {
     return recordPage(
-        call, QStringLiteral("c.id, c.hid, p.name, c.title, c.imgurl, c.price, c.privilegeinfo, c.ends_at"),
+        call, QStringLiteral("c.id, c.hid, p.name, c.title, c.imgurl, c.price_cents, c.privilegeinfo, c.ends_at"),
         QStringLiteral("FROM offer_favourites f JOIN coupons c ON c.id = f.couponid JOIN projects p ON p.hid = "
                        "c.hid WHERE f.userid = ?1"),
         QStringLiteral("f.created_at DESC"), [](SQLite::Statement& s) {
@@ -143,7 +143,7 @@ ApiOutcome keptCoupons(ApiCall& call)
                                       {QStringLiteral("buildingname"), Sql::text(s.getColumn(2))},
                                       {QStringLiteral("title"), Sql::text(s.getColumn(3))},
                                       {QStringLiteral("imgurl"), Sql::text(s.getColumn(4))},
-                                      {QStringLiteral("price"), s.getColumn(5).getDouble()},
+                                      {QStringLiteral("price"), Sql::money(s.getColumn(5)).toValue()},
                                       {QStringLiteral("privilegeinfo"), Sql::text(s.getColumn(6))},
                                       {QStringLiteral("endtime"), ServerTime::format(s.getColumn(7).getInt64())}});
         });

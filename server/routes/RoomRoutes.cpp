@@ -4,6 +4,7 @@
 #include "server/ApiCall.h"
 #include "server/Router.h"
 #include "server/Sql.h"
+#include "server/data/OrderSeed.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -193,6 +194,9 @@ ApiOutcome roomDetail(ApiCall& call)
         {QStringLiteral("floor"), s.getColumn(2).getInt()},
         {QStringLiteral("buildarea"), area},
         {QStringLiteral("area"), ProjectRows::innerArea(area)},
+        // The subscription form shows the usable area and the deposit the order will cost.
+        {QStringLiteral("indoorarea"), ProjectRows::innerArea(area)},
+        {QStringLiteral("buypay"), OrderSeed::kSubscriptionDeposit.toValue()},
         {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(4).getInt64())},
         {QStringLiteral("sold"), s.getColumn(5).getInt() != 0},
         {QStringLiteral("buildingid"), idText(s, 6)},

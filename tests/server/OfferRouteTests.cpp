@@ -85,9 +85,9 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
          "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE r.hid <> k.hid OR (r.sold = 1 AND "
          "k.sold = 0)"},
         {"a flash sale dearer than its room",
-         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE k.newprice >= k.oldprice OR k.oldprice "
-         "<> "
-         "r.totalprice"},
+         "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE k.newprice_cents >= k.oldprice_cents "
+         "OR "
+         "k.oldprice_cents <> r.totalprice * 100"},
         {"an offer tag that disagrees with the offers",
          "SELECT count(*) FROM projects p WHERE p.hui <> (EXISTS (SELECT 1 FROM coupons c WHERE c.hid = p.hid AND "
          "c.starts_at <= ?1 AND c.ends_at > ?1) OR EXISTS (SELECT 1 FROM group_purchases g WHERE g.hid = p.hid AND "

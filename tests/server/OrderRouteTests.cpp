@@ -6,7 +6,11 @@
 #include "server/ServerTime.h"
 #include "server/routes/OrderRoutes.h"
 
+#include "kit/foundation/Money.h"
 #include "kit/net/FormEncoding.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -404,7 +408,61 @@ TEST(OrderRoutes, RecordsPageInBothSpellings)
 
 TEST(OrderRoutes, TheTradeTextKeepsItsValuesQuoted)
 {
-    const QString a = OrderRoutes::tradeText(20151001, QStringLiteral("某\"楼盘\"优惠券"), 1000);
+    const QString a = OrderRoutes::tradeText(20151001, QStringLiteral("某\"楼盘\"优惠券"), kit::Money::fromYuan(1000));
     EXPECT_TRUE(a.contains(QStringLiteral("total_fee=\"1000.00\"")));
     EXPECT_FALSE(a.contains(QStringLiteral("\"楼盘\"")));  // quotes would end the value early
+}
+
+// Every amount a reply carries is a plain number, exact to the cent: never written with an exponent
+// (100000, not 1e+05), whatever its size; and an order's `price` in its detail is what it costs to pay.
+TEST(OrderRoutes, MoneyIsWrittenPlainAndToTheCent)
+{
+    // Asked as the demo user, who has orders in every state.
+    static const QRegularExpression exponent(
+        QStringLiteral("\"(price|money|totalprice|oldprice|newprice|currentprice|buypay|value)\":-?[0-9.]+[eE]"));
+    const auto plain = [&](const QString& endpoint, const Value& form) {
+        const servertest::HttpResult answer = post(endpoint, form);
+        EXPECT_FALSE(exponent.match(QString::fromUtf8(answer.body)).hasMatch())
+            << endpoint.toStdString() << ": " << answer.body.constData();
+        return answer.json();
+    };
+
+    // A coupon of a hundred thousand yuan, the size that was written "1e+05".
+    const Value coupons =
+        plain(QStringLiteral("coupon/list"), demo({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    ASSERT_GT(coupons["data"]["list"].count(), 0);
+    const QString fid = coupons["data"]["list"].at(0)["fid"].toString();
+    {
+        SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement dear(
+            db, "UPDATE coupons SET price_cents = 10000000, value = '100000', valuetype = 1 WHERE id = ?");
+        dear.bind(1, static_cast<int64_t>(fid.toLongLong()));
+        dear.exec();
+    }
+    const Value coupon = plain(QStringLiteral("coupon/show"), demo({{QStringLiteral("id"), fid}}));
+    EXPECT_EQ(kit::Money::fromValue(coupon["data"]["price"])->cents(), 10000000);
+    EXPECT_EQ(kit::Money::fromValue(coupon["data"]["value"])->cents(), 10000000);
+
+    const Value sales =
+        plain(QStringLiteral("seckill/list"), demo({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    for (const Value& row : sales["data"]["list"].elements()) {
+        const Value sale = plain(QStringLiteral("seckill/show"), demo({{QStringLiteral("id"), row["id"]}}));
+        EXPECT_TRUE(kit::Money::fromValue(sale["data"]["newprice"]));
+        const Value room =
+            plain(QStringLiteral("newhouse/room/show"), demo({{QStringLiteral("id"), sale["data"]["rid"]}}));
+        EXPECT_EQ(kit::Money::fromValue(room["data"]["buypay"])->cents(), 5000000);
+        plain(QStringLiteral("user/payhouse/payadd"), demo({{QStringLiteral("rid"), sale["data"]["rid"]}}));
+    }
+
+    const Value orders =
+        plain(QStringLiteral("user/order/list"), demo({{QStringLiteral("pagesize"), QStringLiteral("100")}}));
+    ASSERT_GT(orders["data"]["list"].count(), 0) << orders.toJson().constData();
+    for (const Value& row : orders["data"]["list"].elements()) {
+        const Value detail =
+            plain(QStringLiteral("user/order/show"), demo({{QStringLiteral("orderid"), row["orderid"]}}));
+        const auto toPay = kit::Money::fromValue(detail["data"]["price"]);
+        ASSERT_TRUE(toPay);
+        EXPECT_EQ(*toPay, *kit::Money::fromValue(detail["data"]["totalprice"]));
+        EXPECT_EQ(*toPay, kit::Money::fromValue(row["price"])->times(row["number"].integerValue()));
+    }
 }

@@ -42,10 +42,7 @@ void BayNumViewController::viewDidLoad()
     label_houseDev->setText(houseInfoDic_[QStringLiteral("developer")].toString());
     label_saleTime->setText(houseInfoDic_[QStringLiteral("openingtime")].toString());
     NumeralAmountLabel->setText(
-        kit::stringWithFormat(QStringLiteral("￥%@"),
-                              {houseInfoDic_[QStringLiteral("rownumber")][QStringLiteral("price")].toString().isEmpty()
-                                   ? houseInfoDic_[QStringLiteral("rownumber")][QStringLiteral("price")].description()
-                                   : houseInfoDic_[QStringLiteral("rownumber")][QStringLiteral("price")].toString()}));
+        OrderFormModel::amountText(houseInfoDic_[QStringLiteral("rownumber")][QStringLiteral("price")]));
     const Value average = houseInfoDic_[QStringLiteral("averageprive")];
     label_houseLevelPrice->setText(average.isNothing() ? QStringLiteral("待定")
                                                        : kit::stringWithFormat(QStringLiteral("%@元/㎡"), {average}));

@@ -13,6 +13,7 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Money.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -98,9 +99,10 @@ void ChooseHouseSubscriptionViewController::getSubscribereCommended(bool status,
         auto* card = new BuildingMouldView();
         card->setFrame(QRectF(static_cast<double>(i) * BuildingMouldView::kStep, 0, BuildingMouldView::kWidth,
                               BuildingMouldView::kHeight));
-        card->viewWithImage(QStringLiteral("house_mode.png"), project[QStringLiteral("name")].toString(),
-                            project[QStringLiteral("address")].toString(),
-                            QString::number(project[QStringLiteral("averageprice")].intValue()));
+        card->viewWithImage(
+            QStringLiteral("house_mode.png"), project[QStringLiteral("name")].toString(),
+            project[QStringLiteral("address")].toString(),
+            kit::Money::fromValue(project[QStringLiteral("averageprice")]).value_or(kit::Money()).decimal());
         QuvanExtentionImgV::qv_setImgVWithUrlStr(card->buildingImage,
                                                  root + project[QStringLiteral("imgurl")].toString(), 8, 1,
                                                  QStringLiteral("default_img_640x320"));

@@ -62,15 +62,14 @@ void ChooseRoompurchaseVC::viewDidLoad()
     label_allfund->setText(kit::stringWithFormat(QStringLiteral("全款%@％"), {rate(p[QStringLiteral("allfund")])}));
     label_mortgage->setText(kit::stringWithFormat(QStringLiteral("按揭%@％"), {rate(p[QStringLiteral("mortgage")])}));
     label_staging->setText(kit::stringWithFormat(QStringLiteral("分期%@％"), {rate(r[QStringLiteral("staging")])}));
-    label_buildarea->setText(kit::stringWithFormat(QStringLiteral("%@㎡"), {r[QStringLiteral("buildarea")]}));
-    label_indoorarea->setText(kit::stringWithFormat(QStringLiteral("%@㎡"), {r[QStringLiteral("indoorarea")]}));
+    label_buildarea->setText(OrderFormModel::Room::areaText(r[QStringLiteral("buildarea")]));
+    label_indoorarea->setText(OrderFormModel::Room::areaText(r[QStringLiteral("indoorarea")]));
     label_unitPrice->setText(
         OrderFormModel::Room::unitPriceText(p[QStringLiteral("totalprice")], p[QStringLiteral("buildarea")]));
-    label_totalPrice->setText(
-        kit::stringWithFormat(QStringLiteral("￥%.2lf"), {p[QStringLiteral("totalprice")].doubleValue()}));
+    label_totalPrice->setText(OrderFormModel::Room::totalPriceText(p[QStringLiteral("totalprice")]));
     label_contractTotal->setText(
         OrderFormModel::Room::contractTotalText(p[QStringLiteral("totalprice")], p[QStringLiteral("allfund")]));
-    label_buyMoney->setText(kit::stringWithFormat(QStringLiteral("￥%@"), {r[QStringLiteral("buypay")]}));
+    label_buyMoney->setText(OrderFormModel::amountText(r[QStringLiteral("buypay")]));
 
     btn_full->setSelected(true);
     btn_online->setSelected(true);

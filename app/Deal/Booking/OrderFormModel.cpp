@@ -2,8 +2,8 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/IdentityCard.h"
+#include "kit/foundation/Money.h"
 
-#include <cmath>
 #include <optional>
 
 using kit::Value;
@@ -30,16 +30,6 @@ qint64 leadingNumber(const QString& text)
     return value;
 }
 
-std::optional<double> finiteNumber(const Value& value)
-{
-    if (value.isNothing())
-        return std::nullopt;
-    const double number = value.doubleValue();
-    if (!std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 }  // namespace
 
 QStringList certificateRows()
@@ -57,6 +47,12 @@ QString certificateTitle(int type)
 {
     const QStringList rows = certificateRows();
     return type >= 1 && type <= rows.size() ? rows.at(type - 1) : rows.first();
+}
+
+QString amountText(const Value& yuan)
+{
+    const auto amount = kit::Money::fromValue(yuan);
+    return amount ? QStringLiteral("￥") + amount->decimal() : QStringLiteral("--");
 }
 
 QString missingBuyerField(const QString& name, const QString& idnumber, const QString& tel, const QString& address)
@@ -145,30 +141,44 @@ namespace Room {
 
 QString unitPriceText(const Value& total, const Value& buildarea)
 {
-    const auto t = finiteNumber(total);
-    const auto a = finiteNumber(buildarea);
-    if (!t || !a || *a <= 0)
-        return QStringLiteral("--");
-    return kit::stringWithFormat(QStringLiteral("%.2f"), {*t / *a});
+    const auto t = kit::Money::fromValue(total);
+    const auto area = kit::Money::Rate::decimal(buildarea);
+    const auto each = t && area ? t->per(*area) : std::nullopt;
+    return each ? each->fixed(2) : QStringLiteral("--");
+}
+
+QString totalPriceText(const Value& total)
+{
+    const auto t = kit::Money::fromValue(total);
+    return t ? QStringLiteral("￥") + t->fixed(2) : QStringLiteral("--");
 }
 
 QString contractTotalText(const Value& total, const Value& allfundRate)
 {
-    const auto t = finiteNumber(total);
+    const auto t = kit::Money::fromValue(total);
     if (!t)
         return QStringLiteral("--");
-    const double contract = *t * (1 - finiteNumber(allfundRate).value_or(0) / 100);
-    if (contract > 10000)
-        return kit::stringWithFormat(QStringLiteral("%.2lf 万"), {contract / 10000});
-    return kit::stringWithFormat(QStringLiteral("%.2lf"), {contract});
+    const kit::Money contract =
+        t->times(kit::Money::Rate::percent(allfundRate).value_or(kit::Money::Rate{0, 1}).complement());
+    if (contract > kit::Money::fromYuan(10000))
+        return contract.tenThousands(2) + QStringLiteral(" 万");
+    return contract.fixed(2);
 }
 
 QString couponTotalText(const Value& total, const Value& coupon)
 {
-    const double t = finiteNumber(total).value_or(0);
-    const double value = finiteNumber(coupon[QStringLiteral("value")]).value_or(0);
-    const double contract = coupon[QStringLiteral("valuetype")].intValue() == 1 ? t * (1 - value / 100) : t - value;
-    return kit::stringWithFormat(QStringLiteral("￥%.2lf"), {contract});
+    const kit::Money t = kit::Money::fromValue(total).value_or(kit::Money());
+    const Value value = coupon[QStringLiteral("value")];
+    const kit::Money contract = coupon[QStringLiteral("valuetype")].intValue() == 1
+        ? t.times(kit::Money::Rate::percent(value).value_or(kit::Money::Rate{0, 1}).complement())
+        : t - kit::Money::fromValue(value).value_or(kit::Money());
+    return QStringLiteral("￥") + contract.fixed(2);
+}
+
+QString areaText(const Value& area)
+{
+    const bool given = area.isInteger() || area.isDouble() || (area.isString() && !area.toString().isEmpty());
+    return given ? area.description() + QStringLiteral("㎡") : QStringLiteral("--");
 }
 
 Built build(const Form& f)

@@ -23,6 +23,10 @@ QStringList certificateRows();
 int certificateType(const QString& title);
 QString certificateTitle(int type);
 
+// An amount to pay as the server gives it, exactly (kit::Money): "￥50000", "￥1999.9"; "--" when the
+// reply has none.
+QString amountText(const kit::Value& yuan);
+
 // The four entered fields the forms check first, with all blanks removed, in this order.
 QString missingBuyerField(const QString& name, const QString& idnumber, const QString& tel, const QString& address);
 // What is wrong with the buyer's part of a form: a missing field (as above), or an identity card
@@ -67,14 +71,21 @@ inline const QStringList mortgageRows = {QStringLiteral("一成"), QStringLitera
                                          QStringLiteral("四成"), QStringLiteral("五成"), QStringLiteral("六成"),
                                          QStringLiteral("七成"), QStringLiteral("八成"), QStringLiteral("九成")};
 
-// The unit price, "%.2f" of the total over the construction area; "--" when the area is zero,
-// missing or not a number, so no "inf" or "nan" reaches the screen.
+// The figures of the form, each through kit::Money, exact to the cent, rounded half away from zero
+// where a rate or an area divides; "--" in place of a figure the room's data does not give, so no
+// "(null)", "inf" or "nan" reaches the screen.
+// The unit price, to the cent: the total over the construction area.
 QString unitPriceText(const kit::Value& total, const kit::Value& buildarea);
-// The contract total at full payment: above 10000 "%.2lf 万", else "%.2lf"; "--" without a total.
+// The room's total, "￥593400.00".
+QString totalPriceText(const kit::Value& total);
+// The contract total at full payment: the total less the full-payment discount (`allfund`, per
+// cent off; none when it is missing), above 10000 "54.59 万", else "9000.00".
 QString contractTotalText(const kit::Value& total, const kit::Value& allfundRate);
-// The contract total with a coupon: "￥%.2lf" of the total less the coupon (valuetype 1: that
-// percentage of the total; otherwise that many yuan).
+// The contract total with a coupon: "￥" and the total less the coupon (valuetype 1: that
+// percentage of the total; otherwise that many yuan) to the cent.
 QString couponTotalText(const kit::Value& total, const kit::Value& coupon);
+// An area in square metres as the server gives it, "89.5㎡".
+QString areaText(const kit::Value& area);
 
 struct Form {
     QString name, idnumber, tel, address;

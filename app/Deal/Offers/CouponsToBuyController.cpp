@@ -37,7 +37,7 @@ void CouponsToBuyController::viewDidLoad()
     kit::onTap(btn_buyNow, this, &CouponsToBuyController::payButtonPressed);
     preferentialTitleLabel->setText(
         QStringLiteral("\"%1\"优惠券").arg(CellText::changeString(detailsData_[QStringLiteral("privilegeinfo")])));
-    const QString price = CellText::changeString(detailsData_[QStringLiteral("price")]);
+    const QString price = OfferText::exactPrice(detailsData_[QStringLiteral("price")]);
     label_singlePrice->setText(QStringLiteral("单价：%1").arg(price));
     label_total->setText(QStringLiteral("金额：%1").arg(price));
     cardtype_ = 1;

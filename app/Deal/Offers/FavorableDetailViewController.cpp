@@ -49,7 +49,7 @@ void FavorableDetailViewController::showDetail(const Value& data)
 {
     label_had_count->setText(QString::number(data[QStringLiteral("maxnumber")].intValue()));
     label_buy_count->setText(QString::number(data[QStringLiteral("salenumber")].intValue()));
-    label_buy_price->setText(QStringLiteral("%1元").arg(CellText::changeString(data[QStringLiteral("price")])));
+    label_buy_price->setText(QStringLiteral("%1元").arg(OfferText::exactPrice(data[QStringLiteral("price")])));
     const OfferText::CouponValue value =
         OfferText::couponValue(data[QStringLiteral("valuetype")], data[QStringLiteral("value")]);
     label_show_price->setText(value.caption);

@@ -11,6 +11,7 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -45,8 +46,8 @@ void GroupDetailViewController::showDetail(const Value& data)
     label_name->setText(CellText::changeString(data[QStringLiteral("hname")]));
     // A project without a known price shows what the server says instead ("待定").
     const Value price = data[QStringLiteral("averageprice")];
-    label_price->setText(price.isString() ? price.toString()
-                                          : QStringLiteral("%1元/㎡").arg(price.doubleValue(), 0, 'f', 2));
+    const auto perMetre = kit::Money::fromValue(price);
+    label_price->setText(perMetre ? QStringLiteral("%1元/㎡").arg(perMetre->fixed(2)) : CellText::changeString(price));
     label_end_time->setText(CellText::changeString(data[QStringLiteral("endtime")]).replace(u'T', u' '));
     label_person_count->setText(QString::number(data[QStringLiteral("joinnum")].intValue()));
 }

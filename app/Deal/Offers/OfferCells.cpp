@@ -98,8 +98,8 @@ void SecondKillCell::initCellViewWithDic(const kit::Value& row)
     headingRow_ = kit::Value();
     dayShown_.reset();
     label_name.label()->setText(CellText::changeString(row[QStringLiteral("title")]));
-    label_market_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")].floatValue()));
-    label_sale_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("currentprice")].floatValue()));
+    label_market_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")]));
+    label_sale_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("currentprice")]));
     showOfferPicture(imgView_img, row[QStringLiteral("imgurl")]);
     updateCountdown(row);
 }

@@ -1,20 +1,26 @@
 #include "Deal/Offers/OfferText.h"
 
 #include "AppShell/Helpers/CellText.h"
+#include "kit/foundation/Money.h"
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace OfferText {
 
-QString rowPrice(double yuan)
+QString rowPrice(const kit::Value& yuan)
 {
-    if (!std::isfinite(yuan))
+    const auto price = kit::Money::fromValue(yuan);
+    if (!price)
         return QStringLiteral("￥--");
-    if (yuan < 10000)
-        return QStringLiteral("￥%1").arg(yuan, 0, 'f', 1);
-    return QStringLiteral("￥%1万").arg(yuan / 10000, 0, 'f', 1);
+    if (*price < kit::Money::fromYuan(10000))
+        return QStringLiteral("￥") + price->fixed(1);
+    return QStringLiteral("￥%1万").arg(price->tenThousands(1));
+}
+
+QString exactPrice(const kit::Value& yuan)
+{
+    const auto price = kit::Money::fromValue(yuan);
+    return price ? price->decimal() : QString();
 }
 
 QString datePart(const kit::Value& serverTime)
@@ -29,19 +35,21 @@ QString beforeT(const kit::Value& serverTime)
 
 CouponValue couponValue(const kit::Value& valuetype, const kit::Value& value)
 {
-    const double amount = value.doubleValue();
-    if (valuetype.intValue() == 1)
-        return {QStringLiteral("抵房款:"), QStringLiteral("%1%").arg(amount, 0, 'f', 1)};
-    return {QStringLiteral("抵现金:"), QStringLiteral("%1元").arg(amount, 0, 'f', 1)};
+    if (valuetype.intValue() == 1) {
+        // A share of the house price: a percentage, shown to one place.
+        const auto share = kit::Money::fromValue(value);
+        return {QStringLiteral("抵房款:"), share ? share->fixed(1) + u'%' : QStringLiteral("--")};
+    }
+    const auto cash = kit::Money::fromValue(value);
+    return {QStringLiteral("抵现金:"), cash ? cash->fixed(1) + QStringLiteral("元") : QStringLiteral("--")};
 }
 
 QString unitPrice(const kit::Value& price, const kit::Value& area)
 {
-    const float a = area.floatValue();
-    const float p = price.floatValue();
-    if (!(a > 0) || !std::isfinite(a) || !std::isfinite(p))
-        return QStringLiteral("--");
-    return QString::number(double(p / a), 'f', 2);
+    const auto total = kit::Money::fromValue(price);
+    const auto metres = kit::Money::Rate::decimal(area);
+    const auto each = total && metres ? total->per(*metres) : std::nullopt;
+    return each ? each->fixed(2) : QStringLiteral("--");
 }
 
 QStringList certificateTypes()

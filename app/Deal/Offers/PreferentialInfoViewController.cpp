@@ -19,6 +19,7 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/LoginViewController.h"
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -41,7 +42,8 @@ QString offerPictureAddress(const Value& path)
 
 QString wanText(const Value& yuan)
 {
-    return QStringLiteral("%1万").arg(yuan.doubleValue() / 10000, 0, 'f', 1);
+    const auto price = kit::Money::fromValue(yuan);
+    return price ? QStringLiteral("%1万").arg(price->tenThousands(1)) : QStringLiteral("--");
 }
 
 }  // namespace
@@ -239,7 +241,7 @@ void PreferentialInfoViewController::inityouhuiView()
     roomLabel->setTextColor(AppStyle::Colour::offerLeft);
     layoutLabel->setText(QStringLiteral("已购数量:%1").arg(datadetails_[QStringLiteral("salenumber")].intValue()));
     nametitleLabel->setText(QStringLiteral("抢购价:"));
-    priceLabel->setText(QStringLiteral("%1元").arg(CellText::changeString(datadetails_[QStringLiteral("price")])));
+    priceLabel->setText(QStringLiteral("%1元").arg(OfferText::exactPrice(datadetails_[QStringLiteral("price")])));
     const OfferText::CouponValue value =
         OfferText::couponValue(datadetails_[QStringLiteral("valuetype")], datadetails_[QStringLiteral("value")]);
     valueCaption->setText(value.caption);

@@ -59,9 +59,9 @@ void SecondKillDetailViewController::detailReply(bool status, const Value& resul
     _label_houseRoomNUm->setText(text("roomnumber"));
     _label_buildSize->setText(text("area"));
     _label_indoorSize->setText(text("tarea"));
-    _label_secondKillPrice->setText(text("newprice"));
-    _label_price->setText(text("oldprice"));
-    _label_totalPrice->setText(text("newprice"));
+    _label_secondKillPrice->setText(OfferText::exactPrice(getDetails_[QStringLiteral("newprice")]));
+    _label_price->setText(OfferText::exactPrice(getDetails_[QStringLiteral("oldprice")]));
+    _label_totalPrice->setText(OfferText::exactPrice(getDetails_[QStringLiteral("newprice")]));
     // A room without an area has no price a square metre: a dash, never "inf" or "nan".
     _label_buildSizePrice->setText(
         OfferText::unitPrice(getDetails_[QStringLiteral("oldprice")], getDetails_[QStringLiteral("area")]));

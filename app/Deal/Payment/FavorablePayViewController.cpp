@@ -91,8 +91,7 @@ void FavorablePayViewController::getOrderDetailWithStatus(bool status, const Val
     label_cardid->setText(
         data[QStringLiteral("cardnumber")].isNothing() ? QString() : data[QStringLiteral("cardnumber")].description());
     label_goods->setText(data[QStringLiteral("name")].toString());
-    label_total->setText(data[QStringLiteral("price")].isNothing() ? QString()
-                                                                   : data[QStringLiteral("price")].description());
+    label_total->setText(PayOrder::paidAmount(data[QStringLiteral("price")]));
     getOrderDetail_ = true;
     LockingTime_ = data[QStringLiteral("ordertimeover")].intValue();
     updateTSS();

@@ -23,7 +23,7 @@ void showHandedOrder(const Value& data, kit::Label* name, kit::Label* idnumber, 
     idnumber->setText(data[QStringLiteral("idnumber")].isNothing() ? QString()
                                                                    : data[QStringLiteral("idnumber")].description());
     goods->setText(data[QStringLiteral("goodsName")].toString());
-    total->setText(PayOrder::wholePrice(data[QStringLiteral("totalPrice")]));
+    total->setText(PayOrder::paidAmount(data[QStringLiteral("totalPrice")]));
 }
 
 void popScreen(kit::ViewController* screen)

@@ -9,13 +9,12 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/foundation/Money.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
-
-#include <cmath>
 
 using kit::Value;
 
@@ -67,15 +66,14 @@ void OrderDetailViewController::getOrderDetailWithStatus(bool status, const Valu
 
 QString OrderDetailViewController::unitPriceText(const Value& price)
 {
-    const double value = price.doubleValue();
-    return kit::stringWithFormat(QStringLiteral("¥%.2f"), {std::isfinite(value) ? value : 0.0});
+    const auto amount = kit::Money::fromValue(price);
+    return QStringLiteral("¥") + (amount ? amount->fixed(2) : QStringLiteral("--"));
 }
 
 QString OrderDetailViewController::totalPriceText(const Value& total)
 {
-    const double value = total.doubleValue();
-    return kit::stringWithFormat(QStringLiteral("¥ %@"),
-                                 {kit::stringWithFormat(QStringLiteral("%.2f"), {std::isfinite(value) ? value : 0.0})});
+    const auto amount = kit::Money::fromValue(total);
+    return QStringLiteral("¥ ") + (amount ? amount->fixed(2) : QStringLiteral("--"));
 }
 
 void OrderDetailViewController::initTestData(const Value& data)

@@ -38,7 +38,8 @@ public:
     // The kept detail and the kind the pay button hands on (None before the detail arrived).
     const kit::Value& detail() const { return detail_; }
     PayOrderKind payKind() const;
-    // The texts of the money rows: "¥%.2f" of the unit price, "¥ %@" of the total as "%.2f".
+    // The texts of the money rows (kit::Money to the cent): "¥1200.00" of the unit price, "¥ 1200.00"
+    // of the total; "--" in place of what is no amount.
     static QString unitPriceText(const kit::Value& price);
     static QString totalPriceText(const kit::Value& total);
 

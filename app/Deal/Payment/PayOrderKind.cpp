@@ -3,6 +3,7 @@
 #include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Money.h"
 #include "kit/ui/ViewController.h"
 
 #include <algorithm>
@@ -70,14 +71,10 @@ Countdown countdown(double deadline, double now)
             QString::number(std::llabs(parts.seconds))};
 }
 
-QString wholePrice(const kit::Value& price)
+QString paidAmount(const kit::Value& price)
 {
-    if (price.isAbsent() || price.isNull())
-        return QString();
-    const double value = price.doubleValue();
-    if (!std::isfinite(value))
-        return QString();
-    return QString::number(static_cast<qint64>(std::trunc(value)));
+    const auto amount = kit::Money::fromValue(price);
+    return amount ? amount->decimal() : QString();
 }
 
 OrderState orderState(const kit::Value& state)

@@ -45,8 +45,9 @@ struct Countdown {
 };
 Countdown countdown(double deadline, double now);
 
-// A price shown on the result pages: the number read as a whole number, written in decimal.
-QString wholePrice(const kit::Value& price);
+// The amount paid as the result pages and the payment screen show it: exactly as the reply gives
+// it, to the cent and without unit ("1999.9", "100000"; kit::Money); empty for no amount.
+QString paidAmount(const kit::Value& price);
 
 // Order state codes of the order lists, with the text of a row's state button and whether that
 // button stays enabled (only "待付款" does); a code outside 1..6 keeps the laid-out button.

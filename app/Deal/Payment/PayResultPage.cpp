@@ -31,7 +31,7 @@ void PayResultPage::showOrder(const Value& order, const QString& goodsKey)
                               ? QString()
                               : order[QStringLiteral("cardnumber")].description());
     label_productName->setText(order[goodsKey].toString());
-    label_buyMoney->setText(PayOrder::wholePrice(order[QStringLiteral("price")]));
+    label_buyMoney->setText(PayOrder::paidAmount(order[QStringLiteral("price")]));
 }
 
 int PayResultPage::backTargetIndex() const

@@ -489,6 +489,64 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
 }
 
 // A double tap on pay asks for one order text and opens one cashier.
+// A buyer's way to the form of a seeded room (启航香颂, building 1, room 801): the form shows the price
+// after the served full-payment discount as its contract total, the room's usable area and the
+// deposit the cashier will charge, all from the room page's reply.
+TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
+{
+    signIn(QStringLiteral("demo"));
+    const kit::ValueArray rows = serverRows(QStringLiteral(
+        "SELECT r.id AS rid FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid "
+        "WHERE p.name = '启航香颂' AND b.name = '1' AND r.number = '801' ORDER BY r.id LIMIT 1"));
+    ASSERT_EQ(rows.size(), 1u);
+    auto roomPage = std::make_shared<HousingDetailsVC>();
+    roomPage->setFlag(1);
+    roomPage->setRoomDic(Value::dictionary({{"rid", rows.front()["rid"].description()}}));
+    push(roomPage);
+    ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->immediatelySubscribeBtn->isEnabled(); }));
+    ASSERT_TRUE(busyOverlayGone());
+    const Value room = roomPage->data();
+    tapOn(roomPage->immediatelySubscribeBtn);
+    ASSERT_TRUE(topBecomes<ChooseRoompurchaseVC>());
+    auto* form = top<ChooseRoompurchaseVC>();
+    kit::Keyboard::endEditing(nullptr, true);
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("booking_room_form_801"));
+
+    // The served discount, per cent off: the contract total is the total less it, to the cent.
+    const qint64 total = room["totalprice"].integerValue();
+    const qint64 off = room["allfund"].integerValue();
+    ASSERT_EQ(total, 593400);
+    ASSERT_GT(off, 0);
+    ASSERT_LT(off, 50) << "a discount, not the share paid";
+    const qint64 contractCents = total * (100 - off);  // total × (1 − off ÷ 100), in cents
+    const qint64 hundredthsOfWan = (contractCents + 5000) / 10000;
+    const QString contract =
+        QStringLiteral("%1.%2 万").arg(hundredthsOfWan / 100).arg(hundredthsOfWan % 100, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(form->label_contractTotal->text(), contract);
+    EXPECT_EQ(form->label_totalPrice->text(), QStringLiteral("￥593400.00"));
+    EXPECT_EQ(form->label_allfund->text(), QStringLiteral("全款%1％").arg(off));
+    EXPECT_EQ(form->label_buyMoney->text(), QStringLiteral("￥50000"));
+    EXPECT_EQ(form->label_indoorarea->text(), room["area"].description() + QStringLiteral("㎡"));
+    EXPECT_EQ(form->label_buildarea->text(), room["buildarea"].description() + QStringLiteral("㎡"));
+    form->scrollView->setContentOffset(
+        QPointF(0, std::max(0.0, form->label_buyMoney->mapTo(form->scrollView, QPoint(0, 0)).y() - 200.0)));
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("booking_room_form_801_deposit"));
+
+    // The cashier charges the deposit the form showed.
+    fillBuyer(form->nameField, form->numberField, form->phoneField, form->addressField);
+    tapOn(form->submitBtn);
+    FavorablePayViewController* pay = payScreen();
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->label_total->text(), QStringLiteral("50000"));
+    EXPECT_EQ(pay->label_goods->text(), room["title"].toString() + QStringLiteral(" 1栋1单元801"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible() && !pay->mm->text().isEmpty(); }));
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("payment_screen_room_801"));
+}
+
 TEST_F(OrderJourney, DoubleTapOnPayMakesOnePayment)
 {
     signIn(QStringLiteral("demo"));
@@ -564,7 +622,7 @@ TEST_F(OrderJourney, OnlyTheServersWordMakesAnOrderPaid)
         EXPECT_EQ(order["state"].intValue(), c.paid ? 3 : 1);
         EXPECT_EQ(pay->btn_commitPay->isEnabled(), !c.paid);
         EXPECT_FALSE(page->label_buyMoney->text().isEmpty());
-        EXPECT_EQ(page->label_buyMoney->text(), PayOrder::wholePrice(order["price"]));
+        EXPECT_EQ(page->label_buyMoney->text(), PayOrder::paidAmount(order["price"]));
         overlayGone();
         kt::screenshot(window.get(), QStringLiteral("result_%1").arg(QString::fromLatin1(c.name)));
     }

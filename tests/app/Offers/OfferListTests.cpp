@@ -314,7 +314,7 @@ TEST_F(OfferList, AReusedFlashSaleRowShowsItsOwnSale)
     const Value row = list->rowsOf(PreferentialViewController::FlashSales).at(4);
     EXPECT_EQ(last->label_name.text(), row["title"].toString());
     EXPECT_TRUE(last->label_title.text().startsWith(row["buildingname"].toString()));
-    EXPECT_EQ(last->label_sale_price.text(), OfferText::rowPrice(row["currentprice"].doubleValue()));
+    EXPECT_EQ(last->label_sale_price.text(), OfferText::rowPrice(row["currentprice"]));
     clock.advance(1);
     const Value now = list->rowsOf(PreferentialViewController::FlashSales).at(4);
     EXPECT_EQ(last->label_second.text(), now["second_time"].toString());

@@ -9,6 +9,8 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Keyboard.h"
 
+#include <QRegularExpression>
+
 namespace offertest {
 namespace {
 
@@ -166,8 +168,10 @@ TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
     ASSERT_TRUE(statusGone());
     const Value d = form->getDetails();
     EXPECT_EQ(form->_label_houseName->text(), d["hname"].toString());
-    EXPECT_EQ(form->_label_buildSizePrice->text(),
-              QString::number(double(d["oldprice"].floatValue() / d["area"].floatValue()), 'f', 2));
+    // The former price a square metre, to the cent.
+    EXPECT_TRUE(form->_label_buildSizePrice->text().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))));
+    EXPECT_NEAR(form->_label_buildSizePrice->text().toDouble(), d["oldprice"].doubleValue() / d["area"].doubleValue(),
+                0.0051);
     shoot("offer_flash_sale_form");
 
     // Unticked rules: no next step.

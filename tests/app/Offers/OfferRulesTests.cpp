@@ -177,6 +177,10 @@ TEST(OfferText, PricesAndValues)
     EXPECT_EQ(OfferText::rowPrice(10000), "￥1.0万");
     EXPECT_EQ(OfferText::rowPrice(856000), "￥85.6万");
     EXPECT_EQ(OfferText::rowPrice(std::numeric_limits<double>::quiet_NaN()), "￥--");
+    EXPECT_EQ(OfferText::rowPrice(Value()), "￥--");
+    EXPECT_EQ(OfferText::rowPrice(9999.96), "￥10000.0");  // one place, half away from zero
+    EXPECT_EQ(OfferText::exactPrice(1999.9), "1999.9");
+    EXPECT_EQ(OfferText::exactPrice(100000.0), "100000");
     const auto share = OfferText::couponValue(1, 5);
     EXPECT_EQ(share.caption + share.amount, "抵房款:5.0%");
     const auto cash = OfferText::couponValue(2, 500);

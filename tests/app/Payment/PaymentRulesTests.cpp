@@ -54,9 +54,11 @@ TEST(PaymentRules, ReportAndKindsAndStates)
     for (const auto& [type, kind] : kinds)
         EXPECT_EQ(PayOrder::kindOfOrderType(type), kind) << type.description().toStdString();
 
-    EXPECT_EQ(PayOrder::wholePrice(1999.9), QStringLiteral("1999"));
-    EXPECT_EQ(PayOrder::wholePrice("20000.5"), QStringLiteral("20000"));
-    EXPECT_EQ(PayOrder::wholePrice(Value::null()), QString());
+    // The result pages show the amount paid, to the cent: a receipt never cuts it.
+    EXPECT_EQ(PayOrder::paidAmount(1999.9), QStringLiteral("1999.9"));
+    EXPECT_EQ(PayOrder::paidAmount("20000.5"), QStringLiteral("20000.5"));
+    EXPECT_EQ(PayOrder::paidAmount(100000.0), QStringLiteral("100000"));
+    EXPECT_EQ(PayOrder::paidAmount(Value::null()), QString());
 
     for (int state = 1; state <= 6; ++state) {
         const PayOrder::OrderState s = PayOrder::orderState(state);
@@ -70,6 +72,7 @@ TEST(PaymentRules, ReportAndKindsAndStates)
     EXPECT_EQ(OrderDetailViewController::unitPriceText(1200), QStringLiteral("¥1200.00"));
     EXPECT_EQ(OrderDetailViewController::totalPriceText(1200), QStringLiteral("¥ 1200.00"));
     EXPECT_EQ(OrderDetailViewController::unitPriceText(12.5), QStringLiteral("¥12.50"));
+    EXPECT_EQ(OrderDetailViewController::totalPriceText(Value()), QStringLiteral("¥ --"));
 }
 
 // Screens stand in a stack by their classes only; none is shown.
@@ -211,6 +214,14 @@ TEST(OrderForms, SubscriptionFiguresAndWhatItSends)
     EXPECT_EQ(contractTotalText(1200000, 2), QStringLiteral("117.60 万"));
     EXPECT_EQ(contractTotalText(9000, 0), QStringLiteral("9000.00"));
     EXPECT_EQ(contractTotalText(Value(), 2), QStringLiteral("--"));
+    // The seeded room 801 of 启航香颂: 8 per cent off for paying in full.
+    EXPECT_EQ(contractTotalText(593400, 8), QStringLiteral("54.59 万"));
+    EXPECT_EQ(contractTotalText(593400, Value()), QStringLiteral("59.34 万"));
+    EXPECT_EQ(totalPriceText(593400), QStringLiteral("￥593400.00"));
+    EXPECT_EQ(OrderFormModel::amountText(50000), QStringLiteral("￥50000"));
+    EXPECT_EQ(OrderFormModel::amountText(Value()), QStringLiteral("--"));
+    EXPECT_EQ(areaText(71.2), QStringLiteral("71.2㎡"));
+    EXPECT_EQ(areaText(Value()), QStringLiteral("--"));
     EXPECT_EQ(couponTotalText(1200000, Value::dictionary({{"valuetype", 1}, {"value", 5}})),
               QStringLiteral("￥1140000.00"));
     EXPECT_EQ(couponTotalText(1200000, Value::dictionary({{"valuetype", 2}, {"value", 20000}})),

@@ -461,3 +461,34 @@ TEST_F(PaymentScreen, OfflinePageWithoutItsOrderKeepsItsLabels)
 }
 
 }  // namespace
+
+// A receipt shows the amount paid to the cent, whichever way the reply writes it.
+TEST_F(PaymentScreen, ResultPagesShowTheExactAmount)
+{
+    const struct {
+        Value price;
+        QString shown;
+    } amounts[] = {{1999.9, QStringLiteral("1999.9")},
+                   {"20000.5", QStringLiteral("20000.5")},
+                   {Value::fromJson("[1e+05]").at(0), QStringLiteral("100000")}};
+    for (const auto& a : amounts) {
+        SCOPED_TRACE(a.shown.toStdString());
+        const Value order = Value::dictionary({{"result", true},
+                                               {"data",
+                                                Value::dictionary({{"username", "张伟"},
+                                                                   {"cardnumber", kIdCard},
+                                                                   {"name", "启航香颂 1栋1单元801"},
+                                                                   {"price", a.price},
+                                                                   {"saleaddress", "成都市高新区"}})}});
+        auto paid = std::make_shared<RoomOnlinePayVC>();
+        paid->setDataDic(order);
+        push(paid);
+        EXPECT_EQ(paid->label_buyMoney->text(), a.shown);
+        auto failed = std::make_shared<RoomOnlinePayErrorVC>();
+        failed->setDataDic(order);
+        push(failed);
+        EXPECT_EQ(failed->label_buyMoney->text(), a.shown);
+    }
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("result_room_exact_amount"));
+}

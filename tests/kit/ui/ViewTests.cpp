@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -620,4 +621,43 @@ TEST(View, AKeptPictureIsCopiedWhileTheViewStaysTheSame)
         EXPECT_TRUE(kept.view->hasKeptPicture());
         EXPECT_LE(largestDifference(clear, drawnFrom(*fresh.painted, at, ratio)), 64);
     }
+}
+
+TEST(Screenshot, TextsNoScreenMayShow)
+{
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"￥(null)", "(null)"}, {"(null)㎡", "(null)"}, {"nan", "nan"},
+        {"均价 NaN 元", "NaN"}, {"-inf", "inf"},        {"inf元", "inf"},
+        {"1e+05", "1e+05"},     {"￥1.5E3", "1.5E3"},   {"金额2e5元", "2e5"},
+        {"info", ""},           {"Infinite loop", ""},  {"nano", ""},
+        {"100000", ""},         {"1999.9", ""},         {"a1e5", ""},
+        {"3e5a7f", ""},         {"v1.2e3", ""},         {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kt::brokenText(QString::fromUtf8(c.text)), QString::fromUtf8(c.found)) << c.text;
+}
+
+namespace {
+Window* gBrokenScreen = nullptr;
+}
+
+TEST(Screenshot, FailsATestWhoseVisibleTextIsBroken)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto* price = new Label(QRectF(10, 30, 200, 30));
+    price->setText(QStringLiteral("￥(null)"));
+    window.addSubview(price);
+    auto* hidden = new Label(QRectF(10, 70, 200, 30));
+    hidden->setText(QStringLiteral("1e+05"));
+    hidden->setHidden(true);
+    window.addSubview(hidden);
+    gBrokenScreen = &window;
+    EXPECT_NONFATAL_FAILURE(kt::screenshot(gBrokenScreen, QStringLiteral("kit_broken_text")), "shows \"￥(null)\"");
+    price->setText(QStringLiteral("￥100000"));
+    kt::screenshot(&window, QStringLiteral("kit_broken_text"));  // the hidden label is not seen
+    gBrokenScreen = nullptr;
 }
