@@ -214,8 +214,6 @@ void createIndexes(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS map_places_at ON map_places(lat, lng)");
 }
 
-namespace {
-
 // The way to the metro that a project's page and its facts give is the station its map shows
 // nearest: that station's line and name, at the distance the surroundings measure (whole metres).
 void followNearestStations(SQLite::Database& db, const std::vector<ProjectPlace>& projects)
