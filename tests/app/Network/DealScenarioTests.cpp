@@ -59,9 +59,13 @@ TEST_F(DealScenario, ACouponIsOrderedPaidAndShownPaid)
 
     const QString trade = accepted([&](QVHttpClient& c) { c.postAlipayOrderWithData(orderid); })["data"].toString();
     ASSERT_TRUE(trade.contains(QStringLiteral("out_trade_no=\"%1\"").arg(orderid))) << trade.toStdString();
-    // The pay screen reports what the payment component answered, in its own format.
+    // The provider settles the order and signs its result; the pay screen then reports what the
+    // payment component answered, in its own format, and the server answers the order's state.
+    const Value settled = server().call(QStringLiteral("gateway/pay"), Value::dictionary({{"order", trade}}));
+    ASSERT_EQ(settled["resultStatus"].toString(), QStringLiteral("9000")) << settled.toJson().constData();
     const Value reported = accepted([&](QVHttpClient& c) {
-        c.postUpdateOrderState(QStringLiteral("resultStatus={9000};memo={};result={%1&success=\"true\"}").arg(trade));
+        c.postUpdateOrderState(
+            QStringLiteral("resultStatus={9000};memo={};result={%1}").arg(settled["result"].toString()));
     });
     EXPECT_EQ(reported["data"]["state"].intValue(), 3);
 
