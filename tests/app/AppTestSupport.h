@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -69,13 +70,13 @@ public:
         QString found;
         kit::testing::pumpUntil([&] {
             const auto history = kit::StatusHUD::history();
-            for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
-                if (entry->kind == kind && (!wanted || wanted(entry->text))) {
-                    found = entry->text.isNull() ? QStringLiteral("") : entry->text;
-                    return true;
-                }
-            }
-            return false;
+            const auto entry = std::find_if(history.crbegin(), history.crend(), [&](const auto& shown) {
+                return shown.kind == kind && (!wanted || wanted(shown.text));
+            });
+            if (entry == history.crend())
+                return false;
+            found = entry->text.isNull() ? QStringLiteral("") : entry->text;
+            return true;
         });
         return found;
     }
