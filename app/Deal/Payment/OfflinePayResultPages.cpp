@@ -34,6 +34,7 @@ void OfflinePayResultVC::viewDidLoad()
     requestOrderDetail();
     ss_ = PayOrder::nowInWholeSeconds() + static_cast<double>(LockingTime_);
     timer_ = kit::Timer::scheduled(1.0, true, kit::guarded(this, [this](kit::Timer&) { tuangouTime(); }));
+    tuangouTime();  // the time left shows at once, not a second later
 }
 
 void OfflinePayResultVC::viewDidDisappear(bool animated)

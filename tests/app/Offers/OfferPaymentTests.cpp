@@ -10,6 +10,7 @@
 #include "Deal/Offers/OfferCells.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OnlinePayResultPages.h"
+#include "Deal/Payment/PayOrderKind.h"
 #include "Deal/Offers/PreferentialInfoViewController.h"
 #include "Deal/Offers/PreferentialViewController.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
@@ -266,6 +267,33 @@ TEST_F(OfferPayment, AFlashSalePaidOfflineOpensItsOfflinePage)
     auto* offline = top<SecondSkillOfflinePayVC>(navigation);
     EXPECT_GT(offline->lockingTime(), 0);
     EXPECT_EQ(offline->lockingTime(), offline->dataDic()["message"].intValue()) << "the lock time the server gave";
+
+    // The page shows the order the server keeps, its amount to the cent, and the time left to pay.
+    const Value orderid = offline->dataDic()["data"];
+    const Value kept = apptest::callAsApp(
+        QStringLiteral("user/order/show"),
+        Value::dictionary(
+            {{"orderid", orderid},
+             {"username", UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::username)},
+             {"password", UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::password)}}))["data"];
+    ASSERT_TRUE(kept.isDictionary());
+    ASSERT_TRUE(kt::pumpUntil([&] { return !offline->label_buyMoney->text().isEmpty(); }));
+    EXPECT_EQ(offline->label_buyMoney->text(), PayOrder::paidAmount(kept["price"]));
+    EXPECT_EQ(offline->label_userName->text(), QStringLiteral("钱峰"));
+    EXPECT_FALSE(offline->label_mm->text().isEmpty()) << "the time left shows from the start";
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("offer_flash_sale_offline_result"));
+
+    // The flash sale's failure page shows the same order and offers to pay again.
+    auto failed = std::make_shared<SecondOnlinePayErrorVC>();
+    failed->setDataDic(Value::dictionary({{"result", true}, {"data", kept}}));
+    push(failed);
+    EXPECT_EQ(failed->label_buyMoney->text(), PayOrder::paidAmount(kept["price"]));
+    EXPECT_FALSE(failed->isSuccess());
+    ASSERT_NE(failed->btn_payAgain, nullptr);
+    EXPECT_FALSE(failed->btn_payAgain->isHidden());
+    kt::settle();
+    kt::screenshot(window.get(), QStringLiteral("offer_flash_sale_online_failed"));
 }
 
 }  // namespace
