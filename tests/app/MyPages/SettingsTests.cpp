@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using kit::Value;
 using namespace mypagestest;
 
@@ -197,11 +199,24 @@ TEST_F(Settings, CacheClearingReportsWhatHappened)
         ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
         EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, "清理中..."));
         ASSERT_TRUE(kt::pumpUntil([] { return !QDir(ImageSaveManager::cacheFolder()).exists(); }));
-        kt::settle();
-        clock.advance(SetCacheClearing::kClearedDelay - 0.1);
-        EXPECT_EQ(kit::StatusHUD::status(), "清理中...");
-        clock.advance(0.2);
-        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "清理完毕"));
+        // The removal reports back from its thread whenever it does; the clock then moves on in
+        // small steps until the page speaks, and it speaks no sooner than the delay.
+        const auto cleared = [] {
+            const auto history = kit::StatusHUD::history();
+            return std::any_of(history.begin(), history.end(), [](const auto& shown) {
+                return shown.kind == kit::StatusHUD::Kind::Success && shown.text == QStringLiteral("清理完毕");
+            });
+        };
+        double advanced = 0;
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            if (cleared())
+                return true;
+            EXPECT_EQ(kit::StatusHUD::status(), "清理中...");
+            clock.advance(0.1);
+            advanced += 0.1;
+            return false;
+        }));
+        EXPECT_GE(advanced, SetCacheClearing::kClearedDelay - 0.05);
     }
     kit::StatusHUD::clearHistory();
     ASSERT_TRUE(tapRow(screen->itemTableView, 1, 0));
