@@ -448,16 +448,7 @@ TEST_F(WebViewTest, AWebViewThatDoesNotScrollHandsTheWheelToThePageAroundIt)
         QCoreApplication::sendEvent(engine, &wheel);
     };
 
-    // Scrolling on: the page under the pointer takes the turn, the page around it stays.
-    turn();
-    kt::settle();
-    EXPECT_EQ(page->contentOffset().y(), 0);
-
-    // Off: the page around it scrolls, the web page stays at its top.
-    chart->setScrollEnabled(false);
-    turn();
-    EXPECT_GT(page->contentOffset().y(), 0);
-    const Value scrolled = [&] {
+    const auto scrollY = [&] {
         Value result;
         bool done = false;
         chart->evaluateJavaScript(QStringLiteral("window.scrollY"), [&](const Value& v) {
@@ -465,9 +456,22 @@ TEST_F(WebViewTest, AWebViewThatDoesNotScrollHandsTheWheelToThePageAroundIt)
             done = true;
         });
         kt::pumpUntil([&] { return done; });
-        return result;
-    }();
-    EXPECT_EQ(scrolled.doubleValue(), 0);
+        return result.doubleValue();
+    };
+
+    // Scrolling on: the page under the pointer takes the turn (its renderer scrolls when it gets
+    // to it), the page around it stays.
+    turn();
+    ASSERT_TRUE(kt::pumpUntil([&] { return scrollY() > 0; }));
+    EXPECT_EQ(page->contentOffset().y(), 0);
+    const double webTop = scrollY();
+
+    // Off: the page around it scrolls, the web page stays where it was.
+    chart->setScrollEnabled(false);
+    turn();
+    EXPECT_GT(page->contentOffset().y(), 0);
+    kt::settle();
+    EXPECT_EQ(scrollY(), webTop);
 }
 
 TEST_F(WebViewTest, ScalesWidePagesToFitWhenAsked)
