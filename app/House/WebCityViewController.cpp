@@ -496,6 +496,13 @@ kit::View* WebCityViewController::viewForHeaderInSection(kit::TableView& tableVi
     return header;
 }
 
+bool WebCityViewController::headerSticksInSection(kit::TableView&, int)
+{
+    // A letter's block is as tall as a row: pinned, it would hide the city passing under it. The
+    // headers scroll with their cities, and the index down the side finds a letter.
+    return false;
+}
+
 void WebCityViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);

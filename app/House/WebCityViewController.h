@@ -93,6 +93,7 @@ public:
     double heightForHeaderInSection(kit::TableView& tableView, int section) override;
     double heightForFooterInSection(kit::TableView& tableView, int section) override;
     kit::View* viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    bool headerSticksInSection(kit::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(kit::ScrollView& scrollView) override;
 

@@ -384,6 +384,12 @@ void TableView::measureSection(int section, Section& info)
     if (!self || at >= sections_.size())
         return;
     sections_[at].headerHeight = header;
+    bool sticks = true;
+    if (const auto delegate = tableDelegate_.lock())
+        sticks = delegate->headerSticksInSection(*this, section);
+    if (!self || at >= sections_.size())
+        return;
+    sections_[at].headerSticks = sticks;
     const double footer = footerHeightFor(section, sections_[at].footerTitle);
     if (!self || at >= sections_.size())
         return;
@@ -723,7 +729,7 @@ void TableView::placeSectionViews(const QRectF& visible, bool raise)
             QRectF rect;
             if (header) {
                 double y = info.top;
-                if (plain)
+                if (plain && info.headerSticks)
                     y = std::max(info.top, std::min(pinTop, info.footerTop() - height));
                 rect = QRectF(0, y, width, height);
             } else {
@@ -1277,8 +1283,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     }
     const EdgeInsets in = contentInset();
     const double h = frame().height();
-    // In the plain style the section's header sticks over the top of the rows.
-    const double pinned = style_ == Style::Plain ? sections_[static_cast<size_t>(indexPath.section)].headerHeight : 0;
+    // In the plain style the section's header sticks over the top of the rows, unless it scrolls away.
+    const Section& section = sections_[static_cast<size_t>(indexPath.section)];
+    const double pinned = style_ == Style::Plain && section.headerSticks ? section.headerHeight : 0;
     double y = contentOffset().y();
     switch (position) {
     case ScrollPosition::Top: y = r.top() - in.top - pinned; break;

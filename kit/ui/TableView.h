@@ -55,6 +55,10 @@ public:
     // loads it. The table keeps the views it is given (hidden while their section is away).
     virtual View* viewForHeaderInSection(TableView&, int /*section*/) { return nullptr; }
     virtual View* viewForFooterInSection(TableView&, int /*section*/) { return nullptr; }
+    // Whether the section's header sticks to the top of a plain table while its rows scroll
+    // under it. A tall header over tall rows (a photo over the page's text) answers false and
+    // scrolls away with its section instead.
+    virtual bool headerSticksInSection(TableView&, int /*section*/) { return true; }
     virtual void willDisplayCell(TableView&, TableViewCell*, const IndexPath&) {}
     virtual void didEndDisplayingCell(TableView&, TableViewCell*, const IndexPath&) {}
     virtual bool shouldHighlightRowAtIndexPath(TableView&, const IndexPath&) { return true; }
@@ -210,6 +214,7 @@ private:
         QPointer<View> footerView;
         bool headerIsOwn = false;
         bool footerIsOwn = false;
+        bool headerSticks = true;
         double rowsTop() const { return top + headerHeight; }
         double footerTop() const { return rowsTop() + rowOffsets.back(); }
         double bottom() const { return footerTop() + footerHeight; }

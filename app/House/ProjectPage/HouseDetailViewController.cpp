@@ -484,6 +484,13 @@ kit::View* HouseDetailViewController::viewForHeaderInSection(kit::TableView&, in
     return createHeaderView(HouseDetailSectionModel::at(section));
 }
 
+bool HouseDetailViewController::headerSticksInSection(kit::TableView&, int section)
+{
+    // The photo scrolls away with the name, price and facts under it; the bars of the later
+    // sections stay over their rows.
+    return HouseDetailSectionModel::at(section) != HouseDetailSection::Summary;
+}
+
 QString HouseDetailViewController::favorableLine(const Value& detail)
 {
     if (!detail.isDictionary())

@@ -133,6 +133,7 @@ public:
     double heightForHeaderInSection(kit::TableView&, int section) override;
     double heightForFooterInSection(kit::TableView&, int section) override;
     kit::View* viewForHeaderInSection(kit::TableView&, int section) override;
+    bool headerSticksInSection(kit::TableView&, int section) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
     // kit::WebViewDelegate

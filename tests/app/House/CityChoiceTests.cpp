@@ -182,6 +182,26 @@ TEST_F(CityChoice, ListsTheLocatedHotAndLetteredCities)
     kt::screenshot(window.get(), "city_choice");
 }
 
+TEST_F(CityChoice, LetterScrollsWithItsCitiesAndHidesNone)
+{
+    ASSERT_GT(page->letterArr().size(), 1);
+    kit::TableView* table = page->mainTable;
+    // Scrolled a little into "全部城市" and into the second letter: each section's first city shows
+    // whole, with its letter above it rather than over it.
+    for (const int section : {2, 3}) {
+        const QRectF first = table->rectForRowAtIndexPath(kit::IndexPath::forRow(0, section));
+        table->setContentOffset(QPointF(0, table->rectForHeaderInSection(section).top() + 20), false);
+        table->layoutIfNeeded();
+        const kit::View* letter = table->headerViewForSection(section);
+        ASSERT_TRUE(letter) << section;
+        EXPECT_LE(letter->frame().bottom(), first.top()) << section;
+        EXPECT_TRUE(table->cellForRowAtIndexPath(kit::IndexPath::forRow(0, section))) << section;
+    }
+    ASSERT_TRUE(kt::settle());
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "city_choice_scrolled");
+}
+
 TEST_F(CityChoice, ChoosingTheLocatedCityBindsItsRegionAndRenamesTheHomeTab)
 {
     page->locationService()->deliver(fixAt(30.657, 104.066));

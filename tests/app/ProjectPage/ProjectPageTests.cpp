@@ -89,6 +89,12 @@ TEST_F(ProjectPage, RichProjectShowsEverySection)
     page->detailTable()->scrollToRowAtIndexPath(kit::IndexPath::forRow(1, 0), kit::TableView::ScrollPosition::Bottom,
                                                 false);
     page->detailTable()->layoutIfNeeded();
+    // The photo scrolls away with the text under it: it never lies over the name and price.
+    ASSERT_GT(page->detailTable()->contentOffset().y(), 0);
+    const kit::View* photo = page->detailTable()->headerViewForSection(0);
+    if (photo) {
+        EXPECT_LE(photo->frame().bottom(), page->detailTable()->rectForRowAtIndexPath({0, 0}).top());
+    }
     EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "project_page_facts");
     ASSERT_TRUE(kt::tap(more->arrowBtn));

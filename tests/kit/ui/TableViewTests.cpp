@@ -35,6 +35,7 @@ public:
     std::function<double(int)> footerHeight;
     std::function<QString(int)> headerTitle;
     std::function<QString(int)> footerTitle;
+    std::function<bool(int)> headerSticks;
     std::function<void(TableViewCell*, const IndexPath&)> configure;
     std::function<IndexPath(const IndexPath&)> willSelect;
     QStringList indexTitles;
@@ -119,6 +120,7 @@ public:
     {
         return footerHeight ? footerHeight(section) : TableView::automaticDimension;
     }
+    bool headerSticksInSection(TableView&, int section) override { return headerSticks ? headerSticks(section) : true; }
     IndexPath willSelectRowAtIndexPath(TableView&, const IndexPath& path) override
     {
         return willSelect ? willSelect(path) : path;
@@ -577,6 +579,26 @@ TEST(TableView, ScrollToRowAndPlainHeadersThatStick)
     EXPECT_EQ(s.table->headerViewForSection(0), nullptr);
     EXPECT_EQ(s.table->headerViewForSection(1)->frame().top(), section1 + 100);
     EXPECT_EQ(s.table->indexPathForRowAtPoint(QPointF(10, section1 + 5)), IndexPath());  // on a header
+}
+
+TEST(TableView, HeaderThatDoesNotStickScrollsAwayWithItsSection)
+{
+    Rows rows = Rows::counted({30, 30});
+    rows.headerTitle = [](int s) { return QStringLiteral("Section %1").arg(s); };
+    rows.headerSticks = [](int s) { return s != 0; };
+    TableStage s(rows);
+    // Section 0's header stays at its section's top, over none of its rows, and then leaves.
+    s.table->setContentOffset(QPointF(0, 10));
+    EXPECT_EQ(s.table->headerViewForSection(0)->frame().top(), 0);
+    s.table->setContentOffset(QPointF(0, 300));
+    EXPECT_EQ(s.table->headerViewForSection(0), nullptr);
+    // Scrolled to the top of a row, the row comes to the top, not under a header.
+    s.table->scrollToRowAtIndexPath({0, 20}, TableView::ScrollPosition::Top, false);
+    EXPECT_DOUBLE_EQ(s.table->contentOffset().y(), 22 + 20 * 44);
+    // Section 1's header still sticks.
+    const double section1 = 22 + 30 * 44;
+    s.table->setContentOffset(QPointF(0, section1 + 100));
+    EXPECT_EQ(s.table->headerViewForSection(1)->frame().top(), section1 + 100);
 }
 
 TEST(TableView, NestedTablesTakeTheirTapsAndPassRouterEventsUp)
