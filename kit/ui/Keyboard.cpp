@@ -746,6 +746,15 @@ void Keyboard::reload(TextInput* input)
     show(input);
 }
 
+void Keyboard::scrollViewGoing(const ScrollView* scroll)
+{
+    KeyboardState& s = keyboardState();
+    if (s.roomIn == scroll) {
+        s.roomIn = nullptr;
+        s.room = 0;
+    }
+}
+
 void Keyboard::destroyed(TextInput* input)
 {
     KeyboardState& s = keyboardState();

@@ -11,6 +11,8 @@
 
 namespace kit {
 
+class ScrollView;
+
 enum class KeyboardType {
     Default,
     ASCIICapable,
@@ -148,6 +150,9 @@ public:
     static void resigned(TextInput* input);
     static void reload(TextInput* input);
     static void destroyed(TextInput* input);
+    // For scroll views going: the room the keyboard made in one is forgotten, not handed back,
+    // before the inputs inside it go with it.
+    static void scrollViewGoing(const ScrollView* scroll);
 };
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include "ScrollView.h"
 
+#include "Keyboard.h"
+
 #include "kit/foundation/Clock.h"
 
 #include <QApplication>
@@ -330,6 +332,7 @@ ScrollView::ScrollView(const QRectF& frame) : View(frame)
 
 ScrollView::~ScrollView()
 {
+    Keyboard::scrollViewGoing(this);  // its inputs go after it: the keyboard hands no room back here
     delegate_.reset();  // going, it calls nothing
     if (ticker_)
         ticker_->invalidate();

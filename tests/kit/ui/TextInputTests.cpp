@@ -390,6 +390,26 @@ TEST(Keyboard, AFieldItWouldCoverScrollsIntoViewAboveIt)
     EXPECT_LE(scroll->contentOffset().y(), scroll->maximumContentOffset().y());
 }
 
+// A scroll view that goes while a field inside it is being edited takes its room with it: the
+// keyboard hands nothing back to a view that is half gone.
+TEST(Keyboard, AScrollViewGoingWhileItsFieldIsEditedTakesTheRoomWithIt)
+{
+    InputStage s;
+    const QSizeF screen = s.window->bounds().size();
+    auto* scroll = new ScrollView(QRectF(QPointF(0, 0), screen));
+    scroll->setContentSize(QSizeF(screen.width(), screen.height() + 40));
+    s.window->addSubview(scroll);
+    auto* low = new TextField(QRectF(20, screen.height() - 60, 280, 36));
+    scroll->addSubview(low);
+    s.window->layoutIfNeeded();
+    ASSERT_TRUE(low->becomeFirstResponder());
+    ASSERT_EQ(scroll->contentInset().bottom, Keyboard::kHeight);
+
+    delete scroll;
+    EXPECT_EQ(Keyboard::firstResponder(), nullptr);
+    EXPECT_FALSE(Keyboard::isVisible());
+}
+
 TEST(Keyboard, ItsKeysTypeIntoTheFirstResponderThroughItsDelegate)
 {
     LimitDelegate delegate(12);
