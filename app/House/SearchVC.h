@@ -38,7 +38,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
 
     void hotTouchBtn(kit::Button* sender);
     void leftBarBtnAction();
@@ -83,5 +82,4 @@ private:
     // The views of the last build, replaced by the next.
     QPointer<kit::View> body_;
     bool builtForFirstAppearance_ = false;
-    bool appeared_ = false;
 };
