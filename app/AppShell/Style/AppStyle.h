@@ -132,6 +132,9 @@ inline constexpr QColor consultantHeader = offerCover;  // the consultant list's
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result
 inline constexpr QColor collapsibleValue{0, 0, 255};  // the values of the result's collapsible list
 
+// The decorative views.
+inline constexpr QColor fireworkSpark{128, 128, 128, 128};  // a burst's sparks, half-tinted
+
 // Colours given in fractions of full intensity, kept exactly so (functions, so that other files'
 // constants may be made from them at start-up).
 inline QColor popupVeil()

@@ -1,5 +1,7 @@
 #include "AppShell/Widgets/LYFireworksView.h"
 
+#include "AppShell/Style/AppStyle.h"
+
 #include <QRandomGenerator>
 
 #include <numbers>
@@ -21,7 +23,7 @@ LYFireworksView::LYFireworksView(const QRectF& frame) : ParticleView(frame)
     spark.yAcceleration = 75;
     spark.lifetime = 1;
     spark.scale = 0.5;
-    spark.color = QColor(128, 128, 128, 128);
+    spark.color = AppStyle::Colour::fireworkSpark;
 
     ParticleEmitter::Cell burst;
     burst.burstCount = 1;  // where the rocket ends

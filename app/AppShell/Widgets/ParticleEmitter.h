@@ -28,7 +28,7 @@ public:
         double scale = 1;
         double scaleRange = 0;
         double spin = 0;  // radians a second
-        QColor color = QColor(255, 255, 255);
+        QColor color = Qt::white;  // untinted
         // A sub-cell with a burst count is not born along its parent's way but all at once, that
         // many, where the parent particle dies.
         int burstCount = 0;
