@@ -61,17 +61,20 @@ TEST_F(OfferDetail, AFlashSaleToComeOpensOnItsPageAtTheStart)
     EXPECT_EQ(page->_hhLabel->text(), parts["hh"].toString());
     const qint64 wait =
         parts["hh"].integerValue() * 3600 + parts["mm"].integerValue() * 60 + parts["ss"].integerValue();
-    ASSERT_GT(wait, 3);
+    ASSERT_GT(wait, 4);
     drawn(page->contentWebView);
     shoot("offer_detail_flash_sale_upcoming");
 
-    // Each second counts down (the page's timer keeps its own second, so the figures are
-    // compared with its previous ones, not with this test's clock).
+    // Each second counts down. The page's timer keeps its own second, so the figures are
+    // compared with its previous ones, not with this test's clock; and its last tick on the
+    // real clock may have been late on a busy machine, so the first virtual second only lets
+    // it catch up.
+    clock.advance(1);
     const qint64 shown = page->_mmLabel->text().toLongLong() * 60 + page->_ssLabel->text().toLongLong();
     clock.advance(1);
     const qint64 next = page->_mmLabel->text().toLongLong() * 60 + page->_ssLabel->text().toLongLong();
     EXPECT_TRUE(next == shown - 1 || (shown == 0 && next == 3599)) << shown << " then " << next;
-    clock.advance(static_cast<double>(wait - 3));
+    clock.advance(static_cast<double>(wait - 4));
     EXPECT_EQ(page->flashSaleState(), 1) << "two seconds before the start";
     EXPECT_FALSE(page->_clickButton->isEnabled());
     // The page's own second may lag this clock's by up to a second.
