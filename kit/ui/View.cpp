@@ -2,6 +2,7 @@
 
 #include "GestureRecognizer.h"
 #include "KeptPicture.h"
+#include "Keyboard.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -161,6 +162,9 @@ void View::removeFromSuperview()
 {
     if (!parentWidget())
         return;
+    // An input leaving the window gives up the keyboard, as a screen pushed over a form takes it
+    // away: the next screen never opens under the last one's keys.
+    Keyboard::endEditing(this, true);
     hide();
     setParent(nullptr);
 }

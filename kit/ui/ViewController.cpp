@@ -1,5 +1,6 @@
 #include "ViewController.h"
 
+#include "Keyboard.h"
 #include "NavigationController.h"
 #include "TabBarController.h"
 #include "View.h"
@@ -204,6 +205,9 @@ void ViewController::presentViewController(const Ref<ViewController>& controller
     for (ViewController* p = root; p && p->presented_ && p->presented_ != controller; p = p->presented_.get())
         covered = p->presented_.get();
 
+    // The covered screens' inputs give up the keyboard: the presented screen opens without it.
+    if (covered->isViewLoaded())
+        Keyboard::endEditing(covered->view(), true);
     covered->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     window->showPresented(controller->view());

@@ -3,7 +3,9 @@
 #include "kit/testing/Pump.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
 #include <QPointer>
@@ -268,4 +270,33 @@ TEST(TabBar, ReportsTheTapBeforeSwitchingAndHidesForPushedScreens)
     homeNav->popViewControllerAnimated(false);
     EXPECT_FALSE(tabs->isTabBarHidden());
     kt::screenshot(s.window.get(), "kit_tab_bar");
+}
+
+// A screen opened over a form opens without the form's keys over it, pushed or presented, and the
+// form's field is no longer edited.
+TEST(Navigation, AScreenOpenedOverAFieldBeingEditedOpensWithoutTheKeyboard)
+{
+    for (const bool presented : {false, true}) {
+        SCOPED_TRACE(presented ? "presented" : "pushed");
+        kt::VirtualClock clock;
+        NavigationStage s;
+        auto form = s.screen("Form");
+        auto nav = std::make_shared<NavigationController>(form);
+        s.window->setRootViewController(nav);
+        s.window->makeKeyAndVisible();
+        auto* field = new TextField(QRectF(20, 300, 280, 36));
+        form->view()->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(Keyboard::isVisible());
+
+        auto next = s.screen("Next");
+        if (presented)
+            form->presentViewController(next, true);
+        else
+            nav->pushViewController(next, true);
+        clock.advance(1);
+        EXPECT_FALSE(Keyboard::isVisible());
+        EXPECT_EQ(Keyboard::firstResponder(), nullptr);
+        EXPECT_FALSE(field->isFirstResponder());
+    }
 }
