@@ -34,6 +34,9 @@ void buildMyOrderCell(MyOrderCell* cell)
     state->setTitleColor(AppStyle::Colour::muted);
     state->setBorder(1, AppStyle::Colour::border);
     state->setCornerRadius(4);
+    // The state shows on a button but does nothing of its own: a tap on it opens the order, as a
+    // tap anywhere on the row does (待付款 leads to paying from there).
+    state->setUserInteractionEnabled(false);
     card->addSubview(state);
     cell->payBtn = state;
 }

@@ -1,5 +1,6 @@
 #include "Deal/Payment/MyOrdersViewController.h"
 
+#include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
@@ -11,6 +12,7 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -27,7 +29,10 @@ MyOrdersViewController::MyOrdersViewController()
         pager = std::make_unique<PagedListTable>(kPageSize);
 }
 
-MyOrdersViewController::~MyOrdersViewController() = default;
+MyOrdersViewController::~MyOrdersViewController()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void MyOrdersViewController::loadView()
 {
@@ -54,6 +59,14 @@ void MyOrdersViewController::viewDidLoad()
     kit::onTap(_noPaidButton, this, &MyOrdersViewController::noPayOrdersAction);
     typeFlag_ = 0;
     chooseTab(1);
+    // An order paid from its detail changes tabs and state: the lists loaded so far start again.
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION, kit::guarded(this, [this](const kit::Notification&) {
+            for (int tab = 1; tab <= 3; ++tab) {
+                if (pager(tab).page() > 0)
+                    pager(tab).reload();
+            }
+        }));
 }
 
 void MyOrdersViewController::allOrdersAction(kit::Button*)

@@ -119,6 +119,9 @@ void OrderDetailViewController::paymentTouch(kit::Button*)
 void OrderDetailViewController::updatePayState()
 {
     paymentBtn->setHidden(true);
+    // The order's state and payment time come from the server once it has settled the payment:
+    // the page does not go on saying 待付款 over an order just paid.
+    requestOrderDetail();
 }
 
 void OrderDetailViewController::leftBarBtnAction(kit::Button*)

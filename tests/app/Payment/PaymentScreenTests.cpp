@@ -6,6 +6,7 @@
 #include "Deal/Booking/BayNumViewController.h"
 #include "Deal/Booking/DealChoiceList.h"
 #include "Deal/Payment/FavorablePayViewController.h"
+#include "Deal/Payment/MyOrderCell.h"
 #include "Deal/Payment/MyOrdersViewController.h"
 #include "Deal/Payment/OfflinePayResultPages.h"
 #include "Deal/Payment/OlderPayPages.h"
@@ -225,11 +226,33 @@ TEST_F(PaymentScreen, OrderDetailInEachState)
         kt::screenshot(window.get(), QStringLiteral("order_detail_%1").arg(QString::fromLatin1(c.name)));
     }
 
-    // Paid from the detail: the success page returns to it and its pay button goes.
+    // Paid from the detail opened over my orders: the success page returns to it, its pay button
+    // goes and it shows the order paid, and my orders shows it paid too.
     navigation->popToRootViewControllerAnimated(false);
-    auto detail = std::make_shared<OrderDetailViewController>();
-    detail->setOrderInfoDict(Value::dictionary({{"orderid", waiting["data"]}, {"paytype", 1}}));
-    push(detail);
+    auto orders = push(std::make_shared<MyOrdersViewController>());
+    ASSERT_TRUE(kt::pumpUntil([&] { return orders->currentOrders().count() > 0; }));
+    auto rowInOrders = [&] {
+        const Value rows = orders->currentOrders();
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            if (rows.at(i)["orderid"].toString() == waiting["data"].toString())
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto stateInOrders = [&] {
+        const int row = rowInOrders();
+        return row < 0 ? 0 : orders->currentOrders().at(row)["state"].intValue();
+    };
+    ASSERT_EQ(stateInOrders(), 1);
+    // Its 待付款 opens the order, as the row does.
+    const auto path = kit::IndexPath::forRow(rowInOrders(), 0);
+    orders->mainTable->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
+    orders->mainTable->layoutIfNeeded();
+    auto* row = dynamic_cast<MyOrderCell*>(orders->mainTable->cellForRowAtIndexPath(path));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->payBtn->currentTitle(), QStringLiteral("待付款"));
+    ASSERT_TRUE(kt::tap(row->payBtn));
+    ASSERT_TRUE(topBecomes<OrderDetailViewController>());
+    auto* detail = top<OrderDetailViewController>();
     ASSERT_TRUE(kt::pumpUntil([&] { return detail->detail().isDictionary(); }));
     tapOn(detail->paymentBtn);
     ASSERT_TRUE(topBecomes<FavorablePayViewController>());
@@ -243,6 +266,12 @@ TEST_F(PaymentScreen, OrderDetailInEachState)
     ASSERT_TRUE(topBecomes<OrderDetailViewController>());
     EXPECT_TRUE(detail->paymentBtn->isHidden());
     EXPECT_EQ(serverOrder(waiting["data"])["state"].intValue(), 3);
+    ASSERT_TRUE(kt::pumpUntil([&] { return detail->stateLab->text() == QStringLiteral("已付款"); }));
+    EXPECT_FALSE(detail->payTimeLab->text().isEmpty());
+    EXPECT_TRUE(detail->paymentBtn->isHidden());
+    kt::screenshot(window.get(), QStringLiteral("order_detail_just_paid"));
+    navigation->popViewControllerAnimated(false);
+    EXPECT_TRUE(kt::pumpUntil([&] { return stateInOrders() == 3; }));
 
     // An order whose lock ran out lapses on the server and shows so.
     const Value lapsing = placeQueueOrder(0, 1);
