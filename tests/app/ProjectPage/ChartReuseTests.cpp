@@ -73,6 +73,8 @@ TEST_F(KeptChartPage, NextProjectDrawsItsOwnSeriesInTheKeptPage)
         "app/v1/newhouse/list",
         Value::dictionary({{"htype", 1}, {"currentpage", 1}, {"pagesize", 200}, {"i", 123456}, {"k", ClientKey()}}));
     for (const Value& row : list["data"]["list"].elements()) {
+        if (charted.size() == 2 && !plain.isEmpty())
+            break;
         const QString hid = row["hid"].toString();
         const Value series = detailOf(hid)["averagepricechats"];
         if (series.count() == 0 && plain.isEmpty()) {
