@@ -85,18 +85,16 @@ void BlackGlobalRequest::postRequestWithPath(const QString& path, const kit::Val
                                              const CompleteBlock& completeBlock)
 {
     const qint64 code = parameters[QStringLiteral("i")].longLongValue();
-    const QString cookie = BlackHTTPClient::currentSessionCookie();
-    const QString offered = QVReplyPath::offeredSessionCode(cookie, parameters);
     BlackHTTPClient::sharedClient()->post(
         path, parameters,
-        [path, code, offered, completeBlock](const kit::HttpResponse& response) {
+        [path, code, completeBlock](const kit::HttpResponse& response) {
             const kit::Value reply = QVHttpClient::parseReply(response.body);
             if (reply.isAbsent())
                 QVReplyPath::logFailure(path, QVReplyPath::notJsonReason());
             else if (reply[QStringLiteral("i")].longLongValue() != code)
                 QVReplyPath::logFailure(path, QVReplyPath::echoReason(reply, code));
             else
-                QVReplyPath::storeSessionCode(reply, offered);
+                QVReplyPath::storeSessionCode(reply);
             std::optional<kit::Error> error;
             isSuccessWithCommonResult(reply, code, &error);
             if (completeBlock)
@@ -109,7 +107,7 @@ void BlackGlobalRequest::postRequestWithPath(const QString& path, const kit::Val
             if (completeBlock)
                 completeBlock(kit::Value(), error);
         },
-        {{QStringLiteral("Cookie"), cookie}});
+        {{QStringLiteral("Cookie"), BlackHTTPClient::currentSessionCookie()}});
 }
 
 void BlackGlobalRequest::postGetBuildingScreeningWithAreakey(const kit::Value& areakey, const kit::Value& priceKey,

@@ -183,11 +183,9 @@ void QVHttpClientCore::perform(const Outgoing& request)
     const QVEndpoint::Cache cache = request.cache;
     const qint64 page = request.page;
     const QString url = request.url;
-    const QString offered = QVReplyPath::offeredSessionCode(request.cookie, request.params);
     http->post(
         request.url, request.params,
-        [self, keepDelegate, callback, variants, code, type, cache, page, url,
-         offered](const kit::HttpResponse& response) {
+        [self, keepDelegate, callback, variants, code, type, cache, page, url](const kit::HttpResponse& response) {
             const kit::Value reply = parseReply(response.body);
             const bool checksEcho = !(variants & (QVEndpoint::NoEchoCheck | QVEndpoint::ReportEveryReply));
             if (reply.isAbsent())
@@ -195,7 +193,7 @@ void QVHttpClientCore::perform(const Outgoing& request)
             else if (checksEcho && !echoMatches(reply, code))
                 QVReplyPath::logFailure(url, QVReplyPath::echoReason(reply, code));
             else
-                QVReplyPath::storeSessionCode(reply, offered);
+                QVReplyPath::storeSessionCode(reply);
             if (cache != QVEndpoint::Cache::None && echoMatches(reply, code))
                 self->cacheReply(cache, callback, page, url, response.body);
             if (!checksEcho) {

@@ -74,9 +74,8 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, const B
         kit::log(QStringLiteral("appointFreeCar: no parameter dictionary; a booking without fields goes out"));
         parameters = kit::Value::dictionary();
     }
-    const QString cookie = QVHttpClientCore::sessionCookie(parameters[QStringLiteral("usercode")]);
-    const QString offered = QVReplyPath::offeredSessionCode(cookie, kit::Value::dictionary());
-    http->setDefaultHeader(QStringLiteral("Cookie"), cookie);
+    http->setDefaultHeader(QStringLiteral("Cookie"),
+                           QVHttpClientCore::sessionCookie(parameters[QStringLiteral("usercode")]));
     parameters.remove(QStringLiteral("usercode"));
     const qint64 code = DataTypeManipulation::randomCode();
     parameters.set(QStringLiteral("i"), code);
@@ -84,10 +83,10 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, const B
     const QString url = ApiBaseUrl() + QStringLiteral("/newhouse/housebus/reservationcar");
     http->post(
         url, parameters,
-        [url, code, offered, success, failure](const kit::HttpResponse& response) {
+        [url, code, success, failure](const kit::HttpResponse& response) {
             const kit::Value reply = QVHttpClientCore::parseReply(response.body);
             if (reply.isDictionary() && QVHttpClientCore::echoMatches(reply, code)) {
-                QVReplyPath::storeSessionCode(reply, offered);
+                QVReplyPath::storeSessionCode(reply);
                 if (success)
                     success(reply);
                 return;

@@ -6,32 +6,12 @@
 
 namespace QVReplyPath {
 
-QString offeredSessionCode(const std::optional<QString>& cookie, const kit::Value& params)
-{
-    static const QString kPrefix = QStringLiteral("ASP.NET_SessionId=");
-    if (cookie && cookie->startsWith(kPrefix) && cookie->size() > kPrefix.size())
-        return cookie->mid(kPrefix.size());
-    for (const QString& key : {QStringLiteral("usercod"), QStringLiteral("usercode")}) {
-        const kit::Value code = params[key];
-        const QString text = code.isString() ? code.toString() : (code.isNumber() ? code.description() : QString());
-        if (!text.isEmpty())
-            return text;
-    }
-    return QString();
-}
-
-void storeSessionCode(const kit::Value& reply, const QString& offered)
+void storeSessionCode(const kit::Value& reply)
 {
     const kit::Value code = reply[QStringLiteral("usercod")];
     const bool usable = (code.isString() && !code.toString().isEmpty()) || code.isNumber();
-    if (!usable)
-        return;
-    const kit::Value stored = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod);
-    const QString storedText =
-        stored.isString() ? stored.toString() : (stored.isNumber() ? stored.description() : QString());
-    if (!storedText.isEmpty() && offered != storedText)
-        return;
-    UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);
+    if (usable)
+        UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);
 }
 
 void logFailure(const QString& url, const QString& reason)

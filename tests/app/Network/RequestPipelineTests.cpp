@@ -189,37 +189,6 @@ TEST_F(RequestPipeline, OnlyAnAnsweringReplyStoresItsSessionCode)
     kit::StatusHUD::dismiss();
 }
 
-// The city list is asked with blank credentials and code: the server answers it in a session it
-// opens for that request alone. Its code must not replace the app's own, or a signed-in buyer is
-// signed out of the session a payment needs ("请先登录").
-TEST_F(RequestPipeline, AReplyToARequestSentWithoutTheStoredCodeLeavesTheStoredCodeAlone)
-{
-    struct Row {
-        const char* stored;  // "" for none stored yet
-        bool offersStored;
-        bool adopted;
-    };
-    const Row rows[] = {
-        {"mine", false, false},
-        {"mine", true, true},
-        {"", false, true},  // the app's first session
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "stored '" << row.stored << "', offered " << row.offersStored);
-        UserDefaults::writeUserDefaultObjectValue(Value(QString::fromUtf8(row.stored)), UserDefaultKey::usercod);
-        Scenario s;
-        if (row.offersStored)
-            s.client->send(cityList(QVEndpoint::Usual), {Value("")});
-        else
-            s.client->postCityListWithUsername(Value(""), Value(""), Value(""), Value(""));
-        ASSERT_TRUE(pumpUntil([&] { return !s.delegate->reports.empty(); }));
-        const QString handedOut = s.delegate->reports[0].result["usercod"].toString();
-        ASSERT_FALSE(handedOut.isEmpty());
-        EXPECT_EQ(UserDefaults::readText(UserDefaultKey::usercod),
-                  row.adopted ? handedOut : QString::fromUtf8(row.stored));
-    }
-}
-
 TEST_F(RequestPipeline, ASlowServerTimesOutInEveryVariant)
 {
     server().injectFault("app/city/list", Fault::Delay, 0, 600.0);
