@@ -413,7 +413,11 @@ void AppDelegate::loadWebsitemanagementBaseData()
         QVReplyBlock::make(Callback::getCityListWithStatus, this,
                            [this](bool status, const kit::Value& result) { getCityListWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postCityListWithUsername(QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""));
+    // No credentials, but the session the app holds: a request with a blank code is answered in a
+    // new session, whose code would then replace the app's and sign a signed-in buyer out of the
+    // session a payment needs ("请先登录").
+    client->postCityListWithUsername(QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                     UserDefaults::readText(UserDefaultKey::usercod));
 }
 
 void AppDelegate::getCityListWithStatus(bool status, const kit::Value& result)

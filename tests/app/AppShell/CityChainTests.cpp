@@ -1,4 +1,5 @@
 #include "../AppTestSupport.h"
+#include "../SignInSupport.h"
 #include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "kit/foundation/Log.h"
@@ -103,6 +104,27 @@ TEST_F(CityChain, AFixInChengduFillsTheCityDatabaseForChengdu)
     EXPECT_EQ(server().lastRequest("app/business/list")["params"]["websitecode"].toString(), region);
     // Each reply's session code was kept.
     EXPECT_FALSE(UserDefaults::readText(UserDefaultKey::usercod).isEmpty());
+}
+
+// A signed-in buyer's app keeps its signed-in session through the chain: the city list carries the
+// session code, so the code its reply hands out is one of that session's, not a stranger's.
+TEST_F(CityChain, TheChainKeepsASignedInSession)
+{
+    ASSERT_TRUE(apptest::signInThroughClient(QStringLiteral("demo"))["result"].boolValue());
+    app->locationManager()->deliver(fix(30.657, 104.066));
+    ASSERT_TRUE(kt::pumpUntil([&] { return app->isLoadFinish; }));
+    ASSERT_TRUE(kt::settleRequests());
+    EXPECT_NE(server().lastRequest("app/city/list")["headers"]["cookie"].toString(),
+              QStringLiteral("ASP.NET_SessionId="));
+    // The stored code alone, without credentials, still proves the buyer.
+    const Value mine = server().call(
+        QStringLiteral("app/v1/user/mycollection/newhouse"),
+        Value::dictionary({{"usercod", UserDefaults::readText(UserDefaultKey::usercod)},
+                           {"currentpage", 1},
+                           {"pagesize", 10},
+                           {"i", 123456},
+                           {"k", ClientKey()}}));
+    EXPECT_TRUE(mine["result"].boolValue()) << mine.toJson().constData();
 }
 
 TEST_F(CityChain, EachCityGetsItsOwnDistricts)
