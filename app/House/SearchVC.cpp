@@ -54,6 +54,19 @@ void SearchVC::viewWillAppear(bool animated)
     build();
 }
 
+void SearchVC::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    // Every opener is a search box that a person tapped to type: the box here takes that tap's
+    // keyboard as the page first shows, so no second tap is needed. Coming back from the results
+    // leaves the keyboard down.
+    if (appeared_)
+        return;
+    appeared_ = true;
+    if (searchField_)
+        searchField_->becomeFirstResponder();
+}
+
 void SearchVC::build()
 {
     initview();
