@@ -59,10 +59,10 @@ void SearchVC::viewDidAppear(bool animated)
     kit::ViewController::viewDidAppear(animated);
     // Every opener is a search box that a person tapped to type: the box here takes that tap's
     // keyboard as the page first shows, so no second tap is needed. Coming back from the results
-    // leaves the keyboard down.
-    if (appeared_)
+    // leaves the keyboard down, and so does a search sent before the page had finished showing.
+    if (keyboardOffered_)
         return;
-    appeared_ = true;
+    keyboardOffered_ = true;
     if (searchField_)
         searchField_->becomeFirstResponder();
 }
@@ -232,6 +232,7 @@ void SearchVC::leftBarBtnAction()
 
 void SearchVC::toSearchResults(const QString& keyword)
 {
+    keyboardOffered_ = true;  // the page is left: an appearance that ends now offers no keyboard
     if (htype_ == 0)
         htype_ = 1;
     auto results = std::make_shared<SearchResultsVC>();

@@ -83,5 +83,5 @@ private:
     // The views of the last build, replaced by the next.
     QPointer<kit::View> body_;
     bool builtForFirstAppearance_ = false;
-    bool appeared_ = false;
+    bool keyboardOffered_ = false;  // on the first appearance only, unless a search left the page first
 };

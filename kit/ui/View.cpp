@@ -2,6 +2,7 @@
 
 #include "GestureRecognizer.h"
 #include "KeptPicture.h"
+#include "Keyboard.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -161,6 +162,9 @@ void View::removeFromSuperview()
 {
     if (!parentWidget())
         return;
+    // An input inside that is being edited leaves the window with it: it gives up the keyboard,
+    // which would otherwise stay up over the screens that follow and take their taps.
+    Keyboard::endEditing(this, true);
     hide();
     setParent(nullptr);
 }

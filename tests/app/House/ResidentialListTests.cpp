@@ -214,7 +214,7 @@ TEST_F(ResidentialList, HistoryKeepsItsNewestTwenty)
     }
 }
 
-TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWithoutAKeyboard)
+TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWhoseBoxTakesTheKeyboard)
 {
     auto list = open(1);
     kit::Analytics::clearRecords();
