@@ -54,6 +54,19 @@ void SearchVC::viewWillAppear(bool animated)
     build();
 }
 
+void SearchVC::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    // Every opener is a search box that a person tapped to type: the box here takes that tap's
+    // keyboard as the page first shows, so no second tap is needed. Coming back from the results
+    // leaves the keyboard down, and so does a search sent before the page had finished showing.
+    if (keyboardOffered_)
+        return;
+    keyboardOffered_ = true;
+    if (searchField_)
+        searchField_->becomeFirstResponder();
+}
+
 void SearchVC::build()
 {
     initview();
@@ -219,6 +232,7 @@ void SearchVC::leftBarBtnAction()
 
 void SearchVC::toSearchResults(const QString& keyword)
 {
+    keyboardOffered_ = true;  // the page is left: an appearance that ends now offers no keyboard
     if (htype_ == 0)
         htype_ = 1;
     auto results = std::make_shared<SearchResultsVC>();

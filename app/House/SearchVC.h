@@ -38,6 +38,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void hotTouchBtn(kit::Button* sender);
     void leftBarBtnAction();
@@ -82,4 +83,5 @@ private:
     // The views of the last build, replaced by the next.
     QPointer<kit::View> body_;
     bool builtForFirstAppearance_ = false;
+    bool keyboardOffered_ = false;  // on the first appearance only, unless a search left the page first
 };

@@ -162,8 +162,9 @@ void View::removeFromSuperview()
 {
     if (!parentWidget())
         return;
-    // An input leaving the window gives up the keyboard, as a screen pushed over a form takes it
-    // away: the next screen never opens under the last one's keys.
+    // An input inside that is being edited leaves the window with it: it gives up the keyboard,
+    // which would otherwise stay up over the screens that follow (a screen pushed over a form)
+    // and take their taps.
     Keyboard::endEditing(this, true);
     hide();
     setParent(nullptr);

@@ -88,6 +88,7 @@ public:
     void insertSubview(View* view, int index);
     void insertSubviewBelow(View* view, View* sibling);
     void insertSubviewAbove(View* view, View* sibling);
+    // Ends editing of an input inside (the view itself included) first, as leaving the window does.
     void removeFromSuperview();
     void bringSubviewToFront(View* view);
     void sendSubviewToBack(View* view);

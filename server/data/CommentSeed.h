@@ -5,7 +5,8 @@
 namespace quvan::server {
 
 // Comments that show what the comment rows must cope with, on one project beside the ordinary
-// ones the projects bring: a guest without a name, commenters without a head picture, texts
+// ones the projects bring: a guest without a name, commenters without a head picture (and
+// those with one named after the surname it shows, as the projects' commenters are), texts
 // long enough to be cut, emoji (also joined sequences) and letters with combining accents,
 // times from minutes to over a year ago. With them the project has more comments than three
 // pages of five hold.

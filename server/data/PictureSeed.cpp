@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -740,6 +741,269 @@ QImage drawArticle(int number, int w, int h)
     return image;
 }
 
+// ---- Show flats --------------------------------------------------------------------------------
+
+// A furnished living room seen from its door: the back wall with a window, side walls, a wooden
+// floor running towards the back, a sofa with a picture above it, a rug and a low table, a lamp
+// and a plant. Colours and the side the window is on change from picture to picture.
+QImage drawShowFlat(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::ShowFlat, number);
+    static const QColor kWalls[] = {QColor(240, 234, 222), QColor(226, 232, 230), QColor(238, 226, 214),
+                                    QColor(230, 228, 238), QColor(244, 240, 232)};
+    static const QColor kSofas[] = {QColor(96, 112, 128), QColor(178, 150, 120), QColor(86, 120, 104),
+                                    QColor(150, 84, 72),  QColor(200, 196, 188), QColor(62, 78, 110)};
+    static const QColor kWoods[] = {QColor(190, 146, 100), QColor(160, 112, 74), QColor(212, 184, 148),
+                                    QColor(130, 96, 70)};
+    const QColor wall = kWalls[random.below(std::size(kWalls))];
+    const QColor sofaColour = kSofas[random.below(std::size(kSofas))];
+    const QColor wood = kWoods[random.below(std::size(kWoods))];
+    const bool windowLeft = random.chance(50);
+
+    QImage image = blankPicture(w, h, wall);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+
+    // The room: a back wall and the planes from its corners to the picture's.
+    const QRectF back(w * random.uniform(0.2, 0.26), h * random.uniform(0.1, 0.15), 0, 0);
+    const QRectF backWall(back.topLeft(), QPointF(w - back.left(), h * random.uniform(0.6, 0.66)));
+    const QPointF vanish = backWall.center();
+    p.setBrush(wall.lighter(106));
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(w, 0), backWall.topRight(), backWall.topLeft()}));
+    p.setBrush(wall.darker(108));
+    p.drawPolygon(QPolygonF({QPointF(0, 0), backWall.topLeft(), backWall.bottomLeft(), QPointF(0, h)}));
+    p.setBrush(wall.darker(112));
+    p.drawPolygon(QPolygonF({QPointF(w, 0), backWall.topRight(), backWall.bottomRight(), QPointF(w, h)}));
+    p.setBrush(wall);
+    p.drawRect(backWall);
+
+    // The floor, its boards running to the back.
+    const QPolygonF floor({backWall.bottomLeft(), backWall.bottomRight(), QPointF(w, h), QPointF(0, h)});
+    QLinearGradient boards(0, backWall.bottom(), 0, h);
+    boards.setColorAt(0, wood.darker(112));
+    boards.setColorAt(1, wood.lighter(108));
+    p.setBrush(boards);
+    p.drawPolygon(floor);
+    p.save();
+    QPainterPath floorArea;
+    floorArea.addPolygon(floor);
+    p.setClipPath(floorArea);
+    p.setPen(QPen(wood.darker(130), std::max(1.0, w / 400.0)));
+    for (int i = -8; i <= 8; ++i) {
+        const double x = backWall.center().x() + i * backWall.width() / 14;
+        const QPointF at(x, backWall.bottom());
+        const QPointF towards = at + (at - vanish) * ((h - backWall.bottom()) / (backWall.bottom() - vanish.y()));
+        p.drawLine(at, towards);
+    }
+    p.restore();
+    // Skirting along the back wall.
+    p.setBrush(wall.darker(125));
+    p.drawRect(QRectF(backWall.left(), backWall.bottom() - h * 0.015, backWall.width(), h * 0.015));
+
+    // A tall window with the sky behind it and curtains at its sides.
+    const double windowWidth = backWall.width() * 0.3;
+    const double windowX = windowLeft ? backWall.left() + backWall.width() * 0.06
+                                      : backWall.right() - backWall.width() * 0.06 - windowWidth;
+    const QRectF window(windowX, backWall.top() + backWall.height() * 0.1, windowWidth, backWall.height() * 0.62);
+    QLinearGradient sky(0, window.top(), 0, window.bottom());
+    sky.setColorAt(0, QColor(120, 180, 232));
+    sky.setColorAt(1, QColor(214, 236, 250));
+    p.setBrush(sky);
+    p.drawRect(window);
+    p.save();
+    p.setClipRect(window);
+    p.translate(window.topLeft());
+    drawSkyline(p, random, window.width(), window.height(), window.height() * 0.35, QColor(170, 190, 210));
+    p.restore();
+    p.setBrush(QColor(250, 250, 248));
+    const double bar = std::max(1.5, w / 240.0);
+    p.drawRect(QRectF(window.left() - bar, window.top() - bar, window.width() + 2 * bar, bar * 2));
+    p.drawRect(QRectF(window.left() - bar, window.bottom() - bar, window.width() + 2 * bar, bar * 2));
+    p.drawRect(QRectF(window.center().x() - bar / 2, window.top(), bar, window.height()));
+    const QColor curtain = mix(sofaColour, QColor(250, 246, 238), 0.65);
+    p.setBrush(curtain);
+    p.drawRect(
+        QRectF(window.left() - windowWidth * 0.16, window.top() - bar, windowWidth * 0.16, window.height() + h * 0.04));
+    p.drawRect(QRectF(window.right(), window.top() - bar, windowWidth * 0.16, window.height() + h * 0.04));
+
+    // A sofa against the back wall, on the side away from the window, with a picture above it.
+    const double sofaWidth = backWall.width() * 0.5;
+    const double sofaX =
+        windowLeft ? backWall.right() - backWall.width() * 0.05 - sofaWidth : backWall.left() + backWall.width() * 0.05;
+    const double seat = backWall.bottom() - h * 0.02;
+    const QRectF sofaBack(sofaX, seat - h * 0.2, sofaWidth, h * 0.12);
+    const QRectF sofaSeat(sofaX - sofaWidth * 0.03, seat - h * 0.09, sofaWidth * 1.06, h * 0.1);
+    const QRectF frame(sofaX + sofaWidth * 0.2, backWall.top() + backWall.height() * 0.14, sofaWidth * 0.6,
+                       backWall.height() * 0.3);
+    p.setBrush(QColor(70, 60, 50));
+    p.drawRect(frame);
+    QLinearGradient art(frame.topLeft(), frame.bottomRight());
+    art.setColorAt(0, QColor::fromHsv(static_cast<int>(random.between(0, 359)), 90, 230));
+    art.setColorAt(1, QColor::fromHsv(static_cast<int>(random.between(0, 359)), 120, 190));
+    p.setBrush(art);
+    p.drawRect(frame.adjusted(w * 0.006, w * 0.006, -w * 0.006, -w * 0.006));
+    p.setBrush(sofaColour.darker(110));
+    p.drawRoundedRect(sofaBack, h * 0.02, h * 0.02);
+    p.setBrush(sofaColour);
+    p.drawRoundedRect(sofaSeat, h * 0.02, h * 0.02);
+    for (const double side : {sofaSeat.left(), sofaSeat.right() - sofaWidth * 0.08}) {
+        p.setBrush(sofaColour.darker(118));
+        p.drawRoundedRect(QRectF(side, seat - h * 0.14, sofaWidth * 0.08, h * 0.14), h * 0.015, h * 0.015);
+    }
+    for (int c = 0; c < 2; ++c) {
+        p.setBrush(c == 0 ? curtain.darker(105) : QColor(246, 240, 226));
+        const double cx = sofaX + sofaWidth * (c == 0 ? 0.18 : 0.64);
+        p.drawRoundedRect(QRectF(cx, seat - h * 0.17, sofaWidth * 0.18, h * 0.09), h * 0.015, h * 0.015);
+    }
+
+    // A rug and a low table in front of the sofa.
+    const double rugTop = seat + h * 0.04;
+    const double rugDepth = (h - rugTop) * 0.6;
+    const double rugInset = sofaWidth * 0.1;
+    p.setBrush(mix(curtain, QColor(255, 255, 255), 0.3));
+    p.drawPolygon(QPolygonF({QPointF(sofaX - rugInset, rugTop), QPointF(sofaX + sofaWidth + rugInset, rugTop),
+                             QPointF(sofaX + sofaWidth + rugInset * 3, rugTop + rugDepth),
+                             QPointF(sofaX - rugInset * 3, rugTop + rugDepth)}));
+    const QRectF tableTop(sofaX + sofaWidth * 0.2, rugTop + rugDepth * 0.3, sofaWidth * 0.6, rugDepth * 0.22);
+    p.setBrush(wood.darker(140));
+    p.drawRect(
+        QRectF(tableTop.left() + tableTop.width() * 0.06, tableTop.bottom(), tableTop.width() * 0.05, rugDepth * 0.2));
+    p.drawRect(
+        QRectF(tableTop.right() - tableTop.width() * 0.11, tableTop.bottom(), tableTop.width() * 0.05, rugDepth * 0.2));
+    p.setBrush(wood.lighter(115));
+    p.drawRoundedRect(tableTop, h * 0.01, h * 0.01);
+    p.setBrush(QColor(250, 250, 250));
+    p.drawEllipse(QPointF(tableTop.center().x() + tableTop.width() * 0.2, tableTop.center().y()),
+                  tableTop.width() * 0.06, tableTop.height() * 0.25);
+
+    // A floor lamp beside the sofa, a plant under the window and a light on the ceiling.
+    const double lampX = windowLeft ? sofaX + sofaWidth + sofaWidth * 0.1 : sofaX - sofaWidth * 0.1;
+    p.setBrush(QColor(60, 60, 64));
+    p.drawRect(QRectF(lampX - w * 0.003, seat - h * 0.3, w * 0.006, h * 0.3));
+    p.drawEllipse(QPointF(lampX, seat), w * 0.025, h * 0.008);
+    p.setBrush(QColor(252, 236, 196));
+    p.drawPolygon(
+        QPolygonF({QPointF(lampX - w * 0.03, seat - h * 0.27), QPointF(lampX + w * 0.03, seat - h * 0.27),
+                   QPointF(lampX + w * 0.018, seat - h * 0.35), QPointF(lampX - w * 0.018, seat - h * 0.35)}));
+    const QPointF pot(window.center().x(), backWall.bottom() + h * 0.04);
+    p.setBrush(QColor(196, 112, 80));
+    p.drawPolygon(QPolygonF({pot + QPointF(-w * 0.025, -h * 0.07), pot + QPointF(w * 0.025, -h * 0.07),
+                             pot + QPointF(w * 0.018, 0), pot + QPointF(-w * 0.018, 0)}));
+    for (int leaf = 0; leaf < 7; ++leaf) {
+        p.setBrush(QColor(64, 128, 72).lighter(static_cast<int>(random.between(90, 130))));
+        const QPointF at = pot + QPointF(random.uniform(-w * 0.035, w * 0.035), -h * random.uniform(0.1, 0.2));
+        p.drawEllipse(at, w * 0.018, h * 0.04);
+    }
+    p.setBrush(QColor(255, 250, 230));
+    p.drawEllipse(QPointF(w / 2.0, backWall.top() * 0.55), w * 0.06, backWall.top() * 0.18);
+    p.end();
+    return image;
+}
+
+// ---- Transport maps -----------------------------------------------------------------------------
+
+// The streets around a project as a plain map: blocks between white streets and a main road, a
+// park and a river, two metro lines in their colours with their stations (white discs, the shared
+// one larger), and the project's red pin a short walk from a station.
+QImage drawTransportMap(int number, int w, int h)
+{
+    SeedRandom random = randomFor(PictureKind::TransportMap, number);
+    const double u = w / 100.0;
+    QImage image = blankPicture(w, h, QColor(242, 239, 233));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+
+    // A park and a river under the streets.
+    p.setBrush(QColor(200, 228, 190));
+    const QRectF park(random.uniform(0.05, 0.6) * w, random.uniform(0.05, 0.55) * h, w * random.uniform(0.16, 0.26),
+                      h * random.uniform(0.18, 0.3));
+    p.drawRoundedRect(park, u * 2, u * 2);
+    QPainterPath river;
+    const double riverY = h * random.uniform(0.6, 0.85);
+    river.moveTo(-u, riverY);
+    river.cubicTo(w * 0.3, riverY - h * random.uniform(0.1, 0.25), w * 0.6, riverY + h * random.uniform(0.05, 0.2),
+                  w + u, riverY - h * random.uniform(0, 0.15));
+    p.strokePath(river, QPen(QColor(170, 208, 236), u * 4, Qt::SolidLine, Qt::FlatCap));
+
+    // Streets: a grid with a little play in it, and a main road across.
+    QPen street(QColor(255, 255, 255), u * 1.1, Qt::SolidLine, Qt::FlatCap);
+    p.setPen(street);
+    for (double x = random.uniform(4, 10) * u; x < w; x += random.uniform(12, 18) * u)
+        p.drawLine(QPointF(x, 0), QPointF(x + random.uniform(-2, 2) * u, h));
+    for (double y = random.uniform(4, 10) * u; y < h; y += random.uniform(11, 16) * u)
+        p.drawLine(QPointF(0, y), QPointF(w, y + random.uniform(-2, 2) * u));
+    const QPointF roadFrom(0, h * random.uniform(0.1, 0.5)), roadTo(w, h * random.uniform(0.4, 0.9));
+    p.setPen(QPen(QColor(246, 206, 120), u * 2.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(roadFrom, roadTo);
+    p.setPen(QPen(QColor(236, 180, 80), u * 0.25));
+    p.drawLine(roadFrom, roadTo);
+
+    // Two metro lines through one interchange, each a bent polyline from edge to edge.
+    static const QColor kLines[] = {QColor(220, 50, 47),  QColor(38, 110, 200), QColor(40, 160, 80),
+                                    QColor(236, 140, 20), QColor(140, 70, 170), QColor(0, 160, 170)};
+    const auto firstColour = random.below(std::size(kLines));
+    const auto secondColour = (firstColour + 1 + random.below(std::size(kLines) - 1)) % std::size(kLines);
+    const QPointF hub(w * random.uniform(0.35, 0.65), h * random.uniform(0.35, 0.6));
+    const QPolygonF across({QPointF(-u, h * random.uniform(0.2, 0.8)), QPointF(hub.x() - w * 0.2, hub.y()), hub,
+                            QPointF(hub.x() + w * 0.22, hub.y() + h * random.uniform(-0.15, 0.15)),
+                            QPointF(w + u, h * random.uniform(0.2, 0.8))});
+    const QPolygonF down({QPointF(w * random.uniform(0.2, 0.8), -u), QPointF(hub.x(), hub.y() - h * 0.25), hub,
+                          QPointF(hub.x() + w * random.uniform(-0.15, 0.15), hub.y() + h * 0.3),
+                          QPointF(w * random.uniform(0.2, 0.8), h + u)});
+    for (const auto& [line, colour] : {std::pair{across, kLines[firstColour]}, std::pair{down, kLines[secondColour]}}) {
+        QPen pen(colour, u * 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(line);
+    }
+    // Stations: every inner bend, the interchange larger.
+    for (const auto& [line, colour] : {std::pair{across, kLines[firstColour]}, std::pair{down, kLines[secondColour]}}) {
+        p.setPen(QPen(colour, u * 0.6));
+        p.setBrush(QColor(255, 255, 255));
+        for (int i = 1; i + 1 < line.size(); ++i) {
+            if (line[i] != hub)
+                p.drawEllipse(line[i], u * 1.5, u * 1.5);
+        }
+    }
+    p.setPen(QPen(QColor(50, 50, 56), u * 0.7));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(hub, u * 2.6, u * 2.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(50, 50, 56));
+    p.drawEllipse(hub, u * 0.9, u * 0.9);
+
+    // The project's pin a short walk from the interchange, with the walk dotted.
+    const double angle = random.uniform(0, 2 * M_PI);
+    const QPointF pin = hub + QPointF(std::cos(angle) * w * 0.16, std::sin(angle) * h * 0.2);
+    p.setPen(QPen(QColor(90, 90, 96), u * 0.5, Qt::DotLine, Qt::RoundCap));
+    p.drawLine(hub, pin);
+    p.setPen(Qt::NoPen);
+    QPainterPath drop;
+    const double r = u * 2.4;
+    drop.moveTo(pin);
+    drop.cubicTo(pin + QPointF(-r * 0.4, -r * 1.2), pin + QPointF(-r * 1.1, -r * 1.6), pin + QPointF(-r, -r * 2.4));
+    drop.arcTo(QRectF(pin.x() - r, pin.y() - r * 3.4, 2 * r, 2 * r), 180, -180);
+    drop.cubicTo(pin + QPointF(r * 1.1, -r * 1.6), pin + QPointF(r * 0.4, -r * 1.2), pin);
+    p.setBrush(QColor(0, 0, 0, 50));
+    p.drawEllipse(pin, r * 0.6, r * 0.2);
+    p.setBrush(QColor(226, 60, 50));
+    p.drawPath(drop);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(pin + QPointF(0, -r * 2.4), r * 0.4, r * 0.4);
+
+    // North at the top right.
+    const QPointF north(w - 6 * u, 7 * u);
+    p.setBrush(QColor(255, 255, 255, 210));
+    p.drawEllipse(north, 3.2 * u, 3.2 * u);
+    p.setBrush(QColor(70, 70, 76));
+    p.drawPolygon(QPolygonF({north + QPointF(0, -2.6 * u), north + QPointF(1.3 * u, 1.8 * u),
+                             north + QPointF(0, 0.9 * u), north + QPointF(-1.3 * u, 1.8 * u)}));
+    p.end();
+    return image;
+}
+
 void writeJpeg(const QImage& image, const QString& file, QStringList* failures, QMutex* lock)
 {
     QSaveFile out(file);
@@ -768,6 +1032,8 @@ QString PictureSeed::folderName(PictureKind kind)
     case PictureKind::Avatar: return QStringLiteral("avatar");
     case PictureKind::Banner: return QStringLiteral("banner");
     case PictureKind::Article: return QStringLiteral("article");
+    case PictureKind::ShowFlat: return QStringLiteral("showflat");
+    case PictureKind::TransportMap: return QStringLiteral("trafficmap");
     }
     return QString();
 }
@@ -780,6 +1046,8 @@ int PictureSeed::count(PictureKind kind)
     case PictureKind::Avatar: return 12;
     case PictureKind::Banner: return 6;
     case PictureKind::Article: return 3 * kArticlesPerTopic;
+    case PictureKind::ShowFlat: return 8;
+    case PictureKind::TransportMap: return 8;
     }
     return 0;
 }
@@ -794,7 +1062,9 @@ std::array<PictureSeed::Variant, 4> PictureSeed::variants(PictureKind kind)
 int PictureSeed::heightFor(PictureKind kind, int width)
 {
     switch (kind) {
-    case PictureKind::Building: return width * 2 / 3;
+    case PictureKind::Building:
+    case PictureKind::ShowFlat:
+    case PictureKind::TransportMap: return width * 2 / 3;
     case PictureKind::FloorPlan: return width * 3 / 4;
     case PictureKind::Avatar: return width;
     case PictureKind::Banner: return width * 17 / 32;
@@ -803,9 +1073,18 @@ int PictureSeed::heightFor(PictureKind kind, int width)
     return width;
 }
 
+QString PictureSeed::stem(PictureKind kind, int number)
+{
+    switch (kind) {
+    case PictureKind::ShowFlat:
+    case PictureKind::TransportMap: return folderName(kind) + u'-' + QString::number(number);
+    default: return QString::number(number);
+    }
+}
+
 QString PictureSeed::path(PictureKind kind, int number)
 {
-    return QStringLiteral("/upload/%1/%2.jpg").arg(folderName(kind)).arg(number);
+    return QStringLiteral("/upload/%1/%2.jpg").arg(folderName(kind), stem(kind, number));
 }
 
 QChar PictureSeed::avatarSurname(int number)
@@ -848,13 +1127,15 @@ QImage PictureSeed::draw(PictureKind kind, int number, int width)
     case PictureKind::Avatar: return drawAvatar(number, width, height);
     case PictureKind::Banner: return drawBanner(number, width, height);
     case PictureKind::Article: return drawArticle(number, width, height);
+    case PictureKind::ShowFlat: return drawShowFlat(number, width, height);
+    case PictureKind::TransportMap: return drawTransportMap(number, width, height);
     }
     return QImage();
 }
 
 QString PictureSeed::fileName(PictureKind kind, int number, QStringView suffix)
 {
-    return QStringLiteral("upload/%1/%2%3.jpg").arg(folderName(kind)).arg(number).arg(suffix);
+    return QStringLiteral("upload/%1/%2%3.jpg").arg(folderName(kind), stem(kind, number), suffix);
 }
 
 void PictureSeed::generate(const QString& picturesFolder, PictureKind kind, int first, int count)

@@ -19,6 +19,9 @@ enum class PictureKind {
     Banner,  // a promotion with a slogan: 320:170, widths 160 320 480 800
     Article,  // a news article's subject, one motif and no text, made to be shown small (a
               // list row's thumbnail crops it): 11:9, widths 160 320 480 800
+    ShowFlat,  // a show flat's furnished living room, seen from its door: 3:2, widths 160 320 480 800
+    TransportMap,  // the streets around a project with metro lines, their stations and the project's
+                   // pin: 3:2, widths 160 320 480 800
 };
 
 // What an article is about, for its pictures (PictureSeed::articlePath).
@@ -41,8 +44,9 @@ public:
         QStringView suffix;  // "_tiny", "_small", "_medium", "_large"
         int width;
     };
-    static constexpr std::array<PictureKind, 5> kKinds = {
-        PictureKind::Building, PictureKind::FloorPlan, PictureKind::Avatar, PictureKind::Banner, PictureKind::Article};
+    static constexpr std::array<PictureKind, 7> kKinds = {
+        PictureKind::Building, PictureKind::FloorPlan, PictureKind::Avatar,      PictureKind::Banner,
+        PictureKind::Article,  PictureKind::ShowFlat,  PictureKind::TransportMap};
     // Article pictures per topic: numbers 1-4 buying, 5-8 market, 9-12 policy.
     static constexpr int kArticlesPerTopic = 4;
 
@@ -53,7 +57,8 @@ public:
 
     // "<data folder>/pictures": the folder the picture addresses are relative to.
     static QString folderIn(const QString& dataDirectory);
-    // The kind's folder below "upload/" ("house", "housetype", "avatar", "banner", "article").
+    // The kind's folder below "upload/" ("house", "housetype", "avatar", "banner", "article",
+    // "showflat", "trafficmap").
     static QString folderName(PictureKind kind);
     // How many pictures of the kind the seed draws, numbered from 1.
     static int count(PictureKind kind);
@@ -64,6 +69,10 @@ public:
 
     // The surname avatar `number` shows: a row that names a person beside that picture uses it.
     static QChar avatarSurname(int number);
+    // A picture's file name without its extension: its number ("7"), after the folder's name for
+    // the kinds a project page shows beside its building photos ("showflat-7"). The app keeps a
+    // project's pictures in one folder by file name, so no two of them may share one.
+    static QString stem(PictureKind kind, int number);
     // The address a row stores for picture `number` of the kind: "/upload/house/7.jpg".
     static QString path(PictureKind kind, int number);
     // A picture for the object with this id (any id, negative ones too): the objects share the

@@ -642,22 +642,24 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
         price *= 1.0 - static_cast<double>(r.between(-15, 30)) / 1000.0;
     }
 
+    // Each group shows what its name says: the towers, the show flat's rooms, the map of the lines.
     struct Group {
         QString name;
+        PictureKind kind;
         int low;
         int high;
     };
-    const Group groups[] = {{QStringLiteral("效果图"), 2, 3},
-                            {QStringLiteral("实景图"), 1, 3},
-                            {QStringLiteral("样板间"), p.htype == 1 ? 1 : 0, 2},
-                            {QStringLiteral("交通图"), 1, 1}};
+    const Group groups[] = {{QStringLiteral("效果图"), PictureKind::Building, 2, 3},
+                            {QStringLiteral("实景图"), PictureKind::Building, 1, 3},
+                            {QStringLiteral("样板间"), PictureKind::ShowFlat, p.htype == 1 ? 1 : 0, 2},
+                            {QStringLiteral("交通图"), PictureKind::TransportMap, 1, 1}};
     int pictureOrder = 0;
     for (const Group& g : groups) {
         const int count = static_cast<int>(r.between(g.low, g.high));
         for (int n = 0; n < count; ++n) {
             picture_.bind(1, static_cast<int64_t>(p.hid));
             Sql::bind(picture_, 2, g.name);
-            Sql::bind(picture_, 3, PictureSeed::pathFor(PictureKind::Building, p.hid * 5 + pictureOrder));
+            Sql::bind(picture_, 3, PictureSeed::pathFor(g.kind, p.hid * 5 + pictureOrder));
             picture_.bind(4, ++pictureOrder);
             picture_.exec();
             picture_.reset();

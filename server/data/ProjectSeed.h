@@ -47,7 +47,8 @@ namespace quvan::server {
 //                              sets); `featurekey` matches a tag exactly.
 // project_prices (hid, month "yyyy-MM", price)   24 months up to the seeding month; the last one is
 //                              the project's averageprice.
-// project_pictures (id, hid, groupname, path, sortorder)   groups 效果图, 实景图, 样板间, 交通图.
+// project_pictures (id, hid, groupname, path, sortorder)   groups 效果图 and 实景图 (building photos),
+//                              样板间 (show flat rooms) and 交通图 (transport maps).
 // unit_types (id, hid, name, tname, apartmenttype, rooms, area, giftarea, roomsize, totalprice,
 //             img, description, sortorder)   `tname` is the group ("三居室", "商铺", "写字楼") the
 //             project page and the comparison group by; area in m²; totalprice = area x average

@@ -1,11 +1,19 @@
-// Ratings that leave aspects unrated and comments measured as readers count characters.
+// Ratings that leave aspects unrated, comments measured as readers count characters, and the
+// seeded commenters' names beside their head pictures.
 #include "ServerTestSupport.h"
+
+#include "server/data/CommentSeed.h"
+#include "server/data/PictureSeed.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 using kit::Value;
 using namespace servertest;
 using namespace servertest::route;
+using quvan::server::CommentSeed;
+using quvan::server::PictureSeed;
 
 namespace {
 
@@ -66,4 +74,37 @@ TEST(CommentRatingRoutes, CommentLengthCountsCharactersAsReadersDo)
     expectRefused(add(QStringLiteral("😀").repeated(501)), QStringLiteral("评论内容不能超过500字"));
     // One "character" of endless combining marks is not a short comment.
     expectRefused(add(QStringLiteral("e") + QString(4000, QChar(0x0301))), QStringLiteral("评论内容不能超过500字"));
+}
+
+// A seeded commenter's head picture shows the surname of the name beside it; a name without one
+// (a nickname, a guest) comes without a picture. The comment list and the project page serve what
+// was seeded.
+TEST(CommentRatingRoutes, ASeededCommentersPictureShowsTheSurnameOfTheNameShown)
+{
+    static const QRegularExpression avatar(QStringLiteral("^/upload/avatar/(\\d+)\\.jpg$"));
+    int pictured = 0;
+    const auto check = [&](const Value& comment) {
+        const QString name = comment["username"].toString();
+        const QString picture = comment["headimg"].toString();
+        if (picture.isEmpty())
+            return;
+        const QRegularExpressionMatch match = avatar.match(picture);
+        ASSERT_TRUE(match.hasMatch()) << qPrintable(picture);
+        const QChar surname = PictureSeed::avatarSurname(match.captured(1).toInt());
+        EXPECT_TRUE(name.contains(surname))
+            << qPrintable(name) << " beside a picture of " << qPrintable(QString(surname));
+        ++pictured;
+    };
+    const QString hid = QString::number(CommentSeed::kProject);
+    const Value seeded = api(
+        QStringLiteral("newhouse/comment/list"),
+        params({{QStringLiteral("hid"), hid}, {QStringLiteral("currentpage"), 1}, {QStringLiteral("pagesize"), 100}}));
+    ASSERT_GE(seeded["data"]["list"].count(), CommentSeed::kCount);
+    for (const Value& comment : seeded["data"]["list"].elements())
+        check(comment);
+    EXPECT_GE(pictured, 5);
+    const Value page = api(QStringLiteral("newhouse/show"), params({{QStringLiteral("hid"), hid}}));
+    ASSERT_GT(page["data"]["comment"].count(), 0);
+    for (const Value& comment : page["data"]["comment"].elements())
+        check(comment);
 }

@@ -26,7 +26,7 @@ namespace {
 
 QString address(PictureKind kind, int number, QStringView suffix)
 {
-    return QStringLiteral("upload/%1/%2%3.jpg").arg(PictureSeed::folderName(kind)).arg(number).arg(suffix);
+    return PictureSeed::fileName(kind, number, suffix);
 }
 
 // Standard deviation of the luminance: a flat or nearly flat picture scores close to 0.
@@ -56,9 +56,13 @@ TEST(PictureSeed, EveryObjectIdNamesAPictureThatExists)
         const char16_t* path;
     };
     const Case cases[] = {
-        {PictureKind::Building, 1, u"/upload/house/1.jpg"},  {PictureKind::Building, 24, u"/upload/house/24.jpg"},
-        {PictureKind::Building, 25, u"/upload/house/1.jpg"}, {PictureKind::FloorPlan, 2, u"/upload/housetype/2.jpg"},
-        {PictureKind::Avatar, 13, u"/upload/avatar/1.jpg"},  {PictureKind::Banner, 6, u"/upload/banner/6.jpg"},
+        {PictureKind::Building, 1, u"/upload/house/1.jpg"},
+        {PictureKind::Building, 24, u"/upload/house/24.jpg"},
+        {PictureKind::Building, 25, u"/upload/house/1.jpg"},
+        {PictureKind::FloorPlan, 2, u"/upload/housetype/2.jpg"},
+        {PictureKind::Avatar, 13, u"/upload/avatar/1.jpg"},
+        {PictureKind::Banner, 6, u"/upload/banner/6.jpg"},
+        {PictureKind::ShowFlat, 9, u"/upload/showflat/showflat-1.jpg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PictureSeed::pathFor(c.kind, c.id), QString::fromUtf16(c.path)) << c.id;
@@ -68,7 +72,7 @@ TEST(PictureSeed, EveryObjectIdNamesAPictureThatExists)
         for (const qint64 id : {qint64(0), qint64(-1), qint64(-25), std::numeric_limits<qint64>::min(),
                                 std::numeric_limits<qint64>::max()}) {
             const QString path = PictureSeed::pathFor(kind, id);
-            const QString number = path.section(u'/', -1).section(u'.', 0, 0);
+            const QString number = path.section(u'/', -1).section(u'.', 0, 0).section(u'-', -1);
             bool ok = false;
             const int n = number.toInt(&ok);
             EXPECT_TRUE(ok && n >= 1 && n <= PictureSeed::count(kind)) << qPrintable(path);

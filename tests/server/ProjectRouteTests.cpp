@@ -16,6 +16,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,36 @@ TEST(ProjectSeed, SameSeedSameData)
         anyDifference = anyDifference || rows != dump(*other, query);
     }
     EXPECT_TRUE(anyDifference);
+}
+
+// The project page's picture groups show what they are named: building photos for the renderings
+// and the site, the show flat's rooms, the map of the lines around it; every address is served.
+TEST(ProjectRoutes, EachPictureGroupShowsItsOwnKindOfPicture)
+{
+    const QMap<QString, PictureKind> kinds = {{QStringLiteral("效果图"), PictureKind::Building},
+                                              {QStringLiteral("实景图"), PictureKind::Building},
+                                              {QStringLiteral("样板间"), PictureKind::ShowFlat},
+                                              {QStringLiteral("交通图"), PictureKind::TransportMap}};
+    QSet<QString> seen;
+    for (int hid = 1001; hid <= 1030; ++hid) {
+        const Value groups = api(QStringLiteral("newhouse/show"),
+                                 params({{QStringLiteral("hid"), QString::number(hid)}}))["data"]["picture"];
+        for (const Value& group : groups.elements()) {
+            const QString name = group["tname"].toString();
+            ASSERT_TRUE(kinds.contains(name)) << qPrintable(name);
+            seen.insert(name);
+            const QString folder = QStringLiteral("/upload/%1/").arg(PictureSeed::folderName(kinds.value(name)));
+            for (const Value& path : group["imgurl"].elements()) {
+                EXPECT_TRUE(path.toString().startsWith(folder))
+                    << hid << " " << qPrintable(name) << " " << qPrintable(path.toString());
+            }
+        }
+        if (hid == 1001) {
+            for (const Value& group : groups.elements())
+                EXPECT_EQ(request("GET", group["imgurl"].at(0).toString().mid(1)).status, 200);
+        }
+    }
+    EXPECT_EQ(seen.size(), kinds.size());
 }
 
 TEST(ProjectRoutes, ListPagesInBothSpellingsAndCoverTheList)

@@ -35,16 +35,24 @@ kit::View* formRow(kit::View* parent, double y, const QString& caption)
     AppStyle::label(row, QRectF(10, 0, 80, kFormRow), AppStyle::text(14, AppStyle::Colour::body), caption);
     auto* line = new kit::View(QRectF(0, kFormRow - 0.5, row->frame().width(), 0.5));
     line->setBackgroundColor(AppStyle::Colour::border);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);  // a tap on it is one on the row's field
     row->addSubview(line);
     return row;
 }
 
+// The row's input: it covers the whole row, caption included (under it), so a tap anywhere on the row begins
+// editing; its text starts right of the caption and stops short of the row's right edge.
 kit::TextField* formField(kit::View* row, const QString& placeholder)
 {
-    auto* field = new kit::TextField(QRectF(90, 7, row->frame().width() - 100, 30));
+    constexpr double kCaption = 90, kRightMargin = 10;
+    auto* field = new kit::TextField(QRectF(0, 0, row->frame().width(), kFormRow));
+    field->setLeftView(new kit::View(QRectF(0, 0, kCaption, kFormRow)));
+    field->setLeftViewMode(kit::TextField::ViewMode::Always);
+    field->setRightView(new kit::View(QRectF(0, 0, kRightMargin, kFormRow)));
+    field->setRightViewMode(kit::TextField::ViewMode::Always);
     field->setPlaceholder(placeholder);
     field->setFont(kit::Font::system(14));
-    row->addSubview(field);
+    row->insertSubview(field, 0);  // under the caption and the separator, which it shows through
     return field;
 }
 

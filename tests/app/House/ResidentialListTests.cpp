@@ -214,7 +214,7 @@ TEST_F(ResidentialList, HistoryKeepsItsNewestTwenty)
     }
 }
 
-TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWithoutAKeyboard)
+TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWhoseBoxTakesTheKeyboard)
 {
     auto list = open(1);
     kit::Analytics::clearRecords();
@@ -223,6 +223,11 @@ TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWithoutAKeyboard)
     ASSERT_TRUE(top<SearchVC>(navigation));
     EXPECT_TRUE(top<SearchVC>(navigation)->hidesBottomBarWhenPushed);
     EXPECT_FALSE(list->searchField()->isFirstResponder());
+    // The tap that opened the page is the one that asked for the keyboard: the page's box has it.
+    ASSERT_TRUE(kt::pumpUntil([&] { return top<SearchVC>(navigation)->searchField()->isFirstResponder(); }));
+    kt::typeText(top<SearchVC>(navigation)->searchField(), QStringLiteral("abc"));
+    EXPECT_EQ(top<SearchVC>(navigation)->searchField()->text(), QStringLiteral("abc"));
+    kt::screenshot(window.get(), QStringLiteral("search_page_from_list"));
     const auto events = kit::Analytics::eventIds();
     EXPECT_NE(std::find(events.begin(), events.end(), "retrieve_search"), events.end());
 }

@@ -282,3 +282,37 @@ TEST_F(Search, EachSourceFlagDoesItsOwnThingWithATappedResult)
     EXPECT_EQ(detail->htype(), 1);
     EXPECT_TRUE(historyHids().isEmpty());
 }
+
+// The page's box takes the keyboard once the page is in, as a person who tapped a search box to
+// open it expects. A search sent while the page is still sliding in leaves it: no keyboard stays
+// over the results, where it would cover the rows, nor comes up on the way back.
+TEST_F(Search, TheBoxTakesTheKeyboardOnceInUnlessASearchLeftThePageFirst)
+{
+    kt::VirtualClock clock;
+    auto page = std::make_shared<SearchVC>();
+    navigation->pushViewController(page, true);
+    kt::settle();
+    ASSERT_TRUE(isTop(page.get()));
+    submit(page.get(), QStringLiteral("城"));
+    ASSERT_TRUE(top<SearchResultsVC>(navigation));
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_FALSE(page->searchField()->isFirstResponder());
+    clock.advance(1);
+    kt::settle();
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(isTop(page.get()));
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+
+    navigation->popViewControllerAnimated(false);
+    auto again = std::make_shared<SearchVC>();
+    navigation->pushViewController(again, true);
+    kt::settle();
+    EXPECT_FALSE(again->searchField()->isFirstResponder()) << "still sliding in";
+    clock.advance(1);
+    kt::settle();
+    EXPECT_TRUE(again->searchField()->isFirstResponder());
+    EXPECT_TRUE(kit::Keyboard::isVisible());
+    ASSERT_TRUE(kit::Keyboard::endEditing(nullptr, true));
+}

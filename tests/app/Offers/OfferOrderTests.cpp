@@ -240,4 +240,34 @@ TEST_F(OfferOrder, AFailedFlashSaleDetailLeavesTheFormUsable)
 }
 
 }  // namespace
+// A tap anywhere on a field's row begins editing in that field: on its caption, beside its
+// placeholder, at the row's right end and near its top and bottom edges.
+TEST_F(OfferOrder, CouponFormFieldsTakeATapAnywhereOnTheirRow)
+{
+    const Value coupon = couponToBuy();
+    ASSERT_TRUE(coupon.isDictionary());
+    auto form = openCouponForm(coupon);
+    for (kit::TextField* field : {form->userName, form->phoneNumber, form->userIdCode}) {
+        kit::View* row = field->superview();
+        ASSERT_TRUE(row);
+        const double w = row->frame().width(), h = row->frame().height();
+        const QPointF points[] = {{20, h / 2}, {w - 4, h / 2}, {w / 2 + 60, 3}, {w - 40, h - 3}};
+        for (const QPointF& p : points) {
+            ASSERT_TRUE(kit::Keyboard::endEditing(nullptr, true));
+            kt::settle();
+            ASSERT_TRUE(kt::tapAt(row, p));
+            kt::settle();
+            EXPECT_TRUE(field->isFirstResponder())
+                << field->placeholder().toStdString() << " at " << p.x() << "," << p.y();
+        }
+    }
+    kt::typeText(form->userIdCode, QStringLiteral("110105"));
+    EXPECT_EQ(form->userIdCode->text(), QStringLiteral("110105"));
+    const QRectF text = form->userIdCode->convertRectToView(form->userIdCode->textRect(), nullptr);
+    const QRectF caption = form->userIdCode->superview()->convertRectToView(QRectF(10, 0, 80, 44), nullptr);
+    EXPECT_GE(text.left(), caption.right()) << "the text starts right of the caption";
+    kt::screenshot(window.get(), QStringLiteral("offer_coupon_form_row_tapped"));
+    ASSERT_TRUE(kit::Keyboard::endEditing(nullptr, true));
+}
+
 }  // namespace offertest

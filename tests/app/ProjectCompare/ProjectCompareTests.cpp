@@ -324,6 +324,9 @@ TEST_F(Compare, ChooserAddsThroughTheSearchAndStartsWithTwoTicks)
     kt::settle();
     auto* results = top<SearchResultsVC>(navigation);
     ASSERT_TRUE(results);
+    // Sent while the search page was still sliding in: no keyboard stays over the results, nor
+    // over the chooser after them, where it would take the start button's taps.
+    EXPECT_FALSE(kit::Keyboard::isVisible());
     ASSERT_TRUE(kt::pumpUntil([&] { return results->custData().count() > 0; }));
     ASSERT_TRUE(busyOverlayGone());
     const Value found = results->custData().at(0);

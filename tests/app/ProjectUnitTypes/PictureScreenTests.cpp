@@ -117,6 +117,36 @@ TEST_F(PictureScreens, TheAlbumShowsOneTypeAtATimeWithItsCounter)
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController()->presentedViewController() == nullptr; }));
 }
 
+// The show flat's group shows its rooms and the transport map's group a map, not building photos.
+TEST_F(PictureScreens, TheShowFlatAndTheTransportMapShowPicturesOfTheirOwn)
+{
+    const Value groups = pictureGroups();
+    auto album = presentAlbum(groups);
+    struct Type {
+        QString name, file, screenshot;
+    };
+    const Type types[] = {
+        {QStringLiteral("样板间"), QStringLiteral("showflat-"), QStringLiteral("album_show_flat")},
+        {QStringLiteral("交通图"), QStringLiteral("trafficmap-"), QStringLiteral("album_transport_map")}};
+    for (const Type& type : types) {
+        SCOPED_TRACE(type.name.toStdString());
+        size_t index = album->typeBtns().size();
+        for (size_t i = 0; i < album->typeBtns().size(); ++i) {
+            if (album->typeBtns()[i]->titleForState(kit::Control::Normal) == type.name)
+                index = i;
+        }
+        ASSERT_LT(index, album->typeBtns().size());
+        ASSERT_TRUE(kt::tap(album->typeBtns()[index]));
+        EXPECT_EQ(album->currentTypeIndex(), index);
+        const QStringList shown = addresses(album.get());
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QString& address : shown)  // from the server or from the kept copy, under its own name
+            EXPECT_TRUE(QUrl(address).fileName().startsWith(type.file)) << address.toStdString();
+        ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(album->view()); }));
+        kt::screenshot(window.get(), type.screenshot);
+    }
+}
+
 TEST_F(PictureScreens, OnAMobileNetworkWithPicturesOnlyOnWiFiTheAlbumShowsPlaceholders)
 {
     const Value groups = pictureGroups();

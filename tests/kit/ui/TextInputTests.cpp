@@ -410,6 +410,47 @@ TEST(Keyboard, AScrollViewGoingWhileItsFieldIsEditedTakesTheRoomWithIt)
     EXPECT_FALSE(Keyboard::isVisible());
 }
 
+// An input that leaves the window with the view around it (a bar's title view as the next screen
+// is pushed, a page taken down) gives up the keyboard, even when its delegate would keep it: the
+// keyboard does not stay over what comes next and take its taps.
+TEST(Keyboard, AnInputLeavingTheWindowGivesUpTheKeyboard)
+{
+    LimitDelegate delegate(20);
+    InputStage s;
+    const QSizeF screen = s.window->bounds().size();
+    auto* low = new Button(QRectF(20, screen.height() - 60, 280, 44), Button::Type::Custom);
+    int taps = 0;
+    low->addTarget([&](Control&) { ++taps; }, Control::TouchUpInside);
+    s.window->addSubview(low);
+    auto* box = new View(QRectF(0, 20, screen.width(), 44));
+    auto* field = new TextField(QRectF(10, 4, 280, 36));
+    field->setDelegate(&delegate);
+    box->addSubview(field);
+    s.window->addSubview(box);
+    const QPointer<TextField> kept(field);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(kt::tap(low));
+    EXPECT_EQ(taps, 0) << "the keyboard covers the button";
+    delegate.allowEnd = false;
+    box->removeFromSuperview();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(Keyboard::firstResponder(), nullptr);
+    EXPECT_FALSE(Keyboard::isVisible());
+    ASSERT_TRUE(kt::tap(low));
+    EXPECT_EQ(taps, 1);
+
+    // Back in the window, it edits as before.
+    delegate.allowEnd = true;
+    s.window->addSubview(box);
+    box->show();
+    ASSERT_TRUE(kt::tap(field));
+    EXPECT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(Keyboard::endEditing(nullptr, true));
+    delete box;
+    EXPECT_FALSE(kept);
+}
+
 TEST(Keyboard, ItsKeysTypeIntoTheFirstResponderThroughItsDelegate)
 {
     LimitDelegate delegate(12);
