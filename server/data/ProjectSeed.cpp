@@ -877,9 +877,12 @@ void ProjectWriter::writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRan
 
 void ProjectSeed::createTables(SQLite::Database& db)
 {
+    // A check of one of a few values is written with OR, not IN: a list of three or more values
+    // is looked up in a temporary table built for every row written.
     static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS projects (hid INTEGER PRIMARY KEY, htype INTEGER NOT NULL CHECK (htype IN "
-        "(1, 2, 3)), name TEXT NOT NULL, cityid INTEGER NOT NULL REFERENCES cities(areaid), areaid INTEGER NOT NULL "
+        "CREATE TABLE IF NOT EXISTS projects (hid INTEGER PRIMARY KEY, htype INTEGER NOT NULL CHECK (htype = 1 OR "
+        "htype = 2 OR htype = 3), name TEXT NOT NULL, cityid INTEGER NOT NULL REFERENCES cities(areaid), areaid "
+        "INTEGER NOT NULL "
         "REFERENCES districts(areaid), circleid INTEGER REFERENCES business_circles(id), address TEXT NOT NULL, "
         "lat REAL NOT NULL, lng REAL NOT NULL, averageprice INTEGER NOT NULL, ispoop INTEGER NOT NULL, "
         "openingtime TEXT NOT NULL, submittime TEXT NOT NULL, listed_at TEXT NOT NULL, developer TEXT NOT NULL, "
@@ -937,7 +940,8 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "UNIQUE (hid, userid))",
         "CREATE TABLE IF NOT EXISTS favourites (userid INTEGER NOT NULL REFERENCES users(userid), type INTEGER NOT "
         "NULL "
-        "CHECK (type IN (1, 2, 3)), targetid INTEGER NOT NULL, hid INTEGER NOT NULL REFERENCES projects(hid), "
+        "CHECK (type = 1 OR type = 2 OR type = 3), targetid INTEGER NOT NULL, hid INTEGER NOT NULL REFERENCES "
+        "projects(hid), "
         "created_at REAL NOT NULL, PRIMARY KEY (userid, type, targetid))",
         "CREATE TABLE IF NOT EXISTS housebus_trips (castid INTEGER PRIMARY KEY, cityid INTEGER NOT NULL REFERENCES "
         "cities(areaid), title TEXT NOT NULL, gathertime TEXT NOT NULL, maxnumber INTEGER NOT NULL, feature TEXT NOT "
