@@ -388,7 +388,8 @@ std::vector<BuildingPlan> buildings(qint64 hid, int htype, size_t typeCount, int
 
 // The rooms, written kRows to a statement. A hundred thousand rooms written one statement each
 // cost more in running the statement (its cursors and buffers made anew every time) than in the
-// rows themselves.
+// rows themselves. A statement of many rows would keep a journal of its own, to undo its first
+// rows should a later one fail; OR FAIL keeps none, and a failure undoes the whole module anyway.
 class RoomBatch {
 public:
     struct Row {
@@ -430,8 +431,9 @@ private:
 
     static std::string insertText(size_t rows)
     {
-        std::string text = "INSERT INTO rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, "
-                           "totalprice, sold) VALUES ";
+        std::string text =
+            "INSERT OR FAIL INTO rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, "
+            "totalprice, sold) VALUES ";
         for (size_t n = 0; n < rows; ++n)
             text += n == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         return text;
@@ -464,12 +466,12 @@ private:
     std::vector<Row> rows_;
 };
 
-// The months of a project's price history.
+// The months of a project's price history, written in one statement (OR FAIL, as the rooms).
 constexpr int kPriceMonths = 24;
 
 std::string pricesText()
 {
-    std::string text = "INSERT INTO project_prices (hid, month, price) VALUES (?, ?, ?)";
+    std::string text = "INSERT OR FAIL INTO project_prices (hid, month, price) VALUES (?, ?, ?)";
     for (int m = 1; m < kPriceMonths; ++m)
         text += ", (?, ?, ?)";
     return text;
