@@ -60,7 +60,8 @@ void KeeperSeed::createTables(SQLite::Database& db)
         "advisers(id), created_at INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS hunt_delegations_user ON hunt_delegations(userid)",
         "CREATE TABLE IF NOT EXISTS hunt_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, delegationid INTEGER NOT "
-        "NULL REFERENCES hunt_delegations(id), type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), pic TEXT, "
+        "NULL REFERENCES hunt_delegations(id), type INTEGER NOT NULL CHECK (type = 1 OR type = 2 OR type = 3), pic "
+        "TEXT, "
         "created_at INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS hunt_report_projects (messageid INTEGER NOT NULL REFERENCES hunt_messages(id), "
         "hid INTEGER NOT NULL REFERENCES projects(hid), sortorder INTEGER NOT NULL, PRIMARY KEY (messageid, hid))",

@@ -147,44 +147,55 @@ QStringList wordList(std::initializer_list<const char*> words)
 }
 
 // The names a category's places take near one project; %1 is a street, %2 the district's stem.
-QStringList restaurantNames()
+// Each list is made once, not for every project.
+const QStringList& restaurantNames()
 {
-    return wordList({"海底捞火锅(%1店)", "肯德基(%1店)", "麦当劳(%1店)", "西贝莜面村(%1店)", "外婆家(%1店)",
-                     "必胜客(%1店)", "星巴克(%1店)", "老码头火锅(%1店)", "张记面馆", "川味小厨", "王记饺子馆",
-                     "%2老灶火锅", "喜茶(%1店)", "真功夫(%1店)", "和府捞面(%1店)"});
+    static const QStringList list =
+        wordList({"海底捞火锅(%1店)", "肯德基(%1店)", "麦当劳(%1店)", "西贝莜面村(%1店)", "外婆家(%1店)",
+                  "必胜客(%1店)", "星巴克(%1店)", "老码头火锅(%1店)", "张记面馆", "川味小厨", "王记饺子馆",
+                  "%2老灶火锅", "喜茶(%1店)", "真功夫(%1店)", "和府捞面(%1店)"});
+    return list;
 }
 
-QStringList entertainmentNames()
+const QStringList& entertainmentNames()
 {
-    return wordList({"万达影城(%1店)", "大地影院(%1店)", "星聚会KTV(%1店)", "好乐迪KTV(%1店)", "%2文化宫",
-                     "%2全民健身中心", "金逸影城(%1店)", "%2大剧院", "欢乐迪KTV(%1店)", "%2游泳馆"});
+    static const QStringList list =
+        wordList({"万达影城(%1店)", "大地影院(%1店)", "星聚会KTV(%1店)", "好乐迪KTV(%1店)", "%2文化宫",
+                  "%2全民健身中心", "金逸影城(%1店)", "%2大剧院", "欢乐迪KTV(%1店)", "%2游泳馆"});
+    return list;
 }
 
-QStringList schoolNames()
+const QStringList& schoolNames()
 {
-    return wordList(
+    static const QStringList list = wordList(
         {"%2实验小学", "%2第二中学", "%2外国语学校", "%1小学", "%2中学", "%2第一幼儿园", "%2师范附属小学", "%1幼儿园"});
+    return list;
 }
 
-QStringList hospitalNames()
+const QStringList& hospitalNames()
 {
-    return wordList({"%2区人民医院", "%1社区卫生服务中心", "%2口腔医院", "%2中医院", "%2妇幼保健院"});
+    static const QStringList list =
+        wordList({"%2区人民医院", "%1社区卫生服务中心", "%2口腔医院", "%2中医院", "%2妇幼保健院"});
+    return list;
 }
 
-QStringList shopNames()
+const QStringList& shopNames()
 {
-    return wordList({"红旗连锁(%1店)", "万达广场", "苏宁易购(%1店)", "屈臣氏(%1店)", "伊藤洋华堂(%2店)",
-                     "舞东风超市(%1店)", "%2百货大楼"});
+    static const QStringList list = wordList({"红旗连锁(%1店)", "万达广场", "苏宁易购(%1店)", "屈臣氏(%1店)",
+                                              "伊藤洋华堂(%2店)", "舞东风超市(%1店)", "%2百货大楼"});
+    return list;
 }
 
-QStringList nationalBanks()
+const QStringList& nationalBanks()
 {
-    return wordList({"中国银行", "工商银行", "建设银行", "招商银行", "农业银行", "交通银行"});
+    static const QStringList list = wordList({"中国银行", "工商银行", "建设银行", "招商银行", "农业银行", "交通银行"});
+    return list;
 }
 
-QStringList parkNames()
+const QStringList& parkNames()
 {
-    return wordList({"%1社区公园", "%2湿地公园", "%2体育公园", "%1游园"});
+    static const QStringList list = wordList({"%1社区公园", "%2湿地公园", "%2体育公园", "%1游园"});
+    return list;
 }
 
 }  // namespace

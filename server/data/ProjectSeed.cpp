@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quvan::server {
@@ -384,6 +386,97 @@ std::vector<BuildingPlan> buildings(qint64 hid, int htype, size_t typeCount, int
     return list;
 }
 
+// The rooms, written kRows to a statement. A hundred thousand rooms written one statement each
+// cost more in running the statement (its cursors and buffers made anew every time) than in the
+// rows themselves. A statement of many rows would keep a journal of its own, to undo its first
+// rows should a later one fail; OR FAIL keeps none, and a failure undoes the whole module anyway.
+class RoomBatch {
+public:
+    struct Row {
+        qint64 id;
+        qint64 hid;
+        qint64 buildingid;
+        qint64 unitid;
+        qint64 unittypeid;
+        int floor;
+        int position;
+        double area;
+        qint64 totalprice;
+        bool sold;
+    };
+
+    explicit RoomBatch(SQLite::Database& db) : db_(db), full_(db, insertText(kRows)) { rows_.reserve(kRows); }
+
+    void add(const Row& row)
+    {
+        rows_.push_back(row);
+        if (rows_.size() == kRows)
+            flush();
+    }
+
+    // Writes the rooms still held.
+    void flush()
+    {
+        if (rows_.size() == kRows) {
+            write(full_);
+        } else if (!rows_.empty()) {
+            SQLite::Statement rest(db_, insertText(rows_.size()));
+            write(rest);
+        }
+        rows_.clear();
+    }
+
+private:
+    static constexpr size_t kRows = 64;
+
+    static std::string insertText(size_t rows)
+    {
+        std::string text =
+            "INSERT OR FAIL INTO rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, "
+            "totalprice, sold) VALUES ";
+        for (size_t n = 0; n < rows; ++n)
+            text += n == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        return text;
+    }
+
+    void write(SQLite::Statement& statement)
+    {
+        char number[32];
+        int i = 1;
+        for (const Row& row : rows_) {
+            std::snprintf(number, sizeof number, "%d%02d", row.floor, row.position);
+            statement.bind(i++, static_cast<int64_t>(row.id));
+            statement.bind(i++, static_cast<int64_t>(row.hid));
+            statement.bind(i++, static_cast<int64_t>(row.buildingid));
+            statement.bind(i++, static_cast<int64_t>(row.unitid));
+            statement.bind(i++, static_cast<int64_t>(row.unittypeid));
+            statement.bind(i++, row.floor);
+            statement.bind(i++, row.position);
+            statement.bind(i++, number);
+            statement.bind(i++, row.area);
+            statement.bind(i++, static_cast<int64_t>(row.totalprice));
+            statement.bind(i++, row.sold ? 1 : 0);
+        }
+        statement.exec();
+        statement.reset();
+    }
+
+    SQLite::Database& db_;
+    SQLite::Statement full_;
+    std::vector<Row> rows_;
+};
+
+// The months of a project's price history, written in one statement (OR FAIL, as the rooms).
+constexpr int kPriceMonths = 24;
+
+std::string pricesText()
+{
+    std::string text = "INSERT OR FAIL INTO project_prices (hid, month, price) VALUES (?, ?, ?)";
+    for (int m = 1; m < kPriceMonths; ++m)
+        text += ", (?, ?, ?)";
+    return text;
+}
+
 class ProjectWriter {
 public:
     ProjectWriter(SQLite::Database& db, qint64 epoch)
@@ -401,17 +494,13 @@ public:
                  "propertycosts, prelicense, construction, completion, bayarea, shoptype, officetype, hospital, "
                  "school, bus, subway, bank, supermarkets, description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          tag_(db, "INSERT INTO project_tags (hid, tag, sortorder) VALUES (?, ?, ?)"),
-          price_(db, "INSERT INTO project_prices (hid, month, price) VALUES (?, ?, ?)"),
+          tag_(db, "INSERT INTO project_tags (hid, tag, sortorder) VALUES (?, ?, ?)"), prices_(db, pricesText()),
           picture_(db, "INSERT INTO project_pictures (hid, groupname, path, sortorder) VALUES (?, ?, ?, ?)"),
           unitType_(db,
                     "INSERT INTO unit_types (id, hid, name, tname, apartmenttype, rooms, area, giftarea, roomsize, "
                     "totalprice, img, description, sortorder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           building_(db, "INSERT INTO buildings (id, hid, name, floors, sortorder) VALUES (?, ?, ?, ?, ?)"),
-          buildingUnit_(db, "INSERT INTO building_units (id, buildingid, name) VALUES (?, ?, ?)"),
-          room_(db,
-                "INSERT INTO rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, "
-                "totalprice, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          buildingUnit_(db, "INSERT INTO building_units (id, buildingid, name) VALUES (?, ?, ?)"), rooms_(db),
           dynamic_(
               db, "INSERT INTO project_dynamics (id, hid, title, content, img, publishtime) VALUES (?, ?, ?, ?, ?, ?)"),
           comment_(db,
@@ -424,6 +513,8 @@ public:
     }
 
     void write(const ProjectPlan& p, SeedRandom r);
+    // Writes what write() still holds back; due after the last project.
+    void finish() { rooms_.flush(); }
     void writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRandom r);
 
 private:
@@ -437,12 +528,12 @@ private:
     SQLite::Statement project_;
     SQLite::Statement facts_;
     SQLite::Statement tag_;
-    SQLite::Statement price_;
+    SQLite::Statement prices_;
     SQLite::Statement picture_;
     SQLite::Statement unitType_;
     SQLite::Statement building_;
     SQLite::Statement buildingUnit_;
-    SQLite::Statement room_;
+    RoomBatch rooms_;
     SQLite::Statement dynamic_;
     SQLite::Statement comment_;
     SQLite::Statement rating_;
@@ -630,17 +721,18 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
         tag_.reset();
     }
 
-    // Price history: 24 months ending with this month at the average price, walked backwards.
+    // Price history: kPriceMonths months ending with this month at the average price, walked
+    // backwards, in one statement.
     double price = averageprice;
     const QDate month(today_.year(), today_.month(), 1);
-    for (int m = 0; m < 24; ++m) {
-        price_.bind(1, static_cast<int64_t>(p.hid));
-        Sql::bind(price_, 2, month.addMonths(-m).toString(QStringLiteral("yyyy-MM")));
-        price_.bind(3, static_cast<int64_t>(std::llround(price / 10.0) * 10));
-        price_.exec();
-        price_.reset();
+    for (int m = 0; m < kPriceMonths; ++m) {
+        prices_.bind(3 * m + 1, static_cast<int64_t>(p.hid));
+        Sql::bind(prices_, 3 * m + 2, month.addMonths(-m).toString(QStringLiteral("yyyy-MM")));
+        prices_.bind(3 * m + 3, static_cast<int64_t>(std::llround(price / 10.0) * 10));
         price *= 1.0 - static_cast<double>(r.between(-15, 30)) / 1000.0;
     }
+    prices_.exec();
+    prices_.reset();
 
     // Each group shows what its name says: the towers, the show flat's rooms, the map of the lines.
     struct Group {
@@ -695,7 +787,6 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
 void ProjectWriter::writeRooms(const ProjectPlan& p, const std::vector<UnitTypePlan>& types,
                                const std::vector<BuildingPlan>& plans, int averageprice, int soldPercent, SeedRandom r)
 {
-    char number[32];
     for (const BuildingPlan& b : plans) {
         building_.bind(1, static_cast<int64_t>(b.id));
         building_.bind(2, static_cast<int64_t>(p.hid));
@@ -717,23 +808,10 @@ void ProjectWriter::writeRooms(const ProjectPlan& p, const std::vector<UnitTypeP
                 for (int position = 1; position <= b.perFloor; ++position) {
                     const UnitTypePlan& t =
                         types[b.types[static_cast<size_t>((u - 1) * b.perFloor + position - 1) % b.types.size()]];
-                    std::snprintf(number, sizeof number, "%d%02d", floor, position);
-                    room_.bind(1, static_cast<int64_t>(unitId * 1000 + floor * 10 + position));
-                    room_.bind(2, static_cast<int64_t>(p.hid));
-                    room_.bind(3, static_cast<int64_t>(b.id));
-                    room_.bind(4, static_cast<int64_t>(unitId));
-                    room_.bind(5, static_cast<int64_t>(t.id));
-                    room_.bind(6, floor);
-                    room_.bind(7, position);
-                    room_.bind(8, number);
-                    room_.bind(9, t.area);
-                    room_.bind(10,
-                               static_cast<int64_t>(std::llround(t.area * averageprice * floorFactor / 100.0) * 100));
                     // Remaining units are what is left: such a project keeps rooms for sale.
                     const bool sold = static_cast<int>(r.below(100)) < soldPercent && !(p.remaining && floor == 1);
-                    room_.bind(11, sold ? 1 : 0);
-                    room_.exec();
-                    room_.reset();
+                    rooms_.add({unitId * 1000 + floor * 10 + position, p.hid, b.id, unitId, t.id, floor, position,
+                                t.area, std::llround(t.area * averageprice * floorFactor / 100.0) * 100, sold});
                 }
             }
         }
@@ -879,9 +957,12 @@ void ProjectWriter::writeBusTrips(const std::vector<ProjectPlan>& plans, SeedRan
 
 void ProjectSeed::createTables(SQLite::Database& db)
 {
+    // A check of one of a few values is written with OR, not IN: a list of three or more values
+    // is looked up in a temporary table built for every row written.
     static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS projects (hid INTEGER PRIMARY KEY, htype INTEGER NOT NULL CHECK (htype IN "
-        "(1, 2, 3)), name TEXT NOT NULL, cityid INTEGER NOT NULL REFERENCES cities(areaid), areaid INTEGER NOT NULL "
+        "CREATE TABLE IF NOT EXISTS projects (hid INTEGER PRIMARY KEY, htype INTEGER NOT NULL CHECK (htype = 1 OR "
+        "htype = 2 OR htype = 3), name TEXT NOT NULL, cityid INTEGER NOT NULL REFERENCES cities(areaid), areaid "
+        "INTEGER NOT NULL "
         "REFERENCES districts(areaid), circleid INTEGER REFERENCES business_circles(id), address TEXT NOT NULL, "
         "lat REAL NOT NULL, lng REAL NOT NULL, averageprice INTEGER NOT NULL, ispoop INTEGER NOT NULL, "
         "openingtime TEXT NOT NULL, submittime TEXT NOT NULL, listed_at TEXT NOT NULL, developer TEXT NOT NULL, "
@@ -939,7 +1020,8 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "UNIQUE (hid, userid))",
         "CREATE TABLE IF NOT EXISTS favourites (userid INTEGER NOT NULL REFERENCES users(userid), type INTEGER NOT "
         "NULL "
-        "CHECK (type IN (1, 2, 3)), targetid INTEGER NOT NULL, hid INTEGER NOT NULL REFERENCES projects(hid), "
+        "CHECK (type = 1 OR type = 2 OR type = 3), targetid INTEGER NOT NULL, hid INTEGER NOT NULL REFERENCES "
+        "projects(hid), "
         "created_at REAL NOT NULL, PRIMARY KEY (userid, type, targetid))",
         "CREATE TABLE IF NOT EXISTS housebus_trips (castid INTEGER PRIMARY KEY, cityid INTEGER NOT NULL REFERENCES "
         "cities(areaid), title TEXT NOT NULL, gathertime TEXT NOT NULL, maxnumber INTEGER NOT NULL, feature TEXT NOT "
@@ -963,6 +1045,7 @@ void ProjectSeed::seed(SeedContext& context) const
     ProjectWriter writer(context.db, context.epoch);
     for (const ProjectPlan& p : plans)
         writer.write(p, context.random.derive(QStringLiteral("project %1").arg(p.hid)));
+    writer.finish();
     writer.writeBusTrips(plans, context.random.derive(QStringLiteral("bus")));
     // The rooms' indexes once their rows are in: sorting a hundred thousand rows once costs far less
     // than keeping three indexes in order row by row.

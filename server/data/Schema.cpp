@@ -110,6 +110,10 @@ const struct {
     // A city's projects of one kind in ranking order, as the list pages them, without sorting
     // all of them for every page.
     {"projects", "CREATE INDEX IF NOT EXISTS projects_city_kind ON projects(cityid, htype, ranking)"},
+    // A building's rooms, counted and sold per unit type (its sand map, its unit types), without
+    // an index over all rooms built for every request. Made once the rooms are in, as the
+    // project seed makes the rooms' other indexes.
+    {"rooms", "CREATE INDEX IF NOT EXISTS rooms_building ON rooms(buildingid, unittypeid, sold)"},
 };
 
 }  // namespace

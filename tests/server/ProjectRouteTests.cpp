@@ -316,33 +316,23 @@ TEST(ProjectSeed, EveryUnitTypeShowsThePlanOfItsOwnLayoutAndArea)
 
 TEST(ProjectSeed, SameSeedSameData)
 {
-    const char* const tables[] = {
-        "SELECT * FROM projects ORDER BY hid",
-        "SELECT * FROM project_facts ORDER BY hid",
-        "SELECT * FROM project_tags ORDER BY hid, tag",
-        "SELECT * FROM project_prices ORDER BY hid, month",
-        "SELECT * FROM project_pictures ORDER BY id",
-        "SELECT * FROM unit_types ORDER BY id",
-        "SELECT * FROM buildings ORDER BY id",
-        "SELECT * FROM building_units ORDER BY id",
-        "SELECT * FROM rooms ORDER BY id",
-        "SELECT * FROM project_dynamics ORDER BY id",
-        "SELECT * FROM project_comments ORDER BY id",
-        "SELECT * FROM project_ratings ORDER BY id",
-        "SELECT * FROM housebus_trips ORDER BY castid",
-        "SELECT * FROM housebus_signups ORDER BY id",
-    };
-    SQLite::Database& first = projectData();
-    const auto again = seededProjects(Seeder::kDefaultSeed);
-    const auto other = seededProjects(7);
-    bool anyDifference = false;
-    for (const char* query : tables) {
-        const QStringList rows = dump(first, query);
-        EXPECT_FALSE(rows.isEmpty()) << query;
-        EXPECT_EQ(rows, dump(*again, query)) << query;
-        anyDifference = anyDifference || rows != dump(*other, query);
-    }
-    EXPECT_TRUE(anyDifference);
+    expectSameSeedSameData(projectData(), [](std::uint64_t seed) { return seededProjects(seed); },
+                           {
+                               "SELECT * FROM projects ORDER BY hid",
+                               "SELECT * FROM project_facts ORDER BY hid",
+                               "SELECT * FROM project_tags ORDER BY hid, tag",
+                               "SELECT * FROM project_prices ORDER BY hid, month",
+                               "SELECT * FROM project_pictures ORDER BY id",
+                               "SELECT * FROM unit_types ORDER BY id",
+                               "SELECT * FROM buildings ORDER BY id",
+                               "SELECT * FROM building_units ORDER BY id",
+                               "SELECT * FROM rooms ORDER BY id",
+                               "SELECT * FROM project_dynamics ORDER BY id",
+                               "SELECT * FROM project_comments ORDER BY id",
+                               "SELECT * FROM project_ratings ORDER BY id",
+                               "SELECT * FROM housebus_trips ORDER BY castid",
+                               "SELECT * FROM housebus_signups ORDER BY id",
+                           });
 }
 
 // The project page's picture groups show what they are named: building photos for the renderings

@@ -268,13 +268,21 @@ qint64 scalar(SQLite::Database& db, const char* query)
 
 QStringList dump(SQLite::Database& db, const char* query)
 {
+    // The seed's tables have rows by the hundred thousand: a row is put together as bytes and
+    // decoded once, not kept as a list of fields.
     SQLite::Statement rows(db, query);
+    const int columns = rows.getColumnCount();
     QStringList lines;
+    QByteArray line;
     while (rows.executeStep()) {
-        QStringList fields;
-        for (int column = 0; column < rows.getColumnCount(); ++column)
-            fields << QString::fromUtf8(rows.getColumn(column).getText());
-        lines << fields.join(u'|');
+        line.clear();
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                line += '|';
+            const SQLite::Column field = rows.getColumn(column);
+            line += field.getText();
+        }
+        lines << QString::fromUtf8(line);
     }
     return lines;
 }
