@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 using kit::Value;
 using namespace servertest;
@@ -82,15 +83,28 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
         return api(QStringLiteral("buyingassistant/sendmessagelist"),
                    withUser(user, {{QStringLiteral("currentPage"), number}, {QStringLiteral("pageSize"), 2}}))["data"];
     };
-    const Value first = page(1);
-    EXPECT_EQ(first["count"].intValue(), 3);
-    ASSERT_EQ(first["list"].count(), 2);
-    EXPECT_EQ(first["list"].at(0)["message"].toString(), questions[1]);
-    EXPECT_EQ(first["list"].at(1)["message"].toString(), questions[2]);
-    for (const char* key : {"datetime", "name", "avatar", "id"})
-        EXPECT_FALSE(first["list"].at(0)[key].isAbsent()) << key;
-    ASSERT_EQ(page(2)["list"].count(), 1);
-    EXPECT_EQ(page(2)["list"].at(0)["message"].toString(), questions[0]);
+    // The analyst's answers join the thread two seconds after each question, so on a slow run
+    // some are in it already: the questions are read out of the whole thread. Pages come newest
+    // first, each in the order of the conversation.
+    std::vector<Value> pages;
+    for (int number = 1; number <= 10; ++number) {
+        const Value list = page(number)["list"];
+        ASSERT_LE(list.count(), 2);
+        if (list.count() == 0)
+            break;
+        pages.push_back(list);
+    }
+    QStringList asked;
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+        for (const Value& row : it->elements()) {
+            for (const char* key : {"datetime", "name", "avatar", "id"})
+                EXPECT_FALSE(row[key].isAbsent()) << key;
+            if (row["type"].intValue() == 8)
+                asked << row["message"].toString();
+        }
+    }
+    EXPECT_EQ(asked, questions);
+    EXPECT_GE(page(1)["count"].intValue(), 3);
     // The assistant's own thread is another one.
     EXPECT_EQ(api(QStringLiteral("buyingassistant/messagelist"), withUser(user))["data"]["count"].intValue(), 0);
 
@@ -99,7 +113,16 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
                          withUser(user, {{QStringLiteral("content"), bad}}))["result"]
                          .boolValue());
     }
-    EXPECT_EQ(page(1)["count"].intValue(), 3);
+    // Refused questions add nothing.
+    qint64 questionsNow = 0;
+    for (int number = 1; number <= 10; ++number) {
+        const Value list = page(number)["list"];
+        if (list.count() == 0)
+            break;
+        for (const Value& row : list.elements())
+            questionsNow += row["type"].intValue() == 8 ? 1 : 0;
+    }
+    EXPECT_EQ(questionsNow, 3);
 }
 
 TEST(BlockLayer, ChoosingAnAdviserShowsInTheThreads)
