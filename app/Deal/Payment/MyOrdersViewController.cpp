@@ -60,13 +60,13 @@ void MyOrdersViewController::viewDidLoad()
     typeFlag_ = 0;
     chooseTab(1);
     // An order paid from its detail changes tabs and state: the lists loaded so far start again.
-    kit::NotificationCenter::defaultCenter().addObserver(
-        this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION, kit::guarded(this, [this](const kit::Notification&) {
-            for (int tab = 1; tab <= 3; ++tab) {
-                if (pager(tab).page() > 0)
-                    pager(tab).reload();
-            }
-        }));
+    kit::NotificationCenter::defaultCenter().addObserver(this, QVNotification::UPDATE_PAY_STATE_NOTIFICATION,
+                                                         kit::guarded(this, [this](const kit::Notification&) {
+                                                             for (int tab = 1; tab <= 3; ++tab) {
+                                                                 if (pager(tab).page() > 0)
+                                                                     pager(tab).reload();
+                                                             }
+                                                         }));
 }
 
 void MyOrdersViewController::allOrdersAction(kit::Button*)

@@ -117,13 +117,12 @@ TEST_F(CityChain, TheChainKeepsASignedInSession)
     EXPECT_NE(server().lastRequest("app/city/list")["headers"]["cookie"].toString(),
               QStringLiteral("ASP.NET_SessionId="));
     // The stored code alone, without credentials, still proves the buyer.
-    const Value mine = server().call(
-        QStringLiteral("app/v1/user/mycollection/newhouse"),
-        Value::dictionary({{"usercod", UserDefaults::readText(UserDefaultKey::usercod)},
-                           {"currentpage", 1},
-                           {"pagesize", 10},
-                           {"i", 123456},
-                           {"k", ClientKey()}}));
+    const Value mine = server().call(QStringLiteral("app/v1/user/mycollection/newhouse"),
+                                     Value::dictionary({{"usercod", UserDefaults::readText(UserDefaultKey::usercod)},
+                                                        {"currentpage", 1},
+                                                        {"pagesize", 10},
+                                                        {"i", 123456},
+                                                        {"k", ClientKey()}}));
     EXPECT_TRUE(mine["result"].boolValue()) << mine.toJson().constData();
 }
 
