@@ -47,6 +47,10 @@ void MyOrdersViewController::viewDidLoad()
         kit::TableView* table = tables[static_cast<size_t>(tab - 1)];
         table->setDataSource(this);
         table->setDelegate(this);
+        // A buyer with no orders of a tab is told so, not shown a blank page.
+        pager(tab).setEmptyText(tab == 1       ? QStringLiteral("暂无订单")
+                                    : tab == 2 ? QStringLiteral("暂无已付款订单")
+                                               : QStringLiteral("暂无待付款订单"));
         pager(tab).attach(table,
                           kit::guarded(this, [this, tab](const PagedList::Request& request) { load(tab, request); }));
     }

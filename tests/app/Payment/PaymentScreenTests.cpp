@@ -318,6 +318,31 @@ TEST_F(PaymentScreen, MyOrdersKeepTheirRowsOnAFailedLoad)
     EXPECT_EQ(orders->currentOrders().count(), shown);
 }
 
+// A buyer without orders is told so on each tab, not shown a blank page.
+TEST_F(PaymentScreen, MyOrdersSayWhenATabHasNone)
+{
+    signIn(QStringLiteral("demo"));
+    server().injectReply(
+        QStringLiteral("user/order/list"),
+        Value::dictionary({{"result", "true"}, {"data", Value::dictionary({{"list", Value::array()}})}}), 3);
+    auto orders = push(std::make_shared<MyOrdersViewController>());
+    const struct {
+        kit::Button* tab;
+        int index;
+        const char* text;
+    } tabs[] = {{orders->_allButton, 1, "暂无订单"},
+                {orders->_noPaidButton, 3, "暂无待付款订单"},
+                {orders->_historicalButton, 2, "暂无已付款订单"}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.text);
+        tapOn(t.tab);
+        ASSERT_TRUE(kt::pumpUntil([&] { return orders->pager(t.index).emptyNotice() != nullptr; }));
+        EXPECT_EQ(orders->pager(t.index).emptyNotice()->text(), QString::fromUtf8(t.text));
+        EXPECT_EQ(orders->currentOrders().count(), 0);
+    }
+    kt::screenshot(window.get(), QStringLiteral("my_orders_none"));
+}
+
 // The order forms' failures: a queue booking whose answer echoes another code is not an order; a
 // subscription that never got an answer says so and stays, one the server refuses shows why.
 TEST_F(PaymentScreen, OrderFormFailures)
