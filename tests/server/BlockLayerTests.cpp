@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ranges>
 #include <vector>
 
 using kit::Value;
@@ -95,8 +96,8 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
         pages.push_back(list);
     }
     QStringList asked;
-    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
-        for (const Value& row : it->elements()) {
+    for (const Value& list : std::ranges::reverse_view(pages)) {
+        for (const Value& row : list.elements()) {
             for (const char* key : {"datetime", "name", "avatar", "id"})
                 EXPECT_FALSE(row[key].isAbsent()) << key;
             if (row["type"].intValue() == 8)
