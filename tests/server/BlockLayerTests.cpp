@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <ranges>
 #include <vector>
 
 using kit::Value;
@@ -96,7 +96,8 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
         pages.push_back(list);
     }
     QStringList asked;
-    for (const Value& list : std::ranges::reverse_view(pages)) {
+    std::reverse(pages.begin(), pages.end());
+    for (const Value& list : pages) {
         for (const Value& row : list.elements()) {
             for (const char* key : {"datetime", "name", "avatar", "id"})
                 EXPECT_FALSE(row[key].isAbsent()) << key;
