@@ -12,6 +12,7 @@
 #include "Network/QVReplyCheck.h"
 #include "Tools/MapCarViewController.h"
 #include "Tools/ViewingBusSignUp.h"
+#include "Tools/ViewingBusSignUpRequest.h"
 #include "Tools/ViewingBusTrip.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -198,14 +199,8 @@ void CastingInfoViewController::signUpInputClick()
         kit::StatusHUD::showErrorWithStatus(problem);
         return;
     }
-    kit::log(QStringLiteral("提交按钮事件"));
-    auto client = QVHttpClientWith<QVHttpClientBookingEndpoints>::make();
-    const auto delegate =
-        QVReplyBlock::make(Callback::getHousebusApplyWithStatus, this,
-                           [this](bool status, const Value& result) { getHousebusApply(status, result); });
-    client->setDelegate(delegate);
-    client->postHousebusApplyWithCastid(infoDatas_[QStringLiteral("castid")], name, tel, number);
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    sendViewingBusSignUp(this, infoDatas_[QStringLiteral("castid")], name, tel, number,
+                         [this](bool status, const Value& result) { getHousebusApply(status, result); });
 }
 
 void CastingInfoViewController::getHousebusApply(bool status, const Value& result)

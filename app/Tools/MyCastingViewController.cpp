@@ -8,6 +8,7 @@
 #include "Network/QVReplyCheck.h"
 #include "Tools/CastingInfoViewController.h"
 #include "Tools/ViewingBusSignUp.h"
+#include "Tools/ViewingBusSignUpRequest.h"
 #include "Tools/ViewingBusTrip.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
@@ -217,14 +218,8 @@ void MyCastingViewController::commitButtonPressed()
         alert->show();
         return;
     }
-    kit::log(QStringLiteral("提交按钮事件"));
-    auto client = QVHttpClientWith<QVHttpClientBookingEndpoints>::make();
-    const auto delegate =
-        QVReplyBlock::make(Callback::getHousebusApplyWithStatus, this,
-                           [this](bool status, const Value& result) { getHousebusApply(status, result); });
-    client->setDelegate(delegate);
-    client->postHousebusApplyWithCastid(trip[QStringLiteral("castid")], signUpUser_, userTel_, signUpNumber_);
-    kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
+    sendViewingBusSignUp(this, trip[QStringLiteral("castid")], signUpUser_, userTel_, signUpNumber_,
+                         [this](bool status, const Value& result) { getHousebusApply(status, result); });
 }
 
 void MyCastingViewController::getHousebusApply(bool status, const Value& result)
