@@ -6,6 +6,7 @@
 #include "kit/ui/EditableText.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/StatusHUD.h"
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
 
@@ -189,6 +190,15 @@ void expectNoBrokenText(QWidget* view, const QString& name)
 }
 
 }  // namespace
+
+bool statusOverlayGone()
+{
+    return pumpUntil([] {
+        if (StatusHUD::isVisible() && StatusHUD::kind() != StatusHUD::Kind::Busy)
+            StatusHUD::dismiss();
+        return !StatusHUD::isVisible();
+    });
+}
 
 QString screenshot(QWidget* view, const QString& name)
 {

@@ -37,6 +37,12 @@ bool picturesLoaded(QWidget* view);
 // (the engine paints a moment after the load ended). Tests wait on it before a screenshot.
 bool painted(QWidget* view);
 
+// Waits until the status overlay is gone, so that the next tap reaches the screen under it. A
+// busy overlay goes when the work it shows ends; a message (success, error, information) is
+// taken down at once, as its time on screen would take it down: tests read what it said from
+// the overlay's history.
+bool statusOverlayGone();
+
 // Saves the view as a PNG under the artifacts folder (at the screen's scale) and answers the
 // path. Lays the view out first. Fails the running test when a visible label, button or editable
 // text of the view shows what no screen may show (`brokenText`).

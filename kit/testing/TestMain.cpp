@@ -3,6 +3,7 @@
 // temporary folder that is removed at the end.
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/ui/Animation.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quvan"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setFont(kit::Font::system(14));
+    // Motions end at once, as on a test device with animations off: a test waits for what a
+    // transition or a fade leads to, never for the motion itself.
+    kit::setMotionsOff(true);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include "Animation.h"
+
 #include "Font.h"
 #include "ScrollView.h"
 #include "Window.h"
@@ -317,7 +319,7 @@ void scheduleDid(std::function<void()> post)
 {
     KeyboardState& s = keyboardState();
     s.postDid = std::move(post);
-    s.pendingDid = Timer::scheduled(Keyboard::kAnimationDuration, false, [](Timer&) {
+    s.pendingDid = Timer::scheduled(motionSeconds(Keyboard::kAnimationDuration), false, [](Timer&) {
         KeyboardState& st = keyboardState();
         st.pendingDid.reset();
         if (auto p = std::move(st.postDid)) {

@@ -1,5 +1,7 @@
 #include "NavigationController.h"
 
+#include "Animation.h"
+
 #include "Button.h"
 #include "GestureRecognizer.h"
 #include "Label.h"
@@ -473,7 +475,7 @@ void NavigationController::transition(const std::vector<Ref<ViewController>>& ne
             self->delegate_->navigationControllerDidShowViewController(self.get(), newTop.get(), animated);
     };
     if (animated) {
-        transitionTimer_ = Timer::scheduled(kTransitionDuration, false, [weakSelf](Timer&) {
+        transitionTimer_ = Timer::scheduled(motionSeconds(kTransitionDuration), false, [weakSelf](Timer&) {
             if (auto self = std::static_pointer_cast<NavigationController>(weakSelf.lock()))
                 self->finishTransition();
         });

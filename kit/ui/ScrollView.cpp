@@ -1,5 +1,7 @@
 #include "ScrollView.h"
 
+#include "Animation.h"
+
 #include "Keyboard.h"
 
 #include "kit/foundation/Clock.h"
@@ -651,7 +653,7 @@ void ScrollView::startAnimation(const QPointF& to, double duration, bool userIni
     motion_.kind = Motion::Kind::Animation;
     motion_.userInitiated = userInitiated;
     motion_.start = Clock::now();
-    motion_.duration = duration;
+    motion_.duration = motionSeconds(duration);
     motion_.fromOffset = offset_;
     motion_.toOffset = sanitize(to);
     motion_.fromZoom = zoomScale_;

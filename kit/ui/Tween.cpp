@@ -1,5 +1,6 @@
 #include "Tween.h"
 
+#include "Animation.h"
 #include "kit/foundation/Clock.h"
 
 #include <algorithm>
@@ -20,9 +21,11 @@ Tween& Tween::operator=(Tween&& other) noexcept
 void Tween::start(double duration, std::function<void(double)> step)
 {
     stop();
+    duration = motionSeconds(duration);
     const double begin = Clock::now();
-    frames_ = Timer::scheduled(
-        1.0 / 60, true, [step, begin, duration](Timer&) { step(std::min(0.999, (Clock::now() - begin) / duration)); });
+    frames_ = Timer::scheduled(1.0 / 60, true, [step, begin, duration](Timer&) {
+        step(duration > 0 ? std::min(0.999, (Clock::now() - begin) / duration) : 0.999);
+    });
     Ref<Timer> frames = frames_;
     end_ = Timer::scheduled(duration, false, [frames, step = std::move(step)](Timer&) {
         frames->invalidate();

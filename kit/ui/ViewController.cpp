@@ -1,5 +1,7 @@
 #include "ViewController.h"
 
+#include "Animation.h"
+
 #include "Keyboard.h"
 #include "NavigationController.h"
 #include "TabBarController.h"
@@ -218,7 +220,7 @@ void ViewController::presentViewController(const Ref<ViewController>& controller
             completion();
     };
     if (animated)
-        Timer::scheduled(kTransitionDuration, false, [finish](Timer&) { finish(); });
+        Timer::scheduled(motionSeconds(kTransitionDuration), false, [finish](Timer&) { finish(); });
     else
         finish();
 }
@@ -265,7 +267,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
             completion();
     };
     if (animated)
-        Timer::scheduled(kTransitionDuration, false, [finish](Timer&) { finish(); });
+        Timer::scheduled(motionSeconds(kTransitionDuration), false, [finish](Timer&) { finish(); });
     else
         finish();
 }

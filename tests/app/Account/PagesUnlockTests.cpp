@@ -95,7 +95,7 @@ void signInThroughTheScreen(kit::NavigationController& navigation, kit::ViewCont
     }));
     EXPECT_EQ(login->fromFlag(), 4) << "back to the page, which hears of the sign-in";
     EXPECT_EQ(dynamic_cast<kit::ViewController*>(login->delegate().get()), page);
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     const int asked = requestsTo(detailPath);
     login->userNameField->setText(QString());
     kt::typeText(login->userNameField, QStringLiteral("buyer01"));
@@ -105,7 +105,7 @@ void signInThroughTheScreen(kit::NavigationController& navigation, kit::ViewCont
         [&] { return UserDefaults::readBool(UserDefaultKey::islogin) && navigation.topViewController() == page; }));
     ASSERT_TRUE(kt::pumpUntil([&] { return requestsTo(detailPath) == asked + 1; }));
     ASSERT_TRUE(busyOverlayGone());
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
 }
 
 // Whether the account already keeps the favourite when the buyer, signed out, taps it.
@@ -228,7 +228,7 @@ TEST_F(RoomUnlock, BackFromTheSignInTheRoomIsTheAccountsFavourite)
         EXPECT_TRUE(server().lastRequest("collect/cancel").isAbsent());
         EXPECT_TRUE(buyer.isFavourite(kRoomFavourite, rid));
         EXPECT_EQ(buyer.count(kRoomFavourite), favourites + (state.kept ? 0 : 1));
-        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+        ASSERT_TRUE(kt::statusOverlayGone());
         if (state.kept) {
             kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
             kt::screenshot(window.get(), "room_page_favourite_after_sign_in");
@@ -262,7 +262,7 @@ TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
     LoginViewController* login = nullptr;
     ASSERT_TRUE(
         kt::pumpUntil([&] { return (login = dynamic_cast<LoginViewController*>(navigation->topViewController())); }));
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     ASSERT_TRUE(kt::tap(login->btn_register));
     RegistViewController* regist = nullptr;
     ASSERT_TRUE(
@@ -278,7 +278,7 @@ TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
         code = sent.count() > 0 ? sent.at(sent.count() - 1)["code"].toString() : QString();
         return !code.isEmpty();
     }));
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     kt::typeText(regist->reEmailCodeField, code);
     kt::typeText(regist->rePwdField, QStringLiteral("abcdef"));
     ASSERT_TRUE(kt::tap(regist->registButton));
@@ -292,7 +292,7 @@ TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
     const Value sent = server().lastRequest("collect/add")["params"];
     EXPECT_EQ(sent["username"].toString(), number);
     EXPECT_EQ(sent["id"].toString(), rid);
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
     kt::screenshot(window.get(), "room_page_favourite_after_registration");
 }

@@ -212,7 +212,7 @@ TEST_F(Registration, ScreenshotsOfTheFormAndTheAgreement)
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->title(), "注册服务协议");
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Busy, RegistAgreementViewController::kLoadingText));
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); })) << "gone once the page is in";
+    ASSERT_TRUE(kt::statusOverlayGone()) << "gone once the page is in";
     EXPECT_EQ(agreement->mainWebView->requestURL(), server().root() + "app/html/regist-rule.html");
     ASSERT_TRUE(kt::pumpUntil([&] { return painted(agreement->mainWebView); }));
     kt::screenshot(window.get(), "account_agreement");

@@ -88,7 +88,8 @@ TEST_F(Unlock, TheProjectPagesFavouriteRatingAndCommentWorkAfterSigningIn)
     ASSERT_TRUE(kt::tap(rating->commitButton));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, HouseStarRatingVC::kSuccessText));
-    ASSERT_TRUE(statusGone());
+    // The page takes the new rating in behind its own overlay, which holds taps until it is done.
+    ASSERT_TRUE(statusGone() && busyOverlayGone());
 
     // The comment.
     ASSERT_TRUE(kt::tap(headerButtonOf(page.get(), 6, "我要点评")));

@@ -510,7 +510,7 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     ASSERT_TRUE(topBecomes<ChooseRoompurchaseVC>());
     auto* form = top<ChooseRoompurchaseVC>();
     kit::Keyboard::endEditing(nullptr, true);
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     kt::settle();
     kt::screenshot(window.get(), QStringLiteral("booking_room_form_801"));
 

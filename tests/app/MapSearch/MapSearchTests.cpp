@@ -221,7 +221,7 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
     EXPECT_EQ(sent[0]["params"]["ispoop"].toString(), QStringLiteral("0"));
     EXPECT_NEAR(screen->mapView->centerCoordinate().latitude, 30.657, 1e-3);
     EXPECT_EQ(screen->mapView->zoomLevel(), 13);
-    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
 
     // 13: a bubble for every district whose first project is in view, with its count.
     EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::District);
@@ -563,7 +563,7 @@ TEST_F(MapSearch, ALateReplyAfterTheScreenWentIsDropped)
     // The reply comes to no one; the next screen works as ever.
     server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::settleRequests());
-    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     auto again = open();
     EXPECT_TRUE(loaded(again));
 }

@@ -69,10 +69,7 @@ protected:
     }
 
     // The status overlay gone, so that the next tap reaches the screen.
-    static bool statusGone()
-    {
-        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); });
-    }
+    static bool statusGone() { return kt::statusOverlayGone(); }
 
     // The status overlays faded out too (a fading one still draws), as a screenshot should show
     // the screen.

@@ -83,10 +83,7 @@ protected:
     }
 
     // The status overlay gone, so that the next tap reaches the screen.
-    static bool statusGone()
-    {
-        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); });
-    }
+    static bool statusGone() { return kt::statusOverlayGone(); }
 
     // The screenshot once every picture is in, with its file's name.
     QString shoot(const QString& name)

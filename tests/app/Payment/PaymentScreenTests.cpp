@@ -503,7 +503,7 @@ TEST_F(PaymentScreen, OfflinePageWithoutItsOrderKeepsItsLabels)
         push(page);
         waitForRequest("user/order/show", asked + 1);
         kt::settleRequests();
-        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+        ASSERT_TRUE(kt::statusOverlayGone());
         for (const auto& shown : kit::StatusHUD::history())
             EXPECT_NE(shown.kind, kit::StatusHUD::Kind::Error) << shown.text.toStdString();
         EXPECT_TRUE(page->label_userName->text().isEmpty());

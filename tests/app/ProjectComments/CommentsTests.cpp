@@ -124,7 +124,7 @@ TEST_F(CommentsScreen, PagesGrowByFiveAndAPullDownKeepsTheSize)
         EXPECT_EQ(kit::imageURL(cell->headimg).isEmpty(), comment["userphoto"].toString().isEmpty());
     }
     EXPECT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
-    EXPECT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+    EXPECT_TRUE(kt::statusOverlayGone());
     kt::screenshot(window.get(), "comments_screen");
 
     pullUp(screen->mianTable);
@@ -188,7 +188,7 @@ TEST_F(CommentsScreen, APullUpOvertakenByAPullDownIsDropped)
     EXPECT_EQ(screen->pagesize(), 5);
     EXPECT_FALSE(kit::RefreshHeader::of(screen->mianTable)->isRefreshing());
     EXPECT_FALSE(kit::RefreshFooter::of(screen->mianTable)->isRefreshing());
-    EXPECT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+    EXPECT_TRUE(kt::statusOverlayGone());
 
     // The next pull-up grows from the size that arrived.
     pullUp(screen->mianTable);

@@ -187,7 +187,7 @@ TEST_F(PageActions, ShareSendsTheProjectWithItsLinkOrTheWebsite)
         EXPECT_TRUE(sent("housedetails_share"));
 
         // A failed share says why, in an alert.
-        ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+        ASSERT_TRUE(kt::statusOverlayGone());
         kit::ShareSheet::failNext(20012, "文字超过140字");
         share();
         ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);

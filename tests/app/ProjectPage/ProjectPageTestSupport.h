@@ -85,10 +85,7 @@ protected:
     }
 
     // The status overlay gone, so that the next tap reaches the page.
-    static bool statusGone()
-    {
-        return kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); });
-    }
+    static bool statusGone() { return kt::statusOverlayGone(); }
 
     template <class Cell>
     static Cell* cellAt(HouseDetailViewController* page, int section, int row = 0)

@@ -182,7 +182,7 @@ TEST_F(RoomGrid, ShowsTypesBuildingsUnitsAndFloorsInBothStates)
                          HouseRoomVCModel::floorRowHeight(static_cast<int>(buttons.size()), 320));
     }
     EXPECT_TRUE(sold && forSale) << "the first unit shows sold rooms and rooms for sale";
-    ASSERT_TRUE(kt::pumpUntil([&] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     kt::screenshot(window.get(), "room_grid");
 
     // A unit type: its id goes with the request, building and unit start again from the first.

@@ -123,7 +123,7 @@ TEST_F(RoomPages, TheWebTestPageNamesItselfAndItsBuilding)
     auto page = push(std::make_shared<WebTestViewController>());
     ASSERT_TRUE(kt::pumpUntil([&] { return page->mTitle() == "户型选楼"; }));
     EXPECT_EQ(page->title(), "户型选楼");
-    ASSERT_TRUE(kt::pumpUntil([] { return !kit::StatusHUD::isVisible(); }));
+    ASSERT_TRUE(kt::statusOverlayGone());
     ASSERT_TRUE(webPainted(page->mainWebView));
     kt::screenshot(window.get(), "web_test");
     ASSERT_TRUE(kt::tap(page->chooseButton));

@@ -1,6 +1,7 @@
 #include "kit/services/Analytics.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
+#include "kit/ui/Animation.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Keyboard.h"
@@ -92,6 +93,27 @@ TEST(Navigation, PushAndPopFollowThePlatformOrder)
         s.take(),
         (Log{"D didDisappear", "A didAppear", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+// The test main turns motions off: on the real clock an animated push still ends after the call,
+// as a motion does, but on the next turn of the event loop rather than after its time.
+TEST(Navigation, WithMotionsOffAnAnimatedPushEndsOnTheNextTurn)
+{
+    ASSERT_FALSE(Clock::isVirtual());
+    EXPECT_EQ(motionSeconds(NavigationController::kTransitionDuration), 0.0);
+    NavigationStage s;
+    auto a = s.screen("A");
+    auto nav = std::make_shared<NavigationController>(a);
+    s.window->setRootViewController(nav);
+    s.window->makeKeyAndVisible();
+    s.take();
+    nav->pushViewController(s.screen("B"), true);
+    EXPECT_EQ(s.take(), (Log{"B load", "A willDisappear", "B willAppear"}));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(s.take(), (Log{"A didDisappear", "B didAppear"}));
+
+    kt::VirtualClock clock;
+    EXPECT_EQ(motionSeconds(NavigationController::kTransitionDuration), NavigationController::kTransitionDuration);
 }
 
 TEST(Navigation, ModalPresentationCoversTheWholeRoot)
