@@ -295,6 +295,8 @@ TEST_F(NewsTabs, AFailedRefreshKeepsTheRowsTheTableShows)
         &listener, HouseNewsNotification::todetails, [&](const kit::Notification& n) { opened.push_back(n.userInfo); });
     page->mainTable->layoutIfNeeded();
     ASSERT_TRUE(kt::tap(page->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !opened.empty(); }));
+    ASSERT_TRUE(kt::settle());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front()[QStringLiteral("id")], before.at(0)[QStringLiteral("id")]);
 }
