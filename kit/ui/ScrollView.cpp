@@ -660,6 +660,12 @@ void ScrollView::startAnimation(const QPointF& to, double duration, bool userIni
     motion_.toZoom = toZoom > 0 ? toZoom : zoomScale_;
     motion_.zooming = toZoom > 0;
     showIndicators();
+    // A motion that has no length (motions are off) ends here: a press that came before its first
+    // tick would otherwise stop it short, as a touch stops a moving list.
+    if (duration > 0 && motion_.duration <= 0) {
+        tick();
+        return;
+    }
     if (!ticker_ || !ticker_->isValid()) {
         QPointer<ScrollView> self(this);
         ticker_ = Timer::scheduled(kTick, true, [self](Timer& timer) {

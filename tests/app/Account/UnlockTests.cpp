@@ -85,11 +85,15 @@ TEST_F(Unlock, TheProjectPagesFavouriteRatingAndCommentWorkAfterSigningIn)
     ASSERT_TRUE(rating);
     kit::StarRating* total = rating->starRatings[0];
     ASSERT_TRUE(kt::tapAt(total, total->rectForStarAtIndex(3).center()));
+    const int showsBeforeRating = requestCount("newhouse/show");
     ASSERT_TRUE(kt::tap(rating->commitButton));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == page.get(); }));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, HouseStarRatingVC::kSuccessText));
-    // The page takes the new rating in behind its own overlay, which holds taps until it is done.
-    ASSERT_TRUE(statusGone() && busyOverlayGone());
+    // The page asks for the project again to show the new rating; its answer rebuilds the section
+    // headers, so the next tap waits for it.
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("newhouse/show") > showsBeforeRating; }));
+    ASSERT_TRUE(kt::settleRequests());
+    ASSERT_TRUE(statusGone());
 
     // The comment.
     ASSERT_TRUE(kt::tap(headerButtonOf(page.get(), 6, "我要点评")));

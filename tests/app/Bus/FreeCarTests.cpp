@@ -61,7 +61,10 @@ TEST_F(FreeCar, IsBookedWithTheLocatedPlaceAndTheServerKeepsIt)
     type(form->mobileField, QStringLiteral("13812345678"));
     type(form->nameField, QStringLiteral("李"));
     type(form->buildingField, QStringLiteral("锦城华府"));
-    // 男: the switch off.
+    // 男: the switch off. The form moved up for the keyboard, under the navigation bar; done
+    // typing, the buyer scrolls back to the switch.
+    kit::Keyboard::endEditing(nullptr, true);
+    form->scrollView->setContentOffset(QPointF(0, 0));
     ASSERT_TRUE(kt::tap(form->sexSwitch));
     kt::settle();
     EXPECT_EQ(form->sexLabel()->text(), QStringLiteral("男"));

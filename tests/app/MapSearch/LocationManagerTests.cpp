@@ -87,12 +87,19 @@ TEST_F(SharedLocation, TheLastDelegateHearsEverythingAndLatitudeZeroIsNoFix)
     lm->locationService()->startUpdatingLocation();
 
     // The fix reaches the first delegate at once; the second takes the slot before the address
-    // comes back, and hears it.
+    // comes back (the server holds it until the test releases it), and hears it.
+    server().injectFault(QStringLiteral("map/reversegeocode"), kt::SampleServer::Fault::Delay, 1,
+                         kt::SampleServer::kHeldSeconds);
+    const double timeout = lm->codeSearch()->timeoutInterval();
+    lm->codeSearch()->setTimeoutInterval(kt::kHangGuardMs / 1000.0);
+    const int asked = reverseQueries();
     lm->locationService()->deliver(fixAt(30.6570, 104.0660));
-    ASSERT_TRUE(kt::pumpUntil([&] { return !first->updates.empty(); }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !first->updates.empty() && reverseQueries() > asked; }));
+    lm->codeSearch()->setTimeoutInterval(timeout);
     EXPECT_FLOAT_EQ(first->updates[0].latitude, 30.6570F);
     EXPECT_FLOAT_EQ(first->updates[0].longitude, 104.0660F);
     lm->setDelegate(second);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
     ASSERT_TRUE(kt::pumpUntil([&] { return !second->addresses.empty(); }));
     EXPECT_TRUE(first->addresses.empty());
     const Value place = server()
@@ -103,12 +110,12 @@ TEST_F(SharedLocation, TheLastDelegateHearsEverythingAndLatitudeZeroIsNoFix)
     EXPECT_EQ(second->addresses[0], street.isEmpty() ? place["name"].toString() : street);
 
     // A fix at latitude 0 is the service having none: no update and no question to the server.
-    const int asked = reverseQueries();
+    const int before = reverseQueries();
     lm->locationService()->deliver(fixAt(0, 104.0660));
     kt::settle();
     ASSERT_TRUE(kt::pumpUntil(idle));
     EXPECT_TRUE(second->updates.empty());
-    EXPECT_EQ(reverseQueries(), asked);
+    EXPECT_EQ(reverseQueries(), before);
 
     // Another fix: its update, then its address, in that order.
     second->order.clear();
@@ -119,7 +126,7 @@ TEST_F(SharedLocation, TheLastDelegateHearsEverythingAndLatitudeZeroIsNoFix)
     // With no delegate fixes are still looked up, and the answers go nowhere.
     lm->setDelegate(nullptr);
     lm->locationService()->deliver(fixAt(30.6600, 104.0700));
-    ASSERT_TRUE(kt::pumpUntil([&] { return reverseQueries() == asked + 2; }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return reverseQueries() == before + 2; }));
     ASSERT_TRUE(kt::pumpUntil(idle));
     EXPECT_EQ(second->order.size(), 2u);
 }
