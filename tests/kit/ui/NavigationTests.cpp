@@ -46,6 +46,14 @@ struct NavigationStage {
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::unique_ptr<Window> window = std::make_unique<Window>();
     Ref<ViewController> screen(const QString& name) { return std::make_shared<Screen>(name, log); }
+    // A navigation stack on `root` as the shown window's root.
+    Ref<NavigationController> show(const Ref<ViewController>& root)
+    {
+        auto nav = std::make_shared<NavigationController>(root);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        return nav;
+    }
     Log take()
     {
         Log out = *log;
@@ -61,9 +69,7 @@ TEST(Navigation, PushAndPopFollowThePlatformOrder)
     kt::VirtualClock clock;
     NavigationStage s;
     auto a = s.screen("A");
-    auto nav = std::make_shared<NavigationController>(a);
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(a);
     EXPECT_EQ(s.take(), (Log{"A load", "A willAppear", "A didAppear"}));
 
     auto b = s.screen("B");
@@ -103,9 +109,7 @@ TEST(Navigation, WithMotionsOffAnAnimatedPushEndsOnTheNextTurn)
     EXPECT_EQ(motionSeconds(NavigationController::kTransitionDuration), 0.0);
     NavigationStage s;
     auto a = s.screen("A");
-    auto nav = std::make_shared<NavigationController>(a);
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(a);
     s.take();
     nav->pushViewController(s.screen("B"), true);
     EXPECT_EQ(s.take(), (Log{"B load", "A willDisappear", "B willAppear"}));
@@ -120,9 +124,7 @@ TEST(Navigation, ModalPresentationCoversTheWholeRoot)
 {
     NavigationStage s;
     auto a = s.screen("A");
-    auto nav = std::make_shared<NavigationController>(a);
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(a);
     s.take();
     auto m = s.screen("M");
     a->presentViewController(m, false);
@@ -138,9 +140,7 @@ TEST(Navigation, PageViewsAreNamedByClass)
 {
     Analytics::clearRecords();
     NavigationStage s;
-    auto nav = std::make_shared<NavigationController>(s.screen("A"));
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(s.screen("A"));
     EXPECT_EQ(Analytics::pagesBegun(), (std::vector<QString>{"NavigationController", "(anonymous namespace)::Screen"}));
 }
 
@@ -149,9 +149,7 @@ TEST(Navigation, BarShowsTitleItemsAndBackButton)
     NavigationStage s;
     auto a = s.screen("A");
     a->setTitle(QString::fromUtf8("首页"));
-    auto nav = std::make_shared<NavigationController>(a);
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(a);
     EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), QString::fromUtf8("首页"));
     EXPECT_TRUE(nav->navigationBar()->leftItemViews().empty());
 
@@ -176,9 +174,7 @@ TEST(Navigation, TitleViewsKeepClearOfTheBackButtonWhereTheyFit)
     // A title view is centred; one that fits beside the back button but would cover it when
     // centred moves clear of it; one wider than the room keeps its centred place.
     NavigationStage s;
-    auto nav = std::make_shared<NavigationController>(s.screen("A"));
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(s.screen("A"));
     NavigationBar* bar = nav->navigationBar();
     const double barWidth = bar->bounds().width();
     nav->pushViewController(s.screen("probe"), false);
@@ -215,9 +211,7 @@ TEST(Navigation, TitleViewsAndCustomItemViewsGoWithTheirScreen)
     // A screen's title view and custom bar views leave the bar when another screen is on top;
     // when the screen goes, so must they, wherever they are.
     NavigationStage s;
-    auto nav = std::make_shared<NavigationController>(s.screen("A"));
-    s.window->setRootViewController(nav);
-    s.window->makeKeyAndVisible();
+    auto nav = s.show(s.screen("A"));
     struct Parts {
         QPointer<View> title, custom, neverShown;
     };
@@ -303,9 +297,7 @@ TEST(Navigation, AScreenOpenedOverAFieldBeingEditedOpensWithoutTheKeyboard)
         kt::VirtualClock clock;
         NavigationStage s;
         auto form = s.screen("Form");
-        auto nav = std::make_shared<NavigationController>(form);
-        s.window->setRootViewController(nav);
-        s.window->makeKeyAndVisible();
+        auto nav = s.show(form);
         auto* field = new TextField(QRectF(20, 300, 280, 36));
         form->view()->addSubview(field);
         ASSERT_TRUE(field->becomeFirstResponder());
