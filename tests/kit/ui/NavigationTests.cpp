@@ -1,3 +1,4 @@
+#include "kit/foundation/Clock.h"
 #include "kit/services/Analytics.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
