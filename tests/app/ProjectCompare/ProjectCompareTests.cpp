@@ -425,9 +425,9 @@ TEST_F(Compare, TicksCompareProjectsAndTheThirdDropsTheOldest)
     searchRow.remove("addtime");
     kit::NotificationCenter::defaultCenter().post(
         kit::Notification{QVNotification::UPDATE_DATASOURCE_NOTIFICATION, Value(), nullptr, searchRow});
-    // The chooser reads its list again; a tap is only sure to land once the table has reloaded.
-    HouseListSQ::queue().waitForWrites();
-    kt::settle();
+    // The chooser reads its list again on the store's worker; a tap is only sure to land once the
+    // table has reloaded with what the read posted back.
+    ASSERT_TRUE(kt::settleWorkers());
     EXPECT_EQ(ticked(), QStringList{hidAt(1).toString()});
     ASSERT_TRUE(tapRow(list->_mainTab, 1));
     EXPECT_TRUE(ticked().isEmpty()) << "its stored row unticks it";
