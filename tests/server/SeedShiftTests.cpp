@@ -1,5 +1,7 @@
 // A seeded database moved to a later moment of seeding holds what a seed at that moment writes.
 #include "ServerTestSupport.h"
+#include "kit/testing/BuildPaths.h"
+#include "kit/testing/Pump.h"
 #include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 
@@ -9,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <algorithm>
@@ -100,8 +107,9 @@ QStringList differences(SQLite::Database& a, SQLite::Database& b, const QSet<QSt
 // What a seed at the later moment writes otherwise: the texts that name a date in words, and
 // the salted password hashes, which no two seeds share.
 const QSet<QString> kApart = {
-    QStringLiteral("housebus_trips.title"), QStringLiteral("project_facts.prelicense"), QStringLiteral("news.title"),
-    QStringLiteral("news.summary"),         QStringLiteral("news.content"),             QStringLiteral("users.password"),
+    QStringLiteral("housebus_trips.title"), QStringLiteral("project_facts.prelicense"),
+    QStringLiteral("news.title"),           QStringLiteral("news.summary"),
+    QStringLiteral("news.content"),         QStringLiteral("users.password"),
     QStringLiteral("users.safepassword"),
 };
 
@@ -161,4 +169,53 @@ TEST(SeedShift, AMovedSeedEqualsASeedAtTheLaterMoment)
         const QStringList found = differences(*moved, *later, apart);
         EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     }
+}
+
+// A server on a data folder without a database starts from a copy of a template seeded earlier,
+// moved to the present, with the pictures linked into its own folder; a template of another seed
+// is left alone, and the folder seeded as usual.
+TEST(SeedShift, AServerStartsFromATemplateMovedToThePresent)
+{
+    QTemporaryDir made;
+    QProcess maker;
+    maker.start(QString::fromUtf8(kit::testing::serverBinary()),
+                {QStringLiteral("--data"), made.path(), QStringLiteral("--make-template"),
+                 QStringLiteral("--test-password-hashing")});
+    ASSERT_TRUE(maker.waitForFinished(kit::testing::kHangGuardMs));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const QString templatePath = QDir(made.path()).filePath(QStringLiteral("quvan.db"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(made.path()).filePath(QStringLiteral("pictures"))));
+    {
+        // As if seeded two days ago, with a row no seed writes, to know a copy by.
+        SQLite::Database db(templatePath.toStdString(), SQLite::OPEN_READWRITE);
+        Seeder::standard().shift(db, -2 * kDay);
+        db.exec("INSERT INTO feedback (contactway, content, apptype, websitecode, created_at) VALUES ('', 'template', "
+                "'', '', 0)");
+    }
+    const QStringList before = dump(templatePath, "SELECT name, seeded_at FROM seed_modules ORDER BY name");
+
+    const qint64 startedAfter = QDateTime::currentSecsSinceEpoch();
+    QTemporaryDir data;
+    {
+        servertest::ServerProcess server(data.path(), {QStringLiteral("--from-template"), made.path()});
+        ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+        EXPECT_EQ(servertest::request("GET", QStringLiteral("upload/house/1.jpg"), {}, {}, server.root()).status, 200);
+    }
+    const QString copyPath = QDir(data.path()).filePath(QStringLiteral("quvan.db"));
+    // Every module moved to the present; the pictures, which the template lacks, seeded now.
+    const QStringList modules = dump(copyPath, "SELECT name FROM seed_modules ORDER BY name");
+    EXPECT_EQ(modules.size(), before.size() + 1);
+    EXPECT_EQ(dump(copyPath, "SELECT content FROM feedback"), QStringList{QStringLiteral("template")});
+    EXPECT_TRUE(modules.contains(QStringLiteral("pictures")));
+    SQLite::Database copy(copyPath.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_GE(servertest::route::scalar(copy, "SELECT min(seeded_at) FROM seed_modules"), startedAfter);
+    EXPECT_EQ(dump(templatePath, "SELECT name, seeded_at FROM seed_modules ORDER BY name"), before);
+
+    QTemporaryDir other;
+    servertest::ServerProcess seeded(
+        other.path(), {QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--from-template"), made.path()});
+    ASSERT_TRUE(seeded.isRunning()) << seeded.log().toStdString();
+    const QString otherPath = QDir(other.path()).filePath(QStringLiteral("quvan.db"));
+    EXPECT_EQ(dump(otherPath, "SELECT DISTINCT seed FROM seed_modules"), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(dump(otherPath, "SELECT content FROM feedback"), QStringList());
 }
