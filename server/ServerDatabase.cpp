@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/Seeder.h"
 
+#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -118,9 +119,64 @@ int versionOf(const QString& path)
     return db.execAndGet("PRAGMA user_version").getInt();
 }
 
+// Puts a copy of the template's database at `path` (written beside, then renamed), when the
+// template holds a seed of this schema and seed; false, leaving `path` alone, when it does not.
+bool copyTemplate(const QString& templateDirectory, const QString& path, std::uint64_t seed)
+{
+    const QString from = QDir(templateDirectory).filePath(QString::fromLatin1(ServerDatabase::kFileName));
+    if (versionOf(from) != Schema::kVersion)
+        return false;
+    SQLite::Database source(from.toStdString(), SQLite::OPEN_READONLY, 5000);
+    SQLite::Statement seeds(source, "SELECT count(*), total(seed != ?) FROM seed_modules");
+    seeds.bind(1, static_cast<int64_t>(seed));
+    if (!seeds.executeStep() || seeds.getColumn(0).getInt64() == 0 || seeds.getColumn(1).getDouble() != 0)
+        return false;
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    {
+        SQLite::Database copy(part.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Backup(copy, source).executeStep();
+    }
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        throw std::runtime_error("cannot put the template's copy in place at " + path.toStdString());
+    }
+    return true;
+}
+
 }  // namespace
 
-std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirectory, std::uint64_t seed, QString* error)
+bool ServerDatabase::makeTemplate(const QString& directory, std::uint64_t seed, QString* error)
+{
+    const QString path = QDir(directory).filePath(QString::fromLatin1(kFileName));
+    const QString part = path + QStringLiteral(".part");
+    try {
+        if (!QDir().mkpath(directory))
+            throw std::runtime_error("cannot create the folder");
+        QFile::remove(part);
+        {
+            SQLite::Database db(part.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
+            db.exec("PRAGMA foreign_keys = ON");
+            Schema::apply(db);
+            Seeder::standard(seed).run(db, ServerTime::now());
+            Schema::apply(db);
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        QFile::remove(path);
+        if (!QFile::rename(part, path))
+            throw std::runtime_error("cannot put it in place");
+    } catch (const std::exception& e) {
+        QFile::remove(part);
+        if (error)
+            *error = QStringLiteral("cannot make the template %1: %2").arg(path, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirectory, std::uint64_t seed, QString* error,
+                                                     const QString& templateDirectory)
 {
     std::unique_ptr<ServerDatabase> database(new ServerDatabase());
     database->path_ = QDir(dataDirectory).filePath(QString::fromLatin1(kFileName));
@@ -139,6 +195,9 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
             // The pictures go too, drawn anew for the new data by the picture seed.
             QDir(PictureSeed::folderIn(dataDirectory)).removeRecursively();
         }
+        if (!templateDirectory.isEmpty() && !QFileInfo::exists(database->path_) &&
+            copyTemplate(templateDirectory, database->path_, seed))
+            database->copiedFrom_ = templateDirectory;
         database->db_ = std::make_unique<SQLite::Database>(database->path_.toStdString(),
                                                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
         SQLite::Database& db = *database->db_;
@@ -149,7 +208,13 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
         db.exec("PRAGMA wal_autocheckpoint = 10000");
         db.exec("PRAGMA foreign_keys = ON");
         Schema::apply(db);
-        database->seededNow_ = Seeder::standard(seed, dataDirectory).run(db, ServerTime::now());
+        const Seeder seeder = Seeder::standard(seed, dataDirectory);
+        if (!database->copiedFrom_.isEmpty()) {
+            const qint64 now = ServerTime::now();
+            database->shiftedBy_ = now - db.execAndGet("SELECT max(seeded_at) FROM seed_modules").getInt64();
+            seeder.shift(db, database->shiftedBy_);
+        }
+        database->seededNow_ = seeder.run(db, ServerTime::now());
         if (!database->seededNow_.isEmpty())
             Schema::apply(db);  // the indexes over the tables the seed has just made
         database->upgradedPasswords_ = UserTable::upgradePasswords(db);

@@ -49,14 +49,24 @@ public:
     // Statement texts kept prepared at most; the list filters can combine into many texts.
     static constexpr std::size_t kMaxKeptStatements = 512;
 
-    // Nothing (and the reason in `error`) when the file cannot be opened, created or seeded.
-    static std::unique_ptr<ServerDatabase> open(const QString& dataDirectory, std::uint64_t seed, QString* error);
+    // Nothing (and the reason in `error`) when the file cannot be opened, created or seeded. With
+    // a template folder (makeTemplate) whose database is of this schema and seed, a data folder
+    // without a database starts from a copy of it moved to the present (Seeder::shift) and seeds
+    // only what the template lacks (the pictures); else it is seeded as usual.
+    static std::unique_ptr<ServerDatabase> open(const QString& dataDirectory, std::uint64_t seed, QString* error,
+                                                const QString& templateDirectory = QString());
+    // Seeds the database of `directory` anew (written beside, then put in place of an older one),
+    // without pictures, to be copied by open(). False with the reason in `error`.
+    static bool makeTemplate(const QString& directory, std::uint64_t seed, QString* error);
     ~ServerDatabase();
 
     SQLite::Database& sql() { return *db_; }
     QString path() const { return path_; }
     // The seed modules that ran in this start (empty when the data came from an earlier one).
     QStringList seededNow() const { return seededNow_; }
+    // The template the data came from in this start and how many seconds it was moved, if it did.
+    QString copiedFrom() const { return copiedFrom_; }
+    qint64 shiftedBy() const { return shiftedBy_; }
     // Where a file seeded for another version of the schema was moved in this start, if one was.
     QString setAside() const { return setAside_; }
     // The accounts whose passwords were brought to the stored form in this start.
@@ -75,6 +85,8 @@ private:
     QString path_;
     QStringList seededNow_;
     QString setAside_;
+    QString copiedFrom_;
+    qint64 shiftedBy_ = 0;
     int upgradedPasswords_ = 0;
 };
 

@@ -72,6 +72,9 @@ QString ServerOptions::usage()
                           "(default 128; 0: no limit)\n"
                           "  --tiles DIR     folder the drawn map tiles are kept in (default DIR/tiles of --data)\n"
                           "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n"
+                          "  --make-template  seed the database of --data anew, without pictures, then stop\n"
+                          "  --from-template DIR  start a data folder without a database from a copy of DIR's, "
+                          "moved to the present\n"
                           "  --test-password-hashing  store passwords with the least hashing limits (test servers "
                           "only)\n");
 }
@@ -89,6 +92,11 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             options->testPasswordHashing = true;
         } else if (argument == u"--draw-tiles") {
             options->drawTiles = true;
+        } else if (argument == u"--make-template") {
+            options->makeTemplate = true;
+        } else if (is(argument, QStringLiteral("--from-template"))) {
+            if (!takeFolder(arguments, &i, QStringLiteral("--from-template"), &options->templateDirectory, error))
+                return false;
         } else if (is(argument, QStringLiteral("--tiles"))) {
             if (!takeFolder(arguments, &i, QStringLiteral("--tiles"), &options->tileFolder, error))
                 return false;

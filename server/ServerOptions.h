@@ -31,6 +31,11 @@ struct ServerOptions {
     // show into it, then stop.
     QString tileFolder;
     bool drawTiles = false;
+    // --make-template: seed the data folder's database anew (an older one is removed), without
+    // pictures, then stop: a template for --from-template. --from-template DIR: a data folder
+    // without a database starts from a copy of DIR's, moved to the present, instead of seeding.
+    bool makeTemplate = false;
+    QString templateDirectory;
     // --test-password-hashing: passwords are stored with libsodium's least limits
     // (PasswordHash::Strength::Least), so that a test server seeds its accounts in milliseconds.
     // Never for a server whose accounts people use.

@@ -49,8 +49,17 @@ int main(int argc, char** argv)
 
     if (options.testPasswordHashing)
         PasswordHash::setStrength(PasswordHash::Strength::Least);
+    const std::uint64_t seed = options.seed ? options.seed : Seeder::kDefaultSeed;
+    if (options.makeTemplate) {
+        if (!ServerDatabase::makeTemplate(options.dataDirectory, seed, &error)) {
+            std::fprintf(stderr, "quvan-server: %s\n", qPrintable(error));
+            return 1;
+        }
+        kit::log(QStringLiteral("seeded the template %1").arg(options.dataDirectory));
+        return 0;
+    }
     const std::unique_ptr<ServerDatabase> database =
-        ServerDatabase::open(options.dataDirectory, options.seed ? options.seed : Seeder::kDefaultSeed, &error);
+        ServerDatabase::open(options.dataDirectory, seed, &error, options.templateDirectory);
     if (!database) {
         std::fprintf(stderr, "quvan-server: %s\n", qPrintable(error));
         return 1;
@@ -58,6 +67,10 @@ int main(int argc, char** argv)
     if (!database->setAside().isEmpty())
         kit::logWarning(QStringLiteral("the data in %1 was seeded for another version of the tables; kept as %2")
                             .arg(database->path(), database->setAside()));
+    if (!database->copiedFrom().isEmpty())
+        kit::log(QStringLiteral("copied %1 from the template %2, moved %3 s on")
+                     .arg(database->path(), database->copiedFrom())
+                     .arg(database->shiftedBy()));
     if (!database->seededNow().isEmpty())
         kit::log(
             QStringLiteral("seeded %1: %2").arg(database->path(), database->seededNow().join(QStringLiteral(", "))));

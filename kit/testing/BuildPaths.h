@@ -12,5 +12,6 @@ const char* serverBinary();  // quvan-server
 const char* appBinary();  // quvan, the launcher
 const char* imagegenBinary();  // quvan-imagegen, the picture drawer
 const char* mapTilesFolder();  // <build>/map-tiles: the map tiles the test servers share, drawn ahead
+const char* seedTemplateFolder();  // <build>/seed-template: the seeded data test servers start from, made ahead
 
 }  // namespace kit::testing

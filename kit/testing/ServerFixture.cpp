@@ -5,8 +5,10 @@
 #include "kit/net/FormEncoding.h"
 #include "kit/net/HttpTransport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -63,9 +65,17 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
 {
     dataDir_ = data_->path();
     process_->setProgram(QString::fromUtf8(serverBinary()));
-    process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir_,
-                            QStringLiteral("--tiles"), QString::fromUtf8(mapTilesFolder()),
-                            QStringLiteral("--test-hooks"), QStringLiteral("--test-password-hashing")});
+    QStringList arguments = {QStringLiteral("--port"),       QStringLiteral("0"),
+                             QStringLiteral("--data"),       dataDir_,
+                             QStringLiteral("--tiles"),      QString::fromUtf8(mapTilesFolder()),
+                             QStringLiteral("--test-hooks"), QStringLiteral("--test-password-hashing")};
+    // Seeding costs seconds under the sanitizers: a ctest run seeds once, ahead, and every server
+    // opens a copy of that moved to the present. A template older than the server binary may hold
+    // data of an older seed: a server seeds anew unless the template is newer than it.
+    const QFileInfo seeded(QDir(QString::fromUtf8(seedTemplateFolder())).filePath(QStringLiteral("quvan.db")));
+    if (seeded.exists() && seeded.lastModified() >= QFileInfo(QString::fromUtf8(serverBinary())).lastModified())
+        arguments << QStringLiteral("--from-template") << QString::fromUtf8(seedTemplateFolder());
+    process_->setArguments(arguments);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server goes when the test binary goes, even when the binary crashes.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

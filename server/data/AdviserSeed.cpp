@@ -39,4 +39,9 @@ void AdviserSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> AdviserSeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

@@ -9,6 +9,7 @@ class AdviserSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("advisers"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -38,4 +38,11 @@ void BusSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> BusSeed::timeColumns() const
+{
+    return {
+        {"housebus_signups", "created_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

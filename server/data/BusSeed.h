@@ -20,6 +20,7 @@ class BusSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("bus"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static void createTables(SQLite::Database& db);
 };

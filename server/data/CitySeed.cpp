@@ -218,4 +218,9 @@ void CitySeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> CitySeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

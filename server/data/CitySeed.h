@@ -12,6 +12,7 @@ class CitySeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("cities"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -71,4 +71,11 @@ void CommentSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> CommentSeed::timeColumns() const
+{
+    return {
+        {"project_comments", "publishtime", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -20,6 +20,7 @@ public:
 
     QString name() const override { return QStringLiteral("comments"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -42,4 +42,9 @@ void ComparisonSeed::seed(SeedContext& context) const
     unitPrices.exec();
 }
 
+std::vector<TimeColumn> ComparisonSeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

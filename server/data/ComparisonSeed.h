@@ -18,6 +18,7 @@ public:
 
     QString name() const override { return QStringLiteral("comparison"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -153,4 +153,11 @@ void ContentSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> ContentSeed::timeColumns() const
+{
+    return {
+        {"app_versions", "released_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -14,6 +14,7 @@ public:
 
     QString name() const override { return QStringLiteral("content"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

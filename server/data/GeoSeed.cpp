@@ -136,4 +136,9 @@ void GeoSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> GeoSeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

@@ -12,6 +12,7 @@ class GeoSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("geo"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -74,4 +74,11 @@ void HousekeeperSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> HousekeeperSeed::timeColumns() const
+{
+    return {
+        {"housekeeper_messages", "created_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

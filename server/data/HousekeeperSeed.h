@@ -11,6 +11,7 @@ class HousekeeperSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("housekeeper"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

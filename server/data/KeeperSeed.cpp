@@ -169,4 +169,14 @@ void KeeperSeed::seed(SeedContext& context) const
             context.epoch - 2 * kDay + 2 * kHour, 1);
 }
 
+std::vector<TimeColumn> KeeperSeed::timeColumns() const
+{
+    return {
+        {"adviser_choices", "chosen_at", TimeForm::Seconds},
+        {"assistant_messages", "created_at", TimeForm::Seconds},
+        {"hunt_delegations", "created_at", TimeForm::Seconds},
+        {"hunt_messages", "created_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

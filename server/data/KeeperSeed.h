@@ -26,6 +26,7 @@ class KeeperSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("keeper"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static void createTables(SQLite::Database& db);
     // The signed-in demo user (from the user seed) has a delegation in every stage.

@@ -357,4 +357,9 @@ void MapPlaceSeed::seed(SeedContext& context) const
     followNearestStations(context.db, projects);
 }
 
+std::vector<TimeColumn> MapPlaceSeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

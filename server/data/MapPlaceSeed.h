@@ -19,6 +19,7 @@ class MapPlaceSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("map-places"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     // Makes the table (it may exist already); its indexes come with its rows (seed).
     static void createTables(SQLite::Database& db);

@@ -532,4 +532,12 @@ void NewsSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> NewsSeed::timeColumns() const
+{
+    // Named in words, the month an article reports on ("9月...成交") stays as seeded.
+    return {
+        {"news", "publishtime", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -17,6 +17,7 @@ public:
 
     QString name() const override { return QStringLiteral("news"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

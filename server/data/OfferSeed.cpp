@@ -293,4 +293,15 @@ void OfferSeed::seed(SeedContext& context) const
     tags.exec();
 }
 
+std::vector<TimeColumn> OfferSeed::timeColumns() const
+{
+    return {
+        {"coupons", "starts_at", TimeForm::Seconds},         {"coupons", "ends_at", TimeForm::Seconds},
+        {"group_purchases", "starts_at", TimeForm::Seconds}, {"group_purchases", "ends_at", TimeForm::Seconds},
+        {"group_purchases", "signs_by", TimeForm::Seconds},  {"seckills", "starts_at", TimeForm::Seconds},
+        {"seckills", "ends_at", TimeForm::Seconds},          {"queue_offers", "starts_at", TimeForm::Seconds},
+        {"queue_offers", "ends_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -33,6 +33,7 @@ class OfferSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("offers"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static void createTables(SQLite::Database& db);
 };

@@ -181,4 +181,13 @@ void OrderSeed::seed(SeedContext& context) const
     held.exec();
 }
 
+std::vector<TimeColumn> OrderSeed::timeColumns() const
+{
+    return {
+        {"orders", "created_at", TimeForm::Seconds},
+        {"orders", "lock_until", TimeForm::Seconds},
+        {"orders", "paytime", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -28,6 +28,7 @@ class OrderSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("orders"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static void createTables(SQLite::Database& db);
 

@@ -1238,4 +1238,9 @@ void PictureSeed::seed(SeedContext&) const
     }
 }
 
+std::vector<TimeColumn> PictureSeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

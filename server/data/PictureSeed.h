@@ -54,6 +54,7 @@ public:
 
     QString name() const override { return QStringLiteral("pictures"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     // "<data folder>/pictures": the folder the picture addresses are relative to.
     static QString folderIn(const QString& dataDirectory);

@@ -135,4 +135,12 @@ void ProjectPageSeed::dressDetail(SQLite::Database& db, qint64 hid, Value& data)
     }
 }
 
+std::vector<TimeColumn> ProjectPageSeed::timeColumns() const
+{
+    return {
+        {"queue_offers", "starts_at", TimeForm::Seconds},
+        {"queue_offers", "ends_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -18,6 +18,7 @@ class ProjectPageSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("project_page"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     // Applies the project's extras to its detail reply (nothing when it has none).
     static void dressDetail(SQLite::Database& db, qint64 hid, kit::Value& data);

@@ -1056,4 +1056,20 @@ void ProjectSeed::seed(SeedContext& context) const
         context.db.exec(statement);
 }
 
+std::vector<TimeColumn> ProjectSeed::timeColumns() const
+{
+    // Named in words, these stay as seeded: the day in a bus trip's title ("12月11日看房团") and
+    // the year in a presale licence's number. Delivery, construction and completion are counted
+    // in months from the opening day, so at a month's end a moved one can stand a few days from
+    // the day a later seed counts (Jan 31 and one month: Feb 28).
+    return {
+        {"projects", "openingtime", TimeForm::DayText},         {"projects", "submittime", TimeForm::DayText},
+        {"projects", "listed_at", TimeForm::DayText},           {"project_facts", "construction", TimeForm::DayText},
+        {"project_facts", "completion", TimeForm::DayText},     {"project_prices", "month", TimeForm::MonthText},
+        {"project_comments", "publishtime", TimeForm::Seconds}, {"project_ratings", "rated_at", TimeForm::Seconds},
+        {"project_dynamics", "publishtime", TimeForm::Seconds}, {"housebus_trips", "gathertime", TimeForm::DayTimeText},
+        {"housebus_signups", "created_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

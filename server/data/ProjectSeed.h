@@ -77,6 +77,7 @@ class ProjectSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("projects"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static constexpr int kFirstHid = 1001;
     static constexpr int kChengduResidential = 150;

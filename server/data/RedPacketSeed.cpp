@@ -163,4 +163,15 @@ void RedPacketSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> RedPacketSeed::timeColumns() const
+{
+    return {
+        {"red_packet_activities", "starts_at", TimeForm::Seconds},
+        {"red_packet_activities", "ends_at", TimeForm::Seconds},
+        {"red_packet_messages", "created_at", TimeForm::Seconds},
+        {"red_packets", "deadline", TimeForm::DayRangeText},
+        {"red_packets", "created_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

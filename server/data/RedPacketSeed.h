@@ -29,6 +29,7 @@ class RedPacketSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("redpackets"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static void createTables(SQLite::Database& db);
 };

@@ -176,4 +176,14 @@ void ReferralSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> ReferralSeed::timeColumns() const
+{
+    return {
+        {"referrals", "created_at", TimeForm::Seconds},
+        {"shares", "created_at", TimeForm::Seconds},
+        {"share_rewards", "created_at", TimeForm::Seconds},
+        {"share_activities", "created_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -27,6 +27,7 @@ class ReferralSeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("referrals"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     static void createTables(SQLite::Database& db);
 

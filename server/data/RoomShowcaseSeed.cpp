@@ -70,4 +70,11 @@ void RoomShowcaseSeed::seed(SeedContext& context) const
     bare.exec();
 }
 
+std::vector<TimeColumn> RoomShowcaseSeed::timeColumns() const
+{
+    return {
+        {"project_dynamics", "publishtime", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -21,6 +21,7 @@ public:
 
     QString name() const override { return QStringLiteral("roomshowcase"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -22,13 +22,19 @@
 #include "RoomShowcaseSeed.h"
 #include "UserSeed.h"
 #include "WalletSeed.h"
+#include "server/ServerTime.h"
 #include "server/Sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <QDateTime>
+
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace quvan::server {
 
@@ -118,6 +124,57 @@ private:
     bool wereOn_;
 };
 
+// The Beijing day of a moment, as the modules count days from the moment of seeding.
+QDate beijingDay(qint64 secondsSince1970)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSince1970 + ServerTime::kBeijingOffsetSeconds, Qt::UTC).date();
+}
+
+std::string quoted(const char* name)
+{
+    return '"' + std::string(name) + '"';
+}
+
+// Moves one column's values: by `seconds`, or its texts by `days` or `months` (SQLite's date
+// functions, which read and write these texts; a value they cannot read stays as it is).
+void shiftColumn(SQLite::Database& db, const TimeColumn& time, qint64 seconds, qint64 days, int months)
+{
+    const std::string table = quoted(time.table);
+    const std::string column = quoted(time.column);
+    if (time.form == TimeForm::Seconds) {
+        SQLite::Statement move(db, "UPDATE " + table + " SET " + column + " = " + column + " + ?");
+        move.bind(1, static_cast<int64_t>(seconds));
+        move.exec();
+        return;
+    }
+    // The text as it was, once marked (below).
+    const std::string text = "substr(" + column + ", 2)";
+    std::string moved;
+    QString by = QStringLiteral("%1 days").arg(days);
+    qint64 amount = days;
+    switch (time.form) {
+    case TimeForm::Seconds: return;
+    case TimeForm::DayText: moved = "date(" + text + ", ?1)"; break;
+    case TimeForm::DayTimeText: moved = "datetime(" + text + ", ?1)"; break;
+    case TimeForm::DayRangeText:
+        moved = "date(substr(" + text + ", 1, 10), ?1) || ' 至 ' || date(substr(" + text + ", -10), ?1)";
+        break;
+    case TimeForm::MonthText:
+        moved = "strftime('%Y-%m', " + text + " || '-01', ?1)";
+        by = QStringLiteral("%1 months").arg(months);
+        amount = months;
+        break;
+    }
+    if (amount == 0)
+        return;
+    // A text may be part of a key (a project's price months): every value is marked first, so
+    // that no moved value meets one not yet moved.
+    db.exec("UPDATE " + table + " SET " + column + " = '~' || " + column);
+    SQLite::Statement move(db, "UPDATE " + table + " SET " + column + " = coalesce(" + moved + ", " + text + ")");
+    Sql::bind(move, 1, by);
+    move.exec();
+}
+
 }  // namespace
 
 QStringList Seeder::run(SQLite::Database& db, qint64 now) const
@@ -144,6 +201,33 @@ QStringList Seeder::run(SQLite::Database& db, qint64 now) const
         seeded << name;
     }
     return seeded;
+}
+
+void Seeder::shift(SQLite::Database& db, qint64 seconds) const
+{
+    SQLite::Transaction transaction(db);
+    std::set<std::pair<std::string, std::string>> moved;
+    for (const auto& module : modules_) {
+        const QString name = module->name();
+        SQLite::Statement recorded(db, "SELECT seeded_at FROM seed_modules WHERE name = ?");
+        Sql::bind(recorded, 1, name);
+        if (!recorded.executeStep())
+            continue;
+        const qint64 from = recorded.getColumn(0).getInt64();
+        const QDate fromDay = beijingDay(from);
+        const QDate toDay = beijingDay(from + seconds);
+        const qint64 days = fromDay.daysTo(toDay);
+        const int months = (toDay.year() - fromDay.year()) * 12 + toDay.month() - fromDay.month();
+        for (const TimeColumn& time : module->timeColumns()) {
+            if (moved.insert({time.table, time.column}).second)
+                shiftColumn(db, time, seconds, days, months);
+        }
+        SQLite::Statement record(db, "UPDATE seed_modules SET seeded_at = ? WHERE name = ?");
+        record.bind(1, static_cast<int64_t>(from + seconds));
+        Sql::bind(record, 2, name);
+        record.exec();
+    }
+    transaction.commit();
 }
 
 }  // namespace quvan::server

@@ -27,6 +27,11 @@ public:
     // Runs the modules not yet recorded, each in a transaction that ends with a check of every
     // reference between rows (when the connection has foreign keys on); answers their names.
     QStringList run(SQLite::Database& db, qint64 now) const;
+    // Moves what the modules seeded `seconds` later (earlier when negative), as if each had run
+    // that much later than its `seed_modules.seeded_at`, which moves with it: every column that a
+    // module declares (SeedModule::timeColumns), in one transaction. A column several modules
+    // declare moves once; a module not recorded in `db` has nothing to move.
+    void shift(SQLite::Database& db, qint64 seconds) const;
 
     Seeder(Seeder&&) noexcept;
     Seeder& operator=(Seeder&&) noexcept;

@@ -37,4 +37,9 @@ void UnitTypeVarietySeed::seed(SeedContext& context) const
     phone.exec();
 }
 
+std::vector<TimeColumn> UnitTypeVarietySeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

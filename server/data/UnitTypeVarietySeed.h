@@ -12,6 +12,7 @@ class UnitTypeVarietySeed final : public SeedModule {
 public:
     QString name() const override { return QStringLiteral("unit-type-variety"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 };
 
 }  // namespace quvan::server

@@ -108,4 +108,9 @@ void UserSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> UserSeed::timeColumns() const
+{
+    return {};
+}
+
 }  // namespace quvan::server

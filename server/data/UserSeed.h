@@ -17,6 +17,7 @@ public:
 
     QString name() const override { return QStringLiteral("users"); }
     void seed(SeedContext& context) const override;
+    std::vector<TimeColumn> timeColumns() const override;
 
     // A check digit per GB 11643 for the first 17 digits of an identity number.
     static QChar identityCheckDigit(const QString& first17);

@@ -113,4 +113,13 @@ void WalletSeed::seed(SeedContext& context) const
     }
 }
 
+std::vector<TimeColumn> WalletSeed::timeColumns() const
+{
+    return {
+        {"bill_items", "incometime", TimeForm::Seconds},
+        {"withdrawals", "created_at", TimeForm::Seconds},
+        {"withdrawals", "decided_at", TimeForm::Seconds},
+    };
+}
+
 }  // namespace quvan::server

@@ -156,6 +156,7 @@ public:
         insert.bind(1, static_cast<int64_t>(parent_));
         insert.exec();
     }
+    std::vector<TimeColumn> timeColumns() const override { return {}; }
 
 private:
     QString name_;
