@@ -5,6 +5,7 @@
 #include "kit/net/FormEncoding.h"
 #include "kit/net/HttpTransport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -71,9 +72,12 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
                              QStringLiteral("--test-hooks"), QStringLiteral("--test-password-hashing")};
     // Seeding costs seconds under the sanitizers: a ctest run seeds once, ahead, and every server
     // opens a copy of that moved to the present. A template older than the server binary may hold
-    // data of an older seed: a server seeds anew unless the template is newer than it.
+    // data of an older seed, and one of an earlier day dates written in words (a trip's title) that
+    // moving cannot reach: a server seeds anew unless the template is newer than the binary and
+    // of today.
     const QFileInfo seeded(QDir(QString::fromUtf8(seedTemplateFolder())).filePath(QStringLiteral("quvan.db")));
-    if (seeded.exists() && seeded.lastModified() >= QFileInfo(QString::fromUtf8(serverBinary())).lastModified())
+    if (seeded.exists() && seeded.lastModified() >= QFileInfo(QString::fromUtf8(serverBinary())).lastModified() &&
+        seeded.lastModified().date() == QDate::currentDate())
         arguments << QStringLiteral("--from-template") << QString::fromUtf8(seedTemplateFolder());
     process_->setArguments(arguments);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
