@@ -52,9 +52,10 @@ bool tapAt(QWidget* view, const QPointF& point)
     QWindow* handle = windowOf(view, &at, point);
     if (!handle)
         return false;
-    QTest::mousePress(handle, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
+    // Press and release together, as in a quick tap: nothing the app has queued (a timer, a reply)
+    // runs between them and moves the view from under the touch, which would make it a touch
+    // that ended outside.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
     return true;
 }
 

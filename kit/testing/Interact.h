@@ -15,7 +15,8 @@ namespace kit::testing {
 
 // Taps the middle of `view` (or `point` in its coordinates) with real mouse events sent to its
 // window, so hit testing decides who gets them, as for a person: a hidden, disabled or covered
-// view does not. Shows the window first when needed. Answers false when the view has no window.
+// view does not. The press and the release arrive with nothing run between them. Shows the window
+// first when needed. Answers false when the view has no window.
 bool tap(QWidget* view);
 bool tapAt(QWidget* view, const QPointF& point);
 bool doubleTap(QWidget* view);

@@ -602,6 +602,11 @@ TEST_F(ImageLoaderTest, ASizedLoadCancelledOrLeftByItsViewIsNeverReported)
         kit::setImageWithURL(view.get(), url(path), placeholder(), 0, nullptr, record(out));
         // A second caller keeps the download going to its end, through the decoding.
         kit::setImageWithURL(keeper.get(), url(path), placeholder(), 0, nullptr, record(other));
+        // Both have looked in the disk cache (its worker takes its work in order) and so wait on
+        // the one download: the first to find nothing there may start it before the second has.
+        bool looked = false;
+        loader().hasDiskCache([&](bool) { looked = true; });
+        ASSERT_TRUE(pumpUntil([&] { return looked; }));
         ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
         if (deleteView)
             view.reset();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -536,6 +537,17 @@ QString waitMessage(const Guessing& kind, const char* span)
     return kind.waitPrefix + QStringLiteral("，请") + QString::fromUtf8(span) + QStringLiteral("后再试");
 }
 
+// A refusal while a wait of a minute runs that began a moment ago: the server counts it down on
+// its own clock, which runs on, so a second or more later it says how many seconds are left.
+void expectWaitOfAMinute(const Value& reply, const Guessing& kind)
+{
+    static const QRegularExpression left(QStringLiteral("^，请(1分钟|[1-5]?[0-9]秒)后再试$"));
+    expectRefused(reply);
+    const QString message = reply["message"].toString();
+    EXPECT_TRUE(message.startsWith(kind.waitPrefix) && left.match(message.mid(kind.waitPrefix.size())).hasMatch())
+        << message.toStdString();
+}
+
 }  // namespace
 
 TEST(Passwords, TheStoredValueIsASaltedHashThatDoesNotSignIn)
@@ -572,8 +584,8 @@ TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
         for (int guess = 0; guess + 1 < kind.freeFailures; ++guess)
             expectRefused(kind.wrong(user, guess, address), kind.wrongMessage);
         expectRefused(kind.wrong(user, kind.freeFailures - 1, address), waitMessage(kind, "1分钟"));
-        expectRefused(kind.right(user, address), waitMessage(kind, "1分钟"));
-        expectRefused(kind.right(user, freshAddress()), waitMessage(kind, "1分钟"));
+        expectWaitOfAMinute(kind.right(user, address), kind);
+        expectWaitOfAMinute(kind.right(user, freshAddress()), kind);
 
         SampleServer::shared().advanceClock(61);
         expectRefused(kind.wrong(user, kind.freeFailures, address), waitMessage(kind, "2分钟"));
@@ -604,7 +616,7 @@ TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWait)
             }
         }
         const User owner = kind.make();
-        expectRefused(kind.right(owner, address), waitMessage(kind, "1分钟"));
+        expectWaitOfAMinute(kind.right(owner, address), kind);
         EXPECT_TRUE(kind.right(owner, freshAddress())["result"].boolValue());
         if (kind.remembersTheOwner) {
             EXPECT_TRUE(kind.right(owner, address)["result"].boolValue());

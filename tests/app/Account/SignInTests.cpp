@@ -14,6 +14,8 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 
+#include <QRegularExpression>
+
 namespace accounttest {
 namespace {
 
@@ -245,7 +247,12 @@ TEST_F(SignIn, TooManyWrongPasswordsSayHowLongToWait)
     kit::StatusHUD::dismiss();
     kit::StatusHUD::clearHistory();
     signInOn(login, number, QStringLiteral("123456"));
-    ASSERT_TRUE(hudShows(kit::StatusHUD::Kind::Error, wait));
+    // The server counts the wait down on its own clock, which runs on: a second later it says
+    // how many seconds are left.
+    static const QRegularExpression stillWaits(QStringLiteral("^密码错误次数过多，请(1分钟|[1-5]?[0-9]秒)后再试$"));
+    ASSERT_FALSE(hudShown(kit::StatusHUD::Kind::Error, [](const QString& text) {
+                     return stillWaits.match(text).hasMatch();
+                 }).isNull());
     EXPECT_EQ(requestCount("user/login"), 6);
     EXPECT_FALSE(signedIn());
     EXPECT_EQ(navigation->topViewController(), login);

@@ -2,11 +2,14 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/ActivityIndicator.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/SegmentedControl.h"
 #include "kit/ui/StarRating.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/Window.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,22 @@ TEST(Switch, TapTogglesAndADragDecidesByWhereItEnds)
     EXPECT_TRUE(disabled->isOn());
     s.clock.advance(0.3);  // every knob at rest
     kt::screenshot(s.window.get(), "switch");
+}
+
+// A test's tap is a quick one: work the app queued before it (a reply, a timer that moves the
+// page) runs after the release, not between press and release, where it would carry the button
+// from under the touch and make the tap a touch that ended outside.
+TEST(Button, ATapEndsBeforeQueuedWorkMovesItsButton)
+{
+    kittest::WindowStage s;
+    auto* button = new Button(QRectF(20, 100, 100, 40));
+    s.window->addSubview(button);
+    int taps = 0;
+    button->addTarget([&](Control&) { ++taps; }, Control::TouchUpInside);
+    QTimer::singleShot(0, button, [button] { button->setFrame(button->frame().translated(0, 200)); });
+    ASSERT_TRUE(kt::tap(button));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(button->frame().y(), 300);
 }
 
 TEST(SegmentedControl, TapsSelectAndReportChanges)
