@@ -1,6 +1,9 @@
 // The endpoints of the app's block-based request layer: paged lists and the buying assistant.
 #include "ServerTestSupport.h"
 
+#include "kit/testing/ServerFixture.h"
+#include "server/routes/AssistantRoutes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,9 +87,11 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
         return api(QStringLiteral("buyingassistant/sendmessagelist"),
                    withUser(user, {{QStringLiteral("currentPage"), number}, {QStringLiteral("pageSize"), 2}}))["data"];
     };
-    // The analyst's answers join the thread two seconds after each question, so on a slow run
-    // some are in it already: the questions are read out of the whole thread. Pages come newest
-    // first, each in the order of the conversation.
+    // The analyst answers each question a moment later. Were the answers left to join the thread
+    // while the pages are read, the pages would shift under the walk; with the server's clock moved
+    // past them, the thread stands still. Pages come newest first, each in the order of the
+    // conversation.
+    kit::testing::SampleServer::shared().advanceClock(quvan::server::AssistantRoutes::kAnswerDelaySeconds + 1);
     std::vector<Value> pages;
     for (int number = 1; number <= 10; ++number) {
         const Value list = page(number)["list"];
@@ -106,7 +111,8 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
         }
     }
     EXPECT_EQ(asked, questions);
-    EXPECT_GE(page(1)["count"].intValue(), 3);
+    // Each question and its answer.
+    EXPECT_EQ(page(1)["count"].intValue(), 6);
     // The assistant's own thread is another one.
     EXPECT_EQ(api(QStringLiteral("buyingassistant/messagelist"), withUser(user))["data"]["count"].intValue(), 0);
 
