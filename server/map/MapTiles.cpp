@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <new>
 #include <numbers>
 #include <set>
@@ -208,12 +209,19 @@ void strokeLine(QPainter& p, const QPolygonF& line, bool closed, const QColor& c
 // about as near, a border.
 void tintDistricts(QImage& image, const Projection& projection, const std::vector<const CityMap*>& cities)
 {
-    // Each district's place in its city, worked out once for every pixel.
-    std::vector<std::vector<QPointF>> districtsKm;
+    // Each district's place in its city, worked out once for every pixel. The loop below runs for
+    // every pixel of every tile the build draws: it compares squared distances, on plain doubles.
+    struct Place {
+        double x = 0;
+        double y = 0;
+    };
+    std::vector<std::vector<Place>> districtsKm;
     for (const CityMap* city : cities) {
-        std::vector<QPointF>& places = districtsKm.emplace_back();
-        for (const CityMap::District& d : city->districts)
-            places.push_back(city->kmFrom(d.centre));
+        std::vector<Place>& places = districtsKm.emplace_back();
+        for (const CityMap::District& d : city->districts) {
+            const QPointF km = city->kmFrom(d.centre);
+            places.push_back({km.x(), km.y()});
+        }
     }
     for (int row = 0; row < image.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
@@ -223,15 +231,20 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
             const GeoPoint here{lat, projection.longitudeAt(column + 0.5)};
             for (std::size_t c = 0; c < cities.size(); ++c) {
                 const CityMap* city = cities[c];
-                const std::vector<QPointF>& places = districtsKm[c];
                 const QPointF km = city->kmFrom(here);
-                if (std::hypot(km.x(), km.y()) > city->radiusKm)
+                const double kx = km.x();
+                const double ky = km.y();
+                if (kx * kx + ky * ky > city->radiusKm * city->radiusKm)
                     continue;
-                double nearest = 1e9, second = 1e9;
+                const Place* places = districtsKm[c].data();
+                const std::size_t count = districtsKm[c].size();
+                double nearest = std::numeric_limits<double>::infinity();
+                double second = nearest;
                 std::size_t which = 0, other = 0;
-                for (std::size_t i = 0; i < places.size(); ++i) {
-                    const QPointF d = places[i] - km;
-                    const double distance = std::hypot(d.x(), d.y());
+                for (std::size_t i = 0; i < count; ++i) {
+                    const double dx = places[i].x - kx;
+                    const double dy = places[i].y - ky;
+                    const double distance = dx * dx + dy * dy;
                     if (distance < nearest) {
                         second = nearest;
                         other = which;
@@ -244,10 +257,9 @@ void tintDistricts(QImage& image, const Projection& projection, const std::vecto
                 }
                 // How far the pixel is from the line halfway between the two nearest districts.
                 bool border = false;
-                if (second < 1e9) {
-                    const QPointF apart = places[which] - places[other];
-                    const double gap = std::hypot(apart.x(), apart.y());
-                    border = gap > 0 && (second * second - nearest * nearest) / (2 * gap) < borderKm / 2;
+                if (std::isfinite(second)) {
+                    const double gap = std::hypot(places[which].x - places[other].x, places[which].y - places[other].y);
+                    border = gap > 0 && (second - nearest) / (2 * gap) < borderKm / 2;
                 }
                 line[column] = border ? kDistrictBorder.rgb() : kDistrictTints[which % std::size(kDistrictTints)].rgb();
                 break;
