@@ -378,7 +378,7 @@ QString MapTiles::tileFolder(const QString& storeFolder, const std::vector<CityM
     add(static_cast<double>(binary.size()), static_cast<double>(binary.lastModified().toMSecsSinceEpoch()),
         QString::fromLatin1(qVersion()));
     const QString name = QString::fromLatin1(digest.result().toHex().left(16));
-    const QString folder = QDir(storeFolder).filePath(name);
+    QString folder = QDir(storeFolder).filePath(name);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return QString();
     // The tiles of earlier builds go after a while (a server of one may still be reading them).

@@ -45,7 +45,8 @@ public:
 
     struct Tile {
         int z = 0, x = 0, y = 0;
-        auto operator<=>(const Tile&) const = default;
+        bool operator==(const Tile& other) const { return z == other.z && x == other.x && y == other.y; }
+        bool operator<(const Tile& other) const { return std::tie(z, x, y) < std::tie(other.z, other.x, other.y); }
     };
     // The tiles the app's map screens show first over the seeded data: a phone screen's worth
     // around each city's middle at the city-wide zoom levels (10 to 14); and in the default city
