@@ -141,19 +141,18 @@ void shiftColumn(SQLite::Database& db, const TimeColumn& time, qint64 seconds, q
 {
     const std::string table = quoted(time.table);
     const std::string column = quoted(time.column);
-    if (time.form == TimeForm::Seconds) {
-        SQLite::Statement move(db, "UPDATE " + table + " SET " + column + " = " + column + " + ?");
-        move.bind(1, static_cast<int64_t>(seconds));
-        move.exec();
-        return;
-    }
     // The text as it was, once marked (below).
     const std::string text = "substr(" + column + ", 2)";
     std::string moved;
     QString by = QStringLiteral("%1 days").arg(days);
     qint64 amount = days;
     switch (time.form) {
-    case TimeForm::Seconds: return;
+    case TimeForm::Seconds: {
+        SQLite::Statement move(db, "UPDATE " + table + " SET " + column + " = " + column + " + ?");
+        move.bind(1, static_cast<int64_t>(seconds));
+        move.exec();
+        return;
+    }
     case TimeForm::DayText: moved = "date(" + text + ", ?1)"; break;
     case TimeForm::DayTimeText: moved = "datetime(" + text + ", ?1)"; break;
     case TimeForm::DayRangeText:
