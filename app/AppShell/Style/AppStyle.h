@@ -132,6 +132,15 @@ inline constexpr QColor consultantHeader = offerCover;  // the consultant list's
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result
 inline constexpr QColor collapsibleValue{0, 0, 255};  // the values of the result's collapsible list
 
+// The housekeeper's message cells.
+inline constexpr QColor stepDone = red;  // a delegation's steps done and current, their segments
+inline constexpr QColor stepToCome{170, 170, 170};  // steps still to come, their titles and segments
+inline constexpr QColor noteGround{247, 247, 247};  // tag boxes, the adviser's greeting bubble
+inline constexpr QColor sentBubble{109, 194, 63};  // the user's own question
+inline constexpr QColor reportTitle{14, 14, 14};  // "找房报告详情"
+inline constexpr QColor recommendTitle{64, 64, 64};  // "最适合您的楼盘推荐"
+inline constexpr QColor timePill{204, 204, 204};  // under a message's time
+
 // The decorative views.
 inline constexpr QColor fireworkSpark{128, 128, 128, 128};  // a burst's sparks, half-tinted
 

@@ -1,6 +1,5 @@
 #include "User/MyLists/MyAttentionViewController.h"
 
-#include "User/MyLists/RecomHouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
@@ -62,8 +61,15 @@ void MyAttentionViewController::getMyAttentionBuildHouseListResult(bool status, 
 
 void MyAttentionViewController::removeFollowed(const QString& hid)
 {
-    if (model_.remove(hid) && itemTableView)
+    model_.remove(hid);
+    if (itemTableView)
         itemTableView->reloadData();
+}
+
+void MyAttentionViewController::recomHouseFollowChanged(const kit::Value& project, bool following)
+{
+    if (!following)
+        removeFollowed(CellText::changeString(project["hid"]));
 }
 
 int MyAttentionViewController::numberOfRowsInSection(kit::TableView&, int)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistant/Cells/RecomHouseCell.h"
 #include "User/MyLists/MyAttentionModel.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
@@ -11,7 +12,8 @@
 // unfollows the project, and the row then leaves this list.
 class MyAttentionViewController : public kit::ViewController,
                                   public kit::TableViewDataSource,
-                                  public kit::TableViewDelegate {
+                                  public kit::TableViewDelegate,
+                                  public RecomHouseHost {
     Q_OBJECT
 
 public:
@@ -29,6 +31,8 @@ public:
     void getMyAttentionBuildHouseListResult(bool status, const kit::Value& result);
     // What a row does after the user unfollowed its project: the first item of `hid` goes.
     void removeFollowed(const QString& hid);
+    // A row's unfollow was accepted: that project leaves the list (the list is shown again).
+    void recomHouseFollowChanged(const kit::Value& project, bool following) override;
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;

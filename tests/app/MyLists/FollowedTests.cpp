@@ -5,7 +5,7 @@
 
 #include "User/MyLists/MyAttentionModel.h"
 #include "User/MyLists/MyAttentionViewController.h"
-#include "User/MyLists/RecomHouseCell.h"
+#include "Assistant/Cells/RecomHouseCell.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 
 using namespace myliststest;
@@ -85,13 +85,13 @@ TEST_F(FollowedProjects, ARowUnfollowsItselfAndTheCountFollows)
         qobject_cast<RecomHouseCell*>(screen->itemTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(row);
     const QString first = textOf(screen->itemArr().at(0)["hid"]);
-    EXPECT_EQ(row->nameLab->text(), screen->itemArr().at(0)["housename"].toString());
-    EXPECT_EQ(row->attentionBtn->currentTitle(), RecomHouseCell::kUnfollowTitle);
+    EXPECT_EQ(row->nameLabel->text(), screen->itemArr().at(0)["housename"].toString());
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kUnfollowTitle);
     ASSERT_TRUE(picturesShown());
     kt::screenshot(window.get(), "my_attention");
 
     // The row's button ends the project favourite; the row leaves and the header counts one.
-    ASSERT_TRUE(kt::tap(row->attentionBtn));
+    ASSERT_TRUE(kt::tap(row->focusBtn));
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->itemTableView->numberOfRowsInSection(0) == 1; }));
     const Value cancel = server().lastRequest("collect/cancel")["params"];
     EXPECT_EQ(textOf(cancel["id"]), first);
@@ -115,12 +115,12 @@ TEST_F(FollowedProjects, ARowUnfollowsItselfAndTheCountFollows)
     auto* last =
         qobject_cast<RecomHouseCell*>(screen->itemTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(last);
-    ASSERT_TRUE(kt::tap(last->attentionBtn));
+    ASSERT_TRUE(kt::tap(last->focusBtn));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "取消失败"));
     EXPECT_EQ(screen->itemTableView->numberOfRowsInSection(0), 1);
     ASSERT_TRUE(statusGone());
 
-    ASSERT_TRUE(kt::tap(last->attentionBtn));
+    ASSERT_TRUE(kt::tap(last->focusBtn));
     ASSERT_TRUE(kt::pumpUntil([&] { return screen->itemTableView->numberOfRowsInSection(0) == 0; }));
     screen->itemTableView->layoutIfNeeded();
     EXPECT_EQ(headerOf(screen.get()), " 您最多可以关注20个楼盘，当前已关注0个楼盘");

@@ -1,0 +1,77 @@
+#include "Assistant/Cells/HABubbleV.h"
+
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <QPainter>
+
+namespace {
+constexpr double kFont = 13;
+constexpr double kLineSpacing = 5;
+}  // namespace
+
+HABubbleV::HABubbleV(const QRectF& frame, const kit::Value& contentString) : kit::View(frame)
+{
+    setBackgroundColor(AppStyle::Colour::clear);
+    setUserInteractionEnabled(false);
+    textLabel = AppStyle::label(this, QRectF(), AppStyle::text(kFont, AppStyle::Colour::detail));
+    textLabel->setNumberOfLines(0);
+    textLabel->setLineSpacing(kLineSpacing);
+    textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setContentStr(contentString);
+}
+
+void HABubbleV::setContentStr(const kit::Value& text)
+{
+    contentStr_ = CellText::isEmpty(text) ? QString() : CellText::textOf(text);
+    textLabel->setText(contentStr_);
+    setNeedsLayout();
+    update();
+}
+
+double HABubbleV::bubbleVHeightWithString(const QString& text, double lineWidth)
+{
+    if (text.isEmpty())
+        return 0;
+    return kit::TextMeasurer::boundingSize(text, kit::Font::system(kFont), lineWidth - 20, kLineSpacing).height() + 25;
+}
+
+QSizeF HABubbleV::sizeThatFits(const QSizeF& size) const
+{
+    return {size.width(), bubbleVHeightWithString(contentStr_, frame().width())};
+}
+
+QSizeF HABubbleV::intrinsicContentSize() const
+{
+    return {preferredMaxLayoutWidth_, bubbleVHeightWithString(contentStr_, preferredMaxLayoutWidth_)};
+}
+
+QPainterPath HABubbleV::outline(double w, double h)
+{
+    QPainterPath path(QPointF(0, 5));
+    path.lineTo(15, 5);
+    path.lineTo(20, 0);
+    path.lineTo(25, 5);
+    path.lineTo(w, 5);
+    path.lineTo(w, h);
+    path.lineTo(0, h);
+    path.closeSubpath();
+    return path;
+}
+
+QRectF HABubbleV::textRect(double w, double h)
+{
+    return {10, 15, w - 20, h - 23};
+}
+
+void HABubbleV::layoutSubviews()
+{
+    textLabel->setFrame(textRect(frame().width(), frame().height()));
+}
+
+void HABubbleV::drawRect(QPainter& painter, const QRectF&)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline(frame().width(), frame().height()), AppStyle::Colour::noteGround);
+}

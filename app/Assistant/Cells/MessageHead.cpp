@@ -1,0 +1,59 @@
+#include "Assistant/Cells/MessageHead.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "Assistant/Cells/AssistantCellRules.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageViewLoading.h"
+
+#include <QUrl>
+
+namespace MessageHead {
+
+kit::Label* makeTimePill(kit::View* parent, double top)
+{
+    kit::Label* pill =
+        AppStyle::label(parent, QRectF(0, top, 0, 20), AppStyle::text(12, AppStyle::Colour::white, Qt::AlignCenter));
+    pill->setBackgroundColor(AppStyle::Colour::timePill);
+    pill->setCornerRadius(8);
+    pill->setClipsToBounds(true);
+    return pill;
+}
+
+void showTime(kit::Label* pill, const kit::Value& datetime, double rowWidth)
+{
+    const QString text = AssistantCellRules::timeText(datetime);
+    const double width = AssistantCellRules::timePillWidth(text);
+    pill->setText(text);
+    pill->setHidden(text.isEmpty());
+    pill->setFrame(QRectF((rowWidth - width) / 2, pill->frame().y(), width, 20));
+}
+
+kit::ImageView* makeHeadPicture(kit::View* parent, const QRectF& frame)
+{
+    auto* picture = new kit::ImageView(frame);
+    picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    picture->setCornerRadius(frame.width() / 2);
+    picture->setClipsToBounds(true);
+    picture->setImage(kit::Image::named(QStringLiteral("my_head_img")));
+    parent->addSubview(picture);
+    return picture;
+}
+
+void showPicture(kit::ImageView* view, const QString& address, const QString& placeholder)
+{
+    const kit::Image shown = kit::Image::named(placeholder);
+    if (address.isEmpty()) {
+        kit::cancelCurrentImageLoad(view);
+        view->setImage(shown);
+        return;
+    }
+    kit::setImageWithURL(view, QUrl(address), shown, kit::ImageLoader::RetryFailed);
+}
+
+void showAvatar(kit::ImageView* view, const kit::Value& avatar)
+{
+    showPicture(view, AssistantCellRules::serverPicture(avatar), QStringLiteral("my_head_img"));
+}
+
+}  // namespace MessageHead

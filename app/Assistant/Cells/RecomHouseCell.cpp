@@ -1,0 +1,101 @@
+#include "Assistant/Cells/RecomHouseCell.h"
+
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Helpers/QuvanExtentionImgV.h"
+#include "Assistant/Cells/AssistantCellRules.h"
+#include "Network/QVHttpClientCore.h"
+#include "Network/QVHttpClientHousekeeperEndpoints.h"
+#include "Network/QVHttpClientProjectEndpoints.h"
+#include "Network/QVReplyBlock.h"
+#include "Network/QVReplyCheck.h"
+#include "kit/foundation/Log.h"
+#include "kit/ui/Tap.h"
+#include "kit/ui/ViewController.h"
+
+const QString RecomHouseCell::kReuseIdentifier = QStringLiteral("RecomHouseCell");
+const QString RecomHouseCell::kFollowTitle = QStringLiteral("立即关注");
+const QString RecomHouseCell::kUnfollowTitle = QStringLiteral("取消关注");
+
+RecomHouseCell* RecomHouseCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new RecomHouseCell(reuseIdentifier);
+    buildRecomHouseCell(cell);
+    kit::onTap(cell->focusBtn, cell, &RecomHouseCell::focusBtnTouched);
+    return cell;
+}
+
+RecomHouseCell::RecomHouseCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier) {}
+
+void RecomHouseCell::setModel(const kit::Value& model)
+{
+    model_ = model.isDictionary() ? model.mutableDeepCopy() : kit::Value::dictionary();
+    pictureAddress_ = AssistantCellRules::picture(model_["pic"], AssistantCellRules::FullAddress::DotCom);
+    QuvanExtentionImgV::qv_setImgVWithUrlStr(imgV, pictureAddress_, 4, 1, QStringLiteral("default_img_220x180"));
+    kit::log(QStringLiteral("attentionid = %1").arg(attentionid_));
+    priceLabel->setText(AssistantCellRules::priceText(model_["price"], AssistantCellRules::Zero::Pending));
+    addressLabel->setText(CellText::changeString(model_["area"]));
+    nameLabel->setText(CellText::changeString(model_["housename"]));
+    if (const auto following = AssistantCellRules::followFlag(model_))
+        focusBtn->setTitle(*following ? kUnfollowTitle : kFollowTitle);
+}
+
+void RecomHouseCell::focusBtnTouched(kit::Button*)
+{
+    kit::log(QStringLiteral("attentionid = %1").arg(attentionid_));
+    const QString hid = AssistantCellRules::projectId(model_);
+    const auto following = AssistantCellRules::followFlag(model_);
+    // A project without its id or its flag is not one the server can follow.
+    if (!following || hid.isEmpty())
+        return;
+    if (*following)
+        cancelAttentionBuildHouseByHid(hid, model_["htype"]);
+    else
+        attentionBuildHouseByHid(hid, model_["htype"]);
+}
+
+void RecomHouseCell::attentionBuildHouseByHid(const QString& hid, const kit::Value& htype)
+{
+    auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
+    const auto delegate =
+        QVReplyBlock::make(QVHttpClientDlegate::Callback::getAttentionBuildHouseResult, this,
+                           [this, hid](bool status, const kit::Value& result) { answered(hid, true, status, result); });
+    client->setDelegate(delegate);
+    client->postAttentionBuildHouseByHid(hid, CellText::textOf(htype), attentionid_);
+}
+
+void RecomHouseCell::cancelAttentionBuildHouseByHid(const QString& hid, const kit::Value& htype)
+{
+    if (isFromFavorList_) {
+        // In the followed list the follow is the project favourite: ending it ends the favourite.
+        auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
+        const auto delegate = QVReplyBlock::make(
+            QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus, this,
+            [this, hid](bool status, const kit::Value& result) { answered(hid, false, status, result); });
+        client->setDelegate(delegate);
+        client->posCancelCollectHouseTypeWithHid(hid, htype.intValue(), 1);
+        return;
+    }
+    auto client = QVHttpClientWith<QVHttpClientHousekeeperEndpoints>::make();
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getCancelAttentionBuildHouseResult, this,
+        [this, hid](bool status, const kit::Value& result) { answered(hid, false, status, result); });
+    client->setDelegate(delegate);
+    client->postCancelAttentionBuildHouseByHid(hid, CellText::textOf(htype), attentionid_);
+}
+
+void RecomHouseCell::answered(const QString& hid, bool following, bool status, const kit::Value& result)
+{
+    // A refusal shows the server's message, no answer "请求超时"; the row stays as it was.
+    if (!QVReplyCheck::take(status, result, {.overlay = QVReplyOverlay::None}))
+        return;
+    // The row was given another project while the request was out: the answer is not about it.
+    if (AssistantCellRules::projectId(model_) != hid)
+        return;
+    focusBtn->setTitle(following ? kUnfollowTitle : kFollowTitle);
+    model_.set(AssistantCellRules::followKey(model_), following ? 1 : 0);
+    kit::ViewController* screen = nullptr;
+    for (kit::Responder* r = this; r && !screen; r = r->nextResponder())
+        screen = dynamic_cast<kit::ViewController*>(r);
+    if (auto* host = dynamic_cast<RecomHouseHost*>(screen))
+        host->recomHouseFollowChanged(model_.copy(), following);
+}

@@ -1,0 +1,206 @@
+// The delegation message cells in a list against the sample server: each stage's parts where its
+// height says, the taps each sends up the chain, and the recommended projects of a sent report
+// followed and unfollowed on the server, the list's data patched behind them.
+#include "KeeperCellsTestSupport.h"
+
+#include "AppShell/Shell/QVNotifications.h"
+#include "Assistant/Cells/HuntDelegationCells.h"
+#include "Assistant/Cells/HuntDelegationModel.h"
+
+using namespace keepercellstest;
+
+namespace {
+
+class DelegationCells : public KeeperCellsTest {
+protected:
+    // The user's newest message of `type`, as the server sends it.
+    static Value messageOf(const QString& name, int type)
+    {
+        for (const Value& message : huntMessages(name).elements())
+            if (message["type"].intValue() == type)
+                return message;
+        return Value();
+    }
+
+    static RecomHouseCell* projectRow(HuntReportSendCell* cell, int index)
+    {
+        kit::TableView* table = cell->reportView->myTableView;
+        table->layoutIfNeeded();
+        return qobject_cast<RecomHouseCell*>(
+            table->cellForRowAtIndexPath(kit::IndexPath::forRow(HundReportSendView::kFirstProjectRow + index, 0)));
+    }
+};
+
+}  // namespace
+
+TEST_F(DelegationCells, EachStageShowsItsPartsInItsHeight)
+{
+    apptest::signInOnServer("buyer01");
+    const Value sent = messageOf("buyer01", 3);
+    ASSERT_TRUE(sent.isDictionary());
+    ASSERT_EQ(HuntDelegationModel::recommendCount(sent), 3);
+    const Value rows = Value::array({
+        Value::dictionary({{"type", 1},
+                           {"datetime", "2015-03-02T10:20:30.000"},
+                           {"tags", "东三环,地铁房"},
+                           {"otherneeds", "希望离孩子的学校近一些"}}),
+        Value::dictionary({{"type", 2},
+                           {"datetime", "2015-03-03 09:00:00"},
+                           {"tags", "学区房,精装修,低密度"},
+                           {"name", Value::null()},
+                           {"avatar", Value::null()}}),
+        sent,
+        Value::dictionary({{"type", 9}}),
+    });
+    auto host = showRows(rows);
+    kit::TableView* table = host->table;
+
+    auto* delegated = cellAt<HuntDelegSuccessCell>(*host, 0);
+    ASSERT_TRUE(delegated);
+    EXPECT_EQ(delegated->timeLabel->text(), "2015-03-02 10:20");
+    ASSERT_EQ(delegated->gridView->cellArray().size(), 2u);
+    EXPECT_EQ(delegated->gridView->cellArray()[1]->frame().top(), delegated->gridView->cellArray()[0]->frame().top());
+    EXPECT_EQ(delegated->gridView->frame().top(), 80);
+    ASSERT_TRUE(delegated->needsBox);
+    EXPECT_EQ(delegated->needsBox->frame().topLeft(), QPointF(10, delegated->gridView->frame().bottom()));
+    EXPECT_FALSE(delegated->topBtn->isHidden());
+    EXPECT_EQ(delegated->progressV->stepNum(), 0);
+    // The bar stays at the card's foot, under the needs.
+    EXPECT_GE(delegated->bottomLineV->frame().top(), delegated->needsBox->frame().bottom() + 5);
+    EXPECT_EQ(delegated->progressV->frame().bottom() + 10, delegated->bgView->frame().height());
+    kt::screenshot(window.get(), "keeper_cells_delegated");
+
+    auto* writing = cellAt<HuntReportCell>(*host, 1);
+    ASSERT_TRUE(writing);
+    EXPECT_EQ(writing->nameLabel->text(), "趣小梵");
+    EXPECT_FALSE(writing->bubbleV->contentStr().contains("小梵梵"));
+    EXPECT_EQ(writing->gridView->frame().top(), writing->separatorLineV->frame().bottom());
+    EXPECT_EQ(writing->gridView->cellArray().size(), 3u);
+    EXPECT_FALSE(writing->needsBox) << "no needs, no box";
+    EXPECT_EQ(writing->progressV->stepNum(), 1);
+    EXPECT_GE(writing->bottomLineV->frame().top(), writing->gridView->frame().bottom());
+
+    auto* report = cellAt<HuntReportSendCell>(*host, 2);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->progressV->stepNum(), 2);
+    EXPECT_EQ(report->reportView->frame().height(), HuntDelegationModel::heightForRecommendNum(3));
+    EXPECT_EQ(report->reportView->myTableView->numberOfRowsInSection(0), 6);
+    EXPECT_EQ(report->reportView->myTableView->rectForRowAtIndexPath(kit::IndexPath::forRow(2, 0)).height(), 30);
+    EXPECT_GE(report->bottomLineV->frame().top(), report->reportView->frame().bottom());
+    RecomHouseCell* first = projectRow(report, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->attentionid(), textOf(sent["attentionid"]));
+    EXPECT_EQ(first->nameLabel->text(), sent["findhousecollection"].at(0)["housename"].toString());
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "keeper_cells_report_sent");
+
+    EXPECT_EQ(table->rectForRowAtIndexPath(kit::IndexPath::forRow(3, 0)).height(), 0) << "an unknown type";
+
+    // The top button and the adviser's picture report up the chain.
+    writing = cellAt<HuntReportCell>(*host, 1);
+    ASSERT_TRUE(kt::tap(writing->topBtn));
+    ASSERT_TRUE(kt::tap(writing->headImgV));
+    ASSERT_EQ(host->events.size(), 2u);
+    EXPECT_EQ(host->events[0].first, QVRouterEvent::PushToHuntDelegate);
+    EXPECT_TRUE(writing->topBtn->isHighlighted());
+    EXPECT_EQ(host->events[1].first, QVRouterEvent::PushToMyHuntAdviser);
+}
+
+TEST_F(DelegationCells, TheListHidesTheTopButtonAndAReportsRowsOpenWhatTheyShow)
+{
+    const Value project = Value::dictionary({{"houseid", "7"}, {"housename", "锦城"}, {"price", "待定"}});
+    Value second = project.copy();
+    second.set("houseid", "8");
+    const Value sent = Value::dictionary({{"type", 3},
+                                          {"datetime", "2015-03-02 10:20:30"},
+                                          {"reportid", "5"},
+                                          {"findhousecollection", Value::array({project, second})}});
+    auto host = showRows(Value::array({sent}), MessageCells::TopButton::Hidden);
+    auto* report = cellAt<HuntReportSendCell>(*host, 0);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->topBtn->isHidden());
+    EXPECT_EQ(report->reportView->frame().height(), 416);
+    kit::TableView* rows = report->reportView->myTableView;
+    ASSERT_EQ(rows->numberOfRowsInSection(0), 5);
+
+    reveal(*host, rows->cellForRowAtIndexPath(kit::IndexPath::forRow(4, 0)));
+    ASSERT_TRUE(tapRow(rows, 4));
+    reveal(*host, rows->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(tapRow(rows, 0));
+    ASSERT_TRUE(tapRow(rows, 2));
+    ASSERT_EQ(host->events.size(), 2u) << "the title of the recommendations opens nothing";
+    EXPECT_EQ(host->events[0].first, QVRouterEvent::PushToRecomBuild);
+    EXPECT_EQ(host->events[0].second[QVRouterEvent::kINDEX]["row"].intValue(), 4);
+    EXPECT_EQ(host->events[0].second[QVRouterEvent::kMODELKEY]["findhousecollection"].at(4 - 3)["houseid"].toString(),
+              "8");
+    EXPECT_EQ(host->events[1].first, QVRouterEvent::PushToReportDetail);
+    EXPECT_EQ(host->events[1].second[QVRouterEvent::kMODELKEY]["reportid"].toString(), "5");
+    EXPECT_FALSE(rows->indexPathForSelectedRow().isValid());
+
+    // Without projects the report keeps its title and picture rows, the title of none 0 high.
+    Value empty = sent.copy();
+    empty.set("findhousecollection", Value::null());
+    auto bare = showRows(Value::array({empty}), MessageCells::TopButton::Hidden);
+    auto* none = cellAt<HuntReportSendCell>(*bare, 0);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->reportView->frame().height(), 190);
+    EXPECT_EQ(none->reportView->myTableView->rectForRowAtIndexPath(kit::IndexPath::forRow(2, 0)).height(), 0);
+}
+
+TEST_F(DelegationCells, ARecommendedProjectIsFollowedAndUnfollowedFromTheReport)
+{
+    apptest::signInOnServer("buyer01");
+    const Value sent = messageOf("buyer01", 3);
+    ASSERT_TRUE(sent.isDictionary());
+    auto host = showRows(Value::array({sent}), MessageCells::TopButton::Hidden);
+    auto* report = cellAt<HuntReportSendCell>(*host, 0);
+    ASSERT_TRUE(report);
+    RecomHouseCell* row = projectRow(report, 1);
+    ASSERT_TRUE(row);
+    const QString hid = textOf(row->model()["houseid"]);
+    reveal(*host, row);
+    ASSERT_FALSE(followedOnServer("buyer01").contains(hid));
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kFollowTitle);
+
+    ASSERT_TRUE(kt::tap(row->focusBtn));
+    ASSERT_TRUE(kt::pumpUntil([&] { return row->focusBtn->currentTitle() == RecomHouseCell::kUnfollowTitle; }));
+    const Value add = server().lastRequest("attenion/add")["params"];
+    EXPECT_EQ(textOf(add["hid"]), hid);
+    EXPECT_EQ(textOf(add["attentionid"]), textOf(sent["attentionid"]));
+    EXPECT_TRUE(followedOnServer("buyer01").contains(hid));
+    // The list's own copy of the report now carries the project followed; the other projects stay.
+    const Value patched = host->rows().at(0)["findhousecollection"];
+    EXPECT_TRUE(patched.at(1)["isattention"].boolValue());
+    EXPECT_EQ(patched.at(0), sent["findhousecollection"].at(0));
+    ASSERT_EQ(host->follows.size(), 1u);
+
+    // A refusal tells the server's message and leaves the row followed.
+    server().injectFault("attenion/cancel", Fault::ResultFalse, 1, 0, "取消失败");
+    ASSERT_TRUE(kt::tap(row->focusBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "取消失败"));
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kUnfollowTitle);
+    ASSERT_TRUE(kt::statusOverlayGone());
+
+    ASSERT_TRUE(kt::tap(row->focusBtn));
+    ASSERT_TRUE(kt::pumpUntil([&] { return row->focusBtn->currentTitle() == RecomHouseCell::kFollowTitle; }));
+    EXPECT_EQ(textOf(server().lastRequest("attenion/cancel")["params"]["attentionid"]), textOf(sent["attentionid"]));
+    EXPECT_FALSE(followedOnServer("buyer01").contains(hid));
+    EXPECT_FALSE(host->rows().at(0)["findhousecollection"].at(1)["isattention"].boolValue());
+
+    // An answer that comes after the row was given another project leaves that project alone.
+    server().injectFault("attenion/add", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        const int asked = requestCount("attenion/add");
+        ASSERT_TRUE(kt::tap(row->focusBtn));
+        waitForRequest("attenion/add", asked + 1);
+    }
+    const Value other = sent["findhousecollection"].at(2);
+    row->setModel(other);
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::pumpUntil([&] { return followedOnServer("buyer01").contains(hid); }));
+    kt::settleRequests();
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kFollowTitle);
+    EXPECT_FALSE(row->model()["isattention"].boolValue());
+    EXPECT_EQ(host->follows.size(), 2u) << "the late answer patches nothing";
+}

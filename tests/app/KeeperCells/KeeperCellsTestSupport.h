@@ -1,0 +1,155 @@
+#pragma once
+
+// What the housekeeper message cells' tests share: a page that lists messages through
+// MessageCells as the feed, the threads and the delegation list do, keeps the router events its
+// cells send and patches its list after a follow as the delegation list does; a user signed in on
+// the sample server; the server's messages as the app receives them.
+#include "../SampleServerData.h"
+#include "../ScreenStackTest.h"
+#include "../SignInSupport.h"
+#include "AppShell/Style/AppStyle.h"
+#include "Assistant/Cells/MessageCells.h"
+#include "Assistant/Cells/RecomHouseCell.h"
+#include "Assistant/Cells/RecomHousePatch.h"
+#include "kit/testing/Interact.h"
+#include "kit/ui/TableView.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace keepercellstest {
+
+using kit::Value;
+namespace kt = kit::testing;
+using Fault = kit::testing::SampleServer::Fault;
+
+inline QString textOf(const Value& value)
+{
+    return value.isString() ? value.toString() : value.description();
+}
+
+// A page of message rows; `hunt` rows are delegation messages, the others assistant messages.
+class MessageHost : public kit::ViewController,
+                    public kit::TableViewDataSource,
+                    public kit::TableViewDelegate,
+                    public RecomHouseHost {
+public:
+    explicit MessageHost(Value rows, MessageCells::TopButton top = MessageCells::TopButton::Shown)
+        : rows_(std::move(rows)), top_(top)
+    {
+    }
+
+    void loadView() override
+    {
+        auto* root = new kit::View(QRectF(0, 0, 320, 568));
+        root->setBackgroundColor(AppStyle::Colour::page);
+        table = new kit::TableView(QRectF(0, 64, 320, 504));
+        table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+        table->setBackgroundColor(AppStyle::Colour::page);
+        table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+        root->addSubview(table);
+        setView(root);
+    }
+    void viewDidLoad() override
+    {
+        kit::ViewController::viewDidLoad();
+        AppStyle::dressPushedScreen(this, QStringLiteral("消息"));
+        table->setDataSource(this);
+        table->setDelegate(this);
+    }
+
+    int numberOfRowsInSection(kit::TableView&, int) override { return static_cast<int>(rows_.count()); }
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& t, const kit::IndexPath& path) override
+    {
+        return MessageCells::huntCell(t, rows_.at(path.row), top_);
+    }
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) override
+    {
+        return MessageCells::huntHeight(rows_.at(path.row));
+    }
+
+    void routerEventWithName(const QString& name, const Value& userInfo) override
+    {
+        events.emplace_back(name, userInfo);
+    }
+    void recomHouseFollowChanged(const Value& project, bool following) override
+    {
+        follows.emplace_back(project, following);
+        RecomHousePatch::patchDelegationList(rows_, project);
+    }
+
+    const Value& rows() const { return rows_; }
+    kit::TableView* table = nullptr;
+    std::vector<std::pair<QString, Value>> events;
+    std::vector<std::pair<Value, bool>> follows;
+
+private:
+    Value rows_;
+    MessageCells::TopButton top_;
+};
+
+class KeeperCellsTest : public ScreenStackTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStackTest::SetUp();
+        showStack(std::make_shared<BlankPage>());
+    }
+    void TearDown() override
+    {
+        kit::StatusHUD::dismiss();
+        closeStack();
+    }
+
+    std::shared_ptr<MessageHost> showRows(const Value& rows,
+                                          MessageCells::TopButton top = MessageCells::TopButton::Shown)
+    {
+        auto host = push(std::make_shared<MessageHost>(rows, top));
+        host->table->layoutIfNeeded();
+        return host;
+    }
+
+    template <class Cell>
+    static Cell* cellAt(MessageHost& host, int row)
+    {
+        const auto path = kit::IndexPath::forRow(row, 0);
+        host.table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Top, false);
+        host.table->layoutIfNeeded();
+        return qobject_cast<Cell*>(host.table->cellForRowAtIndexPath(path));
+    }
+
+    // Scrolls the page so that `view` (inside one of its rows) stands in the middle of it.
+    static void reveal(MessageHost& host, kit::View* view)
+    {
+        const QRectF shown = view->convertRectToView(view->bounds(), host.table);
+        const double y = host.table->contentOffset().y() + shown.center().y() - host.table->frame().height() / 2;
+        host.table->setContentOffset(QPointF(0, std::max(0.0, y)));
+        host.table->layoutIfNeeded();
+        kt::settle();
+    }
+
+    // A form POST to the sample server as the app makes it.
+    static Value call(const QString& path, Value params) { return apptest::callAsApp(path, std::move(params)); }
+    static Value credentials(const QString& name)
+    {
+        return Value::dictionary({{"username", name}, {"password", apptest::seededPasswordHash()}});
+    }
+    // The user's delegation messages, newest first, as the delegation list receives them.
+    static Value huntMessages(const QString& name)
+    {
+        Value params = credentials(name);
+        params.set("currentPage", 1);
+        params.set("pageSize", 20);
+        return call("housekeeper/findhouse_details", params)["data"]["list"];
+    }
+    static QStringList followedOnServer(const QString& name)
+    {
+        QStringList hids;
+        for (const Value& item : call("attenion/myassistanthouselist", credentials(name))["data"]["list"].elements())
+            hids << textOf(item["hid"]);
+        return hids;
+    }
+};
+
+}  // namespace keepercellstest
