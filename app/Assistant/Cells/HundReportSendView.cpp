@@ -80,6 +80,7 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
         auto* cell = tableView.dequeueReusableCellWithIdentifier(kFirstTitleCell);
         if (!cell) {
             cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kFirstTitleCell);
+            cell->setBackgroundColor(AppStyle::Colour::clear);
             cell->setFrame(QRectF(0, 0, width, 50));
             AppStyle::label(cell->contentView(), QRectF(10, 0, width, 50),
                             AppStyle::text(15, AppStyle::Colour::reportTitle), QStringLiteral("找房报告详情"));
@@ -92,6 +93,7 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
         auto* cell = tableView.dequeueReusableCellWithIdentifier(kSecondImgCell);
         if (!cell) {
             cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kSecondImgCell);
+            cell->setBackgroundColor(AppStyle::Colour::clear);
             cell->setFrame(QRectF(0, 0, width, 140));
             cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
             auto* picture = new kit::ImageView(QRectF(10, 0, screenWidth - 40, 140));
@@ -110,6 +112,7 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
         auto* cell = tableView.dequeueReusableCellWithIdentifier(kThirdRecomTitleCell);
         if (!cell) {
             cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kThirdRecomTitleCell);
+            cell->setBackgroundColor(AppStyle::Colour::clear);
             cell->setFrame(QRectF(0, 0, width, 30));
             cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
             cell->setClipsToBounds(true);
@@ -123,6 +126,8 @@ kit::TableViewCell* HundReportSendView::cellForRowAtIndexPath(kit::TableView& ta
             static_cast<RecomHouseCell*>(tableView.dequeueReusableCellWithIdentifier(RecomHouseCell::kReuseIdentifier));
         if (!cell) {
             cell = RecomHouseCell::loadFromNib();
+            // The card's ground and border show around the rows.
+            cell->setBackgroundColor(AppStyle::Colour::clear);
             cell->setSelectedBackgroundView(selectedGround(cell->bounds()));
         }
         kit::log(QStringLiteral("report = %1").arg(model_.description()));

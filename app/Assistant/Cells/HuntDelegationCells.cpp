@@ -5,7 +5,6 @@
 #include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
 #include "Assistant/Cells/MessageHead.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -20,12 +19,7 @@ Cell* loaded(Cell* cell)
 {
     buildHuntDelegationCell(cell);
     kit::onTap(cell->topBtn, static_cast<HuntDelegationCell*>(cell), &HuntDelegationCell::topBtnTouched);
-    if (cell->headImgV) {
-        cell->headImgV->setUserInteractionEnabled(true);
-        cell->headImgV->setExclusiveTouch(true);
-        cell->headImgV->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-            kit::guarded(cell, [cell](kit::GestureRecognizer&) { cell->headBtnTouched(); })));
-    }
+    MessageHead::onPictureTap(cell->headImgV, cell, [cell] { cell->headBtnTouched(); });
     return cell;
 }
 }  // namespace

@@ -8,7 +8,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/TableViewCell.h"
+#include "kit/ui/TableView.h"
 
 #include <QPointer>
 

@@ -1,18 +1,15 @@
 #include "Assistant/Cells/MessageCells.h"
 
+#include "AppShell/Style/AppStyle.h"
+#include "Assistant/Cells/AssistantMessageCells.h"
+#include "Assistant/Cells/AssistantMessageModel.h"
+#include "Assistant/Cells/BuyAssistantBubbleCells.h"
+#include "Assistant/Cells/FocusBuildingCell.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
 
 namespace MessageCells {
 
 namespace {
-template <class Cell>
-Cell* dequeue(kit::TableView& table)
-{
-    if (auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier)))
-        return cell;
-    return Cell::loadFromNib();
-}
-
 template <class Cell>
 kit::TableViewCell* hunt(kit::TableView& table, const kit::Value& message, TopButton top)
 {
@@ -21,7 +18,69 @@ kit::TableViewCell* hunt(kit::TableView& table, const kit::Value& message, TopBu
     cell->setModel(message);
     return cell;
 }
+// The card's border and the marker, as the screen that shows the cell wants them.
+kit::TableViewCell* dressed(kit::TableViewCell* cell, Place place)
+{
+    if (kit::View* card = cell->contentView()->viewWithTag(AssistantMessageCell::kCardTag)) {
+        card->setBorder(1, AppStyle::Colour::cellBorder);
+        card->setCornerRadius(4);
+        card->setClipsToBounds(true);
+    }
+    if (kit::View* marker = cell->contentView()->viewWithTag(AssistantMessageCell::kMarkerTag))
+        marker->setHidden(place != Place::Feed);
+    return cell;
+}
+
+template <class Cell>
+kit::TableViewCell* assistant(kit::TableView& table, const kit::Value& message, Place place)
+{
+    Cell* cell = dequeue<Cell>(table);
+    cell->setModel(message);
+    return dressed(cell, place);
+}
 }  // namespace
+
+kit::TableViewCell* assistantCell(kit::TableView& table, const kit::Value& message, Place place)
+{
+    using namespace AssistantMessageModel;
+    switch (message["type"].intValue()) {
+    case FollowedProjects: return assistant<FocusBuildingCell>(table, message, place);
+    case PriceDynamic:
+    case Offer:
+    case Evaluation:
+    case Opening:
+    case Title: return assistant<BuyAssistantTypeOneCell>(table, message, place);
+    case NoteWithNews: return assistant<BuyAssistantTypeTwoCell>(table, message, place);
+    case NoteWithPicture: return assistant<BuyAssistantTypeThreeCell>(table, message, place);
+    case Question:
+        return place == Place::Thread ? assistant<BuyAssistantSendCell>(table, message, place)
+                                      : assistant<BASendReceiveCell>(table, message, place);
+    case Answer:
+        return place == Place::Thread ? assistant<BuyAssistantReceiveCell>(table, message, place)
+                                      : assistant<BASendReceiveCell>(table, message, place);
+    default: return emptyCell(table);
+    }
+}
+
+double assistantHeight(const kit::Value& message, Place place)
+{
+    using namespace AssistantMessageModel;
+    switch (message["type"].intValue()) {
+    case FollowedProjects: return FocusBuildingCell::getCellHeightWithModel(message);
+    case PriceDynamic:
+    case Offer:
+    case Evaluation:
+    case Opening:
+    case Title: return BuyAssistantTypeOneCell::getCellHeightWithModel(message);
+    case NoteWithNews: return BuyAssistantTypeTwoCell::getCellHeightWithModel(message);
+    case NoteWithPicture: return BuyAssistantTypeThreeCell::getCellHeightWithModel(message);
+    case Question:
+    case Answer:
+        return place == Place::Thread ? BuyAssistantBubbleCell::getCellHeightWithModel(message)
+                                      : BASendReceiveCell::getCellHeightWithModel(message);
+    default: return 0;
+    }
+}
 
 kit::TableViewCell* emptyCell(kit::TableView& table)
 {

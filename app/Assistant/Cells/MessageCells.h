@@ -18,6 +18,24 @@ kit::TableViewCell* huntCell(kit::TableView& table, const kit::Value& message, T
 double huntHeight(const kit::Value& message);
 inline constexpr double kPromptHeight = 379;
 
+// An assistant message (AssistantMessage `type`): 1 the followed projects, 2 to 5 and 10 a project
+// message, 6 and 7 an analyst's note, 8 a question, 9 an answer. The threads show a question or
+// answer as a speech bubble beside its sender, the feed as a card like the others; the feed shows
+// its cards' marker (the view tagged 200), the threads and the feed's recommended projects (a
+// followed-projects message while signed out) do not. Every card (tagged 100) gets its border.
+enum class Place { Thread, Feed, FeedRecommended };
+kit::TableViewCell* assistantCell(kit::TableView& table, const kit::Value& message, Place place);
+double assistantHeight(const kit::Value& message, Place place);
+
+// A cell of class `Cell` from the table's pool (by its kReuseIdentifier), else a new one.
+template <class Cell>
+Cell* dequeue(kit::TableView& table)
+{
+    if (auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier)))
+        return cell;
+    return Cell::loadFromNib();
+}
+
 // An empty row, for a message nothing shows.
 kit::TableViewCell* emptyCell(kit::TableView& table);
 inline const QString kEmptyCell = QStringLiteral("MessageCellsEmpty");

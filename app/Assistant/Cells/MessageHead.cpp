@@ -3,6 +3,8 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/AssistantCellRules.h"
 #include "kit/net/ImageLoader.h"
+#include "kit/foundation/Guarded.h"
+#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
 
@@ -54,6 +56,16 @@ void showPicture(kit::ImageView* view, const QString& address, const QString& pl
 void showAvatar(kit::ImageView* view, const kit::Value& avatar)
 {
     showPicture(view, AssistantCellRules::serverPicture(avatar), QStringLiteral("my_head_img"));
+}
+
+void onPictureTap(kit::ImageView* view, const QObject* owner, std::function<void()> action)
+{
+    if (!view)
+        return;
+    view->setUserInteractionEnabled(true);
+    view->setExclusiveTouch(true);
+    view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
+        kit::guarded(owner, [action = std::move(action)](kit::GestureRecognizer&) { action(); })));
 }
 
 }  // namespace MessageHead

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The head every housekeeper message cell shows: its time on a pill centred over the row, the
 // sender's picture, and a picture of the server loaded over a placeholder.
 namespace MessageHead {
@@ -21,5 +23,9 @@ kit::ImageView* makeHeadPicture(kit::View* parent, const QRectF& frame);
 void showPicture(kit::ImageView* view, const QString& address, const QString& placeholder);
 // The sender's `avatar` (a path on the server) over "my_head_img".
 void showAvatar(kit::ImageView* view, const kit::Value& avatar);
+
+// A single tap on a picture runs `action` while `owner` lives (the picture takes touches from then
+// on, alone).
+void onPictureTap(kit::ImageView* view, const QObject* owner, std::function<void()> action);
 
 }  // namespace MessageHead

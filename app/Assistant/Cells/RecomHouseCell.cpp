@@ -1,7 +1,6 @@
 #include "Assistant/Cells/RecomHouseCell.h"
 
 #include "AppShell/Helpers/CellText.h"
-#include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "Assistant/Cells/AssistantCellRules.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
@@ -13,30 +12,21 @@
 #include "kit/ui/ViewController.h"
 
 const QString RecomHouseCell::kReuseIdentifier = QStringLiteral("RecomHouseCell");
-const QString RecomHouseCell::kFollowTitle = QStringLiteral("立即关注");
-const QString RecomHouseCell::kUnfollowTitle = QStringLiteral("取消关注");
 
 RecomHouseCell* RecomHouseCell::loadFromNib(const QString& reuseIdentifier)
 {
     auto* cell = new RecomHouseCell(reuseIdentifier);
-    buildRecomHouseCell(cell);
+    buildProjectFollowRow(cell);
     kit::onTap(cell->focusBtn, cell, &RecomHouseCell::focusBtnTouched);
     return cell;
 }
 
-RecomHouseCell::RecomHouseCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier) {}
+RecomHouseCell::RecomHouseCell(const QString& reuseIdentifier) : ProjectFollowRow(reuseIdentifier) {}
 
 void RecomHouseCell::setModel(const kit::Value& model)
 {
-    model_ = model.isDictionary() ? model.mutableDeepCopy() : kit::Value::dictionary();
-    pictureAddress_ = AssistantCellRules::picture(model_["pic"], AssistantCellRules::FullAddress::DotCom);
-    QuvanExtentionImgV::qv_setImgVWithUrlStr(imgV, pictureAddress_, 4, 1, QStringLiteral("default_img_220x180"));
+    showProject(model, AssistantCellRules::Zero::Pending);
     kit::log(QStringLiteral("attentionid = %1").arg(attentionid_));
-    priceLabel->setText(AssistantCellRules::priceText(model_["price"], AssistantCellRules::Zero::Pending));
-    addressLabel->setText(CellText::changeString(model_["area"]));
-    nameLabel->setText(CellText::changeString(model_["housename"]));
-    if (const auto following = AssistantCellRules::followFlag(model_))
-        focusBtn->setTitle(*following ? kUnfollowTitle : kFollowTitle);
 }
 
 void RecomHouseCell::focusBtnTouched(kit::Button*)

@@ -1,12 +1,7 @@
 #pragma once
 
+#include "Assistant/Cells/ProjectFollowRow.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/TableView.h"
-
-#include <QPointer>
 
 // A screen whose data holds the projects these rows show: told once the server accepted a follow
 // or unfollow, with the row's project as it now is, so that its other rows show the new state
@@ -21,14 +16,11 @@ public:
 // A recommended or followed project: picture, name, district and price, and a button that follows
 // or unfollows it on the server. In a sent hunt report the row carries the report's follow id;
 // in the followed list (`setIsFromFavorList`) an unfollow ends the project favourite.
-class RecomHouseCell : public kit::TableViewCell {
+class RecomHouseCell : public ProjectFollowRow {
     Q_OBJECT
 
 public:
     static const QString kReuseIdentifier;  // "RecomHouseCell"
-    static const QString kFollowTitle;  // "立即关注"
-    static const QString kUnfollowTitle;  // "取消关注"
-    static constexpr double kRowHeight = 98;
 
     static RecomHouseCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit RecomHouseCell(const QString& reuseIdentifier);
@@ -37,33 +29,18 @@ public:
     // flag `isAttention` or `isattention` (without either the button keeps its title and a tap
     // sends nothing).
     void setModel(const kit::Value& model);
-    const kit::Value& model() const { return model_; }
     void setAttentionid(const QString& attentionid) { attentionid_ = attentionid; }
     const QString& attentionid() const { return attentionid_; }
     void setIsFromFavorList(bool value) { isFromFavorList_ = value; }
     bool isFromFavorList() const { return isFromFavorList_; }
-    // The address the picture was asked from (empty for none).
-    const QString& pictureAddress() const { return pictureAddress_; }
 
     void focusBtnTouched(kit::Button* sender);
-
-    // Outlets of the layout.
-    QPointer<kit::ImageView> imgV;
-    QPointer<kit::Label> nameLabel;
-    QPointer<kit::Label> addressLabel;
-    QPointer<kit::Label> priceLabel;
-    QPointer<kit::Button> focusBtn;
 
 private:
     void attentionBuildHouseByHid(const QString& hid, const kit::Value& htype);
     void cancelAttentionBuildHouseByHid(const QString& hid, const kit::Value& htype);
     void answered(const QString& hid, bool following, bool status, const kit::Value& result);
 
-    kit::Value model_ = kit::Value::dictionary();
     QString attentionid_;
-    QString pictureAddress_;
     bool isFromFavorList_ = false;
 };
-
-// The layout "RecomHouseCell".
-void buildRecomHouseCell(RecomHouseCell* cell);

@@ -115,7 +115,7 @@ TEST_F(DelegationCells, TheListHidesTheTopButtonAndAReportsRowsOpenWhatTheyShow)
                                           {"datetime", "2015-03-02 10:20:30"},
                                           {"reportid", "5"},
                                           {"findhousecollection", Value::array({project, second})}});
-    auto host = showRows(Value::array({sent}), MessageCells::TopButton::Hidden);
+    auto host = showRows(Value::array({sent}), {RowKind::HuntInList});
     auto* report = cellAt<HuntReportSendCell>(*host, 0);
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->topBtn->isHidden());
@@ -140,7 +140,7 @@ TEST_F(DelegationCells, TheListHidesTheTopButtonAndAReportsRowsOpenWhatTheyShow)
     // Without projects the report keeps its title and picture rows, the title of none 0 high.
     Value empty = sent.copy();
     empty.set("findhousecollection", Value::null());
-    auto bare = showRows(Value::array({empty}), MessageCells::TopButton::Hidden);
+    auto bare = showRows(Value::array({empty}), {RowKind::HuntInList});
     auto* none = cellAt<HuntReportSendCell>(*bare, 0);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->reportView->frame().height(), 190);
@@ -152,7 +152,7 @@ TEST_F(DelegationCells, ARecommendedProjectIsFollowedAndUnfollowedFromTheReport)
     apptest::signInOnServer("buyer01");
     const Value sent = messageOf("buyer01", 3);
     ASSERT_TRUE(sent.isDictionary());
-    auto host = showRows(Value::array({sent}), MessageCells::TopButton::Hidden);
+    auto host = showRows(Value::array({sent}), {RowKind::HuntInList});
     auto* report = cellAt<HuntReportSendCell>(*host, 0);
     ASSERT_TRUE(report);
     RecomHouseCell* row = projectRow(report, 1);

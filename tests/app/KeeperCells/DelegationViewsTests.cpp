@@ -12,7 +12,6 @@
 using namespace keepercellstest;
 
 namespace {
-constexpr double kW = 320;
 
 double oneLine(double size)
 {
@@ -66,23 +65,23 @@ TEST(DelegationTagGrid, BoxesWrapAtTheGridsWidthLessTwenty)
     EXPECT_EQ(HDGridView::placeSizes({}, 300, 10).height, 10) << "a grid without boxes keeps its height";
 
     // Empty parts between commas and a tags value of null make no boxes.
-    HDGridView grid(QRectF(0, 0, kW - 20, 10), QStringList{QString()});
+    HDGridView grid(QRectF(0, 0, kScreenWidth - 20, 10), QStringList{QString()});
     EXPECT_TRUE(grid.cellArray().empty());
     EXPECT_EQ(grid.frame().height(), 10);
     EXPECT_EQ(HDGridView::tagsOf(Value::null()), QStringList());
     EXPECT_EQ(HDGridView::tagsOf(Value("东三环,,地铁房")), (QStringList{"东三环", "", "地铁房"}));
-    EXPECT_EQ(HDGridView::place({"东三环", "", "地铁房"}, kW - 20, 10, kW).boxes.size(), 2u);
+    EXPECT_EQ(HDGridView::place({"东三环", "", "地铁房"}, kScreenWidth - 20, 10, kScreenWidth).boxes.size(), 2u);
 }
 
 TEST(DelegationTagGrid, ABoxIsItsTextAndFivePointsRoundAWideTextFillsTheRow)
 {
     const auto font = kit::Font::system(15);
-    const QSizeF tag = kit::TextMeasurer::boundingSize("东三环", font, kW - 50);
-    EXPECT_EQ(ProgressCell::boxSize("东三环", kW).box, QSizeF(tag.width() + 10, tag.height() + 10));
+    const QSizeF tag = kit::TextMeasurer::boundingSize("东三环", font, kScreenWidth - 50);
+    EXPECT_EQ(ProgressCell::boxSize("东三环", kScreenWidth).box, QSizeF(tag.width() + 10, tag.height() + 10));
     const QString longText(60, QChar(u'房'));
-    const QSizeF wrapped = kit::TextMeasurer::boundingSize(longText, font, kW - 50);
+    const QSizeF wrapped = kit::TextMeasurer::boundingSize(longText, font, kScreenWidth - 50);
     ASSERT_GT(wrapped.height(), 30);
-    EXPECT_EQ(ProgressCell::boxSize(longText, kW).box, QSizeF(kW - 40, wrapped.height() + 10));
+    EXPECT_EQ(ProgressCell::boxSize(longText, kScreenWidth).box, QSizeF(kScreenWidth - 40, wrapped.height() + 10));
     EXPECT_EQ(ProgressCell::initWithTitleHiddenArrow(Value::null()), nullptr);
     EXPECT_EQ(ProgressCell::initWithTitleHiddenArrow(Value("")), nullptr);
 }
@@ -105,19 +104,19 @@ TEST(DelegationGreetingBubble, HeightIsTheTextAndTwentyFiveAndTheNotchPointsUp)
 TEST(DelegationRowHeights, EachStageAddsItsPartsToItsConstant)
 {
     const Value tags = Value::dictionary({{"type", 1}, {"tags", "东三环,地铁房"}});
-    const double grid = HuntDelegationModel::gridHeight(tags, kW);
-    const auto placed = HDGridView::place({"东三环", "地铁房"}, kW - 20, 10, kW);
+    const double grid = HuntDelegationModel::gridHeight(tags, kScreenWidth);
+    const auto placed = HDGridView::place({"东三环", "地铁房"}, kScreenWidth - 20, 10, kScreenWidth);
     ASSERT_EQ(placed.boxes.size(), 2u);
     EXPECT_EQ(placed.boxes[1].top(), placed.boxes[0].top()) << "two short tags share the first line";
-    EXPECT_EQ(HuntDelegationModel::heightForModel(tags, kW), grid + 221);
+    EXPECT_EQ(HuntDelegationModel::heightForModel(tags, kScreenWidth), grid + 221);
 
     Value needs = tags.copy();
     needs.set("otherneeds", "离地铁近");
-    const double box = ProgressCell::boxSize("离地铁近", kW).box.height();
-    EXPECT_EQ(HuntDelegationModel::heightForModel(needs, kW), grid + box + 226);
+    const double box = ProgressCell::boxSize("离地铁近", kScreenWidth).box.height();
+    EXPECT_EQ(HuntDelegationModel::heightForModel(needs, kScreenWidth), grid + box + 226);
     Value nullTags = needs.copy();
     nullTags.set("tags", Value::null());
-    EXPECT_EQ(HuntDelegationModel::heightForModel(nullTags, kW), 10 + box + 226) << "null tags count as none";
+    EXPECT_EQ(HuntDelegationModel::heightForModel(nullTags, kScreenWidth), 10 + box + 226) << "null tags count as none";
 
     Value writing = needs.copy();
     writing.set("type", 2);
@@ -125,21 +124,21 @@ TEST(DelegationRowHeights, EachStageAddsItsPartsToItsConstant)
     const QString greeting = HuntDelegationModel::greeting(2, Value("趣小梵"));
     EXPECT_FALSE(greeting.contains("小梵梵"));
     EXPECT_TRUE(greeting.startsWith("嗨，我是您的楼盘分析师，"));
-    EXPECT_EQ(HuntDelegationModel::heightForModel(writing, kW),
-              grid + box + HABubbleV::bubbleVHeightWithString(greeting, kW - 40) + 216);
+    EXPECT_EQ(HuntDelegationModel::heightForModel(writing, kScreenWidth),
+              grid + box + HABubbleV::bubbleVHeightWithString(greeting, kScreenWidth - 40) + 216);
 
     const Value project = Value::dictionary({{"houseid", "1"}});
     Value sent =
         Value::dictionary({{"type", 3}, {"name", ""}, {"findhousecollection", Value::array({project, project})}});
     const double sentGreeting =
-        HABubbleV::bubbleVHeightWithString(HuntDelegationModel::greeting(3, Value("趣小梵")), kW - 40);
+        HABubbleV::bubbleVHeightWithString(HuntDelegationModel::greeting(3, Value("趣小梵")), kScreenWidth - 40);
     EXPECT_GT(sentGreeting, 0) << "an empty name greets as the default adviser";
     EXPECT_EQ(HuntDelegationModel::heightForRecommendNum(2), 416);
-    EXPECT_EQ(HuntDelegationModel::heightForModel(sent, kW), sentGreeting + 416 + 204);
+    EXPECT_EQ(HuntDelegationModel::heightForModel(sent, kScreenWidth), sentGreeting + 416 + 204);
     for (const Value& none : {Value(), Value::null(), Value::array()}) {
         sent.set("findhousecollection", none.isAbsent() ? Value::null() : none);
-        EXPECT_EQ(HuntDelegationModel::heightForModel(sent, kW), sentGreeting + 190 + 204);
+        EXPECT_EQ(HuntDelegationModel::heightForModel(sent, kScreenWidth), sentGreeting + 190 + 204);
     }
     EXPECT_EQ(HuntDelegationModel::greeting(3, Value::null()), "");
-    EXPECT_EQ(HuntDelegationModel::heightForModel(Value::dictionary({{"type", 7}}), kW), 0);
+    EXPECT_EQ(HuntDelegationModel::heightForModel(Value::dictionary({{"type", 7}}), kScreenWidth), 0);
 }

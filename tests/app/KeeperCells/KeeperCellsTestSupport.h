@@ -24,21 +24,23 @@ using kit::Value;
 namespace kt = kit::testing;
 using Fault = kit::testing::SampleServer::Fault;
 
+// The width of the window the tests show.
+inline constexpr double kScreenWidth = 320;
+
 inline QString textOf(const Value& value)
 {
     return value.isString() ? value.toString() : value.description();
 }
 
-// A page of message rows; `hunt` rows are delegation messages, the others assistant messages.
+// A page of message rows as the screens list them, each row shown the way its kind says.
+enum class RowKind { HuntInFeed, HuntInList, Thread, Feed, FeedRecommended };
+
 class MessageHost : public kit::ViewController,
                     public kit::TableViewDataSource,
                     public kit::TableViewDelegate,
                     public RecomHouseHost {
 public:
-    explicit MessageHost(Value rows, MessageCells::TopButton top = MessageCells::TopButton::Shown)
-        : rows_(std::move(rows)), top_(top)
-    {
-    }
+    MessageHost(Value rows, std::vector<RowKind> kinds) : rows_(std::move(rows)), kinds_(std::move(kinds)) {}
 
     void loadView() override
     {
@@ -59,14 +61,32 @@ public:
         table->setDelegate(this);
     }
 
+    RowKind kindOf(int row) const { return kinds_.size() == 1 ? kinds_.front() : kinds_.at(static_cast<size_t>(row)); }
+    static MessageCells::Place placeOf(RowKind kind)
+    {
+        switch (kind) {
+        case RowKind::Feed: return MessageCells::Place::Feed;
+        case RowKind::FeedRecommended: return MessageCells::Place::FeedRecommended;
+        default: return MessageCells::Place::Thread;
+        }
+    }
+    static bool isHunt(RowKind kind) { return kind == RowKind::HuntInFeed || kind == RowKind::HuntInList; }
+
     int numberOfRowsInSection(kit::TableView&, int) override { return static_cast<int>(rows_.count()); }
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& t, const kit::IndexPath& path) override
     {
-        return MessageCells::huntCell(t, rows_.at(path.row), top_);
+        const RowKind kind = kindOf(path.row);
+        if (isHunt(kind))
+            return MessageCells::huntCell(t, rows_.at(path.row),
+                                          kind == RowKind::HuntInList ? MessageCells::TopButton::Hidden
+                                                                      : MessageCells::TopButton::Shown);
+        return MessageCells::assistantCell(t, rows_.at(path.row), placeOf(kind));
     }
     double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) override
     {
-        return MessageCells::huntHeight(rows_.at(path.row));
+        const RowKind kind = kindOf(path.row);
+        return isHunt(kind) ? MessageCells::huntHeight(rows_.at(path.row))
+                            : MessageCells::assistantHeight(rows_.at(path.row), placeOf(kind));
     }
 
     void routerEventWithName(const QString& name, const Value& userInfo) override
@@ -86,7 +106,7 @@ public:
 
 private:
     Value rows_;
-    MessageCells::TopButton top_;
+    std::vector<RowKind> kinds_;
 };
 
 class KeeperCellsTest : public ScreenStackTest {
@@ -102,10 +122,9 @@ protected:
         closeStack();
     }
 
-    std::shared_ptr<MessageHost> showRows(const Value& rows,
-                                          MessageCells::TopButton top = MessageCells::TopButton::Shown)
+    std::shared_ptr<MessageHost> showRows(const Value& rows, std::vector<RowKind> kinds = {RowKind::HuntInFeed})
     {
-        auto host = push(std::make_shared<MessageHost>(rows, top));
+        auto host = push(std::make_shared<MessageHost>(rows, std::move(kinds)));
         host->table->layoutIfNeeded();
         return host;
     }

@@ -1,12 +1,12 @@
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/Cells/RecomHouseCell.h"
+#include "Assistant/Cells/ProjectFollowRow.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
-void buildRecomHouseCell(RecomHouseCell* cell)
+void buildProjectFollowRow(ProjectFollowRow* cell)
 {
     const double width = kit::Window::screenSize().width();
-    cell->setFrame(QRectF(0, 0, width, RecomHouseCell::kRowHeight));
+    cell->setFrame(QRectF(0, 0, width, ProjectFollowRow::kRowHeight));
     cell->setBackgroundColor(AppStyle::Colour::white);
     cell->setClipsToBounds(true);
     cell->layoutIfNeeded();
@@ -30,5 +30,5 @@ void buildRecomHouseCell(RecomHouseCell* cell)
     button->setAutoresizingMask(kit::View::FlexibleLeftMargin);
     c->addSubview(button);
     cell->focusBtn = button;
-    cell->focusBtn->setTitle(RecomHouseCell::kFollowTitle);
+    cell->focusBtn->setTitle(ProjectFollowRow::kFollowTitle);
 }

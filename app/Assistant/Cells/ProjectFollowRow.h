@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Assistant/Cells/AssistantCellRules.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+
+#include <QPointer>
+
+// What the project rows with a follow button share (RecomHouseCell, BARecomAttentionCell): the
+// picture, name, district and price of a project, and the button's two titles.
+class ProjectFollowRow : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    static const QString kFollowTitle;  // "立即关注"
+    static const QString kUnfollowTitle;  // "取消关注"
+    static constexpr double kRowHeight = 98;
+
+    const kit::Value& model() const { return model_; }
+    // The address the picture was asked from (empty for none).
+    const QString& pictureAddress() const { return pictureAddress_; }
+
+    // Outlets of the layout.
+    QPointer<kit::ImageView> imgV;
+    QPointer<kit::Label> nameLabel;
+    QPointer<kit::Label> addressLabel;
+    QPointer<kit::Label> priceLabel;
+    QPointer<kit::Button> focusBtn;
+
+protected:
+    explicit ProjectFollowRow(const QString& reuseIdentifier);
+    // Keeps a copy of the project and shows it; the button's title follows its flag, or stays
+    // as it was when the project has none.
+    void showProject(const kit::Value& project, AssistantCellRules::Zero zero);
+
+    kit::Value model_ = kit::Value::dictionary();
+
+private:
+    QString pictureAddress_;
+};
+
+// The layout of the project rows: 98 high, the picture on the left, the button on the right.
+void buildProjectFollowRow(ProjectFollowRow* cell);
