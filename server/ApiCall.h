@@ -14,6 +14,8 @@ class Statement;
 
 namespace quvan::server {
 
+class Analyst;
+
 // A refusal raised by a route's checks (ApiCall::refuse and everything built on it). The server
 // answers it as the route's outcome, so a route states what it needs in one line each and never
 // hands a refusal on by hand. Anything the route wrote before stays, as with a returned refusal.
@@ -27,6 +29,8 @@ struct ApiCall {
     Session& session;
     SQLite::Database& db;
     SessionStore& sessions;
+    // The housekeeper's analyst, which answers delegations and questions later (none in a bare call).
+    Analyst* analyst = nullptr;
 
     // Ends the route with a refusal carrying `message`.
     [[noreturn]] static void refuse(const QString& message);

@@ -24,6 +24,7 @@
 #include "routes/PlaceholderRoutes.h"
 #include "routes/ProviderRoutes.h"
 #include "routes/PushRoutes.h"
+#include "Analyst.h"
 #include "routes/RecordsRoutes.h"
 #include "routes/RedPacketRoutes.h"
 #include "routes/ReferralRoutes.h"
@@ -88,7 +89,7 @@ bool isApiPath(QStringView path)
 
 }  // namespace
 
-ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
+ApiServer::ApiServer(ServerDatabase& database, const Options& options, QObject* parent)
     : QAbstractHttpServer(parent), database_(database), options_(options), pages_({HtmlRoutes::builtInFolder()}),
       pictures_(PictureSeed::folderIn(QFileInfo(database.path()).absolutePath())),
       tiles_(database.sql(), options.tileFolder), sessions_(database.sql())
@@ -97,6 +98,7 @@ ApiServer::ApiServer(ServerDatabase& database, Options options, QObject* parent)
     if (options_.testHooks)
         hooks_ = std::make_unique<TestHooks>();
     push_ = new PushRoutes(options_.testHooks, this);
+    analyst_ = std::make_unique<Analyst>(database_.sql(), push_, this, options_.analystDelaySeconds);
     // Connected before the first connection: without a receiver the HTTP layer refuses upgrades.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ApiServer::takeWebSockets);
     // First: a family that serves one of these paths for real replaces the placeholder.
@@ -295,7 +297,7 @@ HttpAnswer ApiServer::answerApi(const ApiRequest& request, QString* note)
         if (fault && !fault->runsHandler()) {
             outcome = ApiOutcome::refuse(QString());
         } else if (const ApiHandler* handler = router_.find(endpoint)) {
-            ApiCall call{request, session, db, sessions_};
+            ApiCall call{request, session, db, sessions_, analyst_.get()};
             try {
                 outcome = (*handler)(call);
             } catch (const ApiRefusal& refused) {

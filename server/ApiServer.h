@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Analyst.h"
 #include "HttpAnswer.h"
 #include "Router.h"
 #include "SessionStore.h"
@@ -42,9 +43,11 @@ public:
         QString tileFolder;  // where drawn map tiles are kept (MapTiles); empty: in memory only
         qsizetype bodyLimit = 1024 * 1024;
         TrackedSocket::Limits connections;
+        double analystDelaySeconds =
+            Analyst::kDefaultDelaySeconds;  // how long the analyst takes over each stage of a delegation
     };
 
-    ApiServer(ServerDatabase& database, Options options, QObject* parent = nullptr);
+    ApiServer(ServerDatabase& database, const Options& options, QObject* parent = nullptr);
     ~ApiServer() override;
 
     // The port listened on, or 0 (with the reason in `error`).
@@ -71,6 +74,7 @@ private:
     PictureRoutes pictures_;
     MapTiles tiles_;
     PushRoutes* push_ = nullptr;  // a child: its channels live as long as the server
+    std::unique_ptr<Analyst> analyst_;
     SessionStore sessions_;
     std::unique_ptr<TestHooks> hooks_;
     std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> queues_;

@@ -58,25 +58,27 @@ bool is(const QString& argument, const QString& name)
 
 QString ServerOptions::usage()
 {
-    return QStringLiteral("usage: quvan-server [--port N] [--data DIR] [--host ADDRESS] [--seed N] [--test-hooks]\n"
-                          "  --port N        port to listen on (0: any free port; default 8080)\n"
-                          "  --data DIR      folder of the database (created when missing; default ./quvan-data)\n"
-                          "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
-                          "  --seed N        seed of the sample data made on first start\n"
-                          "  --test-hooks    serve the __test__/ control paths (fault injection, request log)\n"
-                          "  --chat HOST:PORT  keep the users' accounts on this XMPP server; consultants answer\n"
-                          "  --chat-ca FILE  CA certificate of the XMPP server (beside the system's)\n"
-                          "  --head-timeout S  seconds a request's head may take to arrive (default 10)\n"
-                          "  --body-timeout S  seconds a request's body may take after its head (default 30)\n"
-                          "  --max-connections-per-address N  open connections one address may hold "
-                          "(default 128; 0: no limit)\n"
-                          "  --tiles DIR     folder the drawn map tiles are kept in (default DIR/tiles of --data)\n"
-                          "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n"
-                          "  --make-template  seed the database of --data anew, without pictures, then stop\n"
-                          "  --from-template DIR  start a data folder without a database from a copy of DIR's, "
-                          "moved to the present\n"
-                          "  --test-password-hashing  store passwords with the least hashing limits (test servers "
-                          "only)\n");
+    return QStringLiteral(
+        "usage: quvan-server [--port N] [--data DIR] [--host ADDRESS] [--seed N] [--test-hooks]\n"
+        "  --port N        port to listen on (0: any free port; default 8080)\n"
+        "  --data DIR      folder of the database (created when missing; default ./quvan-data)\n"
+        "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
+        "  --seed N        seed of the sample data made on first start\n"
+        "  --test-hooks    serve the __test__/ control paths (fault injection, request log)\n"
+        "  --chat HOST:PORT  keep the users' accounts on this XMPP server; consultants answer\n"
+        "  --chat-ca FILE  CA certificate of the XMPP server (beside the system's)\n"
+        "  --head-timeout S  seconds a request's head may take to arrive (default 10)\n"
+        "  --body-timeout S  seconds a request's body may take after its head (default 30)\n"
+        "  --analyst-delay S  seconds the analyst takes over each stage of a delegation (default 30)\n"
+        "  --max-connections-per-address N  open connections one address may hold "
+        "(default 128; 0: no limit)\n"
+        "  --tiles DIR     folder the drawn map tiles are kept in (default DIR/tiles of --data)\n"
+        "  --draw-tiles    draw the tiles the data's map screens show into it, then stop\n"
+        "  --make-template  seed the database of --data anew, without pictures, then stop\n"
+        "  --from-template DIR  start a data folder without a database from a copy of DIR's, "
+        "moved to the present\n"
+        "  --test-password-hashing  store passwords with the least hashing limits (test servers "
+        "only)\n");
 }
 
 bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, QString* error)
@@ -118,6 +120,9 @@ bool ServerOptions::parse(const QStringList& arguments, ServerOptions* options, 
             options->chatCaFile = value;
         } else if (is(argument, QStringLiteral("--head-timeout"))) {
             if (!takeSeconds(arguments, &i, QStringLiteral("--head-timeout"), &options->headTimeoutSeconds, error))
+                return false;
+        } else if (is(argument, QStringLiteral("--analyst-delay"))) {
+            if (!takeSeconds(arguments, &i, QStringLiteral("--analyst-delay"), &options->analystDelaySeconds, error))
                 return false;
         } else if (is(argument, QStringLiteral("--body-timeout"))) {
             if (!takeSeconds(arguments, &i, QStringLiteral("--body-timeout"), &options->bodyTimeoutSeconds, error))

@@ -26,6 +26,8 @@ struct ServerOptions {
     double headTimeoutSeconds = 10.0;
     double bodyTimeoutSeconds = 30.0;
     int maxConnectionsPerAddress = 128;
+    // --analyst-delay S: how long the housekeeper's analyst takes over each stage of a delegation.
+    double analystDelaySeconds = 30;
     // --tiles DIR: where drawn map tiles are kept, shared by servers of the same build and cities
     // (empty: "tiles" in the data folder); --draw-tiles: draw the tiles the data's map screens
     // show into it, then stop.

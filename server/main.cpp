@@ -104,6 +104,7 @@ int main(int argc, char** argv)
     serverOptions.connections.headTimeoutMs = static_cast<int>(options.headTimeoutSeconds * 1000.0);
     serverOptions.connections.bodyTimeoutMs = static_cast<int>(options.bodyTimeoutSeconds * 1000.0);
     serverOptions.connections.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    serverOptions.analystDelaySeconds = options.analystDelaySeconds;
     serverOptions.tileFolder = tileFolder;
     ApiServer server(*database, serverOptions);
     const quint16 port = server.start(options.host, options.port, &error);

@@ -1,6 +1,7 @@
 #include "AssistantRoutes.h"
 
 #include "HousekeeperRoutes.h"
+#include "server/Analyst.h"
 #include "server/data/ProjectSeed.h"
 
 #include "server/ApiCall.h"
@@ -157,8 +158,12 @@ ApiOutcome sendMessage(ApiCall& call)
     Sql::bind(answer, 4, answerTo(content));
     answer.bind(5, static_cast<int64_t>(ServerTime::now() + AssistantRoutes::kAnswerDelaySeconds));
     answer.bind(6, static_cast<int64_t>(user));
-    if (answer.exec() > 0)
-        HousekeeperRoutes::notify(call.db, user, 1, QStringLiteral("分析师回复了您的问题"), answerTo(content));
+    if (answer.exec() > 0) {
+        if (call.analyst)
+            call.analyst->answerLater(user, AssistantRoutes::kAnswerDelaySeconds, answerTo(content));
+        else
+            HousekeeperRoutes::notify(call.db, user, 1, QStringLiteral("分析师回复了您的问题"), answerTo(content));
+    }
     return ApiOutcome::ok(question, QStringLiteral("发送成功"));
 }
 
@@ -197,15 +202,9 @@ ApiOutcome recommendedProjects(ApiCall& call)
         if (newest.executeStep())
             tags = Sql::text(newest.getColumn(0)).split(u',', Qt::SkipEmptyParts);
     }
-    SQLite::Statement pick(call.db,
-                           "SELECT p.hid, (SELECT count(*) FROM project_tags t WHERE t.hid = p.hid AND instr(',' || ? "
-                           "|| ',', ',' || t.tag || ',') > 0) AS matched FROM projects p WHERE p.htype = 1 AND "
-                           "p.state = 1 ORDER BY matched DESC, p.ranking, p.hid LIMIT ?");
-    Sql::bind(pick, 1, tags.join(u','));
-    pick.bind(2, kRecommended);
     Value list = Value::array();
-    while (pick.executeStep()) {
-        if (auto project = HousekeeperRoutes::recommendedProject(call.db, pick.getColumn(0).getInt64(), user))
+    for (const qint64 hid : AssistantRoutes::projectsForTags(call.db, tags, kRecommended)) {
+        if (auto project = HousekeeperRoutes::recommendedProject(call.db, hid, user))
             list.append(*project);
     }
     return ApiOutcome::ok(Value::dictionary(
@@ -213,6 +212,20 @@ ApiOutcome recommendedProjects(ApiCall& call)
 }
 
 }  // namespace
+
+std::vector<qint64> AssistantRoutes::projectsForTags(SQLite::Database& db, const QStringList& tags, int count)
+{
+    SQLite::Statement pick(db,
+                           "SELECT p.hid, (SELECT count(*) FROM project_tags t WHERE t.hid = p.hid AND instr(',' || ? "
+                           "|| ',', ',' || t.tag || ',') > 0) AS matched FROM projects p WHERE p.htype = 1 AND "
+                           "p.state = 1 ORDER BY matched DESC, p.ranking, p.hid LIMIT ?");
+    Sql::bind(pick, 1, tags.join(u','));
+    pick.bind(2, count);
+    std::vector<qint64> hids;
+    while (pick.executeStep())
+        hids.push_back(pick.getColumn(0).getInt64());
+    return hids;
+}
 
 Value AssistantRoutes::withKindFields(SQLite::Database& db, Value message, std::optional<qint64> viewer)
 {

@@ -2,7 +2,10 @@
 
 #include "kit/foundation/Value.h"
 
+#include <QStringList>
+
 #include <optional>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -41,6 +44,8 @@ public:
     // kind's text key (`dynamic`, `favourable`, `assessment`, `lastopening`, `title`); for notes
     // (6, 7) `leaveamessagecontent` and `chainmessagelist` [{title, pic, ntype 1, nid}].
     static kit::Value withKindFields(SQLite::Database& db, kit::Value message, std::optional<qint64> viewer);
+    // Residential projects on sale, those carrying most of `tags` first, then by ranking.
+    static std::vector<qint64> projectsForTags(SQLite::Database& db, const QStringList& tags, int count);
 };
 
 }  // namespace quvan::server

@@ -3,6 +3,7 @@
 #include "AssistantRoutes.h"
 #include "ProjectRows.h"
 #include "RedPacketRoutes.h"
+#include "server/Analyst.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
 #include "server/Router.h"
@@ -105,6 +106,8 @@ ApiOutcome submitDelegation(ApiCall& call)
     stage.exec();
     HousekeeperRoutes::notify(call.db, user, 2, QStringLiteral("委托找房已提交"),
                               QStringLiteral("我们正在为您安排购房顾问，请保持电话畅通。"));
+    if (call.analyst)
+        call.analyst->takeUp(user, id);
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(id)}}),
                           QStringLiteral("委托提交成功"));
 }

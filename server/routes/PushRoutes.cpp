@@ -134,6 +134,15 @@ void PushRoutes::accept(std::unique_ptr<QWebSocket> owned)
         socket->sendTextMessage(message);
 }
 
+void PushRoutes::push(const QString& id, const Value& payload)
+{
+    const QString message = QString::fromUtf8(payload.toJson());
+    const int delivered = deliver(id, message);
+    if (delivered == 0)
+        keep(id, message);
+    kit::log(QStringLiteral("push: a notice delivered to %1 channel(s) of %2").arg(delivered).arg(id));
+}
+
 int PushRoutes::openChannels(const QString& id) const
 {
     const auto it = channels_.find(id);

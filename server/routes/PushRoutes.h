@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/HttpAnswer.h"
+#include "kit/foundation/Value.h"
 
 #include <QObject>
 #include <QString>
@@ -57,6 +58,9 @@ public:
     void accept(std::unique_ptr<QWebSocket> owned);
 
     int openChannels(const QString& id) const;
+    // Sends `payload` to the id's open channels, or keeps it for the id until it connects, as
+    // push/send does; the server's own notices (the analyst's) go this way.
+    void push(const QString& id, const kit::Value& payload);
 
 private:
     HttpAnswer send(const ApiRequest& request);

@@ -213,3 +213,75 @@ TEST(PushRoutes, RefusesWhatItCannotUse)
         EXPECT_EQ(stranger.closeCode, QWebSocketProtocol::CloseCodePolicyViolated) << path.toStdString();
     }
 }
+
+// The housekeeper's analyst: a delegation is taken up and reported on after its delays, a question
+// answered, each counted for the unread poll when it happens and pushed to the user's device with
+// the kind it is about. The server's clock is moved on, never waited for.
+TEST(AnalystPushes, EachStageOfADelegationAndEachAnswerReachesTheUsersDevice)
+{
+    using servertest::route::as;
+    const QString id = QStringLiteral("analyst-device-1");
+    Device device(QStringLiteral("push/channel?rid=") + id);
+    ASSERT_TRUE(device.waitOpen());
+    const Value registered =
+        api("user/userinfoadd", as("buyer01", {{"userid", "10002"}, {"pushcode", id}, {"apptype", 2}}));
+    ASSERT_TRUE(registered["result"].boolValue()) << registered.toJson().constData();
+
+    const auto unread = [](int type) {
+        const Value counts = api("housekeeper/statistics", as("buyer01", {{"userid", "10002"}}))["data"];
+        for (const Value& row : counts.elements()) {
+            if (row["type"].intValue() == type)
+                return row["count"].integerValue();
+        }
+        return qint64(-1);
+    };
+    const auto stages = [] {
+        QList<int> types;
+        const Value list =
+            api("housekeeper/findhouse_details",
+                as("buyer01", {{"userid", "10002"}, {"currentPage", 1}, {"pageSize", 50}}))["data"]["list"];
+        for (const Value& message : list.elements())
+            types << message["type"].intValue();
+        return types;
+    };
+    const Value tags = api("findhouse/gettags")["data"];
+    ASSERT_GE(tags.count(), 1);
+    const qsizetype before = stages().size();
+    const qint64 delegationsBefore = unread(2);
+    const Value submitted = api("findhouse/submit", as("buyer01", {{"tags", tags.at(0)["tags"]}, {"otherneeds", ""}}));
+    ASSERT_TRUE(submitted["result"].boolValue()) << submitted.toJson().constData();
+    EXPECT_EQ(stages().size(), before + 1);
+    EXPECT_EQ(stages().first(), 1);
+    EXPECT_TRUE(sentBeforeMarker(device, id).isEmpty());  // nothing pushed before the analyst acts
+    device.messages.clear();
+
+    // One delay: the report is being written; two: it is sent, with its projects.
+    SampleServer::shared().advanceClock(30);
+    ASSERT_TRUE(device.waitFor(1));
+    Value pushed = Value::fromJson(device.messages.first().toUtf8());
+    EXPECT_EQ(pushed["MessageType"].intValue(), 2);
+    EXPECT_EQ(pushed["aps"]["alert"].toString(), "分析师正在为您撰写找房报告");
+    EXPECT_EQ(stages().first(), 2);
+    EXPECT_EQ(unread(2), delegationsBefore + 2);  // the submission and the stage
+    SampleServer::shared().advanceClock(30);
+    ASSERT_TRUE(device.waitFor(2));
+    pushed = Value::fromJson(device.messages.at(1).toUtf8());
+    EXPECT_EQ(pushed["MessageType"].intValue(), 2);
+    const Value report = api("housekeeper/findhouse_details",
+                             as("buyer01", {{"userid", "10002"}, {"currentPage", 1}, {"pageSize", 1}}))["data"]["list"];
+    ASSERT_EQ(report.count(), 1);
+    EXPECT_EQ(report.at(0)["type"].intValue(), 3);
+    EXPECT_EQ(report.at(0)["findhousecollection"].count(), 3);
+
+    // A question: counted and pushed only once the answer is there.
+    const qint64 answersBefore = unread(1);
+    ASSERT_TRUE(
+        api("buyingassistant/sendmessage", as("buyer01", {{"userid", "10002"}, {"content", "学区怎么样？"}}))["result"]
+            .boolValue());
+    EXPECT_EQ(unread(1), answersBefore);
+    EXPECT_EQ(device.messages.size(), 2);
+    SampleServer::shared().advanceClock(2.5);
+    ASSERT_TRUE(device.waitFor(3));
+    EXPECT_EQ(Value::fromJson(device.messages.at(2).toUtf8())["MessageType"].intValue(), 1);
+    EXPECT_EQ(unread(1), answersBefore + 1);
+}

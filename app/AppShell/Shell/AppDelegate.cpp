@@ -8,7 +8,7 @@
 #include "QVRootViewController.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
-#include "Assistant/BuyHouseKeeperVC.h"
+#include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "House/HomeViewController.h"
 #include "User/MyPages/MyViewController.h"
 #include "Network/QVHttpClient.h"

@@ -64,6 +64,25 @@ kit::Value dicQuery(const QString& entity, const kit::Value& userId, const QStri
     return text ? DataTypeManipulation::jsonStringToDictionary(*text) : kit::Value();
 }
 
+void dicQueryLater(const QString& entity, const kit::Value& userId, const QString& url,
+                   std::function<void(const kit::Value&)> done)
+{
+    const std::optional<QString> id = userIdText(userId);
+    QuVan_CCoredataService& service = QuVan_CCoredataService::defaultService();
+    kit::ObjectStore* context = &service.managedObjectContext();
+    service.queue().read(
+        [context, entity, id, url] {
+            const auto found = context->fetch(entity, {{QStringLiteral("userid"), id}, {QStringLiteral("url"), url}});
+            const std::optional<QString> text =
+                found.empty() ? std::nullopt : found.back().value(QStringLiteral("dicstr"));
+            return text ? DataTypeManipulation::jsonStringToDictionary(*text) : kit::Value();
+        },
+        [done = std::move(done)](const kit::Value& reply) {
+            if (done)
+                done(reply);
+        });
+}
+
 void update(const QString& entity, const QString& url, const QString& text)
 {
     // The entry belongs to whoever is signed in when the reply arrives, not when its job runs.

@@ -128,6 +128,16 @@ inline constexpr QColor signUpPanel{240, 240, 240};  // the trip list's inline s
 inline constexpr QColor busDim{51, 51, 51, 128};  // under the bus application pop-up
 inline constexpr QColor consultantHeader = offerCover;  // the consultant list's count line
 
+// The housekeeper feed.
+inline constexpr QColor keeperGround = toolbar;  // under the feed
+inline constexpr QColor keeperBox = cellBorder;  // a header's left box, an assistant row's card
+inline constexpr QColor keeperCard = toolbarLine;  // the entry cards' edges
+inline constexpr QColor keeperCount = price;  // an unread count's ground, the sign-in prompt's heading
+inline constexpr QColor keeperAction = orange;  // the entry cards' captions and the sign-in button
+inline constexpr QColor keeperDelegationBand{255, 159, 28};  // the delegation prompt's banner
+inline constexpr QColor keeperCarBand{45, 179, 122};  // the viewing bus's banner
+inline constexpr QColor keeperTestBand{61, 139, 242};  // the house test's banner
+
 // The calculator and its result.
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result
 inline constexpr QColor collapsibleValue{0, 0, 255};  // the values of the result's collapsible list

@@ -1,0 +1,282 @@
+// The housekeeper tab in the whole app against the sample server: pushed messages of every kind
+// received while the app is in front (ignored or looked at) and while it is not, the counters,
+// the badge and the tab's dot, the unread poll on becoming active, and a delegation whose stages
+// reach the feed as the server's analyst answers.
+#include "../AppTestSupport.h"
+#include "../SignInSupport.h"
+#include "AppShell/Shell/AppDelegate.h"
+#include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Shell/QVRootViewController.h"
+#include "Assistant/Keeper/BuyHouseKeeperVC.h"
+#include "Assistant/Keeper/KeeperScreens.h"
+#include "kit/services/Push.h"
+#include "kit/testing/Interact.h"
+#include "kit/ui/Alert.h"
+#include "kit/ui/NavigationController.h"
+
+using kit::Value;
+namespace kt = kit::testing;
+
+namespace {
+
+// How long the sample server's analyst takes over each stage of a delegation (its default), and
+// over an answer.
+constexpr double kAnalystDelay = 30;
+constexpr double kAnswerDelay = 2.5;
+
+}  // namespace
+
+class KeeperPush : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        dismissAlerts();
+        kit::Application::shared().setApplicationIconBadgeNumber(0);
+        app = std::make_shared<AppDelegate>();
+        server().injectFault("app/version", kit::testing::SampleServer::Fault::Status500, 0);
+        kit::Application::shared().launch(app);
+        ASSERT_TRUE(kt::pumpUntil([] { return kit::Push::isConnected(); }));
+        kt::settleRequests();
+        server().reset();
+    }
+    void TearDown() override
+    {
+        dismissAlerts();
+        kit::Application::shared().becomeActive();
+        kit::Application::shared().releaseDelegate();
+        app.reset();
+        kt::settle();
+    }
+    static void dismissAlerts()
+    {
+        for (kit::Alert* a : kit::Alert::visibleAlerts())
+            a->dismissWithClickedButtonIndex(0, false);
+    }
+
+    kit::NavigationController* keeperStack() const
+    {
+        return dynamic_cast<kit::NavigationController*>(app->qvRootViewCtrl()->viewControllers()[1].get());
+    }
+    BuyHouseKeeperVC* keeper() const
+    {
+        return dynamic_cast<BuyHouseKeeperVC*>(keeperStack()->viewControllers().front().get());
+    }
+    QString keeperTop() const { return KeeperScreens::classNameOf(keeperStack()->topViewController()); }
+    static qint64 counter(const QString& key) { return UserDefaults::readInteger(key); }
+    bool dotShown() const
+    {
+        return !app->qvRootViewCtrl()->tabBar()->viewWithTag(QVRootViewController::kDotTag)->isHidden();
+    }
+
+    // Shows the housekeeper tab and waits for the feed it fetches.
+    void showKeeper()
+    {
+        app->qvRootViewCtrl()->setSelectedIndex(0);
+        kt::settle();
+        const int before = requestsTo("housekeeper/index");
+        app->qvRootViewCtrl()->setSelectedIndex(1);
+        if (keeper()->isNeedRequest() || before == 0) {
+            ASSERT_TRUE(
+                kt::pumpUntil([&] { return requestsTo("housekeeper/index") > before && !keeper()->isNeedRequest(); }));
+        }
+        ASSERT_TRUE(kt::settleRequests());
+        kt::settle();
+    }
+    static int requestsTo(const QString& path)
+    {
+        int n = 0;
+        for (const Value& request : server().requests().elements())
+            n += request["path"].toString().endsWith(path);
+        return n;
+    }
+
+    // A notification as the operator's push service sends it.
+    static void send(int messageType, const Value& extra = Value::dictionary())
+    {
+        Value payload = Value::dictionary(
+            {{"aps", Value::dictionary({{"alert", "新的消息"}, {"badge", 1}})}, {"MessageType", messageType}});
+        for (const auto& [key, value] : extra.entries())
+            payload.set(key, value);
+        server().call("push/send",
+                      Value::dictionary(
+                          {{"rid", kit::Push::registrationID()}, {"payload", QString::fromUtf8(payload.toJson())}}));
+    }
+    static kit::Alert* waitForAlert()
+    {
+        if (!kt::pumpUntil([] { return !kit::Alert::visibleAlerts().empty(); }))
+            return nullptr;
+        return kit::Alert::visibleAlerts().back();
+    }
+    void backToKeeperRoot()
+    {
+        keeperStack()->popToRootViewControllerAnimated(false);
+        kt::settle();
+    }
+
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST_F(KeeperPush, EveryMessageTypeLandsOnItsScreen)
+{
+    struct Case {
+        int type;
+        QString screen;  // empty: none opens
+        QString counter;  // the counter "忽略" raises
+    };
+    const Case cases[] = {
+        {1, "BuyHouseAssistantListVC", UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY},
+        {8, "BuyHouseAssistantListVC", QString()},
+        {2, "SearchHouseDelegationVC", UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY},
+        {5, "RedPacketMessageListVC", UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY},
+        {6, "MyHuntAdviserTVC", QString()},
+        {7, "HouseNewsDetailsVC", QString()},
+        {3, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // In front, ignored: only the counter rises, and the badge and the dot follow it.
+        app->qvRootViewCtrl()->setSelectedIndex(0);
+        kt::settle();
+        const qint64 before = c.counter.isEmpty() ? 0 : counter(c.counter);
+        send(c.type, Value::dictionary({{"id", "12"}}));
+        kit::Alert* alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
+        kt::settle();
+        EXPECT_EQ(app->qvRootViewCtrl()->selectedIndex(), 0);
+        if (!c.counter.isEmpty()) {
+            EXPECT_EQ(counter(c.counter), before + 1);
+        }
+        const qint64 sum = counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY) +
+            counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY) + counter(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+        EXPECT_EQ(kit::Push::badge(), sum);
+        EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), sum);
+        EXPECT_EQ(dotShown(), sum != 0);
+        EXPECT_TRUE(keeper()->isNeedRequest());
+
+        // In front, looked at: the housekeeper tab opens the message's screen.
+        send(c.type, Value::dictionary({{"id", "12"}}));
+        alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(kt::tap(alert->buttonAtIndex(1)));
+        ASSERT_TRUE(kt::pumpUntil([&] { return app->qvRootViewCtrl()->selectedIndex() == 1; }));
+        if (!c.screen.isEmpty()) {
+            EXPECT_TRUE(kt::pumpUntil([&] { return keeperTop() == c.screen; })) << keeperTop().toStdString();
+        } else {
+            EXPECT_EQ(keeperTop(), "BuyHouseKeeperVC");
+        }
+        kt::settle();
+        if (c.type == 2)
+            kt::screenshot(app->window(), "keeper_push_opened_delegation");
+        backToKeeperRoot();
+
+        // Not in front: no question, the screen at once.
+        app->qvRootViewCtrl()->setSelectedIndex(0);
+        kit::Application::shared().resignActive();
+        send(c.type, Value::dictionary({{"id", "12"}}));
+        ASSERT_TRUE(kt::pumpUntil([&] { return app->qvRootViewCtrl()->selectedIndex() == 1; }));
+        if (!c.screen.isEmpty()) {
+            EXPECT_TRUE(kt::pumpUntil([&] { return keeperTop() == c.screen; }));
+        }
+        EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+        kit::Application::shared().becomeActive();
+        kt::settleRequests();
+        dismissAlerts();
+        backToKeeperRoot();
+    }
+    // A delegation list already open two screens deep is refreshed and popped back to, not made again.
+    keeperStack()->pushViewController(KeeperScreens::make("SearchHouseDelegationVC"), false);
+    keeperStack()->pushViewController(KeeperScreens::make("HouseDetailViewController"), false);
+    kt::settle();
+    kit::ViewController* list = keeperStack()->viewControllers()[1].get();
+    send(2);
+    ASSERT_TRUE(kt::tap(waitForAlert()->buttonAtIndex(1)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return keeperStack()->topViewController() == list; }));
+    EXPECT_EQ(keeperStack()->viewControllers().size(), 2u);
+    // The adviser's page goes over whatever is open.
+    keeperStack()->pushViewController(KeeperScreens::make("HouseDetailViewController"), false);
+    kt::settle();
+    send(6);
+    ASSERT_TRUE(kt::tap(waitForAlert()->buttonAtIndex(1)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return keeperTop() == "MyHuntAdviserTVC"; }));
+    EXPECT_EQ(keeperStack()->viewControllers().size(), 4u);
+}
+
+TEST_F(KeeperPush, BecomingActiveAsksForWhatArrivedMeanwhile)
+{
+    apptest::signInOnServer("demo");
+    showKeeper();
+    kit::Application::shared().enterBackground();
+    const QString since = UserDefaults::readText(UserDefaultKey::ENTER_BACKGROUND_TIME);
+    // The analyst answers a question while the app is away (this account has no device to push to).
+    const Value asked = server().call("app/v1/buyingassistant/sendmessage",
+                                      Value::dictionary({{"username", "demo"},
+                                                         {"password", apptest::seededPasswordHash()},
+                                                         {"userid", "10001"},
+                                                         {"content", "摇号需要准备什么？"},
+                                                         {"i", 123456},
+                                                         {"k", ClientKey()}}));
+    ASSERT_TRUE(asked["result"].boolValue()) << asked.toJson().constData();
+    server().advanceClock(kAnswerDelay);
+    kit::Application::shared().setApplicationIconBadgeNumber(1);
+    server().reset();
+    kit::Application::shared().enterForeground();
+    kit::Application::shared().becomeActive();
+    ASSERT_TRUE(kt::pumpUntil([] { return counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY) >= 1; }));
+    EXPECT_EQ(server().lastRequest("housekeeper/statistics")["params"]["time"].toString(), since);
+    kt::settle();
+    EXPECT_TRUE(dotShown());
+    auto* header = qobject_cast<KeeperHeadView*>(keeper()->itemTableView->headerViewForSection(2));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->label_count->text(), QString::number(counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY)));
+    EXPECT_FALSE(header->label_count->isHidden());
+    kt::screenshot(app->window(), "keeper_counts_after_poll");
+}
+
+TEST_F(KeeperPush, ADelegationsStagesReachTheFeedAsTheAnalystAnswers)
+{
+    apptest::signInOnServer("buyer02");
+    const QString rid = kit::Push::registrationID();
+    apptest::callThroughClient(
+        [&](QVHttpClient& client) { client.postUploadUserWithUserName(rid, "10003", 2, "", "", "2.0"); });
+    const Value tags = server().call("app/v1/findhouse/gettags", Value::dictionary({{"i", 1}, {"k", ClientKey()}}));
+    ASSERT_GE(tags["data"].count(), 2);
+    const QString chosen = tags["data"].at(0)["tags"].toString() + "," + tags["data"].at(1)["tags"].toString();
+    const auto submitted = apptest::callThroughClient(
+        [&](QVHttpClient& client) { client.postSubmitHouseDelegationTags(chosen, QStringLiteral("离地铁近")); });
+    ASSERT_TRUE(submitted && submitted->result["result"].boolValue());
+
+    showKeeper();
+    const auto shownStage = [&] { return keeper()->model().lastMessageOf(1)["type"].intValue(); };
+    EXPECT_EQ(shownStage(), 1);
+    const qint64 before = counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+
+    // The analyst takes it up: the push asks, "忽略" counts it, the next look fetches the feed.
+    server().advanceClock(kAnalystDelay);
+    kit::Alert* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "分析师正在为您撰写找房报告");
+    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
+    EXPECT_EQ(counter(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY), before + 1);
+    EXPECT_TRUE(keeper()->isNeedRequest());
+    showKeeper();
+    EXPECT_EQ(shownStage(), 2);
+
+    // The report: "查看" opens the delegation list; back on the feed the report shows its projects.
+    server().advanceClock(kAnalystDelay);
+    alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "您的找房报告已发送");
+    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(1)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return keeperTop() == "SearchHouseDelegationVC"; }));
+    backToKeeperRoot();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !keeper()->isNeedRequest(); }));
+    ASSERT_TRUE(kt::settleRequests());
+    EXPECT_EQ(shownStage(), 3);
+    const Value report = keeper()->model().lastMessageOf(1);
+    EXPECT_EQ(report["findhousecollection"].count(), 3);
+    EXPECT_FALSE(report["reportid"].toString().isEmpty());
+    kt::settle();
+    kt::screenshot(app->window(), "keeper_feed_after_report");
+}

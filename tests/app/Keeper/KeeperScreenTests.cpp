@@ -1,0 +1,351 @@
+// The housekeeper tab's screen against the sample server: the feed signed out and signed in, the
+// cached feed, failures, the headers with their counts, the add popup, the entry cards and the
+// router events of the feed's cells.
+#include "../ScreenStackTest.h"
+#include "../SignInSupport.h"
+#include "AppShell/Shell/QVNotifications.h"
+#include "AppShell/Style/AppStyle.h"
+#include "Network/QVReplyCheck.h"
+#include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/CommitDelegationViewController.h"
+#include "Assistant/ConsultListVC.h"
+#include "Assistant/Keeper/BuyHouseAddView.h"
+#include "Assistant/Keeper/BuyHouseKeeperVC.h"
+#include "Assistant/Keeper/KeeperEntryCells.h"
+#include "Assistant/Keeper/KeeperScreens.h"
+#include "House/HouseNewsDetailsVC.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ScreenHouesViewController.h"
+#include "Tools/FreeCarViewController.h"
+#include "User/Account/LoginViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/RefreshHeader.h"
+
+using kit::Value;
+namespace kt = kit::testing;
+using Row = BuyHouseKeeperVCModel::Row;
+
+class KeeperScreen : public ScreenStackTest {
+protected:
+    void TearDown() override
+    {
+        if (BuyHouseAddView* popup = BuyHouseAddView::shown())
+            popup->cancel();
+        keeper.reset();
+        closeStack();
+    }
+
+    // The housekeeper at the bottom of a stack, once its first fetch has been answered.
+    void showKeeper()
+    {
+        keeper = std::make_shared<BuyHouseKeeperVC>();
+        showStack(keeper);
+        ASSERT_TRUE(kt::pumpUntil([&] {
+            return requestCount("housekeeper/index") >= 1 && !keeper->isNeedRequest() &&
+                !keeper->model().itemArr().isEmpty();
+        }));
+        kt::settle();
+    }
+
+    kit::TableView* table() const { return keeper->itemTableView; }
+
+    template <class Cell>
+    Cell* cellIn(int section) const
+    {
+        table()->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, section), kit::TableView::ScrollPosition::Top, false);
+        table()->layoutIfNeeded();
+        return qobject_cast<Cell*>(table()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, section)));
+    }
+
+    KeeperHeadView* headerIn(int section) const
+    {
+        const double top = table()->rectForHeaderInSection(section).y();
+        table()->setContentOffset(QPointF(0, std::min(top, table()->maximumContentOffset().y())));
+        table()->layoutIfNeeded();
+        return qobject_cast<KeeperHeadView*>(table()->headerViewForSection(section));
+    }
+
+    QString topClass() const { return KeeperScreens::classNameOf(navigation->topViewController()); }
+    bool topIs(const QString& name) const
+    {
+        return kt::pumpUntil([&] { return topClass() == name; }) && kt::settle();
+    }
+    void backToKeeper()
+    {
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+    }
+
+    std::shared_ptr<BuyHouseKeeperVC> keeper;
+};
+
+TEST_F(KeeperScreen, SignedOutShowsThePromptsAndTheRecommendedProjects)
+{
+    showKeeper();
+    // Nobody signed in: the feed is asked for without a user.
+    EXPECT_EQ(waitForRequest("housekeeper/index")["userid"].toString(), "");
+    ASSERT_EQ(table()->numberOfSections(), 5);
+    EXPECT_EQ(keeper->model().rowAt(0).row, Row::LoginPrompt);
+    EXPECT_EQ(keeper->model().rowAt(2).row, Row::DelegationPrompt);
+    EXPECT_EQ(keeper->model().rowAt(4).row, Row::LookHouseCar);
+    const Value recommended = keeper->model().rowAt(3).model;
+    EXPECT_GT(recommended["houselist"].count(), 0);
+    EXPECT_TRUE(recommended["hideTimeLabel"].boolValue());
+    EXPECT_EQ(table()->rectForHeaderInSection(1).height(), BuyHouseKeeperVCModel::kHiddenHeight);
+
+    auto* prompt = cellIn<BuyHouseLoginTableViewCell>(0);
+    ASSERT_NE(prompt, nullptr);
+    // On a 320-point screen the four entries touch: 0, 75, 150, 225.
+    EXPECT_EQ(prompt->view_lookHouseCar->frame().x(), 75);
+    EXPECT_EQ(prompt->view_buyHouseAssisant->frame().x(), 150);
+    EXPECT_EQ(prompt->view_back->frame().width(), 300);
+    EXPECT_NEAR(BuyHouseLoginTableViewCell::entryGap(375), 18.33, 0.01);
+    table()->setContentOffset(QPointF(0, 0));
+    kt::settle();
+    kt::screenshot(window.get(), "keeper_feed_signed_out");
+    table()->setContentOffset(QPointF(0, 560));
+    kt::settle();
+    kt::screenshot(window.get(), "keeper_feed_signed_out_prompts");
+
+    // The entries open their screens; the sign-in with flag 3 for the assistant.
+    ASSERT_TRUE(kt::tap(cellIn<BuyHouseLoginTableViewCell>(0)->btn_nowLogin));
+    EXPECT_TRUE(topIs("LoginViewController"));
+    backToKeeper();
+    ASSERT_TRUE(kt::tap(cellIn<BuyHouseLoginTableViewCell>(0)->btn_buyHouseAssisant));
+    ASSERT_TRUE(topIs("LoginViewController"));
+    EXPECT_EQ(top<LoginViewController>()->fromFlag(), 3);
+    backToKeeper();
+    ASSERT_TRUE(kt::tap(cellIn<BuyHouseLoginTableViewCell>(0)->btn_searchHouseDelegation));
+    EXPECT_TRUE(topIs("CommitDelegationViewController"));
+    backToKeeper();
+    ASSERT_TRUE(kt::tap(cellIn<HouseDelegationTableViewCell>(2)->huntDeleBtn));
+    EXPECT_TRUE(topIs("CommitDelegationViewController"));
+    EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed);
+    backToKeeper();
+    ASSERT_TRUE(kt::tap(cellIn<BuyHouseCarTableViewCell>(4)->carBtn));
+    EXPECT_TRUE(topIs("FreeCarViewController"));
+    backToKeeper();
+    // A tap on the bus card greys it and opens the booking a moment later, white again.
+    BuyHouseCarTableViewCell* bus = cellIn<BuyHouseCarTableViewCell>(4);
+    ASSERT_TRUE(kt::tapAt(bus->view_searchHouseContent, QPointF(20, 20)));
+    EXPECT_TRUE(topIs("FreeCarViewController"));
+    EXPECT_EQ(bus->view_searchHouseContent->backgroundColor(), AppStyle::Colour::white);
+}
+
+TEST_F(KeeperScreen, SignedInShowsTheFeedWithItsCountsAndKeepsItForNextTime)
+{
+    apptest::signInOnServer("demo");
+    UserDefaults::writeUserDefaultObjectValue(12, UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+    UserDefaults::writeUserDefaultObjectValue(0, UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY);
+    showKeeper();
+    EXPECT_EQ(waitForRequest("housekeeper/index")["userid"].toString(), "10001");
+    ASSERT_EQ(table()->numberOfSections(), 5);
+    EXPECT_EQ(keeper->model().rowAt(3).row, Row::LookHouseCar);
+    EXPECT_EQ(keeper->model().rowAt(4).row, Row::HouseTest);
+    EXPECT_NE(keeper->model().itemOf(BuyHouseKeeperVCModel::kDelegationList), Value());
+
+    KeeperHeadView* delegation = headerIn(1);
+    ASSERT_NE(delegation, nullptr);
+    EXPECT_EQ(delegation->label_count->text(), "12");
+    EXPECT_FALSE(delegation->label_count->isHidden());
+    KeeperHeadView* assistant = headerIn(2);
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(assistant->label_count->isHidden());
+    EXPECT_EQ(assistant->label_title->text(), "购房助手");
+    table()->setContentOffset(QPointF(0, 0));
+    kt::settle();
+    kt::screenshot(window.get(), "keeper_feed_signed_in");
+    ASSERT_NE(cellIn<HouseTestCommentCell>(4), nullptr);
+    kt::screenshot(window.get(), "keeper_feed_signed_in_entries");
+
+    // The next start shows the kept feed before the server answers.
+    const qsizetype items = keeper->model().itemArr().count();
+    keeper.reset();
+    closeStack();
+    server().reset();
+    server().injectFault("housekeeper/index", kit::testing::SampleServer::Fault::Delay, 1,
+                         kit::testing::SampleServer::kHeldSeconds);
+    {
+        kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        keeper = std::make_shared<BuyHouseKeeperVC>();
+        showStack(keeper);
+        ASSERT_TRUE(kt::pumpUntil([&] { return keeper->model().itemArr().count() == items; }));
+        EXPECT_EQ(table()->numberOfSections(), 5);
+        EXPECT_TRUE(keeper->isNeedRequest() == false);
+        server().advanceClock(kit::testing::SampleServer::kHeldSeconds);
+        ASSERT_TRUE(kt::settleRequests());
+    }
+    EXPECT_EQ(keeper->model().itemArr().count(), items);
+}
+
+TEST_F(KeeperScreen, AFailedFetchKeepsTheFeedAndANoticeMakesTheNextAppearanceFetch)
+{
+    apptest::signInOnServer("buyer01");
+    showKeeper();
+    const Value before = keeper->model().itemArr();
+    ASSERT_EQ(table()->numberOfSections(), 5);
+
+    // A pull-down that fails ends its refreshing and leaves the rows.
+    server().injectFault("housekeeper/index", kit::testing::SampleServer::Fault::Status500);
+    pullDown(table());
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("housekeeper/index") >= 2; }));
+    ASSERT_TRUE(kt::settleRequests());
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QVReplyRule::kNoAnswerText));
+    EXPECT_FALSE(kit::RefreshHeader::of(table())->isRefreshing());
+    EXPECT_EQ(keeper->model().itemArr(), before);
+    EXPECT_EQ(table()->numberOfSections(), 5);
+    // A refusal shows the server's words.
+    server().injectFault("housekeeper/index", kit::testing::SampleServer::Fault::ResultFalse, 1, 0, "服务繁忙");
+    keeper->requestDataFromService();
+    ASSERT_TRUE(kt::settleRequests());
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "服务繁忙"));
+    EXPECT_EQ(table()->numberOfSections(), 5);
+
+    // A notice of counters changed redraws at once, but fetches only at the next appearance.
+    const int fetched = requestCount("housekeeper/index");
+    kit::NotificationCenter::defaultCenter().post(QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, Value(),
+                                                  Value::dictionary({{QVNotification::FROM, 0}}));
+    EXPECT_TRUE(keeper->isNeedRequest());
+    kt::settle();
+    EXPECT_EQ(requestCount("housekeeper/index"), fetched);
+    push(std::make_shared<BlankPage>());
+    backToKeeper();
+    ASSERT_TRUE(kt::pumpUntil([&] { return !keeper->isNeedRequest(); }));
+    EXPECT_EQ(requestCount("housekeeper/index"), fetched + 1);
+    // Once fetched, appearing again fetches nothing.
+    push(std::make_shared<BlankPage>());
+    backToKeeper();
+    ASSERT_TRUE(kt::settleRequests());
+    EXPECT_EQ(requestCount("housekeeper/index"), fetched + 1);
+}
+
+TEST_F(KeeperScreen, TheAddPopupAndTheHeadersOpenTheirScreens)
+{
+    apptest::signInOnServer("buyer01");
+    showKeeper();
+    auto* delegation = qobject_cast<SearchHouseDelegationHeadView*>(headerIn(1));
+    ASSERT_NE(delegation, nullptr);
+    kit::Button* add = delegation->btn_add;
+    ASSERT_TRUE(kt::tap(add));
+    BuyHouseAddView* popup = BuyHouseAddView::shown();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(add->isHidden());
+    kt::settle();
+    kt::screenshot(window.get(), "keeper_add_popup");
+    ASSERT_TRUE(kt::tap(popup->btn_close));
+    EXPECT_EQ(BuyHouseAddView::shown(), nullptr);
+    EXPECT_FALSE(add->isHidden());
+
+    // Each entry opens its screen and gives the button back.
+    ASSERT_TRUE(kt::tap(add));
+    ASSERT_TRUE(kt::tap(BuyHouseAddView::shown()->btn_delegation));
+    EXPECT_TRUE(topIs("CommitDelegationViewController"));
+    EXPECT_FALSE(add->isHidden());
+    backToKeeper();
+    ASSERT_TRUE(kt::tap(add));
+    ASSERT_TRUE(kt::tap(BuyHouseAddView::shown()->btn_car));
+    EXPECT_TRUE(topIs("FreeCarViewController"));
+    backToKeeper();
+
+    // The headers themselves: the delegation list and the assistant thread.
+    ASSERT_TRUE(kt::tapAt(headerIn(1)->view_leftView, QPointF(60, 20)));
+    EXPECT_TRUE(topIs("SearchHouseDelegationVC"));
+    backToKeeper();
+    ASSERT_TRUE(kt::tapAt(headerIn(2)->view_leftView, QPointF(60, 20)));
+    EXPECT_TRUE(topIs("BuyHouseAssistantListVC"));
+    backToKeeper();
+}
+
+TEST_F(KeeperScreen, RouterEventsOpenWhatTheRowsAreAbout)
+{
+    apptest::signInOnServer("buyer01");
+    showKeeper();
+    namespace E = QVRouterEvent;
+    const Value projects = Value::array({Value::dictionary({{"houseid", "1001"}, {"htype", "1"}}),
+                                         Value::dictionary({{"houseid", "1002"}, {"htype", "1"}}),
+                                         Value::dictionary({{"houseid", "1003"}, {"htype", "2"}})});
+    const Value report = Value::dictionary({{"reportid", "77"}, {"findhousecollection", projects}});
+
+    // The sent report's sixth row is its third project.
+    keeper->routerEventWithName(E::PushToRecomBuild, Value::dictionary({{E::kMODELKEY, report}, {E::kINDEX, 5}}));
+    ASSERT_TRUE(topIs("HouseDetailViewController"));
+    EXPECT_EQ(top<HouseDetailViewController>()->hid(), "1003");
+    EXPECT_EQ(top<HouseDetailViewController>()->htype(), 2);
+    backToKeeper();
+    // Rows outside the report's projects open nothing.
+    for (const int row : {2, 6}) {
+        keeper->routerEventWithName(E::PushToRecomBuild, Value::dictionary({{E::kMODELKEY, report}, {E::kINDEX, row}}));
+        EXPECT_TRUE(isTop(keeper.get())) << row;
+    }
+
+    const Value article = Value::dictionary({{"newid", "55"}, {"title", "开盘"}});
+    keeper->routerEventWithName(E::PushToRecomBuild_BA, Value::dictionary({{E::kMODELKEY, article}}));
+    ASSERT_TRUE(topIs("HouseNewsDetailsVC"));
+    EXPECT_EQ(top<HouseNewsDetailsVC>()->infoDic()["id"].toString(), "55");
+    backToKeeper();
+    keeper->routerEventWithName(E::PushToRecomBuild_BA,
+                                Value::dictionary({{E::kMODELKEY, projects.at(0)}, {E::IS_BUILDHOSUE, true}}));
+    ASSERT_TRUE(topIs("HouseDetailViewController"));
+    EXPECT_EQ(top<HouseDetailViewController>()->hid(), "1001");
+    backToKeeper();
+    for (const auto& [ntype, tag] : {std::pair{1, 10}, std::pair{2, 11}}) {
+        keeper->routerEventWithName(
+            E::PushToBANewsVC,
+            Value::dictionary({{E::kMODELKEY, Value::dictionary({{"nid", "9"}, {"ntype", ntype}})}}));
+        ASSERT_TRUE(topIs("HouseNewsDetailsVC"));
+        EXPECT_EQ(top<HouseNewsDetailsVC>()->fromTag(), tag);
+        backToKeeper();
+    }
+    struct Plain {
+        QString event;
+        QString screen;
+    };
+    const Plain plain[] = {
+        {E::PushToHuntDelegate, "SearchHouseDelegationVC"}, {E::PushToMyHuntAdviser, "MyHuntAdviserTVC"},
+        {E::PushToBAlist, "BuyHouseAssistantListVC"},       {E::BottomFocusTouched, "ScreenHouesViewController"},
+        {E::PushToReportDetail, "ReportDetailWebVC"},       {E::GrabBtnTouched_RP, "RedPacketDetailVC"},
+    };
+    for (const Plain& p : plain) {
+        keeper->routerEventWithName(p.event, Value::dictionary({{E::kMODELKEY, report}}));
+        EXPECT_TRUE(topIs(p.screen)) << p.event.toStdString();
+        backToKeeper();
+    }
+    // The report page is given the report's own address.
+    keeper->routerEventWithName(E::PushToReportDetail, Value::dictionary({{E::kMODELKEY, report}}));
+    ASSERT_TRUE(topIs("ReportDetailWebVC"));
+    EXPECT_TRUE(dynamic_cast<KeeperPendingScreen*>(navigation->topViewController())
+                    ->handed["urlString"]
+                    .toString()
+                    .endsWith("app/html/report-details.html?reportid=77"));
+    backToKeeper();
+
+    // A name the housekeeper does not know stops here.
+    keeper->routerEventWithName(E::SelectAdviser, Value::dictionary({{E::kMODELKEY, report}}));
+    keeper->routerEventWithName("QVRouterEventNobodyKnows", Value());
+    EXPECT_TRUE(isTop(keeper.get()));
+}
+
+TEST_F(KeeperScreen, TheAdviserButtonOpensTheThreadForTheAccount)
+{
+    showKeeper();
+    ASSERT_TRUE(kt::tap(keeper->btn_myHuntAdviser));
+    ASSERT_TRUE(topIs("LoginViewController"));
+    EXPECT_EQ(top<LoginViewController>()->fromFlag(), 5);
+    backToKeeper();
+
+    const struct {
+        Value isadviser;
+        QString screen;
+    } cases[] = {{Value(true), "ConsultListVC"},
+                 {Value(false), "BuyHouseAssistantListVC"},
+                 {Value(), "BuyHouseAssistantListVC"}};
+    for (const auto& c : cases) {
+        Value loginData = Value::dictionary({{"userid", "10002"}});
+        if (!c.isadviser.isAbsent())
+            loginData.set("isadviser", c.isadviser);
+        AppTest::storeSignedIn("buyer01", apptest::seededPasswordHash(), loginData);
+        ASSERT_TRUE(kt::tap(keeper->btn_myHuntAdviser));
+        EXPECT_TRUE(topIs(c.screen)) << c.screen.toStdString();
+        backToKeeper();
+    }
+}
