@@ -6,6 +6,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
+#include "Assistant/Cells/MessageCells.h"
 #include "Assistant/Keeper/KeeperEntryCells.h"
 #include "Assistant/Keeper/KeeperScreens.h"
 #include "House/HouseNewsDetailsVC.h"
@@ -325,6 +326,11 @@ void BuyHouseKeeperVC::changeDataSourceWithChildModel(const Value& child)
     model_.changeDataSourceWithChildModel(child);
 }
 
+void BuyHouseKeeperVC::recomHouseFollowChanged(const Value& project, bool)
+{
+    model_.patchReportProject(project);
+}
+
 void BuyHouseKeeperVC::addSearchHouse(kit::Button* button)
 {
     if (button)
@@ -394,8 +400,6 @@ int BuyHouseKeeperVC::numberOfRowsInSection(kit::TableView&, int section)
 
 namespace {
 
-const QString kEmptyRow = QStringLiteral("KeeperEmptyRow");
-
 template <class Cell>
 Cell* dequeueKeeperCell(kit::TableView& table, const QString& identifier)
 {
@@ -415,7 +419,10 @@ kit::TableViewCell* BuyHouseKeeperVC::cellForRowAtIndexPath(kit::TableView& tabl
         cell->initCustomCell();
         return cell;
     }
-    case Row::DelegationPrompt: {
+    case Row::DelegationPrompt:
+    case Row::HouseDelegateDefaultMsg: {
+        // The delegation form's own prompt row is still to come with the form; until then the
+        // signed-out delegation prompt asks a user without a delegation to make one.
         auto* cell =
             dequeueKeeperCell<HouseDelegationTableViewCell>(tableView, QStringLiteral("HouseDelegationTableViewCell"));
         cell->initCustomCell();
@@ -431,21 +438,27 @@ kit::TableViewCell* BuyHouseKeeperVC::cellForRowAtIndexPath(kit::TableView& tabl
         cell->initCustomCell();
         return cell;
     }
+    case Row::HuntDelegSuccess:
+    case Row::HuntReport:
+    case Row::HuntReportSend:
+        return MessageCells::huntCell(tableView, model_.rowAt(indexPath.section).model, MessageCells::TopButton::Shown);
     default:
-        // The message rows' cells (red packets, the delegation stages, the assistant's messages)
-        // are their areas' own; until a kind has one, and for a message of no known kind, the row
-        // is empty and 0 points high.
-        if (kit::TableViewCell* empty = tableView.dequeueReusableCellWithIdentifier(kEmptyRow))
-            return empty;
-        auto* empty = new kit::TableViewCell(kit::TableViewCell::Style::Default, kEmptyRow);
-        empty->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-        return empty;
+        // The red-packet and assistant rows' cells are their areas' own; until a kind has one, and
+        // for a message of no known kind, the row is empty and 0 points high.
+        return MessageCells::emptyCell(tableView);
     }
 }
 
 double BuyHouseKeeperVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return model_.rowAt(indexPath.section).fixedHeight;
+    const BuyHouseKeeperVCModel::RowModel row = model_.rowAt(indexPath.section);
+    switch (row.row) {
+    case Row::HuntDelegSuccess:
+    case Row::HuntReport:
+    case Row::HuntReportSend: return MessageCells::huntHeight(row.model);
+    case Row::HouseDelegateDefaultMsg: return BuyHouseKeeperVCModel::kDelegationPromptHeight;
+    default: return row.fixedHeight;
+    }
 }
 
 kit::View* BuyHouseKeeperVC::viewForHeaderInSection(kit::TableView&, int section)

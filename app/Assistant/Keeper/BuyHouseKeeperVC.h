@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistant/Cells/RecomHouseCell.h"
 #include "Assistant/Keeper/BuyHouseAddView.h"
 #include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
 #include "Assistant/Keeper/KeeperHeadViews.h"
@@ -27,7 +28,8 @@ class BuyHouseKeeperVC : public kit::ViewController,
                          public kit::TableViewDelegate,
                          public SearchHouseDelegationHeadViewDelegate,
                          public BuyHouseAddViewDelegate,
-                         public loginViewDelegate {
+                         public loginViewDelegate,
+                         public RecomHouseHost {
     Q_OBJECT
 
 public:
@@ -53,6 +55,8 @@ public:
     // Taps.
     void routerEventWithName(const QString& name, const kit::Value& userInfo) override;
     void changeDataSourceWithChildModel(const kit::Value& child);
+    // A project row of the shown report followed or unfollowed: the feed keeps its new flag.
+    void recomHouseFollowChanged(const kit::Value& project, bool following) override;
     void addSearchHouse(kit::Button* button) override;
     void skipSearchHouse(SearchHouseDelegationHeadView* header) override;
     void BuyHouseAddViewSearchHouseDelegation() override;

@@ -1,6 +1,7 @@
 #include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
 
 #include "AppShell/Stores/UserDefaultKeys.h"
+#include "Assistant/Cells/RecomHousePatch.h"
 
 using kit::Value;
 
@@ -11,7 +12,6 @@ const QString kCollection = QStringLiteral("housekeepercollection");
 const QString kType = QStringLiteral("type");
 
 constexpr double kLoginPromptHeight = 180;
-constexpr double kDelegationPromptHeight = 336;
 constexpr double kLookHouseCarHeight = 350;
 constexpr double kHouseTestHeight = 338;
 constexpr double kDefaultMessageHeight = 379;
@@ -242,6 +242,11 @@ bool BuyHouseKeeperVCModel::changeDataSourceWithChildModel(const Value& child)
         return false;
     }
     return false;
+}
+
+bool BuyHouseKeeperVCModel::patchReportProject(const Value& project)
+{
+    return RecomHousePatch::patchFeed(itemArr_, project);
 }
 
 QString KeeperPushPlan::targetOf(int messageType)

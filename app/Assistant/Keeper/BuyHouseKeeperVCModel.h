@@ -19,6 +19,7 @@ class BuyHouseKeeperVCModel {
 public:
     static constexpr int kSections = 5;
     static constexpr int kMinimumSignedInItems = 4;
+    static constexpr double kDelegationPromptHeight = 336;
     // The feed items the rows read.
     static constexpr int kDelegationList = 1;
     static constexpr int kAssistantList = 3;
@@ -91,6 +92,8 @@ public:
     // projects the assistant section shows: the message shown (the collection's last) is
     // patched, the rest of the collection stays. Answers whether a project was flipped.
     bool changeDataSourceWithChildModel(const kit::Value& child);
+    // A project of the shown delegation message's report, as its row now has it (followed or not).
+    bool patchReportProject(const kit::Value& project);
 
     // The row cells the signed-in delegation and assistant sections use, by message type.
     static Row delegationRow(int type);

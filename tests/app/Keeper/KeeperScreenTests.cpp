@@ -7,6 +7,8 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Network/QVReplyCheck.h"
 #include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/Cells/HuntDelegationCells.h"
+#include "Assistant/Cells/MessageCells.h"
 #include "Assistant/CommitDelegationViewController.h"
 #include "Assistant/ConsultListVC.h"
 #include "Assistant/Keeper/BuyHouseAddView.h"
@@ -152,6 +154,11 @@ TEST_F(KeeperScreen, SignedInShowsTheFeedWithItsCountsAndKeepsItForNextTime)
     ASSERT_NE(assistant, nullptr);
     EXPECT_TRUE(assistant->label_count->isHidden());
     EXPECT_EQ(assistant->label_title->text(), "购房助手");
+    // The delegation's newest stage in its own cell, as tall as that cell says.
+    auto* stage = cellIn<HuntDelegationCell>(1);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(kit::IndexPath::forRow(0, 1)).height(),
+              MessageCells::huntHeight(keeper->model().lastMessageOf(BuyHouseKeeperVCModel::kDelegationList)));
     table()->setContentOffset(QPointF(0, 0));
     kt::settle();
     kt::screenshot(window.get(), "keeper_feed_signed_in");
