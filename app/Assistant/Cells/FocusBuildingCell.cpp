@@ -6,7 +6,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "Assistant/BuyHouseKeeperVC.h"
+#include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/MessageCells.h"
 #include "Assistant/Cells/MessageHead.h"
