@@ -4,7 +4,17 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <QRegularExpression>
+
 namespace quvan::server {
+
+QString ApiCall::siteRoot() const
+{
+    static const QRegularExpression plainHost(
+        QStringLiteral("^[A-Za-z0-9.\\-]{1,253}(:\\d{1,5})?$|^\\[[0-9A-Fa-f:.]+\\](:\\d{1,5})?$"));
+    const QString host = QString::fromLatin1(request.header("host")).trimmed();
+    return QStringLiteral("http://") + (plainHost.match(host).hasMatch() ? host : QStringLiteral("127.0.0.1"));
+}
 
 void ApiCall::refuse(const QString& message)
 {

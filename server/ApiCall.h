@@ -65,6 +65,9 @@ struct ApiCall {
     // The user the request proves, without refusing: for what anybody may do and a signed-in
     // user's copy is kept with the account (feedback, bookings).
     std::optional<qint64> provenCaller();
+    // "http://<the host the client asked for>", so that full addresses work from wherever the
+    // server is reached. A Host header that is not a plain host and port is not echoed.
+    QString siteRoot() const;
     // The user the session is signed in as, for the marks a page shows its viewer (`iscollect`).
     std::optional<qint64> viewer() const { return session.userId; }
 };

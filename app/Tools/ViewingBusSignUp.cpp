@@ -1,5 +1,6 @@
 #include "Tools/ViewingBusSignUp.h"
 
+#include "AppShell/Helpers/CustomTool.h"
 #include "Tools/ViewingBusTrip.h"
 
 #include <QRegularExpression>
@@ -14,8 +15,7 @@ const QString ViewingBusSignUp::kFullTitle = QStringLiteral("超出报名人数�
 
 bool ViewingBusSignUp::isValidateMobile(const QString& text)
 {
-    static const QRegularExpression mobile(QStringLiteral("\\A((13[0-9])|(15[0-35-9])|(18[0-9]))[0-9]{8}\\z"));
-    return mobile.match(text).hasMatch();
+    return CustomTool::isValidateMobile(text);
 }
 
 bool ViewingBusSignUp::isValidateUserName(const QString& text)

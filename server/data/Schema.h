@@ -14,7 +14,8 @@ public:
     // Raised when a table changes its layout: a data folder of another version is seeded anew.
     // 2: news belong to a city.
     // 3: money in whole cents (orders, coupons, flash sales, queues), the plans' discounts.
-    static constexpr int kVersion = 3;
+    // 4: the wallet's commissions and withdrawals in whole cents.
+    static constexpr int kVersion = 4;
     static void apply(SQLite::Database& db);
 };
 

@@ -12,8 +12,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <optional>
 
@@ -280,16 +278,6 @@ ApiOutcome version(ApiCall& call)
                            {QStringLiteral("isforce"), row.getColumn(5).getInt() != 0}}));
 }
 
-// "http://<the host the client asked for>", so that full addresses work from wherever the
-// server is reached. A Host header that is not a plain host and port is not echoed.
-QString siteRoot(const ApiCall& call)
-{
-    static const QRegularExpression plainHost(
-        QStringLiteral("^[A-Za-z0-9.\\-]{1,253}(:\\d{1,5})?$|^\\[[0-9A-Fa-f:.]+\\](:\\d{1,5})?$"));
-    const QString host = QString::fromLatin1(call.request.header("host")).trimmed();
-    return QStringLiteral("http://") + (plainHost.match(host).hasMatch() ? host : QStringLiteral("127.0.0.1"));
-}
-
 ApiOutcome appList(ApiCall& call)
 {
     const auto apptype = call.request.integer(QStringLiteral("apptype"));
@@ -297,7 +285,7 @@ ApiOutcome appList(ApiCall& call)
                            "SELECT id, name, icon, size, version, downloads, url FROM apps WHERE apptype = ? "
                            "ORDER BY sortorder");
     rows.bind(1, static_cast<int64_t>(apptype.value_or(2)));
-    const QString root = siteRoot(call);
+    const QString root = call.siteRoot();
     Value list = Value::array();
     while (rows.executeStep()) {
         list.append(Value::dictionary({{QStringLiteral("id"), Sql::value(rows.getColumn(0))},

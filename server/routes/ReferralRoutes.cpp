@@ -21,9 +21,10 @@ namespace {
 
 constexpr qint64 kStepSeconds = 3 * 24 * 3600;
 
-QString priceText(qint64 price)
+// The price per square metre as a number the app puts its unit after, or "待定" without one.
+Value priceValue(qint64 price)
 {
-    return price > 0 ? QStringLiteral("%1元/㎡").arg(price) : QStringLiteral("待定");
+    return price > 0 ? Value(static_cast<long long>(price)) : Value(QStringLiteral("待定"));
 }
 
 ApiOutcome referralProjects(ApiCall& call)
@@ -77,7 +78,7 @@ ApiOutcome referralProjects(ApiCall& call)
             {QStringLiteral("hid"), QString::number(rows.getColumn(1).getInt64())},
             {QStringLiteral("htype"), rows.getColumn(2).getInt()},
             {QStringLiteral("buildingname"), Sql::text(rows.getColumn(3))},
-            {QStringLiteral("price"), priceText(rows.getColumn(4).getInt64())},
+            {QStringLiteral("price"), priceValue(rows.getColumn(4).getInt64())},
             {QStringLiteral("areaname"), Sql::text(rows.getColumn(5))},
             {QStringLiteral("img"), Sql::text(rows.getColumn(6))},
             {QStringLiteral("commission"), Sql::text(rows.getColumn(7))},

@@ -9,7 +9,8 @@ class Router;
 // "user/marketing/houses/list"  paged; `type` (1 old-brings-new, 2 customer referral), `htype` (0 or
 //                               empty: every kind), `areakey` (0 or empty: the whole city, else a
 //                               district of it), the city from `websitecode` (成都 without);
-//                               data.list: ReferralProjectRow {id, hid, htype, buildingname, price,
+//                               data.list: ReferralProjectRow {id, hid, htype, buildingname, price (a
+//                               number per square metre, or "待定"),
 //                               areaname, img, commission}
 // "user/myrecommend/add"        `id` (a referral project), `runame`, `rutel` (a mobile number not yet
 //                               referred for that project), `area` (0..7), `housetype` (0..3)

@@ -97,6 +97,13 @@ ApiOutcome myShares(ApiCall& call)
     return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
 }
 
+QString wholeAddress(const ApiCall& call, const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    return call.siteRoot() + (path.startsWith(u'/') ? path : u'/' + path);
+}
+
 ApiOutcome rewards(ApiCall& call)
 {
     const qint64 user = call.caller();
@@ -125,7 +132,8 @@ ApiOutcome rewards(ApiCall& call)
             {QStringLiteral("award"), Sql::text(rows.getColumn(1))},
             {QStringLiteral("awardnumber"), static_cast<long long>(rows.getColumn(2).getInt64())},
             {QStringLiteral("looknum"), static_cast<long long>(rows.getColumn(3).getInt64())},
-            {QStringLiteral("imgrul"), Sql::text(rows.getColumn(4))},
+            // A reward's picture is its whole address.
+            {QStringLiteral("imgrul"), wholeAddress(call, Sql::text(rows.getColumn(4)))},
         }));
     }
     return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));

@@ -12,7 +12,7 @@ class Router;
 //                             through "user/myshare/sharerecord"), one row each: {id, title, award,
 //                             looknum, imgrul, hid, htype}
 // "user/myshare/bill"         paged; `type` 1 share rewards, 2 prizes; data.list: {title, award,
-//                             awardnumber, looknum, imgrul}
+//                             awardnumber, looknum, imgrul (the picture's whole address)}
 // All but the activity list act for a user (HousekeeperRoutes::member).
 class ShareRoutes {
 public:

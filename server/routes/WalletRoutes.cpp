@@ -18,13 +18,13 @@ using kit::Value;
 
 namespace {
 
-double balanceOf(SQLite::Database& db, qint64 user)
+kit::Money balanceOf(SQLite::Database& db, qint64 user)
 {
-    SQLite::Statement s(db,
-                        "SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ? AND withdrawalid IS NULL");
+    SQLite::Statement s(
+        db, "SELECT ifnull(sum(incomemoney_cents), 0) FROM bill_items WHERE userid = ? AND withdrawalid IS NULL");
     s.bind(1, static_cast<int64_t>(user));
     s.executeStep();
-    return s.getColumn(0).getDouble();
+    return Sql::money(s.getColumn(0));
 }
 
 ApiOutcome billList(ApiCall& call)
@@ -33,9 +33,9 @@ ApiOutcome billList(ApiCall& call)
     const bool withdrawable = call.request.integer(QStringLiteral("cashtype")) == 1;
     SQLite::Statement s(call.db,
                         withdrawable
-                            ? "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
+                            ? "SELECT id, ctype, customer, business, incometime, incometype, incomemoney_cents FROM "
                               "bill_items WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime DESC, id DESC"
-                            : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney FROM "
+                            : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney_cents FROM "
                               "bill_items WHERE userid = ? ORDER BY incometime DESC, id DESC");
     s.bind(1, static_cast<int64_t>(user));
     Value items = Value::array();
@@ -46,9 +46,9 @@ ApiOutcome billList(ApiCall& call)
                                         {QStringLiteral("business"), Sql::text(s.getColumn(3))},
                                         {QStringLiteral("incometime"), ServerTime::format(s.getColumn(4).getInt64())},
                                         {QStringLiteral("incometype"), s.getColumn(5).getInt()},
-                                        {QStringLiteral("incomemoney"), s.getColumn(6).getDouble()}}));
-    return ApiOutcome::ok(
-        Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, user)}, {QStringLiteral("detial"), items}}));
+                                        {QStringLiteral("incomemoney"), Sql::money(s.getColumn(6)).toValue()}}));
+    return ApiOutcome::ok(Value::dictionary(
+        {{QStringLiteral("balance"), balanceOf(call.db, user).toValue()}, {QStringLiteral("detial"), items}}));
 }
 
 ApiOutcome records(ApiCall& call)
@@ -58,16 +58,17 @@ ApiOutcome records(ApiCall& call)
     SQLite::Statement count(call.db, "SELECT count(*) FROM withdrawals WHERE userid = ?");
     count.bind(1, static_cast<int64_t>(user));
     count.executeStep();
-    SQLite::Statement s(call.db,
-                        "SELECT id, amount, state, created_at, account FROM withdrawals WHERE userid = ? ORDER BY "
-                        "created_at DESC, id DESC LIMIT ? OFFSET ?");
+    SQLite::Statement s(
+        call.db,
+        "SELECT id, amount_cents, state, created_at, account FROM withdrawals WHERE userid = ? ORDER BY "
+        "created_at DESC, id DESC LIMIT ? OFFSET ?");
     s.bind(1, static_cast<int64_t>(user));
     s.bind(2, paging.size);
     s.bind(3, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
     while (s.executeStep())
         list.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
-                                       {QStringLiteral("incomemoney"), s.getColumn(1).getDouble()},
+                                       {QStringLiteral("incomemoney"), Sql::money(s.getColumn(1)).toValue()},
                                        {QStringLiteral("state"), s.getColumn(2).getInt()},
                                        {QStringLiteral("incometime"), OrderRows::isoTime(s.getColumn(3).getInt64())},
                                        {QStringLiteral("account"), Sql::text(s.getColumn(4))}}));
@@ -96,21 +97,22 @@ ApiOutcome applyWithdrawal(ApiCall& call)
     if (cashAccount.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请先设置提现账户"));
 
-    // Every chosen item must be the user's and still in the balance.
-    double amount = 0;
+    // Every chosen item must be the user's and still in the balance: an item applied for once is
+    // never applied for again.
+    kit::Money amount;
     for (const qint64 id : chosen) {
         SQLite::Statement item(
-            call.db, "SELECT incomemoney FROM bill_items WHERE id = ? AND userid = ? AND withdrawalid IS NULL");
+            call.db, "SELECT incomemoney_cents FROM bill_items WHERE id = ? AND userid = ? AND withdrawalid IS NULL");
         item.bind(1, static_cast<int64_t>(id));
         item.bind(2, static_cast<int64_t>(user));
         if (!item.executeStep())
             return ApiOutcome::refuse(QStringLiteral("提现项目不存在或已提现"));
-        amount += item.getColumn(0).getDouble();
+        amount += Sql::money(item.getColumn(0));
     }
     SQLite::Statement insert(
-        call.db, "INSERT INTO withdrawals (userid, amount, state, account, created_at) VALUES (?, ?, 2, ?, ?)");
+        call.db, "INSERT INTO withdrawals (userid, amount_cents, state, account, created_at) VALUES (?, ?, 2, ?, ?)");
     insert.bind(1, static_cast<int64_t>(user));
-    insert.bind(2, amount);
+    insert.bind(2, static_cast<int64_t>(amount.cents()));
     Sql::bind(insert, 3, cashAccount);
     insert.bind(4, static_cast<int64_t>(ServerTime::now()));
     insert.exec();
@@ -122,8 +124,8 @@ ApiOutcome applyWithdrawal(ApiCall& call)
         link.exec();
     }
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(withdrawal)},
-                                             {QStringLiteral("incomemoney"), amount},
-                                             {QStringLiteral("balance"), balanceOf(call.db, user)}}),
+                                             {QStringLiteral("incomemoney"), amount.toValue()},
+                                             {QStringLiteral("balance"), balanceOf(call.db, user).toValue()}}),
                           QStringLiteral("提现申请已提交"));
 }
 
@@ -131,23 +133,24 @@ ApiOutcome wallet(ApiCall& call)
 {
     const qint64 user = call.caller();
     SQLite::Statement s(call.db,
-                        "SELECT (SELECT ifnull(sum(incomemoney), 0) FROM bill_items WHERE userid = ?1), (SELECT "
-                        "ifnull(sum(amount), 0) FROM withdrawals WHERE userid = ?1 AND state = 4), (SELECT "
+                        "SELECT (SELECT ifnull(sum(incomemoney_cents), 0) FROM bill_items WHERE userid = ?1), (SELECT "
+                        "ifnull(sum(amount_cents), 0) FROM withdrawals WHERE userid = ?1 AND state = 4), (SELECT "
                         "cashaccount FROM users WHERE userid = ?1)");
     s.bind(1, static_cast<int64_t>(user));
     s.executeStep();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, user)},
-                                             {QStringLiteral("income"), s.getColumn(0).getDouble()},
-                                             {QStringLiteral("withdrawn"), s.getColumn(1).getDouble()},
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("balance"), balanceOf(call.db, user).toValue()},
+                                             {QStringLiteral("income"), Sql::money(s.getColumn(0)).toValue()},
+                                             {QStringLiteral("withdrawn"), Sql::money(s.getColumn(1)).toValue()},
                                              {QStringLiteral("cashaccount"), Sql::value(s.getColumn(2))}}));
 }
 
 ApiOutcome incomeAndExpense(ApiCall& call)
 {
     const qint64 user = call.caller();
-    const char* const lines = "SELECT 1 AS kind, business AS title, incomemoney AS money, incometime AS at, id FROM "
-                              "bill_items WHERE userid = ?1 UNION ALL SELECT 2, '提现', -amount, created_at, id FROM "
-                              "withdrawals WHERE userid = ?1 AND state <> 5";
+    const char* const lines =
+        "SELECT 1 AS kind, business AS title, incomemoney_cents AS money, incometime AS at, id FROM "
+        "bill_items WHERE userid = ?1 UNION ALL SELECT 2, '提现', -amount_cents, created_at, id FROM "
+        "withdrawals WHERE userid = ?1 AND state <> 5";
     SQLite::Statement count(call.db,
                             QStringLiteral("SELECT count(*) FROM (%1)").arg(QString::fromLatin1(lines)).toStdString());
     count.bind(1, static_cast<int64_t>(user));
@@ -165,7 +168,7 @@ ApiOutcome incomeAndExpense(ApiCall& call)
     while (s.executeStep())
         list.append(Value::dictionary({{QStringLiteral("type"), s.getColumn(0).getInt()},
                                        {QStringLiteral("title"), Sql::text(s.getColumn(1))},
-                                       {QStringLiteral("money"), s.getColumn(2).getDouble()},
+                                       {QStringLiteral("money"), Sql::money(s.getColumn(2)).toValue()},
                                        {QStringLiteral("time"), ServerTime::format(s.getColumn(3).getInt64())}}));
     return ApiOutcome::ok(paging.wrap(list, count.getColumn(0).getInt64()));
 }

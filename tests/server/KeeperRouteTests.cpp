@@ -402,6 +402,8 @@ TEST(ShareRoutes, ActivitiesSharesAndRewards)
     expectAccepted(bill);
     ASSERT_GT(bill["data"]["list"].count(), 0);
     EXPECT_FALSE(bill["data"]["list"].at(0)["award"].toString().isEmpty());
+    // A reward's picture comes as its whole address.
+    EXPECT_TRUE(bill["data"]["list"].at(0)["imgrul"].toString().startsWith("http://"));
 }
 
 TEST(HousebusRoutes, CarBookingTakesTheDoubleSlashPath)

@@ -106,8 +106,8 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
          "SELECT count(*) FROM orders WHERE (state = 1 AND lock_until <= ?1) OR (state IN (3, 4, 5) AND paytime IS "
          "NULL)"},
         {"a withdrawal that is not the sum of its items",
-         "SELECT count(*) FROM withdrawals w WHERE w.state <> 5 AND abs(w.amount - (SELECT ifnull(sum(incomemoney), 0) "
-         "FROM bill_items b WHERE b.withdrawalid = w.id)) > 0.001"},
+         "SELECT count(*) FROM withdrawals w WHERE w.state <> 5 AND w.amount_cents <> (SELECT "
+         "ifnull(sum(incomemoney_cents), 0) FROM bill_items b WHERE b.withdrawalid = w.id)"},
         {"a commission item of another user's withdrawal",
          "SELECT count(*) FROM bill_items b JOIN withdrawals w ON w.id = b.withdrawalid WHERE w.userid <> b.userid"},
     };

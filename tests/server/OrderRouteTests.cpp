@@ -279,24 +279,26 @@ TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
     ASSERT_TRUE(bill["result"].boolValue()) << bill.toJson().constData();
     const Value items = bill["data"]["detial"];
     ASSERT_GE(items.count(), 2);
-    double chosen = 0;
+    // Amounts to the cent: the sums are exact.
+    const auto money = [](const Value& value) { return kit::Money::fromValue(value).value_or(kit::Money()); };
+    kit::Money chosen;
     QStringList ids;
     for (int i = 0; i < 2; ++i) {
         ids << items.at(i)["id"].toString();
-        chosen += items.at(i)["incomemoney"].doubleValue();
+        chosen += money(items.at(i)["incomemoney"]);
     }
-    const double balance = bill["data"]["balance"].doubleValue();
+    const kit::Money balance = money(bill["data"]["balance"]);
 
     const Value applied =
         api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.join(u',')}}), code);
     ASSERT_TRUE(applied["result"].boolValue()) << applied.toJson().constData();
-    EXPECT_DOUBLE_EQ(applied["data"]["balance"].doubleValue(), balance - chosen);
+    EXPECT_EQ(money(applied["data"]["balance"]), balance - chosen);
     EXPECT_EQ(api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.first()}}), code)["message"]
                   .toString(),
               QStringLiteral("提现项目不存在或已提现"));
     const Value records = api(QStringLiteral("user/bill/record"), Value::dictionary(), code);
     const Value newest = records["data"]["list"].at(0);
-    EXPECT_DOUBLE_EQ(newest["incomemoney"].doubleValue(), chosen);
+    EXPECT_EQ(money(newest["incomemoney"]), chosen);
     EXPECT_EQ(newest["state"].intValue(), 2);
     // The items left the withdrawable list but stay in the bill.
     const Value left = api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}), code);

@@ -44,8 +44,15 @@ bool CustomTool::isValidateIdentityCard(const QString& text)
 
 bool CustomTool::isValidtePhone(const QString& text)
 {
-    // Digits are ASCII digits: a number typed with full-width digits is not a phone number.
-    static const QRegularExpression pattern(QStringLiteral("^((13[0-9])|(147)|(15[^4,\\D])|(18[0,5-9]))\\d{8}$"));
+    // Digits are ASCII digits: a number typed with full-width digits is not a phone number, nor
+    // is one with a comma in it.
+    static const QRegularExpression pattern(QStringLiteral("\\A((13[0-9])|(147)|(15[0-35-9])|(18[05-9]))[0-9]{8}\\z"));
+    return pattern.match(text).hasMatch();
+}
+
+bool CustomTool::isValidateMobile(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A((13[0-9])|(15[0-35-9])|(18[0-9]))[0-9]{8}\\z"));
     return pattern.match(text).hasMatch();
 }
 

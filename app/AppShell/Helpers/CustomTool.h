@@ -16,7 +16,10 @@ public:
     // The picture rule of the lists: load pictures on Wi-Fi or when Wi-Fi-only is off.
     static bool shouldLoadPictures() { return IsEnableWIFI() || !showImageAtWiFi(); }
     static bool isValidateIdentityCard(const QString& text);
+    // The referral's and the order forms' mobile number: 13x, 147, 15x but 154, 180, 185-189.
     static bool isValidtePhone(const QString& text);
+    // The mobile number of the cash account and the viewing-bus forms: 13x, 15x but 154, 18x.
+    static bool isValidateMobile(const QString& text);
     static QColor colorWithHexString(const QString& text);
 
     // Sends an analytics event with the attribute "__ct__" = "1"; an empty id sends nothing.

@@ -44,7 +44,7 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "Tools/FangDaiViewController.h"
-#include "Wallet/RuleViewController.h"
+#include "Wallet/Referral/RuleViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"

@@ -10,6 +10,8 @@
 #include "User/MyLists/MymarksViewController.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Shell/AppConfig.h"
+#include "Wallet/Referral/NationalMarketingViewController.h"
+#include "Wallet/Wallet/MYwalletViewController.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
@@ -17,7 +19,6 @@
 #include "Tools/MyCastingViewController.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/foundation/Log.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Image.h"
@@ -214,11 +215,8 @@ void MyInfoViewController::open(MyInfoModel::Entry entry)
     case Entry::History: screen = std::make_shared<MyBrowserHistoryViewController>(); break;
     // No type: the user's own sign-ups.
     case Entry::Car: screen = std::make_shared<MyCastingViewController>(); break;
-    case Entry::Market:
-    case Entry::Money:
-        // Their screens are not part of the app yet.
-        kit::log(QStringLiteral("%1: no screen yet").arg(MyInfoModel::title(entry)));
-        return;
+    case Entry::Money: screen = std::make_shared<MYwalletViewController>(); break;
+    case Entry::Market: screen = std::make_shared<NationalMarketingViewController>(); break;
     }
     screen->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(screen, true);

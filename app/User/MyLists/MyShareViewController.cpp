@@ -9,7 +9,8 @@
 #include "Network/QVHttpClientReferralEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/foundation/Log.h"
+#include "Wallet/Wallet/ShareRewardsViewController.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -54,10 +55,10 @@ void MyShareViewController::footerRereshing()
     pager_.loadMore();
 }
 
-void MyShareViewController::rightButtonPressed(kit::Button* sender)
+void MyShareViewController::rightButtonPressed(kit::Button*)
 {
-    // The share rewards' list is not part of the app yet: the tap is noted and goes nowhere.
-    kit::log(sender ? sender->currentTitle() : kRewardsTitle);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<ShareRewardsViewController>(), true);
 }
 
 void MyShareViewController::load(const PagedList::Request& request)

@@ -12,7 +12,7 @@
 #include "User/MyPages/BindingEmailViewController.h"
 #include "User/Account/ModifyPasswordViewController.h"
 #include "Deal/Payment/SetSecurityCodeViewController.h"
-#include "Wallet/SetWithdrawalViewController.h"
+#include "Wallet/Wallet/SetWithdrawalViewController.h"
 #include "User/MyPages/SettingPersonalInfoViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"

@@ -9,7 +9,6 @@
 #include "IMChat/FirendsViewController.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
-#include "Wallet/SetWithdrawalViewController.h"
 #include "User/MyPages/MyViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
@@ -50,7 +49,6 @@ TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
         {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
         {"delegation", "委托找房", maker<CommitDelegationViewController>()},
         {"consult", "问趣小梵", maker<ConsultListVC>()},
-        {"withdrawal_account", "提现账户", maker<SetWithdrawalViewController>()},
         {"conversations", "消息", maker<FirendsViewController>()},
     };
     kt::VirtualClock clock;

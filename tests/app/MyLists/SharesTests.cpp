@@ -5,6 +5,7 @@
 
 #include "User/MyLists/MyShareViewController.h"
 #include "User/MyLists/PrizeShareCell.h"
+#include "Wallet/Wallet/ShareRewardsViewController.h"
 
 using namespace myliststest;
 
@@ -98,6 +99,7 @@ TEST_F(MyShares, NothingSharedShowsAnEmptyList)
     auto screen = openShares();
     EXPECT_EQ(screen->mainTable->numberOfRowsInSection(0), 0);
     EXPECT_EQ(screen->pageindex(), 1);
+    ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(screen->rewardsBtn)) << "the rewards button is in the bar";
-    EXPECT_EQ(navigation->topViewController(), screen.get());
+    EXPECT_TRUE(pushedOnTop<ShareRewardsViewController>());
 }

@@ -28,7 +28,7 @@
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "Map/SurroundViewController.h"
 #include "Tools/FangDaiViewController.h"
-#include "Wallet/RuleViewController.h"
+#include "Wallet/Referral/RuleViewController.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/ShareSheet.h"
 #include "kit/ui/StarRating.h"

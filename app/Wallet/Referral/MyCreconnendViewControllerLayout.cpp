@@ -1,0 +1,43 @@
+#include "Wallet/Referral/MyCreconnendViewController.h"
+
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "Wallet/WalletLayout.h"
+#include "kit/ui/Window.h"
+
+void buildMyCreconnendViewController(MyCreconnendViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    table->setBackgroundColor(AppStyle::Colour::page);
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    // No lines under the last row.
+    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
+    root->addSubview(table);
+    controller->mainTable = table;
+    controller->commissionBtn =
+        WalletLayout::barButton(QStringLiteral("我的佣金"), QSizeF(70, 30), AppStyle::Colour::border, 4);
+    controller->setView(root);
+}
+
+void fillReferredCustomerRow(kit::TableViewCell* cell, const kit::Value& row)
+{
+    kit::View* c = cell->contentView();
+    AppStyle::label(c, QRectF(10, 10, 80, 30), AppStyle::text(18, AppStyle::Colour::title),
+                    CellText::changeString(row[QStringLiteral("cname")]));
+    AppStyle::label(c, QRectF(90, 10, 110, 30), AppStyle::text(14, AppStyle::Colour::body),
+                    CellText::changeString(row[QStringLiteral("ctel")]));
+    AppStyle::label(c, QRectF(10, 45, 130, 30), AppStyle::text(14, AppStyle::Colour::detail),
+                    CellText::changeString(row[QStringLiteral("housename")]));
+    AppStyle::label(c, QRectF(140, 45, 36, 30), AppStyle::text(14, AppStyle::Colour::detail), QStringLiteral("佣金:"));
+    AppStyle::label(c, QRectF(176, 45, 111, 30), AppStyle::text(13, AppStyle::Colour::price),
+                    CellText::changeString(row[QStringLiteral("commission")]));
+    // The state on the right of the first line, clear of the commission's.
+    AppStyle::label(c, QRectF(175, 10, 112, 30),
+                    AppStyle::text(14, AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter),
+                    CellText::changeString(row[QStringLiteral("statename")]));
+    cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
+}

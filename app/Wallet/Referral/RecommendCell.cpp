@@ -1,0 +1,67 @@
+#include "Wallet/Referral/RecommendCell.h"
+
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
+#include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "kit/foundation/Money.h"
+#include "kit/ui/Tap.h"
+
+using kit::Value;
+
+RecommendCell* RecommendCell::loadFromNib(const QString& reuseIdentifier)
+{
+    auto* cell = new RecommendCell(reuseIdentifier);
+    buildRecommendCell(cell);
+    kit::onTap(cell->recommendBtn, cell, &RecommendCell::recommendBtnPressed);
+    return cell;
+}
+
+RecommendCell::RecommendCell(const QString& reuseIdentifier) : kit::TableViewCell(Style::Default, reuseIdentifier) {}
+
+void RecommendCell::loadDatas(const Value& row, int index)
+{
+    buildingName->setText(CellText::changeString(row[QStringLiteral("buildingname")]));
+    // A price per square metre with its unit; a word ("待定") as it is.
+    const Value price = row[QStringLiteral("price")];
+    const bool number = price.isNumber() || kit::Money::fromValue(price).has_value();
+    priceLabel->setText(CellText::changeString(price, QString(), QStringLiteral("--")) +
+                        (number ? QStringLiteral("元/平") : QString()));
+    adressLabel->setText(CellText::changeString(row[QStringLiteral("areaname")]));
+    rewardLabel->setText(CellText::changeString(row[QStringLiteral("commission")]));
+    UnitTypeStrip::showPicture(buildingImage, row[QStringLiteral("img")], QStringLiteral("default_img_166x136"),
+                               CellText::EmptyRule::Standard);
+    recommendBtn->setTag(index);
+}
+
+void RecommendCell::recommendBtnPressed(kit::Button* sender)
+{
+    if (const auto delegate = delegate_.lock())
+        delegate->selectRow(sender->tag());
+}
+
+void buildRecommendCell(RecommendCell* cell)
+{
+    cell->setFrame(QRectF(0, 0, 320, RecommendCell::kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    auto* pressed = new kit::View(QRectF(0, 0, 320, RecommendCell::kRowHeight));
+    pressed->setBackgroundColor(AppStyle::Colour::selectedRow);
+    cell->setSelectedBackgroundView(pressed);
+    kit::View* c = cell->contentView();
+    cell->buildingImage = UnitTypeStrip::picture(c, QRectF(10, 10, 120, 93));
+    cell->buildingName = AppStyle::label(c, QRectF(140, 10, 170, 22),
+                                         {kit::Font::boldSystem(16), AppStyle::Colour::title, Qt::AlignLeft});
+    cell->priceLabel = AppStyle::label(c, QRectF(140, 34, 170, 20), AppStyle::text(13, AppStyle::Colour::price));
+    cell->adressLabel = AppStyle::label(c, QRectF(140, 57, 110, 20), AppStyle::text(13, AppStyle::Colour::detail));
+    AppStyle::label(c, QRectF(140, 82, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("佣金："));
+    cell->rewardLabel = AppStyle::label(c, QRectF(180, 82, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
+    // The button beside the district, clear of the reward's line.
+    auto* recommend = new kit::Button(QRectF(258, 52, 52, 26));
+    recommend->titleLabel()->setFont(kit::Font::system(14));
+    recommend->setTitle(QStringLiteral("推荐"));
+    recommend->setTitleColor(AppStyle::Colour::accent);
+    recommend->setBackgroundColor(AppStyle::Colour::clear);
+    recommend->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+    recommend->setCornerRadius(4);
+    c->addSubview(recommend);
+    cell->recommendBtn = recommend;
+}

@@ -1,0 +1,55 @@
+#include "Wallet/Referral/RecommendViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "Wallet/WalletLayout.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+kit::Button* filterButton(kit::View* bar, const QRectF& frame, const QString& title)
+{
+    auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(AppStyle::Font::filterTab());
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::listText);
+    button->setTitleColor(AppStyle::Colour::price, kit::Control::Highlighted);
+    bar->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildRecommendViewController(RecommendViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+
+    const double listTop = 113;
+    auto* table = new kit::TableView(QRectF(0, listTop, width, screen.height() - listTop));
+    table->setBackgroundColor(AppStyle::Colour::page);
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    // No lines under the last row.
+    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
+    root->addSubview(table);
+    controller->mainTable = table;
+
+    // The district and kind buttons, halves of a white bar with a line between them and under it.
+    auto* bar = new kit::View(QRectF(0, AppStyle::Metric::navigationBarBottom, width, 49));
+    bar->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(bar);
+    controller->filterBar = bar;
+    controller->regionBtn = filterButton(bar, QRectF(0, 0, width / 2, 44), QStringLiteral("区域"));
+    controller->typeBtn = filterButton(bar, QRectF(width / 2, 0, width / 2, 44), QStringLiteral("类型"));
+    auto* divider = new kit::View(QRectF(width / 2, 12, 0.5, 20));
+    divider->setBackgroundColor(AppStyle::Colour::border);
+    bar->addSubview(divider);
+    auto* line = new kit::View(QRectF(0, 48.5, width, 0.5));
+    line->setBackgroundColor(AppStyle::Colour::hairline);
+    bar->addSubview(line);
+
+    controller->myRecommendBtn =
+        WalletLayout::barButton(QStringLiteral("我的推荐"), QSizeF(70, 30), AppStyle::Colour::hairline, 4);
+    controller->setView(root);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "kit/foundation/Money.h"
+#include "kit/foundation/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The withdrawal apart from its widgets: the items that may be taken out, which of them are
+// chosen (in the order they were chosen), their exact total, and the checks before an
+// application goes to the server.
+//
+// - The total is the exact sum of the chosen amounts: ￥0.50 and ￥99.50 count to the cent.
+// - An application carries the chosen ids joined by "," in the order they were chosen.
+// - Once an application is accepted its items leave the list and the choice is empty, so the
+//   same items cannot be applied for twice (the server refuses that too).
+class MyWithdrawalModel {
+public:
+    static const QString kNothingChosenText;  // "合计为0，无法提现"
+
+    // The items of a reply's data (`detial`), none chosen.
+    void setItems(const kit::Value& items);
+    const kit::Value& items() const { return items_; }
+    int count() const { return static_cast<int>(items_.count()); }
+
+    bool isChosen(int row) const;
+    // Chooses or unchooses the row's item; a row out of range changes nothing.
+    void setChosen(int row, bool chosen);
+    const QStringList& chosenIds() const { return chosenIds_; }
+    kit::Money total() const;
+    // The total as the screen shows it under the list: "120.00".
+    QString totalText() const { return total().fixed(2); }
+
+    // Why nothing can be applied for yet (empty when something can): the total is zero.
+    QString applyProblem() const;
+    // The application's parameters: `id`, the chosen ids joined by ",".
+    kit::Value application() const;
+    // The accepted application's items leave the list; the choice empties.
+    void applied();
+
+    // Whether the login data holds a cash account: a text that is not blank.
+    static bool hasCashAccount(const kit::Value& loginData);
+    // Whether the login data says a pay password is set (`havesafepsd`).
+    static bool hasSafePassword(const kit::Value& loginData);
+
+private:
+    kit::Value items_ = kit::Value::array();
+    std::vector<bool> chosen_;
+    QStringList chosenIds_;
+};
+
+// The cash account form's check: a text may be an e-mail address or a mobile number.
+namespace CashAccount {
+inline const QString kEmptyText = QStringLiteral("请输入提现账号");
+inline const QString kBadText = QStringLiteral("提现账号格式不正确");
+
+bool isValidateEmail(const QString& text);
+// The mainland mobile number of the shared pattern: 13x, 15x but 154, 18x, and eight digits.
+bool isValidateMobile(const QString& text);
+// The first problem of a typed account, empty when it may be sent.
+QString problem(const QString& text);
+}  // namespace CashAccount

@@ -1,0 +1,41 @@
+#include "Wallet/Wallet/SetWithdrawalViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "Wallet/WalletLayout.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Window.h"
+
+void buildSetWithdrawalViewController(SetWithdrawalViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    scroll->setBackgroundColor(AppStyle::Colour::page);
+    scroll->setContentSize(QSizeF(width, screen.height() - 44));
+    root->addSubview(scroll);
+    controller->mainScroll = scroll;
+
+    auto* row = new kit::View(QRectF(0, 15, width, 44));
+    row->setBackgroundColor(AppStyle::Colour::white);
+    scroll->addSubview(row);
+    AppStyle::label(row, QRectF(15, 0, 80, 44), AppStyle::text(15, AppStyle::Colour::body), QStringLiteral("提现账号"));
+    auto* field = new kit::TextField(QRectF(95, 7, width - 110, 30));
+    field->setFont(kit::Font::system(15));
+    field->setPlaceholder(QStringLiteral("手机号或邮箱"));
+    field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
+    field->setReturnKeyType(kit::ReturnKeyType::Done);
+    row->addSubview(field);
+    controller->accountText = field;
+
+    auto* note = AppStyle::label(scroll, QRectF(15, 65, width - 30, 40), AppStyle::text(13, AppStyle::Colour::muted),
+                                 QStringLiteral("提现将转入此支付宝账户，请填写支付宝绑定的手机号或邮箱"));
+    note->setNumberOfLines(2);
+
+    const QSizeF button = WalletLayout::redButtonSize();
+    controller->enterBtn = WalletLayout::redButton(
+        scroll, QRectF((width - button.width()) / 2, 120, button.width(), button.height()), QStringLiteral("确定"));
+    controller->setView(root);
+}

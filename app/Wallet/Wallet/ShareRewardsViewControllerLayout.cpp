@@ -1,0 +1,56 @@
+#include "Wallet/Wallet/ShareRewardsViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+kit::Button* rewardTab(kit::View* parent, const QRectF& frame, const QString& title)
+{
+    auto* tab = new kit::Button(frame);
+    tab->titleLabel()->setFont(AppStyle::Font::filterTab());
+    tab->setTitle(title);
+    tab->setTitleColor(AppStyle::Colour::listText);
+    tab->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
+    tab->setTitleColor(AppStyle::Colour::price, kit::Control::Selected | kit::Control::Highlighted);
+    parent->addSubview(tab);
+    return tab;
+}
+
+}  // namespace
+
+void buildShareRewardsViewController(ShareRewardsViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::page);
+    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top));
+    table->setBackgroundColor(AppStyle::Colour::page);
+    // The lines between rows run the full width.
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    // No lines under the last row.
+    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
+    root->addSubview(table);
+    controller->mainTable = table;
+
+    // The tabs on white, the marker under the chosen one; below them the page's grey.
+    auto* header = new kit::View(QRectF(0, 0, width, ShareRewardsViewController::kTabsHeight + 20));
+    header->setBackgroundColor(AppStyle::Colour::page);
+    auto* tabs = new kit::View(QRectF(0, 0, width, ShareRewardsViewController::kTabsHeight));
+    tabs->setBackgroundColor(AppStyle::Colour::white);
+    header->addSubview(tabs);
+    const double half = width / 2;
+    controller->receiveBtn = rewardTab(tabs, QRectF(0, 0, half, 46), QStringLiteral("已领取"));
+    controller->noReceive = rewardTab(tabs, QRectF(half, 0, half, 46), QStringLiteral("未领取"));
+    auto* line = new kit::View(QRectF(0, ShareRewardsViewController::kTabsHeight - 0.5, width, 0.5));
+    line->setBackgroundColor(AppStyle::Colour::hairline);
+    tabs->addSubview(line);
+    auto* marker =
+        AppStyle::label(tabs, QRectF(0, ShareRewardsViewController::kTabsHeight - 3, half, 3), AppStyle::text(1));
+    marker->setBackgroundColor(AppStyle::Colour::accent);
+    controller->selectState = marker;
+    controller->heardView = header;
+    controller->setView(root);
+}

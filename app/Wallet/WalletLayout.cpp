@@ -1,0 +1,103 @@
+#include "Wallet/WalletLayout.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/Window.h"
+
+namespace WalletLayout {
+
+kit::Button* barButton(const QString& title, const QSizeF& size, std::optional<QColor> border, double radius)
+{
+    auto* button = new kit::Button(QRectF(QPointF(0, 0), size));
+    button->titleLabel()->setFont(AppStyle::Font::barButton());
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::black);
+    button->setTitleColor(AppStyle::Colour::placeholderText, kit::Control::Highlighted);
+    button->setBackgroundColor(AppStyle::Colour::clear);
+    if (border) {
+        button->setBorder(AppStyle::Metric::hairline, *border);
+        button->setCornerRadius(radius);
+    }
+    return button;
+}
+
+QSizeF redButtonSize()
+{
+    return kit::Image::named(QStringLiteral("btn_red_n")).size();
+}
+
+kit::Button* redButton(kit::View* parent, const QRectF& frame, const QString& title)
+{
+    auto* button = new kit::Button(frame);
+    button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
+    button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
+    button->titleLabel()->setFont(kit::Font::system(17));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::white);
+    parent->addSubview(button);
+    return button;
+}
+
+MenuHeader menuHeader(double width, double height, const QString& title, double avatarTop)
+{
+    MenuHeader header;
+    header.view = new kit::View(QRectF(0, 0, width, height));
+    header.view->setBackgroundColor(AppStyle::Colour::accent);
+    header.back = new kit::Button(QRectF(10, 27, 30, 30));
+    header.back->setImage(kit::Image::named(QStringLiteral("back_white")));
+    header.view->addSubview(header.back);
+    AppStyle::label(header.view, QRectF(60, 20, width - 120, 44),
+                    {AppStyle::Font::navigationTitle(), AppStyle::Colour::white, Qt::AlignCenter}, title);
+    header.avatar = new kit::ImageView(QRectF((width - 64) / 2, avatarTop, 64, 64));
+    header.avatar->setImage(kit::Image::named(QStringLiteral("wallet_head")));
+    header.avatar->setCornerRadius(32);
+    header.avatar->setClipsToBounds(true);
+    header.view->addSubview(header.avatar);
+    header.name = AppStyle::label(header.view, QRectF(20, avatarTop + 78, width - 40, 30),
+                                  {kit::Font::boldSystem(17), AppStyle::Colour::white, Qt::AlignCenter});
+    return header;
+}
+
+MenuPage menuPage(const QString& title, double headerHeight, double avatarTop)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    MenuPage page;
+    page.root = new kit::View(QRectF(QPointF(0, 0), screen));
+    page.root->setBackgroundColor(AppStyle::Colour::page);
+    page.table = new kit::TableView(QRectF(QPointF(0, 0), screen), kit::TableView::Style::Grouped);
+    page.table->setBackgroundColor(AppStyle::Colour::page);
+    page.root->addSubview(page.table);
+    page.header = menuHeader(screen.width(), headerHeight, title, avatarTop);
+    return page;
+}
+
+void hideBarWhileShown(kit::ViewController* screen, bool appearing, bool animated)
+{
+    if (kit::NavigationController* navigation = screen->navigationController())
+        navigation->setNavigationBarHidden(appearing, animated);
+}
+
+kit::TableViewCell* menuCell(kit::TableView& table, const QString& title, const QString& picture, double height)
+{
+    const QString identifier = QStringLiteral("cell");
+    kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
+        auto* pressed = new kit::View(QRectF(0, 0, table.frame().width(), height));
+        pressed->setBackgroundColor(AppStyle::Colour::selectedRow);
+        cell->setSelectedBackgroundView(pressed);
+        cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
+        cell->textLabel()->setFont(kit::Font::system(16));
+        cell->textLabel()->setTextColor(AppStyle::Colour::body);
+    }
+    cell->textLabel()->setText(title);
+    cell->imageView()->setImage(kit::Image::named(picture));
+    return cell;
+}
+
+}  // namespace WalletLayout
