@@ -388,6 +388,12 @@ void BuyHouseKeeperVC::finishLoginAndBack()
 
 // --- The table ----------------------------------------------------------------------------------
 
+MessageCells::Place BuyHouseKeeperVC::assistantPlace() const
+{
+    // Signed out, the assistant's row is the recommended projects, without the feed's marker.
+    return model_.signedIn() ? MessageCells::Place::Feed : MessageCells::Place::FeedRecommended;
+}
+
 int BuyHouseKeeperVC::numberOfSections(kit::TableView&)
 {
     return model_.numberOfSections();
@@ -442,9 +448,15 @@ kit::TableViewCell* BuyHouseKeeperVC::cellForRowAtIndexPath(kit::TableView& tabl
     case Row::HuntReport:
     case Row::HuntReportSend:
         return MessageCells::huntCell(tableView, model_.rowAt(indexPath.section).model, MessageCells::TopButton::Shown);
+    case Row::FocusBuilding:
+    case Row::AssistantTypeOne:
+    case Row::AssistantTypeTwo:
+    case Row::AssistantTypeThree:
+    case Row::SendReceive:
+        return MessageCells::assistantCell(tableView, model_.rowAt(indexPath.section).model, assistantPlace());
     default:
-        // The red-packet and assistant rows' cells are their areas' own; until a kind has one, and
-        // for a message of no known kind, the row is empty and 0 points high.
+        // The red-packet rows' cells are their area's own; until they come, and for a message of
+        // no known kind, the row is empty and 0 points high.
         return MessageCells::emptyCell(tableView);
     }
 }
@@ -456,6 +468,11 @@ double BuyHouseKeeperVC::heightForRowAtIndexPath(kit::TableView&, const kit::Ind
     case Row::HuntDelegSuccess:
     case Row::HuntReport:
     case Row::HuntReportSend: return MessageCells::huntHeight(row.model);
+    case Row::FocusBuilding:
+    case Row::AssistantTypeOne:
+    case Row::AssistantTypeTwo:
+    case Row::AssistantTypeThree:
+    case Row::SendReceive: return MessageCells::assistantHeight(row.model, assistantPlace());
     case Row::HouseDelegateDefaultMsg: return BuyHouseKeeperVCModel::kDelegationPromptHeight;
     default: return row.fixedHeight;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistant/Cells/MessageCells.h"
 #include "Assistant/Cells/RecomHouseCell.h"
 #include "Assistant/Keeper/BuyHouseAddView.h"
 #include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
@@ -86,6 +87,7 @@ public:
 
 private:
     void reloadTable();
+    MessageCells::Place assistantPlace() const;
     void route(const kit::Value& payload);
     void open(const QString& className);
     void openProject(const kit::Value& project);

@@ -277,6 +277,6 @@ TEST_F(KeeperPush, ADelegationsStagesReachTheFeedAsTheAnalystAnswers)
     const Value report = keeper()->model().lastMessageOf(1);
     EXPECT_EQ(report["findhousecollection"].count(), 3);
     EXPECT_FALSE(report["reportid"].toString().isEmpty());
-    kt::settle();
+    kt::pumpUntil([&] { return kt::picturesLoaded(app->window()); });
     kt::screenshot(app->window(), "keeper_feed_after_report");
 }
