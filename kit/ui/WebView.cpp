@@ -19,6 +19,8 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QNetworkCookie>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -290,6 +292,21 @@ private:
     WebView* owner_;
     int busy_ = 0;
 };
+
+void WebView::setSharedCookie(const QString& name, const QString& value, const QString& address, const QString& path)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty())
+        return;
+    QNetworkCookie cookie(name.toUtf8(), value.toUtf8());
+    cookie.setPath(path);
+    // Without a domain the cookie is the host's alone, as the store makes it for the origin.
+    QUrl origin;
+    origin.setScheme(url.scheme());
+    origin.setHost(url.host());
+    origin.setPort(url.port());
+    sharedProfile()->cookieStore()->setCookie(cookie, origin);
+}
 
 void WebView::registerSchemes(const QStringList& more)
 {

@@ -87,6 +87,12 @@ public:
     static void registerSchemes(const QStringList& more = {});
     static QStringList registeredSchemes();
 
+    // Puts a cookie into the store every web view shares (the platform's shared cookie store),
+    // for the host of `address` and `path`, so the pages loaded after it send it. A cookie of the
+    // same name, host and path is replaced.
+    static void setSharedCookie(const QString& name, const QString& value, const QString& address,
+                                const QString& path = QStringLiteral("/"));
+
     explicit WebView(const QRectF& frame = QRectF());
     ~WebView() override;
 

@@ -16,6 +16,22 @@ using kit::Value;
 
 namespace {
 
+QString wholeAddress(const ApiCall& call, const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    return call.siteRoot() + (path.startsWith(u'/') ? path : u'/' + path);
+}
+
+// An activity's link to share, a full address on this server (the table keeps the page's path);
+// JSON null for an activity without a page.
+Value shareLink(const ApiCall& call, const SQLite::Column& path)
+{
+    if (path.isNull())
+        return Value::null();
+    return wholeAddress(call, Sql::text(path));
+}
+
 ApiOutcome shareActivities(ApiCall& call)
 {
     const Paging paging = Paging::from(call.request, 5);
@@ -38,7 +54,7 @@ ApiOutcome shareActivities(ApiCall& call)
             {QStringLiteral("imgrul"), Sql::text(rows.getColumn(4))},
             {QStringLiteral("hid"), QString::number(rows.getColumn(5).getInt64())},
             {QStringLiteral("htype"), rows.getColumn(6).getInt()},
-            {QStringLiteral("shareurl"), Sql::value(rows.getColumn(7))},
+            {QStringLiteral("shareurl"), shareLink(call, rows.getColumn(7))},
             {QStringLiteral("content"), Sql::text(rows.getColumn(8))},
         }));
     }
@@ -95,13 +111,6 @@ ApiOutcome myShares(ApiCall& call)
         }));
     }
     return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
-}
-
-QString wholeAddress(const ApiCall& call, const QString& path)
-{
-    if (path.isEmpty())
-        return path;
-    return call.siteRoot() + (path.startsWith(u'/') ? path : u'/' + path);
 }
 
 ApiOutcome rewards(ApiCall& call)

@@ -382,6 +382,11 @@ TEST(ShareRoutes, ActivitiesSharesAndRewards)
     expectAccepted(activities);
     ASSERT_EQ(activities["data"]["list"].count(), 5);
     EXPECT_GT(activities["data"]["count"].intValue(), 5);
+    // The link to share is a whole address on this server.
+    for (const Value& activity : activities["data"]["list"].elements()) {
+        const Value link = activity["shareurl"];
+        EXPECT_TRUE(link.isNull() || link.toString().startsWith("http://")) << link.toJson().constData();
+    }
     const Value shares = api("user/myshare/list", as("demo", {{"currentpage", 1}, {"pagesize", 5}}));
     expectAccepted(shares);
     ASSERT_GE(shares["data"]["list"].count(), 3);

@@ -32,7 +32,10 @@ void show(kit::View* anchor, const kit::ShareSheet::Content& content, const Repl
         anchor, content, {S::SinaWeibo, S::TencentWeibo, S::QZone, S::WeChatSession, S::WeChatTimeline}, options,
         [replies](S, kit::ShareSheet::State state, int code, const QString& description) {
             if (state == kit::ShareSheet::State::Success) {
-                kit::StatusHUD::showSuccessWithStatus(replies.success);
+                if (replies.onSuccess)
+                    replies.onSuccess();
+                else
+                    kit::StatusHUD::showSuccessWithStatus(replies.success);
             } else if (state == kit::ShareSheet::State::Fail) {
                 const QString message = replies.failureWithCode
                     ? QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(QString::number(code), description)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace kit {
 class View;
 }  // namespace kit
@@ -21,6 +23,9 @@ struct Replies {
     QString success = QStringLiteral("分享成功");
     // The failure's alert: "分享失败,错误码:<code>,错误描述:<description>", or the description alone.
     bool failureWithCode = true;
+    // When set, a share that went through is handed here instead of saying `success` (a page that
+    // reports the share to the server first, and says so once the server answered).
+    std::function<void()> onSuccess;
 };
 
 // What a page shares: `text` as the content and its description, a picture, a title and the link

@@ -151,6 +151,14 @@ inline constexpr QColor reportTitle{14, 14, 14};  // "找房报告详情"
 inline constexpr QColor recommendTitle{64, 64, 64};  // "最适合您的楼盘推荐"
 inline constexpr QColor timePill{204, 204, 204};  // under a message's time
 
+// Red packets.
+inline constexpr QColor feedGround = toolbar;  // under the red-packet messages and my red packets
+inline constexpr QColor redPacket{233, 76, 64};  // a block's heading, grab and apply buttons
+inline constexpr QColor redPacketOff{191, 191, 191};  // a grabbed or applied red packet's button
+inline constexpr QColor redPacketBox{250, 246, 240};  // under a notice's activity
+inline constexpr QColor redPacketFrame = toolbarLine;  // my red packets' card frame (#c0c0c0)
+inline constexpr QColor shareDetailButton{134, 193, 238};  // a prize share's project button
+
 // The decorative views.
 inline constexpr QColor fireworkSpark{128, 128, 128, 128};  // a burst's sparks, half-tinted
 

@@ -1,8 +1,6 @@
 #include "User/MyLists/MyShareViewController.h"
 
-#include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Helpers/CellText.h"
 #include "Network/QVReplyCheck.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/QVHttpClientCore.h"
@@ -98,15 +96,7 @@ kit::TableViewCell* MyShareViewController::cellForRowAtIndexPath(kit::TableView&
         cell->shareBtn->setTag(indexPath.row + 10);
         cell->shareBtn->setHidden(true);
     }
-    if (cell->buildingName)
-        cell->buildingName->setText(CellText::changeString(item["title"]));
-    if (cell->Prize)
-        cell->Prize->setText(CellText::changeString(item["award"]));
-    if (cell->looknumlabel)
-        cell->looknumlabel->setText(CellText::changeString(item["looknum"]));
-    // The picture from the server root and the path; without a path the placeholder stays.
-    UnitTypeStrip::showPicture(cell->buildingImage, item["imgrul"], QStringLiteral("defaultPerson.png"),
-                               CellText::EmptyRule::Standard);
+    cell->showActivity(item, QStringLiteral("defaultPerson.png"));
     return cell;
 }
 

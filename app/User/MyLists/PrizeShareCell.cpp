@@ -1,6 +1,7 @@
 #include "User/MyLists/PrizeShareCell.h"
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Tap.h"
@@ -19,6 +20,18 @@ void PrizeShareCell::shareAction(kit::Button* sender)
 {
     if (const auto delegate = delegate_.lock())
         delegate->prizeShareCellShare(this, sender);
+}
+
+void PrizeShareCell::showActivity(const kit::Value& item, const QString& placeholder)
+{
+    if (buildingName)
+        buildingName->setText(CellText::changeString(item["title"]));
+    if (Prize)
+        Prize->setText(CellText::changeString(item["award"]));
+    if (looknumlabel)
+        looknumlabel->setText(CellText::changeString(item["looknum"]));
+    // The picture from the server root and the path; without a path the placeholder stays.
+    UnitTypeStrip::showPicture(buildingImage, item["imgrul"], placeholder, CellText::EmptyRule::Standard);
 }
 
 void buildPrizeShareCell(PrizeShareCell* cell)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -30,6 +31,9 @@ public:
     explicit PrizeShareCell(const QString& reuseIdentifier);
 
     void setDelegate(const std::weak_ptr<PrizeShareCellDelegate>& delegate) { delegate_ = delegate; }
+    // Shows a prize-share activity: its title, prize, view count and picture (`placeholder`
+    // while it loads, and for an activity without one).
+    void showActivity(const kit::Value& item, const QString& placeholder);
     void shareAction(kit::Button* sender);
 
     // Outlets of the layout.

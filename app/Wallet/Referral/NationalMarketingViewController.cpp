@@ -8,6 +8,7 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "User/MyLists/MyInfoModel.h"
 #include "Wallet/Referral/RecommendViewController.h"
+#include "Wallet/Shares/PrizeToShareViewController.h"
 #include "kit/foundation/Log.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/NavigationController.h"
@@ -129,8 +130,7 @@ void NationalMarketingViewController::didSelectRowAtIndexPath(kit::TableView& ta
     if (!navigation)
         return;
     if (indexPath.section == 1) {
-        // The prize-share list is not part of the app yet.
-        kit::log(QStringLiteral("有奖分享: no screen yet"));
+        navigation->pushViewController(std::make_shared<PrizeToShareViewController>(), true);
         return;
     }
     auto list = std::make_shared<RecommendViewController>();

@@ -1,0 +1,15 @@
+#include "User/PageUnderBar.h"
+#include "Wallet/RedPacket/RedPacketDetailVC.h"
+
+void buildRedPacketDetailVC(RedPacketDetailVC* screen)
+{
+    kit::WebView* web = PageUnderBar::webPage(screen);
+    screen->myWebView = web;
+    auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
+    const QSizeF size = kit::ActivityIndicator::sizeForStyle(kit::ActivityIndicator::Style::Gray);
+    const QRectF page = PageUnderBar::frame();
+    spinner->setFrame(QRectF(page.center() - QPointF(size.width() / 2, size.height() / 2), size));
+    spinner->setHidesWhenStopped(true);
+    screen->view()->addSubview(spinner);
+    screen->activityIndicator = spinner;
+}

@@ -1,0 +1,60 @@
+#include "AppShell/Style/AppStyle.h"
+#include "User/PageUnderBar.h"
+#include "Wallet/Shares/ShareEventDetailsViewController.h"
+#include "kit/ui/Font.h"
+
+namespace {
+
+constexpr double kShareButtonBarHeight = 50;
+
+kit::Button* shareBarButton(kit::View* parent, const QRectF& frame, const QString& title)
+{
+    auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::boldSystem(16));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setCornerRadius(2);
+    button->setClipsToBounds(true);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildShareEventDetailsViewController(ShareEventDetailsViewController* screen)
+{
+    kit::View* root = PageUnderBar::root(AppStyle::Colour::white);
+    const QRectF page = PageUnderBar::frame();
+    auto* scroll =
+        new kit::ScrollView(QRectF(page.left(), page.top(), page.width(), page.height() - kShareButtonBarHeight));
+    root->addSubview(scroll);
+    screen->mainScrollView = scroll;
+    auto* web = new kit::WebView(scroll->bounds());
+    web->setBackgroundColor(AppStyle::Colour::white);
+    scroll->addSubview(web);
+    scroll->setContentSize(scroll->bounds().size());
+    screen->webView = web;
+
+    auto* bar = new kit::View(QRectF(0, page.bottom() - kShareButtonBarHeight, page.width(), kShareButtonBarHeight));
+    bar->setBackgroundColor(AppStyle::Colour::footer);
+    auto* line = new kit::View(QRectF(0, 0, page.width(), AppStyle::Metric::hairline));
+    line->setBackgroundColor(AppStyle::Colour::hairline);
+    bar->addSubview(line);
+    const double half = (page.width() - 30) / 2;
+    screen->detailBtn = shareBarButton(bar, QRectF(10, 7, half, 36), QStringLiteral("活动楼盘"));
+    screen->shareBtn = shareBarButton(bar, QRectF(20 + half, 7, half, 36), QStringLiteral("立即分享"));
+    root->addSubview(bar);
+
+    // The bar's "规则": framed, black on clear and half seen, light grey while pressed.
+    auto* rules = new kit::Button(QRectF(0, 0, 70, 30));
+    rules->titleLabel()->setFont(AppStyle::Font::barButton());
+    rules->setTitle(QStringLiteral("规则"));
+    rules->setTitleColor(AppStyle::Colour::black);
+    rules->setTitleColor(AppStyle::Colour::placeholderText, kit::Control::Highlighted);
+    rules->setBackgroundColor(AppStyle::Colour::clear);
+    rules->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+    rules->setCornerRadius(4);
+    rules->setAlpha(0.5);
+    screen->rulesBtn = rules;
+    screen->setView(root);
+}
