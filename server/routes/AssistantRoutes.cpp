@@ -51,14 +51,15 @@ QString answerTo(const QString& question)
     return QStringLiteral("您的问题已收到，分析师会尽快整理资料并与您电话联系。");
 }
 
-Value adviserOf(SQLite::Database& db, qint64 userid)
+// The analysts a buyer may choose from, while the buyer has chosen none; nothing once chosen.
+Value advisersToChoose(SQLite::Database& db, qint64 userid)
 {
     Value list = Value::array();
     SQLite::Statement find(db,
-                           "SELECT a.id, a.name, a.avatar FROM adviser_choices c JOIN advisers a ON a.id = c.adviserid "
-                           "WHERE c.userid = ?");
+                           "SELECT id, name, avatar FROM advisers WHERE NOT EXISTS (SELECT 1 FROM adviser_choices "
+                           "WHERE userid = ?) ORDER BY id");
     find.bind(1, static_cast<int64_t>(userid));
-    if (find.executeStep()) {
+    while (find.executeStep()) {
         list.append(Value::dictionary({{QStringLiteral("id"), Sql::value(find.getColumn(0))},
                                        {QStringLiteral("name"), Sql::value(find.getColumn(1))},
                                        {QStringLiteral("avatar"), Sql::value(find.getColumn(2))}}));
@@ -118,7 +119,7 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
     while (rows.executeStep())
         list.append(AssistantRoutes::withKindFields(call.db, messageRow(rows), user));
     Value data = paging.wrap(list, total.getColumn(0).getInt64());
-    data.set(QStringLiteral("myadviser"), adviserOf(call.db, user));
+    data.set(QStringLiteral("myadviser"), advisersToChoose(call.db, user));
     return ApiOutcome::ok(data);
 }
 

@@ -23,7 +23,8 @@ class Router;
 // "buyingassistant/sendmessagelist"   the user's questions and the analyst's answers; paged
 //     data: {list: [{id, type, message, datetime, name, avatar}], count, currentpage, pagesize,
 //            pagecount, myadviser: [{id, name, avatar}]}; page 1 holds the newest messages,
-//            each page oldest first
+//            each page oldest first; myadviser lists the analysts to choose from while the
+//            buyer has chosen none, and is empty once one is chosen
 // "buyingassistant/messagelistfirst"  the first page of the assistant's thread
 // "buyingassistant/sendmessage"       `content`; data: the stored question. The user's
 //                                     analyst answers it in the thread kAnswerDelaySeconds later (by the topic the

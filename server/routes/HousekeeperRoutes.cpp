@@ -4,6 +4,7 @@
 #include "ProjectRows.h"
 #include "RedPacketRoutes.h"
 #include "server/Analyst.h"
+#include "server/PasswordHash.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
 #include "server/Router.h"
@@ -146,6 +147,7 @@ Value huntMessage(const ApiCall& call, SQLite::Statement& row, std::optional<qin
     if (type == 3) {
         message.set(QStringLiteral("reportid"), QString::number(id));
         message.set(QStringLiteral("attentionid"), QString::number(id));
+        message.set(QStringLiteral("sharecode"), HousekeeperRoutes::reportShareCode(id));
         Value projects = Value::array();
         SQLite::Statement hids(db, "SELECT hid FROM hunt_report_projects WHERE messageid = ? ORDER BY sortorder");
         hids.bind(1, static_cast<int64_t>(id));
@@ -180,17 +182,19 @@ ApiOutcome delegationList(ApiCall& call)
     const Paging paging = Paging::from(call.request, 5);
     SQLite::Statement total(call.db,
                             "SELECT count(*) FROM hunt_messages m JOIN hunt_delegations d ON d.id = "
-                            "m.delegationid WHERE d.userid = ?");
+                            "m.delegationid WHERE d.userid = ? AND m.created_at <= ?");
     total.bind(1, static_cast<int64_t>(user));
+    total.bind(2, static_cast<int64_t>(ServerTime::now()));
     total.executeStep();
     SQLite::Statement rows(call.db,
-                           QStringLiteral("SELECT %1 %2 WHERE d.userid = ? ORDER BY m.created_at DESC, m.id "
-                                          "DESC LIMIT ? OFFSET ?")
+                           QStringLiteral("SELECT %1 %2 WHERE d.userid = ? AND m.created_at <= ? ORDER BY "
+                                          "m.created_at DESC, m.id DESC LIMIT ? OFFSET ?")
                                .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
                                .toStdString());
     rows.bind(1, static_cast<int64_t>(user));
-    rows.bind(2, paging.size);
-    rows.bind(3, static_cast<int64_t>(paging.offset()));
+    rows.bind(2, static_cast<int64_t>(ServerTime::now()));
+    rows.bind(3, paging.size);
+    rows.bind(4, static_cast<int64_t>(paging.offset()));
     Value list = Value::array();
     while (rows.executeStep())
         list.append(huntMessage(call, rows, user));
@@ -285,12 +289,13 @@ ApiOutcome feed(ApiCall& call)
     Value hunt = Value::array();
     if (user) {
         SQLite::Statement rows(call.db,
-                               QStringLiteral("SELECT * FROM (SELECT %1 %2 WHERE d.userid = ? ORDER BY "
-                                              "m.created_at DESC, m.id DESC LIMIT ?) ORDER BY 3, 1")
+                               QStringLiteral("SELECT * FROM (SELECT %1 %2 WHERE d.userid = ? AND m.created_at "
+                                              "<= ? ORDER BY m.created_at DESC, m.id DESC LIMIT ?) ORDER BY 3, 1")
                                    .arg(QLatin1String(kHuntColumns), QLatin1String(kHuntJoins))
                                    .toStdString());
         rows.bind(1, static_cast<int64_t>(*user));
-        rows.bind(2, kFeedMessages);
+        rows.bind(2, static_cast<int64_t>(ServerTime::now()));
+        rows.bind(3, kFeedMessages);
         while (rows.executeStep())
             hunt.append(huntMessage(call, rows, user));
     }
@@ -414,6 +419,12 @@ std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db,
         {QStringLiteral("pic"), s[QStringLiteral("imgurl")]},
         {QStringLiteral("isattention"), ProjectRows::isFavourite(db, viewer, 1, hid)},
     });
+}
+
+QString HousekeeperRoutes::reportShareCode(qint64 reportid)
+{
+    return QString::fromLatin1(
+        PasswordHash::keyedDigest({QStringLiteral("report-share"), QString::number(reportid)}).toHex().left(24));
 }
 
 void HousekeeperRoutes::notify(SQLite::Database& db, qint64 userid, int type, const QString& title,

@@ -20,11 +20,13 @@ struct ApiCall;
 // "findhouse/gettags"              data: [{id, tags}] the delegation form's tags
 // "findhouse/submit"               `tags` (known tags joined by ","), `otherneeds` (up to 200
 //                                  characters); makes a delegation whose first stage is at once in
-//                                  the list; data: {id}
+//                                  the list; the analyst (server/Analyst.h) writes the later stages;
+//                                  data: {id}
 // "housekeeper/findhouse_details"  paged, newest first; data.list: HuntMessage {id, type (1 received,
 //                                  2 report being written, 3 report sent), datetime, tags, otherneeds,
 //                                  name, avatar (the analyst), pic (a full address), reportid, attentionid,
-//                                  findhousecollection: [RecommendedProject]}; besides the page keys
+//                                  findhousecollection: [RecommendedProject], sharecode (the code of
+//                                  the report's share link, reportShareCode)}; besides the page keys
 //                                  isredpackets / isshow, id, title (a red-packet activity running)
 // "housekeeper/index"              the feed: data: [{listtype, housekeepercollection}] for 1 hunt
 //                                  delegation (a default prompt of type 4 without any), 3 buying
@@ -57,6 +59,10 @@ public:
     // One project as the assistant's rows show it: {houseid, hid, htype, housename, area, price,
     // pic, isattention}; nothing when there is no such project.
     static std::optional<kit::Value> recommendedProject(SQLite::Database& db, qint64 hid, std::optional<qint64> viewer);
+    // The code a sent report's share link carries instead of anything of the buyer's session: the
+    // shared page opens only with it. Made under the server process's key, so a link lasts as long
+    // as the server that gave it.
+    static QString reportShareCode(qint64 reportid);
     // Adds a message to the housekeeper's unread counts (type 1, 2 or 5) for one user.
     static void notify(SQLite::Database& db, qint64 userid, int type, const QString& title, const QString& content);
 };

@@ -1,5 +1,7 @@
 #include "HtmlRoutes.h"
 
+#include "HousekeeperRoutes.h"
+
 #include "PictureRoutes.h"
 #include "ProjectRows.h"
 
@@ -358,7 +360,11 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
         "JOIN hunt_delegations d ON d.id = m.delegationid LEFT JOIN advisers a ON a.id = d.adviserid "
         "WHERE m.id = ? AND m.type = 3");
     report.bind(1, static_cast<int64_t>(*id));
-    if (!report.executeStep())
+    // A shared page opens only with the code its link was given: report ids are small numbers.
+    const bool codeFits = !shared ||
+        HtmlRoutes::queryValue(request.query, QStringLiteral("code")) ==
+            std::optional<QString>(HousekeeperRoutes::reportShareCode(*id));
+    if (!codeFits || !report.executeStep())
         return missing(QStringLiteral("报告不存在"), QStringLiteral("这份找房报告不存在或已被删除。"));
     // Links for the app only: a page opened elsewhere (the shared one) has nowhere to lead.
     const bool inApp = !shared && HtmlRoutes::queryValue(request.query, QStringLiteral("ios")) == QStringLiteral("1");

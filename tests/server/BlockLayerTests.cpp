@@ -138,9 +138,11 @@ TEST(BlockLayer, ChoosingAnAdviserShowsInTheThreads)
     const Value chosen = api(QStringLiteral("buyingassistant/select"), withUser(10002, {{QStringLiteral("id"), 2}}));
     ASSERT_TRUE(chosen["result"].boolValue()) << chosen.toJson().constData();
     EXPECT_FALSE(chosen["data"]["name"].toString().isEmpty());
-    const Value advisers = api(QStringLiteral("buyingassistant/messagelist"), withUser(10002))["data"]["myadviser"];
-    ASSERT_EQ(advisers.count(), 1);
-    EXPECT_EQ(advisers.at(0)["id"].intValue(), 2);
+    // The thread offers the analysts only while none is chosen.
+    EXPECT_EQ(api(QStringLiteral("buyingassistant/messagelist"), withUser(10002))["data"]["myadviser"].count(), 0);
+    const Value offered = api(QStringLiteral("buyingassistant/messagelist"), withUser(10003))["data"]["myadviser"];
+    ASSERT_GE(offered.count(), 2);
+    EXPECT_FALSE(offered.at(0)["name"].toString().isEmpty());
 
     EXPECT_FALSE(api(QStringLiteral("buyingassistant/select"), withUser(10002, {{QStringLiteral("id"), 99}}))["result"]
                      .boolValue());

@@ -60,7 +60,24 @@ QList<int> servedIds(const QString& pathWithId, int last)
     return ids;
 }
 
-// A session signed in as the demo user.
+// The demo user's first sent report: its id and the code its share link carries.
+std::pair<QString, QString> demoReport()
+{
+    const Value list = api(QStringLiteral("housekeeper/findhouse_details"),
+                           route::demo({{"currentPage", 1}, {"pageSize", 20}}))["data"]["list"];
+    for (const Value& message : list.elements()) {
+        if (message["type"].intValue() == 3)
+            return {message["reportid"].toString(), message["sharecode"].toString()};
+    }
+    ADD_FAILURE() << "the demo user has no sent report";
+    return {};
+}
+
+QString sharedReportPage()
+{
+    const auto [id, code] = demoReport();
+    return QStringLiteral("report-details-share.html?reportid=%1&code=%2&deviceid=ABC-1").arg(id, code);
+}
 }  // namespace
 
 TEST(HtmlPages, EveryPageAnswersWithItsTitle)
@@ -98,9 +115,7 @@ TEST(HtmlPages, EveryPageAnswersWithItsTitle)
     const QList<int> reports = servedIds(QStringLiteral("report-details.html?reportid=%1&ios=1"), 40);
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(titleOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(reports[0]))), u"购房分析报告");
-    EXPECT_EQ(titleOf(page(
-                  QStringLiteral("report-details-share.html?reportid=%1&code=123456&deviceid=ABC-1").arg(reports[0]))),
-              u"帮TA选房：购房分析报告");
+    EXPECT_EQ(titleOf(page(sharedReportPage())), u"帮TA选房：购房分析报告");
     for (const QString& kind : {QStringLiteral("redpackets-details"), QStringLiteral("redpackets-details-house")}) {
         const QList<int> activities =
             servedIds(QStringLiteral("redpackets/") + kind + QStringLiteral(".html?id=%1&ios=1"), 20);
@@ -267,9 +282,9 @@ TEST(HtmlPages, SandMapLinksNameBuildings)
 
 TEST(HtmlPages, ReportLinksLeadToProjectsAndTheAdviserInTheAppOnly)
 {
-    const QList<int> reports = servedIds(QStringLiteral("report-details.html?reportid=%1"), 40);
-    ASSERT_FALSE(reports.isEmpty());
-    const QStringList links = linksOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(reports[0])));
+    const QString report = demoReport().first;
+    ASSERT_FALSE(report.isEmpty());
+    const QStringList links = linksOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(report)));
     int projects = 0;
     int adviser = 0;
     for (const QString& link : links) {
@@ -289,11 +304,27 @@ TEST(HtmlPages, ReportLinksLeadToProjectsAndTheAdviserInTheAppOnly)
     EXPECT_EQ(adviser, 1);
 
     // Friends reading the shared copy have no app to go to.
-    for (const QString& path : {QStringLiteral("report-details-share.html?reportid=%1&code=123456&deviceid=ABC"),
-                                QStringLiteral("report-details.html?reportid=%1")}) {
-        const QString html = page(path.arg(reports[0]));
+    for (const QString& path : {sharedReportPage(), QStringLiteral("report-details.html?reportid=%1").arg(report)}) {
+        const QString html = page(path);
         EXPECT_TRUE(linksOf(html).isEmpty()) << path.toStdString();
         EXPECT_EQ(html.count(QStringLiteral("class=\"project\"")), projects) << path.toStdString();
+    }
+}
+
+TEST(HtmlPages, ASharedReportOpensOnlyWithItsShareCode)
+{
+    const auto [id, code] = demoReport();
+    ASSERT_FALSE(code.isEmpty());
+    // The code is the report's own: no session code, and another report's code opens nothing.
+    const QString session = signedIn();
+    EXPECT_NE(code, session);
+    EXPECT_EQ(titleOf(page(QStringLiteral("report-details-share.html?reportid=%1&code=%2").arg(id, code))),
+              u"帮TA选房：购房分析报告");
+    for (const QString& wrong : {QString(), session, code.left(code.size() - 1), QStringLiteral("123456")}) {
+        const HttpResult result =
+            request("GET", QStringLiteral("app/html/report-details-share.html?reportid=%1&code=%2").arg(id, wrong));
+        EXPECT_EQ(result.status, 404) << wrong.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(result.body).contains(u"报告不存在")) << wrong.toStdString();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ServerTestSupport.h"
 
 #include "kit/testing/ServerFixture.h"
+#include "server/Analyst.h"
+#include "server/routes/HousekeeperRoutes.h"
 #include "server/data/AdviserSeed.h"
 #include "server/data/BusSeed.h"
 #include "server/data/CitySeed.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using kit::Value;
+using kit::testing::SampleServer;
 using namespace servertest;
 using namespace servertest::route;
 using namespace quvan::server;
@@ -218,6 +221,26 @@ TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)
     EXPECT_EQ(newest["tags"].toString(), chosen);
     EXPECT_EQ(newest["otherneeds"].toString(), "希望带车位");
     EXPECT_EQ(list["data"]["pagesize"].intValue(), 5);
+
+    // The analyst's later stages come in their time: the report being written, then the report
+    // with projects that carry the tags, and the code of its share link.
+    const qint64 count = list["data"]["count"].integerValue();
+    auto newestNow = [&] {
+        Value page = api("housekeeper/findhouse_details", as("buyer02", {{"currentPage", 1}, {"pageSize", 5}}));
+        EXPECT_EQ(page["data"]["list"].at(0)["tags"].toString(), chosen);
+        return page;
+    };
+    SampleServer::shared().advanceClock(Analyst::kDefaultDelaySeconds);
+    Value page = newestNow();
+    EXPECT_EQ(page["data"]["count"].integerValue(), count + 1);
+    EXPECT_EQ(page["data"]["list"].at(0)["type"].intValue(), 2);
+    SampleServer::shared().advanceClock(Analyst::kDefaultDelaySeconds);
+    page = newestNow();
+    EXPECT_EQ(page["data"]["count"].integerValue(), count + 2);
+    const Value report = page["data"]["list"].at(0);
+    EXPECT_EQ(report["type"].intValue(), 3);
+    EXPECT_EQ(report["findhousecollection"].count(), 3);
+    EXPECT_EQ(report["sharecode"].toString().size(), 24);
 
     // A sent report of the demo user names projects the app can open and follow.
     const Value demo = api("housekeeper/findhouse_details", as("demo", {{"currentpage", 1}, {"pagesize", 20}}));

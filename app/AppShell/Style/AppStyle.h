@@ -137,6 +137,12 @@ inline constexpr QColor keeperAction = orange;  // the entry cards' captions and
 inline constexpr QColor keeperDelegationBand{255, 159, 28};  // the delegation prompt's banner
 inline constexpr QColor keeperCarBand{45, 179, 122};  // the viewing bus's banner
 inline constexpr QColor keeperTestBand{61, 139, 242};  // the house test's banner
+// The housekeeper's screens.
+inline constexpr QColor consult{253, 138, 38};  // the adviser page's "在线咨询"
+inline constexpr QColor callAdviser{252, 82, 85};  // the adviser page's "致电分析师"
+inline constexpr QColor consultBar{251, 92, 94};  // the delegation list's "咨询我的分析师"
+inline constexpr QColor shareReport{255, 91, 91};  // the report page's share strip
+inline constexpr QColor bannerGround{255, 233, 208};  // the delegation list's red-packet banner (in orange)
 
 // The calculator and its result.
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result

@@ -4,7 +4,7 @@
 #include "AccountTestSupport.h"
 
 #include "AppShell/Shell/QVNotifications.h"
-#include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"

@@ -3,9 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Shell/QVNavigationController.h"
-#include "Assistant/BuyHouseAssistantListVC.h"
-#include "Assistant/CommitDelegationViewController.h"
-#include "Assistant/ConsultListVC.h"
 #include "IMChat/FirendsViewController.h"
 #include "House/ProjectCompare/BuildingListViewController.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
@@ -46,9 +43,6 @@ kit::Label* titleOf(kit::ViewController* screen)
 TEST(ShellScreens, WearTheBarOfAPushedScreenAndGoBack)
 {
     const Shell shells[] = {
-        {"assistant_list", "购房助手", maker<BuyHouseAssistantListVC>()},
-        {"delegation", "委托找房", maker<CommitDelegationViewController>()},
-        {"consult", "问趣小梵", maker<ConsultListVC>()},
         {"conversations", "消息", maker<FirendsViewController>()},
     };
     kt::VirtualClock clock;

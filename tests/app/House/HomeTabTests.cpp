@@ -5,9 +5,9 @@
 
 #include "AppShell/Shell/QVNavigationController.h"
 #include "AppShell/Stores/WebsiteDao.h"
-#include "Assistant/BuyHouseAssistantListVC.h"
-#include "Assistant/CommitDelegationViewController.h"
-#include "Assistant/ConsultListVC.h"
+#include "Assistant/Threads/BuyHouseAssistantListVC.h"
+#include "Assistant/Delegation/CommitDelegationViewController.h"
+#include "Assistant/Threads/ConsultListVC.h"
 #include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
 #include "House/CommercialHouse.h"
 #include "Deal/Offers/PreferentialViewController.h"
@@ -429,9 +429,11 @@ TEST_F(HomeTab, EveryEntryOpensItsScreenWithoutTheTabBar)
             ASSERT_FALSE(kit::Analytics::eventIds().empty());
             EXPECT_EQ(kit::Analytics::eventIds().front(), QString::fromLatin1(e.event));
         } else {
+            // The delegation form sends its own event as it loads.
             const auto ids = kit::Analytics::eventIds();
             EXPECT_TRUE(std::none_of(ids.begin(), ids.end(), [](const QString& id) {
-                return id != QStringLiteral("quvanapp_xinfang") && id != QStringLiteral("quvanapp_weifang");
+                return id != QStringLiteral("quvanapp_xinfang") && id != QStringLiteral("quvanapp_weifang") &&
+                    id != QStringLiteral("findhouse_zhaofang");
             }));
         }
         navigation->popToRootViewControllerAnimated(false);

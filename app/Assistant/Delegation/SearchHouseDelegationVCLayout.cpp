@@ -1,0 +1,40 @@
+#include "Assistant/Delegation/SearchHouseDelegationVC.h"
+
+#include "Assistant/Threads/AssistantThreadScreen.h"
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kListBarHeight = 44;
+
+}  // namespace
+
+void buildSearchHouseDelegationVC(SearchHouseDelegationVC* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::toolbar);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top - kListBarHeight));
+    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    table->setBackgroundColor(AppStyle::Colour::toolbar);
+    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    root->addSubview(table);
+    controller->tableView = table;
+
+    kit::View* bar = nullptr;
+    controller->consultButton = buildConsultBar(root, &bar);
+    controller->bottomBar = bar;
+
+    auto* banner =
+        AppStyle::label(root, QRectF(0, 0, width, 44), AppStyle::text(14, AppStyle::Colour::orange, Qt::AlignCenter));
+    banner->setBackgroundColor(AppStyle::Colour::bannerGround);
+    banner->setHidden(true);
+    controller->label_redPacket = banner;
+
+    controller->setView(root);
+}

@@ -1,0 +1,65 @@
+#include "Assistant/Threads/BuyHouseAssistantListVC.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kThreadBarHeight = 44;
+
+}  // namespace
+
+void buildAssistantThreadTable(AssistantThreadScreen* controller, kit::View* root, double bottom)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - bottom));
+    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    table->setBackgroundColor(AppStyle::Colour::clear);
+    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 10)));
+    root->addSubview(table);
+    controller->myTableView = table;
+    auto* refresh = new kit::RefreshControl();
+    refresh->setTintColor(AppStyle::Colour::hairline);
+    table->addSubview(refresh);
+    controller->refreshControl = refresh;
+}
+
+kit::Button* buildConsultBar(kit::View* root, kit::View** bar)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    auto* ground = new kit::View(QRectF(0, screen.height() - kThreadBarHeight, width, kThreadBarHeight));
+    ground->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
+    ground->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(ground);
+    auto* consult = new kit::Button(QRectF(10, 5, width - 20, 34));
+    consult->titleLabel()->setFont(kit::Font::system(15));
+    consult->setTitle(QStringLiteral("咨询我的分析师"));
+    consult->setTitleColor(AppStyle::Colour::white);
+    consult->setImage(kit::Image::named(QStringLiteral("message")));
+    consult->setBackgroundColor(AppStyle::Colour::consultBar);
+    consult->setCornerRadius(3);
+    ground->addSubview(consult);
+    if (bar)
+        *bar = ground;
+    return consult;
+}
+
+void buildBuyHouseAssistantListVC(BuyHouseAssistantListVC* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::toolbar);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    buildAssistantThreadTable(controller, root, kThreadBarHeight);
+
+    kit::View* bar = nullptr;
+    controller->consultButton = buildConsultBar(root, &bar);
+    controller->bottomToolBar = bar;
+
+    controller->setView(root);
+}

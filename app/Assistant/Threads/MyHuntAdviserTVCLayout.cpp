@@ -1,0 +1,53 @@
+#include "Assistant/Threads/MyHuntAdviserTVC.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+kit::Button* adviserPageButton(kit::View* parent, const QRectF& frame, const QString& title, const QString& picture,
+                               const QColor& ground)
+{
+    auto* button = new kit::Button(frame);
+    button->setAutoresizingMask(kit::View::FlexibleTopMargin);
+    button->titleLabel()->setFont(kit::Font::system(15));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::white);
+    button->setImage(kit::Image::named(picture));
+    button->imageEdgeInsets = kit::EdgeInsets{0, 0, 0, 5};
+    button->titleEdgeInsets = kit::EdgeInsets{0, 5, 0, 0};
+    button->setBackgroundColor(ground);
+    button->setCornerRadius(3);
+    parent->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void buildMyHuntAdviserTVC(MyHuntAdviserTVC* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double width = screen.width();
+    const double height = screen.height();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::toolbar);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    auto* table = new kit::TableView(QRectF(0, top, width, height - top));
+    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    table->setBackgroundColor(AppStyle::Colour::toolbar);
+    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    table->setContentInset(kit::EdgeInsets{10, 0, 0, 0});
+    root->addSubview(table);
+    controller->tableView = table;
+
+    const double half = (width - 30) / 2;
+    controller->consultButton = adviserPageButton(root, QRectF(10, height - 124, half, 40), QStringLiteral("在线咨询"),
+                                                  QStringLiteral("message"), AppStyle::Colour::consult);
+    controller->callButton =
+        adviserPageButton(root, QRectF(half + 20, height - 124, half, 40), QStringLiteral("致电分析师"),
+                          QStringLiteral("call"), AppStyle::Colour::callAdviser);
+    controller->setView(root);
+}

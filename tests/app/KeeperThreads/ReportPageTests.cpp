@@ -1,0 +1,157 @@
+// The hunt report page against the sample server's report: the address it loads, its links to a
+// project and to the adviser, the share that carries the report's own code (never the session's)
+// to a page that opens with it, and a failed load.
+#include "KeeperThreadsSupport.h"
+
+#include "Assistant/Delegation/ReportDetailWebVC.h"
+#include "Assistant/Threads/MyHuntAdviserTVC.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
+#include "kit/ui/WebView.h"
+
+#include <gtest/gtest.h>
+
+using namespace keepertest;
+using Link = ReportDetailWebVC::Link;
+
+namespace {
+
+class ReportPage : public KeeperScreenTest {
+protected:
+    // The demo user's first sent report, as the delegation list hands it on.
+    static Value sentReport()
+    {
+        const Value list = apptest::callAsApp(QStringLiteral("housekeeper/findhouse_details"),
+                                              Value::dictionary({{"username", "demo"},
+                                                                 {"password", apptest::seededPasswordHash()},
+                                                                 {"currentPage", 1},
+                                                                 {"pageSize", 20}}))["data"]["list"];
+        for (const Value& message : list.elements()) {
+            if (message["type"].intValue() == 3)
+                return message;
+        }
+        return Value();
+    }
+    std::shared_ptr<ReportDetailWebVC> open(const Value& message)
+    {
+        auto page = std::make_shared<ReportDetailWebVC>(server().root() +
+                                                        QStringLiteral("app/html/report-details.html?reportid=") +
+                                                        message["reportid"].toString());
+        page->setDic(message);
+        return push(page);
+    }
+    static bool shown(const std::shared_ptr<ReportDetailWebVC>& page)
+    {
+        return kt::pumpUntil([&] { return !page->webView->isLoading() && kt::painted(page->webView); });
+    }
+    static void click(const std::shared_ptr<ReportDetailWebVC>& page, const QString& selector)
+    {
+        page->webView->evaluateJavaScript(QStringLiteral("document.querySelector('%1').click()").arg(selector));
+    }
+};
+
+}  // namespace
+
+TEST(ReportPageLinks, ProjectAndAdviserLinks)
+{
+    struct Case {
+        const char* url;
+        Link link;
+        const char* hid;
+        int htype;
+    };
+    const Case cases[] = {
+        {"parameters:1012:1", Link::Project, "1012", 1},
+        {"parameters%3A1012%3A2", Link::Project, "1012", 2},
+        // The adviser's word wins over a project's form.
+        {"parameters:1012:1#adviseriosapp", Link::Adviser, "", 0},
+        {"http://127.0.0.1/app/html/report-details.html#adviseriosapp", Link::Adviser, "", 0},
+        {"http://127.0.0.1/app/html/report-details.html?reportid=3&ios=1", Link::Load, "", 0},
+        {"parameters", Link::Load, "", 0},
+    };
+    for (const Case& c : cases) {
+        const auto target = ReportDetailWebVC::linkTarget(QString::fromLatin1(c.url));
+        EXPECT_EQ(target.link, c.link) << c.url;
+        EXPECT_EQ(target.hid, QString::fromLatin1(c.hid)) << c.url;
+        EXPECT_EQ(target.htype, c.htype) << c.url;
+    }
+}
+
+TEST_F(ReportPage, OpensTheReportWithLinksToItsProjectsAndTheAdviser)
+{
+    signIn();
+    const Value report = sentReport();
+    ASSERT_TRUE(report.isDictionary());
+    auto page = open(report);
+    ASSERT_TRUE(shown(page));
+    EXPECT_TRUE(page->webView->requestURL().endsWith(QStringLiteral("reportid=") + report["reportid"].toString() +
+                                                     QStringLiteral("&ios=1")));
+    EXPECT_FALSE(page->shareButton->isHidden());
+    shoot(window.get(), "report_page");
+
+    click(page, QStringLiteral("a.project"));
+    auto* project = waitForTop<HouseDetailViewController>();
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->hid(), report["findhousecollection"].at(0)["houseid"].toString());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    click(page, QStringLiteral("a.adviser"));
+    EXPECT_TRUE(waitForTop<MyHuntAdviserTVC>());
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    // The page itself went nowhere.
+    EXPECT_TRUE(page->webView->requestURL().endsWith(QStringLiteral("&ios=1")));
+}
+
+TEST_F(ReportPage, TheShareCarriesTheReportsCodeNotTheSession)
+{
+    signIn();
+    const Value report = sentReport();
+    ASSERT_TRUE(report.isDictionary());
+    auto page = open(report);
+    ASSERT_TRUE(shown(page));
+
+    ASSERT_TRUE(kt::tap(page->shareButton));
+    ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
+    kit::ActionSheet* sheet = kit::ActionSheet::visibleActionSheets().front();
+    shoot(window.get(), "report_page_share");
+    int weibo = -1;
+    for (int i = 0; i < sheet->numberOfButtons(); ++i)
+        if (sheet->buttonTitleAtIndex(i) == QStringLiteral("新浪微博"))
+            weibo = i;
+    ASSERT_GE(weibo, 0);
+    ASSERT_TRUE(kt::tap(sheet->buttonAtIndex(weibo)));
+    ASSERT_EQ(kit::ShareSheet::outbox().size(), 1u);
+    const auto sent = kit::ShareSheet::outbox().front().content;
+    const QString link = sent.url.toString();
+    EXPECT_EQ(link,
+              server().root() +
+                  QStringLiteral("app/html/report-details-share.html?reportid=%1&code=%2")
+                      .arg(report["reportid"].toString(), report["sharecode"].toString()));
+    const QString session = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod).toString();
+    ASSERT_FALSE(session.isEmpty());
+    EXPECT_FALSE(link.contains(session));
+    EXPECT_EQ(sent.title, ReportDetailWebVC::kShareTitle);
+    EXPECT_TRUE(sent.content.endsWith(link));
+    EXPECT_EQ(sent.image.toString(), server().root() + QStringLiteral("app/html/images/default/banner2-@3x.png"));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, QStringLiteral("分享成功！")));
+}
+
+TEST_F(ReportPage, AFailedLoadCoversThePageAndTakesTheShareAway)
+{
+    signIn();
+    const Value report = sentReport();
+    serverDown();
+    auto page = std::make_shared<ReportDetailWebVC>(
+        QStringLiteral("http://127.0.0.1:9/app/html/report-details.html?reportid=") + report["reportid"].toString());
+    page->setDic(report);
+    push(page);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, ReportDetailWebVC::kFailureText));
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->failedView->isHidden(); }));
+    EXPECT_TRUE(page->shareButton->isHidden());
+    kit::StatusHUD::dismiss();
+    kt::settle();
+    shoot(window.get(), "report_page_failed");
+}
