@@ -36,7 +36,7 @@ const QString SearchHouseDelegationVC::kFailureText = QStringLiteral("网络出�
 namespace {
 
 constexpr double kBannerSeconds = 1.0;
-constexpr double kBannerHeight = 44;
+constexpr double kRedPacketBannerHeight = 44;
 
 }  // namespace
 
@@ -168,7 +168,7 @@ void SearchHouseDelegationVC::slideBanner()
         kBannerSeconds,
         [banner, y, width] {
             if (banner)
-                banner->setFrame(QRectF(0, y, width, kBannerHeight));
+                banner->setFrame(QRectF(0, y, width, kRedPacketBannerHeight));
         },
         kit::guarded(this, [this, shows](bool) {
             if (!shows && label_redPacket && !model_.showsBanner())

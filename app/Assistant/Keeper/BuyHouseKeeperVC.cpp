@@ -8,6 +8,7 @@
 #include "AppShell/Widgets/BlackHUDHelper.h"
 #include "Assistant/Cells/MessageCells.h"
 #include "Assistant/Keeper/KeeperEntryCells.h"
+#include "Assistant/Delegation/ReportDetailWebVC.h"
 #include "Assistant/Keeper/KeeperScreens.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -266,15 +267,11 @@ void BuyHouseKeeperVC::routerEventWithName(const QString& name, const Value& use
     namespace E = QVRouterEvent;
     const Value model = userInfo[E::kMODELKEY];
     if (name == E::PushToReportDetail) {
-        auto screen = KeeperScreens::make(QStringLiteral("ReportDetailWebVC"));
-        if (auto* pending = dynamic_cast<KeeperPendingScreen*>(screen.get())) {
-            pending->handed = Value::dictionary(
-                {{QStringLiteral("urlString"),
-                  ApiServerRoot() +
-                      kit::stringWithFormat(QStringLiteral("app/html/report-details.html?reportid=%@"),
-                                            {model[QStringLiteral("reportid")]})},
-                 {QStringLiteral("dic"), model}});
-        }
+        auto screen = std::make_shared<ReportDetailWebVC>(
+            ApiServerRoot() +
+            kit::stringWithFormat(QStringLiteral("app/html/report-details.html?reportid=%@"),
+                                  {model[QStringLiteral("reportid")]}));
+        screen->setDic(model);
         KeeperScreens::push(this, screen);
     } else if (name == E::PushToRecomBuild) {
         // The sent-report view's project rows follow three rows of its own.

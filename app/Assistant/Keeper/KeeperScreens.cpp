@@ -1,9 +1,11 @@
 #include "Assistant/Keeper/KeeperScreens.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/BuyHouseAssistantListVC.h"
-#include "Assistant/CommitDelegationViewController.h"
-#include "Assistant/ConsultListVC.h"
+#include "Assistant/Delegation/CommitDelegationViewController.h"
+#include "Assistant/Delegation/SearchHouseDelegationVC.h"
+#include "Assistant/Threads/BuyHouseAssistantListVC.h"
+#include "Assistant/Threads/ConsultListVC.h"
+#include "Assistant/Threads/MyHuntAdviserTVC.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/ScreenHouesViewController.h"
@@ -20,8 +22,8 @@ struct Pending {
     const char* title;
 };
 constexpr Pending kPending[] = {
-    {"SearchHouseDelegationVC", "委托找房"}, {"MyHuntAdviserTVC", "我的置业顾问"}, {"ReportDetailWebVC", "找房报告"},
-    {"RedPacketMessageListVC", "红包消息"},  {"RedPacketDetailVC", "红包详情"},
+    {"RedPacketMessageListVC", "红包消息"},
+    {"RedPacketDetailVC", "红包详情"},
 };
 
 }  // namespace
@@ -36,6 +38,10 @@ std::shared_ptr<kit::ViewController> make(const QString& className)
         return std::make_shared<ConsultListVC>();
     if (className == u"CommitDelegationViewController")
         return std::make_shared<CommitDelegationViewController>();
+    if (className == u"SearchHouseDelegationVC")
+        return std::make_shared<SearchHouseDelegationVC>();
+    if (className == u"MyHuntAdviserTVC")
+        return std::make_shared<MyHuntAdviserTVC>();
     if (className == u"HouseNewsDetailsVC")
         return std::make_shared<HouseNewsDetailsVC>();
     if (className == u"HouseDetailViewController")
@@ -62,11 +68,21 @@ QString classNameOf(const kit::ViewController* screen)
     return screen->className();
 }
 
-bool refresh(kit::ViewController* /*screen*/)
+bool refresh(kit::ViewController* screen)
 {
-    // The lists a push refreshes (the assistant thread, the delegation list, the red-packet
-    // messages, the adviser) are shells or pending pages until their areas land; a shell has
-    // nothing to ask for again.
+    if (auto* list = dynamic_cast<SearchHouseDelegationVC*>(screen)) {
+        list->notificationRefreshList();
+        return true;
+    }
+    if (auto* thread = dynamic_cast<AssistantThreadScreen*>(screen)) {
+        thread->notificationRefreshList();
+        return true;
+    }
+    if (auto* adviser = dynamic_cast<MyHuntAdviserTVC*>(screen)) {
+        adviser->refreshAdviser();
+        return true;
+    }
+    // The red-packet messages are a pending page until their area lands: nothing to ask for.
     return false;
 }
 

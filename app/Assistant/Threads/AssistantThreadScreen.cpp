@@ -163,14 +163,14 @@ int AssistantThreadScreen::numberOfRowsInSection(kit::TableView&, int)
 
 // The assistant message cells are not in the app yet: until they are, a message takes an empty row
 // (MessageCells::assistantCell and assistantHeight with Place::Thread go here).
-kit::TableViewCell* AssistantThreadScreen::threadCell(kit::TableView& table, const Value&)
+kit::TableViewCell* AssistantThreadScreen::threadCell(kit::TableView& table, const Value& message)
 {
-    return MessageCells::emptyCell(table);
+    return MessageCells::assistantCell(table, message, MessageCells::Place::Thread);
 }
 
-double AssistantThreadScreen::threadRowHeight(const Value&)
+double AssistantThreadScreen::threadRowHeight(const Value& message)
 {
-    return 0;
+    return MessageCells::assistantHeight(message, MessageCells::Place::Thread);
 }
 
 kit::TableViewCell* AssistantThreadScreen::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)

@@ -6,11 +6,12 @@
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
 #include "Network/QVReplyCheck.h"
-#include "Assistant/BuyHouseAssistantListVC.h"
+#include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/CommitDelegationViewController.h"
-#include "Assistant/ConsultListVC.h"
+#include "Assistant/Delegation/CommitDelegationViewController.h"
+#include "Assistant/Delegation/ReportDetailWebVC.h"
+#include "Assistant/Threads/ConsultListVC.h"
 #include "Assistant/Keeper/BuyHouseAddView.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Keeper/KeeperEntryCells.h"
@@ -320,10 +321,7 @@ TEST_F(KeeperScreen, RouterEventsOpenWhatTheRowsAreAbout)
     // The report page is given the report's own address.
     keeper->routerEventWithName(E::PushToReportDetail, Value::dictionary({{E::kMODELKEY, report}}));
     ASSERT_TRUE(topIs("ReportDetailWebVC"));
-    EXPECT_TRUE(dynamic_cast<KeeperPendingScreen*>(navigation->topViewController())
-                    ->handed["urlString"]
-                    .toString()
-                    .endsWith("app/html/report-details.html?reportid=77"));
+    EXPECT_TRUE(top<ReportDetailWebVC>()->pageAddress().contains("app/html/report-details.html?reportid=77"));
     backToKeeper();
 
     // A name the housekeeper does not know stops here.
