@@ -7,7 +7,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
-#include "Assistant/CommitDelegationViewController.h"
+#include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"
@@ -169,7 +169,8 @@ void RedPacketDetailVC::gotoCommintSearchHouse()
     if (!navigation)
         return;
     auto form = std::make_shared<CommitDelegationViewController>();
-    form->setFlag(1);
+    form->setFromFlag(1);
+    form->setDelegate(std::static_pointer_cast<commitSearchHouseDelegate>(kit::sharedFrom(this)));
     navigation->pushViewController(form, true);
 }
 

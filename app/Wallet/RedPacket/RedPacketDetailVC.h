@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicator.h"
@@ -38,7 +39,10 @@ public:
 // The opener sets the page address, the activity (a RedPacketActivity: `type`, `id`,
 // `attentionid`, `activetitle`), the title, the delegate and the completion, then pushes it with
 // the tab bar hidden.
-class RedPacketDetailVC : public kit::ViewController, public kit::WebViewDelegate, public loginViewDelegate {
+class RedPacketDetailVC : public kit::ViewController,
+                          public kit::WebViewDelegate,
+                          public loginViewDelegate,
+                          public commitSearchHouseDelegate {
     Q_OBJECT
 
 public:
@@ -76,7 +80,7 @@ public:
     void leftBarBtnAction(kit::Button* sender);
     // After a sign-in, and after a submitted hunt delegation: the page again.
     void finishLoginAndBack() override;
-    void commitSearchHouseFinish();
+    void commitSearchHouseFinish() override;
 
     bool shouldStartLoadWithRequest(kit::WebView& webView, const QString& url,
                                     kit::WebViewNavigationType type) override;

@@ -2,7 +2,7 @@
 // grabbing a red packet on the sample server's page, and the share with its report.
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
-#include "Assistant/CommitDelegationViewController.h"
+#include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "../ScreenStackTest.h"
 #include "../SignInSupport.h"
