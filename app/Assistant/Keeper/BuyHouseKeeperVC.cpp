@@ -18,6 +18,9 @@
 #include "Network/QVHttpClientHousekeeperEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
+#include "Wallet/RedPacket/BuyHouseRedPacketHeadView.h"
+#include "Wallet/RedPacket/RedPacketDetailVC.h"
+#include "Wallet/RedPacket/RedPacketFeedCells.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Guarded.h"
@@ -249,17 +252,13 @@ void BuyHouseKeeperVC::openProject(const Value& project)
     KeeperScreens::push(this, page);
 }
 
-void BuyHouseKeeperVC::openRedPacket(const Value& redPacket, const QString& page)
+void BuyHouseKeeperVC::openRedPacket(const Value& activity)
 {
-    auto screen = KeeperScreens::make(QStringLiteral("RedPacketDetailVC"));
-    if (auto* pending = dynamic_cast<KeeperPendingScreen*>(screen.get())) {
-        pending->handed =
-            Value::dictionary({{QStringLiteral("model"), redPacket},
-                               {QStringLiteral("titleStr"), redPacket[QStringLiteral("activetitle")]},
-                               {QStringLiteral("urlStr"),
-                                ApiServerRoot() + kit::stringWithFormat(page, {redPacket[QStringLiteral("id")]})}});
-    }
-    KeeperScreens::push(this, screen);
+    if (!activity.isDictionary())
+        return;
+    auto page = RedPacketDetailVC::forActivity(activity);
+    page->setApplyRedPacketCompleteBlock(kit::guarded(this, [this] { reloadTable(); }));
+    KeeperScreens::push(this, page);
 }
 
 void BuyHouseKeeperVC::routerEventWithName(const QString& name, const Value& userInfo)
@@ -310,10 +309,8 @@ void BuyHouseKeeperVC::routerEventWithName(const QString& name, const Value& use
         reloadTable();
     } else if (name == E::MorePacket_RP) {
         reloadTable();
-    } else if (name == E::GrabBtnTouched_RP) {
-        openRedPacket(model, QStringLiteral("app/html/redpackets/redpackets-details.html?id=%@"));
-    } else if (name == E::ApplyBtnTouched_RP) {
-        openRedPacket(model, QStringLiteral("app/html/redpackets/redpackets-details-house.html?id=%@"));
+    } else if (name == E::GrabBtnTouched_RP || name == E::ApplyBtnTouched_RP) {
+        openRedPacket(model);
     }
     // Every other event ends here.
 }
@@ -451,9 +448,13 @@ kit::TableViewCell* BuyHouseKeeperVC::cellForRowAtIndexPath(kit::TableView& tabl
     case Row::AssistantTypeThree:
     case Row::SendReceive:
         return MessageCells::assistantCell(tableView, model_.rowAt(indexPath.section).model, assistantPlace());
+    case Row::RedPacketTypeOne:
+    case Row::HKRedPacket:
+    case Row::RedPacketTypeTwo: return dequeueRedPacketMessageCell(tableView, model_.rowAt(indexPath.section).model);
+    case Row::RedPacketNoActivity:
+        return dequeueKeeperCell<RedPacketNoActivityCell>(tableView, RedPacketNoActivityCell::kIdentifier);
     default:
-        // The red-packet rows' cells are their area's own; until they come, and for a message of
-        // no known kind, the row is empty and 0 points high.
+        // A message of no known kind: an empty row, 0 points high.
         return MessageCells::emptyCell(tableView);
     }
 }
@@ -471,17 +472,33 @@ double BuyHouseKeeperVC::heightForRowAtIndexPath(kit::TableView&, const kit::Ind
     case Row::AssistantTypeThree:
     case Row::SendReceive: return MessageCells::assistantHeight(row.model, assistantPlace());
     case Row::HouseDelegateDefaultMsg: return BuyHouseKeeperVCModel::kDelegationPromptHeight;
+    case Row::RedPacketTypeOne: return RedPacketTypeOneCell::getCellHeightWithModel(row.model);
+    case Row::HKRedPacket: return HKRedPacketCell::getCellHeightWithModel(row.model);
+    case Row::RedPacketTypeTwo: return RedPacketTypeTwoCell::getCellHeightWithModel(row.model);
+    case Row::RedPacketNoActivity: return RedPacketNoActivityCell::getCellHeightWithModel();
     default: return row.fixedHeight;
     }
 }
 
-kit::View* BuyHouseKeeperVC::viewForHeaderInSection(kit::TableView&, int section)
+kit::View* BuyHouseKeeperVC::redPacketHeader(double width)
+{
+    BuyHouseRedPacketHeadView* header = BuyHouseRedPacketHeadView::loadFromNib(width);
+    header->setRedPacketTouchedBlock(kit::guarded(this, [this] { open(QStringLiteral("RedPacketMessageListVC")); }));
+    header->setRedPacketRightTouchBlock(kit::guarded(this, [this](kit::Button* sender) { addSearchHouse(sender); }));
+    const QString text = BuyHouseKeeperVCModel::countText(
+        UserDefaults::readInteger(BuyHouseKeeperVCModel::counterKey(Header::RedPacket)));
+    header->label_count->setText(text);
+    header->label_count->setHidden(text.isEmpty());
+    return header;
+}
+
+kit::View* BuyHouseKeeperVC::viewForHeaderInSection(kit::TableView& tableView, int section)
 {
     const Header kind = model_.headerAt(section);
     KeeperHeadView* header = nullptr;
     switch (kind) {
-    case Header::None:
-    case Header::RedPacket: return nullptr;  // the red packets' header is their area's own
+    case Header::None: return nullptr;
+    case Header::RedPacket: return redPacketHeader(tableView.frame().width());
     case Header::Delegation: {
         auto* delegation = new SearchHouseDelegationHeadView();
         delegation->setDelegate(kit::sharedFrom(this));
@@ -512,8 +529,6 @@ kit::View* BuyHouseKeeperVC::viewForHeaderInSection(kit::TableView&, int section
 
 double BuyHouseKeeperVC::heightForHeaderInSection(kit::TableView&, int section)
 {
-    if (model_.headerAt(section) == Header::RedPacket)
-        return BuyHouseKeeperVCModel::kHiddenHeight;
     return model_.headerHeight(section);
 }
 

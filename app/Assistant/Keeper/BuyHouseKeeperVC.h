@@ -91,7 +91,9 @@ private:
     void route(const kit::Value& payload);
     void open(const QString& className);
     void openProject(const kit::Value& project);
-    void openRedPacket(const kit::Value& redPacket, const QString& page);
+    // The page of a red-packet block's activity; the feed redraws once the user has won one.
+    void openRedPacket(const kit::Value& activity);
+    kit::View* redPacketHeader(double width);
     QStringList stackClassNames() const;
 
     BuyHouseKeeperVCModel model_;

@@ -1,6 +1,5 @@
 #include "Assistant/Keeper/KeeperScreens.h"
 
-#include "AppShell/Style/AppStyle.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "Assistant/Delegation/SearchHouseDelegationVC.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
@@ -11,22 +10,9 @@
 #include "House/ScreenHouesViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "User/Account/LoginViewController.h"
+#include "Wallet/RedPacket/RedPacketMessageListVC.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Responder.h"
-
-namespace {
-
-// The feed's screens that are still to be built elsewhere, with the titles their pages show.
-struct Pending {
-    const char* className;
-    const char* title;
-};
-constexpr Pending kPending[] = {
-    {"RedPacketMessageListVC", "红包消息"},
-    {"RedPacketDetailVC", "红包详情"},
-};
-
-}  // namespace
 
 namespace KeeperScreens {
 
@@ -52,20 +38,14 @@ std::shared_ptr<kit::ViewController> make(const QString& className)
         return std::make_shared<FreeCarViewController>();
     if (className == u"LoginViewController")
         return std::make_shared<LoginViewController>();
-    for (const Pending& pending : kPending) {
-        if (className == QLatin1String(pending.className))
-            return std::make_shared<KeeperPendingScreen>(className, QString::fromUtf8(pending.title));
-    }
+    if (className == u"RedPacketMessageListVC")
+        return std::make_shared<RedPacketMessageListVC>();
     return nullptr;
 }
 
 QString classNameOf(const kit::ViewController* screen)
 {
-    if (!screen)
-        return QString();
-    if (const auto* pending = dynamic_cast<const KeeperPendingScreen*>(screen))
-        return pending->pendingClassName();
-    return screen->className();
+    return screen ? screen->className() : QString();
 }
 
 bool refresh(kit::ViewController* screen)
@@ -82,7 +62,10 @@ bool refresh(kit::ViewController* screen)
         adviser->refreshAdviser();
         return true;
     }
-    // The red-packet messages are a pending page until their area lands: nothing to ask for.
+    if (auto* redPackets = dynamic_cast<RedPacketMessageListVC*>(screen)) {
+        redPackets->refreshList();
+        return true;
+    }
     return false;
 }
 
@@ -101,14 +84,3 @@ kit::ViewController* nearestController(kit::Responder* start)
 }
 
 }  // namespace KeeperScreens
-
-KeeperPendingScreen::KeeperPendingScreen(const QString& className, const QString& title)
-    : className_(className), title_(title)
-{
-}
-
-void KeeperPendingScreen::viewDidLoad()
-{
-    kit::ViewController::viewDidLoad();
-    AppStyle::dressShell(this, title_);
-}

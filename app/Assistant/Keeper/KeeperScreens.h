@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
 
 #include <QString>
@@ -12,13 +11,12 @@ class Responder;
 }
 
 // The screens the housekeeper feed opens, made by class name, so that the push routing, the
-// router events and the feed's cells share one list. A screen another area has not built yet is
-// a titled page that answers to its class name (KeeperPendingScreen) until it exists.
+// router events and the feed's cells share one list.
 namespace KeeperScreens {
 
 // A new screen of that class, or nothing for a name the feed does not open.
 std::shared_ptr<kit::ViewController> make(const QString& className);
-// The class name a screen answers to in the stack searches (a pending page's own name).
+// The class name a screen answers to in the stack searches.
 QString classNameOf(const kit::ViewController* screen);
 // Asks a screen found in the stack for its data again (a push about it arrived); answers
 // whether the screen has such a refresh.
@@ -32,24 +30,6 @@ template <class T>
 T* nearest(kit::Responder* start);
 
 }  // namespace KeeperScreens
-
-// A screen of the feed whose own area has not built it yet: its title over the page ground.
-class KeeperPendingScreen : public kit::ViewController {
-    Q_OBJECT
-
-public:
-    KeeperPendingScreen(const QString& className, const QString& title);
-    void viewDidLoad() override;
-
-    QString pendingClassName() const { return className_; }
-    QString pendingTitle() const { return title_; }
-    // What it was handed (the report's address, the red packet), kept for its real screen.
-    kit::Value handed;
-
-private:
-    QString className_;
-    QString title_;
-};
 
 template <class T>
 T* KeeperScreens::nearest(kit::Responder* start)

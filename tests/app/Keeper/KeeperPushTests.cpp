@@ -14,6 +14,8 @@
 #include "kit/ui/Alert.h"
 #include "kit/ui/NavigationController.h"
 
+#include <algorithm>
+
 using kit::Value;
 namespace kt = kit::testing;
 
@@ -194,6 +196,23 @@ TEST_F(KeeperPush, EveryMessageTypeLandsOnItsScreen)
     ASSERT_TRUE(kt::tap(waitForAlert()->buttonAtIndex(1)));
     ASSERT_TRUE(kt::pumpUntil([&] { return keeperStack()->topViewController() == list; }));
     EXPECT_EQ(keeperStack()->viewControllers().size(), 2u);
+    // So is an open red-packet list, which asks for its first page again.
+    backToKeeperRoot();
+    keeperStack()->pushViewController(KeeperScreens::make("RedPacketMessageListVC"), false);
+    keeperStack()->pushViewController(KeeperScreens::make("HouseDetailViewController"), false);
+    kt::settleRequests();
+    kit::ViewController* redPackets = keeperStack()->viewControllers()[1].get();
+    const auto listRequests = [] {
+        return std::ranges::count_if(server().requests().elements(), [](const Value& request) {
+            return request["path"].toString().endsWith("redpackets/messagelist");
+        });
+    };
+    const auto asked = listRequests();
+    send(5);
+    ASSERT_TRUE(kt::tap(waitForAlert()->buttonAtIndex(1)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return keeperStack()->topViewController() == redPackets; }));
+    EXPECT_EQ(keeperStack()->viewControllers().size(), 2u);
+    EXPECT_TRUE(kt::pumpUntil([&] { return listRequests() > asked; }));
     // The adviser's page goes over whatever is open.
     keeperStack()->pushViewController(KeeperScreens::make("HouseDetailViewController"), false);
     kt::settle();
@@ -227,7 +246,11 @@ TEST_F(KeeperPush, BecomingActiveAsksForWhatArrivedMeanwhile)
     EXPECT_EQ(server().lastRequest("housekeeper/statistics")["params"]["time"].toString(), since);
     kt::settle();
     EXPECT_TRUE(dotShown());
-    auto* header = qobject_cast<KeeperHeadView*>(keeper()->itemTableView->headerViewForSection(2));
+    kit::TableView* table = keeper()->itemTableView;
+    table->setContentOffset(
+        QPointF(0, std::min(table->rectForHeaderInSection(2).y(), table->maximumContentOffset().y())));
+    table->layoutIfNeeded();
+    auto* header = qobject_cast<KeeperHeadView*>(table->headerViewForSection(2));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->label_count->text(), QString::number(counter(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY)));
     EXPECT_FALSE(header->label_count->isHidden());

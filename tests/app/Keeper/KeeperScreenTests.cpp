@@ -21,6 +21,9 @@
 #include "House/ScreenHouesViewController.h"
 #include "Tools/FreeCarViewController.h"
 #include "User/Account/LoginViewController.h"
+#include "Wallet/RedPacket/BuyHouseRedPacketHeadView.h"
+#include "Wallet/RedPacket/RedPacketDetailVC.h"
+#include "Wallet/RedPacket/RedPacketFeedCells.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/RefreshHeader.h"
 
@@ -311,7 +314,7 @@ TEST_F(KeeperScreen, RouterEventsOpenWhatTheRowsAreAbout)
     const Plain plain[] = {
         {E::PushToHuntDelegate, "SearchHouseDelegationVC"}, {E::PushToMyHuntAdviser, "MyHuntAdviserTVC"},
         {E::PushToBAlist, "BuyHouseAssistantListVC"},       {E::BottomFocusTouched, "ScreenHouesViewController"},
-        {E::PushToReportDetail, "ReportDetailWebVC"},       {E::GrabBtnTouched_RP, "RedPacketDetailVC"},
+        {E::PushToReportDetail, "ReportDetailWebVC"},
     };
     for (const Plain& p : plain) {
         keeper->routerEventWithName(p.event, Value::dictionary({{E::kMODELKEY, report}}));
@@ -323,6 +326,26 @@ TEST_F(KeeperScreen, RouterEventsOpenWhatTheRowsAreAbout)
     ASSERT_TRUE(topIs("ReportDetailWebVC"));
     EXPECT_TRUE(top<ReportDetailWebVC>()->pageAddress().contains("app/html/report-details.html?reportid=77"));
     backToKeeper();
+
+    // A block's grab and apply open the activity's own page, cash or house.
+    const struct {
+        QString event;
+        int type;
+        QString page;
+    } grabs[] = {
+        {E::GrabBtnTouched_RP, 1, "app/html/redpackets/redpackets-details.html?id=31"},
+        {E::ApplyBtnTouched_RP, 2, "app/html/redpackets/redpackets-details-house.html?id=31"},
+    };
+    for (const auto& g : grabs) {
+        const Value activity = Value::dictionary({{"id", 31}, {"type", g.type}, {"activetitle", "开盘红包"}});
+        keeper->routerEventWithName(g.event, Value::dictionary({{E::kMODELKEY, activity}}));
+        ASSERT_TRUE(topIs("RedPacketDetailVC")) << g.event.toStdString();
+        EXPECT_TRUE(top<RedPacketDetailVC>()->urlStr().endsWith(g.page))
+            << top<RedPacketDetailVC>()->urlStr().toStdString();
+        EXPECT_EQ(top<RedPacketDetailVC>()->titleStr(), "开盘红包");
+        EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed);
+        backToKeeper();
+    }
 
     // A name the housekeeper does not know stops here.
     keeper->routerEventWithName(E::SelectAdviser, Value::dictionary({{E::kMODELKEY, report}}));
@@ -353,4 +376,55 @@ TEST_F(KeeperScreen, TheAdviserButtonOpensTheThreadForTheAccount)
         EXPECT_TRUE(topIs(c.screen)) << c.screen.toStdString();
         backToKeeper();
     }
+}
+
+TEST_F(KeeperScreen, TheRedPacketSectionShowsItsCountItsNewestMessageAndOpensTheList)
+{
+    apptest::signInOnServer("demo");
+    UserDefaults::writeUserDefaultObjectValue(3, UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+    showKeeper();
+    table()->setContentOffset(QPointF(0, 0));
+    table()->layoutIfNeeded();
+    auto* header = qobject_cast<BuyHouseRedPacketHeadView*>(table()->headerViewForSection(0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(table()->rectForHeaderInSection(0).height(), BuyHouseRedPacketHeadView::kHeight);
+    EXPECT_EQ(header->label_count->text(), "3");
+    EXPECT_FALSE(header->label_count->isHidden());
+
+    // The newest message in the cell of its kind, as tall as that cell says.
+    const BuyHouseKeeperVCModel::RowModel row = keeper->model().rowAt(0);
+    kit::TableViewCell* cell = table()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    ASSERT_NE(cell, nullptr);
+    const double height = table()->rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0)).height();
+    switch (row.row) {
+    case Row::HKRedPacket:
+        EXPECT_NE(qobject_cast<HKRedPacketCell*>(cell), nullptr);
+        EXPECT_EQ(height, HKRedPacketCell::getCellHeightWithModel(row.model));
+        break;
+    case Row::RedPacketTypeOne:
+        EXPECT_NE(qobject_cast<RedPacketTypeOneCell*>(cell), nullptr);
+        EXPECT_EQ(height, RedPacketTypeOneCell::getCellHeightWithModel(row.model));
+        break;
+    case Row::RedPacketTypeTwo:
+        EXPECT_NE(qobject_cast<RedPacketTypeTwoCell*>(cell), nullptr);
+        EXPECT_EQ(height, RedPacketTypeTwoCell::getCellHeightWithModel(row.model));
+        break;
+    default: ADD_FAILURE() << "the sample feed's red packets show no message";
+    }
+    EXPECT_GT(height, 0);
+    kt::settle();
+    kt::screenshot(window.get(), "keeper_feed_red_packets");
+
+    // The header opens the list; its right button the add popup, hiding itself meanwhile.
+    ASSERT_TRUE(kt::tap(header->leftButton));
+    EXPECT_TRUE(topIs("RedPacketMessageListVC"));
+    backToKeeper();
+    table()->setContentOffset(QPointF(0, 0));
+    table()->layoutIfNeeded();
+    header = qobject_cast<BuyHouseRedPacketHeadView*>(table()->headerViewForSection(0));
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(kt::tap(header->menuButton));
+    ASSERT_NE(BuyHouseAddView::shown(), nullptr);
+    EXPECT_TRUE(header->menuButton->isHidden());
+    BuyHouseAddView::shown()->cancel();
 }
