@@ -306,6 +306,20 @@ bool IMmessageDao::updateMsgsReadedWithWithDboName(const QString& dboName, const
                  {fromUser, toUser});
 }
 
+bool IMmessageDao::markNotSentWithDboName(const QString& dboName, const IMmessage& m, const QString& mark) const
+{
+    std::unique_ptr<kit::Sqlite> db = openDatabase(dboName);
+    if (!db)
+        return false;
+    const bool ok = db->update(
+        QStringLiteral("update im_msg_his set other1=? where _id = (select max(_id) from im_msg_his where msg_from=? "
+                       "and msg_to=? and msg_time=? and content=?)"),
+        {text(mark), text(m.msg_from), text(m.msg_to), text(m.msg_time), text(m.content)}, kit::SqliteReport::Quiet);
+    if (!ok)
+        kit::logWarning(QStringLiteral("Err %1: %2").arg(db->lastErrorCode()).arg(db->lastErrorMessage()));
+    return ok && db->changes() > 0;
+}
+
 bool IMmessageDao::deleteMsgsWithDboName(const QString& dboName, const QString& fromUser, const QString& toUser) const
 {
     return write(

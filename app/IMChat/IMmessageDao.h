@@ -55,6 +55,8 @@ public:
                                                       const QString& toUser) const;
     qint32 selectNoReadedMsgsWithDboName(const QString& dboName, const QString& toUser) const;
     bool updateMsgsReadedWithWithDboName(const QString& dboName, const QString& fromUser, const QString& toUser) const;
+    // Marks the newest stored copy of a sent message as not sent (`other1`); true when one was.
+    bool markNotSentWithDboName(const QString& dboName, const IMmessage& message, const QString& mark) const;
     bool deleteMsgsWithDboName(const QString& dboName, const QString& fromUser, const QString& toUser) const;
     bool deleteIMmessageAllWithDboName(const QString& dboName) const;
 

@@ -10,6 +10,8 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Application.h"
 
+#include <algorithm>
+
 using kit::xmpp::Element;
 using kit::xmpp::Jid;
 
@@ -344,7 +346,7 @@ int QVXMPPManager::housekeeperBadge()
                             UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY));
 }
 
-void QVXMPPManager::setBadgeAfterChatRead()
+void QVXMPPManager::setBadgeAfterChatRead(int unreadChatMessages)
 {
-    kit::Application::shared().setApplicationIconBadgeNumber(housekeeperBadge());
+    kit::Application::shared().setApplicationIconBadgeNumber(housekeeperBadge() + std::max(unreadChatMessages, 0));
 }

@@ -93,9 +93,9 @@ public:
     // The history record of an incoming message received at `time`.
     static IMmessage incomingRecord(const kit::xmpp::Element& message, const QString& time);
     // The icon badge once a chat has been read: the housekeeper's three unread counters, which
-    // marking a chat read must not wipe.
+    // marking a chat read must not wipe, and the chat messages still unread (of other peers).
     static int housekeeperBadge();
-    static void setBadgeAfterChatRead();
+    static void setBadgeAfterChatRead(int unreadChatMessages = 0);
 
     void clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex) override;
 

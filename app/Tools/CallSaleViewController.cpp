@@ -3,7 +3,7 @@
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/LIXCustomizeLabel.h"
-#include "IMChat/FirendsViewController.h"
+#include "IMChat/ChatScreen/ChatViewController.h"
 #include "kit/foundation/Log.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Image.h"
@@ -158,7 +158,11 @@ void CallSaleViewController::callPhone(const QString& tel)
 void CallSaleViewController::selectUserChat(const Value& username)
 {
     kit::log(QStringLiteral("在线顾问%1").arg(username.description()));
-    // The chat with one consultant is not part of the app yet: the conversations stand in for it.
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<FirendsViewController>(), true);
+    const QString name = username.isString() ? username.toString() : QString();
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation || name.isEmpty())
+        return;
+    auto chat = std::make_shared<ChatViewController>();
+    chat->setToUser(name);
+    navigation->pushViewController(chat, true);
 }

@@ -32,6 +32,13 @@ std::unique_ptr<SampleServer>& slot()
     return s;
 }
 
+// The chat the shared server is to be given: host:port and the CA file, or nothing.
+QStringList& chatArguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+
 QString faultName(SampleServer::Fault f)
 {
     switch (f) {
@@ -57,6 +64,14 @@ SampleServer& SampleServer::shared()
     return *s;
 }
 
+void SampleServer::useChat(const QString& hostAndPort, const QString& caFile)
+{
+    const QStringList arguments = {QStringLiteral("--chat"), hostAndPort, QStringLiteral("--chat-ca"), caFile};
+    if (slot() && chatArguments() != arguments)
+        std::fprintf(stderr, "SampleServer: the chat is given before the shared server starts\n");
+    chatArguments() = arguments;
+}
+
 void SampleServer::shutdownShared()
 {
     slot().reset();
@@ -79,6 +94,7 @@ SampleServer::SampleServer() : process_(std::make_unique<QProcess>()), data_(std
     if (seeded.exists() && seeded.lastModified() >= QFileInfo(QString::fromUtf8(serverBinary())).lastModified() &&
         seeded.lastModified().date() == QDate::currentDate())
         arguments << QStringLiteral("--from-template") << QString::fromUtf8(seedTemplateFolder());
+    arguments << chatArguments();
     process_->setArguments(arguments);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server goes when the test binary goes, even when the binary crashes.

@@ -22,6 +22,10 @@ quint16 closedPort();
 class SampleServer {
 public:
     static SampleServer& shared();
+    // Gives the shared server the chat (its --chat and --chat-ca): it makes the users' chat
+    // accounts there and keeps its consultants online. For a binary whose tests chat with them;
+    // called before the first shared().
+    static void useChat(const QString& hostAndPort, const QString& caFile);
     // Stops the shared server (the test main calls it at the end).
     static void shutdownShared();
 

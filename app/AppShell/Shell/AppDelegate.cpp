@@ -70,6 +70,11 @@ AppDelegate* AppDelegate::shareAppDelegate()
     return current();
 }
 
+void AppDelegate::makeCurrent()
+{
+    current() = this;
+}
+
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& application, const kit::Value& options)
 {
     current() = this;

@@ -30,6 +30,9 @@ public:
 
     // The running application's delegate (nothing before launch).
     static AppDelegate* shareAppDelegate();
+    // Makes this the running application's delegate without a launch: for a run that builds no
+    // window of its own (tests and benchmarks of single screens).
+    void makeCurrent();
 
     // Builds the window with the three tabs; the services start after the first frame.
     bool applicationDidFinishLaunchingWithOptions(kit::Application& application, const kit::Value& options) override;

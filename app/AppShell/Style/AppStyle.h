@@ -144,6 +144,11 @@ inline constexpr QColor consultBar{251, 92, 94};  // the delegation list's "咨�
 inline constexpr QColor shareReport{255, 91, 91};  // the report page's share strip
 inline constexpr QColor bannerGround{255, 233, 208};  // the delegation list's red-packet banner (in orange)
 
+// The chat.
+inline constexpr QColor chatGround{248, 246, 247};  // under a conversation's bubbles
+inline constexpr QColor faceBoard{236, 236, 236};  // the emoji board
+inline constexpr QColor chatSegment = action;  // the conversation list's 最近/历史 choice
+inline constexpr QColor notSent = price;  // a message that did not reach the chat server
 // The calculator and its result.
 inline constexpr QColor resultGround{242, 242, 242};  // under the calculation result
 inline constexpr QColor collapsibleValue{0, 0, 255};  // the values of the result's collapsible list

@@ -35,7 +35,7 @@
 #include "House/ProjectPage/ChartHost.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
-#include "IMChat/ChatViewController.h"
+#include "IMChat/ChatScreen/ChatViewController.h"
 #include "Map/SurroundViewController.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientCore.h"

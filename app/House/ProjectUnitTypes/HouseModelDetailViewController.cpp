@@ -15,7 +15,7 @@
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
 #include "AppShell/Helpers/QVImageUtil.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "IMChat/ChatViewController.h"
+#include "IMChat/ChatScreen/ChatViewController.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVHttpClientRoomAndCommentEndpoints.h"

@@ -7,6 +7,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Threads/ConsultListVC.h"
+#include "IMChat/Conversations/FirendsViewController.h"
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
@@ -197,6 +198,17 @@ void LoginViewController::backBarBtnAction(kit::Button*)
     } else {
         navigation->popViewControllerAnimated(true);
     }
+}
+
+void LoginViewController::pushIMChatUsername()
+{
+    pushView_.clear();
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto list = std::make_shared<FirendsViewController>();
+    list->setPushViewe(FirendsViewController::kPushedFromLogin);
+    navigation->pushViewController(list, true);
 }
 
 void LoginViewController::finishRegist(const QString& password)

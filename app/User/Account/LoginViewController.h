@@ -71,6 +71,9 @@ public:
     void registAction(kit::Button* sender);
     void retrievePassword(kit::Button* sender);
     void backBarBtnAction(kit::Button* sender);
+    // After a sign-in started for the chat: the conversation list, whose back button returns to
+    // the root.
+    void pushIMChatUsername();
     void closeKeyBoad();
     void finishRegist(const QString& password) override;
 

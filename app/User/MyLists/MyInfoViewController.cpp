@@ -1,7 +1,7 @@
 #include "User/MyLists/MyInfoViewController.h"
 
 #include "Deal/Payment/MyOrdersViewController.h"
-#include "IMChat/FirendsViewController.h"
+#include "IMChat/Conversations/FirendsViewController.h"
 #include "User/Account/LoginViewController.h"
 #include "User/Account/RegistViewController.h"
 #include "User/MyPages/PersonalSettingViewController.h"

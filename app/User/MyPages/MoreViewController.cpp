@@ -15,7 +15,7 @@
 #include "User/MyPages/AboutQuVanViewController.h"
 #include "User/MyPages/DownLoadViewController.h"
 #include "User/Account/LoginViewController.h"
-#include "IMChat/FirendsViewController.h"
+#include "IMChat/Conversations/FirendsViewController.h"
 #include "User/QrCode/QrScanningViewController.h"
 #include "User/Account/RegistViewController.h"
 #include "User/MyPages/MyViewControllerModel.h"

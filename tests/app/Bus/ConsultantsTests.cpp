@@ -1,8 +1,8 @@
 // The online consultants of a unit type: the list as handed over, a call that asks first, a
-// consultant without a phone, and the chat (the conversations until the chat screen comes).
+// consultant without a phone, and the chat with one of them.
 #include "BusTestSupport.h"
 
-#include "IMChat/FirendsViewController.h"
+#include "IMChat/ChatScreen/ChatViewController.h"
 #include "Tools/CallSaleViewController.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/StatusHUD.h"
@@ -75,11 +75,17 @@ TEST_F(Consultants, ListsTheRecordsInOrderAndCallsOnlyThoseWithAPhone)
     EXPECT_EQ(kit::UrlOpener::opened().back().toString(), "telprompt:13800000001");
 }
 
-TEST_F(Consultants, AChatOpensTheConversationsAndComesBackToTheSameList)
+TEST_F(Consultants, AChatOpensWithThatConsultantAndComesBackToTheSameList)
 {
     auto list = open(records());
+    // A consultant without a name has nobody to chat with.
+    ASSERT_TRUE(kt::tap(row(list.get(), 2)->chatButton));
+    kt::settle();
+    EXPECT_TRUE(isTop(list.get()));
     ASSERT_TRUE(kt::tap(row(list.get(), 0)->chatButton));
-    ASSERT_NE(waitForTop<FirendsViewController>(), nullptr);
+    ChatViewController* chat = waitForTop<ChatViewController>();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->toUser(), "gw_zhang");
     kt::screenshot(window.get(), "consultants_chat");
     navigation->popViewControllerAnimated(false);
     kt::settle();

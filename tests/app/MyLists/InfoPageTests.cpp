@@ -9,7 +9,7 @@
 #include "User/MyLists/MyInfoViewController.h"
 #include "User/MyLists/MymarksViewController.h"
 #include "Deal/Payment/MyOrdersViewController.h"
-#include "IMChat/FirendsViewController.h"
+#include "IMChat/Conversations/FirendsViewController.h"
 #include "Tools/FangDaiViewController.h"
 #include "Tools/MyCastingViewController.h"
 #include "User/Account/LoginViewController.h"

@@ -7,7 +7,7 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "House/ProjectUnitTypes/RecommendHousesCell.h"
-#include "IMChat/ChatViewController.h"
+#include "IMChat/ChatScreen/ChatViewController.h"
 #include "Network/QVHttpClient.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/DataTypeManipulation.h"

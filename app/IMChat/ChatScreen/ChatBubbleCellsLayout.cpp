@@ -1,0 +1,55 @@
+#include "IMChat/ChatScreen/ChatBubbleCells.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kHeadSize = 40;
+constexpr double kHeadEdge = 14;
+
+}  // namespace
+
+void buildChatBubbleCell(ChatBubbleCell* cell)
+{
+    const double width = kit::Window::screenSize().width();
+    cell->setFrame(QRectF(0, 0, width, 90));
+    cell->setBackgroundColor(AppStyle::Colour::clear);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+    kit::View* content = cell->contentView();
+    content->setBackgroundColor(AppStyle::Colour::clear);
+    const bool me = cell->side() == ChatBubbleCell::Side::Me;
+
+    cell->timeLab = AppStyle::label(content, QRectF(0, 8, width, 18),
+                                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignHCenter | Qt::AlignVCenter));
+
+    auto* head = new kit::ImageView(
+        QRectF(me ? width - kHeadEdge - kHeadSize : kHeadEdge, ChatBubbleLayout::kBubbleTop, kHeadSize, kHeadSize));
+    head->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    head->setClipsToBounds(true);
+    head->setCornerRadius(kHeadSize / 2);
+    content->addSubview(head);
+    cell->headImg = head;
+
+    // The bubble is only its picture, stretched from its middle; the text lies over it.
+    auto* bubble = new kit::Button(QRectF());
+    const kit::Image picture =
+        kit::Image::named(me ? QStringLiteral("chat_send_bg") : QStringLiteral("chat_recive_bg"));
+    bubble->setBackgroundImage(picture.stretchableImageWithLeftCapWidth(static_cast<int>(picture.size().width() / 2),
+                                                                        static_cast<int>(picture.size().height() / 2)));
+    bubble->setUserInteractionEnabled(false);
+    content->addSubview(bubble);
+    cell->textBgView = bubble;
+
+    auto* text = new MessageView(QRectF());
+    content->addSubview(text);
+    cell->messageView = text;
+
+    if (me) {
+        cell->notSentLab = AppStyle::label(
+            content, QRectF(), AppStyle::text(12, AppStyle::Colour::notSent, Qt::AlignRight | Qt::AlignVCenter),
+            ChatBubbleCell::kNotSentText);
+        cell->notSentLab->setHidden(true);
+    }
+}

@@ -1,0 +1,112 @@
+#include "IMChat/ChatScreen/ChatFaces.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace ChatFaces {
+
+QString faceKey(int number)
+{
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+kit::Value readFaceTable()
+{
+    // A small resource of the app, read once like its pictures.
+    QFile file(kit::Paths::resources() + QStringLiteral("/emojis.json"));
+    kit::Value table = kit::Value::dictionary();
+    if (!file.open(QIODevice::ReadOnly)) {
+        kit::logWarning(QStringLiteral("ChatFaces: no face table at %1").arg(file.fileName()));
+        return table;
+    }
+    const kit::Value read = kit::Value::fromJson(file.readAll());
+    if (!read.isDictionary()) {
+        kit::logWarning(QStringLiteral("ChatFaces: %1 is not a dictionary").arg(file.fileName()));
+        return table;
+    }
+    // Only texts are codes: anything else in the file draws nothing.
+    for (const QString& key : read.keys())
+        if (read[key].isString())
+            table.set(key, read[key]);
+    return table;
+}
+
+}  // namespace
+
+kit::Value loadFaceTable()
+{
+    static const kit::Value table = readFaceTable();
+    return table.copy();
+}
+
+void publishFaceMap(const kit::Value& table)
+{
+    kit::UserDefaults::standard().setObject(table, kFaceMapKey);
+}
+
+kit::Value publishedFaceMap()
+{
+    const kit::Value map = kit::UserDefaults::standard().objectForKey(kFaceMapKey);
+    return map.isDictionary() ? map : kit::Value::dictionary();
+}
+
+bool hasFacePicture(const QString& key)
+{
+    // Asked for every face of every bubble measured: each key is looked for once a run.
+    static QHash<QString, bool> known;
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    // The app's pictures are drawn at build time at 2x (kit::Image::named reads the same file).
+    const bool present =
+        QFileInfo::exists(kit::Paths::resources() + QStringLiteral("/images/") + key + QStringLiteral("@2x.png"));
+    known.insert(key, present);
+    return present;
+}
+
+QString faceKeyForCode(const kit::Value& table, const QString& segment)
+{
+    if (!segment.startsWith(QLatin1Char('[')) || !table.isDictionary())
+        return QString();
+    // Asked for every "[" of every bubble: the table's codes are turned round once while it stays
+    // the same.
+    static kit::Value known;
+    static QHash<QString, QString> keys;
+    if (known != table) {
+        known = table.copy();
+        keys.clear();
+        for (const QString& key : table.keys())
+            if (table[key].isString() && !keys.contains(table[key].toString()))
+                keys.insert(table[key].toString(), key);
+    }
+    const QString key = keys.value(segment);
+    return !key.isEmpty() && hasFacePicture(key) ? key : QString();
+}
+
+QString appendingFace(const QString& text, const kit::Value& table, int number)
+{
+    const kit::Value code = table[faceKey(number)];
+    return code.isString() ? text + code.toString() : text;
+}
+
+QString deletingBackward(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    if (text.size() >= kCodeLength && text.at(text.size() - kCodeLength) == QLatin1Char('['))
+        return text.left(text.lastIndexOf(QLatin1Char('[')));
+    // The last character whole: a face picture of the system keyboard is two code units.
+    const qsizetype cut =
+        text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() && text.at(text.size() - 2).isHighSurrogate() ? 2
+                                                                                                                    : 1;
+    return text.left(text.size() - cut);
+}
+
+}  // namespace ChatFaces

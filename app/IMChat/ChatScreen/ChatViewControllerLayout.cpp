@@ -1,0 +1,57 @@
+#include "IMChat/ChatScreen/ChatViewController.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+void buildChatViewController(ChatViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double barHeight = ChatViewController::kBarHeight;
+    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(AppStyle::Colour::chatGround);
+    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+
+    // Between the navigation bar and the talk bar, so no bubble sits under either.
+    const double top = AppStyle::Metric::navigationBarBottom;
+    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - barHeight));
+    table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    table->setBackgroundColor(AppStyle::Colour::chatGround);
+    table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    table->setAllowsSelection(false);
+    root->addSubview(table);
+    controller->mainTable = table;
+
+    auto* bar = new kit::View(QRectF(0, screen.height() - barHeight, screen.width(), barHeight));
+    bar->setBackgroundColor(AppStyle::Colour::toolbar);
+    bar->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
+    auto* line = new kit::View(QRectF(0, 0, screen.width(), AppStyle::Metric::hairline));
+    line->setBackgroundColor(AppStyle::Colour::toolbarLine);
+    bar->addSubview(line);
+    root->addSubview(bar);
+    controller->talkBarView = bar;
+
+    auto* face = new kit::Button(QRectF(6, 8, 34, 34));
+    face->setBackgroundImage(kit::Image::named(QStringLiteral("chat_bar_emjo")));
+    bar->addSubview(face);
+    controller->faceBtn = face;
+
+    constexpr double kSendWidth = 52;
+    auto* field = new kit::TextField(QRectF(46, 8, screen.width() - 46 - kSendWidth - 14, 34));
+    field->setBackgroundColor(AppStyle::Colour::white);
+    field->setBorder(1, AppStyle::Colour::inputBorder());
+    field->setCornerRadius(5);
+    bar->addSubview(field);
+    controller->txtField = field;
+
+    auto* send = new kit::Button(QRectF(screen.width() - kSendWidth - 6, 8, kSendWidth, 34));
+    send->setTitle(ChatViewController::kSendTitle);
+    send->setTitleColor(AppStyle::Colour::white);
+    send->titleLabel()->setFont(kit::Font::system(15));
+    send->setBackgroundColor(AppStyle::Colour::send);
+    send->setCornerRadius(4);
+    bar->addSubview(send);
+    controller->sendBtn = send;
+
+    controller->setView(root);
+}

@@ -1,0 +1,31 @@
+#include "IMChat/Conversations/ChatMessageCell.h"
+
+#include "AppShell/Style/AppStyle.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Window.h"
+
+void buildChatMessageCell(ChatMessageCell* cell)
+{
+    const double width = kit::Window::screenSize().width();
+    cell->setFrame(QRectF(0, 0, width, ChatMessageCell::kRowHeight));
+    cell->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* content = cell->contentView();
+
+    constexpr double kHead = 44;
+    constexpr double kTextX = 10 + kHead + 10;
+    constexpr double kTimeWidth = 70;
+    auto* head = new kit::ImageView(QRectF(10, 10, kHead, kHead));
+    head->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    head->setClipsToBounds(true);
+    head->setCornerRadius(kHead / 2);
+    content->addSubview(head);
+    cell->headImageView = head;
+
+    cell->nameLab = AppStyle::label(content, QRectF(kTextX, 11, width - kTextX - kTimeWidth - 14, 22),
+                                    {kit::Font::system(15), AppStyle::Colour::title});
+    cell->timeLab = AppStyle::label(content, QRectF(width - kTimeWidth - 10, 11, kTimeWidth, 20),
+                                    AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignRight | Qt::AlignVCenter));
+    cell->contentLab = AppStyle::label(content, QRectF(kTextX, 35, width - kTextX - 10, 20),
+                                       AppStyle::text(13, AppStyle::Colour::detail));
+    cell->contentLab->setLineBreakMode(kit::Label::LineBreakMode::TruncateTail);
+}

@@ -1,0 +1,233 @@
+// The rules of a chat's text, without widgets: the split into segments, where faces and
+// characters go in a bubble, the rows' heights, the emoji board's delete key and the chat's
+// time texts; and what the chat screen takes of incoming and sent messages.
+#include "IMChat/ChatScreen/ChatBubbleLayout.h"
+#include "IMChat/ChatScreen/ChatFaces.h"
+#include "IMChat/ChatScreen/ChatViewControllerModel.h"
+
+#include <gtest/gtest.h>
+
+namespace L = ChatBubbleLayout;
+
+namespace {
+
+kit::Value faces()
+{
+    return ChatFaces::loadFaceTable();
+}
+
+QString repeated(const QString& text, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+int facePieces(const L::Layout& layout)
+{
+    return static_cast<int>(std::count_if(layout.pieces.begin(), layout.pieces.end(),
+                                          [](const L::Piece& p) { return !p.faceKey.isEmpty(); }));
+}
+
+}  // namespace
+
+TEST(ChatBubbles, EveryOpeningBracketStartsASegmentOfFourCharacters)
+{
+    const struct {
+        QString text;
+        QStringList segments;
+    } cases[] = {
+        {"你好", {"你好"}},
+        {"你好[微笑]再见", {"你好", "[微笑]", "再见"}},
+        {"[微笑]", {"[微笑]"}},
+        {"[微笑][爱心]", {"[微笑]", "[爱心]"}},
+        {"[abcdef", {"[abc", "def"}},
+        {"好[ab", {"好", "[ab"}},  // a short tail after "[" stays whole
+        {"a[b[c", {"a", "[b[c"}},
+        {"[[[[[", {"[[[[", "["}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(L::getMessageRange(c.text), c.segments) << c.text.toStdString();
+}
+
+TEST(ChatBubbles, AOneLineMessageIsAsWideAsItsCharactersAndFacesAndFortyHigh)
+{
+    const kit::Value table = faces();
+    ASSERT_EQ(table["001"].toString(), QStringLiteral("[微笑]"));
+    const L::Layout layout = L::layout(L::getMessageRange("你好[微笑]再见"), table);
+    ASSERT_EQ(layout.pieces.size(), 3u);
+    EXPECT_EQ(facePieces(layout), 1);
+    EXPECT_EQ(layout.pieces[0].text, "你好");
+    EXPECT_EQ(layout.pieces[2].text, "再见");
+    const double glyphs =
+        L::characterWidth("你") + L::characterWidth("好") + L::characterWidth("再") + L::characterWidth("见");
+    EXPECT_DOUBLE_EQ(layout.size.width(), glyphs + L::kFaceSize);
+    EXPECT_DOUBLE_EQ(layout.size.height(), 40);
+    // The face sits between the two runs as a 20-point picture.
+    const L::Piece& face = layout.pieces[1];
+    EXPECT_EQ(face.faceKey, "001");
+    EXPECT_EQ(face.rect, QRectF(L::characterWidth("你") + L::characterWidth("好"), 8, 20, 20));
+    EXPECT_DOUBLE_EQ(L::rowHeight(layout.size.height()), 90);
+}
+
+TEST(ChatBubbles, WrappedMessagesAreTheFullWidthAndTwentyFourHigherALine)
+{
+    const kit::Value table = faces();
+    const QString glyph = QStringLiteral("字");
+    // A line holds what starts at or before 132 points.
+    const int perLine = static_cast<int>(L::kTextBreak / L::characterWidth(glyph)) + 1;
+    const struct {
+        int characters;
+        double height;
+        double row;
+    } cases[] = {
+        {perLine, 40, 90},
+        {perLine + 1, 64, 104},
+        {2 * perLine + 1, 88, 128},
+    };
+    for (const auto& c : cases) {
+        const QSizeF size = L::getContentSize(L::getMessageRange(repeated(glyph, c.characters)), table);
+        EXPECT_DOUBLE_EQ(size.height(), c.height) << c.characters;
+        if (c.height > 40) {
+            EXPECT_DOUBLE_EQ(size.width(), L::kMaxWidth) << c.characters;
+        }
+        EXPECT_DOUBLE_EQ(L::rowHeightForText(repeated(glyph, c.characters), table), c.row) << c.characters;
+    }
+}
+
+TEST(ChatBubbles, AFaceAfterALongLineIsDrawnOnTheLineTheBubbleMadeRoomFor)
+{
+    // Past 120 points a face starts a new line, in the size and in the drawing alike, so it is
+    // never drawn beyond the bubble's right edge.
+    const kit::Value table = faces();
+    QString line;
+    while (L::getContentSize(L::getMessageRange(line), table).width() <= L::kFaceBreak)
+        line += QStringLiteral("字");
+    ASSERT_LE(L::getContentSize(L::getMessageRange(line), table).width(), L::kMaxWidth);
+    const L::Layout broken = L::layout(L::getMessageRange(line + "[爱心]"), table);
+    EXPECT_DOUBLE_EQ(broken.size.height(), 64);
+    EXPECT_EQ(broken.pieces.back().rect, QRectF(0, 32, 20, 20));
+    for (const L::Piece& piece : broken.pieces)
+        EXPECT_LE(piece.rect.right(), L::kMaxWidth + L::kBubblePadding) << piece.text.toStdString();
+
+    line.chop(1);
+    const L::Layout kept = L::layout(L::getMessageRange(line + "[爱心]"), table);
+    EXPECT_DOUBLE_EQ(kept.size.height(), 40);
+    EXPECT_DOUBLE_EQ(kept.pieces.back().rect.y(), 8);
+}
+
+TEST(ChatBubbles, CodesWithoutAFaceAreTextAndAnEmptyMessageIsAnEmptyBubble)
+{
+    const kit::Value table = faces();
+    const struct {
+        QString text;
+        kit::Value table;
+        int faces;
+    } cases[] = {
+        {"[微笑]", table, 1},
+        {"[不存]", table, 0},  // no key maps to it
+        {"[微笑]", kit::Value::dictionary(), 0},  // the table not published yet
+        {"[微笑]", kit::Value::dictionary({{"027", "[微笑]"}}), 0},  // a key without a picture
+        {"好[微", table, 0},  // the short tail
+    };
+    for (const auto& c : cases) {
+        const L::Layout layout = L::layout(L::getMessageRange(c.text), c.table);
+        EXPECT_EQ(facePieces(layout), c.faces) << c.text.toStdString();
+        QString drawn;
+        for (const L::Piece& piece : layout.pieces)
+            drawn += piece.text;
+        EXPECT_EQ(drawn, c.faces ? QString() : c.text) << c.text.toStdString();
+    }
+    const L::Layout empty = L::layout({}, table);
+    EXPECT_TRUE(empty.pieces.empty());
+    EXPECT_EQ(empty.size, QSizeF(0, 40));
+}
+
+TEST(ChatFaceBoard, TheDeleteKeyTakesAWholeFaceOrOneCharacter)
+{
+    const struct {
+        QString before;
+        QString after;
+    } cases[] = {
+        {"", ""},
+        {"ab", "a"},
+        {"abcd", "abc"},
+        {"你好[微笑]", "你好"},
+        {"[微笑]", ""},
+        {"x[y[z", "x[y"},  // the fourth from the end opens; the cut is at the last "["
+        {QStringLiteral("ab") + QString::fromUtf8("\xF0\x9F\x98\x80"), "ab"},  // a character of two code units
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChatFaces::deletingBackward(c.before), c.after) << c.before.toStdString();
+
+    const kit::Value table = faces();
+    EXPECT_EQ(ChatFaces::appendingFace(ChatFaces::appendingFace("", table, 3), table, 12),
+              table["003"].toString() + table["012"].toString());
+    EXPECT_EQ(ChatFaces::appendingFace("好", table, 27), "好");
+    EXPECT_EQ(table.count(), ChatFaces::kFaceCount);
+    for (int n = 1; n <= ChatFaces::kFaceCount; ++n) {
+        const QString code = table[ChatFaces::faceKey(n)].toString();
+        EXPECT_EQ(code.size(), ChatFaces::kCodeLength) << n;
+        EXPECT_TRUE(code.startsWith('[')) << n;
+        EXPECT_TRUE(ChatFaces::hasFacePicture(ChatFaces::faceKey(n))) << n;
+    }
+}
+
+TEST(ChatTimes, FullTimesShowAndShortOrBrokenOnesShowNothing)
+{
+    const struct {
+        QString stored;
+        QString bubble;
+        QString list;
+    } cases[] = {
+        {"2026-03-01 10:05:09", "03月01日 10:05", "03月01日"},  // exactly 19 characters
+        {"2026-03-01T10:05:09.123", "03月01日 10:05", "03月01日"},
+        {"2026-03-01 10:05", "", ""},
+        {"2026-03-01", "", ""},
+        {"", "", ""},
+        {QString(), "", ""},
+        {"2026-13-01 10:05:09", "", ""},
+        {"yyyy-MM-dd HH:mm:ss", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(L::bubbleTime(c.stored), c.bubble) << c.stored.toStdString();
+        EXPECT_EQ(L::listTime(c.stored), c.list) << c.stored.toStdString();
+    }
+}
+
+TEST(ChatScreenModel, TakesOnlyThePeersMessagesAndKeepsWhatCameWhileLoading)
+{
+    ChatViewControllerModel model;
+    model.setPeer("wang");
+    model.setMe("buyer");
+    const auto incoming = [](const QString& from, const QString& to, const QString& text) {
+        IMmessage m;
+        m.msg_from = from;
+        m.msg_to = to;
+        m.content = text;
+        m.msg_time = "2026-03-01 10:00:00";
+        return m;
+    };
+    EXPECT_TRUE(model.takesIncoming(incoming("wang", "buyer", "a")));
+    EXPECT_FALSE(model.takesIncoming(incoming("li", "buyer", "b")));
+    EXPECT_FALSE(model.takesIncoming(incoming("wang", "other", "c")));
+
+    // A message that arrives while the history is read is not in what it answers, and stays.
+    model.beginLoading();
+    const IMmessage sent = ChatViewControllerModel::sentRecord("hi", "buyer", "wang", "2026-03-01 10:01:00");
+    model.append(sent);
+    model.finishLoading({incoming("wang", "buyer", "stored")});
+    ASSERT_EQ(model.count(), 2);
+    EXPECT_EQ(model.at(0).content, "stored");
+    EXPECT_TRUE(model.isOwn(model.at(1)));
+    EXPECT_EQ(model.at(1).status, 0);
+
+    EXPECT_FALSE(ChatViewControllerModel::isNotSent(model.at(1)));
+    EXPECT_TRUE(model.markNotSent(sent));
+    EXPECT_TRUE(ChatViewControllerModel::isNotSent(model.at(1)));
+    EXPECT_TRUE(model.remove(model.at(1)));
+    EXPECT_EQ(model.count(), 1);
+    EXPECT_FALSE(model.markNotSent(sent));
+}

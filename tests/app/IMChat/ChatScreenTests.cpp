@@ -1,0 +1,236 @@
+// The chat screen against prosody: a chat opened from a unit type's consultants with the sample
+// server's consultant, faces both ways, the history again in order; a second consultant's message
+// while a chat is open; a message the chat server never got.
+#include "ChatScreenSupport.h"
+#include "ChatTestSupport.h"
+
+#include "../SampleServerData.h"
+#include "../SignInSupport.h"
+#include "IMChat/ChatScreen/ChatBubbleCells.h"
+#include "IMChat/ChatScreen/ChatFaces.h"
+#include "Tools/CallSaleViewController.h"
+#include "kit/testing/Interact.h"
+#include "kit/ui/Application.h"
+
+using kit::testing::pumpUntil;
+using xmpptest::ProsodyTestServer;
+namespace kt = kit::testing;
+
+namespace {
+
+// The rows of the table on screen of one kind.
+template <class Cell>
+std::vector<Cell*> visible(kit::TableView* table)
+{
+    std::vector<Cell*> out;
+    for (kit::TableViewCell* cell : table->visibleCells())
+        if (auto* c = qobject_cast<Cell*>(cell))
+            out.push_back(c);
+    return out;
+}
+
+int facesDrawn(const ChatBubbleCell* cell)
+{
+    int faces = 0;
+    for (const ChatBubbleLayout::Piece& piece : cell->messageView->shownLayout().pieces)
+        faces += piece.faceKey.isEmpty() ? 0 : 1;
+    return faces;
+}
+
+// Waits until the sample server's chat has made the account (a sign-in tells it the password).
+bool accountReady(const QString& user, const QString& password)
+{
+    kit::xmpp::Client probe;
+    probe.setConfig(ProsodyTestServer::shared().config(user, password));
+    return pumpUntil([&] {
+        if (probe.isDisconnected() && probe.connectToServer())
+            pumpUntil([&] { return probe.isOnline() || probe.isDisconnected(); });
+        return probe.isOnline();
+    });
+}
+
+}  // namespace
+
+TEST_F(ChatScreenTest, FacesReachTheServersConsultantAndTheAnswerAndTheHistoryComeBackInOrder)
+{
+    const QString adviser = apptest::serverRows("select username from users where isadviser = 1 order by userid")
+                                .front()["username"]
+                                .toString();
+    const QString buyer = apptest::serverRows("select username from users where isadviser = 0 order by userid")
+                              .front()["username"]
+                              .toString();
+    apptest::signInThroughClient(buyer);
+    ASSERT_TRUE(accountReady(buyer, apptest::seededPasswordHash()));
+    chatOnline(buyer, apptest::seededPasswordHash());
+
+    // From a unit type's consultants.
+    auto list = std::make_shared<CallSaleViewController>();
+    list->setDatas(kit::Value::array({kit::Value::dictionary({{"username", adviser}, {"headimg", ""}, {"tel", ""}})}));
+    push(list);
+    list->mainTable->layoutIfNeeded();
+    auto* consultantRow =
+        qobject_cast<CallSaleCell*>(list->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(consultantRow);
+    ASSERT_TRUE(kt::tap(consultantRow->chatButton));
+    ChatViewController* chatTop = waitForTop<ChatViewController>();
+    ASSERT_NE(chatTop, nullptr);
+    auto chat = kit::sharedFrom(chatTop);
+    EXPECT_EQ(chat->toUser(), adviser);
+    ASSERT_TRUE(pumpUntil([&] { return !chat->model().isLoading(); }));
+    EXPECT_EQ(chat->mainTable->numberOfRowsInSection(0), 0);
+
+    // Text on the keys, then two faces from the board.
+    typeChinese(chat->txtField, QStringLiteral("请问还有三居吗"));
+    ASSERT_TRUE(pumpUntil([&] { return kit::Keyboard::isVisible(); }));
+    EXPECT_TRUE(chat->isSystemBoardShow());
+    ASSERT_TRUE(kt::tap(chat->faceBtn));
+    ASSERT_TRUE(pumpUntil([&] { return chat->faceBoard && chat->txtField->inputView() == chat->faceBoard.data(); }));
+    EXPECT_FALSE(chat->isSystemBoardShow());
+    FaceBoard* board = chat->faceBoard;
+    ASSERT_TRUE(board);
+    const std::vector<FaceButton*> faces = board->faceButtons();
+    ASSERT_EQ(faces.size(), 26u);
+    // Rows of 7, 7, 7 and 5 on one page.
+    EXPECT_EQ(faces[6]->frame().topLeft(), QPointF(6 * 44 + 6, 8));
+    EXPECT_EQ(faces[7]->frame().topLeft(), QPointF(6, 52));
+    EXPECT_EQ(faces[25]->frame().topLeft(), QPointF(4 * 44 + 6, 3 * 44 + 8));
+    EXPECT_EQ(board->facePageControl->numberOfPages(), 1);
+    ASSERT_TRUE(kt::tap(faces[0]));
+    ASSERT_TRUE(kt::tap(faces[3]));
+    ASSERT_TRUE(kt::tap(faces[3]));
+    ASSERT_TRUE(kt::tap(board->deleteButton));  // takes the last face back whole
+    const QString typed = QStringLiteral("请问还有三居吗[微笑][爱心]");
+    EXPECT_EQ(chat->txtField->text(), typed);
+    kt::screenshot(window.get(), "chat_emoji_board");
+
+    ASSERT_TRUE(kt::tap(chat->sendBtn));
+    EXPECT_TRUE(chat->txtField->text().isEmpty());
+    ASSERT_GE(chat->model().count(), 1);
+    EXPECT_EQ(chat->model().at(0).content, typed);
+    ASSERT_TRUE(pumpUntil([&] { return chat->model().count() == 2; }));
+    const IMmessage answer = chat->model().at(1);
+    EXPECT_EQ(answer.msg_from, adviser);
+    EXPECT_TRUE(answer.content.contains(typed)) << answer.content.toStdString();
+    EXPECT_FALSE(ChatViewControllerModel::isNotSent(chat->model().at(0)));
+
+    chat->endEdit();
+    ASSERT_TRUE(pumpUntil([&] { return !kit::Keyboard::isVisible(); }));
+    chat->mainTable->layoutIfNeeded();
+    const auto mine = visible<ChatMeCell>(chat->mainTable);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(facesDrawn(mine.front()), 2);
+    EXPECT_LE(mine.front()->textBgView->frame().right(), 320 - ChatBubbleLayout::kBubbleEdge);
+    EXPECT_FALSE(mine.front()->notSentLab->isVisible());
+    // Each side shows its own sender's photo: the consultant's desk has one, the buyer none.
+    ASSERT_TRUE(pumpUntil([&] {
+        chat->mainTable->layoutIfNeeded();
+        const auto theirs = visible<ChatToCell>(chat->mainTable);
+        return theirs.size() == 1 && theirs.front()->headImg->image().name() != QStringLiteral("userhead");
+    }));
+    const auto theirs = visible<ChatToCell>(chat->mainTable);
+    EXPECT_EQ(facesDrawn(theirs.front()), 2);
+    EXPECT_EQ(visible<ChatMeCell>(chat->mainTable).front()->headImg->image().name(), QStringLiteral("userhead"));
+    EXPECT_EQ(theirs.front()->timeLab->text(), ChatBubbleLayout::bubbleTime(answer.msg_time));
+    ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "chat_faces_both_sides");
+
+    // Back and in again: the stored conversation, in order, and read.
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(pumpUntil([&] { return isTop(list.get()); }));
+    ASSERT_TRUE(kt::tap(consultantRow->chatButton));
+    ChatViewController* againTop = waitForTop<ChatViewController>();
+    ASSERT_NE(againTop, nullptr);
+    auto again = kit::sharedFrom(againTop);
+    ASSERT_NE(again, chat);
+    ASSERT_TRUE(pumpUntil([&] { return !again->model().isLoading(); }));
+    EXPECT_EQ(shown(again), (QStringList{typed, answer.content}));
+    EXPECT_EQ(again->mainTable->numberOfRowsInSection(0), 2);
+    IMmessageDao::queue(buyer).waitForWrites();
+    EXPECT_EQ(IMmessageDao().selectNoReadedMsgsWithDboName(buyer, buyer), 0);
+    ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "chat_history_reopened");
+}
+
+TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOnTheBadge)
+{
+    const QString buyer = buyerOnline();
+    const QString wangName = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    const QString liName = ProsodyTestServer::uniqueUser(QStringLiteral("li"));
+    auto wang = consultant(wangName);
+    auto li = consultant(liName);
+    auto chat = openChat(wangName);
+    kit::Application::shared().setApplicationIconBadgeNumber(7);
+
+    li->send(QVXMPPManager::chatMessageStanza(liName, buyer, QStringLiteral("我是李顾问"),
+                                              QStringLiteral("2026-03-01 10:00:00")));
+    ASSERT_TRUE(xmpptest::roundTrip(*li));  // routed to the buyer ahead of what wang says next
+    wang->send(QVXMPPManager::chatMessageStanza(wangName, buyer, QStringLiteral("王顾问[点赞]"),
+                                                QStringLiteral("2026-03-01 10:00:01")));
+    ASSERT_TRUE(pumpUntil([&] { return chat->model().count() == 1; }));
+    ASSERT_TRUE(kt::settle());
+    EXPECT_EQ(shown(chat), QStringList{QStringLiteral("王顾问[点赞]")});
+    // Li's message waits in the history, unread: it is what the badge counts once wang's is read.
+    ASSERT_TRUE(pumpUntil([&] { return kit::Application::shared().applicationIconBadgeNumber() == 1; }));
+    IMmessageDao::queue(buyer).waitForWrites();
+    EXPECT_EQ(contents(IMmessageDao().selectMsgsWithDboName(buyer, buyer, liName)),
+              QStringList{QStringLiteral("我是李顾问")});
+    EXPECT_EQ(IMmessageDao().selectNoReadedMsgsWithDboName(buyer, buyer), 1);
+    kt::screenshot(window.get(), "chat_one_consultant");
+
+    // Once the chat has gone, messages reach it no longer; its next appearance reads them.
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(pumpUntil([&] { return isTop(opener.get()); }));
+    wang->send(QVXMPPManager::chatMessageStanza(wangName, buyer, QStringLiteral("还在吗"),
+                                                QStringLiteral("2026-03-01 10:00:02")));
+    ASSERT_TRUE(pumpUntil([&] {
+        IMmessageDao::queue(buyer).waitForWrites();
+        return IMmessageDao().selectMsgsWithDboName(buyer, buyer, wangName).size() == 2;
+    }));
+    EXPECT_EQ(chat->model().count(), 1);
+    auto again = openChat(wangName);
+    EXPECT_EQ(shown(again), (QStringList{QStringLiteral("王顾问[点赞]"), QStringLiteral("还在吗")}));
+}
+
+TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
+{
+    std::unique_ptr<ProsodyTestServer> server =
+        ProsodyTestServer::own(static_cast<quint16>(ProsodyTestServer::shared().port() + 4));
+    ASSERT_TRUE(server->isRunning());
+    qputenv("QUVAN_CHAT_PORT", QByteArray::number(server->port()));
+    qputenv("QUVAN_CHAT_CA", server->caFile().toUtf8());
+    const QString buyer = ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+    ASSERT_TRUE(server->registerAccount(buyer, kPassword));
+    chatOnline(buyer, kPassword);
+    QVXMPPManager& engine = QVXMPPManager::sharedInstance();
+    engine.xmppReconnect().setActive(false);  // the drop stays a drop while the test looks
+    auto chat = openChat(QStringLiteral("wang"));
+
+    // The server goes while the message is still on its way out: the event loop has not run
+    // since it was written, so neither it nor the check behind it left this process.
+    chat->txtField->setText(QStringLiteral("在吗"));
+    chat->sendChatMessage(chat->sendBtn);
+    ASSERT_TRUE(server->stop());
+    ASSERT_TRUE(pumpUntil(
+        [&] { return chat->model().count() == 1 && ChatViewControllerModel::isNotSent(chat->model().at(0)); }));
+
+    // Offline: not sent at once, still shown and kept.
+    ASSERT_TRUE(pumpUntil([&] { return engine.xmppStream().isDisconnected(); }));
+    chat->txtField->setText(QStringLiteral("收到请回复"));
+    ASSERT_TRUE(kt::tap(chat->sendBtn));
+    ASSERT_EQ(chat->model().count(), 2);
+    EXPECT_TRUE(ChatViewControllerModel::isNotSent(chat->model().at(1)));
+    chat->mainTable->layoutIfNeeded();
+    for (ChatMeCell* cell : visible<ChatMeCell>(chat->mainTable))
+        EXPECT_TRUE(cell->notSentLab->isVisible());
+    kt::screenshot(window.get(), "chat_not_sent");
+
+    IMmessageDao::queue(buyer).waitForWrites();
+    const std::vector<IMmessage> stored = IMmessageDao().selectMsgsWithDboName(buyer, buyer, QStringLiteral("wang"));
+    ASSERT_EQ(stored.size(), 2u);
+    for (const IMmessage& m : stored)
+        EXPECT_EQ(m.other1, ChatViewControllerModel::kNotSentMark) << m.content.toStdString();
+    navigation->popViewControllerAnimated(false);
+    auto again = openChat(QStringLiteral("wang"));
+    ASSERT_EQ(again->model().count(), 2);
+    EXPECT_TRUE(ChatViewControllerModel::isNotSent(again->model().at(0)));
+}
