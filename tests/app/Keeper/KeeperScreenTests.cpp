@@ -419,10 +419,14 @@ TEST_F(KeeperScreen, TheRedPacketSectionShowsItsCountItsNewestMessageAndOpensThe
     ASSERT_TRUE(kt::tap(header->leftButton));
     EXPECT_TRUE(topIs("RedPacketMessageListVC"));
     backToKeeper();
-    table()->setContentOffset(QPointF(0, 0));
-    table()->layoutIfNeeded();
-    header = qobject_cast<BuyHouseRedPacketHeadView*>(table()->headerViewForSection(0));
-    ASSERT_NE(header, nullptr);
+    // The list cleared the red-packet counter, so the feed asks again as it reappears: wait for its
+    // header to be back.
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        table()->setContentOffset(QPointF(0, 0));
+        table()->layoutIfNeeded();
+        header = qobject_cast<BuyHouseRedPacketHeadView*>(table()->headerViewForSection(0));
+        return header != nullptr;
+    }));
     ASSERT_TRUE(kt::tap(header->menuButton));
     ASSERT_NE(BuyHouseAddView::shown(), nullptr);
     EXPECT_TRUE(header->menuButton->isHidden());
