@@ -1,6 +1,8 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
@@ -98,6 +100,19 @@ void setResources(const QString& path)
     PathsState& s = pathsState();
     QMutexLocker lock(&s.mutex);
     s.resources = path;
+}
+
+std::optional<QByteArray> readResource(const QString& name)
+{
+    QFile file(resources() + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool resourceExists(const QString& name)
+{
+    return QFileInfo::exists(resources() + u'/' + name);
 }
 
 bool ensureDirectory(const QString& path)

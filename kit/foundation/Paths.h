@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace kit::Paths {
 
@@ -19,6 +22,10 @@ QString temporary();  // home/tmp
 // $QUVAN_RESOURCES, else the folder set by the app at start.
 QString resources();
 void setResources(const QString& path);
+// A resource's whole contents (`name` relative to resources()); nothing when it cannot be read.
+std::optional<QByteArray> readResource(const QString& name);
+// Whether the resource is there.
+bool resourceExists(const QString& name);
 
 // Creates the folder (with parents) when missing; answers whether it exists afterwards.
 bool ensureDirectory(const QString& path);

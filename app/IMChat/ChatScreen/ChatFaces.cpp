@@ -4,8 +4,6 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 namespace ChatFaces {
@@ -20,15 +18,16 @@ namespace {
 kit::Value readFaceTable()
 {
     // A small resource of the app, read once like its pictures.
-    QFile file(kit::Paths::resources() + QStringLiteral("/emojis.json"));
+    const QString name = QStringLiteral("emojis.json");
+    const std::optional<QByteArray> contents = kit::Paths::readResource(name);
     kit::Value table = kit::Value::dictionary();
-    if (!file.open(QIODevice::ReadOnly)) {
-        kit::logWarning(QStringLiteral("ChatFaces: no face table at %1").arg(file.fileName()));
+    if (!contents) {
+        kit::logWarning(QStringLiteral("ChatFaces: no face table %1").arg(name));
         return table;
     }
-    const kit::Value read = kit::Value::fromJson(file.readAll());
+    const kit::Value read = kit::Value::fromJson(*contents);
     if (!read.isDictionary()) {
-        kit::logWarning(QStringLiteral("ChatFaces: %1 is not a dictionary").arg(file.fileName()));
+        kit::logWarning(QStringLiteral("ChatFaces: %1 is not a dictionary").arg(name));
         return table;
     }
     // Only texts are codes: anything else in the file draws nothing.
@@ -65,8 +64,7 @@ bool hasFacePicture(const QString& key)
     if (it != known.constEnd())
         return *it;
     // The app's pictures are drawn at build time at 2x (kit::Image::named reads the same file).
-    const bool present =
-        QFileInfo::exists(kit::Paths::resources() + QStringLiteral("/images/") + key + QStringLiteral("@2x.png"));
+    const bool present = kit::Paths::resourceExists(QStringLiteral("images/") + key + QStringLiteral("@2x.png"));
     known.insert(key, present);
     return present;
 }

@@ -5,8 +5,6 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 MessageModel MessageModel::messageModelWithDict(const kit::Value& dict)
@@ -34,13 +32,13 @@ void CellFrameModel::setMessage(const MessageModel& message, double width)
 std::vector<MessageModel> SampleConversation::resourceMessages()
 {
     // A small resource of the app, read once a screen like its pictures.
-    QFile file(kit::Paths::resources() + QStringLiteral("/messages.json"));
+    const std::optional<QByteArray> contents = kit::Paths::readResource(QStringLiteral("messages.json"));
     std::vector<MessageModel> out;
-    if (!file.open(QIODevice::ReadOnly)) {
-        kit::logWarning(QStringLiteral("Sample chat: no %1").arg(file.fileName()));
+    if (!contents) {
+        kit::logWarning(QStringLiteral("Sample chat: no messages.json"));
         return out;
     }
-    const kit::Value list = kit::Value::fromJson(file.readAll());
+    const kit::Value list = kit::Value::fromJson(*contents);
     for (qsizetype i = 0; list.isArray() && i < list.count(); ++i)
         if (list.at(i).isDictionary())
             out.push_back(MessageModel::messageModelWithDict(list.at(i)));
