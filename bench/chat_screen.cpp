@@ -6,6 +6,7 @@
 // the two taking each step in turn. Prints the first frame, the median and 99th percentile of a
 // step for both, and the ratios.
 #include "BenchStats.h"
+#include "ReferenceRows.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
@@ -70,36 +71,6 @@ bool storeHistory()
     return db->exec(QStringLiteral("COMMIT"));
 }
 
-// table_scroll's kit side.
-class ReferenceRows : public kit::TableViewDataSource, public kit::TableViewDelegate {
-public:
-    std::vector<kit::Image> images;
-    int numberOfRowsInSection(kit::TableView&, int) override { return 10000; }
-    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
-    {
-        kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("house"));
-        if (!cell)
-            cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, QStringLiteral("house"));
-        cell->textLabel()->setText(QStringLiteral("华府名苑 %1 期").arg(path.row + 1));
-        cell->detailTextLabel()->setText(
-            QStringLiteral("均价 %1 元/平 · 剩余 %2 套").arg(18000 + (path.row % 40) * 150).arg(path.row % 17));
-        cell->imageView()->setImage(images[static_cast<size_t>(path.row) % images.size()]);
-        return cell;
-    }
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return 60; }
-};
-
-std::vector<kit::Image> referencePictures()
-{
-    std::vector<kit::Image> out;
-    for (const QColor& c : {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)}) {
-        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
-        image.fill(c);
-        out.emplace_back(image);
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -140,7 +111,8 @@ int main(int argc, char** argv)
     kit::TableView* table = chat->mainTable;
 
     ReferenceRows reference;
-    reference.images = referencePictures();
+    reference.rows = 10000;
+    reference.images = referencePictures(QSize(80, 80));
     kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
     referenceTable.showsVerticalScrollIndicator = table->showsVerticalScrollIndicator;
     referenceTable.setDataSource(&reference);

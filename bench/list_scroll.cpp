@@ -6,6 +6,7 @@
 // stepped in turn. Both sides scroll twice; prints the median and 99th percentile of a step for both and the ratio,
 // for the first scroll of the process and for the second, measured one.
 #include "BenchStats.h"
+#include "ReferenceRows.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/ScreenHouesViewController.h"
 #include "Network/ApiConfig.h"
@@ -81,36 +82,6 @@ bool padProjects(const QString& database)
     return true;
 }
 
-// The reference: table_scroll's kit side, as many rows of the project row's height.
-class ReferenceRows : public kit::TableViewDataSource, public kit::TableViewDelegate {
-public:
-    int rows = 0;
-    std::vector<kit::Image> images;
-    int numberOfRowsInSection(kit::TableView&, int) override { return rows; }
-    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
-    {
-        kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("house"));
-        if (!cell)
-            cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, QStringLiteral("house"));
-        cell->textLabel()->setText(QStringLiteral("华府名苑 %1 期").arg(path.row + 1));
-        cell->detailTextLabel()->setText(QStringLiteral("均价 %1 元/平").arg(18000 + (path.row % 40) * 150));
-        cell->imageView()->setImage(images[static_cast<size_t>(path.row) % images.size()]);
-        return cell;
-    }
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return 113; }
-};
-
-std::vector<kit::Image> referencePictures()
-{
-    std::vector<kit::Image> out;
-    for (const QColor& c : {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)}) {
-        QImage image(200, 170, QImage::Format_ARGB32_Premultiplied);
-        image.fill(c);
-        out.emplace_back(image);
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -155,7 +126,8 @@ int main(int argc, char** argv)
 
     ReferenceRows reference;
     reference.rows = projects;
-    reference.images = referencePictures();
+    reference.rowHeight = 113;
+    reference.images = referencePictures(QSize(200, 170));
     kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
     referenceTable.showsVerticalScrollIndicator = false;
     referenceTable.setDataSource(&reference);

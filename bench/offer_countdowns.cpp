@@ -10,6 +10,7 @@
 // timers still alive afterwards are counted. Prints the median and 99th percentile of a tick for both, the ratios, and
 // the timer count.
 #include "BenchStats.h"
+#include "ReferenceRows.h"
 #include "Deal/Offers/OfferCells.h"
 #include "Deal/Offers/PreferentialViewController.h"
 #include "Network/ApiConfig.h"
@@ -74,39 +75,6 @@ QString padSales(const QString& database)
     return hid.description();
 }
 
-// The reference: table_scroll's kit side, as many rows of the flash-sale row's height.
-class ReferenceRows : public kit::TableViewDataSource, public kit::TableViewDelegate {
-public:
-    int rows = 0;
-    std::vector<kit::Image> images;
-    int numberOfRowsInSection(kit::TableView&, int) override { return rows; }
-    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
-    {
-        kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("house"));
-        if (!cell)
-            cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, QStringLiteral("house"));
-        cell->textLabel()->setText(QStringLiteral("华府名苑 %1 期").arg(path.row + 1));
-        cell->detailTextLabel()->setText(QStringLiteral("均价 %1 元/平").arg(18000 + (path.row % 40) * 150));
-        cell->imageView()->setImage(images[static_cast<size_t>(path.row) % images.size()]);
-        return cell;
-    }
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override
-    {
-        return SecondKillCell::kRowHeight;
-    }
-};
-
-std::vector<kit::Image> referencePictures()
-{
-    std::vector<kit::Image> out;
-    for (const QColor& c : {QColor(242, 82, 61), QColor(80, 160, 230), QColor(120, 200, 120), QColor(250, 180, 60)}) {
-        QImage image(600, 300, QImage::Format_ARGB32_Premultiplied);
-        image.fill(c);
-        out.emplace_back(image);
-    }
-    return out;
-}
-
 // Pushes the list of the project and waits until its flash-sale tab shows at least `rows` rows,
 // pulling up page after page.
 std::shared_ptr<PreferentialViewController> openFlashSales(kit::NavigationController& navigation, const QString& hid,
@@ -166,7 +134,8 @@ int main(int argc, char** argv)
 
     ReferenceRows reference;
     reference.rows = rows;
-    reference.images = referencePictures();
+    reference.rowHeight = SecondKillCell::kRowHeight;
+    reference.images = referencePictures(QSize(600, 300));
     kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
     referenceTable.setDataSource(&reference);
     referenceTable.setDelegate(&reference);

@@ -63,6 +63,27 @@ MenuHeader menuHeader(double width, double height, const QString& title, double 
     return header;
 }
 
+kit::TableView* listTable(kit::View* parent, const QRectF& frame)
+{
+    auto* table = new kit::TableView(frame);
+    table->setBackgroundColor(AppStyle::Colour::page);
+    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
+    table->setTableFooterView(new kit::View(QRectF(0, 0, frame.width(), 0)));
+    parent->addSubview(table);
+    return table;
+}
+
+ListPage listPage()
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double top = AppStyle::Metric::navigationBarBottom;
+    ListPage page;
+    page.root = new kit::View(QRectF(QPointF(0, 0), screen));
+    page.root->setBackgroundColor(AppStyle::Colour::page);
+    page.table = listTable(page.root, QRectF(0, top, screen.width(), screen.height() - top));
+    return page;
+}
+
 MenuPage menuPage(const QString& title, double headerHeight, double avatarTop)
 {
     const QSizeF screen = kit::Window::screenSize();

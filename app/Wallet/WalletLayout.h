@@ -31,6 +31,16 @@ kit::Button* redButton(kit::View* parent, const QRectF& frame, const QString& ti
 // The red button's picture size.
 QSizeF redButtonSize();
 
+// A list of the wallet's pages, added to `parent`: a plain table on the page's grey, its lines
+// between rows the full width and none under the last row.
+kit::TableView* listTable(kit::View* parent, const QRectF& frame);
+// A page that is such a list under the navigation bar: the page's root view and its list.
+struct ListPage {
+    kit::View* root = nullptr;
+    kit::TableView* table = nullptr;
+};
+ListPage listPage();
+
 // The header of a menu whose navigation bar hides (the wallet, the marketing menu): a red ground
 // under the status bar with the back chevron and the title, a head picture of 64 points at
 // `avatarTop` and the user's name under it.

@@ -344,64 +344,83 @@ double RedPacketNoActivityCell::getCellHeightWithModel(const Value&)
     return Feed::noActivityHeight();
 }
 
+// A red packet inside a block.
+
+RedPacketChildCell::RedPacketChildCell(const QString& identifier) : kit::TableViewCell(Style::Default, identifier) {}
+
+void RedPacketChildCell::bindButton()
+{
+    kit::onTap(operationBtn, this, &RedPacketChildCell::operationBtnTouched);
+}
+
+void RedPacketChildCell::showModel(const Value& model, bool buttonOn)
+{
+    model_ = model;
+    if (titleLabel)
+        titleLabel->setText(feedText(model[R::kActivetitle]));
+    if (operationBtn)
+        operationBtn->setEnabled(buttonOn);
+    updateButtonLook();
+    setNeedsLayout();
+}
+
+double RedPacketChildCell::getCellHeightWithModel(const Value& model)
+{
+    return Feed::activityHeight(model);
+}
+
+void RedPacketChildCell::operationBtnTouched(kit::Button*)
+{
+    routerEventWithName(buttonEvent(), feedUserInfo(model_));
+}
+
+void RedPacketChildCell::setSelected(bool selected, bool animated)
+{
+    kit::TableViewCell::setSelected(selected, animated);
+    updateButtonLook();
+}
+
+void RedPacketChildCell::setHighlighted(bool highlighted, bool animated)
+{
+    kit::TableViewCell::setHighlighted(highlighted, animated);
+    updateButtonLook();
+}
+
+void RedPacketChildCell::updateButtonLook()
+{
+    // The row's own highlight would wash the button out.
+    if (operationBtn)
+        operationBtn->setBackgroundColor(operationBtn->isEnabled() ? AppStyle::Colour::redPacket
+                                                                   : AppStyle::Colour::redPacketOff);
+}
+
 // A house red packet.
 
 RedPacketChildOneCell* RedPacketChildOneCell::loadFromNib()
 {
     auto* cell = new RedPacketChildOneCell();
     buildRedPacketChildOneCell(cell);
-    kit::onTap(cell->operationBtn, cell, &RedPacketChildOneCell::operationBtnTouched);
+    cell->bindButton();
     return cell;
 }
 
-RedPacketChildOneCell::RedPacketChildOneCell() : kit::TableViewCell(Style::Default, kIdentifier) {}
+RedPacketChildOneCell::RedPacketChildOneCell() : RedPacketChildCell(kIdentifier) {}
 
 void RedPacketChildOneCell::setModel(const Value& model)
 {
-    model_ = model;
-    if (titleLabel)
-        titleLabel->setText(feedText(model[R::kActivetitle]));
     if (houseNameLabel)
         houseNameLabel->setText(feedText(model[R::kHousename]));
     if (priceLabel)
         priceLabel->setText(R::priceText(model[R::kPrice]));
     const bool applied = R::isTrue(model[R::kStatus]);
-    if (operationBtn) {
-        operationBtn->setTitle(applied ? QStringLiteral("已申请") : QStringLiteral("申请"));
-        operationBtn->setEnabled(!applied);
-    }
-    updateButtonLook();
-    setNeedsLayout();
-}
-
-double RedPacketChildOneCell::getCellHeightWithModel(const Value& model)
-{
-    return Feed::activityHeight(model);
-}
-
-void RedPacketChildOneCell::operationBtnTouched(kit::Button*)
-{
-    routerEventWithName(QVRouterEvent::ApplyBtnTouched_RP, feedUserInfo(model_));
-}
-
-void RedPacketChildOneCell::setSelected(bool selected, bool animated)
-{
-    kit::TableViewCell::setSelected(selected, animated);
-    updateButtonLook();
-}
-
-void RedPacketChildOneCell::setHighlighted(bool highlighted, bool animated)
-{
-    kit::TableViewCell::setHighlighted(highlighted, animated);
-    updateButtonLook();
-}
-
-void RedPacketChildOneCell::updateButtonLook()
-{
-    // A pressed row keeps its button red (the row's own highlight would wash it out).
     if (operationBtn)
-        operationBtn->setBackgroundColor(operationBtn->isEnabled() ? AppStyle::Colour::redPacket
-                                                                   : AppStyle::Colour::redPacketOff);
+        operationBtn->setTitle(applied ? QStringLiteral("已申请") : QStringLiteral("申请"));
+    showModel(model, !applied);
+}
+
+QString RedPacketChildOneCell::buttonEvent() const
+{
+    return QVRouterEvent::ApplyBtnTouched_RP;
 }
 
 void RedPacketChildOneCell::layoutSubviews()
@@ -419,33 +438,20 @@ RedPacketChildTwoCell* RedPacketChildTwoCell::loadFromNib()
 {
     auto* cell = new RedPacketChildTwoCell();
     buildRedPacketChildTwoCell(cell);
-    kit::onTap(cell->operationBtn, cell, &RedPacketChildTwoCell::operationBtnTouched);
+    cell->bindButton();
     return cell;
 }
 
-RedPacketChildTwoCell::RedPacketChildTwoCell() : kit::TableViewCell(Style::Default, kIdentifier) {}
+RedPacketChildTwoCell::RedPacketChildTwoCell() : RedPacketChildCell(kIdentifier) {}
 
 void RedPacketChildTwoCell::setModel(const Value& model)
 {
-    model_ = model;
-    if (titleLabel)
-        titleLabel->setText(feedText(model[R::kActivetitle]));
-    if (operationBtn) {
-        const bool grabbed = R::isTrue(model[R::kStatus]);
-        operationBtn->setEnabled(!grabbed);
-        operationBtn->setBackgroundColor(grabbed ? AppStyle::Colour::redPacketOff : AppStyle::Colour::redPacket);
-    }
-    setNeedsLayout();
+    showModel(model, !R::isTrue(model[R::kStatus]));
 }
 
-double RedPacketChildTwoCell::getCellHeightWithModel(const Value& model)
+QString RedPacketChildTwoCell::buttonEvent() const
 {
-    return Feed::activityHeight(model);
-}
-
-void RedPacketChildTwoCell::operationBtnTouched(kit::Button*)
-{
-    routerEventWithName(QVRouterEvent::GrabBtnTouched_RP, feedUserInfo(model_));
+    return QVRouterEvent::GrabBtnTouched_RP;
 }
 
 void RedPacketChildTwoCell::layoutSubviews()

@@ -120,8 +120,38 @@ public:
     static double getCellHeightWithModel(const kit::Value& model = kit::Value());
 };
 
+// A red packet inside a block: its title and its one button, red while it can be pressed (a
+// pressed row keeps it red) and grey after. The button sends the packet's router event.
+class RedPacketChildCell : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    explicit RedPacketChildCell(const QString& identifier);
+
+    const kit::Value& model() const { return model_; }
+    static double getCellHeightWithModel(const kit::Value& model);
+    void operationBtnTouched(kit::Button* sender);
+    void setSelected(bool selected, bool animated = false) override;
+    void setHighlighted(bool highlighted, bool animated = false) override;
+
+    QPointer<kit::Label> titleLabel;
+    QPointer<kit::Button> operationBtn;
+
+protected:
+    // Binds the layout's button; once, after the layout is built.
+    void bindButton();
+    // Keeps `model`, shows its title and the button on or off.
+    void showModel(const kit::Value& model, bool buttonOn);
+    // The event the button sends.
+    virtual QString buttonEvent() const = 0;
+
+private:
+    void updateButtonLook();
+    kit::Value model_;
+};
+
 // A house red packet inside a block: title, project, amount and "申请" ("已申请" once applied).
-class RedPacketChildOneCell : public kit::TableViewCell {
+class RedPacketChildOneCell : public RedPacketChildCell {
     Q_OBJECT
 
 public:
@@ -129,26 +159,18 @@ public:
     static RedPacketChildOneCell* loadFromNib();
     RedPacketChildOneCell();
 
-    const kit::Value& model() const { return model_; }
     void setModel(const kit::Value& model);
-    static double getCellHeightWithModel(const kit::Value& model);
-    void operationBtnTouched(kit::Button* sender);
-    void setSelected(bool selected, bool animated = false) override;
-    void setHighlighted(bool highlighted, bool animated = false) override;
     void layoutSubviews() override;
 
-    QPointer<kit::Label> titleLabel;
     QPointer<kit::Label> houseNameLabel;
     QPointer<kit::Label> priceLabel;
-    QPointer<kit::Button> operationBtn;
 
-private:
-    void updateButtonLook();
-    kit::Value model_;
+protected:
+    QString buttonEvent() const override;
 };
 
 // A cash red packet inside a block: title and "抢红包" (off once grabbed).
-class RedPacketChildTwoCell : public kit::TableViewCell {
+class RedPacketChildTwoCell : public RedPacketChildCell {
     Q_OBJECT
 
 public:
@@ -156,18 +178,13 @@ public:
     static RedPacketChildTwoCell* loadFromNib();
     RedPacketChildTwoCell();
 
-    const kit::Value& model() const { return model_; }
     void setModel(const kit::Value& model);
-    static double getCellHeightWithModel(const kit::Value& model);
-    void operationBtnTouched(kit::Button* sender);
     void layoutSubviews() override;
 
-    QPointer<kit::Label> titleLabel;
     QPointer<kit::Label> noteLabel;
-    QPointer<kit::Button> operationBtn;
 
-private:
-    kit::Value model_;
+protected:
+    QString buttonEvent() const override;
 };
 
 // The cell that draws `message` (by its type), from the table's reuse pool or made anew, given the

@@ -3,24 +3,14 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "Wallet/WalletLayout.h"
-#include "kit/ui/Window.h"
 
 void buildMyCreconnendViewController(MyCreconnendViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    // No lines under the last row.
-    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
-    root->addSubview(table);
-    controller->mainTable = table;
+    const WalletLayout::ListPage page = WalletLayout::listPage();
+    controller->mainTable = page.table;
     controller->commissionBtn =
         WalletLayout::barButton(QStringLiteral("我的佣金"), QSizeF(70, 30), AppStyle::Colour::border, 4);
-    controller->setView(root);
+    controller->setView(page.root);
 }
 
 void fillReferredCustomerRow(kit::TableViewCell* cell, const kit::Value& row)

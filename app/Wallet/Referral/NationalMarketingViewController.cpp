@@ -4,15 +4,10 @@
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "AppShell/Style/AppStyle.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "User/MyLists/MyInfoModel.h"
 #include "Wallet/Referral/RecommendViewController.h"
 #include "Wallet/Shares/PrizeToShareViewController.h"
-#include "kit/foundation/Log.h"
-#include "Wallet/WalletLayout.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/Tap.h"
 
 NationalMarketingViewController::NationalMarketingViewController() = default;
 
@@ -23,14 +18,11 @@ void NationalMarketingViewController::loadView()
 
 void NationalMarketingViewController::viewDidLoad()
 {
-    kit::ViewController::viewDidLoad();
+    WalletMenuViewController::viewDidLoad();
     setTitle(QStringLiteral("全民营销"));
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     userNameLab->setText(MyInfoModel::displayName(loginData, UserDefaults::readBool(UserDefaultKey::islogin)));
     showAvatar();
-    mainTable->setDataSource(this);
-    mainTable->setDelegate(this);
-    kit::onTap(backBtn, this, &NationalMarketingViewController::leftBarBtnAction);
 }
 
 QString NationalMarketingViewController::avatarAddress()
@@ -48,25 +40,7 @@ void NationalMarketingViewController::showAvatar()
     ImageSaveManager().showWithUrlPath(avatarImage, address, SAVE_IMAGE_MODULE_NEW_HOUSE_DETAIL, avatarImage->image());
 }
 
-void NationalMarketingViewController::viewWillAppear(bool animated)
-{
-    kit::ViewController::viewWillAppear(animated);
-    WalletLayout::hideBarWhileShown(this, true, animated);
-}
-
-void NationalMarketingViewController::viewWillDisappear(bool animated)
-{
-    kit::ViewController::viewWillDisappear(animated);
-    WalletLayout::hideBarWhileShown(this, false, animated);
-}
-
-void NationalMarketingViewController::leftBarBtnAction(kit::Button*)
-{
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
-}
-
-QString NationalMarketingViewController::rowTitle(int section)
+QString NationalMarketingViewController::rowTitle(int section) const
 {
     switch (section) {
     case 0: return QStringLiteral("客户推荐");
@@ -76,7 +50,7 @@ QString NationalMarketingViewController::rowTitle(int section)
     }
 }
 
-QString NationalMarketingViewController::rowPicture(int section)
+QString NationalMarketingViewController::rowPicture(int section) const
 {
     switch (section) {
     case 0: return QStringLiteral("customer_recommand");
@@ -86,54 +60,13 @@ QString NationalMarketingViewController::rowPicture(int section)
     }
 }
 
-int NationalMarketingViewController::numberOfSections(kit::TableView&)
+void NationalMarketingViewController::openRow(kit::NavigationController& navigation, int section)
 {
-    return 3;
-}
-
-int NationalMarketingViewController::numberOfRowsInSection(kit::TableView&, int)
-{
-    return 1;
-}
-
-kit::TableViewCell* NationalMarketingViewController::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                                           const kit::IndexPath& indexPath)
-{
-    return WalletLayout::menuCell(tableView, rowTitle(indexPath.section), rowPicture(indexPath.section), kRowHeight);
-}
-
-double NationalMarketingViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
-{
-    return kRowHeight;
-}
-
-double NationalMarketingViewController::heightForHeaderInSection(kit::TableView&, int section)
-{
-    return section == 0 ? kHeaderHeight : 10;
-}
-
-double NationalMarketingViewController::heightForFooterInSection(kit::TableView&, int)
-{
-    return 0.1;
-}
-
-kit::View* NationalMarketingViewController::viewForHeaderInSection(kit::TableView&, int section)
-{
-    return section == 0 ? headerView.data() : nullptr;
-}
-
-void NationalMarketingViewController::didSelectRowAtIndexPath(kit::TableView& tableView,
-                                                              const kit::IndexPath& indexPath)
-{
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    kit::NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (indexPath.section == 1) {
-        navigation->pushViewController(std::make_shared<PrizeToShareViewController>(), true);
+    if (section == 1) {
+        navigation.pushViewController(std::make_shared<PrizeToShareViewController>(), true);
         return;
     }
     auto list = std::make_shared<RecommendViewController>();
-    list->setType(indexPath.section == 0 ? 2 : 1);
-    navigation->pushViewController(list, true);
+    list->setType(section == 0 ? 2 : 1);
+    navigation.pushViewController(list, true);
 }

@@ -27,12 +27,7 @@ void buildRecommendViewController(RecommendViewController* controller)
     root->setBackgroundColor(AppStyle::Colour::page);
 
     const double listTop = 113;
-    auto* table = new kit::TableView(QRectF(0, listTop, width, screen.height() - listTop));
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    // No lines under the last row.
-    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
-    root->addSubview(table);
+    kit::TableView* table = WalletLayout::listTable(root, QRectF(0, listTop, width, screen.height() - listTop));
     controller->mainTable = table;
 
     // The district and kind buttons, halves of a white bar with a line between them and under it.

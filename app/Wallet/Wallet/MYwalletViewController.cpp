@@ -3,13 +3,9 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "AppShell/Style/AppStyle.h"
 #include "Deal/Payment/PaySecurityViewController.h"
 #include "Wallet/Wallet/MyBillViewController.h"
 #include "Wallet/Wallet/ShareRewardsViewController.h"
-#include "Wallet/WalletLayout.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/Tap.h"
 
 MYwalletViewController::MYwalletViewController() = default;
 
@@ -20,32 +16,11 @@ void MYwalletViewController::loadView()
 
 void MYwalletViewController::viewDidLoad()
 {
-    kit::ViewController::viewDidLoad();
+    WalletMenuViewController::viewDidLoad();
     setTitle(QStringLiteral("我的钱包"));
-    mainTable->setDataSource(this);
-    mainTable->setDelegate(this);
-    kit::onTap(backBtn, this, &MYwalletViewController::leftBarBtnAction);
 }
 
-void MYwalletViewController::viewWillAppear(bool animated)
-{
-    kit::ViewController::viewWillAppear(animated);
-    WalletLayout::hideBarWhileShown(this, true, animated);
-}
-
-void MYwalletViewController::viewWillDisappear(bool animated)
-{
-    kit::ViewController::viewWillDisappear(animated);
-    WalletLayout::hideBarWhileShown(this, false, animated);
-}
-
-void MYwalletViewController::leftBarBtnAction(kit::Button*)
-{
-    if (kit::NavigationController* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
-}
-
-QString MYwalletViewController::rowTitle(int section)
+QString MYwalletViewController::rowTitle(int section) const
 {
     switch (section) {
     case 0: return QStringLiteral("我的账单");
@@ -55,7 +30,7 @@ QString MYwalletViewController::rowTitle(int section)
     }
 }
 
-QString MYwalletViewController::rowPicture(int section)
+QString MYwalletViewController::rowPicture(int section) const
 {
     switch (section) {
     case 0: return QStringLiteral("MYwallet_ZD.png");
@@ -65,41 +40,8 @@ QString MYwalletViewController::rowPicture(int section)
     }
 }
 
-int MYwalletViewController::numberOfSections(kit::TableView&)
+kit::View* MYwalletViewController::menuHeaderView()
 {
-    return 3;
-}
-
-int MYwalletViewController::numberOfRowsInSection(kit::TableView&, int)
-{
-    return 1;
-}
-
-kit::TableViewCell* MYwalletViewController::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                                  const kit::IndexPath& indexPath)
-{
-    return WalletLayout::menuCell(tableView, rowTitle(indexPath.section), rowPicture(indexPath.section), kRowHeight);
-}
-
-double MYwalletViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
-{
-    return kRowHeight;
-}
-
-double MYwalletViewController::heightForHeaderInSection(kit::TableView&, int section)
-{
-    return section == 0 ? kHeaderHeight : 10;
-}
-
-double MYwalletViewController::heightForFooterInSection(kit::TableView&, int)
-{
-    return 0.1;
-}
-
-kit::View* MYwalletViewController::viewForHeaderInSection(kit::TableView&, int section)
-{
-    if (section != 0)
-        return nullptr;
     // The name is read each time the header is asked for: a sign-in in between shows.
     const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
     if (userNameLab)
@@ -107,16 +49,12 @@ kit::View* MYwalletViewController::viewForHeaderInSection(kit::TableView&, int s
     return heardView;
 }
 
-void MYwalletViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+void MYwalletViewController::openRow(kit::NavigationController& navigation, int section)
 {
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    kit::NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    switch (indexPath.section) {
-    case 0: navigation->pushViewController(std::make_shared<MyBillViewController>(), true); break;
-    case 1: navigation->pushViewController(std::make_shared<ShareRewardsViewController>(), true); break;
-    case 2: navigation->pushViewController(std::make_shared<PaySecurityViewController>(), true); break;
+    switch (section) {
+    case 0: navigation.pushViewController(std::make_shared<MyBillViewController>(), true); break;
+    case 1: navigation.pushViewController(std::make_shared<ShareRewardsViewController>(), true); break;
+    case 2: navigation.pushViewController(std::make_shared<PaySecurityViewController>(), true); break;
     default: break;
     }
 }

@@ -32,12 +32,7 @@ void buildMyBillViewController(MyBillViewController* controller)
     controller->withdrawalBtn =
         WalletLayout::redButton(root, QRectF(10, buttonTop, button.width(), button.height()), QStringLiteral("提现"));
 
-    auto* table = new kit::TableView(QRectF(0, listTop, width, buttonTop - 10 - listTop));
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    // No lines under the last row.
-    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
-    root->addSubview(table);
+    kit::TableView* table = WalletLayout::listTable(root, QRectF(0, listTop, width, buttonTop - 10 - listTop));
     controller->mainTable = table;
 
     controller->recordBtn =

@@ -1,6 +1,7 @@
 #include "Wallet/Wallet/ShareRewardsViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Wallet/WalletLayout.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -21,18 +22,10 @@ kit::Button* rewardTab(kit::View* parent, const QRectF& frame, const QString& ti
 
 void buildShareRewardsViewController(ShareRewardsViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top));
-    table->setBackgroundColor(AppStyle::Colour::page);
-    // The lines between rows run the full width.
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    // No lines under the last row.
-    table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
-    root->addSubview(table);
+    const double width = kit::Window::screenSize().width();
+    const WalletLayout::ListPage page = WalletLayout::listPage();
+    kit::View* root = page.root;
+    kit::TableView* table = page.table;
     controller->mainTable = table;
 
     // The tabs on white, the marker under the chosen one; below them the page's grey.
