@@ -122,10 +122,7 @@ const char* const kHuntJoins =
 // The report picture goes out as a full address on this server, as the report cells load it.
 QString pictureAddress(const ApiCall& call, const QString& path)
 {
-    const QByteArray host = call.request.header("host");
-    if (path.isEmpty() || host.isEmpty())
-        return path;
-    return QStringLiteral("http://") + QString::fromLatin1(host) + path;
+    return path.isEmpty() ? path : call.siteRoot() + path;
 }
 
 Value huntMessage(const ApiCall& call, SQLite::Statement& row, std::optional<qint64> viewer)

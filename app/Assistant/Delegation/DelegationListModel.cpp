@@ -1,7 +1,6 @@
 #include "Assistant/Delegation/DelegationListModel.h"
 
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
 #include "AppShell/Helpers/CellText.h"
 #include "kit/foundation/Format.h"
 
@@ -43,11 +42,5 @@ kit::Value DelegationListModel::recommendedProject(const kit::Value& message, in
 
 double DelegationListModel::rowHeight(const kit::Value& message)
 {
-    switch (message[QStringLiteral("type")].intValue()) {
-    case 1:
-    case 2:
-    case 3: return MessageCells::huntHeight(message);
-    case 4: return HouseDelegateDefaultMsgCell::kHeight;
-    default: return 0;
-    }
+    return MessageCells::huntHeight(message);
 }

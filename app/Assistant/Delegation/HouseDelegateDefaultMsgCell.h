@@ -15,9 +15,11 @@ class HouseDelegateDefaultMsgCell : public kit::TableViewCell {
 
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("HouseDelegateDefaultMsgCell");
+    static constexpr int kType = 4;  // the delegation message it shows
     static constexpr double kHeight = 379;
 
     HouseDelegateDefaultMsgCell();
+    static HouseDelegateDefaultMsgCell* loadFromNib() { return new HouseDelegateDefaultMsgCell(); }
 
     void setModel(const kit::Value& message);
     // The feed's look: rounder card, orange prompt.

@@ -1,7 +1,6 @@
 #include "Assistant/Delegation/SearchHouseDelegationVC.h"
 
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
 #include "Assistant/Delegation/ReportDetailWebVC.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Threads/ConsultListVC.h"
@@ -233,17 +232,7 @@ int SearchHouseDelegationVC::numberOfRowsInSection(kit::TableView&, int)
 kit::TableViewCell* SearchHouseDelegationVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                    const kit::IndexPath& indexPath)
 {
-    const Value message = pager_.rows().at(indexPath.row);
-    if (message[QStringLiteral("type")].intValue() == 4) {
-        auto* prompt = dynamic_cast<HouseDelegateDefaultMsgCell*>(
-            table.dequeueReusableCellWithIdentifier(HouseDelegateDefaultMsgCell::kReuseIdentifier));
-        if (!prompt)
-            prompt = new HouseDelegateDefaultMsgCell();
-        prompt->setHiddenTopBtn(true);
-        prompt->setModel(message);
-        return prompt;
-    }
-    return MessageCells::huntCell(table, message, MessageCells::TopButton::Hidden);
+    return MessageCells::huntCell(table, pager_.rows().at(indexPath.row), MessageCells::TopButton::Hidden);
 }
 
 double SearchHouseDelegationVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)

@@ -419,10 +419,7 @@ kit::TableViewCell* BuyHouseKeeperVC::cellForRowAtIndexPath(kit::TableView& tabl
         cell->initCustomCell();
         return cell;
     }
-    case Row::DelegationPrompt:
-    case Row::HouseDelegateDefaultMsg: {
-        // The delegation form's own prompt row is still to come with the form; until then the
-        // signed-out delegation prompt asks a user without a delegation to make one.
+    case Row::DelegationPrompt: {
         auto* cell =
             dequeueKeeperCell<HouseDelegationTableViewCell>(tableView, QStringLiteral("HouseDelegationTableViewCell"));
         cell->initCustomCell();
@@ -441,6 +438,7 @@ kit::TableViewCell* BuyHouseKeeperVC::cellForRowAtIndexPath(kit::TableView& tabl
     case Row::HuntDelegSuccess:
     case Row::HuntReport:
     case Row::HuntReportSend:
+    case Row::HouseDelegateDefaultMsg:
         return MessageCells::huntCell(tableView, model_.rowAt(indexPath.section).model, MessageCells::TopButton::Shown);
     case Row::FocusBuilding:
     case Row::AssistantTypeOne:
@@ -465,13 +463,13 @@ double BuyHouseKeeperVC::heightForRowAtIndexPath(kit::TableView&, const kit::Ind
     switch (row.row) {
     case Row::HuntDelegSuccess:
     case Row::HuntReport:
-    case Row::HuntReportSend: return MessageCells::huntHeight(row.model);
+    case Row::HuntReportSend:
+    case Row::HouseDelegateDefaultMsg: return MessageCells::huntHeight(row.model);
     case Row::FocusBuilding:
     case Row::AssistantTypeOne:
     case Row::AssistantTypeTwo:
     case Row::AssistantTypeThree:
     case Row::SendReceive: return MessageCells::assistantHeight(row.model, assistantPlace());
-    case Row::HouseDelegateDefaultMsg: return BuyHouseKeeperVCModel::kDelegationPromptHeight;
     case Row::RedPacketTypeOne: return RedPacketTypeOneCell::getCellHeightWithModel(row.model);
     case Row::HKRedPacket: return HKRedPacketCell::getCellHeightWithModel(row.model);
     case Row::RedPacketTypeTwo: return RedPacketTypeTwoCell::getCellHeightWithModel(row.model);

@@ -5,6 +5,7 @@
 
 #include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
+#include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
 
 using namespace keepercellstest;
@@ -51,6 +52,7 @@ TEST_F(DelegationCells, EachStageShowsItsPartsInItsHeight)
                            {"avatar", Value::null()}}),
         sent,
         Value::dictionary({{"type", 9}}),
+        Value::dictionary({{"type", 4}, {"datetime", "2015-03-04 08:00:00"}}),
     });
     auto host = showRows(rows);
     kit::TableView* table = host->table;
@@ -95,6 +97,12 @@ TEST_F(DelegationCells, EachStageShowsItsPartsInItsHeight)
     kt::screenshot(window.get(), "keeper_cells_report_sent");
 
     EXPECT_EQ(table->rectForRowAtIndexPath(kit::IndexPath::forRow(3, 0)).height(), 0) << "an unknown type";
+    // The prompt to delegate is the delegation form's own cell, dressed the feed's way.
+    EXPECT_EQ(table->rectForRowAtIndexPath(kit::IndexPath::forRow(4, 0)).height(),
+              HouseDelegateDefaultMsgCell::kHeight);
+    auto* prompt = cellAt<HouseDelegateDefaultMsgCell>(*host, 4);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->label_houseDelegation->textColor(), AppStyle::Colour::orange);
 
     // The top button and the adviser's picture report up the chain.
     writing = cellAt<HuntReportCell>(*host, 1);
