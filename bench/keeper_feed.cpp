@@ -5,6 +5,7 @@
 // turn, table_scroll's kit::TableView of plain two-line rows. Prints the median and 99th
 // percentile of a step for both, the cells each made, and the ratios (thread / plain table).
 #include "BenchStats.h"
+#include "ReferenceRows.h"
 
 #include "Assistant/Threads/AssistantThreadScreen.h"
 #include "kit/foundation/Paths.h"
@@ -112,27 +113,6 @@ public:
     }
 };
 
-// table_scroll's kit side.
-class PlainRows : public kit::TableViewDataSource, public kit::TableViewDelegate {
-public:
-    int cellsMade = 0;
-    kit::Image image;
-    int numberOfRowsInSection(kit::TableView&, int) override { return kPlainRows; }
-    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
-    {
-        kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("house"));
-        if (!cell) {
-            cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, QStringLiteral("house"));
-            ++cellsMade;
-        }
-        cell->textLabel()->setText(QStringLiteral("华府名苑 %1 期").arg(path.row + 1));
-        cell->detailTextLabel()->setText(QStringLiteral("均价 %1 元/平").arg(18000 + (path.row % 40) * 150));
-        cell->imageView()->setImage(image);
-        return cell;
-    }
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return kPlainRowHeight; }
-};
-
 struct Side {
     const char* name;
     kit::TableView* table;
@@ -164,10 +144,10 @@ int main(int argc, char** argv)
     threadTable->setDelegate(&thread);
     threadTable->layoutIfNeeded();
 
-    PlainRows plain;
-    QImage picture(80, 80, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(QColor(242, 82, 61));
-    plain.image = kit::Image(picture, 1.0);
+    ReferenceRows plain;
+    plain.rows = kPlainRows;
+    plain.rowHeight = kPlainRowHeight;
+    plain.images = referencePictures(QSize(80, 80));
     auto* plainTable = new kit::TableView(QRectF(0, 0, kWidth, kHeight));
     plainTable->showsVerticalScrollIndicator = false;
     plainTable->setDataSource(&plain);

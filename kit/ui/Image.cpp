@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -45,7 +46,8 @@ Image placeholder(const QString& name)
 
 }  // namespace
 
-Image::Image(QImage pixels, double scale) : pixels_(std::move(pixels)), scale_(scale > 0 ? scale : 1.0)
+Image::Image(QImage pixels, double scale)
+    : pixels_(std::move(pixels)), resampled_(std::make_shared<Resampled>()), scale_(scale > 0 ? scale : 1.0)
 {
     pixels_.setDevicePixelRatio(scale_);
 }
@@ -193,6 +195,23 @@ Image Image::scaledToSize(const QSizeF& target) const
     return Image(pixels_.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale_);
 }
 
+const QImage& Image::resampledFor(const QSize& devicePixels) const
+{
+    constexpr size_t kSizesKept = 4;
+    std::vector<QImage>& sizes = resampled_->sizes;
+    auto it = std::find_if(sizes.begin(), sizes.end(), [&](const QImage& kept) { return kept.size() == devicePixels; });
+    if (it == sizes.end()) {
+        if (sizes.size() >= kSizesKept)
+            sizes.pop_back();
+        sizes.insert(sizes.begin(),
+                     pixels_.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    } else if (it != sizes.begin()) {
+        std::rotate(sizes.begin(), it, it + 1);
+    }
+    return sizes.front();
+}
+
 void Image::draw(QPainter& painter, const QRectF& target, double opacity) const
 {
     if (pixels_.isNull() || target.isEmpty())
@@ -212,6 +231,16 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity) const
                 drawAtDevicePixel(painter, pixels_,
                                   QPointF(std::round(onDevice.center().x() - pixels_.width() / 2.0),
                                           std::round(onDevice.center().y() - pixels_.height() / 2.0)));
+                painter.restore();
+                return;
+            }
+            const QSize devicePixels(static_cast<int>(std::lround(onDevice.width())),
+                                     static_cast<int>(std::lround(onDevice.height())));
+            constexpr int kMostResampled = 4096;
+            if (resampled_ && !devicePixels.isEmpty() && devicePixels.width() <= kMostResampled &&
+                devicePixels.height() <= kMostResampled) {
+                drawAtDevicePixel(painter, resampledFor(devicePixels),
+                                  QPointF(std::round(onDevice.left()), std::round(onDevice.top())));
                 painter.restore();
                 return;
             }

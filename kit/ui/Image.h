@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QPainter;
 
 namespace kit {
@@ -39,11 +42,21 @@ public:
     Image rotated(double degrees) const;
     Image scaledToSize(const QSizeF& target) const;
 
-    // Draws into `target` (points), stretching the middle of a stretchable image only.
+    // Draws into `target` (points), stretching the middle of a stretchable image only. A picture
+    // drawn at another size than its pixels' is resampled once for each device size it is shown at
+    // (the last few), not at every paint: rows that scroll paint the same pictures again and again.
     void draw(QPainter& painter, const QRectF& target, double opacity = 1.0) const;
 
 private:
+    // The pictures resampled for the sizes the image was last drawn at, shared by its copies
+    // (drawing happens on the main thread only).
+    struct Resampled {
+        std::vector<QImage> sizes;  // the last drawn first
+    };
+    const QImage& resampledFor(const QSize& devicePixels) const;
+
     QImage pixels_;
+    std::shared_ptr<Resampled> resampled_;
     double scale_ = 2.0;
     EdgeInsets caps_;
     bool stretchable_ = false;

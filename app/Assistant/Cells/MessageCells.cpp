@@ -6,6 +6,11 @@
 #include "Assistant/Cells/BuyAssistantBubbleCells.h"
 #include "Assistant/Cells/FocusBuildingCell.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
+#include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
 
 namespace MessageCells {
 
@@ -82,6 +87,22 @@ double assistantHeight(const kit::Value& message, Place place)
     }
 }
 
+void drawForScrolling(kit::View* cell)
+{
+    for (kit::View* view : cell->subviews()) {
+        // Controls paint their own states and scroll views their own rows.
+        if (qobject_cast<kit::Control*>(view) || qobject_cast<kit::ScrollView*>(view))
+            continue;
+        auto* label = qobject_cast<kit::Label*>(view);
+        if (label)
+            label->setCachesDrawnText(true);
+        if (view->subviews().empty() && !view->isUserInteractionEnabled())
+            view->setDrawnBySuperview(true);
+        else
+            drawForScrolling(view);
+    }
+}
+
 kit::TableViewCell* emptyCell(kit::TableView& table)
 {
     if (auto* cell = table.dequeueReusableCellWithIdentifier(kEmptyCell))
@@ -97,6 +118,12 @@ kit::TableViewCell* huntCell(kit::TableView& table, const kit::Value& message, T
     case HuntDelegSuccessCell::kType: return hunt<HuntDelegSuccessCell>(table, message, top);
     case HuntReportCell::kType: return hunt<HuntReportCell>(table, message, top);
     case HuntReportSendCell::kType: return hunt<HuntReportSendCell>(table, message, top);
+    case HouseDelegateDefaultMsgCell::kType: {
+        auto* cell = static_cast<HouseDelegateDefaultMsgCell*>(hunt<HouseDelegateDefaultMsgCell>(table, message, top));
+        if (top == TopButton::Shown)
+            cell->initCustomCell();
+        return cell;
+    }
     default: return emptyCell(table);
     }
 }
@@ -107,7 +134,7 @@ double huntHeight(const kit::Value& message)
     case HuntDelegSuccessCell::kType: return HuntDelegSuccessCell::heightForModel(message);
     case HuntReportCell::kType: return HuntReportCell::heightForModel(message);
     case HuntReportSendCell::kType: return HuntReportSendCell::heightForModel(message);
-    case 4: return kPromptHeight;
+    case HouseDelegateDefaultMsgCell::kType: return HouseDelegateDefaultMsgCell::kHeight;
     default: return 0;
     }
 }

@@ -11,12 +11,11 @@
 namespace MessageCells {
 
 // A delegation message (HuntMessage `type`): 1 received, 2 report being written, 3 report sent,
-// 4 the prompt to delegate (HouseDelegateDefaultMsgCell of the delegation form, 379 high; an empty
-// cell stands in for it here). The delegation list hides the cells' top button, the feed shows it.
+// 4 the prompt to delegate (HouseDelegateDefaultMsgCell of the delegation form, 379 high). The
+// delegation list hides the cells' top button, the feed shows it and dresses the prompt its way.
 enum class TopButton { Shown, Hidden };
 kit::TableViewCell* huntCell(kit::TableView& table, const kit::Value& message, TopButton top);
 double huntHeight(const kit::Value& message);
-inline constexpr double kPromptHeight = 379;
 
 // An assistant message (AssistantMessage `type`): 1 the followed projects, 2 to 5 and 10 a project
 // message, 6 and 7 an analyst's note, 8 a question, 9 an answer. The threads show a question or
@@ -27,13 +26,21 @@ enum class Place { Thread, Feed, FeedRecommended };
 kit::TableViewCell* assistantCell(kit::TableView& table, const kit::Value& message, Place place);
 double assistantHeight(const kit::Value& message, Place place);
 
+// Readies a new message cell for a long thread, whose rows pass by many times: every label keeps
+// its drawn text, and the views without subviews that take no touches (texts, pictures, lines,
+// bubbles) are drawn by the view that holds them rather than each by itself: Qt's paint of a
+// widget costs more than a short text.
+void drawForScrolling(kit::View* cell);
+
 // A cell of class `Cell` from the table's pool (by its kReuseIdentifier), else a new one.
 template <class Cell>
 Cell* dequeue(kit::TableView& table)
 {
     if (auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier)))
         return cell;
-    return Cell::loadFromNib();
+    Cell* cell = Cell::loadFromNib();
+    drawForScrolling(cell);
+    return cell;
 }
 
 // An empty row, for a message nothing shows.

@@ -21,14 +21,17 @@ void buildChatBubbleCell(ChatBubbleCell* cell)
     content->setBackgroundColor(AppStyle::Colour::clear);
     const bool me = cell->side() == ChatBubbleCell::Side::Me;
 
+    // Rows of a long chat pass by many times: what they draw is kept rather than drawn again.
     cell->timeLab = AppStyle::label(content, QRectF(0, 8, width, 18),
                                     AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignHCenter | Qt::AlignVCenter));
+    cell->timeLab->setCachesDrawnText(true);
 
     auto* head = new kit::ImageView(
         QRectF(me ? width - kHeadEdge - kHeadSize : kHeadEdge, ChatBubbleLayout::kBubbleTop, kHeadSize, kHeadSize));
     head->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     head->setClipsToBounds(true);
     head->setCornerRadius(kHeadSize / 2);
+    head->setKeepsDrawnPicture(true);
     content->addSubview(head);
     cell->headImg = head;
 
@@ -39,6 +42,7 @@ void buildChatBubbleCell(ChatBubbleCell* cell)
     bubble->setBackgroundImage(picture.stretchableImageWithLeftCapWidth(static_cast<int>(picture.size().width() / 2),
                                                                         static_cast<int>(picture.size().height() / 2)));
     bubble->setUserInteractionEnabled(false);
+    bubble->setKeepsDrawnPicture(true);
     content->addSubview(bubble);
     cell->textBgView = bubble;
 

@@ -452,6 +452,45 @@ TEST(View, APictureShownAtItsOwnSizeIsNotResampled)
     }
 }
 
+// A picture shown at another size is resampled once for each size; every view shows it whole at
+// its own size, whichever size was drawn before.
+TEST(View, APictureShownAtOtherSizesFillsEachPlace)
+{
+    const QColor quarters[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QImage picture(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, quarters[(y >= 40) * 2 + (x >= 60)]);
+    }
+    const Image image(picture, 2.0);
+    Window window;
+    window.makeKeyAndVisible();
+    auto* ground = new View(QRectF(0, 0, 140, 100));
+    window.addSubview(ground);
+    auto* small = new ImageView(QRectF(4, 4, 30, 20));
+    auto* large = new ImageView(QRectF(40.5, 20.25, 90, 60));
+    for (ImageView* view : {small, large}) {
+        view->setContentMode(View::ContentMode::ScaleToFill);
+        view->setImage(image);
+        ground->addSubview(view);
+    }
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage drawn = drawnAt2x(*ground);
+        for (const ImageView* view : {small, large}) {
+            const QRectF f = view->frame();
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                const QPointF centre(f.left() + f.width() * (quarter % 2 ? 0.75 : 0.25),
+                                     f.top() + f.height() * (quarter / 2 ? 0.75 : 0.25));
+                EXPECT_EQ(drawn.pixelColor((centre * 2).toPoint()), quarters[quarter])
+                    << "paint " << paint << ", view " << f.width() << ", quarter " << quarter;
+            }
+            // Nothing beyond the view.
+            EXPECT_EQ(drawn.pixelColor(QPoint(static_cast<int>(f.right() * 2) + 2, static_cast<int>(f.top() * 2) + 4)),
+                      QColor(Qt::white));
+        }
+    }
+}
+
 namespace {
 
 // A row as a list would draw it with a kept picture: a heading, a rounded badge and its text, and
