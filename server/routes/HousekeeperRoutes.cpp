@@ -250,13 +250,14 @@ std::optional<qint64> chosenAdviser(SQLite::Database& db, qint64 user)
 
 Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
 {
-    // The newest messages, oldest first, in the form of the red-packet list (activity blocks
-    // without their rows: the feed's cell opens the list for those).
+    // The newest messages, oldest first, in the form of the red-packet list (an activity block
+    // with its activities, which the feed's cell shows).
     SQLite::Statement rows(db,
                            "SELECT * FROM (SELECT m.id, m.type, m.desc, m.created_at, ifnull(a.activetitle, ''), "
-                           "a.hid, ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN red_packet_activities a "
-                           "ON a.id = m.activityid WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at "
-                           "DESC, m.id DESC LIMIT ?) ORDER BY 4, 1");
+                           "ifnull(p.name, ''), ifnull(a.price, 0) FROM red_packet_messages m LEFT JOIN "
+                           "red_packet_activities a ON a.id = m.activityid LEFT JOIN projects p ON p.hid = a.hid "
+                           "WHERE m.userid IS NULL OR m.userid = ? ORDER BY m.created_at DESC, m.id DESC LIMIT ?) "
+                           "ORDER BY 4, 1");
     if (user)
         rows.bind(1, static_cast<int64_t>(*user));
     else
@@ -264,15 +265,18 @@ Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
     rows.bind(2, kFeedMessages);
     Value list = Value::array();
     while (rows.executeStep()) {
+        const qint64 id = rows.getColumn(0).getInt64();
+        const int type = rows.getColumn(1).getInt();
         list.append(Value::dictionary({
-            {QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())},
-            {QStringLiteral("type"), rows.getColumn(1).getInt()},
+            {QStringLiteral("id"), QString::number(id)},
+            {QStringLiteral("type"), type},
             {QStringLiteral("desc"), Sql::text(rows.getColumn(2))},
-            {QStringLiteral("datetime"),
-             RedPacketRoutes::messageTime(rows.getColumn(3).getInt64(), rows.getColumn(0).getInt64())},
+            {QStringLiteral("datetime"), RedPacketRoutes::messageTime(rows.getColumn(3).getInt64(), id)},
             {QStringLiteral("activetitle"), Sql::text(rows.getColumn(4))},
+            {QStringLiteral("housename"), Sql::text(rows.getColumn(5))},
             {QStringLiteral("price"), static_cast<long long>(rows.getColumn(6).getInt64())},
-            {QStringLiteral("redpacketslist"), Value::array()},
+            {QStringLiteral("redpacketslist"),
+             type == 1 ? RedPacketRoutes::blockActivities(db, id, user) : Value::array()},
             {QStringLiteral("attentionid"), QString()},
         }));
     }

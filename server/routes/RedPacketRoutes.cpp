@@ -31,30 +31,6 @@ void bindUser(SQLite::Statement& s, int index, std::optional<qint64> user)
         s.bind(index);
 }
 
-Value blockActivities(SQLite::Database& db, qint64 messageId, std::optional<qint64> user)
-{
-    SQLite::Statement rows(db,
-                           "SELECT a.id, a.type, a.activetitle, ifnull(p.name, ''), a.price, EXISTS (SELECT 1 FROM "
-                           "red_packets r WHERE r.activityid = a.id AND r.userid = ?) FROM red_packet_blocks b JOIN "
-                           "red_packet_activities a ON a.id = b.activityid LEFT JOIN projects p ON p.hid = a.hid "
-                           "WHERE b.messageid = ? ORDER BY b.sortorder");
-    bindUser(rows, 1, user);
-    rows.bind(2, static_cast<int64_t>(messageId));
-    Value list = Value::array();
-    while (rows.executeStep()) {
-        list.append(Value::dictionary({
-            {QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())},
-            {QStringLiteral("type"), rows.getColumn(1).getInt()},
-            {QStringLiteral("activetitle"), Sql::text(rows.getColumn(2))},
-            {QStringLiteral("housename"), Sql::text(rows.getColumn(3))},
-            {QStringLiteral("price"), static_cast<long long>(rows.getColumn(4).getInt64())},
-            {QStringLiteral("status"), rows.getColumn(5).getInt() != 0},
-            {QStringLiteral("attentionid"), QString()},
-        }));
-    }
-    return list;
-}
-
 ApiOutcome messageList(ApiCall& call)
 {
     const std::optional<qint64> user = call.callerIfNamed();
@@ -86,7 +62,7 @@ ApiOutcome messageList(ApiCall& call)
             {QStringLiteral("attentionid"), QString()},
         });
         if (type == 1)
-            message.set(QStringLiteral("redpacketslist"), blockActivities(call.db, id, user));
+            message.set(QStringLiteral("redpacketslist"), RedPacketRoutes::blockActivities(call.db, id, user));
         list.append(message);
     }
     return ApiOutcome::ok(paging.wrap(list, total.getColumn(0).getInt64()));
@@ -225,6 +201,30 @@ QString RedPacketRoutes::messageTime(qint64 seconds, qint64 messageId)
         return text;
     text[10] = u'T';
     return text + QStringLiteral(".%1").arg(messageId * 250 % 1000, 3, 10, QLatin1Char('0'));
+}
+
+Value RedPacketRoutes::blockActivities(SQLite::Database& db, qint64 messageId, std::optional<qint64> user)
+{
+    SQLite::Statement rows(db,
+                           "SELECT a.id, a.type, a.activetitle, ifnull(p.name, ''), a.price, EXISTS (SELECT 1 FROM "
+                           "red_packets r WHERE r.activityid = a.id AND r.userid = ?) FROM red_packet_blocks b JOIN "
+                           "red_packet_activities a ON a.id = b.activityid LEFT JOIN projects p ON p.hid = a.hid "
+                           "WHERE b.messageid = ? ORDER BY b.sortorder");
+    bindUser(rows, 1, user);
+    rows.bind(2, static_cast<int64_t>(messageId));
+    Value list = Value::array();
+    while (rows.executeStep()) {
+        list.append(Value::dictionary({
+            {QStringLiteral("id"), QString::number(rows.getColumn(0).getInt64())},
+            {QStringLiteral("type"), rows.getColumn(1).getInt()},
+            {QStringLiteral("activetitle"), Sql::text(rows.getColumn(2))},
+            {QStringLiteral("housename"), Sql::text(rows.getColumn(3))},
+            {QStringLiteral("price"), static_cast<long long>(rows.getColumn(4).getInt64())},
+            {QStringLiteral("status"), rows.getColumn(5).getInt() != 0},
+            {QStringLiteral("attentionid"), QString()},
+        }));
+    }
+    return list;
 }
 
 void RedPacketRoutes::install(Router& router)

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "kit/foundation/Value.h"
+
 #include <QString>
+
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
 
 namespace quvan::server {
 
@@ -29,6 +37,9 @@ public:
     // A red-packet message's `datetime`: the plain "yyyy-MM-dd HH:mm:ss" for every third message,
     // the ISO form with "T" and milliseconds ("2025-12-06T12:00:00.250") for the others.
     static QString messageTime(qint64 seconds, qint64 messageId);
+    // The activities of the block message `messageId`, in its order, as `redpacketslist` gives them
+    // (`status`: `user` holds one).
+    static kit::Value blockActivities(SQLite::Database& db, qint64 messageId, std::optional<qint64> user);
 };
 
 }  // namespace quvan::server

@@ -269,6 +269,17 @@ TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)
     EXPECT_EQ(kinds, (QList<int>{1, 3, 5, 6}));
     const Value hunt = feed["data"].at(0)["housekeepercollection"];
     EXPECT_EQ(hunt.at(hunt.count() - 1)["tags"].toString(), chosen);
+    // An activity block among the red-packet notices carries its activities, as the list's does.
+    int blocks = 0;
+    for (const Value& message : feed["data"].at(2)["housekeepercollection"].elements()) {
+        if (message["type"].intValue() != 1)
+            continue;
+        ++blocks;
+        EXPECT_GT(message["redpacketslist"].count(), 0) << message.toJson().constData();
+        for (const Value& activity : message["redpacketslist"].elements())
+            EXPECT_FALSE(activity["activetitle"].toString().isEmpty());
+    }
+    EXPECT_GT(blocks, 0);
 }
 
 TEST(KeeperRoutes, FollowIsKeptUntilCancelled)
