@@ -97,10 +97,11 @@ Value articles(SQLite::Database& db, int count, qint64 skip)
 ApiOutcome thread(ApiCall& call, int thread, Paging paging)
 {
     const qint64 user = call.caller();
-    // An answer on its way is not in the thread before its time.
+    // The assistant's thread holds every message, the questions and answers among them; the
+    // question thread only those. An answer on its way is not in a thread before its time.
     const qint64 now = ServerTime::now();
     SQLite::Statement total(call.db,
-                            "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread = ? AND "
+                            "SELECT count(*) FROM assistant_messages WHERE userid = ? AND thread IN (?, 1) AND "
                             "created_at <= ?");
     total.bind(1, static_cast<int64_t>(user));
     total.bind(2, thread);
@@ -108,7 +109,8 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
     total.executeStep();
     SQLite::Statement rows(call.db,
                            "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM assistant_messages "
-                           "WHERE userid = ? AND thread = ? AND created_at <= ? ORDER BY id DESC LIMIT ? OFFSET ?) "
+                           "WHERE userid = ? AND thread IN (?, 1) AND created_at <= ? ORDER BY id DESC LIMIT ? "
+                           "OFFSET ?) "
                            "ORDER BY id");
     rows.bind(1, static_cast<int64_t>(user));
     rows.bind(2, thread);

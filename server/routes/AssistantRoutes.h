@@ -19,7 +19,8 @@ class Router;
 //
 // Every thread is the caller's (ApiCall::caller); a `userid` sent along must be the caller's.
 //
-// "buyingassistant/messagelist"       the assistant's thread; paged
+// "buyingassistant/messagelist"       the assistant's thread, the questions and answers among its
+//                                     messages; paged
 // "buyingassistant/sendmessagelist"   the user's questions and the analyst's answers; paged
 //     data: {list: [{id, type, message, datetime, name, avatar}], count, currentpage, pagesize,
 //            pagecount, myadviser: [{id, name, avatar}]}; page 1 holds the newest messages,

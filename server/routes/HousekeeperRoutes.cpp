@@ -320,7 +320,7 @@ ApiOutcome feed(ApiCall& call)
     if (user) {
         SQLite::Statement notes(call.db,
                                 "SELECT * FROM (SELECT id, type, content, created_at, name, avatar FROM "
-                                "assistant_messages WHERE userid = ? AND thread = 0 AND created_at <= ? ORDER BY id "
+                                "assistant_messages WHERE userid = ? AND created_at <= ? ORDER BY id "
                                 "DESC LIMIT ?) "
                                 "ORDER BY id");
         notes.bind(1, static_cast<int64_t>(*user));

@@ -113,8 +113,8 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
     EXPECT_EQ(asked, questions);
     // Each question and its answer.
     EXPECT_EQ(page(1)["count"].intValue(), 6);
-    // The assistant's own thread is another one.
-    EXPECT_EQ(api(QStringLiteral("buyingassistant/messagelist"), withUser(user))["data"]["count"].intValue(), 0);
+    // The assistant's thread shows them too, among its own messages (this user has none).
+    EXPECT_EQ(api(QStringLiteral("buyingassistant/messagelist"), withUser(user))["data"]["count"].intValue(), 6);
 
     for (const QString& bad : {QString(), QStringLiteral("   "), QString(501, u'字')}) {
         EXPECT_FALSE(api(QStringLiteral("buyingassistant/sendmessage"),

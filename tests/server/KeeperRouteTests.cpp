@@ -360,7 +360,8 @@ TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
             EXPECT_FALSE(message["chainmessagelist"].at(0)["nid"].toString().isEmpty());
         }
     }
-    EXPECT_EQ(kinds, (QSet<int>{2, 3, 4, 5, 6, 7, 10}));
+    // Its questions and answers among them.
+    EXPECT_EQ(kinds, (QSet<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST(ReferralRoutes, ReferralProjectsFilterAndReferredCustomersAreKept)
