@@ -1,7 +1,9 @@
 #include "ChatService.h"
 
 #include "server/PasswordHash.h"
+#include "server/data/PictureSeed.h"
 #include "server/data/UserSeed.h"
+#include "server/routes/PictureRoutes.h"
 
 #include "kit/foundation/Log.h"
 #include "kit/xmpp/Reconnect.h"
@@ -11,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -30,27 +33,39 @@ ChatService*& running()
     return service;
 }
 
-// The consultant's photo: a coloured disc with the first character of the name.
-QByteArray portrait(const QString& name, int index)
+QByteArray png(const QImage& image)
 {
-    QImage image(96, 96, QImage::Format_ARGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The consultant's photo as PNG: the picture in `file`, 96 pixels square, or without one a
+// coloured disc with the first character of the name.
+QByteArray portrait(const QString& file, const QString& name, int index)
+{
+    constexpr int kSide = 96;
+    const QImage picture = file.isEmpty() ? QImage() : QImage(file);
+    if (!picture.isNull()) {
+        const QImage filled = picture.scaled(kSide, kSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return png(filled.copy((filled.width() - kSide) / 2, (filled.height() - kSide) / 2, kSide, kSide));
+    }
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(QColor::fromHsv((index * 47) % 360, 120, 220));
     painter.setPen(Qt::NoPen);
-    painter.drawEllipse(0, 0, 96, 96);
+    painter.drawEllipse(0, 0, kSide, kSide);
     painter.setPen(Qt::white);
     QFont font = painter.font();
     font.setPixelSize(44);
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter, name.left(1));
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return png(image);
 }
 
 }  // namespace
@@ -104,15 +119,16 @@ void ChatService::start()
     const QString demo = PasswordHash::of(QString::fromLatin1(UserSeed::kDemoPassword));
     try {
         SQLite::Statement users(db_,
-                                "SELECT username, password, ifnull(nickname, username), isadviser FROM users "
-                                "WHERE userid = ?");
+                                "SELECT username, password, ifnull(nickname, username), isadviser, "
+                                "ifnull(headimg, '') FROM users WHERE userid = ?");
         for (const qint64 userid : UserSeed::userIds()) {
             users.bind(1, static_cast<int64_t>(userid));
             if (users.executeStep() &&
                 PasswordHash::verify(demo, QString::fromStdString(users.getColumn(1).getString()))) {
                 const QString username = QString::fromStdString(users.getColumn(0).getString());
                 if (users.getColumn(3).getInt() == 1)
-                    startConsultant(username, demo, QString::fromStdString(users.getColumn(2).getString()));
+                    startConsultant(username, demo, QString::fromStdString(users.getColumn(2).getString()),
+                                    QString::fromStdString(users.getColumn(4).getString()));
                 else
                     provision(username, demo);
             }
@@ -175,7 +191,8 @@ void ChatService::provisionNext()
         done(true);
 }
 
-void ChatService::startConsultant(const QString& username, const QString& passwordHash, const QString& nickname)
+void ChatService::startConsultant(const QString& username, const QString& passwordHash, const QString& nickname,
+                                  const QString& photo)
 {
     if (!Jid(username, options_.host).isValid())
         return;
@@ -192,11 +209,15 @@ void ChatService::startConsultant(const QString& username, const QString& passwo
     c->vcards = std::make_unique<kit::xmpp::VCardTemp>(*c->client, *c->vcardStore);
     Consultant* raw = c.get();
     const int index = static_cast<int>(consultants_.size());
+    // The photo buyers see in the chat is the picture the consultant lists show.
+    const QString dataFolder = QFileInfo(QString::fromStdString(db_.getFilename())).absolutePath();
+    const QByteArray picture =
+        portrait(PictureRoutes(PictureSeed::folderIn(dataFolder)).fileFor(photo), nickname, index);
 
-    QObject::connect(raw->client.get(), &kit::xmpp::Client::sessionStarted, this, [raw, index] {
+    QObject::connect(raw->client.get(), &kit::xmpp::Client::sessionStarted, this, [raw, picture] {
         raw->client->send(Element(QStringLiteral("presence"), kit::xmpp::ns::client));
-        raw->vcards->updateMyvCard(kit::xmpp::VCardTemp::photoVCard(raw->nickname, portrait(raw->nickname, index),
-                                                                    QStringLiteral("image/png")));
+        raw->vcards->updateMyvCard(
+            kit::xmpp::VCardTemp::photoVCard(raw->nickname, picture, QStringLiteral("image/png")));
     });
     // Buyers may ask to see the consultant online: always granted.
     QObject::connect(raw->roster.get(), &kit::xmpp::Roster::subscriptionRequest, this, [raw](const Element& presence) {
@@ -249,8 +270,10 @@ int ChatService::onlineConsultants() const
 QString ChatService::answerTo(const QString& consultantName, const QString& text)
 {
     const QString quoted = text.size() > 20 ? text.left(20) + QStringLiteral("…") : text;
-    return QStringLiteral("您好，我是置业顾问%1。您说的“%2”我已收到，稍后为您详细介绍，也欢迎来电咨询。")
-        .arg(consultantName, quoted);
+    // Nicknames often carry the title already ("置业顾问小陈").
+    const QString title = QStringLiteral("置业顾问");
+    const QString who = consultantName.startsWith(title) ? consultantName : title + consultantName;
+    return QStringLiteral("您好，我是%1。您说的“%2”我已收到，稍后为您详细介绍，也欢迎来电咨询。").arg(who, quoted);
 }
 
 }  // namespace quvan::server

@@ -64,7 +64,10 @@ public:
 private:
     struct Consultant;
     void provisionNext();
-    void startConsultant(const QString& username, const QString& passwordHash, const QString& nickname);
+    // `photo`: the consultant's picture path on this server (users.headimg), shown as the vCard
+    // photo; without one, a disc with the name's first character.
+    void startConsultant(const QString& username, const QString& passwordHash, const QString& nickname,
+                         const QString& photo);
     kit::xmpp::ClientConfig config(const QString& user, const QString& password, const QString& resource) const;
 
     SQLite::Database& db_;
