@@ -6,6 +6,7 @@
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
@@ -222,4 +223,37 @@ HouseTestCommentCell::HouseTestCommentCell()
 void HouseTestCommentCell::initCustomCell()
 {
     dressCard(view_searchHouseContent, 4);
+}
+
+// The assistant's prompt.
+
+BuyHouseAssisantDefaultCell* BuyHouseAssisantDefaultCell::loadFromNib()
+{
+    auto* cell = new BuyHouseAssisantDefaultCell();
+    buildBuyHouseAssisantDefaultCell(cell);
+    kit::onTap(cell->attentionBtn, cell, &BuyHouseAssisantDefaultCell::attention);
+    return cell;
+}
+
+BuyHouseAssisantDefaultCell::BuyHouseAssisantDefaultCell()
+    : kit::TableViewCell(Style::Default, QStringLiteral("BuyHouseAssisantDefaultCell"))
+{
+}
+
+void BuyHouseAssisantDefaultCell::initCustomCell()
+{
+    dressCard(view_searchHouseContent, 4);
+    if (label_attention)
+        label_attention->setTextColor(AppStyle::Colour::keeperAction);
+}
+
+void BuyHouseAssisantDefaultCell::attention()
+{
+    kit::ViewController* from = KeeperScreens::nearestController(this);
+    kit::NavigationController* navigation = from ? from->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto thread = KeeperScreens::make(QStringLiteral("BuyHouseAssistantListVC"));
+    thread->hidesBottomBarWhenPushed = dynamic_cast<BuyHouseKeeperVC*>(from) != nullptr;
+    navigation->pushViewController(thread, true);
 }

@@ -103,8 +103,27 @@ public:
     QPointer<kit::View> view_searchHouseContent;
 };
 
-// The layouts of the four entry rows.
+// The buying assistant's prompt to follow projects, which no screen lists: its button opens the
+// assistant thread from the nearest screen (the tab bar hides only over the housekeeper).
+class BuyHouseAssisantDefaultCell : public kit::TableViewCell {
+    Q_OBJECT
+
+public:
+    static constexpr double kRowHeight = 336;
+    static BuyHouseAssisantDefaultCell* loadFromNib();
+    BuyHouseAssisantDefaultCell();
+
+    void initCustomCell();
+    void attention();
+
+    QPointer<kit::View> view_searchHouseContent;
+    QPointer<kit::Label> label_attention;
+    QPointer<kit::Button> attentionBtn;
+};
+
+// The layouts of the entry rows.
 void buildBuyHouseLoginTableViewCell(BuyHouseLoginTableViewCell* cell);
 void buildHouseDelegationTableViewCell(HouseDelegationTableViewCell* cell);
 void buildBuyHouseCarTableViewCell(BuyHouseCarTableViewCell* cell);
 void buildHouseTestCommentCell(HouseTestCommentCell* cell);
+void buildBuyHouseAssisantDefaultCell(BuyHouseAssisantDefaultCell* cell);

@@ -162,3 +162,15 @@ void buildHouseTestCommentCell(HouseTestCommentCell* cell)
     AppStyle::label(card, QRectF(kTextInset, 290, card->frame().width() - 2 * kTextInset, 20),
                     AppStyle::text(12, AppStyle::Colour::muted), QStringLiteral("测评报告陆续上线，敬请期待"));
 }
+
+void buildBuyHouseAssisantDefaultCell(BuyHouseAssisantDefaultCell* cell)
+{
+    kit::View* card = entryCard(cell, BuyHouseAssisantDefaultCell::kRowHeight);
+    cell->view_searchHouseContent = card;
+    entryBanner(card, AppStyle::Colour::keeperDelegationBand, QStringLiteral("keeper_banner_delegation"),
+                QStringLiteral("购房助手"));
+    cell->label_attention = entryCaption(card, QStringLiteral("关注楼盘"));
+    entryText(card, kBannerHeight + 44, 60,
+              QStringLiteral("关注您心仪的楼盘，购房助手为您送上价格变动、优惠活动和开盘消息。"));
+    cell->attentionBtn = entryButton(card, 266, QStringLiteral("去关注"));
+}

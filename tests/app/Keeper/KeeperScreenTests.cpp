@@ -138,6 +138,33 @@ TEST_F(KeeperScreen, SignedOutShowsThePromptsAndTheRecommendedProjects)
     EXPECT_EQ(bus->view_searchHouseContent->backgroundColor(), AppStyle::Colour::white);
 }
 
+// The assistant's prompt, which no screen lists, opens the assistant thread from the screen it
+// sits on; the tab bar hides only over the housekeeper.
+TEST_F(KeeperScreen, TheAssistantPromptOpensTheThreadHidingTheTabBarOnlyOverTheHousekeeper)
+{
+    auto plain = std::make_shared<kit::ViewController>();
+    showStack(plain);
+    BuyHouseAssisantDefaultCell* prompt = BuyHouseAssisantDefaultCell::loadFromNib();
+    prompt->initCustomCell();
+    plain->view()->addSubview(prompt);
+    prompt->setFrame(QRectF(0, 70, plain->view()->frame().width(), BuyHouseAssisantDefaultCell::kRowHeight));
+    kt::settle();
+    EXPECT_EQ(prompt->label_attention->textColor(), AppStyle::Colour::keeperAction);
+    kt::screenshot(window.get(), "keeper_assistant_prompt");
+    ASSERT_TRUE(kt::tap(prompt->attentionBtn));
+    ASSERT_TRUE(topIs("BuyHouseAssistantListVC"));
+    EXPECT_FALSE(navigation->topViewController()->hidesBottomBarWhenPushed);
+    closeStack();
+
+    showKeeper();
+    BuyHouseAssisantDefaultCell* overKeeper = BuyHouseAssisantDefaultCell::loadFromNib();
+    keeper->view()->addSubview(overKeeper);
+    kt::settle();
+    ASSERT_TRUE(kt::tap(overKeeper->attentionBtn));
+    ASSERT_TRUE(topIs("BuyHouseAssistantListVC"));
+    EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed);
+}
+
 TEST_F(KeeperScreen, SignedInShowsTheFeedWithItsCountsAndKeepsItForNextTime)
 {
     apptest::signInOnServer("demo");

@@ -10,6 +10,7 @@
 #include "Wallet/Referral/AddRecommendViewController.h"
 #include "Wallet/Referral/MyCreconnendViewController.h"
 #include "Wallet/Referral/NationalMarketingViewController.h"
+#include "Wallet/Referral/OldAndNewViewController.h"
 #include "Wallet/Referral/RecommendCell.h"
 #include "Wallet/Referral/RecommendInfoViewController.h"
 #include "Wallet/Referral/RecommendViewController.h"
@@ -318,4 +319,16 @@ TEST_F(Referral, TheRulesPageShowsTheActivitysRules)
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::painted(rules->myWebView); }));
     EXPECT_EQ(rules->title(), RuleViewController::kTitle);
     kt::screenshot(window.get(), "referral_rules");
+}
+
+// The bare old-brings-new page: its bar button only notes the tap, its back button pops it.
+TEST_F(Referral, TheOldBringsNewPageIsBare)
+{
+    auto page = push(std::make_shared<OldAndNewViewController>());
+    EXPECT_EQ(page->title(), "老带新");
+    ASSERT_TRUE(page->myRecommendBtn);
+    kt::screenshot(window.get(), "referral_old_and_new");
+    ASSERT_TRUE(kt::tap(page->myRecommendBtn));
+    kt::settle();
+    EXPECT_TRUE(isTop(page.get()));
 }
