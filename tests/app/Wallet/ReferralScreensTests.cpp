@@ -72,8 +72,9 @@ TEST_F(Referral, TheMarketingMenuOpensBothReferralLists)
     ASSERT_TRUE(menu);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_EQ(menu->userNameLab->text(), "小趣");
-    // The head picture replaces the layout's once it is read or loaded (and kept).
-    const QString layoutPicture = menu->avatarImage->image().name();
+    // The head picture replaces the layout's once it is read or loaded (and kept): the personal page
+    // kept it, so it may be shown before the menu is on top.
+    const QString layoutPicture = kit::Image::named(QStringLiteral("wallet_head")).name();
     EXPECT_TRUE(kt::pumpUntil([&] { return menu->avatarImage->image().name() != layoutPicture; }));
     ASSERT_TRUE(statusGone());
     kt::screenshot(window.get(), "marketing_menu");
