@@ -289,6 +289,9 @@ TEST_F(KeeperScreen, TheAddPopupAndTheHeadersOpenTheirScreens)
     ASSERT_TRUE(kt::tapAt(headerIn(1)->view_leftView, QPointF(60, 20)));
     EXPECT_TRUE(topIs("SearchHouseDelegationVC"));
     backToKeeper();
+    // Back from the list, the feed is emptied and fetched anew.
+    ASSERT_TRUE(kt::pumpUntil([&] { return !keeper->isNeedRequest() && !keeper->model().itemArr().isEmpty(); }));
+    ASSERT_TRUE(headerIn(2));
     ASSERT_TRUE(kt::tapAt(headerIn(2)->view_leftView, QPointF(60, 20)));
     EXPECT_TRUE(topIs("BuyHouseAssistantListVC"));
     backToKeeper();
