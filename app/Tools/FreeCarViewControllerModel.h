@@ -37,7 +37,8 @@ public:
     static constexpr double kEarliestPickUp = 1800;
 
     // The first problem of the form; nothing when it may be sent. Lengths count UTF-16 units; a
-    // text of blanks counts as empty.
+    // text of blanks counts as empty. After each text's own checks, a control character in it,
+    // which the server refuses too (kit::TypedText), empties the field.
     static std::optional<Problem> check(const Fields& fields);
 
     // The booking: one text per key; what is not stored (not signed in) is left out. `sexOn` is the

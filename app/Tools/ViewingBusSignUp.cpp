@@ -3,6 +3,8 @@
 #include "AppShell/Helpers/CustomTool.h"
 #include "Tools/ViewingBusTrip.h"
 
+#include "kit/foundation/TypedText.h"
+
 #include <QRegularExpression>
 
 const QString ViewingBusSignUp::kNoNameText = QStringLiteral("请输入你的姓名！");
@@ -10,6 +12,7 @@ const QString ViewingBusSignUp::kBadNameText = QStringLiteral("姓名只能由�
 const QString ViewingBusSignUp::kNoPhoneText = QStringLiteral("请输入你的联系电话！");
 const QString ViewingBusSignUp::kBadPhoneText = QStringLiteral("请输入正确的联系方式！");
 const QString ViewingBusSignUp::kSpecialCharacterText = QStringLiteral("姓名中含有特殊字符请重新输入！");
+const QString ViewingBusSignUp::kUnreadableNameText = QStringLiteral("姓名含有无效字符");
 const QString ViewingBusSignUp::kNoHeadCountText = QStringLiteral("请输入报名人数！");
 const QString ViewingBusSignUp::kFullTitle = QStringLiteral("超出报名人数范围！");
 
@@ -71,6 +74,8 @@ QString ViewingBusSignUp::applicationProblem(const QString& name, const QString&
         return kNoPhoneText;
     if (!isValidateMobile(tel))
         return kBadPhoneText;
+    if (kit::TypedText::hasControlCharacter(name))
+        return kUnreadableNameText;
     return QString();
 }
 
@@ -85,6 +90,8 @@ QString ViewingBusSignUp::detailProblem(const QString& name, const QString& tel,
         return kBadPhoneText;
     if (isIncludeSpecialCharact(name))
         return kSpecialCharacterText;
+    if (kit::TypedText::hasControlCharacter(name))
+        return kUnreadableNameText;
     if (headCount(number) < 1)
         return kNoHeadCountText;
     const int left = ViewingBusTrip::remainingPlaces(detail);

@@ -16,6 +16,8 @@ public:
     static const QString kNoPhoneText;  // "请输入你的联系电话！"
     static const QString kBadPhoneText;  // "请输入正确的联系方式！"
     static const QString kSpecialCharacterText;  // "姓名中含有特殊字符请重新输入！"
+    // A control character in the name, which the server refuses too (kit::TypedText).
+    static const QString kUnreadableNameText;  // "姓名含有无效字符"
     static const QString kNoHeadCountText;  // "请输入报名人数！"
     static const QString kFullTitle;  // "超出报名人数范围！", the list's alert
 
@@ -34,9 +36,11 @@ public:
     static QString inlineProblem(const QString& name, const QString& tel, const QString& number);
     // The message of the list's alert when `number` people do not fit the trip; empty when they do.
     static QString capacityMessage(const QString& number, const kit::Value& trip);
-    // The application for a bus of one's own: the name is judged without its outer blanks.
+    // The application for a bus of one's own: the name is judged without its outer blanks, and
+    // holds no control character.
     static QString applicationProblem(const QString& name, const QString& tel);
-    // The sign-up of the trip detail, against the detail's places left.
+    // The sign-up of the trip detail, against the detail's places left; after the special
+    // characters, a control character in the name.
     static QString detailProblem(const QString& name, const QString& tel, const QString& number,
                                  const kit::Value& detail);
 };

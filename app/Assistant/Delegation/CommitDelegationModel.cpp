@@ -2,6 +2,8 @@
 
 #include "AppShell/Helpers/CellText.h"
 
+#include "kit/foundation/TypedText.h"
+
 void CommitDelegationModel::addTags(const kit::Value& data)
 {
     if (!data.isArray())
@@ -32,6 +34,8 @@ CommitDelegationModel::Check CommitDelegationModel::check(const QString& otherNe
     // Characters as a reader counts them, whatever their encoding takes.
     if (otherNeeds.toUcs4().size() > kMaxOtherNeeds)
         return Check::NeedsTooLong;
+    if (kit::TypedText::hasControlCharacter(otherNeeds, kit::TypedText::Lines::Many))
+        return Check::NeedsUnreadable;
     return signedIn ? Check::Ready : Check::SignIn;
 }
 
@@ -40,6 +44,7 @@ QString CommitDelegationModel::checkText(Check check)
     switch (check) {
     case Check::NoTag: return kNoTagText;
     case Check::NeedsTooLong: return kNeedsTooLongText;
+    case Check::NeedsUnreadable: return kNeedsUnreadableText;
     case Check::Ready:
     case Check::SignIn: break;
     }

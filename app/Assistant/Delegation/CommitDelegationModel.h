@@ -18,6 +18,7 @@ public:
     static inline const QString kTooManyTagsText = QStringLiteral("最多只能选8个标签");
     static inline const QString kNoTagText = QStringLiteral("请选择意向标签");
     static inline const QString kNeedsTooLongText = QStringLiteral("其他需求最多显示70个字符");
+    static inline const QString kNeedsUnreadableText = QStringLiteral("其他需求含有无效字符");
 
     // Adds the `tags` of each element of a tag reply's `data` (anything else adds nothing).
     void addTags(const kit::Value& data);
@@ -29,8 +30,10 @@ public:
     // A tap on a tag: chooses or unchooses it; a ninth tag is refused and nothing changes.
     Toggle toggle(const QString& tag);
 
-    enum class Check { Ready, NoTag, NeedsTooLong, SignIn };
-    // What submitting meets first: no tag, then needs over 70 characters, then no account.
+    enum class Check { Ready, NoTag, NeedsTooLong, NeedsUnreadable, SignIn };
+    // What submitting meets first: no tag, then needs over 70 characters, then needs holding a
+    // control character other than a line break (the server refuses them too, kit::TypedText),
+    // then no account.
     Check check(const QString& otherNeeds, bool signedIn) const;
     // The alert a check shows (empty for Ready and SignIn).
     static QString checkText(Check check);

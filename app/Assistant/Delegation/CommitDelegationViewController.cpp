@@ -198,7 +198,8 @@ void CommitDelegationViewController::commitSearchHouseDelegation(kit::Button*)
     const CommitDelegationModel::Check check = model_.check(needs, UserDefaults::readBool(UserDefaultKey::islogin));
     switch (check) {
     case CommitDelegationModel::Check::NoTag:
-    case CommitDelegationModel::Check::NeedsTooLong: alert(CommitDelegationModel::checkText(check)); return;
+    case CommitDelegationModel::Check::NeedsTooLong:
+    case CommitDelegationModel::Check::NeedsUnreadable: alert(CommitDelegationModel::checkText(check)); return;
     case CommitDelegationModel::Check::SignIn: {
         auto login = std::make_shared<LoginViewController>();
         login->setFromFlag(1);

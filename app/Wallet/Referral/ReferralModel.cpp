@@ -3,6 +3,8 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 
+#include "kit/foundation/TypedText.h"
+
 using kit::Value;
 
 namespace ReferralModel {
@@ -44,6 +46,8 @@ QString formProblem(const QString& name, const QString& phone)
         return kNoPhoneText;
     if (!CustomTool::isValidtePhone(phone))
         return kBadPhoneText;
+    if (kit::TypedText::hasControlCharacter(name))
+        return kBadNameText;
     return QString();
 }
 

@@ -24,10 +24,12 @@ QString title(int type);
 QString kindKey(const QString& chosen);
 
 // The form's first problem, empty when it may be sent: the name, then the phone and its pattern
-// (13x, 147, 15x but 154, 180, 185-189; a comma is no digit).
+// (13x, 147, 15x but 154, 180, 185-189; a comma is no digit), then a control character in the
+// name, which the server refuses too (kit::TypedText).
 inline const QString kNoNameText = QStringLiteral("请您输入推荐人姓名");
 inline const QString kNoPhoneText = QStringLiteral("请你输入客户电话");
 inline const QString kBadPhoneText = QStringLiteral("客户电话格式错误");
+inline const QString kBadNameText = QStringLiteral("客户姓名含有无效字符");
 QString formProblem(const QString& name, const QString& phone);
 // The referral's parameters: `runame`, `rutel`, `area` and `housetype` (positions in the lists,
 // as numbers) and `id` (the project row's referral id).

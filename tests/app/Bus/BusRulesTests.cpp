@@ -68,6 +68,7 @@ TEST(BusRules, TheInlineSignUpNeedsAPlainNameAPhoneAndAtLeastOnePerson)
         {"", "13812345678", "2", SignUp::kNoNameText},
         {QStringLiteral("王 磊"), "13812345678", "2", SignUp::kBadNameText},
         {QStringLiteral("王_磊"), "13812345678", "2", SignUp::kBadNameText},
+        {QStringLiteral("张") + QChar(0) + QStringLiteral("三"), "13812345678", "2", SignUp::kBadNameText},
         {QStringLiteral("王磊"), "", "2", SignUp::kNoPhoneText},
         {QStringLiteral("王磊"), "18,12345678", "2", SignUp::kBadPhoneText},
         // Nobody is no sign-up: an empty or zero head count is refused.
@@ -105,6 +106,9 @@ TEST(BusRules, TheDetailSignUpRefusesSpecialCharactersAfterThePhone)
     EXPECT_EQ(SignUp::detailProblem(QStringLiteral("王 磊"), "13812345678", "1", room), QString());
     EXPECT_EQ(SignUp::detailProblem(QStringLiteral("   "), "13812345678", "1", room), SignUp::kNoNameText);
     EXPECT_EQ(SignUp::detailProblem(QStringLiteral("王磊"), "13812345678", "", room), SignUp::kNoHeadCountText);
+    // A control character, which the server refuses too.
+    EXPECT_EQ(SignUp::detailProblem(QStringLiteral("张") + QChar(0) + QStringLiteral("三"), "13812345678", "1", room),
+              SignUp::kUnreadableNameText);
 }
 
 TEST(BusRules, TheApplicationJudgesTheNameWithoutItsBlanks)
@@ -112,6 +116,7 @@ TEST(BusRules, TheApplicationJudgesTheNameWithoutItsBlanks)
     EXPECT_EQ(SignUp::applicationProblem(QStringLiteral("   "), "13812345678"), SignUp::kNoNameText);
     EXPECT_EQ(SignUp::applicationProblem(QStringLiteral(" 王 磊 "), "13812345678"), QString());
     EXPECT_EQ(SignUp::applicationProblem(QStringLiteral("王磊"), "15412345678"), SignUp::kBadPhoneText);
+    EXPECT_EQ(SignUp::applicationProblem(QStringLiteral("王\t磊"), "13812345678"), SignUp::kUnreadableNameText);
 }
 
 TEST(BusRules, ATripsRowsReadItsFields)
@@ -178,6 +183,13 @@ TEST(BusRules, TheBookingFormsChecksComeInOrderAndClearWhatMustBeTypedAgain)
          Car::Field::Building},
         {[](Car::Fields& f) { f.start.clear(); }, QStringLiteral("请输入接送地点"), Car::Field::None},
         {[](Car::Fields& f) { f.start = QString(30, u'路'); }, QStringLiteral("接送地点只能小于30个字，请重新输入"),
+         Car::Field::Start},
+        // A control character, which the server refuses too, empties its field to be typed anew.
+        {[](Car::Fields& f) { f.name = QStringLiteral("王") + QChar(0); }, QStringLiteral("姓氏含有无效字符"),
+         Car::Field::Name},
+        {[](Car::Fields& f) { f.building = QStringLiteral("锦城\n华府"); }, QStringLiteral("楼盘名称含有无效字符"),
+         Car::Field::Building},
+        {[](Car::Fields& f) { f.start = QStringLiteral("天府大道\x1b"); }, QStringLiteral("上车地点含有无效字符"),
          Car::Field::Start},
     };
     for (const auto& c : cases) {

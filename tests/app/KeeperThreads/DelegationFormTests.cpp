@@ -76,7 +76,8 @@ TEST(DelegationFormModel, ChoosingCheckingAndPlacing)
     EXPECT_EQ(model.toggle(QStringLiteral("t8")), Model::Toggle::Chosen);
     EXPECT_EQ(model.joinedTags(), QStringLiteral("t0,t1,t2,t4,t5,t6,t7,t8"));
 
-    // The tag check comes first, then the length (70 counted as read), then the account.
+    // The tag check comes first, then the length (70 counted as read), then a control character
+    // (line breaks are the text's own), then the account.
     const Model empty;
     struct Case {
         const Model* model;
@@ -91,11 +92,15 @@ TEST(DelegationFormModel, ChoosingCheckingAndPlacing)
           Case{&model, seventy, true, Model::Check::Ready}, Case{&model, wide, true, Model::Check::Ready},
           Case{&model, seventy + u'房', true, Model::Check::NeedsTooLong},
           Case{&model, seventy + u'房', false, Model::Check::NeedsTooLong},
+          Case{&model, QStringLiteral("近地铁\r\n要车位"), true, Model::Check::Ready},
+          Case{&model, QStringLiteral("近地铁") + QChar(0), false, Model::Check::NeedsUnreadable},
+          Case{&model, QStringLiteral("近地铁\t要车位"), true, Model::Check::NeedsUnreadable},
           Case{&model, QString(), false, Model::Check::SignIn}}) {
         EXPECT_EQ(c.model->check(c.needs, c.signedIn), c.check) << c.needs.size();
     }
     EXPECT_EQ(Model::checkText(Model::Check::NoTag), QStringLiteral("请选择意向标签"));
     EXPECT_EQ(Model::checkText(Model::Check::NeedsTooLong), QStringLiteral("其他需求最多显示70个字符"));
+    EXPECT_EQ(Model::checkText(Model::Check::NeedsUnreadable), QStringLiteral("其他需求含有无效字符"));
 
     EXPECT_EQ(Model::buttonWidth(30), 65);
     EXPECT_EQ(Model::buttonWidth(44.9), 65);

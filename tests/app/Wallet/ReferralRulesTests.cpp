@@ -15,6 +15,10 @@ TEST(ReferralRules, TheFormChecksInOrderAndSendsPositions)
         EXPECT_EQ(ReferralModel::formProblem("张三", bad), ReferralModel::kBadPhoneText) << bad;
     for (const char* good : {"13012345678", "14712345678", "15512345678", "18012345678", "18912345678"})
         EXPECT_TRUE(ReferralModel::formProblem("张三", good).isEmpty()) << good;
+    // A name with a control character, which the server refuses too, after the phone.
+    EXPECT_EQ(ReferralModel::formProblem(QStringLiteral("王") + QChar(0) + QStringLiteral("先生"), "13812345678"),
+              ReferralModel::kBadNameText);
+    EXPECT_EQ(ReferralModel::formProblem(QStringLiteral("王\n先生"), QString()), ReferralModel::kNoPhoneText);
 
     const Value project = Value::dictionary({{"id", "12"}, {"buildingname", "天府花园"}});
     Value sent = ReferralModel::parameters("张三", "13812345678", "四居室及四居室以上", "160m²以上", project);
