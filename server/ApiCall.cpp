@@ -21,6 +21,14 @@ void ApiCall::refuse(const QString& message)
     throw ApiRefusal{ApiOutcome::refuse(message)};
 }
 
+QString ApiCall::storedText(const QString& key, const QString& what, kit::TypedText::Lines lines) const
+{
+    QString text = request.text(key);
+    if (kit::TypedText::hasControlCharacter(text, lines))
+        refuse(what + QStringLiteral("含有无效字符"));
+    return text;
+}
+
 std::optional<qint64> ApiCall::id(const QString& key) const
 {
     const auto value = request.integer(key);

@@ -4,6 +4,8 @@
 #include "ApiRequest.h"
 #include "SessionStore.h"
 
+#include "kit/foundation/TypedText.h"
+
 #include <optional>
 #include <utility>
 
@@ -42,6 +44,12 @@ struct ApiCall {
             refuse(message);
         return std::move(*value);
     }
+
+    // A text the route keeps, as ApiRequest::text reads it. The route ends with "<what>含有无效字符"
+    // when it holds a control character (kit::TypedText): line breaks pass only in free text.
+    // Every endpoint that stores what people type reads it through here.
+    QString storedText(const QString& key, const QString& what,
+                       kit::TypedText::Lines lines = kit::TypedText::Lines::One) const;
 
     // An id parameter: a positive decimal integer; nothing when missing or malformed.
     std::optional<qint64> id(const QString& key) const;

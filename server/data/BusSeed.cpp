@@ -13,6 +13,7 @@ void BusSeed::createTables(SQLite::Database& db)
             "users(userid), tel TEXT NOT NULL, reservationperson TEXT NOT NULL, sex TEXT NOT NULL, reservationtime "
             "TEXT NOT NULL, buildingsname TEXT NOT NULL, address TEXT NOT NULL, pointx REAL, pointy REAL, created_at "
             "INTEGER NOT NULL)");
+    db.exec("CREATE INDEX IF NOT EXISTS car_bookings_tel ON car_bookings(tel, reservationtime)");
 }
 
 void BusSeed::seed(SeedContext& context) const

@@ -1030,8 +1030,8 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "hid INTEGER NOT NULL REFERENCES projects(hid), sortorder INTEGER NOT NULL, PRIMARY KEY (castid, hid))",
         "CREATE TABLE IF NOT EXISTS housebus_signups (id INTEGER PRIMARY KEY, castid INTEGER REFERENCES "
         "housebus_trips(castid), userid INTEGER REFERENCES users(userid), name TEXT NOT NULL, tel TEXT NOT NULL, "
-        "number INTEGER NOT NULL, created_at INTEGER NOT NULL)",
-        "CREATE INDEX IF NOT EXISTS housebus_signups_trip ON housebus_signups(castid)",
+        "number INTEGER NOT NULL, address TEXT, created_at INTEGER NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS housebus_signups_trip ON housebus_signups(castid, tel)",
     };
     for (const char* statement : statements)
         db.exec(statement);

@@ -69,6 +69,7 @@ const char* const kStatements[] = {
     "CREATE TABLE IF NOT EXISTS push_registrations (pushcode TEXT PRIMARY KEY, userid INTEGER NOT NULL REFERENCES "
     "users(userid), apptype INTEGER NOT NULL, device TEXT NOT NULL, version TEXT NOT NULL, gps TEXT NOT NULL, "
     "mobilebrand TEXT NOT NULL, websitecode TEXT NOT NULL, updated_at REAL NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS push_registrations_user ON push_registrations(userid, updated_at)",
 
     // Feedback, from anyone; `userid` when the sender proved an account.
     "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER, contactway TEXT NOT "
@@ -99,6 +100,14 @@ const char* const kStatements[] = {
     "CREATE TABLE IF NOT EXISTS search_terms (keyword TEXT PRIMARY KEY, hits INTEGER NOT NULL, last_at REAL)",
     "CREATE TABLE IF NOT EXISTS search_log (id INTEGER PRIMARY KEY AUTOINCREMENT, keyword TEXT NOT NULL, ip TEXT NOT "
     "NULL, equipment TEXT NOT NULL, userid INTEGER, at REAL NOT NULL)",
+
+    // The writes of the last day that keep what callers send (WriteLimits): the kind, the caller
+    // ("user:<id>" or "address:<address>"), a digest of what was sent and the answer it got.
+    "CREATE TABLE IF NOT EXISTS write_log (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, caller TEXT NOT NULL, "
+    "digest TEXT NOT NULL, answer TEXT NOT NULL, at REAL NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS write_log_caller ON write_log(kind, caller, at)",
+    "CREATE INDEX IF NOT EXISTS write_log_digest ON write_log(kind, caller, digest)",
+    "CREATE INDEX IF NOT EXISTS write_log_time ON write_log(at)",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so

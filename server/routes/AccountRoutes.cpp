@@ -10,6 +10,7 @@
 #include "server/Sql.h"
 #include "server/UserTable.h"
 #include "server/VerificationCodes.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kMaxNameLength = 20;
 constexpr int kMaxAddressLength = 100;
+constexpr int kMostDevices = 10;
 
 QString param(ApiCall& call, const char* key)
 {
@@ -254,12 +256,12 @@ ApiOutcome userInfo(ApiCall& call)
 ApiOutcome updateProfile(ApiCall& call)
 {
     const qint64 userid = call.caller();
-    const QString nickname = param(call, "nickname");
-    const QString realname = param(call, "realname");
+    const QString nickname = call.storedText(QStringLiteral("nickname"), QStringLiteral("昵称"));
+    const QString realname = call.storedText(QStringLiteral("realname"), QStringLiteral("姓名"));
     const QString sex = param(call, "sex");
     const QString phonenum = param(call, "phonenum");
     const QString idnumber = param(call, "idnumber").toUpper();
-    const QString address = param(call, "address");
+    const QString address = call.storedText(QStringLiteral("address"), QStringLiteral("地址"));
     if (nickname.size() > kMaxNameLength)
         return ApiOutcome::refuse(QStringLiteral("昵称不能超过20个字"));
     if (realname.size() > kMaxNameLength)
@@ -295,7 +297,7 @@ ApiOutcome pushRegistration(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("用户不存在"));
     // Pushes for one account must not be diverted to a device that merely names it.
     const qint64 userid = call.caller(QStringLiteral("登录已失效，请重新登录"));
-    const QString pushcode = param(call, "pushcode");
+    const QString pushcode = call.storedText(QStringLiteral("pushcode"), QStringLiteral("推送标识"));
     if (pushcode.isEmpty() || pushcode.size() > 128)
         return ApiOutcome::refuse(QStringLiteral("推送标识不正确"));
     SQLite::Statement upsert(call.db,
@@ -311,9 +313,17 @@ ApiOutcome pushRegistration(ApiCall& call)
     upsert.bind(3, static_cast<int64_t>(apptype.value_or(0)));
     int i = 4;
     for (const char* key : {"device", "version", "gps", "mobilebrand", "websitecode"})
-        Sql::bind(upsert, i++, param(call, key).left(64));
+        Sql::bind(upsert, i++, call.storedText(QString::fromLatin1(key), QStringLiteral("设备信息")).left(64));
     upsert.bind(9, ServerTime::nowPrecise());
     upsert.exec();
+    // An account is used on a phone or two, and a phone registers anew now and then: the newest
+    // registrations keep their pushes, the older ones are let go.
+    SQLite::Statement older(call.db,
+                            "DELETE FROM push_registrations WHERE userid = ?1 AND pushcode NOT IN (SELECT pushcode "
+                            "FROM push_registrations WHERE userid = ?1 ORDER BY updated_at DESC LIMIT ?2)");
+    older.bind(1, static_cast<int64_t>(userid));
+    older.bind(2, kMostDevices);
+    older.exec();
     return ApiOutcome::ok();
 }
 
@@ -432,12 +442,20 @@ ApiOutcome changePayPassword(ApiCall& call)
 
 void AccountRoutes::install(Router& router)
 {
-    router.add(QStringLiteral("user/verification"), registrationCode);
+    // Every code goes out as a text message or a mail: a person asks for a few, one a minute at
+    // most for each phone or mailbox (VerificationCodes); twenty in a day from one account, or two
+    // hundred from an address many people share, is someone sending them to others.
+    const WriteLimit codes{.kind = QStringLiteral("code"),
+                           .perDay = 20,
+                           .perAddress = 200,
+                           .refusal = QStringLiteral("今天获取验证码的次数已达上限，请明天再试"),
+                           .repeats = WriteLimit::Repeats::Kept};
+    router.add(QStringLiteral("user/verification"), WriteLimits::guard(codes, registrationCode));
     router.add(QStringLiteral("user/register"), registerAccount);
-    router.add(QStringLiteral("user/password/verification"), recoveryCode);
+    router.add(QStringLiteral("user/password/verification"), WriteLimits::guard(codes, recoveryCode));
     router.add(QStringLiteral("user/password/update"), resetPassword);
     router.add(QStringLiteral("user/updatepsd"), changePassword);
-    router.add(QStringLiteral("user/sendemailcode"), emailCode);
+    router.add(QStringLiteral("user/sendemailcode"), WriteLimits::guard(codes, emailCode));
     router.add(QStringLiteral("user/emailadd"), bindEmail);
     router.add(QStringLiteral("user/setcashaccount"), setCashAccount);
     router.add(QStringLiteral("user/userinfo"), userInfo);
@@ -445,8 +463,9 @@ void AccountRoutes::install(Router& router)
     router.add(QStringLiteral("user/userinfoadd"), pushRegistration);
     router.add(QStringLiteral("user/addinvitees"), invitationCode);
     router.add(QStringLiteral("user/safepassword/verifysafepsd"), checkPayPassword);
-    router.add(QStringLiteral("user/safepassword/safepsdverification"), payPasswordSmsCode);
-    router.add(QStringLiteral("user/safepassword/sendesafepsdmailcode"), payPasswordMailCode);
+    router.add(QStringLiteral("user/safepassword/safepsdverification"), WriteLimits::guard(codes, payPasswordSmsCode));
+    router.add(QStringLiteral("user/safepassword/sendesafepsdmailcode"),
+               WriteLimits::guard(codes, payPasswordMailCode));
     router.add(QStringLiteral("user/safepassword/update"),
                [](ApiCall& call) { return setPayPasswordWithCode(call, "newsafepsd", false); });
     router.add(QStringLiteral("user/safepassword/emailupdate"),

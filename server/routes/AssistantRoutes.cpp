@@ -9,6 +9,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -128,7 +129,8 @@ ApiOutcome thread(ApiCall& call, int thread, Paging paging)
 ApiOutcome sendMessage(ApiCall& call)
 {
     const qint64 user = call.caller();
-    const QString content = call.request.text(QStringLiteral("content"));
+    const QString content =
+        call.storedText(QStringLiteral("content"), QStringLiteral("内容"), kit::TypedText::Lines::Many);
     if (content.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入内容"));
     if (content.size() > AssistantRoutes::kMaxMessageLength)
@@ -268,7 +270,14 @@ void AssistantRoutes::install(Router& router)
                [](ApiCall& call) { return thread(call, kQuestionThread, Paging::from(call.request)); });
     router.add(QStringLiteral("buyingassistant/messagelistfirst"),
                [](ApiCall& call) { return thread(call, kAssistantThread, Paging{}); });
-    router.add(QStringLiteral("buyingassistant/sendmessage"), sendMessage);
+    // A conversation with the analyst runs to some dozens of questions on a busy day; each is
+    // answered, so the count stops at a hundred. A question asked twice is asked twice.
+    router.add(QStringLiteral("buyingassistant/sendmessage"),
+               WriteLimits::guard({.kind = QStringLiteral("question"),
+                                   .perDay = 100,
+                                   .refusal = QStringLiteral("今天的提问已达上限，请明天再试"),
+                                   .repeats = WriteLimit::Repeats::Kept},
+                                  sendMessage));
     router.add(QStringLiteral("buyingassistant/select"), selectAdviser);
     router.add(QStringLiteral("buyingassistant/recommendnewhouse"), recommendedProjects);
 }

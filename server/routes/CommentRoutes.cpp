@@ -6,6 +6,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -55,7 +56,8 @@ ApiOutcome list(ApiCall& call)
 
 ApiOutcome addComment(ApiCall& call, qint64 hid, std::optional<qint64> unitTypeId, qint64 user)
 {
-    const QString content = call.request.text(QStringLiteral("content"));
+    const QString content =
+        call.storedText(QStringLiteral("content"), QStringLiteral("评论内容"), kit::TypedText::Lines::Many);
     if (content.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请输入评论内容"));
     // Counted as a reader counts characters, so an emoji or an accented letter is one of them;
@@ -80,7 +82,7 @@ ApiOutcome addComment(ApiCall& call, qint64 hid, std::optional<qint64> unitTypeI
     Sql::bind(insert, 4, Sql::text(author.getColumn(0)));
     Sql::bind(insert, 5, Sql::text(author.getColumn(1)));
     Sql::bind(insert, 6, content);
-    Sql::bind(insert, 7, call.request.text(QStringLiteral("equipment")).left(64));
+    Sql::bind(insert, 7, call.storedText(QStringLiteral("equipment"), QStringLiteral("设备信息")).left(64));
     insert.bind(8, static_cast<int64_t>(ServerTime::now()));
     insert.exec();
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(call.db.getLastInsertRowid())}}),
@@ -120,9 +122,14 @@ int CommentRoutes::characterCount(const QString& text)
 
 void CommentRoutes::install(Router& router)
 {
+    // A buyer comments on the projects and unit types they visit, a few a day at most: twenty
+    // comments of either kind in a day is a flood, not a buyer.
+    const WriteLimit comments{.kind = QStringLiteral("comment"),
+                              .perDay = 20,
+                              .refusal = QStringLiteral("今天的评论次数已达上限，请明天再试")};
     router.add(QStringLiteral("newhouse/comment/list"), list);
-    router.add(QStringLiteral("newhouse/comment/add"), addProjectComment);
-    router.add(QStringLiteral("newhouse/housetype/add"), addOnUnitType);
+    router.add(QStringLiteral("newhouse/comment/add"), WriteLimits::guard(comments, addProjectComment));
+    router.add(QStringLiteral("newhouse/housetype/add"), WriteLimits::guard(comments, addOnUnitType));
 }
 
 }  // namespace quvan::server

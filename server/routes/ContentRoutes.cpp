@@ -8,6 +8,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -233,7 +234,7 @@ ApiOutcome hotTerms(ApiCall& call)
 
 ApiOutcome countSearch(ApiCall& call)
 {
-    const QString keyword = call.request.text(QStringLiteral("keyword")).simplified();
+    const QString keyword = call.storedText(QStringLiteral("keyword"), QStringLiteral("搜索关键词")).simplified();
     if (keyword.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("搜索关键词不能为空"));
     if (keyword.size() > kMaxKeywordLength)
@@ -248,8 +249,8 @@ ApiOutcome countSearch(ApiCall& call)
     SQLite::Statement log(call.db,
                           "INSERT INTO search_log (keyword, ip, equipment, userid, at) VALUES (?, ?, ?, ?, ?)");
     Sql::bind(log, 1, keyword);
-    Sql::bind(log, 2, call.request.text(QStringLiteral("ip")).left(64));
-    Sql::bind(log, 3, call.request.text(QStringLiteral("equipment")).left(64));
+    Sql::bind(log, 2, call.storedText(QStringLiteral("ip"), QStringLiteral("地址")).left(64));
+    Sql::bind(log, 3, call.storedText(QStringLiteral("equipment"), QStringLiteral("设备信息")).left(64));
     if (call.session.userId)
         log.bind(4, static_cast<int64_t>(*call.session.userId));
     else
@@ -322,7 +323,8 @@ ApiOutcome adverts(ApiCall& call)
 ApiOutcome feedback(ApiCall& call)
 {
     const QString contact = call.request.text(QStringLiteral("contactway"));
-    const QString content = call.request.text(QStringLiteral("content"));
+    const QString content =
+        call.storedText(QStringLiteral("content"), QStringLiteral("反馈内容"), kit::TypedText::Lines::Many);
     if (!AccountAccess::isMobile(contact) && !AccountAccess::isEmail(contact))
         return ApiOutcome::refuse(QStringLiteral("请填写正确的手机号码或邮箱"));
     if (content.isEmpty())
@@ -341,8 +343,8 @@ ApiOutcome feedback(ApiCall& call)
         insert.bind(1);
     Sql::bind(insert, 2, contact);
     Sql::bind(insert, 3, content);
-    Sql::bind(insert, 4, call.request.text(QStringLiteral("apptype")).left(8));
-    Sql::bind(insert, 5, call.request.text(QStringLiteral("websitecode")).left(16));
+    Sql::bind(insert, 4, call.storedText(QStringLiteral("apptype"), QStringLiteral("应用类型")).left(8));
+    Sql::bind(insert, 5, call.storedText(QStringLiteral("websitecode"), QStringLiteral("城市")).left(16));
     insert.bind(6, ServerTime::nowPrecise());
     insert.exec();
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("感谢您的反馈，我们会尽快处理"));
@@ -365,11 +367,24 @@ void ContentRoutes::install(Router& router)
     router.add(QStringLiteral("index/new"), homeNews);
     router.add(QStringLiteral("new/collect"), collectNews);
     router.add(QStringLiteral("search/list"), hotTerms);
-    router.add(QStringLiteral("search/add"), countSearch);
+    // The hot terms count each caller's search of a term once a day; a person searches some dozens
+    // of times on a busy day, an address that many people share some thousands.
+    router.add(QStringLiteral("search/add"),
+               WriteLimits::guard({.kind = QStringLiteral("search"),
+                                   .perDay = 300,
+                                   .perAddress = 3000,
+                                   .refusal = QStringLiteral("今天的搜索次数已达上限，请明天再试")},
+                                  countSearch));
     router.add(QStringLiteral("app/version"), version);
     router.add(QStringLiteral("app/list"), appList);
     router.add(QStringLiteral("advert/list"), adverts);
-    router.add(QStringLiteral("feedback/add"), feedback);
+    // Feedback comes a few times in an app's life; ten in a day from one person is a flood.
+    router.add(QStringLiteral("feedback/add"),
+               WriteLimits::guard({.kind = QStringLiteral("feedback"),
+                                   .perDay = 10,
+                                   .perAddress = 50,
+                                   .refusal = QStringLiteral("今天的反馈次数已达上限，请明天再试")},
+                                  feedback));
 }
 
 }  // namespace quvan::server

@@ -3,11 +3,13 @@
 #include "ProjectRows.h"
 #include "server/AccountAccess.h"
 #include "server/ApiCall.h"
+#include "server/AttemptLimits.h"
 #include "server/CityLookup.h"
 #include "server/Paging.h"
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -100,52 +102,112 @@ ApiOutcome show(ApiCall& call)
     return ApiOutcome::ok(trip(call.db, s));
 }
 
+// The most people one sign-up takes, and the most seats one caller (an account, else an address)
+// holds on one trip: a family or a few friends come together, and nobody fills a trip of 30 to
+// 50 places for others.
+constexpr qint64 kMostPeople = 10;
+
+// How far ahead a viewing car may be booked: buyers book a visit days or weeks ahead.
+constexpr qint64 kBookingHorizonSeconds = 365LL * 24 * 3600;
+
+ApiOutcome signedUp(qint64 id, bool toTrip)
+{
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(id)}}),
+                          toTrip ? QStringLiteral("报名成功") : QStringLiteral("申请成功"));
+}
+
+// Where a sign-up comes from, for the seats one caller may hold on a trip: the account, else the
+// address (AttemptLimits::addressOf).
+struct SignUpCaller {
+    std::optional<qint64> user;
+    QString address;
+};
+
+// The seats a caller already holds on a trip.
+qint64 seatsHeld(SQLite::Database& db, qint64 castid, const SignUpCaller& caller)
+{
+    SQLite::Statement held(db,
+                           "SELECT ifnull(sum(number), 0) FROM housebus_signups WHERE castid = ?1 AND (userid = ?2 OR "
+                           "(?2 IS NULL AND userid IS NULL AND address = ?3))");
+    held.bind(1, static_cast<int64_t>(castid));
+    if (caller.user)
+        held.bind(2, static_cast<int64_t>(*caller.user));
+    else
+        held.bind(2);
+    Sql::bind(held, 3, caller.address);
+    held.executeStep();
+    return held.getColumn(0).getInt64();
+}
+
 ApiOutcome signUp(ApiCall& call)
 {
-    const QString name = call.request.text(QStringLiteral("name"));
+    const QString name = call.storedText(QStringLiteral("name"), QStringLiteral("姓名"));
     const QString tel = call.request.text(QStringLiteral("tel"));
     if (name.isEmpty() || name.size() > 20)
         return ApiOutcome::refuse(QStringLiteral("请输入你的姓名！"));
     static const QRegularExpression mobile(QStringLiteral("^1[3-9]\\d{9}$"));
     if (!mobile.match(tel).hasMatch())
         return ApiOutcome::refuse(QStringLiteral("请输入正确的联系方式！"));
+    // Anybody may sign up; a signed-in caller's sign-up is kept with the account.
+    const SignUpCaller caller{call.provenCaller(), AttemptLimits::addressOf(call.request)};
 
     std::optional<qint64> castid;
     qint64 people = 1;
     if (call.request.hasText(QStringLiteral("castid"))) {
         castid = call.id(QStringLiteral("castid"));
-        SQLite::Statement room(call.db,
+        SQLite::Statement trip(call.db,
                                "SELECT t.maxnumber - (SELECT ifnull(sum(number), 0) FROM housebus_signups s WHERE "
-                               "s.castid = t.castid) FROM housebus_trips t WHERE t.castid = ?");
-        room.bind(1, static_cast<int64_t>(castid.value_or(0)));
-        if (!castid || !room.executeStep())
+                               "s.castid = t.castid), t.gathertime FROM housebus_trips t WHERE t.castid = ?");
+        trip.bind(1, static_cast<int64_t>(castid.value_or(0)));
+        if (!castid || !trip.executeStep())
             return ApiOutcome::refuse(QStringLiteral("看房团不存在"));
+        const auto gathers = ServerTime::parse(Sql::text(trip.getColumn(1)));
+        if (!gathers || *gathers <= ServerTime::now())
+            return ApiOutcome::refuse(QStringLiteral("该看房团已出发，不能再报名"));
         const auto number = call.request.integer(QStringLiteral("number"));
-        if (!number || *number < 1 || *number > 10)
-            return ApiOutcome::refuse(QStringLiteral("请输入1到10的报名人数"));
-        if (*number > room.getColumn(0).getInt64())
-            return ApiOutcome::refuse(QStringLiteral("报名人数已超过剩余名额"));
+        if (!number || *number < 1 || *number > kMostPeople)
+            return ApiOutcome::refuse(QStringLiteral("请输入1到%1的报名人数").arg(kMostPeople));
         people = *number;
+        // One phone signs up for a trip once. The same sign-up sent again is the first one.
+        SQLite::Statement booked(call.db,
+                                 "SELECT id, name, number FROM housebus_signups WHERE castid = ? AND tel = ? "
+                                 "ORDER BY id LIMIT 1");
+        booked.bind(1, static_cast<int64_t>(*castid));
+        Sql::bind(booked, 2, tel);
+        const bool phoneBooked = booked.executeStep();
+        if (phoneBooked && Sql::text(booked.getColumn(1)) == name && booked.getColumn(2).getInt64() == people)
+            return signedUp(booked.getColumn(0).getInt64(), true);
+        if (people > trip.getColumn(0).getInt64())
+            return ApiOutcome::refuse(QStringLiteral("报名人数已超过剩余名额"));
+        if (phoneBooked)
+            return ApiOutcome::refuse(QStringLiteral("该手机号已报名这个看房团"));
+        if (seatsHeld(call.db, *castid, caller) + people > kMostPeople)
+            return ApiOutcome::refuse(QStringLiteral("每人最多为一个看房团报名%1人").arg(kMostPeople));
     }
     SQLite::Statement insert(call.db,
-                             "INSERT INTO housebus_signups (castid, userid, name, tel, number, created_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?)");
+                             "INSERT INTO housebus_signups (castid, userid, name, tel, number, address, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (castid)
         insert.bind(1, static_cast<int64_t>(*castid));
     else
         insert.bind(1);
-    // Anybody may sign up; a signed-in caller's sign-up is kept with the account.
-    if (const auto user = call.provenCaller())
-        insert.bind(2, static_cast<int64_t>(*user));
+    if (caller.user)
+        insert.bind(2, static_cast<int64_t>(*caller.user));
     else
         insert.bind(2);
     Sql::bind(insert, 3, name);
     Sql::bind(insert, 4, tel);
     insert.bind(5, static_cast<int64_t>(people));
-    insert.bind(6, static_cast<int64_t>(ServerTime::now()));
+    Sql::bind(insert, 6, caller.address);
+    insert.bind(7, static_cast<int64_t>(ServerTime::now()));
     insert.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(call.db.getLastInsertRowid())}}),
-                          castid ? QStringLiteral("报名成功") : QStringLiteral("申请成功"));
+    return signedUp(call.db.getLastInsertRowid(), castid.has_value());
+}
+
+ApiOutcome carBooked(qint64 id)
+{
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(id)}}),
+                          QStringLiteral("预约成功，工作人员会尽快与您联系"));
 }
 
 // A coordinate of the pick-up point: nothing when not given, a refusal when not a number in range.
@@ -162,22 +224,37 @@ bool pickUpCoordinate(const ApiCall& call, const QString& key, double limit, std
     return true;
 }
 
+// A pick-up time as the form sends it, "yyyy-MM-dd HH:mm" in Beijing time: a real moment ahead
+// of now on the server's clock and within the booking horizon; the refusal otherwise.
+std::optional<QString> pickUpTimeProblem(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}$"));
+    const auto at = form.match(text).hasMatch() ? ServerTime::parse(text + QStringLiteral(":00")) : std::nullopt;
+    if (!at)
+        return QStringLiteral("请选择看房时间");
+    if (*at <= ServerTime::now())
+        return QStringLiteral("看房时间已过，请重新选择");
+    if (*at > ServerTime::now() + kBookingHorizonSeconds)
+        return QStringLiteral("只能预约一年内的看房时间");
+    return std::nullopt;
+}
+
 ApiOutcome bookCar(ApiCall& call)
 {
-    const QString tel = call.request.text(QStringLiteral("tel")).trimmed();
-    const QString person = call.request.text(QStringLiteral("reservationperson")).trimmed();
+    const QString tel = call.request.text(QStringLiteral("tel"));
+    const QString person = call.storedText(QStringLiteral("reservationperson"), QStringLiteral("姓氏"));
     const QString sex = call.request.text(QStringLiteral("sex"));
-    const QString time = call.request.text(QStringLiteral("reservationtime")).trimmed();
-    const QString project = call.request.text(QStringLiteral("buildingsname")).trimmed();
-    const QString address = call.request.text(QStringLiteral("address")).trimmed();
+    const QString time = call.request.text(QStringLiteral("reservationtime"));
+    const QString project = call.storedText(QStringLiteral("buildingsname"), QStringLiteral("楼盘名称"));
+    const QString address = call.storedText(QStringLiteral("address"), QStringLiteral("上车地点"));
     if (!AccountAccess::isMobile(tel))
         return ApiOutcome::refuse(QStringLiteral("请输入正确的手机号码"));
     if (person.isEmpty() || person.size() > 20)
         return ApiOutcome::refuse(QStringLiteral("请输入您的姓氏"));
     if (sex != u"true" && sex != u"false")
         return ApiOutcome::refuse(QStringLiteral("请选择称谓"));
-    if (time.isEmpty() || time.size() > 40)
-        return ApiOutcome::refuse(QStringLiteral("请选择看房时间"));
+    if (const auto problem = pickUpTimeProblem(time))
+        return ApiOutcome::refuse(*problem);
     if (project.isEmpty() || project.size() > 50)
         return ApiOutcome::refuse(QStringLiteral("请输入要看的楼盘"));
     if (address.isEmpty() || address.size() > 100)
@@ -188,6 +265,18 @@ ApiOutcome bookCar(ApiCall& call)
     if (!pickUpCoordinate(call, QStringLiteral("pointx"), 90, &x) ||
         !pickUpCoordinate(call, QStringLiteral("pointy"), 180, &y))
         return ApiOutcome::refuse(QStringLiteral("上车地点的位置不正确"));
+    // One car a phone at a time: the same booking sent again is the first one.
+    SQLite::Statement booked(call.db,
+                             "SELECT id, reservationperson, sex, buildingsname, address FROM car_bookings WHERE tel = "
+                             "? AND reservationtime = ? ORDER BY id LIMIT 1");
+    Sql::bind(booked, 1, tel);
+    Sql::bind(booked, 2, time);
+    if (booked.executeStep()) {
+        if (Sql::text(booked.getColumn(1)) != person || Sql::text(booked.getColumn(2)) != sex ||
+            Sql::text(booked.getColumn(3)) != project || Sql::text(booked.getColumn(4)) != address)
+            return ApiOutcome::refuse(QStringLiteral("该手机号在这个时间已有预约"));
+        return carBooked(booked.getColumn(0).getInt64());
+    }
     // Booking needs no account; a signed-in caller's booking is kept with the account.
     const auto user = call.provenCaller();
     SQLite::Statement insert(call.db,
@@ -214,8 +303,7 @@ ApiOutcome bookCar(ApiCall& call)
         insert.bind(9);
     insert.bind(10, static_cast<int64_t>(ServerTime::now()));
     insert.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(call.db.getLastInsertRowid())}}),
-                          QStringLiteral("预约成功，工作人员会尽快与您联系"));
+    return carBooked(call.db.getLastInsertRowid());
 }
 
 }  // namespace
@@ -237,8 +325,20 @@ void HousebusRoutes::install(Router& router)
 {
     router.add(QStringLiteral("newhouse/housebus/list"), tripList);
     router.add(QStringLiteral("newhouse/housebus/show"), show);
-    router.add(QStringLiteral("newhouse/housebus/apply"), signUp);
-    router.add(QStringLiteral("newhouse/housebus/reservationcar"), bookCar);
+    // A buyer signs up for a trip or two, or asks for a bus, and books a car for a visit or two:
+    // ten of either in a day is far beyond that. People who share an address share its count.
+    router.add(QStringLiteral("newhouse/housebus/apply"),
+               WriteLimits::guard({.kind = QStringLiteral("housebus-apply"),
+                                   .perDay = 10,
+                                   .perAddress = 50,
+                                   .refusal = QStringLiteral("今天的报名次数已达上限，请明天再试")},
+                                  signUp));
+    router.add(QStringLiteral("newhouse/housebus/reservationcar"),
+               WriteLimits::guard({.kind = QStringLiteral("car-booking"),
+                                   .perDay = 10,
+                                   .perAddress = 50,
+                                   .refusal = QStringLiteral("今天的预约次数已达上限，请明天再试")},
+                                  bookCar));
 }
 
 }  // namespace quvan::server

@@ -10,6 +10,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -85,7 +86,8 @@ ApiOutcome submitDelegation(ApiCall& call)
     }
     if (chosen.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请选择找房需求"));
-    const QString needs = call.request.text(QStringLiteral("otherneeds")).trimmed();
+    const QString needs =
+        call.storedText(QStringLiteral("otherneeds"), QStringLiteral("其他需求"), kit::TypedText::Lines::Many);
     if (needs.size() > HousekeeperRoutes::kMaxOtherNeeds)
         return ApiOutcome::refuse(QStringLiteral("其他需求不能超过%1字").arg(HousekeeperRoutes::kMaxOtherNeeds));
 
@@ -446,7 +448,13 @@ void HousekeeperRoutes::install(Router& router)
 {
     router.add(QStringLiteral("housekeeper/statistics"), unreadCounts);
     router.add(QStringLiteral("findhouse/gettags"), delegationTags);
-    router.add(QStringLiteral("findhouse/submit"), submitDelegation);
+    // A buyer delegates a hunt now and then, when their wishes change; each delegation sets an
+    // analyst to work, and ten in a day is far beyond anyone's.
+    router.add(QStringLiteral("findhouse/submit"),
+               WriteLimits::guard({.kind = QStringLiteral("delegation"),
+                                   .perDay = 10,
+                                   .refusal = QStringLiteral("今天提交的找房委托已达上限，请明天再试")},
+                                  submitDelegation));
     router.add(QStringLiteral("housekeeper/findhouse_details"), delegationList);
     router.add(QStringLiteral("housekeeper/index"), feed);
     router.add(QStringLiteral("attenion/add"), follow);

@@ -8,6 +8,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -390,15 +391,14 @@ ApiOutcome keepCoupon(ApiCall& call)
 ApiOutcome shareRecord(ApiCall& call)
 {
     const qint64 user = call.caller();
-    const auto sid = call.id(QStringLiteral("sid"));
-    if (!sid)
-        return ApiOutcome::refuse(QStringLiteral("分享活动不存在"));
+    SQLite::Statement activity(call.db, "SELECT 1 FROM share_activities WHERE id = ?");
+    const qint64 sid = call.load(activity, QStringLiteral("sid"), QStringLiteral("分享活动不存在"));
     SQLite::Statement insert(call.db, "INSERT INTO offer_shares (userid, sid, shared_at) VALUES (?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(user));
-    insert.bind(2, static_cast<int64_t>(*sid));
+    insert.bind(2, static_cast<int64_t>(sid));
     insert.bind(3, ServerTime::nowPrecise());
     insert.exec();
-    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("sid"), QString::number(*sid)}}),
+    return ApiOutcome::ok(Value::dictionary({{QStringLiteral("sid"), QString::number(sid)}}),
                           QStringLiteral("分享成功"));
 }
 
@@ -475,7 +475,12 @@ void OfferRoutes::install(Router& router)
     router.add(QStringLiteral("newhouse/grouppurchase/enroll"), enroll);
     router.add(QStringLiteral("user/mycoupon/availablefavs"), availableCoupons);
     router.add(QStringLiteral("user/mycoupon/group"), myGroupPurchases);
-    router.add(QStringLiteral("user/myshare/sharerecord"), shareRecord);
+    // As the red packets' share reports (RedPacketRoutes): one per share made by hand.
+    router.add(QStringLiteral("user/myshare/sharerecord"),
+               WriteLimits::guard({.kind = QStringLiteral("share-report"),
+                                   .perDay = 100,
+                                   .refusal = QStringLiteral("今天的分享次数已达上限，请明天再试")},
+                                  shareRecord));
 }
 
 }  // namespace quvan::server

@@ -9,6 +9,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 #include "server/data/OrderSeed.h"
 
 #include "kit/foundation/Log.h"
@@ -49,7 +50,7 @@ BuyerForm buyerForm(const ApiCall& call, const QString& idKey = "idnumber", bool
                     SexCoding sexCoding = SexCoding::OneMale)
 {
     BuyerForm f;
-    f.name = call.request.text(QStringLiteral("name")).trimmed();
+    f.name = call.storedText(QStringLiteral("name"), QStringLiteral("姓名"));
     if (f.name.isEmpty())
         ApiCall::refuse(QStringLiteral("请输入姓名"));
     if (f.name.size() > 20)
@@ -64,7 +65,7 @@ BuyerForm buyerForm(const ApiCall& call, const QString& idKey = "idnumber", bool
             ApiCall::refuse(QStringLiteral("证件类型不正确"));
         f.ctype = static_cast<int>(*ctype);
     }
-    f.idnumber = call.request.text(idKey).trimmed();
+    f.idnumber = call.storedText(idKey, QStringLiteral("证件号码"));
     if (f.ctype == 1 ? !AccountAccess::isIdentityNumber(f.idnumber) : (f.idnumber.isEmpty() || f.idnumber.size() > 30))
         ApiCall::refuse(QStringLiteral("请输入正确的证件号码"));
     if (call.request.hasText(QStringLiteral("sex"))) {
@@ -79,10 +80,10 @@ BuyerForm buyerForm(const ApiCall& call, const QString& idKey = "idnumber", bool
             f.sex = static_cast<int>(*sex);
         }
     }
-    f.address = call.request.text(QStringLiteral("address")).trimmed();
+    f.address = call.storedText(QStringLiteral("address"), QStringLiteral("地址"));
     if (f.address.size() > 100)
         ApiCall::refuse(QStringLiteral("地址不能超过100个字"));
-    f.equipment = call.request.text(QStringLiteral("equipment")).left(50);
+    f.equipment = call.storedText(QStringLiteral("equipment"), QStringLiteral("设备信息")).left(50);
     if (choosesPaytype) {
         const auto paytype = call.request.integer(QStringLiteral("paytype"));
         if (!paytype || (*paytype != 1 && *paytype != 2))
@@ -263,7 +264,7 @@ ApiOutcome queueOrder(ApiCall& call)
     // The rooms the buyer hopes for go with the order, as the sales office reads them.
     Value wish = Value::dictionary();
     for (const char* k : {"housetype", "minfloor", "maxfloor", "minprice", "maxprice", "htype"})
-        wish.set(QString::fromLatin1(k), call.request.text(QString::fromLatin1(k)).left(20));
+        wish.set(QString::fromLatin1(k), call.storedText(QString::fromLatin1(k), QStringLiteral("意向")).left(20));
     SQLite::Statement take(call.db, "UPDATE queue_offers SET sold = sold + 1 WHERE id = ?");
     take.bind(1, static_cast<int64_t>(id));
     take.exec();
@@ -324,16 +325,19 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
             total = total.times(kit::Money::Rate{tenths.numerator, tenths.denominator * 10});
         }
     }
+    const QString paymentTerms = QStringLiteral("付款条件");
+    const QString rate = call.storedText(QStringLiteral("rate"), paymentTerms).left(10);
+    const QString ratio = call.storedText(QStringLiteral("ratio"), paymentTerms).left(10);
+    const QString aid = call.storedText(QStringLiteral("aid"), paymentTerms).left(20);
     SQLite::Statement hold(call.db, "UPDATE rooms SET sold = 1 WHERE id = ?");
     hold.bind(1, static_cast<int64_t>(rid));
     hold.exec();
-    const Value terms =
-        Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
-                           {QStringLiteral("rate"), call.request.text(QStringLiteral("rate")).left(10)},
-                           {QStringLiteral("fid"), fid},
-                           {QStringLiteral("ratio"), call.request.text(QStringLiteral("ratio")).left(10)},
-                           {QStringLiteral("aid"), call.request.text(QStringLiteral("aid")).left(20)},
-                           {QStringLiteral("totalprice"), total.toValue()}});
+    const Value terms = Value::dictionary({{QStringLiteral("otype"), static_cast<long long>(*plan)},
+                                           {QStringLiteral("rate"), rate},
+                                           {QStringLiteral("fid"), fid},
+                                           {QStringLiteral("ratio"), ratio},
+                                           {QStringLiteral("aid"), aid},
+                                           {QStringLiteral("totalprice"), total.toValue()}});
     const QString name = QStringLiteral("%1 %2栋%3单元%4")
                              .arg(Sql::text(r.getColumn(3)), Sql::text(r.getColumn(4)), Sql::text(r.getColumn(5)),
                                   Sql::text(r.getColumn(6)));
@@ -513,7 +517,8 @@ ApiOutcome paymentResult(ApiCall& call)
     static const QRegularExpression report(
         QStringLiteral("^resultStatus=\\{(-?\\d{1,9})\\};memo=\\{(.*)\\};result=\\{(.*)\\}$"),
         QRegularExpression::DotMatchesEverythingOption);
-    const QString keyword = call.request.text(QStringLiteral("keyword"));
+    const QString keyword =
+        call.storedText(QStringLiteral("keyword"), QStringLiteral("支付结果"), kit::TypedText::Lines::Many);
     if (keyword.size() > 8192)
         return ApiOutcome::refuse(QStringLiteral("支付结果无法识别"));
     const auto match = report.match(keyword);
@@ -560,7 +565,7 @@ ApiOutcome paymentResult(ApiCall& call)
 ApiOutcome houseWish(ApiCall& call)
 {
     const qint64 user = call.caller();
-    const QString address = call.request.text(QStringLiteral("address")).trimmed();
+    const QString address = call.storedText(QStringLiteral("address"), QStringLiteral("位置"));
     if (address.isEmpty() || address.size() > 100)
         return ApiOutcome::refuse(QStringLiteral("请输入想买的位置"));
     SQLite::Statement insert(call.db,
@@ -570,7 +575,7 @@ ApiOutcome houseWish(ApiCall& call)
     Sql::bind(insert, 2, address);
     int i = 3;
     for (const char* k : {"housetype", "area", "mappoint", "price"})
-        Sql::bind(insert, i++, call.request.text(QString::fromLatin1(k)).left(50));
+        Sql::bind(insert, i++, call.storedText(QString::fromLatin1(k), QStringLiteral("找房需求")).left(50));
     insert.bind(7, ServerTime::nowPrecise());
     insert.exec();
     return ApiOutcome::ok(Value::dictionary({{QStringLiteral("id"), QString::number(call.db.getLastInsertRowid())}}),
@@ -602,24 +607,39 @@ bool OrderRoutes::signedByOperator(const QString& trade)
 
 void OrderRoutes::install(Router& router)
 {
-    router.add(QStringLiteral("user/mycoupon/favour"),
-               [](ApiCall& call) { return couponOrder(call, QStringLiteral("id"), false); });
-    router.add(QStringLiteral("user/coupon/add"),
-               [](ApiCall& call) { return couponOrder(call, QStringLiteral("fid"), true); });
-    router.add(QStringLiteral("user/mycoupon/skill"), seckillOrder);
-    router.add(QStringLiteral("user/mycoupon/number"), queueOrder);
-    router.add(QStringLiteral("user/mycoupon/house"), [](ApiCall& call) {
-        return subscription(call, QStringLiteral("id"), QStringLiteral("idnumber"), QStringLiteral("otype"));
-    });
-    router.add(QStringLiteral("user/payhouse/add"), [](ApiCall& call) {
-        return subscription(call, QStringLiteral("rid"), QStringLiteral("certificate"), QStringLiteral("subtype"));
-    });
+    // A buyer places a handful of orders while buying a home, a few of them again after one lapsed;
+    // fifty in a day is far beyond that. An order form sent again already gets its waiting order
+    // back (sameWaitingOrder), so the orders' repeats are theirs to answer.
+    const WriteLimit orders{.kind = QStringLiteral("order"),
+                            .perDay = 50,
+                            .refusal = QStringLiteral("今天的下单次数已达上限，请明天再试"),
+                            .repeats = WriteLimit::Repeats::Kept};
+    router.add(QStringLiteral("user/mycoupon/favour"), WriteLimits::guard(orders, [](ApiCall& call) {
+                   return couponOrder(call, QStringLiteral("id"), false);
+               }));
+    router.add(QStringLiteral("user/coupon/add"), WriteLimits::guard(orders, [](ApiCall& call) {
+                   return couponOrder(call, QStringLiteral("fid"), true);
+               }));
+    router.add(QStringLiteral("user/mycoupon/skill"), WriteLimits::guard(orders, seckillOrder));
+    router.add(QStringLiteral("user/mycoupon/number"), WriteLimits::guard(orders, queueOrder));
+    router.add(QStringLiteral("user/mycoupon/house"), WriteLimits::guard(orders, [](ApiCall& call) {
+                   return subscription(call, QStringLiteral("id"), QStringLiteral("idnumber"), QStringLiteral("otype"));
+               }));
+    router.add(QStringLiteral("user/payhouse/add"), WriteLimits::guard(orders, [](ApiCall& call) {
+                   return subscription(call, QStringLiteral("rid"), QStringLiteral("certificate"),
+                                       QStringLiteral("subtype"));
+               }));
     router.add(QStringLiteral("user/payhouse/payadd"), subscriptionCost);
     router.add(QStringLiteral("user/order/list"), orderList);
     router.add(QStringLiteral("user/order/show"), orderDetail);
     router.add(QStringLiteral("alipay/pay"), paymentOrder);
     router.add(QStringLiteral("alipay/update"), paymentResult);
-    router.add(QStringLiteral("radar/add"), houseWish);
+    // A buyer sends a wish for a place or two to live; ten in a day is far beyond that.
+    router.add(QStringLiteral("radar/add"),
+               WriteLimits::guard({.kind = QStringLiteral("house-wish"),
+                                   .perDay = 10,
+                                   .refusal = QStringLiteral("今天提交的找房需求已达上限，请明天再试")},
+                                  houseWish));
 }
 
 }  // namespace quvan::server

@@ -7,6 +7,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -233,7 +234,13 @@ void RedPacketRoutes::install(Router& router)
     router.add(QStringLiteral("redpackets/applying"), applyForPacket);
     router.add(QStringLiteral("redpackets/myredpackets"), mine);
     router.add(QStringLiteral("redpackets/exchange"), exchange);
-    router.add(QStringLiteral("redpackets/share"), share);
+    // A share report follows a share the buyer made by hand: a hundred in a day is far beyond
+    // anyone's, and the same activity shared again is reported once.
+    router.add(QStringLiteral("redpackets/share"),
+               WriteLimits::guard({.kind = QStringLiteral("redpacket-share"),
+                                   .perDay = 100,
+                                   .refusal = QStringLiteral("今天的分享次数已达上限，请明天再试")},
+                                  share));
 }
 
 }  // namespace quvan::server

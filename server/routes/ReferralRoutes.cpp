@@ -8,6 +8,7 @@
 #include "server/Router.h"
 #include "server/ServerTime.h"
 #include "server/Sql.h"
+#include "server/WriteLimits.h"
 #include "server/data/ReferralSeed.h"
 
 #include <SQLiteCpp/Database.h>
@@ -92,7 +93,7 @@ ApiOutcome addReferral(ApiCall& call)
     const qint64 user = call.caller();
     SQLite::Statement exists(call.db, "SELECT 1 FROM referral_projects WHERE id = ?");
     const qint64 project = call.load(exists, QStringLiteral("id"), QStringLiteral("推荐楼盘不存在"));
-    const QString name = call.request.text(QStringLiteral("runame")).trimmed();
+    const QString name = call.storedText(QStringLiteral("runame"), QStringLiteral("客户姓名"));
     if (name.isEmpty() || name.size() > ReferralRoutes::kMaxNameLength)
         return ApiOutcome::refuse(QStringLiteral("请输入客户姓名"));
     const QString tel = call.request.text(QStringLiteral("rutel")).trimmed();
@@ -227,7 +228,13 @@ ApiOutcome subscriptionProjects(ApiCall& call)
 void ReferralRoutes::install(Router& router)
 {
     router.add(QStringLiteral("user/marketing/houses/list"), referralProjects);
-    router.add(QStringLiteral("user/myrecommend/add"), addReferral);
+    // A buyer refers the friends and family who look for a home, a few at a time; thirty
+    // referrals in a day is far beyond that.
+    router.add(QStringLiteral("user/myrecommend/add"),
+               WriteLimits::guard({.kind = QStringLiteral("referral"),
+                                   .perDay = 30,
+                                   .refusal = QStringLiteral("今天的推荐次数已达上限，请明天再试")},
+                                  addReferral));
     router.add(QStringLiteral("user/myrecommend/list"), referrals);
     router.add(QStringLiteral("user/myrecommend/show"), referral);
     router.add(QStringLiteral("subhouse/list"), subscriptionProjects);

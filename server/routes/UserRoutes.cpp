@@ -6,6 +6,7 @@
 #include "server/ServerTime.h"
 #include "server/Sql.h"
 #include "server/UserTable.h"
+#include "server/WriteLimits.h"
 #include "server/chat/ChatService.h"
 
 #include <SQLiteCpp/Database.h>
@@ -60,7 +61,7 @@ ApiOutcome statistics(ApiCall& call)
         insert.bind(1, static_cast<int64_t>(*userid));
     else
         insert.bind(1);
-    Sql::bind(insert, 2, call.request.text(QStringLiteral("deviceid")).left(128));
+    Sql::bind(insert, 2, call.storedText(QStringLiteral("deviceid"), QStringLiteral("设备标识")).left(128));
     insert.bind(3, static_cast<int64_t>(call.session.id));
     insert.bind(4, ServerTime::nowPrecise());
     insert.exec();
@@ -73,7 +74,16 @@ void UserRoutes::install(Router& router)
 {
     router.add(QStringLiteral("user/login"), login);
     router.add(QStringLiteral("user/loginout"), logout);
-    router.add(QStringLiteral("user/statistics"), statistics);
+    // The app reports every time it comes to the front: some dozens of times a day for a person,
+    // some thousands for an address that many people share. Each activation counts, the same
+    // report again too.
+    router.add(QStringLiteral("user/statistics"),
+               WriteLimits::guard({.kind = QStringLiteral("activation"),
+                                   .perDay = 200,
+                                   .perAddress = 5000,
+                                   .refusal = QStringLiteral("今天的统计次数已达上限，请明天再试"),
+                                   .repeats = WriteLimit::Repeats::Kept},
+                                  statistics));
 }
 
 }  // namespace quvan::server

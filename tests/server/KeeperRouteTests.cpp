@@ -20,7 +20,9 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <QDateTime>
 #include <QSet>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,33 @@ SQLite::Database& keeperData()
 {
     static const std::unique_ptr<SQLite::Database> db = seededKeeper(Seeder::kDefaultSeed);
     return *db;
+}
+
+// A pick-up time `days` from the shared server's now (Beijing time), as the booking form sends it.
+QString pickUpTime(double days, const QString& hourAndMinute = QStringLiteral("10:00"))
+{
+    return QDateTime::fromSecsSinceEpoch(sharedServerNow() + static_cast<qint64>(days * 86400), QTimeZone(8 * 3600))
+               .toString(QStringLiteral("yyyy-MM-dd ")) +
+        hourAndMinute;
+}
+
+Value carBooking(const QString& time, const QString& address = QStringLiteral("天府广场地铁站"))
+{
+    return params({{"tel", "13811112222"},
+                   {"reservationperson", "张"},
+                   {"sex", "false"},
+                   {"reservationtime", time},
+                   {"buildingsname", "天府花园"},
+                   {"address", address}});
+}
+
+Value busSignUp(const QString& castid, const char* tel, int people, Value caller = params({}))
+{
+    caller.set("castid", castid);
+    caller.set("name", "王磊");
+    caller.set("tel", tel);
+    caller.set("number", people);
+    return api("newhouse/housebus/apply", caller);
 }
 
 }  // namespace
@@ -391,8 +420,14 @@ TEST(ReferralRoutes, ReferralProjectsFilterAndReferredCustomersAreKept)
     const Value referral =
         as("buyer02",
            {{"id", project["id"]}, {"runame", "钱多多"}, {"rutel", "13900001111"}, {"area", "3"}, {"housetype", "2"}});
-    expectAccepted(api("user/myrecommend/add", referral));
-    expectRefused(api("user/myrecommend/add", referral), "该客户已被推荐过这个楼盘");
+    const Value referred = api("user/myrecommend/add", referral);
+    expectAccepted(referred);
+    // Sent again, the referral is answered as it was the first time; another buyer who refers the
+    // same customer to the project is refused.
+    EXPECT_EQ(api("user/myrecommend/add", referral)["data"].toJson(), referred["data"].toJson());
+    Value another = referral.mutableDeepCopy();
+    another.set("username", "buyer01");
+    expectRefused(api("user/myrecommend/add", another), "该客户已被推荐过这个楼盘");
     const Value mine = api("user/myrecommend/list", as("buyer02", {{"currentpage", 1}, {"pagesize", 10}}));
     const Value newest = mine["data"]["list"].at(0);
     EXPECT_EQ(newest["cname"].toString(), "钱多多");
@@ -451,7 +486,7 @@ TEST(HousebusRoutes, CarBookingTakesTheDoubleSlashPath)
     const Value booking = Value::dictionary({{"tel", "13812345678"},
                                              {"reservationperson", "张"},
                                              {"sex", "false"},
-                                             {"reservationtime", "12月20日 上午"},
+                                             {"reservationtime", pickUpTime(1)},
                                              {"buildingsname", "天府花园"},
                                              {"address", "天府广场地铁站"},
                                              {"pointx", "30.659462"},
@@ -465,6 +500,124 @@ TEST(HousebusRoutes, CarBookingTakesTheDoubleSlashPath)
     ASSERT_EQ(answer.status, 200);
     EXPECT_TRUE(answer.json()["result"].boolValue()) << answer.body.constData();
     EXPECT_EQ(answer.json()["i"].intValue(), 123456);
+}
+
+TEST(HousebusRoutes, APickUpTimeIsARealMomentAheadAndABookingIsKeptOnce)
+{
+    const struct {
+        QString time;
+        const char* refusal;
+    } refused[] = {
+        {QStringLiteral("2001-01-01 10:00"), "看房时间已过，请重新选择"},
+        {pickUpTime(-1), "看房时间已过，请重新选择"},
+        {pickUpTime(400), "只能预约一年内的看房时间"},
+        {QStringLiteral("2030-02-31 25:61"), "请选择看房时间"},
+        {QStringLiteral("2030-13-01 10:00"), "请选择看房时间"},
+        {pickUpTime(1, QStringLiteral("10:00:00")), "请选择看房时间"},
+        {QStringLiteral("明天上午"), "请选择看房时间"},
+        {QStringLiteral("<b>") + pickUpTime(1) + QStringLiteral("</b>"), "请选择看房时间"},
+    };
+    for (const auto& r : refused)
+        expectRefused(api("newhouse/housebus/reservationcar", carBooking(r.time)), QString::fromUtf8(r.refusal));
+
+    const QString time = pickUpTime(2);
+    const Value booked = api("newhouse/housebus/reservationcar", carBooking(time));
+    expectAccepted(booked);
+    // The same booking sent again is the first one; another one for the phone's time is refused.
+    EXPECT_EQ(api("newhouse/housebus/reservationcar", carBooking(time))["data"]["id"], booked["data"]["id"]);
+    expectRefused(api("newhouse/housebus/reservationcar", carBooking(time, QStringLiteral("春熙路"))),
+                  "该手机号在这个时间已有预约");
+    const QString kept = QStringLiteral("SELECT count(*) FROM car_bookings WHERE tel = '13811112222' AND "
+                                        "reservationtime = '%1'")
+                             .arg(time);
+    EXPECT_EQ(dump(sharedDatabasePath(), kept.toUtf8().constData()), QStringList{"1"});
+}
+
+TEST(HousebusRoutes, OnePhoneSignsUpForATripOnceAndOneCallerHoldsTenSeats)
+{
+    // The trip with the most room of those no other test fills.
+    QString castid;
+    qint64 room = 0;
+    for (const char* id : {"3", "4", "5", "6"}) {
+        const Value trip = api("newhouse/housebus/show", params({{"castid", id}}))["data"];
+        if (trip["maxnumber"].integerValue() - trip["number"].integerValue() > room) {
+            room = trip["maxnumber"].integerValue() - trip["number"].integerValue();
+            castid = QString::fromLatin1(id);
+        }
+    }
+    ASSERT_GE(room, 17);
+    const Value first = busSignUp(castid, "13900004001", 7);
+    expectAccepted(first);
+    EXPECT_EQ(busSignUp(castid, "13900004001", 7)["data"]["id"], first["data"]["id"]);
+    expectRefused(busSignUp(castid, "13900004001", 3), "该手机号已报名这个看房团");
+    // One caller not signed in (its address) fills no more than ten seats, however many phones
+    // it names; an account has ten of its own.
+    expectAccepted(busSignUp(castid, "13900004002", 3));
+    expectRefused(busSignUp(castid, "13900004003", 1), "每人最多为一个看房团报名10人");
+    expectAccepted(busSignUp(castid, "13900004003", 7, as("buyer02")));
+    const QString kept = QStringLiteral("SELECT count(*), sum(number) FROM housebus_signups WHERE castid = %1 AND "
+                                        "tel LIKE '1390000400_'")
+                             .arg(castid);
+    EXPECT_EQ(dump(sharedDatabasePath(), kept.toUtf8().constData()), QStringList{"3|17"});
+}
+
+// Names, remarks, needs and comments refuse control characters; free text keeps its line breaks,
+// and bidirectional controls are text (the pages that show them write them out).
+TEST(StoredTexts, ControlCharactersAreRefusedAndLineBreaksPassOnlyInFreeText)
+{
+    const QString nul = QString(QChar(0));
+    const struct {
+        const char* endpoint;
+        Value params;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {"user/myrecommend/add",
+         as("buyer01",
+            {{"id", "1"},
+             {"runame", QStringLiteral("王") + nul + QStringLiteral("先生")},
+             {"rutel", "13900003333"},
+             {"area", "1"},
+             {"housetype", "1"}}),
+         "客户姓名含有无效字符"},
+        {"newhouse/housebus/apply",
+         params({{"name", QStringLiteral("张") + nul + QStringLiteral("三")}, {"tel", "13900003334"}}),
+         "姓名含有无效字符"},
+        {"newhouse/housebus/reservationcar", carBooking(pickUpTime(3), QStringLiteral("天府\n广场")),
+         "上车地点含有无效字符"},
+        {"newhouse/housebus/reservationcar", carBooking(pickUpTime(3), QStringLiteral("天府\x1b[2J广场")),
+         "上车地点含有无效字符"},
+        {"findhouse/submit", as("buyer01", {{"tags", "学区房"}, {"otherneeds", QStringLiteral("近地铁\x7f")}}),
+         "其他需求含有无效字符"},
+        {"findhouse/submit", as("buyer01", {{"tags", "学区房"}, {"otherneeds", QStringLiteral("近地铁\n要车位")}}),
+         nullptr},
+        {"newhouse/comment/add",
+         as("buyer01", {{"hid", "1001"}, {"content", QStringLiteral("好") + QChar(0x85) + QStringLiteral("房")}}),
+         "评论内容含有无效字符"},
+        {"newhouse/comment/add",
+         as("buyer01", {{"hid", "1001"}, {"content", QStringLiteral("第一行\r\n第二行") + QChar(0x202E) + "gpj"}}),
+         nullptr},
+        {"buyingassistant/sendmessage", as("buyer01", {{"content", QStringLiteral("请问\t学区")}}), "内容含有无效字符"},
+        {"feedback/add", params({{"contactway", "13900003335"}, {"content", QStringLiteral("建议") + nul}}),
+         "反馈内容含有无效字符"},
+        {"user/update", as("buyer01", {{"nickname", QStringLiteral("看房\n达人")}, {"sex", "0"}}), "昵称含有无效字符"},
+        {"radar/add", as("buyer01", {{"address", QStringLiteral("天府") + nul}}), "位置含有无效字符"},
+        {"search/add", params({{"keyword", QStringLiteral("楼") + nul}}), "搜索关键词含有无效字符"},
+        {"user/statistics", params({{"deviceid", QStringLiteral("\x01")}}), "设备标识含有无效字符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        SCOPED_TRACE(c.params.toJson().constData());
+        const Value reply = api(QString::fromLatin1(c.endpoint), c.params);
+        if (c.refusal)
+            expectRefused(reply, QString::fromUtf8(c.refusal));
+        else
+            expectAccepted(reply);
+    }
+    // Nothing of the refused names was kept.
+    EXPECT_EQ(dump(sharedDatabasePath(),
+                   "SELECT count(*) FROM referrals WHERE ctel = '13900003333' UNION ALL SELECT count(*) FROM "
+                   "housebus_signups WHERE tel = '13900003334'"),
+              (QStringList{"0", "0"}));
 }
 
 // Missing keys, wrong types, huge values and unknown ids: each gets `result` false and a message,

@@ -620,19 +620,29 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
     EXPECT_GE(trip["data"]["house"].count(), 3);
     qint64 left = trip["data"]["maxnumber"].integerValue() - trip["data"]["number"].integerValue();
     ASSERT_GT(left, 0);
-    auto signUp = [](qint64 people) {
-        return api(QStringLiteral("newhouse/housebus/apply"),
-                   params({{QStringLiteral("castid"), QStringLiteral("2")},
-                           {QStringLiteral("name"), QStringLiteral("王磊")},
-                           {QStringLiteral("tel"), QStringLiteral("13912345678")},
-                           {QStringLiteral("number"), QString::number(people)}}));
+    // People sign up one phone each; a caller (an account, or the address of those not signed in)
+    // holds ten seats at most, so five callers fill the trip.
+    int phone = 0;
+    auto signUp = [&phone](Value caller, qint64 people) {
+        caller.set(QStringLiteral("castid"), QStringLiteral("2"));
+        caller.set(QStringLiteral("name"), QStringLiteral("王磊"));
+        caller.set(QStringLiteral("tel"), QStringLiteral("1391234%1").arg(++phone, 4, 10, QLatin1Char('0')));
+        caller.set(QStringLiteral("number"), QString::number(people));
+        return api(QStringLiteral("newhouse/housebus/apply"), caller);
     };
-    while (left > 0) {
-        const qint64 people = std::min<qint64>(left, 10);
-        ASSERT_TRUE(signUp(people)["result"].boolValue());
-        left -= people;
+    for (const char* user : {"", "demo", "buyer01", "buyer02", "adviser01"}) {
+        for (qint64 people = 10; left > 0 && people > 0;) {
+            const Value reply = signUp(*user ? as(user) : params({}), std::min(people, left));
+            if (reply["result"].boolValue()) {
+                left -= std::min(people, left);
+            } else {
+                EXPECT_EQ(reply["message"].toString(), QStringLiteral("每人最多为一个看房团报名10人")) << user;
+                --people;
+            }
+        }
     }
-    const Value full = signUp(1);
+    ASSERT_EQ(left, 0);
+    const Value full = signUp(as("adviser01"), 1);
     EXPECT_FALSE(full["result"].boolValue());
     EXPECT_EQ(full["message"].toString(), QStringLiteral("报名人数已超过剩余名额"));
     const Value after =

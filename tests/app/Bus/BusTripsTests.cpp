@@ -155,15 +155,30 @@ TEST_F(BusTrips, ASignUpIsKeptAndAFullTripIsRefused)
     EXPECT_EQ(list->openApplyViewSection(), -1);
     EXPECT_EQ(signUpsOf(castid), before + 2);
 
-    // Others fill the trip meanwhile: the list still shows room, the server says no.
-    const qint64 room = trip["maxnumber"].integerValue() - signUpsOf(castid);
-    for (qint64 rest = room; rest > 0; rest -= std::min<qint64>(rest, 10))
-        ASSERT_TRUE(apptest::callAsApp(QStringLiteral("newhouse/housebus/apply"),
-                                       Value::dictionary({{"castid", castid},
-                                                          {"name", QStringLiteral("赵六")},
-                                                          {"tel", "13700000000"},
-                                                          {"number", std::min<qint64>(rest, 10)}}))["result"]
-                        .boolValue());
+    // Others fill the trip meanwhile, a phone each and ten seats a caller at most (an account, or
+    // the address of those not signed in): the list still shows room, the server says no.
+    qint64 room = trip["maxnumber"].integerValue() - signUpsOf(castid);
+    int phone = 0;
+    for (const char* user : {"buyer01", "buyer02", "adviser01", "demo", ""}) {
+        for (qint64 people = std::min<qint64>(room, 10); room > 0 && people > 0;) {
+            Value others =
+                Value::dictionary({{"castid", castid},
+                                   {"name", QStringLiteral("赵六")},
+                                   {"tel", QStringLiteral("1370000%1").arg(++phone, 4, 10, QLatin1Char('0'))},
+                                   {"number", people}});
+            if (*user) {
+                others.set("username", user);
+                others.set("password", apptest::seededPasswordHash());
+            }
+            if (apptest::callAsApp(QStringLiteral("newhouse/housebus/apply"), others)["result"].boolValue()) {
+                room -= people;
+                people = std::min(people, room);
+            } else {
+                --people;
+            }
+        }
+    }
+    ASSERT_EQ(room, 0);
     fillForm(list.get(), 1, QStringLiteral("王磊"), QStringLiteral("13912345678"), QStringLiteral("1"));
     submitForm(list.get(), 1);
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("报名人数已超过剩余名额")));

@@ -7,6 +7,8 @@
 #include "AppShell/Stores/FundHouseDeleCoredataService.h"
 #include "Network/BlackGlobalRequest.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 using kit::Value;
@@ -219,21 +221,23 @@ TEST_F(KeeperScenario, ReferralAndShareListsAnswerWithTheirOwnMessages)
 TEST_F(KeeperScenario, CarBookingChangesTheFormsDictionaryAndJudgesTheReply)
 {
     const auto form = [] {
-        return Value::dictionary({{"tel", "13812345678"},
-                                  {"reservationperson", "王"},
-                                  {"sex", "true"},
-                                  {"reservationtime", "12月20日 上午"},
-                                  {"buildingsname", "天府花园"},
-                                  {"address", "春熙路地铁站"},
-                                  {"pointx", "30.657000"},
-                                  {"pointy", "104.080000"},
-                                  {"username", ""},
-                                  {"password", ""},
-                                  {"userid", ""},
-                                  {"websitecode", ""},
-                                  {"usercode", "abc123"},
-                                  {"i", 7},
-                                  {"k", "mine"}});
+        return Value::dictionary(
+            {{"tel", "13812345678"},
+             {"reservationperson", "王"},
+             {"sex", "true"},
+             // The pick-up time the form's picker gives: ahead, in Beijing time.
+             {"reservationtime", QDateTime::currentDateTime().addDays(2).toString("yyyy-MM-dd 10:00")},
+             {"buildingsname", "天府花园"},
+             {"address", "春熙路地铁站"},
+             {"pointx", "30.657000"},
+             {"pointy", "104.080000"},
+             {"username", ""},
+             {"password", ""},
+             {"userid", ""},
+             {"websitecode", ""},
+             {"usercode", "abc123"},
+             {"i", 7},
+             {"k", "mine"}});
     };
     struct Outcome {
         bool done = false;
