@@ -599,32 +599,46 @@ TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
     }
 }
 
-// Per address: guesses spread over many accounts make the address wait, not the accounts; an
-// account's owner signs in from elsewhere, and from there too once the server knows the text.
-TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWait)
+// Per address: guesses spread over many accounts make the address wait, not the accounts, and only
+// for the accounts guessed at, so that people sharing the address are not locked out: a neighbour's
+// right text passes from there, while a guess at a new account is answered with the wait and that
+// account gets no further try from there until the wait is over. The owner of an account guessed
+// at signs in from elsewhere, and from there too once the server knows the text.
+TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWaitForThoseAccounts)
 {
+    const auto expectWaiting = [](const Value& reply, const Guessing& kind) {
+        expectRefused(reply);
+        EXPECT_TRUE(reply["message"].toString().startsWith(kind.waitPrefix)) << reply.toJson().constData();
+    };
     for (const Guessing& kind : guessings()) {
         SCOPED_TRACE(kind.name);
         const QString address = freshAddress();
         const int perAccount = 4;  // fewer than any account's free failures
+        std::vector<User> guessed;
         for (int account = 0; account < 5; ++account) {
-            const User user = kind.make();
+            guessed.push_back(kind.make());
             for (int guess = 0; guess < perAccount; ++guess) {
-                const Value refused = kind.wrong(user, guess, address);
+                const Value refused = kind.wrong(guessed.back(), guess, address);
                 expectRefused(refused,
                               account == 4 && guess == perAccount - 1 ? waitMessage(kind, "1分钟") : kind.wrongMessage);
             }
         }
-        const User owner = kind.make();
+        const User& owner = guessed.front();
         expectWaitOfAMinute(kind.right(owner, address), kind);
         EXPECT_TRUE(kind.right(owner, freshAddress())["result"].boolValue());
         if (kind.remembersTheOwner) {
             EXPECT_TRUE(kind.right(owner, address)["result"].boolValue());
         }
 
-        SampleServer::shared().advanceClock(61);
-        const User later = kind.make();
-        EXPECT_TRUE(kind.right(later, address)["result"].boolValue());
+        const Value neighbour = kind.right(kind.make(), address);
+        EXPECT_TRUE(neighbour["result"].boolValue()) << neighbour.toJson().constData();
+        const User next = kind.make();
+        expectRefused(kind.wrong(next, 0, address), waitMessage(kind, "2分钟"));
+        expectWaiting(kind.right(next, address), kind);
+
+        SampleServer::shared().advanceClock(121);
+        EXPECT_TRUE(kind.right(next, address)["result"].boolValue());
+        EXPECT_TRUE(kind.right(kind.make(), address)["result"].boolValue());
     }
 }
 
