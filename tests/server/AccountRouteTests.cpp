@@ -84,6 +84,19 @@ User registerUser()
     return user;
 }
 
+const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
+
+User registerUserWithPayPassword()
+{
+    User user = registerUser();
+    EXPECT_TRUE(call(QStringLiteral("user/safepassword/safepsdverification"), user.with({{"tel", user.tel}}))["result"]
+                    .boolValue());
+    EXPECT_TRUE(call(QStringLiteral("user/safepassword/update"),
+                     user.with({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(user.tel)}}))["result"]
+                    .boolValue());
+    return user;
+}
+
 }  // namespace
 
 TEST(AccountRoutes, RegistrationNeedsTheCodeSentToThePhone)
@@ -203,9 +216,10 @@ TEST(AccountRoutes, PayPasswordIsSetByCodeCheckedChangedAndResetByMail)
                   "您还没有绑定邮箱");
     const QString email = freshEmail();
     ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), user.with({{"email", email}}))["result"].boolValue());
-    ASSERT_TRUE(call(QStringLiteral("user/emailadd"),
-                     user.with({{"email", email}, {"verification", codeSentTo(email)}}))["result"]
-                    .boolValue());
+    ASSERT_TRUE(
+        call(QStringLiteral("user/emailadd"),
+             user.with({{"email", email}, {"verification", codeSentTo(email)}, {"safepassword", changed}}))["result"]
+            .boolValue());
     expectRefused(call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), user.with({{"email", freshEmail()}})),
                   "邮箱与账号绑定的邮箱不一致");
     ASSERT_TRUE(call(QStringLiteral("user/safepassword/sendesafepsdmailcode"),
@@ -217,6 +231,73 @@ TEST(AccountRoutes, PayPasswordIsSetByCodeCheckedChangedAndResetByMail)
                     .boolValue());
     EXPECT_TRUE(call(QStringLiteral("user/safepassword/verifysafepsd"), user.with({{"safepassword", reset}}))["result"]
                     .boolValue());
+}
+
+// A session alone must not point the payout elsewhere: the cash account, and the mailbox that can
+// reset the pay password, change only with the pay password; a refused request changes nothing.
+// Without a pay password the mailbox cannot set a first one (the phone's code does).
+TEST(AccountRoutes, WhereTheMoneyGoesChangesOnlyWithThePayPassword)
+{
+    const User user = registerUserWithPayPassword();
+    const QString email = freshEmail();
+    ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), user.with({{"email", email}}))["result"].boolValue());
+    const QString code = codeSentTo(email);
+    struct Change {
+        const char* endpoint;
+        Value params;
+        const char* field;  // of the account's record
+    };
+    const Change changes[] = {
+        {"user/setcashaccount", user.with({{"cashaccount", "13912345678"}}), "cashaccount"},
+        {"user/emailadd", user.with({{"email", email}, {"verification", code}}), "email"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.endpoint);
+        const Value before = call(QStringLiteral("user/userinfo"), user.with())["data"];
+        struct Refused {
+            Value payPassword;
+            const char* message;
+        };
+        const Refused refusals[] = {
+            {Value(), "请输入安全密码"},
+            {"", "请输入安全密码"},
+            {appPasswordHash(QStringLiteral("000000")), "安全密码错误"},
+            {user.password, "安全密码错误"},
+        };
+        for (const Refused& r : refusals) {
+            Value params = change.params.mutableDeepCopy();
+            if (!r.payPassword.isAbsent())
+                params.set(QStringLiteral("safepassword"), r.payPassword);
+            expectRefused(call(QString::fromLatin1(change.endpoint), params), QString::fromUtf8(r.message));
+            EXPECT_EQ(call(QStringLiteral("user/userinfo"), user.with())["data"], before) << "nothing changed";
+        }
+        Value params = change.params.mutableDeepCopy();
+        params.set(QStringLiteral("safepassword"), kPayPassword.toUpper());
+        const Value accepted = call(QString::fromLatin1(change.endpoint), params);
+        ASSERT_TRUE(accepted["result"].boolValue()) << accepted.toJson().constData();
+        EXPECT_EQ(accepted["data"][QString::fromLatin1(change.field)],
+                  change.params[QString::fromLatin1(change.field)]);
+    }
+
+    // An account without a pay password has no cash account to set, nor a first pay password to
+    // take from a mailbox it bound without one.
+    const User plain = registerUser();
+    expectRefused(call(QStringLiteral("user/setcashaccount"),
+                       plain.with({{"cashaccount", plain.tel}, {"safepassword", kPayPassword}})),
+                  "您还没有设置安全密码");
+    const QString mailbox = freshEmail();
+    ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), plain.with({{"email", mailbox}}))["result"].boolValue());
+    ASSERT_TRUE(call(QStringLiteral("user/emailadd"),
+                     plain.with({{"email", mailbox}, {"verification", codeSentTo(mailbox)}}))["result"]
+                    .boolValue());
+    ASSERT_TRUE(
+        call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), plain.with({{"email", mailbox}}))["result"]
+            .boolValue());
+    expectRefused(call(QStringLiteral("user/safepassword/emailupdate"),
+                       plain.with({{"safepsssword", kPayPassword}, {"verification", codeSentTo(mailbox)}})),
+                  "您还没有设置安全密码");
+    expectRefused(call(QStringLiteral("user/safepassword/verifysafepsd"), plain.with({{"safepassword", kPayPassword}})),
+                  "您还没有设置安全密码");
 }
 
 TEST(AccountRoutes, AnAddressIsBoundOnlyWithItsOwnCodeAndOnlyOnce)
@@ -280,11 +361,13 @@ TEST(AccountRoutes, ProfileUpdateKeepsItsRulesAndThePhone)
 
 TEST(AccountRoutes, CashAccountAndInvitationCode)
 {
-    const User user = registerUser();
+    const User user = registerUserWithPayPassword();
     const User inviter = registerUser();
-    expectRefused(call(QStringLiteral("user/setcashaccount"), user.with({{"cashaccount", "6222 0000"}})),
+    expectRefused(call(QStringLiteral("user/setcashaccount"),
+                       user.with({{"cashaccount", "6222 0000"}, {"safepassword", kPayPassword}})),
                   "请输入正确的支付宝账号（手机号或邮箱）");
-    const Value cash = call(QStringLiteral("user/setcashaccount"), user.with({{"cashaccount", user.tel}}));
+    const Value cash = call(QStringLiteral("user/setcashaccount"),
+                            user.with({{"cashaccount", user.tel}, {"safepassword", kPayPassword}}));
     ASSERT_TRUE(cash["result"].boolValue());
     EXPECT_EQ(cash["data"]["cashaccount"].toString(), user.tel);
 
@@ -447,19 +530,6 @@ QString storedPasswordOf(qint64 userid, const char* column = "password")
     SQLite::Statement find(db, std::string("SELECT ") + column + " FROM users WHERE userid = ?");
     find.bind(1, static_cast<int64_t>(userid));
     return find.executeStep() ? QString::fromStdString(find.getColumn(0).getString()) : QString();
-}
-
-const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
-
-User registerUserWithPayPassword()
-{
-    User user = registerUser();
-    EXPECT_TRUE(call(QStringLiteral("user/safepassword/safepsdverification"), user.with({{"tel", user.tel}}))["result"]
-                    .boolValue());
-    EXPECT_TRUE(call(QStringLiteral("user/safepassword/update"),
-                     user.with({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(user.tel)}}))["result"]
-                    .boolValue());
-    return user;
 }
 
 // A six-digit code that is not `code`, one for each `guess`.
