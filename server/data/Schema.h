@@ -15,7 +15,8 @@ public:
     // 2: news belong to a city.
     // 3: money in whole cents (orders, coupons, flash sales, queues), the plans' discounts.
     // 4: the wallet's commissions and withdrawals in whole cents.
-    static constexpr int kVersion = 4;
+    // 5: a red packet's end of validity (red_packets.expires_at).
+    static constexpr int kVersion = 5;
     static void apply(SQLite::Database& db);
 };
 
