@@ -43,6 +43,16 @@ protected:
         table->layoutIfNeeded();
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
     }
+
+    // The withdrawal, once it lists the `items` the server has, with the first one chosen.
+    std::shared_ptr<MyWithdrawalViewController> withdrawalWithFirstChosen(const Value& items)
+    {
+        auto withdrawal = push(std::make_shared<MyWithdrawalViewController>());
+        EXPECT_TRUE(kt::pumpUntil([&] { return withdrawal->model().count() == items.count(); }));
+        EXPECT_TRUE(statusGone());
+        EXPECT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, 0)->btn_select));
+        return withdrawal;
+    }
 };
 
 }  // namespace
@@ -195,10 +205,7 @@ TEST_F(Wallet, ABlankAccountIsNoneAndTheFormSetsItBeforeTheApplication)
     setLoginField("cashaccount", "");
     const Value items = withdrawable("adviser01");
     ASSERT_GE(items.count(), 1);
-    auto withdrawal = push(std::make_shared<MyWithdrawalViewController>());
-    ASSERT_TRUE(kt::pumpUntil([&] { return withdrawal->model().count() == items.count(); }));
-    ASSERT_TRUE(statusGone());
-    ASSERT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, 0)->btn_select));
+    auto withdrawal = withdrawalWithFirstChosen(items);
     ASSERT_TRUE(kt::tap(withdrawal->withdrawalBtn));
     ASSERT_TRUE(answerAlert(alertShown(), 1, "666666"));
 
@@ -259,10 +266,7 @@ TEST_F(Wallet, ARefusalShowsTheServersWordsAndChangesNothing)
     // The item chosen here is taken out from elsewhere before this application arrives.
     const Value items = withdrawable("adviser01");
     ASSERT_GE(items.count(), 1);
-    auto withdrawal = push(std::make_shared<MyWithdrawalViewController>());
-    ASSERT_TRUE(kt::pumpUntil([&] { return withdrawal->model().count() == items.count(); }));
-    ASSERT_TRUE(statusGone());
-    ASSERT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, 0)->btn_select));
+    auto withdrawal = withdrawalWithFirstChosen(items);
     const QString total = withdrawal->withdrawalMoney->text();
     const QString payPassword = DataTypeManipulation::myThreedMD5("666666");
     ASSERT_TRUE(callAsApp("user/bill/apply",
