@@ -11,7 +11,6 @@
 #include <functional>
 
 using kit::Value;
-using kit::testing::pumpUntil;
 using Callback = QVHttpClientDlegate::Callback;
 
 namespace {
