@@ -3,6 +3,7 @@
 #include "ApiCall.h"
 #include "AttemptLimits.h"
 #include "PasswordHash.h"
+#include "Sql.h"
 #include "UserTable.h"
 
 #include "kit/foundation/IdentityCard.h"
@@ -31,6 +32,23 @@ std::optional<qint64> AccountAccess::caller(ApiCall& call, ApiOutcome* refusal)
         return call.session.userId;
     *refusal = ApiOutcome::refuse(QStringLiteral("请先登录"));
     return std::nullopt;
+}
+
+void AccountAccess::requirePayPassword(ApiCall& call, qint64 userid)
+{
+    const QString given = call.request.text(QStringLiteral("safepassword"));
+    if (given.isEmpty())
+        ApiCall::refuse(QStringLiteral("请输入安全密码"));
+    SQLite::Statement find(call.db, "SELECT safepassword FROM users WHERE userid = ?");
+    find.bind(1, static_cast<int64_t>(userid));
+    if (!find.executeStep() || find.getColumn(0).isNull())
+        ApiCall::refuse(QStringLiteral("您还没有设置安全密码"));
+    const QString key = AttemptLimits::forUser(userid);
+    if (const auto wrong =
+            AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, AttemptLimits::addressOf(call.request), given,
+                                 Sql::text(find.getColumn(0)), QStringLiteral("安全密码错误")))
+        ApiCall::refuse(*wrong);
+    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
 }
 
 bool AccountAccess::isMobile(const QString& text)

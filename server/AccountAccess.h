@@ -20,6 +20,13 @@ public:
     // (AttemptLimits), so any endpoint guesses no faster than the sign-in.
     static std::optional<qint64> caller(ApiCall& call, ApiOutcome* refusal);
 
+    // The pay password (`safepassword`, the app's hash) of `userid`, as every request that moves
+    // money or changes where it goes must carry it: a session alone does not. Checked through
+    // AttemptLimits, so that these requests guess no faster than the pay-password check; a right
+    // one clears the account's count. Ends the route with the refusal when it is missing or wrong,
+    // or when the account has none, before anything is changed.
+    static void requirePayPassword(ApiCall& call, qint64 userid);
+
     // A mainland mobile number: 11 digits starting with 13 to 19.
     static bool isMobile(const QString& text);
     static bool isEmail(const QString& text);

@@ -20,12 +20,15 @@ namespace {
 constexpr qsizetype kMaxEntries = 100'000;
 // Wrong texts remembered per entry, so that a repeated one counts once.
 constexpr qsizetype kMaxGuesses = 64;
+// Accounts remembered per address; past that a new one is counted but not named.
+constexpr qsizetype kMaxAccountsPerAddress = 128;
 
 struct Count {
     int failures = 0;
     double last = 0;
     double until = 0;
     QSet<QByteArray> guesses;
+    QSet<QString> accounts;  // an address's: the accounts its failures fell on
 };
 
 struct State {
@@ -85,8 +88,9 @@ double waitOf(const Count* count, double now)
     return count ? std::max(0.0, count->until - now) : 0.0;
 }
 
-// Counts a failure unless the same guess was counted already; a count past `free` starts a wait.
-void fail(Count& count, const QByteArray& guess, int free, double now)
+// Counts a failure unless the same guess was counted already; a count past `free` starts a wait
+// once the failures fell on `spread` accounts or more.
+void fail(Count& count, const QByteArray& guess, int free, qsizetype spread, double now)
 {
     if (count.guesses.contains(guess))
         return;
@@ -95,7 +99,7 @@ void fail(Count& count, const QByteArray& guess, int free, double now)
     count.guesses.insert(guess);
     ++count.failures;
     count.last = now;
-    if (count.failures >= free) {
+    if (count.failures >= free && count.accounts.size() >= spread) {
         const int doublings = std::min(count.failures - free, 16);
         count.until = now +
             std::min(AttemptLimits::kLongestWaitSeconds, AttemptLimits::kFirstWaitSeconds * std::ldexp(1.0, doublings));
@@ -170,8 +174,10 @@ std::optional<QString> AttemptLimits::waiting(Kind kind, const QString& account,
     State& s = state();
     const std::lock_guard lock(s.mutex);
     const double now = ServerTime::nowPrecise();
-    const double wait = std::max(waitOf(find(s.accounts, keyOf(kind, account), now), now),
-                                 waitOf(find(s.addresses, keyOf(kind, address), now), now));
+    double wait = waitOf(find(s.accounts, keyOf(kind, account), now), now);
+    if (const Count* byAddress = find(s.addresses, keyOf(kind, address), now);
+        byAddress && byAddress->accounts.contains(account))
+        wait = std::max(wait, waitOf(byAddress, now));
     if (wait <= 0)
         return std::nullopt;
     return waitMessage(kind, wait);
@@ -188,11 +194,13 @@ std::optional<QString> AttemptLimits::failed(Kind kind, const QString& account, 
         const std::lock_guard lock(s.mutex);
         const double now = ServerTime::nowPrecise();
         Count& byAccount = entry(s.accounts, keyOf(kind, account), now);
-        fail(byAccount, digest, freeFailures(kind), now);
+        fail(byAccount, digest, freeFailures(kind), 0, now);
         wait = waitOf(&byAccount, now);
         if (!address.isEmpty()) {
             Count& byAddress = entry(s.addresses, keyOf(kind, address), now);
-            fail(byAddress, digest, kFreeForAddress, now);
+            if (byAddress.accounts.size() < kMaxAccountsPerAddress)
+                byAddress.accounts.insert(account);
+            fail(byAddress, digest, kFreeForAddress, kSpreadForAddress, now);
             wait = std::max(wait, waitOf(&byAddress, now));
         }
     }

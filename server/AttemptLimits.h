@@ -10,9 +10,16 @@ class ApiRequest;
 
 // Limits on guessing. Wrong passwords, pay passwords and verification codes are counted per
 // account (for a code: the phone number or mailbox it went to) and per address the requests come
-// from. Past a few free failures every further one makes the account, or the address, wait before
-// its next attempt of that kind: a minute, twice as long each time, at most a quarter of an hour.
-// While it waits, attempts are refused unchecked with a message that says how long.
+// from. Past a few free failures every further one makes the account wait before its next attempt
+// of that kind: a minute, twice as long each time, at most a quarter of an hour. While it waits,
+// attempts are refused unchecked with a message that says how long.
+//
+// An address waits too, but only for failures spread over many accounts (guessing one common
+// password at account after account), since many honest people may share one address. Its wait
+// holds back only the accounts its failures fell on: an attempt at another account from there is
+// still checked, and a right text passes, so that a sprayer on the same network locks out none
+// of its neighbours; a wrong one is counted and answered with the wait, and that account gets no
+// further checked attempt from the address until the wait is over.
 //
 // The same wrong text sent again for an account counts once (an app still sending an old password
 // is not guessing). A count is forgotten a day after its last failure; a success clears the
@@ -26,6 +33,9 @@ public:
     static constexpr int kFreeForAccount = 5;
     static constexpr int kFreeCodesForAccount = 10;  // two codes' worth: a code dies after five anyway
     static constexpr int kFreeForAddress = 20;  // many people may share one address
+    // The accounts an address's failures must fall on before it waits: fewer is one person's
+    // guessing, which the accounts' own limits hold back.
+    static constexpr int kSpreadForAddress = 4;
     static constexpr double kFirstWaitSeconds = 60;
     static constexpr double kLongestWaitSeconds = 900;
     static constexpr double kForgetSeconds = 86'400;
@@ -47,7 +57,8 @@ public:
     static std::optional<QString> check(Kind kind, const QString& account, const QString& address, const QString& sent,
                                         const QString& stored, const QString& wrong);
 
-    // The same in parts, for codes. The refusal while the account or the address waits.
+    // The same in parts, for codes. The refusal while the account waits, or while the address
+    // waits and its failures fell on this account.
     static std::optional<QString> waiting(Kind kind, const QString& account, const QString& address);
     // Counts a wrong `guess`; the refusal that tells the wait when this failure starts one.
     static std::optional<QString> failed(Kind kind, const QString& account, const QString& address,

@@ -143,7 +143,8 @@ const QVEndpoint& bindingEmailRow()
              {key("password"), S::arg(1)},
              {key("email"), S::arg(2)},
              {key("usercode"), S::arg(4)},
-             {key("verification"), S::arg(3)}});
+             {key("verification"), S::arg(3)},
+             {key("safepassword"), S::arg(5)}});
     return r;
 }
 
@@ -155,7 +156,8 @@ const QVEndpoint& setCashAccountRow()
             {{key("username"), S::arg(0)},
              {key("password"), S::arg(1)},
              {key("cashaccount"), S::arg(2)},
-             {key("usercode"), S::arg(3)}});
+             {key("usercode"), S::arg(3)},
+             {key("safepassword"), S::arg(4)}});
     return r;
 }
 
@@ -366,17 +368,19 @@ void QVHttpClientAccountEndpoints::postSendeMailCodeWithUserName(const kit::Valu
 
 void QVHttpClientAccountEndpoints::postBindingEmailWithUserName(const kit::Value& userName, const kit::Value& password,
                                                                 const kit::Value& email, const kit::Value& verification,
-                                                                const kit::Value& usercode)
+                                                                const kit::Value& usercode,
+                                                                const kit::Value& safepassword)
 {
-    sendRow(bindingEmailRow(), {userName, password, email, verification, usercode});
+    sendRow(bindingEmailRow(), {userName, password, email, verification, usercode, safepassword});
 }
 
 void QVHttpClientAccountEndpoints::postSetCashAccountWithUserName(const kit::Value& userName,
                                                                   const kit::Value& password,
                                                                   const kit::Value& cashaccount,
-                                                                  const kit::Value& usercode)
+                                                                  const kit::Value& usercode,
+                                                                  const kit::Value& safepassword)
 {
-    sendRow(setCashAccountRow(), {userName, password, cashaccount, usercode});
+    sendRow(setCashAccountRow(), {userName, password, cashaccount, usercode, safepassword});
 }
 
 void QVHttpClientAccountEndpoints::postSafePasswordWithUserName(const kit::Value& userName, const kit::Value& password,

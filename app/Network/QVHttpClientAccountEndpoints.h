@@ -36,10 +36,14 @@ public:
                                  const kit::Value& usercode, const kit::Value& verification);
     void postSendeMailCodeWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& email,
                                        const kit::Value& usercode);
+    // The binding and the cash account also carry the pay password checked before their screens
+    // opened (`safepassword`, the app's hash): the server wants it for what guards the money.
     void postBindingEmailWithUserName(const kit::Value& userName, const kit::Value& password, const kit::Value& email,
-                                      const kit::Value& verification, const kit::Value& usercode);
+                                      const kit::Value& verification, const kit::Value& usercode,
+                                      const kit::Value& safepassword);
     void postSetCashAccountWithUserName(const kit::Value& userName, const kit::Value& password,
-                                        const kit::Value& cashaccount, const kit::Value& usercode);
+                                        const kit::Value& cashaccount, const kit::Value& usercode,
+                                        const kit::Value& safepassword);
     void postSafePasswordWithUserName(const kit::Value& userName, const kit::Value& password,
                                       const kit::Value& safepassword, const kit::Value& usercode);
     void postSettingSafePasswordBindingEmailWithUserName(const kit::Value& userName, const kit::Value& password,

@@ -38,7 +38,8 @@ void RedPacketSeed::createTables(SQLite::Database& db)
         "CREATE TABLE IF NOT EXISTS red_packets (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER NOT NULL "
         "REFERENCES users(userid), activityid INTEGER NOT NULL REFERENCES red_packet_activities(id), type INTEGER NOT "
         "NULL, price INTEGER NOT NULL, usestatus INTEGER NOT NULL CHECK (usestatus BETWEEN 1 AND 8), desc TEXT NOT "
-        "NULL, deadline TEXT NOT NULL, created_at INTEGER NOT NULL, UNIQUE (userid, activityid))",
+        "NULL, deadline TEXT NOT NULL, expires_at INTEGER NOT NULL, created_at INTEGER NOT NULL, UNIQUE (userid, "
+        "activityid))",
         "CREATE TABLE IF NOT EXISTS red_packet_shares (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER NOT NULL "
         "REFERENCES users(userid), activityid INTEGER NOT NULL REFERENCES red_packet_activities(id), type INTEGER NOT "
         "NULL, created_at INTEGER NOT NULL)",
@@ -133,7 +134,7 @@ void RedPacketSeed::seed(SeedContext& context) const
     // The demo user's packets: one in every use state, with the notices that go with them.
     SQLite::Statement packet(db,
                              "INSERT INTO red_packets (userid, activityid, type, price, usestatus, desc, "
-                             "deadline, created_at) SELECT ?, a.id, a.type, a.price, ?, ?, ?, ? FROM "
+                             "deadline, expires_at, created_at) SELECT ?, a.id, a.type, a.price, ?, ?, ?, ?, ? FROM "
                              "red_packet_activities a WHERE a.id = ?");
     const int user = KeeperSeed::kDemoUser;
     struct Owned {
@@ -154,8 +155,9 @@ void RedPacketSeed::seed(SeedContext& context) const
         packet.bind(2, o.usestatus);
         Sql::bind(packet, 3, o.usestatus == 3 ? QString::fromUtf8(kReasons[context.random.below(3)]) : QString());
         Sql::bind(packet, 4, packetDate(got) + QStringLiteral(" 至 ") + packetDate(got + 30 * kDay));
-        packet.bind(5, static_cast<int64_t>(got));
-        packet.bind(6, o.activity);
+        packet.bind(5, static_cast<int64_t>(got + 30 * kDay));
+        packet.bind(6, static_cast<int64_t>(got));
+        packet.bind(7, o.activity);
         packet.exec();
         packet.reset();
         if (o.notice)
@@ -170,6 +172,7 @@ std::vector<TimeColumn> RedPacketSeed::timeColumns() const
         {"red_packet_activities", "ends_at", TimeForm::Seconds},
         {"red_packet_messages", "created_at", TimeForm::Seconds},
         {"red_packets", "deadline", TimeForm::DayRangeText},
+        {"red_packets", "expires_at", TimeForm::Seconds},
         {"red_packets", "created_at", TimeForm::Seconds},
     };
 }

@@ -20,10 +20,11 @@ namespace quvan::server {
 //             red_packet_blocks), 2 usage notice, 3 application result, 4 about to expire,
 //             5 expired, 6 usage with project and amount (3 to 6 name their activity).
 // red_packet_blocks (messageid, activityid, sortorder)
-// red_packets (id, userid, activityid, type, price, usestatus, desc, deadline, created_at)
+// red_packets (id, userid, activityid, type, price, usestatus, desc, deadline, expires_at, created_at)
 //             one per user and activity; usestatus 1 application passed, 2 being processed, 3 not
 //             passed (`desc` says why), 4 expired, 5 used, 6 cash that can be exchanged, 7 exchange
-//             under way, 8 exchanged.
+//             under way, 8 exchanged. `deadline` is the validity as shown ("yyyy-MM-dd 至 yyyy-MM-dd"),
+//             `expires_at` its end: a cash packet still to be exchanged then is expired.
 // red_packet_shares (id, userid, activityid, type, created_at)   shares of activity pages
 class RedPacketSeed final : public SeedModule {
 public:

@@ -16,7 +16,8 @@ public:
     // 3: money in whole cents (orders, coupons, flash sales, queues), the plans' discounts.
     // 4: the wallet's commissions and withdrawals in whole cents.
     // 5: a viewing-bus sign-up keeps the address it came from.
-    static constexpr int kVersion = 5;
+    // 6: a red packet's end of validity (red_packets.expires_at).
+    static constexpr int kVersion = 6;
     static void apply(SQLite::Database& db);
 };
 

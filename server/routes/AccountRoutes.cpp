@@ -230,6 +230,9 @@ ApiOutcome bindEmail(ApiCall& call)
     const auto holder = userWithEmail(call.db, email);
     if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
+    // The bound mailbox can reset the pay password: once there is one, it guards the binding.
+    if (load(call.db, userid).payPassword)
+        AccountAccess::requirePayPassword(call, userid);
     if (const auto wrong = VerificationCodes::redeem(call.db, email, VerificationCodes::kBindEmail,
                                                      param(call, "verification"), userid, addressOf(call)))
         return ApiOutcome::refuse(*wrong);
@@ -243,6 +246,8 @@ ApiOutcome setCashAccount(ApiCall& call)
     const QString cashaccount = param(call, "cashaccount");
     if (!AccountAccess::isMobile(cashaccount) && !AccountAccess::isEmail(cashaccount))
         return ApiOutcome::refuse(QStringLiteral("请输入正确的支付宝账号（手机号或邮箱）"));
+    // Where the withdrawals go: the session alone does not decide it.
+    AccountAccess::requirePayPassword(call, userid);
     update(call.db, "UPDATE users SET cashaccount = ? WHERE userid = ?", cashaccount, userid);
     return recordOf(call, userid, QStringLiteral("提现账户设置成功"));
 }
@@ -357,18 +362,7 @@ ApiOutcome invitationCode(ApiCall& call)
 
 ApiOutcome checkPayPassword(ApiCall& call)
 {
-    const qint64 userid = call.caller();
-    const Account account = load(call.db, userid);
-    const QString given = param(call, "safepassword");
-    if (given.isEmpty())
-        return ApiOutcome::refuse(QStringLiteral("请输入安全密码"));
-    if (!account.payPassword)
-        return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
-    const QString key = AttemptLimits::forUser(userid);
-    if (const auto wrong = AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), given,
-                                                *account.payPassword, QStringLiteral("安全密码错误")))
-        return ApiOutcome::refuse(*wrong);
-    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
+    AccountAccess::requirePayPassword(call, call.caller());
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证通过"));
 }
 
@@ -407,6 +401,10 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
     const QString next = param(call, passwordKey);
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
+    // The mailbox only recovers a pay password: the first one is set with the phone's code, as a
+    // mailbox bound without one proves nothing about the account's owner.
+    if (byMail && !account.payPassword)
+        return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
     const QString target = byMail ? account.email : account.tel;
     if (target.isEmpty())
         return ApiOutcome::refuse(byMail ? QStringLiteral("您还没有绑定邮箱") : QStringLiteral("您还没有绑定手机号"));

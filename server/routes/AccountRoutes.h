@@ -19,8 +19,10 @@ class Router;
 // Signed in:
 //   "user/updatepsd"             `oldpassword`, `newpassword` (hashes)
 //   "user/sendemailcode"         `email`: sends a code to the address to be bound
-//   "user/emailadd"              `email`, `verification`: binds the address
-//   "user/setcashaccount"        `cashaccount` (an Alipay account: phone number or e-mail)
+//   "user/emailadd"              `email`, `verification`: binds the address; with the pay
+//                                password `safepassword` once the account has one
+//   "user/setcashaccount"        `cashaccount` (an Alipay account: phone number or e-mail), with
+//                                the pay password `safepassword` (AccountAccess::requirePayPassword)
 //   "user/userinfo"              `userid` (the caller's own): data: the record
 //   "user/update"                `nickname`, `realname`, `sex` (1 male, 0 female), `phonenum`
 //                                (the bound number; it cannot be changed here), `idnumber`,
@@ -34,7 +36,8 @@ class Router;
 //   "user/safepassword/safepsdverification"  `tel` (the account's): sends a code by text message
 //   "user/safepassword/sendesafepsdmailcode" `email` (the bound one): sends a code by e-mail
 //   "user/safepassword/update"               `newsafepsd`, `verification` (the text-message code)
-//   "user/safepassword/emailupdate"          `safepsssword`, `verification` (the e-mail code)
+//   "user/safepassword/emailupdate"          `safepsssword`, `verification` (the e-mail code):
+//                                            resets a pay password, never sets the first
 //   "user/updatesafepsd"                     `oldsafepsd`, `newsafepsd`
 class AccountRoutes {
 public:

@@ -10,6 +10,7 @@
 #include "server/Sql.h"
 #include "server/data/PictureSeed.h"
 
+#include "kit/foundation/HiddenText.h"
 #include "kit/foundation/Log.h"
 
 #include <SQLiteCpp/Database.h>
@@ -356,24 +357,27 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
         return badLink(QStringLiteral("找房报告"));
     SQLite::Statement report(
         db,
-        "SELECT d.tags, d.otherneeds, m.created_at, a.name, a.avatar, a.signature FROM hunt_messages m "
+        "SELECT d.tags, d.otherneeds, m.created_at, a.name, a.avatar, a.signature, d.userid FROM hunt_messages m "
         "JOIN hunt_delegations d ON d.id = m.delegationid LEFT JOIN advisers a ON a.id = d.adviserid "
         "WHERE m.id = ? AND m.type = 3");
     report.bind(1, static_cast<int64_t>(*id));
-    // A shared page opens only with the code its link was given: report ids are small numbers.
-    const bool codeFits = !shared ||
-        HtmlRoutes::queryValue(request.query, QStringLiteral("code")) ==
-            std::optional<QString>(HousekeeperRoutes::reportShareCode(*id));
-    if (!codeFits || !report.executeStep())
+    // Report ids are small numbers: a report opens for its buyer's session, or with the code its
+    // share link was given (the shared page only so). Anyone else hears what an unknown id hears.
+    const bool codeFits = HtmlRoutes::queryValue(request.query, QStringLiteral("code")) ==
+        std::optional<QString>(HousekeeperRoutes::reportShareCode(*id));
+    const bool found = report.executeStep();
+    const bool owner = found && !shared && !codeFits && signedInUser(db, request) == report.getColumn(6).getInt64();
+    if (!found || !(codeFits || owner))
         return missing(QStringLiteral("报告不存在"), QStringLiteral("这份找房报告不存在或已被删除。"));
     // Links for the app only: a page opened elsewhere (the shared one) has nowhere to lead.
     const bool inApp = !shared && HtmlRoutes::queryValue(request.query, QStringLiteral("ios")) == QStringLiteral("1");
 
-    const QStringList needs = Sql::text(report.getColumn(0)).split(u',', Qt::SkipEmptyParts);
+    // What the buyer wrote shows as written: a hidden character is written out, never obeyed.
+    const QStringList needs = kit::HiddenText::visible(Sql::text(report.getColumn(0))).split(u',', Qt::SkipEmptyParts);
     QByteArray tags;
     for (const QString& need : needs)
         tags += "<span class=\"tag\">" + esc(need.trimmed()) + "</span>";
-    const QString otherNeeds = Sql::text(report.getColumn(1)).trimmed();
+    const QString otherNeeds = kit::HiddenText::visible(Sql::text(report.getColumn(1))).trimmed();
     QByteArray adviser;
     if (!report.getColumn(3).isNull()) {
         const QByteArray card = "<img src=\"" + sized(Sql::text(report.getColumn(4)), u"_small") +

@@ -31,7 +31,9 @@ class PictureRoutes;
 // way out: their file is a template whose "{{name}}" marks take values that are escaped here,
 // and the object comes from the page's query (`id`, `hid`, `reportid`). A missing or malformed
 // id answers 400 and an unknown one 404, each with a page that says so. The red-packet pages
-// also read the session cookie to know whether the viewer is signed in. "images/thumbnail/" and
+// also read the session cookie to know whether the viewer is signed in. A hunt report opens only
+// for its buyer's session or with its share code (`code`); anyone else gets the unknown id's 404,
+// and what the buyer wrote shows with its hidden characters written out (kit::HiddenText). "images/thumbnail/" and
 // "images/bmiddle/" followed by a picture address ("upload/...") give that picture's small and
 // large sizes, the names the news article's picture links use.
 class HtmlRoutes {

@@ -21,8 +21,24 @@ namespace {
 constexpr int kCash = 1;
 constexpr int kHouse = 2;
 constexpr int kProcessing = 2;
+constexpr int kExpired = 4;
 constexpr int kUsable = 6;
 constexpr int kExchanging = 7;
+
+// A cash packet not exchanged by the end of its validity has expired. Written when the user's
+// packets are next read, so every answer about them says so.
+void expireLapsed(SQLite::Database& db, qint64 user)
+{
+    SQLite::Statement lapse(db,
+                            "UPDATE red_packets SET usestatus = ? WHERE userid = ? AND type = ? AND usestatus = ? "
+                            "AND expires_at <= ?");
+    lapse.bind(1, kExpired);
+    lapse.bind(2, static_cast<int64_t>(user));
+    lapse.bind(3, kCash);
+    lapse.bind(4, kUsable);
+    lapse.bind(5, static_cast<int64_t>(ServerTime::now()));
+    lapse.exec();
+}
 
 void bindUser(SQLite::Statement& s, int index, std::optional<qint64> user)
 {
@@ -94,16 +110,16 @@ ApiOutcome applyForPacket(ApiCall& call)
     const int usestatus = type == kCash ? kUsable : kProcessing;
     SQLite::Statement grant(call.db,
                             "INSERT OR IGNORE INTO red_packets (userid, activityid, type, price, usestatus, "
-                            "desc, deadline, created_at) VALUES (?, ?, ?, ?, ?, '', ?, ?)");
+                            "desc, deadline, expires_at, created_at) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?)");
     grant.bind(1, static_cast<int64_t>(user));
     grant.bind(2, static_cast<int64_t>(*id));
     grant.bind(3, type);
     grant.bind(4, static_cast<int64_t>(activity.getColumn(1).getInt64()));
     grant.bind(5, usestatus);
-    Sql::bind(grant, 6,
-              ProjectRows::dateText(now) + QStringLiteral(" 至 ") +
-                  ProjectRows::dateText(now + activity.getColumn(4).getInt64() * 24 * 3600));
-    grant.bind(7, static_cast<int64_t>(now));
+    const qint64 expires = now + activity.getColumn(4).getInt64() * 24 * 3600;
+    Sql::bind(grant, 6, ProjectRows::dateText(now) + QStringLiteral(" 至 ") + ProjectRows::dateText(expires));
+    grant.bind(7, static_cast<int64_t>(expires));
+    grant.bind(8, static_cast<int64_t>(now));
     if (grant.exec() == 0)
         return ApiOutcome::refuse(type == kCash ? QStringLiteral("您已抢过这个红包")
                                                 : QStringLiteral("您已申请过这个红包"));
@@ -122,6 +138,7 @@ ApiOutcome applyForPacket(ApiCall& call)
 ApiOutcome mine(ApiCall& call)
 {
     const qint64 user = call.caller();
+    expireLapsed(call.db, user);
     const Paging paging = Paging::from(call.request);
     SQLite::Statement total(call.db, "SELECT count(*) FROM red_packets WHERE userid = ?");
     total.bind(1, static_cast<int64_t>(user));
@@ -158,9 +175,12 @@ ApiOutcome mine(ApiCall& call)
 ApiOutcome exchange(ApiCall& call)
 {
     const qint64 user = call.caller();
+    expireLapsed(call.db, user);
     SQLite::Statement packet(call.db, "SELECT type, usestatus FROM red_packets WHERE id = ? AND userid = ?");
     packet.bind(2, static_cast<int64_t>(user));
     const qint64 id = call.load(packet, QStringLiteral("id"), QStringLiteral("红包不存在"));
+    if (packet.getColumn(1).getInt() == kExpired)
+        return ApiOutcome::refuse(QStringLiteral("该红包已过期，不能兑换"));
     if (packet.getColumn(0).getInt() != kCash || packet.getColumn(1).getInt() != kUsable)
         return ApiOutcome::refuse(QStringLiteral("该红包当前不能兑换"));
     SQLite::Statement update(call.db, "UPDATE red_packets SET usestatus = ? WHERE id = ? AND usestatus = ?");

@@ -27,7 +27,8 @@ class Router;
 // "redpackets/myredpackets"  paged, newest first; data.list: OwnedRedPacket {id, type, usestatus,
 //                            activetitle, housename, price, deadline, datetime, desc}, data.count
 // "redpackets/exchange"      `id` of an owned cash packet that can be used (usestatus 6); it moves to
-//                            7 (exchange under way)
+//                            7 (exchange under way). One past its validity (`expires_at`) is
+//                            refused: it has expired (usestatus 4), as my red packets then show.
 // "redpackets/share"         `id` of an activity, `type` 1 or 2: records the share
 // All but the message list act for a user (HousekeeperRoutes::member). Message times come in the
 // two forms the operator's server writes (messageTime).

@@ -1,6 +1,7 @@
 #include "WalletRoutes.h"
 
 #include "OrderRows.h"
+#include "server/AccountAccess.h"
 #include "server/ApiCall.h"
 #include "server/Paging.h"
 #include "server/Router.h"
@@ -96,6 +97,7 @@ ApiOutcome applyWithdrawal(ApiCall& call)
     const QString cashAccount = Sql::text(account.getColumn(0)).trimmed();
     if (cashAccount.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("请先设置提现账户"));
+    AccountAccess::requirePayPassword(call, user);
 
     // Every chosen item must be the user's and still in the balance: an item applied for once is
     // never applied for again.

@@ -84,6 +84,19 @@ User registerUser()
     return user;
 }
 
+const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
+
+User registerUserWithPayPassword()
+{
+    User user = registerUser();
+    EXPECT_TRUE(call(QStringLiteral("user/safepassword/safepsdverification"), user.with({{"tel", user.tel}}))["result"]
+                    .boolValue());
+    EXPECT_TRUE(call(QStringLiteral("user/safepassword/update"),
+                     user.with({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(user.tel)}}))["result"]
+                    .boolValue());
+    return user;
+}
+
 }  // namespace
 
 TEST(AccountRoutes, RegistrationNeedsTheCodeSentToThePhone)
@@ -203,9 +216,10 @@ TEST(AccountRoutes, PayPasswordIsSetByCodeCheckedChangedAndResetByMail)
                   "您还没有绑定邮箱");
     const QString email = freshEmail();
     ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), user.with({{"email", email}}))["result"].boolValue());
-    ASSERT_TRUE(call(QStringLiteral("user/emailadd"),
-                     user.with({{"email", email}, {"verification", codeSentTo(email)}}))["result"]
-                    .boolValue());
+    ASSERT_TRUE(
+        call(QStringLiteral("user/emailadd"),
+             user.with({{"email", email}, {"verification", codeSentTo(email)}, {"safepassword", changed}}))["result"]
+            .boolValue());
     expectRefused(call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), user.with({{"email", freshEmail()}})),
                   "邮箱与账号绑定的邮箱不一致");
     ASSERT_TRUE(call(QStringLiteral("user/safepassword/sendesafepsdmailcode"),
@@ -217,6 +231,73 @@ TEST(AccountRoutes, PayPasswordIsSetByCodeCheckedChangedAndResetByMail)
                     .boolValue());
     EXPECT_TRUE(call(QStringLiteral("user/safepassword/verifysafepsd"), user.with({{"safepassword", reset}}))["result"]
                     .boolValue());
+}
+
+// A session alone must not point the payout elsewhere: the cash account, and the mailbox that can
+// reset the pay password, change only with the pay password; a refused request changes nothing.
+// Without a pay password the mailbox cannot set a first one (the phone's code does).
+TEST(AccountRoutes, WhereTheMoneyGoesChangesOnlyWithThePayPassword)
+{
+    const User user = registerUserWithPayPassword();
+    const QString email = freshEmail();
+    ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), user.with({{"email", email}}))["result"].boolValue());
+    const QString code = codeSentTo(email);
+    struct Change {
+        const char* endpoint;
+        Value params;
+        const char* field;  // of the account's record
+    };
+    const Change changes[] = {
+        {"user/setcashaccount", user.with({{"cashaccount", "13912345678"}}), "cashaccount"},
+        {"user/emailadd", user.with({{"email", email}, {"verification", code}}), "email"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.endpoint);
+        const Value before = call(QStringLiteral("user/userinfo"), user.with())["data"];
+        struct Refused {
+            Value payPassword;
+            const char* message;
+        };
+        const Refused refusals[] = {
+            {Value(), "请输入安全密码"},
+            {"", "请输入安全密码"},
+            {appPasswordHash(QStringLiteral("000000")), "安全密码错误"},
+            {user.password, "安全密码错误"},
+        };
+        for (const Refused& r : refusals) {
+            Value params = change.params.mutableDeepCopy();
+            if (!r.payPassword.isAbsent())
+                params.set(QStringLiteral("safepassword"), r.payPassword);
+            expectRefused(call(QString::fromLatin1(change.endpoint), params), QString::fromUtf8(r.message));
+            EXPECT_EQ(call(QStringLiteral("user/userinfo"), user.with())["data"], before) << "nothing changed";
+        }
+        Value params = change.params.mutableDeepCopy();
+        params.set(QStringLiteral("safepassword"), kPayPassword.toUpper());
+        const Value accepted = call(QString::fromLatin1(change.endpoint), params);
+        ASSERT_TRUE(accepted["result"].boolValue()) << accepted.toJson().constData();
+        EXPECT_EQ(accepted["data"][QString::fromLatin1(change.field)],
+                  change.params[QString::fromLatin1(change.field)]);
+    }
+
+    // An account without a pay password has no cash account to set, nor a first pay password to
+    // take from a mailbox it bound without one.
+    const User plain = registerUser();
+    expectRefused(call(QStringLiteral("user/setcashaccount"),
+                       plain.with({{"cashaccount", plain.tel}, {"safepassword", kPayPassword}})),
+                  "您还没有设置安全密码");
+    const QString mailbox = freshEmail();
+    ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), plain.with({{"email", mailbox}}))["result"].boolValue());
+    ASSERT_TRUE(call(QStringLiteral("user/emailadd"),
+                     plain.with({{"email", mailbox}, {"verification", codeSentTo(mailbox)}}))["result"]
+                    .boolValue());
+    ASSERT_TRUE(
+        call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), plain.with({{"email", mailbox}}))["result"]
+            .boolValue());
+    expectRefused(call(QStringLiteral("user/safepassword/emailupdate"),
+                       plain.with({{"safepsssword", kPayPassword}, {"verification", codeSentTo(mailbox)}})),
+                  "您还没有设置安全密码");
+    expectRefused(call(QStringLiteral("user/safepassword/verifysafepsd"), plain.with({{"safepassword", kPayPassword}})),
+                  "您还没有设置安全密码");
 }
 
 TEST(AccountRoutes, AnAddressIsBoundOnlyWithItsOwnCodeAndOnlyOnce)
@@ -280,11 +361,13 @@ TEST(AccountRoutes, ProfileUpdateKeepsItsRulesAndThePhone)
 
 TEST(AccountRoutes, CashAccountAndInvitationCode)
 {
-    const User user = registerUser();
+    const User user = registerUserWithPayPassword();
     const User inviter = registerUser();
-    expectRefused(call(QStringLiteral("user/setcashaccount"), user.with({{"cashaccount", "6222 0000"}})),
+    expectRefused(call(QStringLiteral("user/setcashaccount"),
+                       user.with({{"cashaccount", "6222 0000"}, {"safepassword", kPayPassword}})),
                   "请输入正确的支付宝账号（手机号或邮箱）");
-    const Value cash = call(QStringLiteral("user/setcashaccount"), user.with({{"cashaccount", user.tel}}));
+    const Value cash = call(QStringLiteral("user/setcashaccount"),
+                            user.with({{"cashaccount", user.tel}, {"safepassword", kPayPassword}}));
     ASSERT_TRUE(cash["result"].boolValue());
     EXPECT_EQ(cash["data"]["cashaccount"].toString(), user.tel);
 
@@ -449,19 +532,6 @@ QString storedPasswordOf(qint64 userid, const char* column = "password")
     return find.executeStep() ? QString::fromStdString(find.getColumn(0).getString()) : QString();
 }
 
-const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
-
-User registerUserWithPayPassword()
-{
-    User user = registerUser();
-    EXPECT_TRUE(call(QStringLiteral("user/safepassword/safepsdverification"), user.with({{"tel", user.tel}}))["result"]
-                    .boolValue());
-    EXPECT_TRUE(call(QStringLiteral("user/safepassword/update"),
-                     user.with({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(user.tel)}}))["result"]
-                    .boolValue());
-    return user;
-}
-
 // A six-digit code that is not `code`, one for each `guess`.
 QString wrongCode(const QString& code, int guess)
 {
@@ -599,32 +669,46 @@ TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
     }
 }
 
-// Per address: guesses spread over many accounts make the address wait, not the accounts; an
-// account's owner signs in from elsewhere, and from there too once the server knows the text.
-TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWait)
+// Per address: guesses spread over many accounts make the address wait, not the accounts, and only
+// for the accounts guessed at, so that people sharing the address are not locked out: a neighbour's
+// right text passes from there, while a guess at a new account is answered with the wait and that
+// account gets no further try from there until the wait is over. The owner of an account guessed
+// at signs in from elsewhere, and from there too once the server knows the text.
+TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWaitForThoseAccounts)
 {
+    const auto expectWaiting = [](const Value& reply, const Guessing& kind) {
+        expectRefused(reply);
+        EXPECT_TRUE(reply["message"].toString().startsWith(kind.waitPrefix)) << reply.toJson().constData();
+    };
     for (const Guessing& kind : guessings()) {
         SCOPED_TRACE(kind.name);
         const QString address = freshAddress();
         const int perAccount = 4;  // fewer than any account's free failures
+        std::vector<User> guessed;
         for (int account = 0; account < 5; ++account) {
-            const User user = kind.make();
+            guessed.push_back(kind.make());
             for (int guess = 0; guess < perAccount; ++guess) {
-                const Value refused = kind.wrong(user, guess, address);
+                const Value refused = kind.wrong(guessed.back(), guess, address);
                 expectRefused(refused,
                               account == 4 && guess == perAccount - 1 ? waitMessage(kind, "1分钟") : kind.wrongMessage);
             }
         }
-        const User owner = kind.make();
+        const User& owner = guessed.front();
         expectWaitOfAMinute(kind.right(owner, address), kind);
         EXPECT_TRUE(kind.right(owner, freshAddress())["result"].boolValue());
         if (kind.remembersTheOwner) {
             EXPECT_TRUE(kind.right(owner, address)["result"].boolValue());
         }
 
-        SampleServer::shared().advanceClock(61);
-        const User later = kind.make();
-        EXPECT_TRUE(kind.right(later, address)["result"].boolValue());
+        const Value neighbour = kind.right(kind.make(), address);
+        EXPECT_TRUE(neighbour["result"].boolValue()) << neighbour.toJson().constData();
+        const User next = kind.make();
+        expectRefused(kind.wrong(next, 0, address), waitMessage(kind, "2分钟"));
+        expectWaiting(kind.right(next, address), kind);
+
+        SampleServer::shared().advanceClock(121);
+        EXPECT_TRUE(kind.right(next, address)["result"].boolValue());
+        EXPECT_TRUE(kind.right(kind.make(), address)["result"].boolValue());
     }
 }
 

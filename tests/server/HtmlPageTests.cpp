@@ -4,10 +4,14 @@
 #include "ServerTestSupport.h"
 
 #include "server/ApiRequest.h"
+#include "server/routes/HousekeeperRoutes.h"
 #include "server/routes/HtmlRoutes.h"
 #include "server/routes/PictureRoutes.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QDir>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -112,9 +116,9 @@ TEST(HtmlPages, EveryPageAnswersWithItsTitle)
     }
 
     // The pages of the objects the housekeeper and red-packet lists hand out.
-    const QList<int> reports = servedIds(QStringLiteral("report-details.html?reportid=%1&ios=1"), 40);
-    ASSERT_FALSE(reports.isEmpty());
-    EXPECT_EQ(titleOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(reports[0]))), u"购房分析报告");
+    EXPECT_EQ(
+        titleOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(demoReport().first), signedIn())),
+        u"购房分析报告");
     EXPECT_EQ(titleOf(page(sharedReportPage())), u"帮TA选房：购房分析报告");
     for (const QString& kind : {QStringLiteral("redpackets-details"), QStringLiteral("redpackets-details-house")}) {
         const QList<int> activities =
@@ -284,7 +288,9 @@ TEST(HtmlPages, ReportLinksLeadToProjectsAndTheAdviserInTheAppOnly)
 {
     const QString report = demoReport().first;
     ASSERT_FALSE(report.isEmpty());
-    const QStringList links = linksOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(report)));
+    const QString session = signedIn();
+    const QStringList links =
+        linksOf(page(QStringLiteral("report-details.html?reportid=%1&ios=1").arg(report), session));
     int projects = 0;
     int adviser = 0;
     for (const QString& link : links) {
@@ -305,7 +311,7 @@ TEST(HtmlPages, ReportLinksLeadToProjectsAndTheAdviserInTheAppOnly)
 
     // Friends reading the shared copy have no app to go to.
     for (const QString& path : {sharedReportPage(), QStringLiteral("report-details.html?reportid=%1").arg(report)}) {
-        const QString html = page(path);
+        const QString html = page(path, session);
         EXPECT_TRUE(linksOf(html).isEmpty()) << path.toStdString();
         EXPECT_EQ(html.count(QStringLiteral("class=\"project\"")), projects) << path.toStdString();
     }
@@ -326,6 +332,84 @@ TEST(HtmlPages, ASharedReportOpensOnlyWithItsShareCode)
         EXPECT_EQ(result.status, 404) << wrong.toStdString();
         EXPECT_TRUE(QString::fromUtf8(result.body).contains(u"报告不存在")) << wrong.toStdString();
     }
+}
+
+// Report ids are small numbers: a report opens for its buyer's session or with its share code,
+// and anyone else hears exactly what an unknown id hears.
+TEST(HtmlPages, AReportOpensForItsBuyerOrWithItsCodeAndForNobodyElse)
+{
+    const auto [id, code] = demoReport();
+    ASSERT_FALSE(code.isEmpty());
+    const QString buyer = signedIn();
+    const QString other = signedIn(QStringLiteral("buyer01"));
+    struct Case {
+        const char* name;
+        QString path;
+        QString session;
+        bool opens;
+    };
+    const QString own = QStringLiteral("report-details.html?reportid=%1&ios=1").arg(id);
+    const Case cases[] = {
+        {"its buyer", own, buyer, true},
+        {"its buyer, a code of nothing", own + QStringLiteral("&code=123456"), buyer, true},
+        {"its share code", own + QStringLiteral("&code=") + code, QString(), true},
+        {"no session", own, QString(), false},
+        {"another buyer", own, other, false},
+        {"another buyer, a wrong code", own + QStringLiteral("&code=") + code.left(23), other, false},
+        {"another buyer's share page with its session", QStringLiteral("report-details-share.html?reportid=") + id,
+         buyer, false},
+        {"an unknown id", QStringLiteral("report-details.html?reportid=999999&ios=1"), buyer, false},
+        {"an unknown id with a code", QStringLiteral("report-details.html?reportid=999999&code=") + code, QString(),
+         false},
+    };
+    QByteArray refusal;
+    for (const Case& c : cases) {
+        Headers headers;
+        if (!c.session.isEmpty())
+            headers.append(qMakePair(QByteArray("Cookie"), "ASP.NET_SessionId=" + c.session.toUtf8()));
+        const HttpResult result = request("GET", QStringLiteral("app/html/") + c.path, QByteArray(), headers);
+        if (c.opens) {
+            EXPECT_EQ(result.status, 200) << c.name;
+            EXPECT_TRUE(titleOf(QString::fromUtf8(result.body)).contains(u"购房分析报告")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(result.status, 404) << c.name;
+        if (refusal.isEmpty())
+            refusal = result.body;
+        EXPECT_EQ(result.body, refusal) << c.name << ": a refusal tells nothing about the report";
+    }
+}
+
+// What the buyer wrote shows as written: a bidirectional control or another hidden character is
+// written out, as the scanner writes it, and never reorders the page.
+TEST(HtmlPages, AReportShowsTheBuyersHiddenCharactersWrittenOut)
+{
+    const qint64 id = demoReport().first.toLongLong();
+    ASSERT_GT(id, 0);
+    QTemporaryDir dir;
+    copySharedData(dir.path());
+    SQLite::Database db(QDir(dir.path()).filePath(QStringLiteral("quvan.db")).toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Statement hide(db,
+                           "UPDATE hunt_delegations SET tags = ?, otherneeds = ? WHERE id = (SELECT delegationid FROM "
+                           "hunt_messages WHERE id = ?)");
+    hide.bind(1, QStringLiteral("近地铁,\u202Egpj.exe学区房,a\u2066b").toStdString());
+    hide.bind(2, QStringLiteral("希望\u202E带车位\u200B，不要\u0007顶楼").toStdString());
+    hide.bind(3, static_cast<int64_t>(id));
+    ASSERT_EQ(hide.exec(), 1);
+
+    const PictureRoutes pictures(dir.path());
+    HtmlRoutes routes({HtmlRoutes::builtInFolder()});
+    routes.useData(db, pictures);
+    const QString path = QStringLiteral("/app/html/report-details-share.html?reportid=%1&code=%2")
+                             .arg(id)
+                             .arg(HousekeeperRoutes::reportShareCode(id));
+    const HttpAnswer answer = routes.answer(ApiRequest::make(QStringLiteral("GET"), path, QByteArray()));
+    ASSERT_EQ(answer.status, 200);
+    const QString html = QString::fromUtf8(answer.body);
+    for (const char16_t hidden : {u'\u202E', u'\u2066', u'\u200B', u'\u0007'})
+        EXPECT_FALSE(html.contains(QChar(hidden))) << static_cast<int>(hidden);
+    for (const char* shown : {"[U+202E]gpj.exe学区房", "a[U+2066]b", "希望[U+202E]带车位[U+200B]，不要[U+0007]顶楼"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(shown))) << shown;
 }
 
 TEST(HtmlPages, RedPacketPagesUseTheWordsTheAppWatches)

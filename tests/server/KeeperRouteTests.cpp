@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,63 @@ TEST(RedPacketRoutes, OverAndRunOutActivitiesAreRefused)
     const Value house = api("redpackets/applying", as("buyer02", {{"id", 4}, {"type", 2}}));
     expectAccepted(house);
     EXPECT_EQ(house["data"]["usestatus"].intValue(), 2);
+}
+
+// A cash packet not exchanged within its validity has expired: my red packets say so (use state 4,
+// "已过期") and the exchange refuses it, for a packet just grabbed and for a seeded one alike.
+TEST(RedPacketRoutes, ACashPacketPastItsValidityIsExpiredAndNotExchanged)
+{
+    QTemporaryDir data;
+    copySharedData(data.path());
+    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const auto owned = [&](const char* user) {
+        const Value reply = api("redpackets/myredpackets", as(user, {{"currentPage", 1}, {"pageSize", 50}}), {}, root);
+        EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+        return reply["data"]["list"];
+    };
+    const auto packet = [](const Value& list, const Value& id) {
+        for (const Value& row : list.elements()) {
+            if (row["id"] == id)
+                return row;
+        }
+        return Value();
+    };
+
+    // buyer02 grabs a running cash activity it does not hold; the demo user has a usable one.
+    Value grabbed;
+    for (const int activity : {1, 3, 5, 7}) {
+        const Value reply =
+            api("redpackets/applying", as("buyer02", {{"id", activity}, {"type", 1}, {"position", "1"}}), {}, root);
+        if (reply["result"].boolValue()) {
+            grabbed = reply["data"]["id"];
+            break;
+        }
+    }
+    ASSERT_FALSE(grabbed.isAbsent()) << "no cash activity left to grab";
+    Value seeded;
+    for (const Value& row : owned("demo").elements()) {
+        if (row["type"].intValue() == 1 && row["usestatus"].intValue() == 6)
+            seeded = row["id"];
+    }
+    ASSERT_FALSE(seeded.isAbsent());
+    struct Case {
+        const char* user;
+        Value id;
+    };
+    const Case cases[] = {{"buyer02", grabbed}, {"demo", seeded}};
+    for (const Case& c : cases)
+        EXPECT_EQ(packet(owned(c.user), c.id)["usestatus"].intValue(), 6) << c.user;
+
+    // Forty days on: past the thirty of every packet's validity.
+    ASSERT_EQ(request("POST", QStringLiteral("__test__/clock"), "advance=3456000", kFormHeaders, root).status, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        EXPECT_EQ(packet(owned(c.user), c.id)["usestatus"].intValue(), 4);
+        expectRefused(api("redpackets/exchange", as(c.user, {{"id", c.id}}), {}, root), "该红包已过期，不能兑换");
+        EXPECT_EQ(packet(owned(c.user), c.id)["usestatus"].intValue(), 4) << "the refusal changed nothing";
+    }
 }
 
 TEST(KeeperRoutes, SubmittedDelegationLeadsTheList)

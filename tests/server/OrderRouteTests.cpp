@@ -288,14 +288,33 @@ TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
         chosen += money(items.at(i)["incomemoney"]);
     }
     const kit::Money balance = money(bill["data"]["balance"]);
+    const QString payPassword = appPasswordHash(QStringLiteral("666666"));
+    const auto apply = [&](const QString& chosenIds, const Value& safepassword) {
+        Value form = params({{QStringLiteral("id"), chosenIds}});
+        if (!safepassword.isAbsent())
+            form.set(QStringLiteral("safepassword"), safepassword);
+        return api(QStringLiteral("user/bill/apply"), form, code);
+    };
 
-    const Value applied =
-        api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.join(u',')}}), code);
+    // The session alone withdraws nothing: without the pay password, or with a wrong one, the
+    // items and the balance stay.
+    const qint64 recordsBefore =
+        api(QStringLiteral("user/bill/record"), Value::dictionary(), code)["data"]["count"].integerValue();
+    for (const Value& wrong : {Value(), Value(QString()), Value(appPasswordHash(QStringLiteral("123456")))}) {
+        const Value refused = apply(ids.join(u','), wrong);
+        EXPECT_FALSE(refused["result"].boolValue()) << refused.toJson().constData();
+        EXPECT_TRUE(refused["message"].toString().contains(QStringLiteral("安全密码"))) << refused.toJson().constData();
+    }
+    EXPECT_EQ(money(api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}),
+                        code)["data"]["balance"]),
+              balance);
+    EXPECT_EQ(api(QStringLiteral("user/bill/record"), Value::dictionary(), code)["data"]["count"].integerValue(),
+              recordsBefore);
+
+    const Value applied = apply(ids.join(u','), payPassword);
     ASSERT_TRUE(applied["result"].boolValue()) << applied.toJson().constData();
     EXPECT_EQ(money(applied["data"]["balance"]), balance - chosen);
-    EXPECT_EQ(api(QStringLiteral("user/bill/apply"), params({{QStringLiteral("id"), ids.first()}}), code)["message"]
-                  .toString(),
-              QStringLiteral("提现项目不存在或已提现"));
+    EXPECT_EQ(apply(ids.first(), payPassword)["message"].toString(), QStringLiteral("提现项目不存在或已提现"));
     const Value records = api(QStringLiteral("user/bill/record"), Value::dictionary(), code);
     const Value newest = records["data"]["list"].at(0);
     EXPECT_EQ(money(newest["incomemoney"]), chosen);

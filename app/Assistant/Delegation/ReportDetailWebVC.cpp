@@ -4,6 +4,8 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/ShareHandOff.h"
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "Network/ApiConfig.h"
@@ -54,6 +56,12 @@ void ReportDetailWebVC::viewDidLoad()
         kit::onTap(shareButton, this, &ReportDetailWebVC::friendsSelectBtnTouched);
     if (webView) {
         webView->setDelegate(this);
+        // The report opens for its buyer alone: the page carries the session the app is signed in
+        // with (signed out, an empty one, so that an earlier sign-in's cookie speaks for nobody).
+        const bool signedIn = UserDefaults::readBool(UserDefaultKey::islogin);
+        kit::WebView::setSharedCookie(QStringLiteral("ASP.NET_SessionId"),
+                                      signedIn ? UserDefaults::readText(UserDefaultKey::usercod) : QString(),
+                                      pageAddress());
         webView->loadRequest(pageAddress(), kit::WebView::CachePolicy::ReloadIgnoringLocalCacheData,
                              kPageTimeoutSeconds);
     }

@@ -217,7 +217,7 @@ void BindingEmailViewController::setBindingEmail()
     client->setDelegate(delegate);
     client->postBindingEmailWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                          UserDefaults::readText(UserDefaultKey::password), address, code,
-                                         UserDefaults::readText(UserDefaultKey::usercod));
+                                         UserDefaults::readText(UserDefaultKey::usercod), safePassword_);
     kit::StatusHUD::showWithStatus(QStringLiteral("发送中..."));
 }
 

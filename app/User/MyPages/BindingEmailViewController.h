@@ -12,7 +12,9 @@
 // "绑定邮箱": binds an e-mail address to the signed-in account or changes the bound one. The user
 // asks for a code mailed to the address ("user/sendemailcode"), types it and confirms
 // ("user/emailadd"); the bound address then goes into the stored login data. With an address
-// bound already the form starts locked, showing it, with "修改绑定邮箱" to open it. A binding that
+// bound already the form starts locked, showing it, with "修改绑定邮箱" to open it. The binding
+// carries the pay password checked before the screen opened (`setSafePassword`): a bound address
+// can reset the pay password, so the server binds one only with it. A binding that
 // gets no answer at all opens the failure pop-up over the window ("绑定失败！", "重新绑定"); a
 // refusal shows the server's message.
 class BindingEmailViewController : public kit::ViewController, public kit::TextFieldDelegate {
@@ -37,6 +39,7 @@ public:
     void openPopView();
     void popButtonClick();
     void setIsSuc(bool value) { isSuc_ = value; }
+    void setSafePassword(const QString& payPassword) { safePassword_ = payPassword; }
     void getSendeMailCodeWithStatus(bool status, const kit::Value& result);
     void getBindingEmailWithStatus(bool status, const kit::Value& result);
 
@@ -71,6 +74,7 @@ private:
     void stopCountdown();
 
     QString email_;
+    QString safePassword_;
     bool isSet_ = false;
     bool isSuc_ = false;
     int limitTime_ = 0;

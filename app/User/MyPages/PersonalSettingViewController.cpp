@@ -97,14 +97,15 @@ void PersonalSettingViewController::alertViewClickedButtonAtIndex(int tag, int b
         return;
     }
     pushType_ = tag;
+    safePassword_ = DataTypeManipulation::myThreedMD5(text);
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
     const auto delegate = QVReplyBlock::make(
         QVHttpClientDlegate::Callback::getSafePasswordWithStatus, this,
         [this](bool status, const kit::Value& result) { getSafePasswordWithStatus(status, result); });
     client->setDelegate(delegate);
-    client->postSafePasswordWithUserName(
-        UserDefaults::readText(UserDefaultKey::username), UserDefaults::readText(UserDefaultKey::password),
-        DataTypeManipulation::myThreedMD5(text), UserDefaults::readText(UserDefaultKey::usercod));
+    client->postSafePasswordWithUserName(UserDefaults::readText(UserDefaultKey::username),
+                                         UserDefaults::readText(UserDefaultKey::password), safePassword_,
+                                         UserDefaults::readText(UserDefaultKey::usercod));
     kit::StatusHUD::showWithStatus(QStringLiteral("提交中..."));
 }
 
@@ -119,10 +120,21 @@ void PersonalSettingViewController::getSafePasswordWithStatus(bool status, const
 
 void PersonalSettingViewController::securePush()
 {
+    // The binding and the cash account carry the pay password that passed: the server wants it.
     switch (pushType_) {
     case kProfileTag: push(std::make_shared<SettingPersonalInfoViewController>()); break;
-    case kBindingEmailTag: push(std::make_shared<BindingEmailViewController>()); break;
-    case kWithdrawalTag: push(std::make_shared<SetWithdrawalViewController>()); break;
+    case kBindingEmailTag: {
+        auto binding = std::make_shared<BindingEmailViewController>();
+        binding->setSafePassword(safePassword_);
+        push(binding);
+        break;
+    }
+    case kWithdrawalTag: {
+        auto account = std::make_shared<SetWithdrawalViewController>();
+        account->setSafePassword(safePassword_);
+        push(account);
+        break;
+    }
     default: break;
     }
 }

@@ -14,7 +14,8 @@ class Alert;
 // "个人设置": the profile and the password change, and signing out. It also answers the pay
 // security-password alerts: the password typed is checked by the server
 // ("user/safepassword/verifysafepsd") before the profile, the e-mail binding or the withdrawal
-// account opens; the alert for an account without one leads to setting it.
+// account opens, and the binding and the account carry it on; the alert for an account without one
+// leads to setting it.
 class PersonalSettingViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate {
@@ -60,6 +61,7 @@ private:
     void push(const std::shared_ptr<kit::ViewController>& screen);
 
     int pushType_ = 0;
+    QString safePassword_;  // the app's hash of the pay password last sent to be checked
 };
 
 // The layout "PersonalSettingViewController": the grouped list on the grey ground.

@@ -38,10 +38,9 @@ public:
     // Whether a text is a web address the scanner offers to open: "http:" or "https:" (any case)
     // followed by no white space and no hidden character, the whole text.
     static bool isLink(const QString& text);
-    // Whether a character changes how the text around it shows without showing itself.
+    // Whether a character changes how the text around it shows without showing itself, and the
+    // text with each such character written out as "[U+202E]": kit::HiddenText's rule.
     static bool isHidden(char32_t c);
-    // The text with each hidden character written out as "[U+202E]", in the order the code holds
-    // it; any other text as it is.
     static QString visible(const QString& text);
 
     // One tick of the scan line.

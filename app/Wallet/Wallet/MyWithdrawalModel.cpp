@@ -50,9 +50,15 @@ QString MyWithdrawalModel::applyProblem() const
     return chosenIds_.isEmpty() || total() <= kit::Money() ? kNothingChosenText : QString();
 }
 
-Value MyWithdrawalModel::application() const
+void MyWithdrawalModel::payPasswordPassed(const QString& payPassword)
 {
-    return Value::dictionary({{QStringLiteral("id"), chosenIds_.join(u',')}});
+    pending_ = Value::dictionary(
+        {{QStringLiteral("id"), chosenIds_.join(u',')}, {QStringLiteral("safepassword"), payPassword}});
+}
+
+QString MyWithdrawalModel::pendingPayPassword() const
+{
+    return pending_ ? (*pending_)[QStringLiteral("safepassword")].toString() : QString();
 }
 
 void MyWithdrawalModel::applied()
@@ -63,6 +69,7 @@ void MyWithdrawalModel::applied()
             left.append(items_.at(static_cast<qsizetype>(row)));
     }
     setItems(left);
+    pending_.reset();
 }
 
 bool MyWithdrawalModel::hasCashAccount(const Value& loginData)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The withdrawal apart from its widgets: the items that may be taken out, which of them are
@@ -14,8 +15,12 @@
 //
 // - The total is the exact sum of the chosen amounts: ￥0.50 and ￥99.50 count to the cent.
 // - An application carries the chosen ids joined by "," in the order they were chosen.
-// - Once an application is accepted its items leave the list and the choice is empty, so the
-//   same items cannot be applied for twice (the server refuses that too).
+// - A passed pay-password check makes the pending application: the chosen ids and the pay
+//   password that passed (its app form, `safepassword`), which the server wants again with the
+//   application and with a cash account set on the way. A newer check replaces it; a refused one
+//   leaves it as it was.
+// - Once an application is accepted its items leave the list, the choice is empty and nothing is
+//   pending, so the same items cannot be applied for twice (the server refuses that too).
 class MyWithdrawalModel {
 public:
     static const QString kNothingChosenText;  // "合计为0，无法提现"
@@ -35,9 +40,14 @@ public:
 
     // Why nothing can be applied for yet (empty when something can): the total is zero.
     QString applyProblem() const;
-    // The application's parameters: `id`, the chosen ids joined by ",".
-    kit::Value application() const;
-    // The accepted application's items leave the list; the choice empties.
+    // The pay password `payPassword` (the app's hash) passed its check: the chosen items are
+    // pending, to be applied for with it.
+    void payPasswordPassed(const QString& payPassword);
+    // The pending application's parameters: `id`, the chosen ids joined by ",", and `safepassword`.
+    const std::optional<kit::Value>& pendingApplication() const { return pending_; }
+    // The pay password of the pending application (empty when none is pending).
+    QString pendingPayPassword() const;
+    // The accepted application's items leave the list; the choice empties and nothing is pending.
     void applied();
 
     // Whether the login data holds a cash account: a text that is not blank.
@@ -49,6 +59,7 @@ private:
     kit::Value items_ = kit::Value::array();
     std::vector<bool> chosen_;
     QStringList chosenIds_;
+    std::optional<kit::Value> pending_;
 };
 
 // The cash account form's check: a text may be an e-mail address or a mobile number.

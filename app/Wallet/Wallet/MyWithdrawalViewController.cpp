@@ -150,24 +150,25 @@ void MyWithdrawalViewController::alertViewClickedButtonAtIndex(int tag, int butt
 
 void MyWithdrawalViewController::verifyPassword(const QString& text)
 {
+    const QString payPassword = DataTypeManipulation::myThreedMD5(text);
     auto client = QVHttpClientWith<QVHttpClientAccountEndpoints>::make();
-    const auto delegate =
-        QVReplyBlock::make(Callback::getSafePasswordWithStatus, this,
-                           [this](bool status, const Value& result) { getSafePassword(status, result); });
+    const auto delegate = QVReplyBlock::make(
+        Callback::getSafePasswordWithStatus, this,
+        [this, payPassword](bool status, const Value& result) { getSafePassword(status, result, payPassword); });
     client->setDelegate(delegate);
-    client->postSafePasswordWithUserName(
-        UserDefaults::readText(UserDefaultKey::username), UserDefaults::readText(UserDefaultKey::password),
-        DataTypeManipulation::myThreedMD5(text), UserDefaults::readText(UserDefaultKey::usercod));
+    client->postSafePasswordWithUserName(UserDefaults::readText(UserDefaultKey::username),
+                                         UserDefaults::readText(UserDefaultKey::password), payPassword,
+                                         UserDefaults::readText(UserDefaultKey::usercod));
 }
 
-void MyWithdrawalViewController::getSafePassword(bool status, const Value& result)
+void MyWithdrawalViewController::getSafePassword(bool status, const Value& result, const QString& payPassword)
 {
     // A refusal keeps the screen and the pending application as they were.
     const QVReplyCheck reply =
         QVReplyCheck::take(status, result, {.failureText = kWithdrawalNetworkFailed, .overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    pending_ = model_.application();
+    model_.payPasswordPassed(payPassword);
     checkAccountAndApply();
 }
 
@@ -181,6 +182,7 @@ void MyWithdrawalViewController::checkAccountAndApply()
     // No account (a blank one is none): the form sets it, then the application goes.
     auto form = std::make_shared<SetWithdrawalViewController>();
     form->setSourceFlag(1);
+    form->setSafePassword(model_.pendingPayPassword());
     form->setDelegate(kit::sharedFrom(this));
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(form, true);
@@ -193,14 +195,15 @@ void MyWithdrawalViewController::getSetPayAccountResult(const Value&)
 
 void MyWithdrawalViewController::sendApplication()
 {
-    if (!pending_)
+    const std::optional<Value>& pending = model_.pendingApplication();
+    if (!pending)
         return;
     auto client = QVHttpClientWith<QVHttpClientRecordsEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(Callback::getApplyForAsingle, this,
                            [this](bool status, const Value& result) { getApplyForAsingle(status, result); });
     client->setDelegate(delegate);
-    client->postApplyForAsingle(*pending_);
+    client->postApplyForAsingle(*pending);
     kit::StatusHUD::showWithStatus(kWithdrawalLoading);
 }
 
@@ -210,7 +213,6 @@ void MyWithdrawalViewController::getApplyForAsingle(bool status, const Value& re
     if (!reply)
         return;
     // The applied items are gone from what may be taken out: they cannot be chosen again.
-    pending_.reset();
     model_.applied();
     showChoices();
     if (const auto delegate = delegate_.lock())

@@ -25,7 +25,8 @@ public:
 
 // "提现": the bill items that may be taken out (the first ten), chosen one by one with their exact
 // total. "提现" asks for the pay password (or offers to set one), checks it with the server, makes
-// sure a cash account is set (else opens the account form) and applies for the chosen items.
+// sure a cash account is set (else opens the account form) and applies for the chosen items; the
+// account form and the application carry the pay password that passed.
 //
 // Cancelling the password only closes its alert. An accepted application takes its items off the
 // list and tells the bill at once; closing its alert returns to the bill.
@@ -63,7 +64,7 @@ public:
 
     // State, for tests.
     const MyWithdrawalModel& model() const { return model_; }
-    const std::optional<kit::Value>& pendingApplication() const { return pending_; }
+    const std::optional<kit::Value>& pendingApplication() const { return model_.pendingApplication(); }
 
     // Outlets of the layout.
     QPointer<kit::ScrollView> mainScroll;
@@ -80,14 +81,13 @@ private:
     kit::Alert* showAlert(int tag, const QString& title, const QString& message, const QString& cancel,
                           const QStringList& others);
     void verifyPassword(const QString& text);
-    void getSafePassword(bool status, const kit::Value& result);
+    void getSafePassword(bool status, const kit::Value& result, const QString& payPassword);
     void checkAccountAndApply();
     void sendApplication();
     void getApplyForAsingle(bool status, const kit::Value& result);
     void showChoices();
 
     MyWithdrawalModel model_;
-    std::optional<kit::Value> pending_;
     std::weak_ptr<myWithDrawalDelegate> delegate_;
 };
 

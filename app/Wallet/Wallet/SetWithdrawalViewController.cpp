@@ -79,7 +79,7 @@ void SetWithdrawalViewController::buttonClick(kit::Button*)
     client->setDelegate(delegate);
     client->postSetCashAccountWithUserName(UserDefaults::readText(UserDefaultKey::username),
                                            UserDefaults::readText(UserDefaultKey::password), account,
-                                           UserDefaults::readText(UserDefaultKey::usercod));
+                                           UserDefaults::readText(UserDefaultKey::usercod), safePassword_);
 }
 
 void SetWithdrawalViewController::getSetCashAccount(bool status, const Value& result, const QString& account)

@@ -20,7 +20,10 @@ public:
 // "提现账户": the cash account (a mobile number or an e-mail address). An account already set shows
 // read-only under "修改", which empties the field for a new one; a valid account is saved to the
 // server and to the stored login data, then the form closes. Opened by the withdrawal for a
-// pending application (`sourceFlag` 1, which it tells), or by personal settings (0).
+// pending application (`sourceFlag` 1, which it tells), or by personal settings (0), each after a
+// pay-password check whose password (the app's hash, `setSafePassword`) the save carries: the
+// server changes where withdrawals go only with it. A refusal shows the server's words and keeps
+// the form as it is.
 class SetWithdrawalViewController : public kit::ViewController, public kit::TextFieldDelegate {
     Q_OBJECT
 
@@ -32,6 +35,7 @@ public:
 
     void setDelegate(const std::weak_ptr<SetWithdrawalDelegate>& delegate) { delegate_ = delegate; }
     void setSourceFlag(int flag) { sourceFlag_ = flag; }
+    void setSafePassword(const QString& payPassword) { safePassword_ = payPassword; }
     int sourceFlag() const { return sourceFlag_; }
     bool isEidt() const { return isEidt_; }
 
@@ -52,6 +56,7 @@ private:
 
     bool isEidt_ = false;
     int sourceFlag_ = 0;
+    QString safePassword_;
     std::weak_ptr<SetWithdrawalDelegate> delegate_;
 };
 

@@ -49,6 +49,18 @@ protected:
     {
         page->webView->evaluateJavaScript(QStringLiteral("document.querySelector('%1').click()").arg(selector));
     }
+    // The title of the page the web view shows.
+    static QString titleOf(kit::WebView* web)
+    {
+        QString title;
+        bool done = false;
+        web->evaluateJavaScript(QStringLiteral("document.title"), [&](const Value& value) {
+            title = value.toString();
+            done = true;
+        });
+        kt::pumpUntil([&] { return done; });
+        return title;
+    }
 };
 
 }  // namespace
@@ -87,6 +99,8 @@ TEST_F(ReportPage, OpensTheReportWithLinksToItsProjectsAndTheAdviser)
     ASSERT_TRUE(shown(page));
     EXPECT_TRUE(page->webView->requestURL().endsWith(QStringLiteral("reportid=") + report["reportid"].toString() +
                                                      QStringLiteral("&ios=1")));
+    // The page opens for its buyer: the web view carries the app's session.
+    EXPECT_EQ(titleOf(page->webView), QStringLiteral("购房分析报告"));
     EXPECT_FALSE(page->shareButton->isHidden());
     shoot(window.get(), "report_page");
 
@@ -135,6 +149,12 @@ TEST_F(ReportPage, TheShareCarriesTheReportsCodeNotTheSession)
     EXPECT_FALSE(link.contains(session));
     EXPECT_EQ(sent.title, ReportDetailWebVC::kShareTitle);
     EXPECT_TRUE(sent.content.endsWith(link));
+    // The shared link opens the report for anyone who has it, with no session of theirs.
+    kit::WebView::setSharedCookie(QStringLiteral("ASP.NET_SessionId"), QString(), link);
+    kit::WebView friends(QRectF(0, 0, 320, 480));
+    friends.loadRequest(link);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !friends.isLoading() && !friends.requestURL().isEmpty(); }));
+    EXPECT_EQ(titleOf(&friends), QStringLiteral("帮TA选房：购房分析报告"));
     EXPECT_EQ(sent.image.toString(), server().root() + QStringLiteral("app/html/images/default/banner2-@3x.png"));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, QStringLiteral("分享成功！")));
 }

@@ -13,6 +13,7 @@
 #include "User/MyPages/PersonalSettingViewController.h"
 #include "User/MyPages/SettingPersonalInfoViewController.h"
 #include "User/QrCode/QrScanningViewController.h"
+#include "Wallet/Wallet/SetWithdrawalViewController.h"
 #include "kit/foundation/Clock.h"
 #include "kit/services/Push.h"
 #include "kit/services/QrScanner.h"
@@ -182,10 +183,25 @@ TEST_F(AccountPages, PersonalSettingsChecksTheSecurityPasswordBeforeOpening)
                             QStringLiteral("666666"), 1));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "验证通过"));
     ASSERT_TRUE(waitForTop<BindingEmailViewController>());
-    EXPECT_EQ(server().lastRequest(QStringLiteral("verifysafepsd"))["params"]["safepassword"].toString(),
-              DataTypeManipulation::myThreedMD5(QStringLiteral("666666")));
+    const QString payPassword = DataTypeManipulation::myThreedMD5(QStringLiteral("666666"));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("verifysafepsd"))["params"]["safepassword"].toString(), payPassword);
     navigation->popViewControllerAnimated(false);
     kt::settle();
+
+    // The withdrawal account opens the same way, and its save carries the password that passed,
+    // without which the server would not change where the money goes.
+    const QString account = loginData()["cashaccount"].toString();
+    ASSERT_FALSE(account.isEmpty());
+    ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kWithdrawalTag),
+                            QStringLiteral("666666"), 1));
+    auto* form = waitForTop<SetWithdrawalViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(kt::tap(form->enterBtn));
+    kt::typeText(form->accountText, account);
+    ASSERT_TRUE(kt::tap(form->enterBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, "提现账户设置成功"));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("setcashaccount"))["params"]["safepassword"].toString(), payPassword);
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == screen.get(); }));
     ASSERT_TRUE(answerAlert(screen->showSecurityPasswordAlert(PersonalSettingViewController::kNoSecurityPasswordTag),
                             QString(), 1));
     ASSERT_TRUE(waitForTop<SetSecurityCodeViewController>());

@@ -11,7 +11,6 @@
 #include <functional>
 
 using kit::Value;
-using kit::testing::pumpUntil;
 using Callback = QVHttpClientDlegate::Callback;
 
 namespace {
@@ -104,8 +103,11 @@ TEST_F(AccountScenario, SignUpSignInAndLookAfterTheAccount)
     ASSERT_TRUE(run([&](QVHttpClient& c) { c.postSendeMailCodeWithUserName(login("tel"), password(), email, code()); })
                     .result["result"]
                     .boolValue());
-    const auto bound = run(
-        [&](QVHttpClient& c) { c.postBindingEmailWithUserName(name(), password(), email, codeSentTo(email), code()); });
+    // The pay password checked before the binding goes with it: the address could reset it.
+    const auto bound = run([&](QVHttpClient& c) {
+        c.postBindingEmailWithUserName(name(), password(), email, codeSentTo(email), code(), pay);
+    });
+    EXPECT_EQ(server().lastRequest("user/emailadd")["params"]["safepassword"].toString(), pay);
     ASSERT_TRUE(bound.result["result"].boolValue()) << bound.result.toJson().constData();
     EXPECT_EQ(bound.result["data"]["email"].toString(), email);
 

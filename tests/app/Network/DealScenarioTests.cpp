@@ -96,8 +96,15 @@ TEST_F(DealScenario, AWithdrawalIsAppliedForAndFoundInTheRecords)
     const QString id = items.at(0)["id"].toString();
     const double amount = items.at(0)["incomemoney"].doubleValue();
 
-    const Value applied = accepted([&](QVHttpClient& c) {
+    // The session alone applies for nothing: the application carries the pay password.
+    const auto refused = run([&](QVHttpClient& c) {
         c.postApplyForAsingle(Value::dictionary({{QStringLiteral("id"), id}}));
+    });
+    EXPECT_EQ(refused.result["message"].toString(), QStringLiteral("请输入安全密码"));
+    const Value applied = accepted([&](QVHttpClient& c) {
+        c.postApplyForAsingle(Value::dictionary(
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("safepassword"), DataTypeManipulation::myThreedMD5(QStringLiteral("666666"))}}));
     });
     EXPECT_DOUBLE_EQ(applied["data"]["incomemoney"].doubleValue(), amount);
 

@@ -65,11 +65,11 @@ std::vector<Sample> accountSamples()
         {[hash, code, login](QVHttpClient& c) {
             c.postSendeMailCodeWithUserName(login("tel"), hash(), login("email"), code());
         }},
-        {[name, hash, code, login](QVHttpClient& c) {
-            c.postBindingEmailWithUserName(name(), hash(), login("email"), "000000", code());
+        {[name, hash, code, login, pay](QVHttpClient& c) {
+            c.postBindingEmailWithUserName(name(), hash(), login("email"), "000000", code(), pay);
         }},
-        {[name, hash, code, login](QVHttpClient& c) {
-            c.postSetCashAccountWithUserName(name(), hash(), login("cashaccount"), code());
+        {[name, hash, code, login, pay](QVHttpClient& c) {
+            c.postSetCashAccountWithUserName(name(), hash(), login("cashaccount"), code(), pay);
         }},
         {[name, hash, code, pay](QVHttpClient& c) { c.postSafePasswordWithUserName(name(), hash(), pay, code()); }},
         {[name, hash, code, pay](QVHttpClient& c) {

@@ -376,7 +376,8 @@ TEST_F(PayPasswordScreens, RecoveringItByEmail)
                     .boolValue());
     ASSERT_TRUE(call([&](QVHttpClient& c) {
                     c.postBindingEmailWithUserName(stored(UserDefaultKey::username), stored(UserDefaultKey::password),
-                                                   email, codeSentTo(email), stored(UserDefaultKey::usercod));
+                                                   email, codeSentTo(email), stored(UserDefaultKey::usercod),
+                                                   payHash(QStringLiteral("mailpay1")));
                 })["result"]
                     .boolValue());
     Value login = stored(UserDefaultKey::loginData).mutableDeepCopy();

@@ -62,7 +62,11 @@ TEST(WalletRules, TheTotalIsTheExactSumOfTheChosenItems)
     model.setChosen(0, true);
     model.setChosen(1, true);
     EXPECT_EQ(model.totalText(), "120.50");
-    EXPECT_EQ(model.application()["id"].toString(), "11,7");
+    EXPECT_FALSE(model.pendingApplication().has_value()) << "nothing is pending before a passed check";
+    model.payPasswordPassed(QStringLiteral("a1b2"));
+    EXPECT_EQ((*model.pendingApplication())["id"].toString(), "11,7");
+    EXPECT_EQ((*model.pendingApplication())["safepassword"].toString(), "a1b2");
+    EXPECT_EQ(model.pendingPayPassword(), "a1b2");
     model.setChosen(1, false);
     EXPECT_EQ(model.totalText(), "100.00");
 
@@ -73,17 +77,22 @@ TEST(WalletRules, TheTotalIsTheExactSumOfTheChosenItems)
     EXPECT_TRUE(model.applyProblem().isEmpty());
     model.setChosen(3, true);
     EXPECT_EQ(model.totalText(), "1234568.39");
-    EXPECT_EQ(model.application()["id"].toString(), "3,9");
+    model.payPasswordPassed(QStringLiteral("c3d4"));
+    EXPECT_EQ((*model.pendingApplication())["id"].toString(), "3,9") << "a newer check replaces what was pending";
+    EXPECT_EQ(model.pendingPayPassword(), "c3d4");
 
     // Choosing twice or out of range changes nothing.
     model.setChosen(3, true);
     model.setChosen(9, true);
     EXPECT_EQ(model.chosenIds(), QStringList({"3", "9"}));
 
-    // An accepted application takes its items away: they cannot be chosen again.
+    // An accepted application takes its items away: they cannot be chosen again, and nothing is
+    // pending, nor its pay password kept.
     model.applied();
     EXPECT_EQ(model.count(), 2);
     EXPECT_TRUE(model.chosenIds().isEmpty());
+    EXPECT_FALSE(model.pendingApplication().has_value());
+    EXPECT_TRUE(model.pendingPayPassword().isEmpty());
     EXPECT_EQ(model.items().at(0)["id"].toString(), "11");
     EXPECT_EQ(model.items().at(1)["id"].toString(), "7");
     EXPECT_EQ(model.applyProblem(), MyWithdrawalModel::kNothingChosenText);

@@ -43,6 +43,16 @@ protected:
         table->layoutIfNeeded();
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
     }
+
+    // The withdrawal, once it lists the `items` the server has, with the first one chosen.
+    std::shared_ptr<MyWithdrawalViewController> withdrawalWithFirstChosen(const Value& items)
+    {
+        auto withdrawal = push(std::make_shared<MyWithdrawalViewController>());
+        EXPECT_TRUE(kt::pumpUntil([&] { return withdrawal->model().count() == items.count(); }));
+        EXPECT_TRUE(statusGone());
+        EXPECT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, 0)->btn_select));
+        return withdrawal;
+    }
 };
 
 }  // namespace
@@ -153,8 +163,9 @@ TEST_F(Wallet, AWithdrawalGoesFromTheBillToTheRecordsOnceOnly)
     const Value applied = waitForRequest("user/bill/apply");
     EXPECT_EQ(applied["id"].toString(),
               items.at(1)["id"].toString() + QStringLiteral(",") + items.at(0)["id"].toString());
-    EXPECT_EQ(server().lastRequest("verifysafepsd")["params"]["safepassword"].toString(),
-              DataTypeManipulation::myThreedMD5("666666"));
+    const QString payPassword = DataTypeManipulation::myThreedMD5("666666");
+    EXPECT_EQ(server().lastRequest("verifysafepsd")["params"]["safepassword"].toString(), payPassword);
+    EXPECT_EQ(applied["safepassword"].toString(), payPassword) << "the application carries the password that passed";
     alert = alertShown();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "提现申请成功");
@@ -179,9 +190,11 @@ TEST_F(Wallet, AWithdrawalGoesFromTheBillToTheRecordsOnceOnly)
     EXPECT_TRUE(record->userNane->isHidden());
     ASSERT_TRUE(statusGone());
     kt::screenshot(window.get(), "wallet_records");
-    const Value again = callAsApp(
-        "user/bill/apply",
-        Value::dictionary({{"username", "demo"}, {"password", apptest::seededPasswordHash()}, {"id", applied["id"]}}));
+    const Value again = callAsApp("user/bill/apply",
+                                  Value::dictionary({{"username", "demo"},
+                                                     {"password", apptest::seededPasswordHash()},
+                                                     {"id", applied["id"]},
+                                                     {"safepassword", payPassword}}));
     EXPECT_FALSE(again["result"].boolValue());
     EXPECT_EQ(again["message"].toString(), "提现项目不存在或已提现");
 }
@@ -192,10 +205,7 @@ TEST_F(Wallet, ABlankAccountIsNoneAndTheFormSetsItBeforeTheApplication)
     setLoginField("cashaccount", "");
     const Value items = withdrawable("adviser01");
     ASSERT_GE(items.count(), 1);
-    auto withdrawal = push(std::make_shared<MyWithdrawalViewController>());
-    ASSERT_TRUE(kt::pumpUntil([&] { return withdrawal->model().count() == items.count(); }));
-    ASSERT_TRUE(statusGone());
-    ASSERT_TRUE(kt::tap(cellAt<WithdrawalCell>(withdrawal->mainTable, 0)->btn_select));
+    auto withdrawal = withdrawalWithFirstChosen(items);
     ASSERT_TRUE(kt::tap(withdrawal->withdrawalBtn));
     ASSERT_TRUE(answerAlert(alertShown(), 1, "666666"));
 
@@ -217,14 +227,64 @@ TEST_F(Wallet, ABlankAccountIsNoneAndTheFormSetsItBeforeTheApplication)
     ASSERT_TRUE(statusGone());
     ASSERT_TRUE(kt::tap(form->enterBtn));
 
-    // Saved on the server and in the login data, then the application goes.
-    EXPECT_EQ(waitForRequest("setcashaccount")["cashaccount"].toString(), "13812345678");
-    EXPECT_EQ(waitForRequest("user/bill/apply")["id"].toString(), items.at(0)["id"].toString());
+    // Saved on the server and in the login data, then the application goes; both carry the pay
+    // password that passed.
+    const QString payPassword = DataTypeManipulation::myThreedMD5("666666");
+    const Value saved = waitForRequest("setcashaccount");
+    EXPECT_EQ(saved["cashaccount"].toString(), "13812345678");
+    EXPECT_EQ(saved["safepassword"].toString(), payPassword);
+    const Value applied = waitForRequest("user/bill/apply");
+    EXPECT_EQ(applied["id"].toString(), items.at(0)["id"].toString());
+    EXPECT_EQ(applied["safepassword"].toString(), payPassword);
     EXPECT_TRUE(kt::pumpUntil([&] { return isTop(withdrawal.get()); }));
     EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["cashaccount"].toString(),
               "13812345678");
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertShown()->title(), "提现申请成功");
+}
+
+// The server's refusal is the server's words on screen, and nothing changes there: the account form
+// keeps what was typed and the login data its account; the withdrawal keeps its list and choice.
+TEST_F(Wallet, ARefusalShowsTheServersWordsAndChangesNothing)
+{
+    signIn("adviser01");
+    const Value account = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["cashaccount"];
+    ASSERT_FALSE(account.toString().isEmpty());
+    // Opened with no pay password checked: the server will not change where the money goes.
+    auto form = push(std::make_shared<SetWithdrawalViewController>());
+    ASSERT_TRUE(kt::tap(form->enterBtn));
+    kt::typeText(form->accountText, "13912345678");
+    ASSERT_TRUE(kt::tap(form->enterBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "请输入安全密码"));
+    EXPECT_TRUE(isTop(form.get()));
+    EXPECT_EQ(form->accountText->text(), "13912345678");
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["cashaccount"], account);
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(statusGone());
+
+    // The item chosen here is taken out from elsewhere before this application arrives.
+    const Value items = withdrawable("adviser01");
+    ASSERT_GE(items.count(), 1);
+    auto withdrawal = withdrawalWithFirstChosen(items);
+    const QString total = withdrawal->withdrawalMoney->text();
+    const QString payPassword = DataTypeManipulation::myThreedMD5("666666");
+    ASSERT_TRUE(callAsApp("user/bill/apply",
+                          Value::dictionary({{"username", "adviser01"},
+                                             {"password", apptest::seededPasswordHash()},
+                                             {"id", items.at(0)["id"]},
+                                             {"safepassword", payPassword}}))["result"]
+                    .boolValue());
+    const int applications = requestCount("user/bill/apply");
+    ASSERT_TRUE(kt::tap(withdrawal->withdrawalBtn));
+    ASSERT_TRUE(answerAlert(alertShown(), 1, "666666"));
+    waitForRequest("user/bill/apply", applications + 1);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "提现项目不存在或已提现"));
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty()) << "no success to tell";
+    EXPECT_EQ(withdrawal->model().count(), items.count());
+    EXPECT_EQ(withdrawal->model().chosenIds(), QStringList({items.at(0)["id"].toString()}));
+    EXPECT_EQ(withdrawal->withdrawalMoney->text(), total);
+    EXPECT_TRUE(withdrawal->pendingApplication().has_value());
 }
 
 TEST_F(Wallet, AnAccountSetShowsReadOnlyUntilChanged)
