@@ -220,6 +220,9 @@ TEST(PushRoutes, RefusesWhatItCannotUse)
 TEST(AnalystPushes, EachStageOfADelegationAndEachAnswerReachesTheUsersDevice)
 {
     using servertest::route::as;
+    // Delegations other tests of this binary submitted are taken up first, before this device
+    // listens and its counts are read: only this test's steps are then pushed to it.
+    SampleServer::shared().advanceClock(60);
     const QString id = QStringLiteral("analyst-device-1");
     Device device(QStringLiteral("push/channel?rid=") + id);
     ASSERT_TRUE(device.waitOpen());
