@@ -35,10 +35,9 @@ Caller callerOf(ApiCall& call)
 // the credentials, which change from one sending to the next or only name the caller.
 QString digestOf(const ApiRequest& request)
 {
-    static const QStringList ignored = {QStringLiteral("i"),        QStringLiteral("k"),
-                                        QStringLiteral("username"), QStringLiteral("password"),
-                                        QStringLiteral("usercode"), QStringLiteral("usercod"),
-                                        QStringLiteral("userid")};
+    static const QStringList ignored = {
+        QStringLiteral("i"),        QStringLiteral("k"),       QStringLiteral("username"), QStringLiteral("password"),
+        QStringLiteral("usercode"), QStringLiteral("usercod"), QStringLiteral("userid")};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (request.params.isDictionary()) {
         for (const auto& [key, value] : request.params.entries()) {
@@ -88,8 +87,8 @@ void record(SQLite::Database& db, const QString& kind, const Caller& caller, con
     const auto forget = ServerDatabase::prepared(db, "DELETE FROM write_log WHERE at <= ?");
     forget->bind(1, now - WriteLimits::kDaySeconds);
     forget->exec();
-    const auto keep = ServerDatabase::prepared(
-        db, "INSERT INTO write_log (kind, caller, digest, answer, at) VALUES (?, ?, ?, ?, ?)");
+    const auto keep =
+        ServerDatabase::prepared(db, "INSERT INTO write_log (kind, caller, digest, answer, at) VALUES (?, ?, ?, ?, ?)");
     Sql::bind(*keep, 1, kind);
     Sql::bind(*keep, 2, caller.key);
     Sql::bind(*keep, 3, digest);

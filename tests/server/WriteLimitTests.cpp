@@ -87,10 +87,14 @@ TEST_F(CallerWrites, ACallerMakesSoManyWritesADayAndARepeatIsAnsweredWithTheFirs
     };
     const Case cases[] = {
         {"findhouse/submit", 10, QStringLiteral("今天提交的找房委托已达上限，请明天再试"),
-         [](int n) { return as("buyer01", {{"tags", "学区房"}, {"otherneeds", QStringLiteral("需求%1").arg(n)}}); },
+         [](int n) {
+             return as("buyer01", {{"tags", "学区房"}, {"otherneeds", QStringLiteral("需求%1").arg(n)}});
+         },
          QStringLiteral("SELECT count(*) FROM hunt_delegations WHERE userid = 10002")},
         {"newhouse/comment/add", 20, QStringLiteral("今天的评论次数已达上限，请明天再试"),
-         [](int n) { return as("buyer02", {{"hid", "1001"}, {"content", QStringLiteral("第%1次来看房").arg(n)}}); },
+         [](int n) {
+             return as("buyer02", {{"hid", "1001"}, {"content", QStringLiteral("第%1次来看房").arg(n)}});
+         },
          QStringLiteral("SELECT count(*) FROM project_comments WHERE userid = 10003")},
         {"newhouse/housebus/reservationcar", 10, QStringLiteral("今天的预约次数已达上限，请明天再试"),
          [now](int n) {
