@@ -95,6 +95,8 @@ HttpAnswer Fault::apply(const ReplyEnvelope& envelope, const HttpAnswer& normal)
         Value chosen = envelope.toValue();
         for (const auto& [key, value] : reply.entries())
             chosen.set(key, value);
+        if (paddingBytes > 0)
+            chosen.set(QStringLiteral("padding"), QString(paddingBytes, QLatin1Char(' ')));
         return HttpAnswer::json(200, chosen);
     }
     }

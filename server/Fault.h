@@ -29,6 +29,9 @@ struct Fault {
     double seconds = 12.0;
     QString message;
     kit::Value reply;  // Reply: the keys that replace the envelope's (`result`, `data`, ...)
+    // Reply: that many blanks more under "padding", for a reply of the size a test chooses.
+    qsizetype paddingBytes = 0;
+    static constexpr qsizetype kMaxPaddingBytes = 64 * 1024 * 1024;
 
     static std::optional<Kind> kindNamed(const QString& name);
     static QString nameOf(Kind kind);

@@ -110,6 +110,12 @@ HttpAnswer TestHooks::injectFault(const ApiRequest& request)
         fault.reply = Value::fromJson(request.text(QStringLiteral("reply")).toUtf8());
         if (!fault.reply.isDictionary())
             return reply(400, false, QStringLiteral("reply 不正确"));
+        if (request.hasText(QStringLiteral("padding"))) {
+            const auto padding = request.integer(QStringLiteral("padding"));
+            if (!padding || *padding < 0 || *padding > Fault::kMaxPaddingBytes)
+                return reply(400, false, QStringLiteral("padding 不正确"));
+            fault.paddingBytes = static_cast<qsizetype>(*padding);
+        }
     }
     faults_.set(path, fault);
     return reply(200, true, QString(),

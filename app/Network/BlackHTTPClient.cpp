@@ -2,11 +2,14 @@
 
 #include "ApiConfig.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "QVEndpoint.h"
 #include "QVHttpClient.h"
 
 BlackHTTPClient::BlackHTTPClient(const QString& baseAddress) : kit::HttpClient(baseAddress)
 {
     setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    // The block layer asks for pages and records only.
+    setMaximumBodyBytes(QVEndpoint::kOrdinaryReplyBytes);
 }
 
 std::shared_ptr<BlackHTTPClient> BlackHTTPClient::sharedClient()

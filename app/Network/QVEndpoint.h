@@ -48,6 +48,13 @@ struct QVEndpoint {
         FirstPageWhenImplemented,  // page 1 only, the delegation list's entity FundHouseDeleModel
     };
 
+    // The most bytes a reply's body may have. The transport refuses a longer one before it holds
+    // it whole, and the callback hears of it as of no answer: a reply is as large as what it is
+    // for (a page of rows, a record), never what a server happens to send.
+    static constexpr qint64 kOrdinaryReplyBytes = 4 * 1024 * 1024;
+    // The city data the start-up chain stores whole (cities, sites, districts, business circles).
+    static constexpr qint64 kCityDataReplyBytes = 24 * 1024 * 1024;
+
     QString operation;  // the operation's full name, as in "postLoginWithUserName:Password:WebSiteCode:Usercode:"
     QString path;  // joined to ApiBaseUrl as text, so a leading "/" gives "//" on the wire
     QVHttpClientDlegate::Callback callback;
@@ -58,6 +65,7 @@ struct QVEndpoint {
     std::optional<int> callbackTypeArgument = {};  // the argument handed to a callback's `type`
     Cache cache = Cache::None;
     std::optional<int> pageArgument = {};  // for FirstPageWhenImplemented
+    qint64 replyBytes = kOrdinaryReplyBytes;
 };
 
 // The sources the endpoint rows are written with.

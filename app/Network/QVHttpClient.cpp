@@ -162,6 +162,7 @@ void QVHttpClientCore::send(const QVEndpoint& endpoint, const QVEndpoint::Args& 
         cookie = sessionCookie((*endpoint.cookie)(args));
     Outgoing out{ApiBaseUrl() + endpoint.path, params, cookie, endpoint.callback, endpoint.variants, code, type};
     out.cache = endpoint.cache;
+    out.replyBytes = endpoint.replyBytes;
     if (endpoint.pageArgument)
         out.page = QVSource::arg(*endpoint.pageArgument)(args).longLongValue();
     perform(out);
@@ -171,6 +172,7 @@ void QVHttpClientCore::perform(const Outgoing& request)
 {
     auto http = kit::HttpClient::make();
     http->setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    http->setMaximumBodyBytes(request.replyBytes);
     if (request.cookie)
         http->setDefaultHeader(QStringLiteral("Cookie"), *request.cookie);
     // The request holds the client and its delegate until it has reported.

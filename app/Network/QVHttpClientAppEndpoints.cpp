@@ -14,14 +14,23 @@ namespace {
 using Callback = QVHttpClientDlegate::Callback;
 namespace S = QVSource;
 
-// The four-argument lists: username, password, usercode, websitecode from the arguments.
+// A row of the city data, which the start-up chain stores whole: the one family whose replies
+// are larger than a page.
+QVEndpoint cityDataRow(QVEndpoint row)
+{
+    row.replyBytes = QVEndpoint::kCityDataReplyBytes;
+    return row;
+}
+
+// The four-argument lists of the city data: username, password, usercode, websitecode from the
+// arguments.
 QVEndpoint listRow(const char* operation, const char* path, Callback callback)
 {
-    return QVRow::row(operation, path, callback, 3,
-                      {{QStringLiteral("username"), S::arg(0)},
-                       {QStringLiteral("password"), S::arg(1)},
-                       {QStringLiteral("usercode"), S::arg(3)},
-                       {QStringLiteral("websitecode"), S::arg(2)}});
+    return cityDataRow(QVRow::row(operation, path, callback, 3,
+                                  {{QStringLiteral("username"), S::arg(0)},
+                                   {QStringLiteral("password"), S::arg(1)},
+                                   {QStringLiteral("usercode"), S::arg(3)},
+                                   {QStringLiteral("websitecode"), S::arg(2)}}));
 }
 
 const QVEndpoint& sysVersionRow()
@@ -69,7 +78,7 @@ const QVEndpoint& homeNewsRow()
 const QVEndpoint& homeWebsiteListRow()
 {
     static const QVEndpoint row =
-        bareRow("postHomeWebsiteList", "app/website/list", Callback::getWebsiteListWithStatus);
+        cityDataRow(bareRow("postHomeWebsiteList", "app/website/list", Callback::getWebsiteListWithStatus));
     return row;
 }
 
@@ -91,15 +100,16 @@ const QVEndpoint& userLoginpRow()
 const QVEndpoint& businessListRow()
 {
     // Only the site code comes from the arguments; the credentials are the stored ones.
-    static const QVEndpoint row{QStringLiteral("postBusinessListWithUsername:Password:Websitecode:Usercode:"),
-                                QStringLiteral("app/business/list"),
-                                Callback::getBusinessListWithStatus,
-                                S::storedOrEmpty(UserDefaultKey::usercod),
-                                QVEndpoint::Usual,
-                                {{QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                 {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                 {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                 {QStringLiteral("websitecode"), S::arg(2)}}};
+    static const QVEndpoint row =
+        cityDataRow({QStringLiteral("postBusinessListWithUsername:Password:Websitecode:Usercode:"),
+                     QStringLiteral("app/business/list"),
+                     Callback::getBusinessListWithStatus,
+                     S::storedOrEmpty(UserDefaultKey::usercod),
+                     QVEndpoint::Usual,
+                     {{QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
+                      {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+                      {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
+                      {QStringLiteral("websitecode"), S::arg(2)}}});
     return row;
 }
 
@@ -115,17 +125,18 @@ const QVEndpoint& getRegionRow()
 {
     // The district list of the located (or chosen) city: the server answers the districts of the
     // city whose area id comes as `cityid`; without one it answers its default city's.
-    static const QVEndpoint row{QStringLiteral("postGetRegion:"),
-                                QStringLiteral("app/cityarea/list"),
-                                Callback::getGetRegion,
-                                S::storedOrEmpty(UserDefaultKey::usercod),
-                                QVEndpoint::MessageOnException,
-                                {{QStringLiteral("apptype"), S::literal(QStringLiteral("2"))},
-                                 {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
-                                 {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
-                                 {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
-                                 {QStringLiteral("websitecode"), S::literal(QStringLiteral("cd"))},
-                                 {QStringLiteral("cityid"), S::arg(0), [] { return true; }}}};
+    static const QVEndpoint row =
+        cityDataRow({QStringLiteral("postGetRegion:"),
+                     QStringLiteral("app/cityarea/list"),
+                     Callback::getGetRegion,
+                     S::storedOrEmpty(UserDefaultKey::usercod),
+                     QVEndpoint::MessageOnException,
+                     {{QStringLiteral("apptype"), S::literal(QStringLiteral("2"))},
+                      {QStringLiteral("username"), S::storedOrEmpty(UserDefaultKey::username)},
+                      {QStringLiteral("usercod"), S::storedOrEmpty(UserDefaultKey::usercod)},
+                      {QStringLiteral("password"), S::storedOrEmpty(UserDefaultKey::password)},
+                      {QStringLiteral("websitecode"), S::literal(QStringLiteral("cd"))},
+                      {QStringLiteral("cityid"), S::arg(0), [] { return true; }}}});
     return row;
 }
 

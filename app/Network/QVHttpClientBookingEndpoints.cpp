@@ -70,6 +70,7 @@ void QVHttpClientBookingEndpoints::appointFreeCar(kit::Value parameters, const B
 {
     auto http = kit::HttpClient::make();
     http->setDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    http->setMaximumBodyBytes(QVEndpoint::kOrdinaryReplyBytes);
     if (!parameters.isDictionary()) {
         kit::log(QStringLiteral("appointFreeCar: no parameter dictionary; a booking without fields goes out"));
         parameters = kit::Value::dictionary();

@@ -71,6 +71,7 @@ private:
         qint64 callbackType;
         QVEndpoint::Cache cache = QVEndpoint::Cache::None;
         qint64 page = 0;
+        qint64 replyBytes = QVEndpoint::kOrdinaryReplyBytes;
     };
     void perform(const Outgoing& request);
     void report(Callback callback, bool status, const kit::Value& result, qint64 type = 0) const;

@@ -6,12 +6,24 @@
 
 namespace QVReplyPath {
 
-void storeSessionCode(const kit::Value& reply)
+kit::Value sessionCodeOf(const kit::Value& reply)
 {
     const kit::Value code = reply[QStringLiteral("usercod")];
-    const bool usable = (code.isString() && !code.toString().isEmpty()) || code.isNumber();
-    if (usable)
+    const bool usable = code.isNumber() ||
+        (code.isString() && !code.toString().isEmpty() && code.toString().size() <= kSessionCodeLimit);
+    return usable ? code : kit::Value();
+}
+
+void storeSessionCode(const kit::Value& reply)
+{
+    const kit::Value code = sessionCodeOf(reply);
+    if (!code.isAbsent()) {
         UserDefaults::writeUserDefaultObjectValue(code, UserDefaultKey::usercod);
+        return;
+    }
+    const kit::Value offered = reply[QStringLiteral("usercod")];
+    if (offered.isString() && offered.toString().size() > kSessionCodeLimit)
+        kit::logWarning(QStringLiteral("a session code of %1 characters was not kept").arg(offered.toString().size()));
 }
 
 void logFailure(const QString& url, const QString& reason)

@@ -9,8 +9,16 @@
 // and a request that failed is logged here, once.
 namespace QVReplyPath {
 
-// Stores the reply's `usercod` as the session code, when it carries one (a text or a number
-// that is not empty). Called only for replies that answer our own request.
+// The longest session code kept: a code is a short token, and one longer is no code of ours
+// (kept, it would swell the settings file and every request after it).
+inline constexpr qsizetype kSessionCodeLimit = 128;
+
+// The reply's `usercod` when it is a code to keep: a number, or a text of 1 to kSessionCodeLimit
+// characters; absent otherwise.
+kit::Value sessionCodeOf(const kit::Value& reply);
+// Stores the reply's session code (sessionCodeOf), when it carries one; a code too long is
+// refused with a log line and the stored one stays. Called only for replies that answer our
+// own request.
 void storeSessionCode(const kit::Value& reply);
 
 // One line at the warning level: "warning: <endpoint> failed: <reason>". The endpoint is the path under ApiBaseUrl

@@ -31,12 +31,28 @@ const QString kPriceWrong = QStringLiteral("请输入正确的单价");
 const QString kAreaWrong = QStringLiteral("请输入正确的面积");
 constexpr double kWan = 10000;  // 元 in one 万元
 
-// An amount field's number: its leading decimal number, 0 when it starts with none. Nothing when
-// the number is one no money can be (negative, or too large to be a number at all).
-std::optional<double> amountOf(const QString& text)
+// The most a field takes: a loan of 10 亿元, a unit price of 100 万元 a square metre, a million
+// square metres. Past them a figure is a typing slip, not a home.
+constexpr double kMostLoanWan = 100000;
+constexpr double kMostUnitPrice = 1000000;
+constexpr double kMostArea = 1000000;
+
+// An amount field's number: digits with at most one point ("100.", ".5"; the keypad's lone point
+// is 0), no more than `most`. Nothing for any other text (a sign, an exponent, "nan", a second
+// point, words), so that only a number the user can read back is computed or shown.
+std::optional<double> amountOf(const QString& text, double most)
 {
+    int points = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    if (points > 1)
+        return std::nullopt;
     const double value = kit::Value(text).doubleValue();
-    if (!std::isfinite(value) || value < 0)
+    if (!std::isfinite(value) || value > most)
         return std::nullopt;
     return value;
 }
@@ -235,8 +251,8 @@ FangDaiModel::Result FangDaiModel::compute(const QString& amount, const QString&
             return Result{kProvidentAmountMissing, {}, {}};
         if (shangDai.isEmpty())
             return Result{kCommercialAmountMissing, {}, {}};
-        const std::optional<double> g = amountOf(gongDai);
-        const std::optional<double> s = amountOf(shangDai);
+        const std::optional<double> g = amountOf(gongDai, kMostLoanWan);
+        const std::optional<double> s = amountOf(shangDai, kMostLoanWan);
         if (!g || !s)
             return Result{kAmountWrong, {}, {}};
         term = zuHeNian;
@@ -251,7 +267,7 @@ FangDaiModel::Result FangDaiModel::compute(const QString& amount, const QString&
         const bool provident = jiSuanType == kProvident;
         if (amount.isEmpty())
             return Result{kAmountMissing, {}, {}};
-        const std::optional<double> principal = amountOf(amount);
+        const std::optional<double> principal = amountOf(amount, kMostLoanWan);
         if (!principal)
             return Result{kAmountWrong, {}, {}};
         term = provident ? gongZongNian : shangZongNian;
@@ -281,10 +297,10 @@ FangDaiModel::Result FangDaiModel::tax(const QString& price, const QString& area
         return Result{kPriceMissing, {}, {}};
     if (area.isEmpty())
         return Result{kAreaMissing, {}, {}};
-    const std::optional<double> unitPrice = amountOf(price);
+    const std::optional<double> unitPrice = amountOf(price, kMostUnitPrice);
     if (!unitPrice)
         return Result{kPriceWrong, {}, {}};
-    const std::optional<double> floorArea = amountOf(area);
+    const std::optional<double> floorArea = amountOf(area, kMostArea);
     if (!floorArea)
         return Result{kAreaWrong, {}, {}};
 

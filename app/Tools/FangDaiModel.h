@@ -69,10 +69,12 @@ public:
     };
 
     // The mortgage of the chosen kind and method. `amount` is the commercial or provident form's
-    // amount field (万元), `gongDai` and `shangDai` the combined form's. Starts by setting
-    // `selectRow` back to 2.
+    // amount field (万元), `gongDai` and `shangDai` the combined form's. An amount is computed
+    // only when it is a plain decimal (digits with at most one point) of at most 10 亿元; any other
+    // text gets the alert for a wrong amount. Starts by setting `selectRow` back to 2.
     Result compute(const QString& amount, const QString& gongDai, const QString& shangDai);
-    // The purchase: the unit price (元 a square metre) and the floor area (square metres).
+    // The purchase: the unit price (元 a square metre) and the floor area (square metres), each a
+    // plain decimal of at most a million.
     static Result tax(const QString& price, const QString& area);
 
     // One loan in 元: its total repaid, the interest, the monthly instalment (equal instalments)

@@ -3,6 +3,8 @@
 // broken UTF-8, huge numbers) is refused instead of crashing.
 #include "Value.h"
 
+#include <QSet>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,10 +37,25 @@ public:
     }
 
 private:
+    // A reply repeats the same few keys on every row: each is kept once and shared (QString is
+    // shared on copy), so a list's memory follows its values, not its keys. Bounded, so that a
+    // body of distinct keys costs no more than without it.
+    static constexpr qsizetype kMaxSharedKeys = 1024;
+
     const char* p_;
     const char* end_;
     bool failed_ = false;
     const char* reason_ = "";
+    QSet<QString> keys_;
+
+    void share(QString& key)
+    {
+        const auto known = keys_.constFind(key);
+        if (known != keys_.constEnd())
+            key = *known;
+        else if (keys_.size() < kMaxSharedKeys)
+            keys_.insert(key);
+    }
 
     Value fail(QString* error, const char* why)
     {
@@ -119,6 +136,7 @@ private:
             QString key;
             if (!parseString(key))
                 return Value();
+            share(key);
             skipSpace();
             if (p_ >= end_ || *p_ != ':')
                 return setFailed("expected ':'");

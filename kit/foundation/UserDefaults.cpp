@@ -4,7 +4,9 @@
 #include "Paths.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -92,25 +94,33 @@ UserDefaults::~UserDefaults()
 
 void UserDefaults::load()
 {
-    QFile file(path_);
-    if (!file.exists())
+    const QFileInfo info(path_);
+    if (!info.exists() && !info.isSymLink())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        logWarning(QStringLiteral("UserDefaults: cannot read %1").arg(path_));
-        return;
+    // Whatever stands in the file's place and cannot be taken whole (a folder, a file that cannot
+    // be opened or read as settings) is moved out of the way once, so that the values written from
+    // now on are kept, and it is not lost.
+    QString reason = QStringLiteral("cannot be read as settings");
+    if (info.isDir()) {
+        reason = QStringLiteral("is a folder, not settings");
+    } else {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
+        } else {
+            const QByteArray bytes = file.readAll();
+            file.close();
+            if (readEntries(bytes))
+                return;
+        }
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (readEntries(bytes))
-        return;
     entries_.clear();
     const QString aside = path_ + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    if (QFile::rename(path_, aside))
-        logWarning(QStringLiteral("UserDefaults: %1 cannot be read as settings; set aside as %2 and starting empty")
-                       .arg(path_, aside));
+    const bool moved = info.isDir() ? QDir().rename(path_, aside) : QFile::rename(path_, aside);
+    if (moved)
+        logWarning(QStringLiteral("UserDefaults: %1 %2; set aside as %3 and starting empty").arg(path_, reason, aside));
     else
-        logWarning(
-            QStringLiteral("UserDefaults: %1 cannot be read as settings nor set aside; starting empty").arg(path_));
+        logError(QStringLiteral("UserDefaults: %1 %2 nor can it be set aside; starting empty").arg(path_, reason));
 }
 
 // The file as this class writes it: {"version": 1, "plain": {...}, "archived": {key: archive

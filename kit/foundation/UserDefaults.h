@@ -21,8 +21,9 @@ namespace kit {
 // but never leaves half a file; synchronize() (and the destructor) wait until what was written
 // is on disk. A write of nothing (an absent value) changes nothing. Safe to use from any thread.
 //
-// A file that cannot be read as settings (not JSON, or JSON of another shape) is renamed aside
-// ("<file>.corrupt-<ms>") with a log line, and the domain starts empty.
+// A file that cannot be read as settings (not JSON, JSON of another shape, a file that cannot be
+// opened, a folder in its place) is renamed aside ("<file>.corrupt-<ms>") with a log line, and the
+// domain starts empty and is written normally from then on.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static UserDefaults& standard();

@@ -106,7 +106,7 @@ void HttpClient::start(const QString& address, const Value& parameters, Success 
     request.method = "POST";
     request.idleTimeoutMilliseconds = idleTimeoutMs_;
     request.totalTimeoutMilliseconds = totalTimeoutMs_;
-    request.maximumBodyBytes = kMaximumBodyBytes;
+    request.maximumBodyBytes = maximumBodyBytes_;
     // A later value of a name (in any case) replaces an earlier one: the defaults, this request's
     // own, then those every request carries.
     const auto set = [&headers = request.headers](const QString& name, const QString& value) {

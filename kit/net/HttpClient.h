@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,8 +28,9 @@ struct HttpResponse {
 // HttpTransport. Each request ignores local caches, gives up after 10 seconds without a byte
 // moving and after 60 in all, carries exactly the headers it is given (there is no cookie jar:
 // a Set-Cookie never reaches a later request), and counts any status outside 200..299 as a
-// failure, whose body is not read. Both callbacks run on the main thread; the client stays
-// alive until its requests are done.
+// failure, whose body is not read. A body past the client's bound (kMaximumBodyBytes unless set)
+// fails as urlerror::ResponseTooLarge before it is held whole. Both callbacks run on the main
+// thread; the client stays alive until its requests are done.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     using Success = std::function<void(const HttpResponse&)>;
@@ -58,6 +60,10 @@ public:
     // kDeadlineMilliseconds unless changed. For a test that shows what a time-out does to a screen
     // whose clients are made inside it, without waiting out the real one.
     static void setDefaultTimeouts(int idleMilliseconds, int deadlineMilliseconds);
+    // The most bytes of body this client's requests started afterwards take (at most
+    // kMaximumBodyBytes): a reply is bounded by what it is for.
+    void setMaximumBodyBytes(qint64 bytes) { maximumBodyBytes_ = std::clamp<qint64>(bytes, 0, kMaximumBodyBytes); }
+    qint64 maximumBodyBytes() const { return maximumBodyBytes_; }
 
     // POSTs `parameters` (a dictionary, or absent for an empty body) to `address`, which is
     // either a full URL or a path relative to the base address.
@@ -76,6 +82,7 @@ private:
     std::map<QString, QString> headers_;
     int idleTimeoutMs_;
     int totalTimeoutMs_;
+    qint64 maximumBodyBytes_ = kMaximumBodyBytes;
 };
 
 }  // namespace kit

@@ -197,13 +197,14 @@ void SampleServer::injectFault(const QString& path, Fault fault, int times, doub
                                {QStringLiteral("message"), message}}));
 }
 
-void SampleServer::injectReply(const QString& path, const Value& reply, int times)
+void SampleServer::injectReply(const QString& path, const Value& reply, int times, qsizetype paddingBytes)
 {
     control(QStringLiteral("POST"), QStringLiteral("__test__/fault"),
             Value::dictionary({{QStringLiteral("path"), path},
                                {QStringLiteral("kind"), QStringLiteral("reply")},
                                {QStringLiteral("times"), times},
-                               {QStringLiteral("reply"), QString::fromUtf8(reply.toJson())}}));
+                               {QStringLiteral("reply"), QString::fromUtf8(reply.toJson())},
+                               {QStringLiteral("padding"), static_cast<qint64>(paddingBytes)}}));
 }
 
 double SampleServer::advanceClock(double seconds)

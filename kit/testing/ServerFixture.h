@@ -56,8 +56,9 @@ public:
     // The next `times` requests to `path` are answered with a reply of the test's choosing: the
     // envelope the endpoint would send (its echo and session code) with the keys of `reply` over
     // it ({"result": "true", "data": [1]}); the endpoint itself does not run. The server decodes
-    // the form that carries it up to 1 MB.
-    void injectReply(const QString& path, const Value& reply, int times = 1);
+    // the form that carries it up to 1 MB. `paddingBytes` blanks more under "padding" make a
+    // reply of the size the test chooses (up to 64 MB).
+    void injectReply(const QString& path, const Value& reply, int times = 1, qsizetype paddingBytes = 0);
     // Moves the server's clock ahead by `seconds` and returns once what became due has run: a
     // delayed answer is on its way, an analyst's answer is in the thread. The clock stays ahead
     // (reset() leaves it). Answers the server's time afterwards.

@@ -127,6 +127,34 @@ TEST(UserDefaults, AFileThatIsNotSettingsIsSetAsideNotLost)
     }
 }
 
+TEST(UserDefaults, AFolderInTheFilesPlaceIsSetAsideOnceAndWritingGoesOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    QStringList lines;
+    QMutex mutex;
+    const int sink = kit::addLogSink([&](const QString& line) {
+        QMutexLocker lock(&mutex);
+        lines << line;
+    });
+    {
+        auto store = UserDefaults::open(path);
+        EXPECT_FALSE(store->hasKey("usercod"));
+        store->setArchivedObject(Value("code"), "usercod");
+        EXPECT_TRUE(store->synchronize());
+    }
+    // The next start reads what was written, and sets nothing more aside.
+    EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("usercod").toString(), "code");
+    kit::removeLogSink(sink);
+    QMutexLocker lock(&mutex);
+    EXPECT_EQ(lines.filter("set aside as").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter("cannot write").isEmpty()) << lines.join('\n').toStdString();
+    const QStringList aside = QDir(dir.path()).entryList({"defaults.json.corrupt-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QDir(dir.filePath(aside.front())).exists("inside"));
+}
+
 TEST(UserDefaults, WritesAreReadBackAtOnceAndOnDiskAfterSynchronizeOrClose)
 {
     QTemporaryDir dir;

@@ -1,5 +1,7 @@
 #include "CellText.h"
 
+#include <algorithm>
+
 namespace CellText {
 
 QString textOf(const kit::Value& value)
@@ -25,6 +27,16 @@ QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString&
                                          EmptyRule rule)
 {
     return isEmpty(value, rule) ? AddSuffix : textOf(value) + AddPrdfix;
+}
+
+QString cut(const QString& text, qsizetype maxCharacters)
+{
+    if (text.size() <= maxCharacters)
+        return text;
+    qsizetype end = std::max<qsizetype>(maxCharacters, 0);
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QChar(u'\u2026');
 }
 
 }  // namespace CellText

@@ -27,4 +27,12 @@ QString changeString(const kit::Value& value, const QString& AddString1 = QStrin
 QString changeString_AddPrdfix_AddSuffix(const kit::Value& value, const QString& AddPrdfix, const QString& AddSuffix,
                                          EmptyRule rule = EmptyRule::Standard);
 
+// The most characters a bubble shows of a text that a chat peer or a reply wrote: a longer one is
+// cut for display (what is kept stays whole), so no row lays out more than a few screens of it.
+inline constexpr qsizetype kLongestShownText = 2000;
+
+// The text when it has at most `maxCharacters` UTF-16 units; otherwise its start, never ending
+// inside a character of two units, followed by "…".
+QString cut(const QString& text, qsizetype maxCharacters);
+
 }  // namespace CellText

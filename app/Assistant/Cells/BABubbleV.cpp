@@ -33,7 +33,8 @@ BABubbleV::BABubbleV(const QRectF& frame, const kit::Value& contentString) : kit
 
 void BABubbleV::setContentStr(const kit::Value& text)
 {
-    contentStr_ = CellText::isEmpty(text) ? QString() : CellText::textOf(text);
+    contentStr_ =
+        CellText::isEmpty(text) ? QString() : CellText::cut(CellText::textOf(text), CellText::kLongestShownText);
     textLabel->setText(contentStr_);
     setNeedsLayout();
     layoutIfNeeded();
@@ -65,7 +66,8 @@ QSizeF BABubbleV::bubbleVSizeWithString(const QString& text, double lineWidth)
     if (text.isEmpty())
         return {10, 40};
     const QSizeF measured =
-        kit::TextMeasurer::boundingSize(text, kit::Font::system(kBubbleFont), lineWidth - 20, kBubbleLineSpacing);
+        kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText),
+                                        kit::Font::system(kBubbleFont), lineWidth - 20, kBubbleLineSpacing);
     return {measured.width() + 25, measured.height() + 20};
 }
 

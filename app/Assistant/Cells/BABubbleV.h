@@ -9,7 +9,7 @@
 
 // A speech bubble of the assistant threads: a received message points left (white, dark text),
 // a sent one right (green, white text). Its width follows its text; its bottom follows the height
-// the cell gives it. It takes no touches.
+// the cell gives it. A text past CellText::kLongestShownText is shown cut. It takes no touches.
 class BABubbleV : public kit::View {
     Q_OBJECT
 

@@ -24,7 +24,8 @@ HABubbleV::HABubbleV(const QRectF& frame, const kit::Value& contentString) : kit
 
 void HABubbleV::setContentStr(const kit::Value& text)
 {
-    contentStr_ = CellText::isEmpty(text) ? QString() : CellText::textOf(text);
+    contentStr_ =
+        CellText::isEmpty(text) ? QString() : CellText::cut(CellText::textOf(text), CellText::kLongestShownText);
     textLabel->setText(contentStr_);
     setNeedsLayout();
     update();
@@ -34,7 +35,10 @@ double HABubbleV::bubbleVHeightWithString(const QString& text, double lineWidth)
 {
     if (text.isEmpty())
         return 0;
-    return kit::TextMeasurer::boundingSize(text, kit::Font::system(kFont), lineWidth - 20, kLineSpacing).height() + 25;
+    return kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText), kit::Font::system(kFont),
+                                           lineWidth - 20, kLineSpacing)
+               .height() +
+        25;
 }
 
 QSizeF HABubbleV::sizeThatFits(const QSizeF& size) const

@@ -8,7 +8,8 @@
 #include <QPointer>
 
 // The adviser's speech bubble: a grey box with a small notch pointing up at its top left, the
-// text inside. It takes no touches, so a tap reaches the cell under it.
+// text inside, cut past CellText::kLongestShownText. It takes no touches, so a tap reaches the
+// cell under it.
 class HABubbleV : public kit::View {
     Q_OBJECT
 

@@ -48,7 +48,7 @@ void ChatBubbleCell::fill(const QString& content, const kit::Image& headImage, c
     if (timeLab)
         timeLab->setText(ChatBubbleLayout::bubbleTime(chatTime));
     content_ = content;
-    messageList_ = content.isNull() ? QStringList() : ChatBubbleLayout::getMessageRange(content);
+    messageList_ = content.isNull() ? QStringList() : ChatBubbleLayout::shownSegments(content);
     if (messageView)
         messageView->showMessage(messageList_, faceTable);
     contentSize_ = messageView ? messageView->shownLayout().size : QSizeF();

@@ -18,27 +18,37 @@ QFont font()
 
 QStringList getMessageRange(const QString& text)
 {
+    // Indices into the one text: each segment is copied once, whatever the text's length.
     QStringList segments;
-    QString rest = text;
-    while (!rest.isEmpty()) {
-        const qsizetype open = rest.indexOf(QLatin1Char('['));
+    const qsizetype length = text.size();
+    qsizetype at = 0;
+    while (at < length) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), at);
         if (open < 0) {
-            segments << rest;
+            segments << text.mid(at);
             break;
         }
-        if (open > 0) {
-            segments << rest.left(open);
-            rest = rest.mid(open);
-        }
+        if (open > at)
+            segments << text.mid(at, open - at);
         // A "[" opens four characters, or the shorter tail as one segment.
-        if (rest.size() < ChatFaces::kCodeLength + 1) {
-            segments << rest;
+        if (length - open < ChatFaces::kCodeLength + 1) {
+            segments << text.mid(open);
             break;
         }
-        segments << rest.left(ChatFaces::kCodeLength);
-        rest = rest.mid(ChatFaces::kCodeLength);
+        segments << text.mid(open, ChatFaces::kCodeLength);
+        at = open + ChatFaces::kCodeLength;
     }
     return segments;
+}
+
+QString shownText(const QString& text)
+{
+    return CellText::cut(text, kMaxShownCharacters);
+}
+
+QStringList shownSegments(const QString& text)
+{
+    return getMessageRange(shownText(text));
 }
 
 double characterWidth(char32_t character)
@@ -61,22 +71,58 @@ double characterWidth(const QString& character)
 
 namespace {
 
-// Lays the segments out; `pieces` null only measures.
-QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vector<Piece>* pieces, bool* wrapped)
+const QString kEllipsis = QStringLiteral("\u2026");
+
+// Ends the last line, at `y` with its pen at `x`, in "…": what would leave it no room goes first.
+void endWithEllipsis(std::vector<Piece>& pieces, double x, double y)
+{
+    const double ellipsis = characterWidth(kEllipsis);
+    while (!pieces.empty() && pieces.back().rect.y() == y && x + ellipsis > kMaxWidth) {
+        Piece& last = pieces.back();
+        if (!last.faceKey.isEmpty()) {
+            x = last.rect.x();
+            pieces.pop_back();
+            continue;
+        }
+        qsizetype from = last.text.size() - 1;
+        if (from > 0 && last.text.at(from).isLowSurrogate())
+            --from;
+        const double width = characterWidth(last.text.mid(from));
+        last.text.truncate(from);
+        last.rect.setWidth(last.rect.width() - width);
+        x -= width;
+        if (last.text.isEmpty())
+            pieces.pop_back();
+    }
+    pieces.push_back({kEllipsis, QString(), QRectF(x, y, ellipsis, kLineHeight)});
+}
+
+// Lays the segments out, at most kMaxShownLines lines; `pieces` null only measures.
+QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vector<Piece>* pieces, bool* wrapped,
+             bool* cut)
 {
     double x = 0;
     double y = kTopInset;
+    int line = 1;
     bool broke = false;
+    bool full = false;
+    // False, and nothing moves, once the bubble has all the lines it shows.
     const auto breakLine = [&] {
+        if (line == kMaxShownLines) {
+            full = true;
+            return false;
+        }
+        ++line;
         broke = true;
         x = 0;
         y += kLineHeight;
+        return true;
     };
     for (const QString& segment : segments) {
         const QString key = ChatFaces::faceKeyForCode(faceTable, segment);
         if (!key.isEmpty()) {
-            if (x > kFaceBreak)
-                breakLine();
+            if (x > kFaceBreak && !breakLine())
+                break;
             if (pieces)
                 pieces->push_back({QString(), key, QRectF(x, y, kFaceSize, kFaceSize)});
             x += kFaceSize;
@@ -85,8 +131,8 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
         // Characters beyond the first plane are one character of two code units.
         for (const char32_t character : segment.toUcs4()) {
             const double width = characterWidth(character);
-            if (x > kTextBreak)
-                breakLine();
+            if (x > kTextBreak && !breakLine())
+                break;
             if (pieces) {
                 const QString text = QString::fromUcs4(&character, 1);
                 Piece* run = pieces->empty() ? nullptr : &pieces->back();
@@ -99,9 +145,15 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
             }
             x += width;
         }
+        if (full)
+            break;
     }
+    if (full && pieces)
+        endWithEllipsis(*pieces, x, y);
     if (wrapped)
         *wrapped = broke;
+    if (cut)
+        *cut = full;
     return QSizeF(broke ? kMaxWidth : x, y + kLineHeight + kBottomInset);
 }
 
@@ -110,13 +162,13 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
 Layout layout(const QStringList& segments, const kit::Value& faceTable)
 {
     Layout out;
-    out.size = place(segments, faceTable, &out.pieces, &out.wrapped);
+    out.size = place(segments, faceTable, &out.pieces, &out.wrapped, &out.cut);
     return out;
 }
 
 QSizeF getContentSize(const QStringList& segments, const kit::Value& faceTable)
 {
-    return place(segments, faceTable, nullptr, nullptr);
+    return place(segments, faceTable, nullptr, nullptr, nullptr);
 }
 
 double rowHeight(double contentHeight)
@@ -126,7 +178,7 @@ double rowHeight(double contentHeight)
 
 double rowHeightForText(const QString& text, const kit::Value& faceTable)
 {
-    return rowHeight(getContentSize(getMessageRange(text), faceTable).height());
+    return rowHeight(getContentSize(shownSegments(text), faceTable).height());
 }
 
 QString timeText(const QString& msgTime, const QString& format)

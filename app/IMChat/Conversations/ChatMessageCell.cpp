@@ -29,7 +29,7 @@ void ChatMessageCell::setChatMessageCell(const IMmessage& message)
     if (nameLab)
         nameLab->setText(message.msg_from);
     if (contentLab)
-        contentLab->setText(message.content);
+        contentLab->setText(FirendsViewControllerModel::preview(message.content));
     if (timeLab)
         timeLab->setText(ChatBubbleLayout::listTime(message.msg_time));
 }

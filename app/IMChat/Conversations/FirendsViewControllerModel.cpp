@@ -1,5 +1,6 @@
 #include "IMChat/Conversations/FirendsViewControllerModel.h"
 
+#include "AppShell/Helpers/CellText.h"
 #include "IMChat/IMmessageDao.h"
 #include "kit/foundation/Dates.h"
 
@@ -29,4 +30,9 @@ QString FirendsViewControllerModel::startOfDay(kit::Date now)
 QString FirendsViewControllerModel::headPictureAddress(const QString& headimg)
 {
     return headimg.size() < 3 ? QString() : headimg;
+}
+
+QString FirendsViewControllerModel::preview(const QString& content)
+{
+    return CellText::cut(content, kPreviewCharacters);
 }

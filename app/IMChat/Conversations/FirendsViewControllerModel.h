@@ -14,6 +14,8 @@ class FirendsViewControllerModel {
 public:
     enum class ListType { Recent = 1, History = 2 };
     static const QString kHeadPlaceholder;  // "userhead"
+    // A row's one line of text shows at most this much of the newest message.
+    static constexpr qsizetype kPreviewCharacters = 100;
 
     ListType listType() const { return listType_; }
     void setListType(ListType type) { listType_ = type; }
@@ -37,6 +39,8 @@ public:
     static QString startOfDay(kit::Date now);
     // The head picture's address, or an empty text for the placeholder (under three characters).
     static QString headPictureAddress(const QString& headimg);
+    // The row's text: the message as stored, cut past kPreviewCharacters.
+    static QString preview(const QString& content);
 
 private:
     ListType listType_ = ListType::Recent;

@@ -11,6 +11,7 @@
 #include "Network/QVHttpClientAccountEndpoints.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
+#include "Network/QVReplyPath.h"
 #include "Network/QVReplyCheck.h"
 #include "User/Account/AccountSession.h"
 #include "User/Account/AccountForms.h"
@@ -228,7 +229,7 @@ void LoginViewController::getLoginWithStatus(bool status, const Value& result, c
     if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer)
         return;
     // The session code itself is kept by the reply path; the red-packet pages keep their own copy.
-    UserDefaults::writeUserDefaultObjectValue(result[QStringLiteral("usercod")], UserDefaultKey::RED_PACKET_USERCODE);
+    UserDefaults::writeUserDefaultObjectValue(QVReplyPath::sessionCodeOf(result), UserDefaultKey::RED_PACKET_USERCODE);
     if (!reply)
         return;
     const Value data = AccountSession::recordToKeep(reply.data());

@@ -5,6 +5,8 @@
 #include "AccountTestSupport.h"
 
 #include "../SignInSupport.h"
+#include "Network/BlackGlobalRequest.h"
+#include "Network/QVReplyPath.h"
 #include "User/MyPages/MyViewControllerModel.h"
 #include "User/MyPages/SettingPersonalInfoModel.h"
 #include "kit/foundation/UserDefaults.h"
@@ -93,6 +95,62 @@ TEST_F(SignInReply, AHugeNicknameIsCappedBeforeItIsStored)
 
     ASSERT_TRUE(kit::UserDefaults::standard().synchronize());
     EXPECT_LT(QFileInfo(kit::UserDefaults::standard().filePath()).size(), 64 * 1024);
+}
+
+TEST_F(SignInReply, AFieldTooLongForWhatItHoldsIsNotKeptAndTheNextRequestStillWorks)
+{
+    const QString huge(100'000, u'7');
+    struct Case {
+        const char* field;
+        bool inRecord;  // a field of the user record, else of the envelope
+        bool signsIn;
+        qsizetype kept;  // its length in the settings; -1: not there at all
+    };
+    const Case cases[] = {
+        // A session code is a short token: one too long is refused, the code stored before stays.
+        {"usercod", false, true, -1},
+        // A user id of 100,000 digits is no user id: the reply is malformed.
+        {"userid", true, false, -1},
+        {"nickname", true, true, SettingPersonalInfoModel::kNicknameLimit},
+        {"tel", true, true, AccountSession::kTextLimit},
+        {"headimg", true, true, AccountSession::kPictureAddressLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        clearSettings();
+        server().reset();
+        UserDefaults::writeUserDefaultObjectValue(Value("before"), UserDefaultKey::usercod);
+        Value reply = Value::dictionary({{"result", true}});
+        Value record = demoRecord().mutableDeepCopy();
+        (c.inRecord ? record : reply).set(c.field, huge);
+        reply.set("data", record);
+        server().injectReply("user/login", reply);
+        LoginViewController* login = pushSignIn();
+        signInOn(login, "demo", "123456");
+        ASSERT_TRUE(hudShows(c.signsIn ? kit::StatusHUD::Kind::Success : kit::StatusHUD::Kind::Error,
+                             c.signsIn ? LoginViewController::kSuccessText : LoginViewController::kFailureText));
+        EXPECT_EQ(signedIn(), c.signsIn);
+        const Value code = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod);
+        EXPECT_LE(code.toString().size(), QVReplyPath::kSessionCodeLimit);
+        EXPECT_LE(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::RED_PACKET_USERCODE).toString().size(),
+                  QVReplyPath::kSessionCodeLimit);
+        const Value kept = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)[c.field];
+        if (c.kept < 0)
+            EXPECT_NE(kept.toString(), huge);
+        else
+            EXPECT_EQ(kept.toString().size(), c.kept);
+        ASSERT_TRUE(kit::UserDefaults::standard().synchronize());
+        EXPECT_LT(QFileInfo(kit::UserDefaults::standard().filePath()).size(), 64 * 1024);
+
+        // The next request goes out with what was kept, and is answered.
+        std::optional<std::optional<kit::Error>> done;
+        BlackGlobalRequest::postGetRecommendNewHouseCompleteBlock(
+            [&done](const Value&, const std::optional<kit::Error>& error) { done = error; });
+        ASSERT_TRUE(kt::pumpUntil([&] { return done.has_value(); }));
+        EXPECT_FALSE(done->has_value()) << done->value().localizedDescription.toStdString();
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "IMChat/ChatScreen/ChatBubbleLayout.h"
 #include "IMChat/ChatScreen/ChatFaces.h"
 #include "IMChat/ChatScreen/ChatViewControllerModel.h"
+#include "IMChat/Conversations/FirendsViewControllerModel.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,72 @@ TEST(ChatBubbles, CodesWithoutAFaceAreTextAndAnEmptyMessageIsAnEmptyBubble)
     const L::Layout empty = L::layout({}, table);
     EXPECT_TRUE(empty.pieces.empty());
     EXPECT_EQ(empty.size, QSizeF(0, 40));
+}
+
+TEST(ChatBubbles, AMessageOfAnyLengthIsShownCutToABoundedBubble)
+{
+    const kit::Value table = faces();
+    // The split alone copies each segment once: a quarter of a million "[" is 62,500 segments.
+    const QString brackets(250'000, QLatin1Char('['));
+    const QStringList split = L::getMessageRange(brackets);
+    ASSERT_EQ(split.size(), 62'500);
+    EXPECT_EQ(split.back(), QStringLiteral("[[[["));
+
+    const double tallest = L::kTopInset + L::kMaxShownLines * L::kLineHeight + L::kBottomInset;
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"brackets", brackets},
+        {"text and faces", repeated(QStringLiteral("你好[微笑]abc[爱心]"), 40'000)},
+        {"characters without width", QString(300'000, QChar(0x200B))},
+        {"characters of two units", repeated(QString::fromUtf8("\xF0\x9F\x98\x80"), 100'000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList segments = L::shownSegments(c.text);
+        EXPECT_LE(segments.join(QString()).size(), L::kMaxShownCharacters + 1);
+        const L::Layout layout = L::layout(segments, table);
+        EXPECT_LE(layout.size.height(), tallest);
+        EXPECT_LE(L::rowHeightForText(c.text, table), L::rowHeight(tallest));
+        ASSERT_FALSE(layout.pieces.empty());
+        EXPECT_TRUE(layout.pieces.back().text.endsWith(QChar(0x2026)));
+        for (const L::Piece& piece : layout.pieces)
+            EXPECT_LE(piece.rect.right(), L::kMaxWidth + L::kBubblePadding) << piece.text.size();
+        // The conversation list's one line shows a short start of it.
+        EXPECT_LE(FirendsViewControllerModel::preview(c.text).size(),
+                  FirendsViewControllerModel::kPreviewCharacters + 1);
+    }
+    // A cut never leaves half a character of two units behind it.
+    const QString twoUnits =
+        QString(L::kMaxShownCharacters - 1, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(L::shownText(twoUnits), QString(L::kMaxShownCharacters - 1, QLatin1Char('a')) + QChar(0x2026));
+    EXPECT_EQ(L::shownText(QStringLiteral("你好")), QStringLiteral("你好"));
+}
+
+TEST(ChatBubbles, TheLastLineABubbleShowsEndsInAnEllipsisThatFits)
+{
+    const kit::Value table = faces();
+    const QString glyph = QStringLiteral("字");
+    const int perLine = static_cast<int>(L::kTextBreak / L::characterWidth(glyph)) + 1;
+    const int full = perLine * L::kMaxShownLines;
+
+    const L::Layout whole = L::layout(L::shownSegments(repeated(glyph, full)), table);
+    EXPECT_FALSE(whole.cut);
+    EXPECT_DOUBLE_EQ(whole.size.height(), L::kTopInset + L::kMaxShownLines * L::kLineHeight + L::kBottomInset);
+    EXPECT_FALSE(whole.pieces.back().text.endsWith(QChar(0x2026)));
+
+    for (const QString& tail : {glyph, QStringLiteral("[微笑]"), repeated(glyph, 500)}) {
+        SCOPED_TRACE(tail.toStdString().substr(0, 12));
+        const L::Layout cut = L::layout(L::shownSegments(repeated(glyph, full) + tail), table);
+        EXPECT_TRUE(cut.cut);
+        EXPECT_DOUBLE_EQ(cut.size.height(), whole.size.height());
+        EXPECT_EQ(cut.size, L::getContentSize(L::shownSegments(repeated(glyph, full) + tail), table));
+        const L::Piece& last = cut.pieces.back();
+        EXPECT_EQ(last.text, QString(QChar(0x2026)));
+        EXPECT_DOUBLE_EQ(last.rect.y(), L::kTopInset + (L::kMaxShownLines - 1) * L::kLineHeight);
+        EXPECT_LE(last.rect.right(), L::kMaxWidth);
+    }
 }
 
 TEST(ChatFaceBoard, TheDeleteKeyTakesAWholeFaceOrOneCharacter)

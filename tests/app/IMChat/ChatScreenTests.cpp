@@ -234,3 +234,36 @@ TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
     ASSERT_EQ(again->model().count(), 2);
     EXPECT_TRUE(ChatViewControllerModel::isNotSent(again->model().at(0)));
 }
+
+TEST_F(ChatScreenTest, AMessageOfAQuarterMillionBracketsOpensCutAndTheHistoryKeepsItWhole)
+{
+    const QString buyer = buyerOnline();
+    const QString wangName = ProsodyTestServer::uniqueUser(QStringLiteral("wang"));
+    auto wang = consultant(wangName);
+    const QString flood(250'000, QLatin1Char('['));
+    wang->send(QVXMPPManager::chatMessageStanza(wangName, buyer, flood, QStringLiteral("2026-03-01 10:00:00")));
+    ASSERT_TRUE(xmpptest::roundTrip(*wang));
+    ASSERT_TRUE(pumpUntil([&] {
+        IMmessageDao::queue(buyer).waitForWrites();
+        return IMmessageDao().selectMsgsWithDboName(buyer, buyer, wangName).size() == 1;
+    }));
+    EXPECT_EQ(IMmessageDao().selectMsgsWithDboName(buyer, buyer, wangName).front().content, flood);
+
+    auto chat = openChat(wangName);
+    ASSERT_EQ(chat->model().count(), 1);
+    EXPECT_EQ(chat->model().at(0).content, flood);
+    chat->mainTable->layoutIfNeeded();
+    const auto theirs = visible<ChatToCell>(chat->mainTable);
+    ASSERT_EQ(theirs.size(), 1u);
+    const ChatBubbleLayout::Layout& shown = theirs.front()->messageView->shownLayout();
+    EXPECT_TRUE(shown.cut);
+    EXPECT_EQ(shown.pieces.back().text, QString(QChar(0x2026)));
+    EXPECT_LE(theirs.front()->textBgView->frame().height(),
+              ChatBubbleLayout::kTopInset + ChatBubbleLayout::kMaxShownLines * ChatBubbleLayout::kLineHeight +
+                  ChatBubbleLayout::kBottomInset);
+    // The bubble's end, where the cut shows.
+    chat->mainTable->setContentOffset(QPointF(0, chat->mainTable->maximumContentOffset().y()));
+    chat->mainTable->layoutIfNeeded();
+    ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "chat_long_message_cut");
+}

@@ -5,6 +5,7 @@
 #include "../SignInSupport.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
+#include "Network/QVEndpoint.h"
 #include "Network/QVReplyCheck.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
@@ -24,7 +25,9 @@
 #include "Wallet/RedPacket/BuyHouseRedPacketHeadView.h"
 #include "Wallet/RedPacket/RedPacketDetailVC.h"
 #include "Wallet/RedPacket/RedPacketFeedCells.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/ui/RefreshHeader.h"
 
 using kit::Value;
@@ -255,6 +258,42 @@ TEST_F(KeeperScreen, AFailedFetchKeepsTheFeedAndANoticeMakesTheNextAppearanceFet
     backToKeeper();
     ASSERT_TRUE(kt::settleRequests());
     EXPECT_EQ(requestCount("housekeeper/index"), fetched + 1);
+}
+
+TEST_F(KeeperScreen, AFeedLargerThanAnyFeedIsRefusedOnceAndTheRowsStay)
+{
+    apptest::signInOnServer("buyer01");
+    showKeeper();
+    const Value before = keeper->model().itemArr();
+    kit::StatusHUD::clearHistory();
+    QStringList lines;
+    const int sink = kit::addLogSink([&lines](const QString& line) { lines << line; });
+    // Megabytes where a feed of a few dozen rows is expected: the transport refuses the body
+    // before it is held, and the screen hears of it once, as of no answer.
+    server().injectReply("housekeeper/index", Value::dictionary({{"result", true}}), 1,
+                         QVEndpoint::kOrdinaryReplyBytes + 1024 * 1024);
+    keeper->requestDataFromService();
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("housekeeper/index") >= 2; }));
+    ASSERT_TRUE(kt::settleRequests());
+    kit::removeLogSink(sink);
+    EXPECT_EQ(lines.filter("housekeeper/index failed").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QString::number(kit::urlerror::ResponseTooLarge)).size(), 1);
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QVReplyRule::kNoAnswerText));
+    const auto history = kit::StatusHUD::history();
+    EXPECT_EQ(std::count_if(history.begin(), history.end(),
+                            [](const auto& shown) { return shown.kind == kit::StatusHUD::Kind::Error; }),
+              1);
+    EXPECT_EQ(keeper->model().itemArr(), before);
+    EXPECT_EQ(table()->numberOfSections(), 5);
+
+    // The next fetch is answered as ever.
+    kit::StatusHUD::clearHistory();
+    keeper->requestDataFromService();
+    ASSERT_TRUE(kt::pumpUntil([&] { return requestCount("housekeeper/index") >= 3; }));
+    ASSERT_TRUE(kt::settleRequests());
+    EXPECT_TRUE(kit::StatusHUD::history().empty());
+    EXPECT_EQ(keeper->model().itemArr().count(), before.count());
+    EXPECT_EQ(table()->numberOfSections(), 5);
 }
 
 TEST_F(KeeperScreen, TheAddPopupAndTheHeadersOpenTheirScreens)

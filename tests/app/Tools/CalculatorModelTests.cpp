@@ -201,6 +201,19 @@ TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
         {FangDaiModel::kCommercial, "-5", "", "", "请输入正确的贷款总额"},
         {FangDaiModel::kCommercial, "1e999", "", "", "请输入正确的贷款总额"},
         {FangDaiModel::kCombined, "", "1", "-1", "请输入正确的贷款总额"},
+        // Only a plain decimal is computed or shown again.
+        {FangDaiModel::kCommercial, "nan", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "inf", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kProvident, "1e-9", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "1.2.3", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "+5", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, " 5", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "5万", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "0x10", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCommercial, "１００", "", "", "请输入正确的贷款总额"},  // full-width digits
+        {FangDaiModel::kCommercial, "100000.01", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCombined, "", "nan", "5", "请输入正确的贷款总额"},
+        {FangDaiModel::kCombined, "", "5", "2.5.", "请输入正确的贷款总额"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.kind + " [" + c.amount + "|" + c.gong + "|" + c.shang + "]").toStdString());
@@ -214,6 +227,12 @@ TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
     FangDaiModel model;
     EXPECT_EQ(valueOf(model.compute(QStringLiteral("."), {}, {}), QStringLiteral("还款总额")),
               QStringLiteral("0.00 元"));
+    for (const char* plain : {"100000", ".5", "007", "100."}) {
+        SCOPED_TRACE(plain);
+        const FangDaiModel::Result result = model.compute(QString::fromLatin1(plain), {}, {});
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(valueOf(result, QStringLiteral("贷款总额")), QString::fromLatin1(plain) + QStringLiteral(" 万元"));
+    }
 }
 
 TEST(CalculatorModel, TaxItemsAndTheFeeBounds)
@@ -246,6 +265,22 @@ TEST(CalculatorModel, TaxItemsAndTheFeeBounds)
     EXPECT_EQ(FangDaiModel::tax(QStringLiteral("-1"), QStringLiteral("90")).error, QStringLiteral("请输入正确的单价"));
     EXPECT_EQ(FangDaiModel::tax(QStringLiteral("8000"), QStringLiteral("1e999")).error,
               QStringLiteral("请输入正确的面积"));
+    const struct {
+        const char* price;
+        const char* area;
+        const char* error;
+    } wrong[] = {
+        {"nan", "90", "请输入正确的单价"},       {"1e4", "90", "请输入正确的单价"},
+        {"8000", "inf", "请输入正确的面积"},     {"8000", "9.0.", "请输入正确的面积"},
+        {"1000000.5", "90", "请输入正确的单价"}, {"8000", "2000000", "请输入正确的面积"},
+    };
+    for (const auto& w : wrong) {
+        SCOPED_TRACE(std::string(w.price) + " " + w.area);
+        const FangDaiModel::Result result =
+            FangDaiModel::tax(QString::fromLatin1(w.price), QString::fromLatin1(w.area));
+        EXPECT_EQ(result.error, QString::fromUtf8(w.error));
+        EXPECT_TRUE(result.values.isEmpty());
+    }
 }
 
 TEST(CalculatorModel, ValueListsShareTheirHighlightAndFeedTheirOwnLabel)
