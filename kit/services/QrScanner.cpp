@@ -32,9 +32,16 @@ namespace kit {
 
 namespace {
 
-// A frame is read at most this many pixels a side (larger ones are scaled down first).
-constexpr int kLargestReadSide = 1600;
 constexpr const char* kNoCamera = "none";
+
+// A frame within what recognition reads: a larger one scaled down.
+QImage withinReadSide(const QImage& frame)
+{
+    const int side = QrScanner::kLargestReadSide;
+    if (frame.width() <= side && frame.height() <= side)
+        return frame;
+    return frame.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 struct ScannerSettings {
     QMutex mutex;
@@ -198,7 +205,8 @@ private:
         }
         ++readThisPass_;
         const bool more = reader_->supportsAnimation() && reader_->canRead();
-        frame.image = image;
+        // Scaled here, once, rather than on the main thread for the preview and again for each read.
+        frame.image = withinReadSide(image);
         if (first && !more) {
             frame.kind = FileFrame::Kind::Still;
             reader_.reset();
@@ -331,9 +339,7 @@ QStringList QrScanner::recognize(const QImage& image)
     QStringList texts;
     if (image.isNull())
         return texts;
-    QImage frame = image;
-    if (frame.width() > kLargestReadSide || frame.height() > kLargestReadSide)
-        frame = frame.scaled(kLargestReadSide, kLargestReadSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage frame = withinReadSide(image);
     if (frame.hasAlphaChannel()) {
         QImage paper(frame.size(), QImage::Format_RGB32);
         paper.fill(Qt::white);
@@ -547,20 +553,35 @@ void QrScanner::startCamera()
     capture_->camera->start();
 }
 
+void QrScanner::setReadingPaused(bool paused)
+{
+    readingPaused_ = paused;
+    readNewest();
+}
+
 void QrScanner::frameArrived(const QImage& frame)
 {
     if (frame.isNull())
         return;
+    const bool changed = frame.cacheKey() != lastFrame_.cacheKey();
     lastFrame_ = frame;
     ++framesShown_;
-    if (onFrame)
+    if (changed && onFrame)
         onFrame(frame);
-    if (!running_ || reading_)
+    readNewest();
+}
+
+void QrScanner::readNewest()
+{
+    // A still picture is shown again and again: the codes it holds were told when it was read.
+    if (!running_ || reading_ || readingPaused_ || lastFrame_.isNull() || lastFrame_.cacheKey() == readKey_)
         return;
     reading_ = true;
+    readKey_ = lastFrame_.cacheKey();
+    ++framesRead_;
     const quint64 run = run_;
     auto done = guarded(this, [this, run](const QStringList& texts) { recognised(run, texts); });
-    dispatch::decode([frame, done = std::move(done)]() mutable {
+    dispatch::decode([frame = lastFrame_, done = std::move(done)]() mutable {
         QStringList texts = recognize(frame);
         dispatch::main([texts = std::move(texts), done = std::move(done)]() mutable { done(texts); });
     });
@@ -569,14 +590,14 @@ void QrScanner::frameArrived(const QImage& frame)
 void QrScanner::recognised(quint64 run, const QStringList& texts)
 {
     reading_ = false;
-    if (run != run_ || !running_)
-        return;
     // Nothing read after something read: the codes have gone out of view (said once).
-    if (texts.isEmpty() && !std::exchange(codesInView_, false))
-        return;
-    codesInView_ = !texts.isEmpty();
-    if (onCodes)
-        onCodes(texts);
+    if (run == run_ && running_ && (!texts.isEmpty() || std::exchange(codesInView_, false))) {
+        codesInView_ = !texts.isEmpty();
+        if (onCodes)
+            onCodes(texts);
+    }
+    // A frame that came during the read, unless what was told paused reading.
+    readNewest();
 }
 
 }  // namespace kit

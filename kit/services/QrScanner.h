@@ -17,10 +17,13 @@ namespace kit {
 // machine without a camera. A picture is read on a thread of its own, one frame when it is due
 // and none ahead, each within kLargestStillSide pixels a side and the memory that takes; a read
 // that blocks (a pipe, a slow disk) holds up neither the scanner's end nor the application's: the
-// thread is left to it and ends when the read does. Recognition is zxing-cpp's, on kit's
-// decoding pool, one frame at a time (frames that arrive meanwhile are shown but not read);
-// texts reach `onCodes` on the main thread, only while the capture runs, and so does the news that
-// the codes have left the view.
+// thread is left to it and ends when the read does; a frame larger than recognition reads is
+// scaled down there, once. Recognition is zxing-cpp's, on kit's decoding pool, one frame at a
+// time and each picture once: a frame that shows the picture read last (a still picture shown
+// again) is not read again, frames that arrive during a read are shown but not read, and the
+// newest is read when the read ends. Texts reach `onCodes` on the main thread, only while the
+// capture runs, and so does the news that the codes have left the view. While reading is paused
+// (a screen asks the user about a code) frames are shown and none is read.
 //
 // There is no camera permission on a desktop, so authorisation is a setting that starts as
 // authorised; tests script it, and the torch of the virtual camera, with the static setters, which
@@ -55,9 +58,12 @@ public:
     // The virtual camera shows a still picture ten times a second, on the process clock, and an
     // animated one's frames for as long as each says (this long when it says less than 20 ms).
     static constexpr double kStillFrameInterval = 0.1;
-    // A virtual camera's frame is at most this many pixels a side; a picture whose frames would
+    // A virtual camera's picture is at most this many pixels a side; a picture whose frames would
     // take more memory than a frame this large is not shown.
     static constexpr int kLargestStillSide = 4096;
+    // A frame is read for codes at most this many pixels a side: a larger one is scaled down
+    // first, and a virtual camera's frame is shown at that size.
+    static constexpr int kLargestReadSide = 1600;
 
     explicit QrScanner(QObject* parent = nullptr);
     ~QrScanner() override;
@@ -75,7 +81,13 @@ public:
     bool setTorchOn(bool on);
     bool isTorchOn() const { return torchOn_; }
 
-    // Every frame shown, on the main thread (the preview).
+    // Pauses reading frames for codes, or resumes it: the newest frame shown is read at once if
+    // it was not. Stopping and starting the capture leaves it as it is.
+    void setReadingPaused(bool paused);
+    bool isReadingPaused() const { return readingPaused_; }
+
+    // Each new picture shown, on the main thread (the preview); a still picture shown again is
+    // not handed over again.
     std::function<void(const QImage&)> onFrame;
     // The texts recognised in one frame, on the main thread; and once an empty list, for the
     // first frame read without a code after frames with codes: what was in view has left it.
@@ -83,6 +95,8 @@ public:
 
     QImage lastFrame() const { return lastFrame_; }
     int framesShown() const { return framesShown_; }
+    // The frames handed to recognition so far.
+    int framesRead() const { return framesRead_; }
 
 private:
     struct Capture;
@@ -95,6 +109,8 @@ private:
     void startVideo(quint64 run, const QString& path);
     void startCamera();
     void frameArrived(const QImage& frame);
+    // Reads the newest frame when nothing stops it and it was not read yet.
+    void readNewest();
     void recognised(quint64 run, const QStringList& texts);
     void switchCamera();
 
@@ -102,10 +118,13 @@ private:
     bool running_ = false;
     bool torchOn_ = false;
     bool reading_ = false;
+    bool readingPaused_ = false;
     bool codesInView_ = false;  // the last frame read held a code (kept from one run to the next)
     quint64 run_ = 0;  // bumped by every start and stop: work of an earlier run is dropped
     QImage lastFrame_;
+    qint64 readKey_ = 0;  // the picture read last (QImage::cacheKey)
     int framesShown_ = 0;
+    int framesRead_ = 0;
 };
 
 }  // namespace kit

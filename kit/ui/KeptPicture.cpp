@@ -18,7 +18,10 @@ constexpr int kBandGap = 16;
 
 void KeptPicture::drop()
 {
-    picture_ = QImage();
+    // The pixels' memory stays for the next picture: a row that shows another offer keeps a
+    // picture of the same size again, and fresh memory of that size is mapped and faulted in page
+    // by page.
+    made_ = false;
     bands_.clear();
     paints_ = 0;
 }
@@ -33,7 +36,7 @@ KeptPicture::Step KeptPicture::prepare(QPainter& painter, const QRectF& area, co
     const QPointF phase = origin - corner_;
     const bool alike = scaleX_ == device.m11() && scaleY_ == device.m22() && phase_ == phase && size_ == area.size() &&
         ground_ == ground;
-    if (alike && !picture_.isNull())
+    if (alike && made_)
         return Step::Copy;
     if (!alike) {
         drop();
@@ -54,8 +57,11 @@ KeptPicture::Step KeptPicture::prepare(QPainter& painter, const QRectF& area, co
     const auto whole = [](double v) { return std::floor(v) == v; };
     opaque_ =
         ground.alpha() == 255 && phase.isNull() && whole(area.width() * scaleX_) && whole(area.height() * scaleY_);
-    picture_ = QImage(pixels, opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QImage::Format format = opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    if (picture_.size() != pixels || picture_.format() != format)
+        picture_ = QImage(pixels, format);
     picture_.fill(opaque_ ? ground : QColor(Qt::transparent));
+    made_ = true;
     return Step::Make;
 }
 

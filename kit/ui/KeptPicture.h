@@ -12,9 +12,9 @@
 namespace kit {
 
 // A drawing kept as a picture at the device's pixels, for a view that keeps its drawn picture
-// (View::setKeepsDrawnPicture). The picture is made at the scale and the fraction of a device pixel
-// the drawing is painted at, so a copy of it lands pixel for pixel where the drawing would; another
-// scale, fraction or size is a drawing of its own. It is made at the second paint alike after it was
+// (View::setKeepsDrawnPicture); a dropped picture's memory is kept for the next one. The picture is made at the scale
+// and the fraction of a device pixel the drawing is painted at, so a copy of it lands pixel for pixel where the drawing
+// would; another scale, fraction or size is a drawing of its own. It is made at the second paint alike after it was
 // dropped, so a drawing only passed by (a row scrolled past, a view moved through fractions of a
 // pixel) never pays for one.
 //
@@ -54,7 +54,7 @@ public:
     // What the drawing shows changed: the picture goes, and is made again only once the drawing is
     // painted twice alike.
     void drop();
-    bool isKept() const { return !picture_.isNull(); }
+    bool isKept() const { return made_; }
 
 private:
     enum class Step { Paint, Make, Copy };
@@ -63,6 +63,8 @@ private:
     void copy(QPainter& painter) const;
 
     QImage picture_;
+    // The picture holds the drawing (after a drop it is only memory for the next one).
+    bool made_ = false;
     std::vector<QRect> bands_;
     QColor ground_;
     // Made on the ground, which covers every pixel of it.

@@ -56,6 +56,7 @@ public:
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    bool drawsContent() const override { return !text_.isEmpty(); }
 
 private:
     // The lines as laid out for one size: each line's text (cut where it must be), its place

@@ -34,12 +34,12 @@ struct DevicePictureKey {
 };
 
 // The last `Kept` pictures drawn, the latest first, so that rows showing the same picture at the
-// same size draw it once.
-template <std::size_t Kept>
+// same size draw it once. A key is anything that tells two drawings apart by ==.
+template <std::size_t Kept, class Key = DevicePictureKey>
 class RecentPictures {
 public:
     // The picture kept for the key, now the latest; a null image when there is none.
-    QImage find(const DevicePictureKey& key)
+    QImage find(const Key& key)
     {
         for (auto it = recent_.begin(); it != recent_.end(); ++it) {
             if (it->first == key) {
@@ -51,7 +51,7 @@ public:
         return QImage();
     }
 
-    void keep(const DevicePictureKey& key, const QImage& picture)
+    void keep(const Key& key, const QImage& picture)
     {
         recent_.emplace_front(key, picture);
         if (recent_.size() > Kept)
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    std::deque<std::pair<DevicePictureKey, QImage>> recent_;
+    std::deque<std::pair<Key, QImage>> recent_;
 };
 
 }  // namespace kit

@@ -426,6 +426,9 @@ void TableViewCell::setSwipeOffset(double offset)
 
 void TableViewCell::resetSwipe()
 {
+    // A cell that was not swiped is laid out as it is (a reused row asks at every reuse).
+    if (swipeOffset_ == 0 && (!deleteButton_ || deleteButton_->isHidden()))
+        return;
     swipeOffset_ = 0;
     if (deleteButton_)
         deleteButton_->setHidden(true);

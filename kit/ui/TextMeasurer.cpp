@@ -35,7 +35,16 @@ double TextMeasurer::lineHeight(const QFont& font)
 
 double TextMeasurer::width(const QString& text, const QFont& font)
 {
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+    // Shaped once: rows and their parts ask again for the texts they show at every paint.
+    thread_local QHash<Measurement, double> measured;
+    Measurement index{font, 0, 0, 1, text};
+    if (const auto found = measured.constFind(index); found != measured.cend())
+        return *found;
+    const double width = std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+    if (measured.size() >= 2048)
+        measured.clear();
+    measured.insert(index, width);
+    return width;
 }
 
 QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double maxWidth, double lineSpacing,

@@ -1,8 +1,10 @@
 #include "View.h"
 
 #include "GestureRecognizer.h"
+#include "Image.h"
 #include "KeptPicture.h"
 #include "Keyboard.h"
+#include "RecentPictures.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -15,6 +17,9 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <utility>
 
 namespace kit {
 
@@ -22,7 +27,90 @@ namespace {
 
 constexpr QEvent::Type kLayoutEvent = static_cast<QEvent::Type>(QEvent::User + 101);
 
+// What a rounded ground was drawn for at the device's pixels: its size, corners and colour, the
+// painter's scale and the fraction of a device pixel it sits at.
+struct RoundedGround {
+    QSizeF size;
+    double radius = 0;
+    QRgb colour = 0;
+    double scaleX = 0;
+    double scaleY = 0;
+    QPointF phase;
+    bool smooth = false;
+    bool operator==(const RoundedGround&) const = default;
+};
+
+// The rounded ground of `key`, filled once: the antialiased edges of a path cost many times the
+// copy of the few pixels they cover, and rows show the same small rounded boxes again and again.
+QImage roundedGround(const RoundedGround& key)
+{
+    static RecentPictures<16, RoundedGround> grounds;
+    if (QImage kept = grounds.find(key); !kept.isNull())
+        return kept;
+    const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.scaleX + key.phase.x())),
+                       static_cast<int>(std::ceil(key.size.height() * key.scaleY + key.phase.y())));
+    QImage ground(pixels, QImage::Format_ARGB32_Premultiplied);
+    ground.fill(Qt::transparent);
+    QPainter into(&ground);
+    into.setRenderHint(QPainter::Antialiasing, key.smooth);
+    into.translate(key.phase);
+    into.scale(key.scaleX, key.scaleY);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), key.size), key.radius, key.radius);
+    into.fillPath(path, QColor::fromRgba(key.colour));
+    into.end();
+    grounds.keep(key, ground);
+    return ground;
+}
+
 }  // namespace
+
+// The views that asked for their layout, laid out at the next turn of the event loop by one posted
+// event: an event posted on the main thread wakes the event loop through its pipe, and a screen
+// of rows asks for dozens of layouts a turn. Views live on the main thread, and so does this.
+class LayoutQueue : public QObject {
+public:
+    static LayoutQueue& shared()
+    {
+        static LayoutQueue queue;
+        // The application's end drops its posted events: a later application starts afresh.
+        static const bool forgets = (qAddPostRoutine([] {
+                                         queue.posted_ = false;
+                                         queue.waiting_.clear();
+                                     }),
+                                     true);
+        Q_UNUSED(forgets);
+        return queue;
+    }
+
+    void add(View* view)
+    {
+        waiting_.emplace_back(view);
+        if (!posted_) {
+            posted_ = true;
+            QCoreApplication::postEvent(this, new QEvent(kLayoutEvent));
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kLayoutEvent)
+            return QObject::event(event);
+        // A layout that asks for another is served at the next turn, as a posted event would be.
+        posted_ = false;
+        const std::vector<QPointer<View>> waiting = std::exchange(waiting_, {});
+        for (const QPointer<View>& view : waiting) {
+            if (view)
+                view->layOutIfPending();
+        }
+        return true;
+    }
+
+private:
+    std::vector<QPointer<View>> waiting_;
+    bool posted_ = false;
+};
 
 View* enclosingView(QWidget* widget)
 {
@@ -322,20 +410,37 @@ void View::updateMask()
 
 void View::drawRect(QPainter&, const QRectF&) {}
 
+bool View::drawsContent() const
+{
+    // A plain view's drawRect draws nothing; a subclass's may.
+    return typeid(*this) != typeid(View);
+}
+
 void View::drawBackground(QPainter& painter, const QRectF& rect) const
 {
     if (backgroundColor_.alpha() == 0)
         return;
     const double radius = layer_.cornerRadius;
+    const QTransform transform = painter.deviceTransform();
     if (radius > 0) {
+        if (transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0 && !rect.isEmpty()) {
+            const QPointF origin = transform.map(rect.topLeft());
+            const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+            drawAtDevicePixel(
+                painter,
+                roundedGround({rect.size(), radius, backgroundColor_.rgba(), transform.m11(), transform.m22(),
+                               origin - whole, painter.testRenderHint(QPainter::Antialiasing)}),
+                whole);
+            return;
+        }
         QPainterPath path;
         path.addRoundedRect(rect, radius, radius);
         painter.fillPath(path, backgroundColor_);
         return;
     }
     // Edges on whole device pixels need no antialiasing, which would cost more than the fill.
-    const QRectF device = painter.deviceTransform().mapRect(rect);
-    const bool whole = painter.deviceTransform().type() <= QTransform::TxScale && QRectF(device.toRect()) == device;
+    const QRectF device = transform.mapRect(rect);
+    const bool whole = transform.type() <= QTransform::TxScale && QRectF(device.toRect()) == device;
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     if (whole && smooth)
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -361,6 +466,11 @@ void View::drawBorder(QPainter& painter, const QRectF& rect) const
 
 void View::paintEvent(QPaintEvent* event)
 {
+    // Rows are full of views that draw nothing (holders of other views, empty labels); making a
+    // painter for each costs more than the check.
+    const bool border = layer_.borderWidth > 0 && layer_.borderColor.alpha() > 0;
+    if (backgroundColor_.alpha() == 0 && !border && !hasParts_ && !drawsContent())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF exposed(event->rect());
@@ -593,7 +703,17 @@ void View::setNeedsLayout()
     if (layoutPending_)
         return;
     layoutPending_ = true;
-    QCoreApplication::postEvent(this, new QEvent(kLayoutEvent));
+    LayoutQueue::shared().add(this);
+}
+
+void View::layOutIfPending()
+{
+    if (layoutPending_ && !inLayout_) {
+        layoutPending_ = false;
+        inLayout_ = true;
+        layoutSubviews();
+        inLayout_ = false;
+    }
 }
 
 void View::markAncestorsForLayout()
@@ -605,12 +725,7 @@ void View::markAncestorsForLayout()
 
 void View::layoutIfNeeded()
 {
-    if (layoutPending_ && !inLayout_) {
-        layoutPending_ = false;
-        inLayout_ = true;
-        layoutSubviews();
-        inLayout_ = false;
-    }
+    layOutIfPending();
     // Only into the subtrees that wait: a screen of rows has hundreds of views, and most turns
     // lay out none of them.
     if (subtreeLayoutPending_) {
@@ -639,15 +754,6 @@ bool View::event(QEvent* event)
         auto* part = qobject_cast<View*>(static_cast<QChildEvent*>(event)->child());
         if (part && part->drawnBySuperview_ && !part->hidden_)
             placeChanged(part->frame_, part->drawnOverKeptPicture_);
-    }
-    if (event->type() == kLayoutEvent) {
-        if (layoutPending_ && !inLayout_) {
-            layoutPending_ = false;
-            inLayout_ = true;
-            layoutSubviews();
-            inLayout_ = false;
-        }
-        return true;
     }
     return QWidget::event(event);
 }

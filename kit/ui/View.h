@@ -17,6 +17,7 @@ namespace kit {
 class ViewController;
 class GestureRecognizer;
 class KeptPicture;
+class LayoutQueue;
 class Window;
 
 // The look of a view's own rectangle: rounded corners, a border and a shadow, drawn by the
@@ -125,6 +126,10 @@ public:
     void setOpaque(bool opaque) { setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
     // Called when the view must repaint itself (its layer and background are already drawn).
     virtual void drawRect(QPainter& painter, const QRectF& rect);
+    // Whether drawRect draws anything now. A view that draws nothing at all (no ground, border or
+    // parts either) is not painted, and takes no painter: a plain view without a ground, a label
+    // without text. A view that draws in drawRect answers true unless it knows better.
+    virtual bool drawsContent() const;
     // The background colour in `rect`, within the corner radius (what a paint draws before
     // drawRect).
     void drawBackground(QPainter& painter, const QRectF& rect) const;
@@ -201,6 +206,8 @@ public:
     void setOwningController(ViewController* controller) { controller_ = controller; }
 
 protected:
+    friend class LayoutQueue;
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -236,6 +243,8 @@ private:
     // kept pictures.
     void placeChanged(const QRectF& rect, bool over);
     void markAncestorsForLayout();
+    // Lays out the view itself when it waits for its layout.
+    void layOutIfPending();
     void autoresize(const QSizeF& oldSize, const QSizeF& newSize);
     void updateEffect();
     void updateMask();

@@ -19,7 +19,8 @@ void showOfferPicture(kit::ImageView* view, const kit::Value& imgurl)
 {
     if (!view)
         return;
-    const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x320"));
+    // Looked up once: every row shown asks for it.
+    static const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x320"));
     const QString path = CellText::changeString(imgurl);
     if (!CustomTool::shouldLoadPictures() || path.isEmpty()) {
         view->setImage(placeholder);
@@ -118,17 +119,15 @@ void SecondKillCell::updateCountdown(const kit::Value& row)
         headingRow_ = row;
         headingRunning_ = look.running;
     }
-    const bool fields = OfferCountdown::hasFields(row);
     QString day = label_day.text();
-    if (const kit::Value days = row[QStringLiteral("day_time")]; fields && (!dayShown_ || !(days == *dayShown_))) {
-        day = QStringLiteral("%1天").arg(days.toString());
-        dayShown_ = days;
+    if (look.fields && (!dayShown_ || !(look.days == *dayShown_))) {
+        day = QStringLiteral("%1天").arg(look.days.toString());
+        dayShown_ = look.days;
     }
     showPart(label_day, day, look.day);
-    for (auto [box, key] :
-         {std::pair{&label_hour, QStringLiteral("hour_time")}, std::pair{&label_minute, QStringLiteral("minute_time")},
-          std::pair{&label_second, QStringLiteral("second_time")}})
-        showPart(*box, fields ? row[key].toString() : box->text(), look.time);
+    for (auto [box, text] : {std::pair{&label_hour, &look.hours}, std::pair{&label_minute, &look.minutes},
+                             std::pair{&label_second, &look.seconds}})
+        showPart(*box, look.fields ? *text : box->text(), look.time);
     showPart(img_time_icon, look.timeIcon);
     showPart(view_time, look.time);
     showPart(label_endTime, label_endTime.text(), look.endLabel);

@@ -18,8 +18,8 @@ template <class Card = kit::View>
 Card* offerCard(kit::TableViewCell* cell, double height)
 {
     cell->setFrame(QRectF(0, 0, kOfferRowWidth, height));
+    // The row's grey shows through its content view, which paints nothing itself.
     cell->setBackgroundColor(AppStyle::Colour::page);
-    cell->contentView()->setBackgroundColor(AppStyle::Colour::page);
     auto* card = new Card(QRectF(0, kOfferMargin, kOfferRowWidth, height - kOfferMargin));
     card->setBackgroundColor(AppStyle::Colour::white);
     // The card covers the row below its margin, so the row's grey is painted only in the margin.
@@ -126,8 +126,9 @@ void countBox(kit::View* time, OfferRowText& slot, double x)
     const QRectF frame(x, 0, 24, 20);
     auto* box = rowPart(time, new kit::View(frame));
     box->setBackgroundColor(AppStyle::Colour::price);
+    // Its corners are its ground's own: it holds nothing to clip, and a clip to rounded corners
+    // is a region, into which Qt draws many times slower than into a rectangle.
     box->setCornerRadius(2);
-    box->setClipsToBounds(true);
     kit::Label* digits =
         rowText(time, slot, frame, AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter), QString(), false);
     digits->setDrawnOverKeptPicture(true);
@@ -257,9 +258,11 @@ void buildSecondKillCell(SecondKillCell* cell)
     rowText(still, cell->label_endTime, QRectF(10, row, 300, 20),
             AppStyle::text(13, AppStyle::Colour::faint, Qt::AlignCenter), QStringLiteral("秒杀已结束"), false);
 
-    // The texts that every row shows alike are drawn once and copied at each paint before the row
-    // keeps its picture. The offer's own texts change with the row: drawn into a picture first,
-    // they would cost twice.
-    for (const OfferRowText* text : {&cell->label_title, &cell->label_txt_show, &cell->label_day, &cell->label_endTime})
+    // Every text of the row is drawn once and copied at each paint before the row keeps its
+    // picture: Qt blends each glyph of a text several times slower than it copies a picture of
+    // the whole text, and rows repeat their texts (the headings, a building's prices and room
+    // numbers, the days).
+    for (const OfferRowText* text : {&cell->label_title, &cell->label_txt_show, &cell->label_day, &cell->label_endTime,
+                                     &cell->label_name, &cell->label_sale_price, &cell->label_market_price})
         text->label()->setCachesDrawnText(true);
 }

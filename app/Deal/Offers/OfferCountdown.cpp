@@ -150,18 +150,26 @@ Value step(const Value& row)
 SeckillLook seckillLook(const Value& row)
 {
     SeckillLook look;
-    const bool fields = hasFields(row);
-    const qint64 left = remaining(row);
-    const bool stype2 = row[QStringLiteral("stype")].intValue() == 2;
-    const bool nullSurplus =
-        row[QStringLiteral("surplustime")].isNull() || row[QStringLiteral("surplustime")].isAbsent();
-    look.running = fields && stype2 && !nullSurplus && left > 0;
-    if (!fields)
+    const Value second = row[kSecond];
+    look.fields = second.isString();
+    if (!look.fields)
         return look;
+    look.days = row[kDay];
+    const Value hours = row[kHour];
+    const Value minutes = row[kMinute];
+    look.hours = hours.toString();
+    look.minutes = minutes.toString();
+    look.seconds = second.toString();
+    const qint64 left = qint64(look.days.intValue()) * 86400 + qint64(hours.intValue()) * 3600 +
+        qint64(minutes.intValue()) * 60 + second.intValue();
+    const bool stype2 = row[QStringLiteral("stype")].intValue() == 2;
+    const Value surplus = row[QStringLiteral("surplustime")];
+    const bool nullSurplus = surplus.isNull() || surplus.isAbsent();
+    look.running = stype2 && !nullSurplus && left > 0;
     if (look.running) {
         look.timeIcon = true;
         look.time = true;
-        look.day = row[kDay].intValue() > 0;
+        look.day = look.days.intValue() > 0;
         return look;
     }
     look.endLabel = !stype2 && (nullSurplus || left == 0);

@@ -31,13 +31,19 @@ qint64 remaining(const kit::Value& row);
 // Whether a row has been stepped at least once.
 bool hasFields(const kit::Value& row);
 
-// How a flash-sale row shows its countdown.
+// How a flash-sale row shows its countdown, and the countdown fields it shows (each read once:
+// the list asks at every second for every row on screen).
 struct SeckillLook {
     bool running = false;
     bool timeIcon = false;
     bool day = false;
     bool time = false;  // hours, minutes and seconds
     bool endLabel = false;
+    bool fields = false;  // hasFields
+    kit::Value days;  // `day_time` as the row holds it
+    QString hours;
+    QString minutes;
+    QString seconds;
 };
 SeckillLook seckillLook(const kit::Value& row);
 

@@ -11,9 +11,9 @@
 // result whatever is on screen; it opens an alert only when none is up, and the alert's text is
 // the one the user answers: "确定" opens that text, never a newer result.
 //
-// A code the user has answered is not asked about again while it stays in view: the camera
-// reads it ten times a second, and asking again at once would keep the alert up for good, over
-// the back button. It is asked about again once it has left the view (a frame without it), or
+// A code the user has answered is not asked about again while it stays in view: a camera reads
+// it in every new frame, and asking again at once would keep the alert up for good, over the
+// back button. It is asked about again once it has left the view (a frame without it), or
 // when the scanner starts looking afresh.
 //
 // A code may hide what it holds: a right-to-left override shows "https://example.com/\u202Egpj.exe"

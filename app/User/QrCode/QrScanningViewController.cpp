@@ -117,12 +117,18 @@ void QrScanningViewController::captureOutput(const QStringList& texts)
     alert->onDismissed = kit::guarded(
         this, [this, text = shown.text, tag](kit::Alert&, int buttonIndex) { answered(text, tag, buttonIndex); });
     alert_ = alert;
+    // Nothing is read while the user is asked: the camera keeps the preview going, and reading
+    // resumes with the answer.
+    if (scanner_)
+        scanner_->setReadingPaused(true);
     alert->show();
 }
 
 void QrScanningViewController::answered(const QString& shownText, int tag, int buttonIndex)
 {
     model_.alertAnswered();
+    if (scanner_)
+        scanner_->setReadingPaused(false);
     // A machine without a browser cannot follow the link: the user hears so, not only the log.
     if (tag == kOpenLinkTag && buttonIndex == 1 && !kit::UrlOpener::open(QUrl(shownText)))
         kit::StatusHUD::showErrorWithStatus(kNoBrowserText);

@@ -16,10 +16,10 @@
 
 // Reads QR codes with the camera: the picture behind a dimmed mask with a clear square, a frame
 // around the square and a line sweeping it. A recognised text is shown in an alert; a web address
-// can be opened from it; a code answered is not asked about again while it stays in view, so the
-// back button is always within reach. The bottom menu switches the torch and opens the user's own code. The
-// capture and the line run while the screen shows and stop when it leaves; the torch goes off
-// with them. Openers make it, set `viewTitile`, and push it once the camera is authorised.
+// can be opened from it; the camera reads nothing while the alert is up; a code answered is not
+// asked about again while it stays in view, so the back button is always within reach. The bottom menu switches the
+// torch and opens the user's own code. The capture and the line run while the screen shows and stop when it leaves; the
+// torch goes off with them. Openers make it, set `viewTitile`, and push it once the camera is authorised.
 class QrScanningViewController : public kit::ViewController {
     Q_OBJECT
 

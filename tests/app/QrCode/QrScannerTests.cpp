@@ -59,27 +59,75 @@ TEST_F(QrScanner, TheVirtualCameraShowsItsPictureOnTheClockAndStops)
     EXPECT_TRUE(scanner.hasInput());
     QStringList codes;
     scanner.onCodes = [&](const QStringList& texts) { codes += texts; };
+    int previews = 0;
+    scanner.onFrame = [&](const QImage&) { ++previews; };
     scanner.startRunning();
     ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes, QStringList{QStringLiteral("第一个")});
     EXPECT_EQ(scanner.lastFrame().size(), QSize(640, 1136));
     EXPECT_EQ(scanner.framesShown(), 1);
 
-    clock.advance(kit::QrScanner::kStillFrameInterval);
-    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 2; }));
-    EXPECT_EQ(scanner.framesShown(), 2);
+    // The same picture, frame after frame: shown on the clock, handed to the preview and read once.
+    for (int frame = 0; frame < 20; ++frame) {
+        clock.advance(kit::QrScanner::kStillFrameInterval);
+        kt::settleWorkers();
+    }
+    EXPECT_EQ(scanner.framesShown(), 21);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(scanner.framesRead(), 1);
+    EXPECT_EQ(codes.size(), 1);
 
     // Turned to another code while capturing.
     kit::QrScanner::setVirtualCamera(codeFile(QStringLiteral("second"), QStringLiteral("second")));
-    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 3; }));
+    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 2; }));
     EXPECT_EQ(codes.last(), QStringLiteral("second"));
+    EXPECT_EQ(previews, 2);
 
     scanner.stopRunning();
     const int shown = scanner.framesShown();
     clock.advance(1);
     kt::settleWorkers();
     EXPECT_EQ(scanner.framesShown(), shown);
-    EXPECT_EQ(codes.size(), 3);
+    EXPECT_EQ(codes.size(), 2);
+}
+
+// A camera picture far larger than a code needs is scaled down once, as it is read from its file,
+// and nothing is read while reading is paused; the newest frame is read once it resumes.
+TEST_F(QrScanner, ALargePictureIsScaledOnceAndAPauseReadsNothing)
+{
+    kt::VirtualClock clock;
+    QImage large(4096, 3072, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    {
+        QPainter painter(&large);
+        painter.drawImage(QRect(1048, 536, 2000, 2000),
+                          QRCodeGenerator::qrImageForString(QStringLiteral("大图"), 500).pixels());
+    }
+    const QString largeFile = folder.filePath(QStringLiteral("large.png"));
+    ASSERT_TRUE(large.save(largeFile));
+    kit::QrScanner::setVirtualCamera(largeFile);
+    kit::QrScanner scanner;
+    QStringList codes;
+    scanner.onCodes = [&](const QStringList& texts) { codes += texts; };
+    scanner.startRunning();
+    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 1; }));
+    EXPECT_EQ(codes, QStringList{QStringLiteral("大图")});
+    EXPECT_EQ(scanner.lastFrame().size(), QSize(1600, 1200));
+
+    scanner.setReadingPaused(true);
+    kit::QrScanner::setVirtualCamera(codeFile(QStringLiteral("paused"), QStringLiteral("paused")));
+    ASSERT_TRUE(kt::pumpUntil([&] { return scanner.lastFrame().size() == QSize(640, 1136); }));
+    for (int frame = 0; frame < 20; ++frame) {
+        clock.advance(kit::QrScanner::kStillFrameInterval);
+        kt::settleWorkers();
+    }
+    EXPECT_EQ(scanner.framesRead(), 1);
+    EXPECT_EQ(codes.size(), 1);
+
+    scanner.setReadingPaused(false);
+    ASSERT_TRUE(kt::pumpUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes.last(), QStringLiteral("paused"));
+    EXPECT_EQ(scanner.framesRead(), 2);
 }
 
 TEST_F(QrScanner, CodesLeavingTheViewAreToldOnce)

@@ -115,19 +115,27 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("确定"));
     kt::screenshot(window.get(), QStringLiteral("qr_scanner_link"));
 
-    // While the alert is up the camera turns to another code: no second alert.
+    // While the alert is up the camera turns to another code: shown, but nothing is read until
+    // the user answers, so no second alert.
+    kit::QrScanner* camera = scanner->scanner();
+    const int read = camera->framesRead();
+    const QImage firstFrame = camera->lastFrame();
     kit::QrScanner::setVirtualCamera(secondFile);
-    ASSERT_TRUE(kt::pumpUntil([&] { return scanner->model().ScanResult() == second; }));
-    clock.advance(kit::QrScanner::kStillFrameInterval);
-    kt::settleWorkers();
+    ASSERT_TRUE(kt::pumpUntil([&] { return camera->lastFrame().cacheKey() != firstFrame.cacheKey(); }));
+    for (int frame = 0; frame < 10; ++frame) {
+        clock.advance(kit::QrScanner::kStillFrameInterval);
+        kt::settleWorkers();
+    }
+    EXPECT_EQ(camera->framesRead(), read) << "nothing read while the user is asked";
+    EXPECT_EQ(scanner->model().ScanResult(), first);
     EXPECT_EQ(kit::Alert::visibleAlerts().size(), 1u) << "no second alert while one is up";
     ASSERT_TRUE(kt::tap(alert->buttonAtIndex(1)));
     ASSERT_TRUE(kt::pumpUntil([] { return !alertShows(); }));
     EXPECT_EQ(openedTexts(), std::vector<QString>{first}) << "the address the user saw and confirmed";
 
-    // Once answered, the newer code gets an alert of its own.
-    clock.advance(kit::QrScanner::kStillFrameInterval);
+    // Once answered, the newer code is read and gets an alert of its own.
     ASSERT_TRUE(kt::pumpUntil([] { return alertShows(); }));
+    EXPECT_EQ(camera->framesRead(), read + 1);
     ASSERT_TRUE(onlyAlert());
     EXPECT_EQ(onlyAlert()->message(), second);
     ASSERT_TRUE(kt::tap(onlyAlert()->buttonAtIndex(1)));
@@ -135,7 +143,7 @@ TEST_F(QrScreens, ALinkOpensOnlyAsShownAndOnlyAfterConfirming)
     EXPECT_EQ(openedTexts(), (std::vector<QString>{first, second}));
 }
 
-// The camera reads the code ten times a second; an answered code asked about again at once would
+// A camera reads the code in every new frame; an answered code asked about again at once would
 // hold the alert over the back button for good.
 TEST_F(QrScreens, AnAnsweredCodeIsNotAskedAgainWhileInViewSoBackAlwaysWorks)
 {
