@@ -258,9 +258,11 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
 {
     const QString a = QStringLiteral("upload/house/4_tiny.jpg"), b = QStringLiteral("upload/house/5_tiny.jpg");
     const QString low = QStringLiteral("upload/house/6_tiny.jpg"), normal = QStringLiteral("upload/house/7_tiny.jpg");
-    // Both held until the server's clock moves on.
+    // Held until the server's clock moves on once (a, and the normal load that takes its place),
+    // or twice (b), so that one place frees at a time.
     server().injectFault(a, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
-    server().injectFault(b, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
+    server().injectFault(b, SampleServer::Fault::Delay, 1, 2 * SampleServer::kHeldSeconds);
+    server().injectFault(normal, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
     int done = 0;
     auto count = [&done](const QImage& image, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) {
         EXPECT_FALSE(image.isNull());
@@ -271,16 +273,27 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
     auto opLow = loader().load(url(low), ImageLoader::LowPriority, nullptr, count);
     auto opNormal = loader().load(url(normal), 0, nullptr, count);
 
+    // The first two run side by side (which of them reaches the server first is the network's
+    // business); the others wait.
     ASSERT_TRUE(pumpUntil([&] { return gets().size() >= 2; }));
-    EXPECT_EQ(gets().mid(0, 2), QStringList({a, b}));
-    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(settle());
+    QStringList first = gets();
+    first.sort();
+    EXPECT_EQ(first, QStringList({a, b}));
 
-    ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
-    // The normal load took the first free place, the low-priority one the next, both only once
-    // the held answers had freed them.
-    EXPECT_EQ(gets(), QStringList({a, b, normal, low}));
+    // The first free place goes to the normal load, though the low-priority one was asked for
+    // before it.
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(normal) == 1; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(getsOf(low), 0);
     EXPECT_GE(askedAt(normal), askedAt(a) + SampleServer::kHeldSeconds);
-    EXPECT_GE(askedAt(low), askedAt(a) + SampleServer::kHeldSeconds);
+
+    // The low-priority load runs once a place is free again.
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
+    EXPECT_EQ(getsOf(low), 1);
+    EXPECT_GE(askedAt(low), askedAt(b) + 2 * SampleServer::kHeldSeconds);
 }
 
 TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
