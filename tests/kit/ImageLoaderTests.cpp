@@ -490,6 +490,57 @@ TEST_F(ImageLoaderTest, OneDownloadServesEveryoneWhoAsks)
     EXPECT_EQ(getsOf(later), 1);
 }
 
+TEST_F(ImageLoaderTest, APictureDownloadedWhileASecondCallerLooksOnDiskIsReadFromThereNotAgain)
+{
+    const QString path = QStringLiteral("upload/house/8_medium.jpg");
+    server().injectFault(path, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
+    // A row asks for the picture at its size, a save for the whole picture.
+    struct Load {
+        bool done = false;
+        QImage image;
+        ImageCacheType from = ImageCacheType::None;
+    } row, whole;
+    auto into = [](Load& load) {
+        return [&load](const QImage& image, const std::optional<kit::Error>&, ImageCacheType from, const QUrl&) {
+            load = {true, image, from};
+        };
+    };
+    auto rowLoad = loader().load(url(path), QSize(100, 85), 0, nullptr, into(row));
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
+
+    // The disk worker held behind another save, which reports from that worker; let go at the
+    // latest when the test ends.
+    struct Gate {
+        QSemaphore entered, release;
+    };
+    const auto gate = std::make_shared<Gate>();
+    struct LetGo {
+        std::shared_ptr<Gate> gate;
+        ~LetGo() { gate->release.release(); }
+    } letGo{gate};
+    QTemporaryDir saves;
+    loader().saveOriginal(url(QStringLiteral("upload/house/8_tiny.jpg")), saves.filePath(QStringLiteral("8.jpg")),
+                          [gate](bool) {
+                              gate->entered.release();
+                              gate->release.acquire();
+                          });
+    ASSERT_TRUE(pumpUntil([&] { return gate->entered.tryAcquire(); }));
+
+    // The whole picture's look waits on that worker while the row's download arrives, is kept at
+    // the row's size and queued for the disk behind the look.
+    auto wholeLoad = loader().load(url(path), 0, nullptr, into(whole));
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(pumpUntil([&] { return row.done; }));
+    gate->release.release();
+
+    // The look finds nothing, yet the picture is read from the file written after it, not asked
+    // for again.
+    ASSERT_TRUE(pumpUntil([&] { return whole.done; }));
+    EXPECT_EQ(whole.from, ImageCacheType::Disk);
+    EXPECT_EQ(whole.image.size(), QImage::fromData(served(path)).size());
+    EXPECT_EQ(getsOf(path), 1);
+}
+
 TEST_F(ImageLoaderTest, AddressesThatCannotBeLoadedAreRefusedAtOnce)
 {
     for (const QUrl& bad : {QUrl(), QUrl(QStringLiteral("relative/path.jpg")), QUrl(QStringLiteral("ftp://h/x.jpg")),
