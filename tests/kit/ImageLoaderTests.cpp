@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/net/ImageLoader.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 #include "kit/ui/ImageView.h"
@@ -73,18 +74,13 @@ protected:
         server().reset();
         loader().clearMemory();
         loader().forgetFailedURLs();
-        // An answer the server holds back waits until the test releases it (releaseHeldAndWait),
-        // however busy the machine; a test about the time-out sets its own.
-        loader().setDownloadTimeout(kit::testing::kHangGuardMs / 1000.0);
         bool cleared = false;
         loader().clearDisk([&] { cleared = true; });
         ASSERT_TRUE(pumpUntil([&] { return cleared; }));
     }
-    void TearDown() override
-    {
-        loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds);
-        loader().setDownloadDeadline(ImageLoader::kDefaultDeadlineSeconds);
-    }
+    // A test about the time-out sets its own; every other download waits as long as a test's
+    // wait may last (an answer the server holds back, until the test releases it).
+    void TearDown() override { kit::testing::useTestTimeouts(); }
 
     static SampleServer& server() { return SampleServer::shared(); }
     static ImageLoader& loader() { return ImageLoader::shared(); }
