@@ -230,6 +230,9 @@ struct ImageLoader::State {
     cachefiles::SerialWorker io;
     QCache<QString, ImageLoaderMemoryEntry> memory{static_cast<qsizetype>(kMemoryCacheBytes / 1024)};
     QHash<QString, std::shared_ptr<Download>> downloads;  // waiting, running or decoding
+    // Downloaded pictures whose disk cache write is queued and not yet seen done on the main
+    // thread, by key, with how many such writes there are.
+    QHash<QString, int> storing;
     std::deque<std::shared_ptr<Download>> waiting;
     int running = 0;
     QSet<QString> failed;
@@ -437,6 +440,12 @@ void ImageLoader::lookOnDisk(const OperationRef& operation)
             finish(operation, cached, std::nullopt, ImageCacheType::Memory);
             return;
         }
+        // Or downloaded it at another size, after this look but before its file was written: the
+        // file is there for a look queued now, behind the write.
+        if (d_->storing.contains(operation->key_)) {
+            lookOnDisk(operation);
+            return;
+        }
         enqueue(operation);
     };
     d_->onDisk([this, url, now, shown, arrived] {
@@ -604,10 +613,17 @@ void ImageLoader::decoded(const std::shared_ptr<Download>& download,
     // before, gets the largest one decoded: the download is not decoded again on the main thread.
     const auto largest = std::max_element(
         images.begin(), images.end(), [](const auto& a, const auto& b) { return a.second.width() < b.second.width(); });
-    d_->onDisk([this, url = download->url, bytes, now] {
+    ++d_->storing[download->key];
+    d_->onDisk([this, url = download->url, key = download->key, bytes, now] {
         const QString path = diskCachePath(url);
         if (!cachefiles::write(path, bytes, now))
             logWarning(QStringLiteral("ImageLoader: cannot write %1").arg(path));
+        // Behind the answers of every look queued before this write.
+        dispatch::main([this, key] {
+            const auto found = d_->storing.find(key);
+            if (found != d_->storing.end() && --*found == 0)
+                d_->storing.erase(found);
+        });
     });
     const std::vector<OperationRef> operations = std::move(download->operations);
     for (const OperationRef& operation : operations) {

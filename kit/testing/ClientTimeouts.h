@@ -2,20 +2,32 @@
 
 #include "Pump.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/ImageLoader.h"
 
 namespace kit::testing {
 
-// The time-outs of the HTTP clients made while it lives (the app makes one for each request),
-// for a test whose server holds an answer back (a delay on the server's clock). Hold it only
-// around the step that sends that request, so that every other request keeps the real ones.
+// The time-outs a test binary runs with, set by the test main and put back by whatever changed
+// them: API requests and picture downloads wait as long as a test's wait may last. A sanitized
+// server on a machine loaded well beyond its cores can take longer than the app's real ten
+// (pictures: fifteen) seconds to answer, and a test that is not about a time-out must not see
+// one. A test about a time-out sets a short one: ClientTimeouts(Short), or the component's own.
+inline void useTestTimeouts()
+{
+    HttpClient::setDefaultTimeouts(kHangGuardMs, kHangGuardMs);
+    ImageLoader::shared().setDownloadTimeout(kHangGuardMs / 1000.0);
+    ImageLoader::shared().setDownloadDeadline(kHangGuardMs / 1000.0);
+}
+
+// The time-outs of the HTTP clients made while it lives (the app makes one for each request).
+// Hold it only around the step that sends that request, so that every other request keeps the
+// test's own (useTestTimeouts).
 class ClientTimeouts {
 public:
     enum Kind {
-        // The request is meant to time out: it gives up after two seconds without a byte moving
-        // instead of the real ten.
+        // The request is meant to time out: it gives up after two seconds without a byte moving.
         Short,
         // The test releases the answer itself (SampleServer::advanceClock): the request waits
-        // as long as a test's wait may last, however busy the machine.
+        // as long as a test's wait may last, however busy the machine, as every test request does.
         Held,
     };
     static constexpr int kShortIdleMilliseconds = 2000;
@@ -27,10 +39,7 @@ public:
         else
             HttpClient::setDefaultTimeouts(kHangGuardMs, kHangGuardMs);
     }
-    ~ClientTimeouts()
-    {
-        HttpClient::setDefaultTimeouts(HttpClient::kTimeoutMilliseconds, HttpClient::kDeadlineMilliseconds);
-    }
+    ~ClientTimeouts() { HttpClient::setDefaultTimeouts(kHangGuardMs, kHangGuardMs); }
     ClientTimeouts(const ClientTimeouts&) = delete;
     ClientTimeouts& operator=(const ClientTimeouts&) = delete;
 };

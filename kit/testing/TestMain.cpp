@@ -8,6 +8,7 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/WebView.h"
 #include "kit/testing/BuildPaths.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
     // Motions end at once, as on a test device with animations off: a test waits for what a
     // transition or a fade leads to, never for the motion itself.
     kit::setMotionsOff(true);
+    // Requests and pictures wait on the server as long as a test's wait may last.
+    kit::testing::useTestTimeouts();
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

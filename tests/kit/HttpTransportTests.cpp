@@ -117,7 +117,10 @@ HttpTransport::Id fetch(HttpTransport::Request request, Fetched& out)
         });
 }
 
-HttpTransport::Request get(const QString& url, int idleMs = 10000, int totalMs = 30000)
+// A request that is not about a time-out waits as long as a test's wait may last: on a busy
+// machine the servers below, which share the test's thread, may take seconds for a turn.
+HttpTransport::Request get(const QString& url, int idleMs = kit::testing::kHangGuardMs,
+                           int totalMs = kit::testing::kHangGuardMs)
 {
     HttpTransport::Request request;
     request.url = QUrl(url);
@@ -199,6 +202,8 @@ public:
         serving.setLocalCertificate(identity.certificate);
         serving.setPrivateKey(identity.key);
         server_.setSslConfiguration(serving);
+        // However long the shared thread takes over the handshake.
+        server_.setHandshakeTimeout(kit::testing::kHangGuardMs);
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
         QObject::connect(&server_, &QSslServer::pendingConnectionAvailable, [this, answer] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
@@ -325,17 +330,21 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
         int code;
         qint64 cap = 32 * 1024 * 1024;
         int atLeastMs = 0;  // the deadline that ends it, for a server that is never quiet for long
-        int idleMs = 400;
+        // Short for the servers that time out; the others end on what they do, however slowly.
+        int idleMs = kit::testing::kHangGuardMs;
+        int totalMs = kit::testing::kHangGuardMs;
     };
     const std::vector<Case> cases = {
         {"an address that cannot be reached", "http://255.255.255.255/a.jpg", urlerror::CannotConnectToHost},
         {"a refused port", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(refused), urlerror::CannotConnectToHost},
         {"a server that accepts and never reads", QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(mute.serverPort()),
-         urlerror::TimedOut},
-        {"a server that reads and never answers", scripted.url("/silent"), urlerror::TimedOut},
+         urlerror::TimedOut, 32 * 1024 * 1024, 0, 400},
+        {"a server that reads and never answers", scripted.url("/silent"), urlerror::TimedOut, 32 * 1024 * 1024, 0,
+         400},
         // Idle for longer than the deadline, so that a busy machine's slow turns between two
         // bytes cannot end it before the deadline does.
-        {"a byte every tenth of a second", trickling.url("/a.jpg"), urlerror::TimedOut, 32 * 1024 * 1024, 1900, 5000},
+        {"a byte every tenth of a second", trickling.url("/a.jpg"), urlerror::TimedOut, 32 * 1024 * 1024, 1900, 5000,
+         2000},
         {"a redirect loop", scripted.url("/loop"), urlerror::HTTPTooManyRedirects},
         {"a body announced past the cap", scripted.url("/huge"), urlerror::ResponseTooLarge, 4096},
         {"a body that grows past the cap", scripted.url("/endless"), urlerror::ResponseTooLarge, 6000},
@@ -345,7 +354,7 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpTransport::Request request = get(c.url, c.idleMs, 2000);
+        HttpTransport::Request request = get(c.url, c.idleMs, c.totalMs);
         request.maximumBodyBytes = c.cap;
         Fetched out;
         QElapsedTimer clock;
@@ -359,7 +368,7 @@ TEST(HttpTransport, EveryHostileServerEndsTheRequestOnceWithinItsDeadline)
         EXPECT_TRUE(out.reply->body.isEmpty());
     }
     // A 204 has no body whatever else it says: it ends at once, not at the time-out.
-    const HttpTransport::Reply empty = fetchAndWait(get(scripted.url("/empty"), 5000, 5000));
+    const HttpTransport::Reply empty = fetchAndWait(get(scripted.url("/empty")));
     EXPECT_FALSE(empty.error);
     EXPECT_EQ(empty.status, 204);
     EXPECT_EQ(HttpTransport::shared().pendingCount(), 0);

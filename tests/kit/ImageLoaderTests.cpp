@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/net/ImageLoader.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 #include "kit/ui/ImageView.h"
@@ -73,18 +74,13 @@ protected:
         server().reset();
         loader().clearMemory();
         loader().forgetFailedURLs();
-        // An answer the server holds back waits until the test releases it (releaseHeldAndWait),
-        // however busy the machine; a test about the time-out sets its own.
-        loader().setDownloadTimeout(kit::testing::kHangGuardMs / 1000.0);
         bool cleared = false;
         loader().clearDisk([&] { cleared = true; });
         ASSERT_TRUE(pumpUntil([&] { return cleared; }));
     }
-    void TearDown() override
-    {
-        loader().setDownloadTimeout(ImageLoader::kDefaultTimeoutSeconds);
-        loader().setDownloadDeadline(ImageLoader::kDefaultDeadlineSeconds);
-    }
+    // A test about the time-out sets its own; every other download waits as long as a test's
+    // wait may last (an answer the server holds back, until the test releases it).
+    void TearDown() override { kit::testing::useTestTimeouts(); }
 
     static SampleServer& server() { return SampleServer::shared(); }
     static ImageLoader& loader() { return ImageLoader::shared(); }
@@ -258,9 +254,11 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
 {
     const QString a = QStringLiteral("upload/house/4_tiny.jpg"), b = QStringLiteral("upload/house/5_tiny.jpg");
     const QString low = QStringLiteral("upload/house/6_tiny.jpg"), normal = QStringLiteral("upload/house/7_tiny.jpg");
-    // Both held until the server's clock moves on.
+    // Held until the server's clock moves on once (a, and the normal load that takes its place),
+    // or twice (b), so that one place frees at a time.
     server().injectFault(a, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
-    server().injectFault(b, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
+    server().injectFault(b, SampleServer::Fault::Delay, 1, 2 * SampleServer::kHeldSeconds);
+    server().injectFault(normal, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
     int done = 0;
     auto count = [&done](const QImage& image, const std::optional<kit::Error>&, ImageCacheType, const QUrl&) {
         EXPECT_FALSE(image.isNull());
@@ -271,16 +269,27 @@ TEST_F(ImageLoaderTest, AtMostTwoDownloadsRunAndLowPriorityOnesWaitBehind)
     auto opLow = loader().load(url(low), ImageLoader::LowPriority, nullptr, count);
     auto opNormal = loader().load(url(normal), 0, nullptr, count);
 
+    // The first two run side by side (which of them reaches the server first is the network's
+    // business); the others wait.
     ASSERT_TRUE(pumpUntil([&] { return gets().size() >= 2; }));
-    EXPECT_EQ(gets().mid(0, 2), QStringList({a, b}));
-    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(settle());
+    QStringList first = gets();
+    first.sort();
+    EXPECT_EQ(first, QStringList({a, b}));
 
-    ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
-    // The normal load took the first free place, the low-priority one the next, both only once
-    // the held answers had freed them.
-    EXPECT_EQ(gets(), QStringList({a, b, normal, low}));
+    // The first free place goes to the normal load, though the low-priority one was asked for
+    // before it.
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(normal) == 1; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(getsOf(low), 0);
     EXPECT_GE(askedAt(normal), askedAt(a) + SampleServer::kHeldSeconds);
-    EXPECT_GE(askedAt(low), askedAt(a) + SampleServer::kHeldSeconds);
+
+    // The low-priority load runs once a place is free again.
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(pumpUntil([&] { return done == 4; }));
+    EXPECT_EQ(getsOf(low), 1);
+    EXPECT_GE(askedAt(low), askedAt(b) + 2 * SampleServer::kHeldSeconds);
 }
 
 TEST_F(ImageLoaderTest, ALaterLoadOrACancelStopsTheEarlierOne)
@@ -475,6 +484,57 @@ TEST_F(ImageLoaderTest, OneDownloadServesEveryoneWhoAsks)
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(loader().diskCachePath(url(later))); }));
     EXPECT_FALSE(loader().imageFromMemoryCache(url(later)).isNull());
     EXPECT_EQ(getsOf(later), 1);
+}
+
+TEST_F(ImageLoaderTest, APictureDownloadedWhileASecondCallerLooksOnDiskIsReadFromThereNotAgain)
+{
+    const QString path = QStringLiteral("upload/house/8_medium.jpg");
+    server().injectFault(path, SampleServer::Fault::Delay, 1, SampleServer::kHeldSeconds);
+    // A row asks for the picture at its size, a save for the whole picture.
+    struct Load {
+        bool done = false;
+        QImage image;
+        ImageCacheType from = ImageCacheType::None;
+    } row, whole;
+    auto into = [](Load& load) {
+        return [&load](const QImage& image, const std::optional<kit::Error>&, ImageCacheType from, const QUrl&) {
+            load = {true, image, from};
+        };
+    };
+    auto rowLoad = loader().load(url(path), QSize(100, 85), 0, nullptr, into(row));
+    ASSERT_TRUE(pumpUntil([&] { return getsOf(path) == 1; }));
+
+    // The disk worker held behind another save, which reports from that worker; let go at the
+    // latest when the test ends.
+    struct Gate {
+        QSemaphore entered, release;
+    };
+    const auto gate = std::make_shared<Gate>();
+    struct LetGo {
+        std::shared_ptr<Gate> gate;
+        ~LetGo() { gate->release.release(); }
+    } letGo{gate};
+    QTemporaryDir saves;
+    loader().saveOriginal(url(QStringLiteral("upload/house/8_tiny.jpg")), saves.filePath(QStringLiteral("8.jpg")),
+                          [gate](bool) {
+                              gate->entered.release();
+                              gate->release.acquire();
+                          });
+    ASSERT_TRUE(pumpUntil([&] { return gate->entered.tryAcquire(); }));
+
+    // The whole picture's look waits on that worker while the row's download arrives, is kept at
+    // the row's size and queued for the disk behind the look.
+    auto wholeLoad = loader().load(url(path), 0, nullptr, into(whole));
+    server().advanceClock(SampleServer::kHeldSeconds);
+    ASSERT_TRUE(pumpUntil([&] { return row.done; }));
+    gate->release.release();
+
+    // The look finds nothing, yet the picture is read from the file written after it, not asked
+    // for again.
+    ASSERT_TRUE(pumpUntil([&] { return whole.done; }));
+    EXPECT_EQ(whole.from, ImageCacheType::Disk);
+    EXPECT_EQ(whole.image.size(), QImage::fromData(served(path)).size());
+    EXPECT_EQ(getsOf(path), 1);
 }
 
 TEST_F(ImageLoaderTest, AddressesThatCannotBeLoadedAreRefusedAtOnce)

@@ -117,13 +117,16 @@ TEST_F(SignIn, ARegisteredAccountSignsInFromEveryOpenerAndGoesWhereItAsked)
         bool storedWhenTold = true;
         int told = 0;
         // The session code of the sign-in reply itself: the reply path stored it just before the
-        // screen handled the reply. Every later reply (the push registration's, the opener's)
-        // hands out a code of its own.
+        // screen handled the reply. Every later reply (the push registration's, the opener's, the
+        // assistant list's) hands out a code of its own, and the assistant list posts the same
+        // notification about its counters once its first page is in, whenever that is.
         QString signInCode;
         QObject observer;
         kit::NotificationCenter::defaultCenter().addObserver(
             &observer, QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, [&](const kit::Notification& note) {
-                told += note.userInfo[QVNotification::FROM].intValue() == QVNotification::FromSignInOrOut;
+                if (note.userInfo[QVNotification::FROM].intValue() != QVNotification::FromSignInOrOut)
+                    return;
+                ++told;
                 storedWhenTold = signedIn();
                 signInCode = UserDefaults::readText(UserDefaultKey::usercod);
             });

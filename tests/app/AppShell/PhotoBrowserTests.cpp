@@ -220,9 +220,6 @@ protected:
         server().reset();
         setApiServerRoot(server().root());
         auto& loader = kit::ImageLoader::shared();
-        // A picture the server holds back waits until the test releases it, however busy the
-        // machine.
-        loader.setDownloadTimeout(kt::kHangGuardMs / 1000.0);
         loader.clearMemory();
         loader.forgetFailedURLs();
         bool cleared = false;
@@ -240,7 +237,6 @@ protected:
     }
     void TearDown() override
     {
-        kit::ImageLoader::shared().setDownloadTimeout(kit::ImageLoader::kDefaultTimeoutSeconds);
         kit::StatusHUD::dismiss();
         clock.advance(2);
         window.reset();

@@ -169,8 +169,7 @@ TEST_F(BlockLayer, ASlowServerShowsNetworkErrorWithTheTransportError)
     BlackHTTPClient::sharedClient()->setTimeouts(kit::testing::ClientTimeouts::kShortIdleMilliseconds,
                                                  kit::HttpClient::kDeadlineMilliseconds);
     BlackGlobalRequest::postRedPacketMessageListWithPageIndex(1, 10, c.block());
-    BlackHTTPClient::sharedClient()->setTimeouts(kit::HttpClient::kTimeoutMilliseconds,
-                                                 kit::HttpClient::kDeadlineMilliseconds);
+    BlackHTTPClient::sharedClient()->setTimeouts(kit::testing::kHangGuardMs, kit::testing::kHangGuardMs);
     ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
     ASSERT_TRUE(c.error.has_value());
     EXPECT_EQ(c.error->code, kit::urlerror::TimedOut);
