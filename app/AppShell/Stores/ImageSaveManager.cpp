@@ -26,7 +26,7 @@ QString ImageSaveManager::moduleFolder(const ImageCacheModule& module)
 
 QString ImageSaveManager::filePath(const QString& urlPath, const ImageCacheModule& module)
 {
-    const QString name = urlPath.section(u'/', -1);
+    const QString name = urlPath.mid(urlPath.lastIndexOf(u'/') + 1);
     if (name.isEmpty() || name == u"." || name == u"..")
         return QString();
     return moduleFolder(module) + u'/' + name;
@@ -54,8 +54,13 @@ void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlP
     const QString saved = filePath(urlPath, module);
     // A reused row showing the same picture again: the view already shows it or waits for it.
     // A failed load left the placeholder, so that one is asked for again.
+    // Compared as text before an address is parsed: a list scrolled through asks this for every
+    // row it shows, and most rows show what they showed.
     const QUrl asked = kit::imageURL(view);
-    if ((asked == QUrl::fromLocalFile(saved) && !saved.isEmpty()) || asked == QUrl(urlPath)) {
+    const bool askedBefore = !asked.isEmpty() &&
+        (asked.isLocalFile() ? !saved.isEmpty() && asked.toLocalFile() == saved
+                             : asked.toString() == urlPath || asked == QUrl(urlPath));
+    if (askedBefore) {
         const kit::Image shown = view->image();
         if (kit::isLoadingImage(view) ||
             (!shown.isNull() && shown.pixels().cacheKey() != placeholder.pixels().cacheKey()))
