@@ -134,11 +134,18 @@ int main(int argc, char** argv)
     }
     kit::TableView* table = list->tableOf(PreferentialViewController::FlashSales);
 
+    // table_scroll's rows: an 80-point picture beside the title and the subtitle, which show (a
+    // wider picture pushes both past the row's edge, and a row that draws no text measures
+    // nothing). The table is on screen as the list is, so both pay for showing and moving their
+    // rows' widgets.
     ReferenceRows reference;
     reference.rows = rows;
     reference.rowHeight = SecondKillCell::kRowHeight;
-    reference.images = referencePictures(QSize(600, 300));
+    reference.images = referencePictures(QSize(80, 80));
+    kit::Window referenceWindow(QRectF(0, 0, kWidth, kHeight));
     kit::TableView referenceTable(QRectF(0, 0, kWidth, table->frame().height()));
+    referenceWindow.addSubview(&referenceTable);
+    referenceWindow.makeKeyAndVisible();
     referenceTable.setDataSource(&reference);
     referenceTable.setDelegate(&reference);
     referenceTable.layoutIfNeeded();
