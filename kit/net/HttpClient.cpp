@@ -25,10 +25,7 @@ std::shared_ptr<HttpClient> HttpClient::make(const QString& baseAddress)
     return std::make_shared<HttpClient>(baseAddress);
 }
 
-HttpClient::HttpClient(QString baseAddress)
-    : base_(std::move(baseAddress)), idleTimeoutMs_(defaultIdleMs), totalTimeoutMs_(defaultDeadlineMs)
-{
-}
+HttpClient::HttpClient(QString baseAddress) : base_(std::move(baseAddress)) {}
 
 void HttpClient::setDefaultTimeouts(int idleMilliseconds, int deadlineMilliseconds)
 {
@@ -104,8 +101,8 @@ void HttpClient::start(const QString& address, const Value& parameters, Success 
     HttpTransport::Request request;
     request.url = url;
     request.method = "POST";
-    request.idleTimeoutMilliseconds = idleTimeoutMs_;
-    request.totalTimeoutMilliseconds = totalTimeoutMs_;
+    request.idleTimeoutMilliseconds = idleTimeoutMs_.value_or(defaultIdleMs);
+    request.totalTimeoutMilliseconds = totalTimeoutMs_.value_or(defaultDeadlineMs);
     request.maximumBodyBytes = maximumBodyBytes_;
     // A later value of a name (in any case) replaces an earlier one: the defaults, this request's
     // own, then those every request carries.

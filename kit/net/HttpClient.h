@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -50,15 +51,16 @@ public:
     void setDefaultHeader(const QString& name, const QString& value);
     QString defaultHeader(const QString& name) const;
     QString baseAddress() const { return base_; }
-    // This client's time-outs, for the requests it starts afterwards.
+    // This client's own time-outs, for the requests it starts afterwards.
     void setTimeouts(int idleMilliseconds, int deadlineMilliseconds)
     {
         idleTimeoutMs_ = idleMilliseconds;
         totalTimeoutMs_ = deadlineMilliseconds;
     }
-    // The time-outs of the clients made from now on: kTimeoutMilliseconds and
-    // kDeadlineMilliseconds unless changed. For a test that shows what a time-out does to a screen
-    // whose clients are made inside it, without waiting out the real one.
+    // The time-outs of the requests started from now on by clients without their own (a client
+    // kept for the app's life as much as one made for a request): kTimeoutMilliseconds and
+    // kDeadlineMilliseconds unless changed. For a test that shows what a time-out does to a
+    // screen, without waiting out the real one.
     static void setDefaultTimeouts(int idleMilliseconds, int deadlineMilliseconds);
     // The most bytes of body this client's requests started afterwards take (at most
     // kMaximumBodyBytes): a reply is bounded by what it is for.
@@ -80,8 +82,8 @@ private:
                const std::map<QString, QString>& extraHeaders);
     QString base_;
     std::map<QString, QString> headers_;
-    int idleTimeoutMs_;
-    int totalTimeoutMs_;
+    std::optional<int> idleTimeoutMs_;
+    std::optional<int> totalTimeoutMs_;
     qint64 maximumBodyBytes_ = kMaximumBodyBytes;
 };
 

@@ -18,9 +18,9 @@ inline void useTestTimeouts()
     ImageLoader::shared().setDownloadDeadline(kHangGuardMs / 1000.0);
 }
 
-// The time-outs of the HTTP clients made while it lives (the app makes one for each request).
-// Hold it only around the step that sends that request, so that every other request keeps the
-// test's own (useTestTimeouts).
+// The time-outs of the requests sent while it lives by clients without their own: the one the app
+// makes for each request and the one it keeps for its life alike. Hold it only around the step
+// that sends that request, so that every other request keeps the test's own (useTestTimeouts).
 class ClientTimeouts {
 public:
     enum Kind {

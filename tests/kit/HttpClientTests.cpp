@@ -1,4 +1,5 @@
 #include "kit/net/HttpClient.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
@@ -167,6 +168,27 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
         EXPECT_EQ(out.error.domain, HttpClient::kErrorDomain);
         EXPECT_GE(clock.elapsed(), c.atLeastMs);
     }
+}
+
+// A client kept from before (as the app keeps one for its life) sends with the time-outs of the
+// moment it sends, as a client made for the request does: a test's short time-out reaches it.
+TEST_F(HttpClientTest, AKeptClientSendsWithTheTimeOutsOfTheMoment)
+{
+    SampleServer::shared().injectFault("app/v1/test", SampleServer::Fault::Delay, 1, 600.0);
+    auto kept = HttpClient::make();
+    PostOutcome out;
+    {
+        const kit::testing::ClientTimeouts timeouts(kit::testing::ClientTimeouts::Short);
+        kept->post(
+            url("app/v1/test"), Value::dictionary({{"p", "x"}}), [&out](const kit::HttpResponse&) { ++out.successes; },
+            [&out](const kit::Error& e) {
+                ++out.failures;
+                out.error = e;
+            });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
+    EXPECT_EQ(out.failures, 1);
+    EXPECT_EQ(out.error.code, kit::urlerror::TimedOut);
 }
 
 TEST_F(HttpClientTest, GivesUpWhenNothingMovesForItsIdleTime)
