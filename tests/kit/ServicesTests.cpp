@@ -985,9 +985,11 @@ TEST(PushChannel, AMessageOverTheLimitDropsTheConnectionAndItComesBack)
     server.client().sendTextMessage(largest + u' ');
     ASSERT_TRUE(pumpUntil([&] { return opens == 2; }));
     EXPECT_TRUE(closedFor.contains(QLatin1String("1009"))) << closedFor.toStdString();
-    // The first retry was planned after the first back-off (spread by a fifth either way).
+    // The first retry was planned after the first back-off (spread by a fifth either way), on a
+    // coarse timer, which Qt lets run up to 5% long: a retry due at the longest back-off read a
+    // millisecond over it on a loaded machine.
     EXPECT_GT(retryIn, 0);
-    EXPECT_LE(retryIn, PushChannel::kFirstRetrySeconds * 1.2);
+    EXPECT_LE(retryIn, PushChannel::kFirstRetrySeconds * 1.2 * 1.05);
     EXPECT_EQ(received.size(), 1u);
     // The new connection works.
     server.client().sendTextMessage(QStringLiteral("{\"n\": 1}"));
