@@ -354,7 +354,12 @@ TEST_F(Compare, ChooserAddsThroughTheSearchAndStartsWithTwoTicks)
     ASSERT_TRUE(kt::tap(list->btn_begin_contrast));
     ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == screen.get(); }));
     ASSERT_TRUE(comparisonShown(screen.get()));
-    EXPECT_EQ(requestedHids(), (QStringList{found["hid"].toString(), rows.at(0)["hid"].toString()}));
+    // Both columns are asked for at once, on two connections: the server may take either first.
+    QStringList asked = requestedHids();
+    asked.sort();
+    QStringList both{found["hid"].toString(), rows.at(0)["hid"].toString()};
+    both.sort();
+    EXPECT_EQ(asked, both);
     EXPECT_EQ(server().lastRequest(kContrastPath)["params"]["htype"].toString(), "1");
     EXPECT_EQ(screen->_title1->text(), found["name"].toString());
     EXPECT_EQ(screen->_title2->text(), rows.at(0)["name"].toString());
