@@ -25,12 +25,9 @@ struct PostOutcome {
     bool done() const { return successes + failures > 0; }
 };
 
-void post(const QString& url, const Value& params, PostOutcome& out, const std::map<QString, QString>& headers = {})
+void post(HttpClient& client, const QString& url, const Value& params, PostOutcome& out)
 {
-    auto client = HttpClient::make();
-    for (const auto& [name, value] : headers)
-        client->setDefaultHeader(name, value);
-    client->post(
+    client.post(
         url, params,
         [&out](const kit::HttpResponse& r) {
             ++out.successes;
@@ -40,6 +37,14 @@ void post(const QString& url, const Value& params, PostOutcome& out, const std::
             ++out.failures;
             out.error = e;
         });
+}
+
+void post(const QString& url, const Value& params, PostOutcome& out, const std::map<QString, QString>& headers = {})
+{
+    auto client = HttpClient::make();
+    for (const auto& [name, value] : headers)
+        client->setDefaultHeader(name, value);
+    post(*client, url, params, out);
 }
 
 }  // namespace
@@ -154,12 +159,7 @@ TEST_F(HttpClientTest, AServerThatTricklesOrCannotBeReachedEndsTheRequestOnceAtI
         PostOutcome out;
         QElapsedTimer clock;
         clock.start();
-        client->post(
-            c.url, Value::dictionary({{"p", "x"}}), [&out](const kit::HttpResponse&) { ++out.successes; },
-            [&out](const kit::Error& e) {
-                ++out.failures;
-                out.error = e;
-            });
+        post(*client, c.url, Value::dictionary({{"p", "x"}}), out);
         ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
         ASSERT_TRUE(kit::testing::settle());
         EXPECT_EQ(out.failures, 1);
@@ -179,12 +179,7 @@ TEST_F(HttpClientTest, AKeptClientSendsWithTheTimeOutsOfTheMoment)
     PostOutcome out;
     {
         const kit::testing::ClientTimeouts timeouts(kit::testing::ClientTimeouts::Short);
-        kept->post(
-            url("app/v1/test"), Value::dictionary({{"p", "x"}}), [&out](const kit::HttpResponse&) { ++out.successes; },
-            [&out](const kit::Error& e) {
-                ++out.failures;
-                out.error = e;
-            });
+        post(*kept, url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
     }
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     EXPECT_EQ(out.failures, 1);
@@ -201,12 +196,7 @@ TEST_F(HttpClientTest, GivesUpWhenNothingMovesForItsIdleTime)
     timer.start();
     auto client = HttpClient::make();
     client->setTimeouts(1000, HttpClient::kDeadlineMilliseconds);
-    client->post(
-        url("app/v1/test"), Value::dictionary({{"p", "x"}}), [&out](const kit::HttpResponse&) { ++out.successes; },
-        [&out](const kit::Error& e) {
-            ++out.failures;
-            out.error = e;
-        });
+    post(*client, url("app/v1/test"), Value::dictionary({{"p", "x"}}), out);
     ASSERT_TRUE(pumpUntil([&] { return out.done(); }));
     EXPECT_EQ(out.failures, 1);
     EXPECT_EQ(out.error.code, kit::urlerror::TimedOut);
