@@ -2,6 +2,7 @@
 #include "Network/BlackGlobalRequest.h"
 #include "Network/BlackHTTPClient.h"
 #include "kit/net/HttpClient.h"
+#include "kit/testing/ClientTimeouts.h"
 #include "kit/testing/Pump.h"
 
 #include <QTcpServer>
@@ -163,13 +164,13 @@ TEST_F(BlockLayer, TheErrorOverlayHidesAfterItsReadingTime)
 
 TEST_F(BlockLayer, ASlowServerShowsNetworkErrorWithTheTransportError)
 {
-    // Held past the time-out, which the layer's client keeps short for this request.
+    // Held past the time-out, which is short for this request (the layer's kept client follows it).
     server().injectFault("redpackets/messagelist", Fault::Delay, 1, 600.0);
     Completion c;
-    BlackHTTPClient::sharedClient()->setTimeouts(kit::testing::ClientTimeouts::kShortIdleMilliseconds,
-                                                 kit::HttpClient::kDeadlineMilliseconds);
-    BlackGlobalRequest::postRedPacketMessageListWithPageIndex(1, 10, c.block());
-    BlackHTTPClient::sharedClient()->setTimeouts(kit::testing::kHangGuardMs, kit::testing::kHangGuardMs);
+    {
+        const kit::testing::ClientTimeouts timeouts(kit::testing::ClientTimeouts::Short);
+        BlackGlobalRequest::postRedPacketMessageListWithPageIndex(1, 10, c.block());
+    }
     ASSERT_TRUE(pumpUntil([&] { return c.calls > 0; }));
     ASSERT_TRUE(c.error.has_value());
     EXPECT_EQ(c.error->code, kit::urlerror::TimedOut);
