@@ -279,8 +279,12 @@ std::vector<View*> View::subviews() const
 {
     std::vector<View*> out;
     const QWidget* container = const_cast<View*>(this)->subviewContainer();
-    for (QObject* child : container->children()) {
-        if (auto* v = dynamic_cast<View*>(child))
+    const QObjectList& children = container->children();
+    out.reserve(static_cast<size_t>(children.size()));
+    // Through the meta-object, which costs a fraction of a dynamic_cast: a layout walks the
+    // subviews of every view on its way down.
+    for (QObject* child : children) {
+        if (auto* v = qobject_cast<View*>(child))
             out.push_back(v);
     }
     return out;
@@ -466,6 +470,8 @@ void View::drawBorder(QPainter& painter, const QRectF& rect) const
 
 void View::paintEvent(QPaintEvent* event)
 {
+    // What was asked is painted now (and a change asked while this paints is asked anew).
+    asked_ = QRect();
     // Rows are full of views that draw nothing (holders of other views, empty labels); making a
     // painter for each costs more than the check.
     const bool border = layer_.borderWidth > 0 && layer_.borderColor.alpha() > 0;
@@ -557,7 +563,7 @@ void View::update()
     if (kept_)
         kept_->drop();
     if (!drawnBySuperview_)
-        QWidget::update();
+        ask(rect());
     else if (!hidden_)
         partChanged(bounds());
 }
@@ -567,9 +573,25 @@ void View::update(const QRect& rect)
     if (kept_)
         kept_->drop();
     if (!drawnBySuperview_)
-        QWidget::update(rect);
+        ask(rect);
     else if (!hidden_)
         partChanged(QRectF(rect));
+}
+
+void View::ask(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    // A widget that does not show drops what is asked of it and is painted whole when it shows.
+    if (!isVisible() || !updatesEnabled()) {
+        QWidget::update(rect);
+        return;
+    }
+    const QRect whole = asked_.united(rect);
+    if (whole == asked_)
+        return;
+    asked_ = whole;
+    QWidget::update(whole);
 }
 
 View* View::holder() const
@@ -588,7 +610,7 @@ void View::placeChanged(const QRectF& rect, bool over)
     if (kept_ && !over)
         kept_->drop();
     if (!drawnBySuperview_) {
-        QWidget::update(rect.toAlignedRect());
+        ask(rect.toAlignedRect());
         return;
     }
     // A hidden part shows nothing of its parts.

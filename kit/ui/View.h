@@ -242,6 +242,9 @@ private:
     // `rect` (this view's coordinates) shows a part that changed; `over`: the part is drawn over
     // kept pictures.
     void placeChanged(const QRectF& rect, bool over);
+    // Asks for `rect` of the widget to be painted again, unless it lies within what was asked for
+    // since the last paint.
+    void ask(const QRect& rect);
     void markAncestorsForLayout();
     // Lays out the view itself when it waits for its layout.
     void layOutIfPending();
@@ -273,6 +276,10 @@ private:
     // Some subview is (or was) a part.
     bool hasParts_ = false;
     std::unique_ptr<KeptPicture> kept_;
+    // What is asked to be painted again since the last paint, as one rectangle: the widget system
+    // keeps what is asked as a region, which grows by a rectangle (and costs more) with each change
+    // of a part, while a row's new fill changes a dozen parts inside a place asked for at once.
+    QRect asked_;
 };
 
 // Finds the nearest View ancestor of a widget (or the widget itself).

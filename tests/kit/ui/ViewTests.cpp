@@ -662,6 +662,62 @@ TEST(View, AKeptPictureIsCopiedWhileTheViewStaysTheSame)
     }
 }
 
+namespace {
+
+// A view that counts its paints.
+class PaintCountingView : public View {
+public:
+    using View::View;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        View::paintEvent(event);
+    }
+};
+
+}  // namespace
+
+// The parts of a shown view are painted by it: what they change before its next paint is painted
+// then, once, and a change after that paint is painted again, in a place asked for before too.
+TEST(View, PartsChangedInAShownViewArePaintedAtItsNextPaintEachTime)
+{
+    Window window(QRectF(0, 0, 200, 100));
+    auto* holder = new PaintCountingView(QRectF(0, 0, 200, 100));
+    holder->setBackgroundColor(Qt::white);
+    window.addSubview(holder);
+    const auto part = [&](const QRectF& frame) {
+        auto* label = new Label(frame);
+        label->setDrawnBySuperview(true);
+        holder->addSubview(label);
+        return label;
+    };
+    Label* first = part(QRectF(10, 10, 80, 20));
+    Label* second = part(QRectF(100, 10, 80, 20));
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(kit::testing::pumpUntil([&] { return holder->paints > 0; }));
+    ASSERT_TRUE(kit::testing::settle());
+
+    const auto paintsFor = [&](const std::function<void()>& change) {
+        const int before = holder->paints;
+        change();
+        kit::testing::pumpUntil([&] { return holder->paints > before; });
+        kit::testing::settle();
+        return holder->paints - before;
+    };
+    EXPECT_EQ(paintsFor([&] {
+                  first->setText(QStringLiteral("12"));
+                  second->setText(QStringLiteral("34"));
+                  first->setText(QStringLiteral("56"));
+              }),
+              1);
+    EXPECT_EQ(paintsFor([&] { first->setText(QStringLiteral("78")); }), 1) << "the same place, after a paint";
+    EXPECT_EQ(paintsFor([&] { holder->update(); }), 1);
+    EXPECT_EQ(paintsFor([&] { second->setHidden(true); }), 1) << "a part hidden after the whole view was painted";
+}
+
 TEST(Screenshot, TextsNoScreenMayShow)
 {
     const struct {
