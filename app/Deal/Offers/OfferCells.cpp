@@ -26,10 +26,14 @@ void showOfferPicture(kit::ImageView* view, const kit::Value& imgurl)
         view->setImage(placeholder);
         return;
     }
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    ImageSaveManager().showWithUrlPath(view, root + path, SAVE_IMAGE_MODULE_PREFERENTIAL, placeholder);
+    const QString root = ApiServerRoot();
+    QStringView base(root);
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    QString url;
+    url.reserve(base.size() + path.size());
+    url.append(base).append(path);
+    ImageSaveManager().showWithUrlPath(view, url, SAVE_IMAGE_MODULE_PREFERENTIAL, placeholder);
 }
 
 // --- Coupon ---------------------------------------------------------------------------------
@@ -98,6 +102,9 @@ void SecondKillCell::initCellViewWithDic(const kit::Value& row)
 {
     headingRow_ = kit::Value();
     dayShown_.reset();
+    // A new offer changes nearly every part: the card is painted again whole, once, rather than
+    // part by part.
+    content_view->update();
     label_name.label()->setText(CellText::changeString(row[QStringLiteral("title")]));
     label_market_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("oldprice")]));
     label_sale_price.label()->setText(OfferText::rowPrice(row[QStringLiteral("currentprice")]));
@@ -112,16 +119,16 @@ void SecondKillCell::updateCountdown(const kit::Value& row)
     // project of the offer it showed before. A second of the same sale (the very row the list
     // keeps) that leaves it running or not leaves the heading as it is, and the days likewise.
     if (!row.sameContainer(headingRow_) || look.running != headingRunning_) {
-        showPart(label_title,
-                 QStringLiteral("%1   %2").arg(CellText::changeString(row[QStringLiteral("buildingname")]),
-                                               look.running ? QStringLiteral("秒杀倒计时") : QString()),
-                 true);
+        QString heading = CellText::changeString(row[QStringLiteral("buildingname")]) + QStringLiteral("   ");
+        if (look.running)
+            heading += QStringLiteral("秒杀倒计时");
+        showPart(label_title, heading, true);
         headingRow_ = row;
         headingRunning_ = look.running;
     }
     QString day = label_day.text();
     if (look.fields && (!dayShown_ || !(look.days == *dayShown_))) {
-        day = QStringLiteral("%1天").arg(look.days.toString());
+        day = look.days.toString() + u'天';
         dayShown_ = look.days;
     }
     showPart(label_day, day, look.day);
