@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace kit {
 
@@ -169,18 +171,35 @@ qint64 bounded(Wide cents)
     return static_cast<qint64>(cents);
 }
 
-// `units` written with `places` places: 12345 with 2 is "123.45", -5 with 1 is "-0.5".
+// `units` written with `places` places: 12345 with 2 is "123.45", -5 with 1 is "-0.5". Written
+// digit by digit from the end: lists show a price or two on every row they fill.
 QString withPlaces(Wide units, int places)
 {
     const bool negative = units < 0;
     const Wide magnitude = negative ? -units : units;
-    const Wide scale = powerOfTen(places);
-    QString text = QString::number(static_cast<qulonglong>(magnitude / scale));
-    if (places > 0) {
-        text += u'.';
-        text += QString::number(static_cast<qulonglong>(magnitude % scale)).rightJustified(places, u'0');
-    }
-    return negative ? u'-' + text : text;
+    // 39 digits at most, a point and a sign.
+    char16_t text[48];
+    qsizetype at = std::size(text);
+    const auto digit = [&](auto& rest) {
+        text[--at] = static_cast<char16_t>(u'0' + static_cast<int>(rest % 10));
+        rest /= 10;
+    };
+    const auto write = [&](auto rest) {
+        for (int i = 0; i < places; ++i)
+            digit(rest);
+        if (places > 0)
+            text[--at] = u'.';
+        do
+            digit(rest);
+        while (rest > 0);
+    };
+    if (magnitude <= Wide(std::numeric_limits<quint64>::max()))
+        write(static_cast<quint64>(magnitude));
+    else
+        write(magnitude);
+    if (negative)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), static_cast<qsizetype>(std::size(text)) - at);
 }
 
 }  // namespace

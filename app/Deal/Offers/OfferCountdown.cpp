@@ -41,12 +41,17 @@ std::optional<double> serverTime(const Value& text)
     return date->secondsSince1970;
 }
 
-// Writes the countdown fields of `seconds` into the row, each only when it changes.
+// Writes the countdown fields of `seconds` into the row, each only when it changes (in place: a
+// row shown after a while is stepped over all the seconds it missed when it shows).
 void writeFields(Value& row, qint64 seconds)
 {
     const auto put = [&row](const QString& key, const QString& text) {
-        if (row[key].toString() != text)
+        if (Value* field = row.slot(key)) {
+            if (field->toString() != text)
+                *field = Value(text);
+        } else {
             row.set(key, text);
+        }
     };
     const ClockParts::Parts parts = ClockParts::split(seconds);
     put(kDay, QString::number(parts.days));

@@ -14,7 +14,7 @@ QString rowPrice(const kit::Value& yuan)
         return QStringLiteral("￥--");
     if (*price < kit::Money::fromYuan(10000))
         return QStringLiteral("￥") + price->fixed(1);
-    return QStringLiteral("￥%1万").arg(price->tenThousands(1));
+    return QStringLiteral("￥") + price->tenThousands(1) + u'万';
 }
 
 QString exactPrice(const kit::Value& yuan)
