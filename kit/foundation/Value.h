@@ -16,8 +16,25 @@ namespace kit {
 
 class Value;
 
+// Orders keys as QString's operator< does (by UTF-16 code units), compared in place: a lookup
+// compares a handful of keys, most of which differ in their first units, and rows are read key by
+// key at every fill of a list.
+struct ValueKeyOrder {
+    bool operator()(const QString& a, const QString& b) const noexcept
+    {
+        const qsizetype n = a.size() < b.size() ? a.size() : b.size();
+        const QChar* x = a.constData();
+        const QChar* y = b.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (x[i] != y[i])
+                return x[i] < y[i];
+        }
+        return a.size() < b.size();
+    }
+};
+
 using ValueArray = std::vector<Value>;
-using ValueDictionary = std::map<QString, Value>;
+using ValueDictionary = std::map<QString, Value, ValueKeyOrder>;
 
 // The one dynamic value of the system: what a JSON reply, a parameter dictionary or a stored
 // setting holds. It keeps apart what the app relies on telling apart: a value that is not

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using kit::Value;
@@ -144,6 +145,26 @@ TEST(Value, EqualityFollowsIsEqual)
     EXPECT_NE(Value(1), Value("1"));
     EXPECT_EQ(Value::fromJson("[1,{\"a\":[null]}]"),
               Value::array({1, Value::dictionary({{"a", Value::array({Value::null()})}})}));
+}
+
+// A dictionary holds its keys in the order of their texts (UTF-16 units, as QString compares
+// them), which is also the order it writes them in: a prefix before its longer texts, capitals
+// before small letters, a character beyond the first plane by its surrogates.
+TEST(Value, KeysKeepTheOrderOfTheirTexts)
+{
+    const QStringList keys = {
+        QStringLiteral("stype"),      QStringLiteral("second_time"), QStringLiteral("s"),    QString(),
+        QStringLiteral("Stype"),      QStringLiteral("st"),          QStringLiteral("秒杀"), QStringLiteral("价格"),
+        QStringLiteral("\U0001F600"), QStringLiteral("\uFF01"),      QStringLiteral("s_"),   QStringLiteral("sz")};
+    Value dictionary = Value::dictionary();
+    for (const QString& key : keys)
+        dictionary.set(key, key.size());
+    QStringList sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(dictionary.keys(), sorted);
+    for (const QString& key : keys)
+        EXPECT_EQ(dictionary[key].intValue(), key.size()) << key.toStdString();
+    EXPECT_TRUE(dictionary[QStringLiteral("stypes")].isAbsent());
 }
 
 TEST(ValueJson, ReadsTypesFaithfully)
