@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSet>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace kit::Paths {
@@ -15,9 +15,10 @@ struct PathsState {
     QMutex mutex;
     QString home;
     QString resources;
-    // The folders under home made (or found) already: the lists ask for their picture folder at
-    // every row they fill, and looking on disk each time would be I/O on the main thread.
-    QSet<QString> made;
+    // The folders under home made (or found) already, by their place under home: the lists ask
+    // for their picture folder at every row they fill, and looking on disk each time would be I/O
+    // on the main thread.
+    QHash<QString, QString> made;
 };
 
 PathsState& pathsState()
@@ -28,16 +29,19 @@ PathsState& pathsState()
 
 QString under(const QString& relative)
 {
-    QString path = home() + u'/' + relative;
     PathsState& s = pathsState();
     {
         QMutexLocker lock(&s.mutex);
-        if (s.made.contains(path))
-            return path;
+        if (const auto it = s.made.constFind(relative); it != s.made.cend())
+            return *it;
     }
+    const QString root = home();
+    QString path = root + u'/' + relative;
     if (ensureDirectory(path)) {
         QMutexLocker lock(&s.mutex);
-        s.made.insert(path);
+        // Unless the home moved meanwhile.
+        if (s.home == root)
+            s.made.insert(relative, path);
     }
     return path;
 }
