@@ -18,7 +18,8 @@ Reachability::Status Reachability::currentStatus()
     const int forced = overrideStatus.load();
     if (forced >= 0)
         return static_cast<Status>(forced);
-    const QString setting = qEnvironmentVariable("QUVAN_NETWORK").toLower();
+    // Read once: it is set when the app starts, and a list asks at every row it shows.
+    static const QString setting = qEnvironmentVariable("QUVAN_NETWORK").toLower();
     if (setting == u"wifi")
         return Status::ReachableViaWiFi;
     if (setting == u"cellular")

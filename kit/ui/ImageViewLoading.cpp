@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kit {
 
@@ -25,6 +26,8 @@ public:
 
     ImageLoader::OperationRef operation;
     QUrl url;
+    // `url` as text, once asked for.
+    std::optional<QString> urlText;
     bool decodesForShownSize = false;
 };
 
@@ -68,6 +71,7 @@ void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
     ImageViewLoad* load = loadOf(view, true);
     load->cancel();
     load->url = url;
+    load->urlText.reset();
     view->setImage(placeholder);
 
     QPointer<ImageView> guard(view);
@@ -116,6 +120,16 @@ QUrl imageURL(const ImageView* view)
         return QUrl();
     const ImageViewLoad* load = loadOf(view, false);
     return load ? load->url : QUrl();
+}
+
+QString imageURLText(const ImageView* view)
+{
+    ImageViewLoad* load = view ? loadOf(view, false) : nullptr;
+    if (!load)
+        return QString();
+    if (!load->urlText)
+        load->urlText = load->url.toString();
+    return *load->urlText;
 }
 
 bool isLoadingImage(const ImageView* view)

@@ -36,6 +36,9 @@ void cancelCurrentImageLoad(ImageView* view);
 
 // The address last given to setImageWithURL for the view (empty before the first).
 QUrl imageURL(const ImageView* view);
+// The same address as text (QUrl::toString), made once for each address given: a list asks at
+// every row it fills whether the row's picture is the one its view shows already.
+QString imageURLText(const ImageView* view);
 
 // Whether a load into the view is still under way (its picture or failure yet to come).
 bool isLoadingImage(const ImageView* view);

@@ -169,6 +169,13 @@ TEST_F(ImageLoaderTest, ShowsThePlaceholderAtOnceThenThePicture)
     EXPECT_GT(progressCalls, 0);
     EXPECT_EQ(lastReceived, served(path).size());
     EXPECT_EQ(lastExpected, served(path).size());
+
+    // The address as text follows the address asked last.
+    EXPECT_EQ(kit::imageURLText(&view), url(path).toString());
+    const QString other = QStringLiteral("upload/housetype/2_medium.jpg");
+    kit::setImageWithURL(&view, url(other), placeholder());
+    EXPECT_EQ(kit::imageURLText(&view), url(other).toString());
+    kit::cancelCurrentImageLoad(&view);
 }
 
 TEST_F(ImageLoaderTest, CachedPicturesNeedNoSecondRequest)

@@ -46,20 +46,51 @@ void ImageSaveManager::saveImageWithUrlPath(const QString& urlPath, const ImageC
     });
 }
 
+namespace {
+
+// Where the picture of an address is kept, and that place as the address a view is given. Asked
+// at every row a list fills, and rows show the same few pictures (a project's flash sales show the
+// project's picture): the last one is kept.
+struct SavedPlace {
+    bool made = false;
+    QString urlPath;
+    ImageCacheModule module;
+    QString documents;
+    QString path;  // empty: no file is kept for this address
+    QString urlText;
+};
+
+const SavedPlace& savedPlace(const QString& urlPath, const ImageCacheModule& module)
+{
+    thread_local SavedPlace last;
+    const QString documents = kit::Paths::documents();
+    if (!last.made || last.urlPath != urlPath || last.module != module || last.documents != documents) {
+        last.made = true;
+        last.urlPath = urlPath;
+        last.module = module;
+        last.documents = documents;
+        last.path = ImageSaveManager::filePath(urlPath, module);
+        last.urlText = last.path.isEmpty() ? QString() : QUrl::fromLocalFile(last.path).toString();
+    }
+    return last;
+}
+
+}  // namespace
+
 void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlPath, const ImageCacheModule& module,
                                        const kit::Image& placeholder) const
 {
     if (!view)
         return;
-    const QString saved = filePath(urlPath, module);
+    const SavedPlace& place = savedPlace(urlPath, module);
+    const QString saved = place.path;
     // A reused row showing the same picture again: the view already shows it or waits for it.
     // A failed load left the placeholder, so that one is asked for again.
     // Compared as text before an address is parsed: a list scrolled through asks this for every
     // row it shows, and most rows show what they showed.
-    const QUrl asked = kit::imageURL(view);
+    const QString asked = kit::imageURLText(view);
     const bool askedBefore = !asked.isEmpty() &&
-        (asked.isLocalFile() ? !saved.isEmpty() && asked.toLocalFile() == saved
-                             : asked.toString() == urlPath || asked == QUrl(urlPath));
+        (asked == urlPath || (!saved.isEmpty() && asked == place.urlText) || kit::imageURL(view) == QUrl(urlPath));
     if (askedBefore) {
         const kit::Image shown = view->image();
         if (kit::isLoadingImage(view) ||
