@@ -58,10 +58,16 @@ TEST_F(OfferDetail, AFlashSaleToComeOpensOnItsPageAtTheStart)
     EXPECT_FALSE(page->_timerLabel->isHidden());
     EXPECT_TRUE(page->navigationItem().rightBarButtonItems.empty()) << "a flash sale has no share button";
     const Value parts = OfferCountdown::parts(page->datadetails()["starttime"].toString(), kit::Clock::now());
-    EXPECT_EQ(page->_hhLabel->text(), parts["hh"].toString());
     const qint64 wait =
         parts["hh"].integerValue() * 3600 + parts["mm"].integerValue() * 60 + parts["ss"].integerValue();
     ASSERT_GT(wait, 4);
+    // The page counted its wait on the real clock a moment before this clock began, perhaps a
+    // second before (the seed's sale starts a whole hour from its start, so that second may be
+    // the hour's last).
+    const qint64 counted = page->_hhLabel->text().toLongLong() * 3600 + page->_mmLabel->text().toLongLong() * 60 +
+        page->_ssLabel->text().toLongLong();
+    EXPECT_GE(counted, wait);
+    EXPECT_LE(counted, wait + 1);
     drawn(page->contentWebView);
     shoot("offer_detail_flash_sale_upcoming");
 
