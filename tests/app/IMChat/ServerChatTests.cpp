@@ -48,9 +48,12 @@ TEST(ServerChat, UsersGetAccountsAndTheConsultantAnswers)
     const kit::ValueArray buyers =
         db->query(QStringLiteral("select username from users where isadviser = 0 order by userid"));
     ASSERT_FALSE(advisers.empty());
-    ASSERT_FALSE(buyers.empty());
+    ASSERT_GE(buyers.size(), 2u);
     const QString adviser = advisers.front()["username"].toString();
-    const QString buyer = buyers.front()["username"].toString();
+    // Not the first buyer, whom the chat screen's tests sign in as on the same chat server, maybe
+    // at the same time: the desk's answer goes to every place an account is online, and one kept
+    // for it while it was away comes at its next sign-in.
+    const QString buyer = buyers.at(1)["username"].toString();
 
     // The buyer's account exists with the app's password hash (no registration from this side).
     const QString password = AccountForms::passwordHash(QStringLiteral("123456"));
