@@ -331,6 +331,19 @@ TEST_F(Calculator, TaxPageComputesAndOpensEmptyEachTime)
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "单价输入不能留空") << "the price is asked for first";
     kit::Alert::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
 
+    // A malformed price typed on the pad is refused, and the button is above the keyboard.
+    ASSERT_TRUE(kt::tap(calculator->shuiFei_DanJia));
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
+    typeOnKeys(QStringLiteral("1.2.3"));
+    type(calculator->shuiFei_MianJi, "90");
+    ASSERT_TRUE(kt::tap(calculator->shuiFeiButton));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "请输入正确的单价");
+    kit::Alert::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(isTop(calculator.get()));
+
+    calculator->shuiFei_DanJia->setText(QString());
+    calculator->shuiFei_MianJi->setText(QString());
     type(calculator->shuiFei_DanJia, "23456.78");
     type(calculator->shuiFei_MianJi, "123.45");
     kt::screenshot(window.get(), "calculator_tax");
