@@ -5,6 +5,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -25,58 +26,103 @@ const QString kAmountMissing = QStringLiteral("请输入贷款总额");
 const QString kProvidentAmountMissing = QStringLiteral("请输入公积金贷款总额");
 const QString kCommercialAmountMissing = QStringLiteral("请输入商业贷款总额");
 const QString kAmountWrong = QStringLiteral("请输入正确的贷款总额");
+const QString kAmountTooLarge = QStringLiteral("贷款总额不能超过10亿元");
 const QString kPriceMissing = QStringLiteral("单价输入不能留空");
 const QString kAreaMissing = QStringLiteral("面积输入不能留空");
 const QString kPriceWrong = QStringLiteral("请输入正确的单价");
+const QString kPriceTooLarge = QStringLiteral("单价不能超过100万元/平米");
 const QString kAreaWrong = QStringLiteral("请输入正确的面积");
+const QString kAreaTooLarge = QStringLiteral("面积不能超过100万平米");
+const QString kFigureTooLarge = QStringLiteral("计算结果过大，无法显示");
 constexpr double kWan = 10000;  // 元 in one 万元
 
 // The most a field takes: a loan of 10 亿元, a unit price of 100 万元 a square metre, a million
-// square metres. Past them a figure is a typing slip, not a home.
+// square metres. Past them a figure is a typing slip, not a home, and is refused as too large.
 constexpr double kMostLoanWan = 100000;
 constexpr double kMostUnitPrice = 1000000;
 constexpr double kMostArea = 1000000;
 
-// An amount field's number: digits with at most one point ("100.", ".5"; the keypad's lone point
-// is 0), no more than `most`. Nothing for any other text (a sign, an exponent, "nan", a second
-// point, words), so that only a number the user can read back is computed or shown.
-std::optional<double> amountOf(const QString& text, double most)
+// A field's number, or the alert its text gets. Only a plain decimal is a number: digits with at
+// most one point ("100.", ".5"; the keypad's lone point is 0). Any other text (a sign, an exponent,
+// "nan", a second point, words) is `wrong`, so that only a number the user can read back is
+// computed or shown; a number above `most` is `tooLarge`.
+struct Reading {
+    double value = 0;
+    QString error;
+};
+Reading read(const QString& text, double most, const QString& wrong, const QString& tooLarge)
 {
     int points = 0;
     for (const QChar c : text) {
         if (c == QLatin1Char('.'))
             ++points;
         else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
+            return Reading{0, wrong};
     }
     if (points > 1)
-        return std::nullopt;
+        return Reading{0, wrong};
     const double value = kit::Value(text).doubleValue();
     if (!std::isfinite(value) || value > most)
-        return std::nullopt;
-    return value;
+        return Reading{0, tooLarge};
+    return Reading{value, {}};
 }
 
-// Rounds to whole hundredths, half away from zero; nothing when the amount is not finite or too
-// large to count in hundredths.
-std::optional<qint64> hundredths(double amount)
+// The places after the point of a plain decimal's text ("30.5" has 1, "100." and "7" none).
+int placesOf(const QString& text)
 {
-    const double scaled = std::round(amount * 100);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e15)
-        return std::nullopt;
-    return static_cast<qint64>(scaled);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
 }
 
-// A computed amount as money: rounded to the cent by kit::Money's one rule and written with two places.
-QString twoDecimals(double amount)
+// A computed amount of 元 rounded to the cent by kit::Money's one rule; nothing when it is not
+// finite or beyond what Money counts.
+std::optional<kit::Money> moneyOf(double yuan)
 {
-    const std::optional<qint64> cents = hundredths(amount);
-    if (!cents)
-        return QStringLiteral("--");
-    return kit::Money::fromCents(*cents).fixed(2);
+    const double cents = std::round(yuan * 100);
+    if (!std::isfinite(cents) || std::fabs(cents) > static_cast<double>(kit::Money::kMaxCents))
+        return std::nullopt;
+    return kit::Money::fromCents(static_cast<qint64>(cents));
+}
+
+// 10^places, for the few places a figure shows.
+constexpr qint64 powerOfTen(int places)
+{
+    qint64 power = 1;
+    for (int i = 0; i < places; ++i)
+        power *= 10;
+    return power;
 }
 
 }  // namespace
+
+std::optional<QString> FangDaiModel::yuanText(double yuan, int places)
+{
+    if (places <= 2) {
+        const std::optional<kit::Money> money = moneyOf(yuan);
+        if (!money)
+            return std::nullopt;
+        return money->fixed(places) + QStringLiteral(" 元");
+    }
+    // A month's share of a loan is shown finer than the cent: rounded half away from zero to
+    // `places` places, the way Money rounds to the cent.
+    const double scaled = std::round(yuan * static_cast<double>(powerOfTen(places)));
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e15)
+        return std::nullopt;
+    const qint64 units = static_cast<qint64>(std::fabs(scaled));
+    const QString fraction = QStringLiteral("%1").arg(units % powerOfTen(places), places, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.%3 元")
+        .arg(scaled < 0 ? QStringLiteral("-") : QString())
+        .arg(units / powerOfTen(places))
+        .arg(fraction);
+}
+
+std::optional<QString> FangDaiModel::wanText(double yuan, int places)
+{
+    const std::optional<kit::Money> money = moneyOf(yuan);
+    if (!money)
+        return std::nullopt;
+    return money->tenThousands(places) + QStringLiteral(" 万元");
+}
 
 const QStringList& FangDaiModel::array_2()
 {
@@ -223,16 +269,35 @@ double FangDaiModel::transactionFee(double area)
     return 500;
 }
 
-QString FangDaiModel::yuanText(double yuan)
+namespace {
+
+// Texts of the figures of one result. A figure too large to show refuses the whole result with
+// one alert, so that no field shows a placeholder beside the numbers of the others.
+struct Figures {
+    QStringList texts;
+    bool unshowable = false;
+    Figures& operator<<(const std::optional<QString>& text)
+    {
+        if (text)
+            texts << *text;
+        else
+            unshowable = true;
+        return *this;
+    }
+};
+
+FangDaiModel::Result refused(const QString& message)
 {
-    return twoDecimals(yuan) + QStringLiteral(" 元");
+    return FangDaiModel::Result{message, {}, {}};
 }
 
-QString FangDaiModel::wanText(double wan)
-{
-    return twoDecimals(wan) + QStringLiteral(" 万元");
-}
+}  // namespace
 
+// The figures as the result shows them: totals in 万元, to two places for a commercial loan
+// repaid by equal instalments and a provident loan repaid by equal principal, to four (the 元)
+// for the others; the month of an equal instalment to the cent, the first and last months of
+// equal principal to the cent for a commercial loan and to four places for the provident and
+// combined loans. A combined loan's total shows the places its two amounts were typed with.
 FangDaiModel::Result FangDaiModel::compute(const QString& amount, const QString& gongDai, const QString& shangDai)
 {
     selectRow = 2;
@@ -243,73 +308,84 @@ FangDaiModel::Result FangDaiModel::compute(const QString& amount, const QString&
     };
 
     Result result;
+    Figures figures;
     QString term;
-    QString rateText;
     Repayment repayment;
+    int totalPlaces = 4;
+    int monthPlaces = 4;
     if (jiSuanType == kCombined) {
         if (gongDai.isEmpty())
-            return Result{kProvidentAmountMissing, {}, {}};
+            return refused(kProvidentAmountMissing);
         if (shangDai.isEmpty())
-            return Result{kCommercialAmountMissing, {}, {}};
-        const std::optional<double> g = amountOf(gongDai, kMostLoanWan);
-        const std::optional<double> s = amountOf(shangDai, kMostLoanWan);
-        if (!g || !s)
-            return Result{kAmountWrong, {}, {}};
+            return refused(kCommercialAmountMissing);
+        const Reading g = read(gongDai, kMostLoanWan, kAmountWrong, kAmountTooLarge);
+        const Reading s = read(shangDai, kMostLoanWan, kAmountWrong, kAmountTooLarge);
+        if (!g.error.isEmpty() || !s.error.isEmpty())
+            return refused(!g.error.isEmpty() ? g.error : s.error);
         term = zuHeNian;
-        rateText = rateTextOf(label_6);
         const int months = monthsOf(term);
-        repayment =
-            combined(repay(*s * kWan, ratePercentOf(label_6), months), repay(*g * kWan, kProvidentRatePercent, months));
+        repayment = combined(repay(s.value * kWan, ratePercentOf(label_6), months),
+                             repay(g.value * kWan, kProvidentRatePercent, months));
         result.names << QStringLiteral("还款方式") << QStringLiteral("贷款总额") << QStringLiteral("商业贷款利率")
                      << QStringLiteral("公积金贷款利率");
-        result.values << huanKuanType << wanText(*g + *s) << rateText << kProvidentRateText;
+        figures << huanKuanType << wanText((g.value + s.value) * kWan, std::max(placesOf(gongDai), placesOf(shangDai)))
+                << rateTextOf(label_6) << kProvidentRateText;
     } else {
         const bool provident = jiSuanType == kProvident;
         if (amount.isEmpty())
-            return Result{kAmountMissing, {}, {}};
-        const std::optional<double> principal = amountOf(amount, kMostLoanWan);
-        if (!principal)
-            return Result{kAmountWrong, {}, {}};
+            return refused(kAmountMissing);
+        const Reading principal = read(amount, kMostLoanWan, kAmountWrong, kAmountTooLarge);
+        if (!principal.error.isEmpty())
+            return refused(principal.error);
         term = provident ? gongZongNian : shangZongNian;
-        rateText = provident ? kProvidentRateText : rateTextOf(label_2);
         const double percent = provident ? kProvidentRatePercent : ratePercentOf(label_2);
-        repayment = repay(*principal * kWan, percent, monthsOf(term));
+        repayment = repay(principal.value * kWan, percent, monthsOf(term));
+        totalPlaces = provident != equalInstalment ? 2 : 4;
+        monthPlaces = provident ? 4 : 2;
         result.names << QStringLiteral("还款方式") << QStringLiteral("贷款总额")
                      << (provident ? QStringLiteral("公积金贷款利率") : QStringLiteral("商业贷款利率"));
-        result.values << huanKuanType << kit::stringWithFormat(QStringLiteral("%@ 万元"), {amount}) << rateText;
+        figures << huanKuanType << kit::stringWithFormat(QStringLiteral("%@ 万元"), {amount})
+                << (provident ? kProvidentRateText : rateTextOf(label_2));
     }
 
     result.names << QStringLiteral("按揭年限") << QStringLiteral("还款总额") << QStringLiteral("支付利息");
-    result.values << term << yuanText(repayment.total) << yuanText(repayment.interest);
+    figures << term << wanText(repayment.total, totalPlaces) << wanText(repayment.interest, totalPlaces);
     if (equalInstalment) {
         result.names << QStringLiteral("月均还款");
-        result.values << yuanText(repayment.monthly);
+        figures << yuanText(repayment.monthly, 2);
     } else {
         result.names << QStringLiteral("首月还款") << QStringLiteral("末月还款");
-        result.values << yuanText(repayment.firstMonth) << yuanText(repayment.lastMonth);
+        figures << yuanText(repayment.firstMonth, monthPlaces) << yuanText(repayment.lastMonth, monthPlaces);
     }
+    if (figures.unshowable)
+        return refused(kFigureTooLarge);
+    result.values = figures.texts;
     return result;
 }
 
 FangDaiModel::Result FangDaiModel::tax(const QString& price, const QString& area)
 {
     if (price.isEmpty())
-        return Result{kPriceMissing, {}, {}};
+        return refused(kPriceMissing);
     if (area.isEmpty())
-        return Result{kAreaMissing, {}, {}};
-    const std::optional<double> unitPrice = amountOf(price, kMostUnitPrice);
-    if (!unitPrice)
-        return Result{kPriceWrong, {}, {}};
-    const std::optional<double> floorArea = amountOf(area, kMostArea);
-    if (!floorArea)
-        return Result{kAreaWrong, {}, {}};
+        return refused(kAreaMissing);
+    const Reading unitPrice = read(price, kMostUnitPrice, kPriceWrong, kPriceTooLarge);
+    if (!unitPrice.error.isEmpty())
+        return refused(unitPrice.error);
+    const Reading floorArea = read(area, kMostArea, kAreaWrong, kAreaTooLarge);
+    if (!floorArea.error.isEmpty())
+        return refused(floorArea.error);
 
-    const double total = *unitPrice * *floorArea;
+    const double total = unitPrice.value * floorArea.value;
+    Figures figures;
+    figures << yuanText(total, 2) << yuanText(total * 0.0005, 2) << yuanText(total * 0.003, 2)
+            << yuanText(total * 0.03, 2) << yuanText(total * 0.003, 2) << yuanText(transactionFee(floorArea.value), 2);
+    if (figures.unshowable)
+        return refused(kFigureTooLarge);
     Result result;
     result.names << QStringLiteral("房款总价 ") << QStringLiteral("印花税") << QStringLiteral("公证费")
                  << QStringLiteral("契税") << QStringLiteral("委托办理产权手续费费")
                  << QStringLiteral("房屋买卖手续费");
-    result.values << yuanText(total) << yuanText(total * 0.0005) << yuanText(total * 0.003) << yuanText(total * 0.03)
-                  << yuanText(total * 0.003) << yuanText(transactionFee(*floorArea));
+    result.values = figures.texts;
     return result;
 }

@@ -3,15 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The calculator's rules without widgets: its tables (terms, commercial rates, the fixed
 // provident-fund rate), the state of its mortgage form and of its value list, and the figures
 // of the six mortgage computations and of the purchase taxes, as the caption and value lists the
 // result screen shows.
 //
-// Everything is computed in double precision and money is shown to the cent (rounded half away
-// from zero), so a figure matches what a bank quotes for the same loan: the monthly instalment of
-// an annuity is P·m·(1+m)^n / ((1+m)^n − 1) with m the yearly rate / 1200, and an equal-principal
-// month pays P/n plus the interest on what is still owed.
+// Everything is computed in double precision, so a figure matches what a bank quotes for the same
+// loan: the monthly instalment of an annuity is P·m·(1+m)^n / ((1+m)^n − 1) with m the yearly rate
+// / 1200, and an equal-principal month pays P/n plus the interest on what is still owed. Totals are
+// shown in 万元, months in 元 (see `compute`).
 class FangDaiModel {
 public:
     // Loan kinds (`jiSuanType`) and repayment methods (`huanKuanType`), as the form shows them.
@@ -70,11 +72,12 @@ public:
 
     // The mortgage of the chosen kind and method. `amount` is the commercial or provident form's
     // amount field (万元), `gongDai` and `shangDai` the combined form's. An amount is computed
-    // only when it is a plain decimal (digits with at most one point) of at most 10 亿元; any other
-    // text gets the alert for a wrong amount. Starts by setting `selectRow` back to 2.
+    // only when it is a plain decimal (digits with at most one point); any other text gets the
+    // alert for a wrong amount, and one above 10 亿元 the alert that it is too large. Starts by
+    // setting `selectRow` back to 2.
     Result compute(const QString& amount, const QString& gongDai, const QString& shangDai);
     // The purchase: the unit price (元 a square metre) and the floor area (square metres), each a
-    // plain decimal of at most a million.
+    // plain decimal of at most a million; every item in 元 to the cent.
     static Result tax(const QString& price, const QString& area);
 
     // One loan in 元: its total repaid, the interest, the monthly instalment (equal instalments)
@@ -101,8 +104,10 @@ public:
     // 5000 above.
     static double transactionFee(double area);
 
-    // The calculator's money texts: an amount in 元 to the cent ("7251.12 元") and a loan total in
-    // 万元 to two decimals ("100.00 万元"). The one place that formats money here.
-    static QString yuanText(double yuan);
-    static QString wanText(double wan);
+    // The calculator's money texts, from an amount in 元: in 元 with `places` places ("7251.12 元",
+    // "3854.1667 元") and in 万元 ("174.03 万元", "161.7563 万元"), rounded half away from zero: to
+    // the cent through kit::Money, and finer than the cent only for the 元 with four places.
+    // Nothing when the amount is too large to show.
+    static std::optional<QString> yuanText(double yuan, int places);
+    static std::optional<QString> wanText(double yuan, int places);
 };

@@ -6,7 +6,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 
-#include <cmath>
+#include <array>
 
 namespace {
 
@@ -122,7 +122,7 @@ void buildKindBars(FangDaiViewController* controller, kit::View* page, double wi
         const QRectF frame(80 + width / 4 * i, 0, width / 4, kRow);
         kindButtons.at(i) = choiceButton(kinds, frame, kindTitles.at(i));
         controller->kindStrips.at(i) =
-            strip(kinds, QRectF(frame.left(), kRow - 2, frame.width(), 2), QStringLiteral("FangDai_selectBT1_ p"));
+            strip(kinds, QRectF(frame.left(), kRow - 1, frame.width(), 1), QStringLiteral("FangDai_selectBT1_ p"));
     }
     controller->shangBtn = kindButtons[0];
     controller->gongBtn = kindButtons[1];
@@ -136,23 +136,26 @@ void buildKindBars(FangDaiViewController* controller, kit::View* page, double wi
     controller->twoBtn = choiceButton(methods, QRectF(80 + half, 0, half, kRow), FangDaiModel::kEqualPrincipal);
     const double firstStripX = 80 + (width > 320 ? 42 : 20);
     controller->methodStrips.at(0) =
-        strip(methods, QRectF(firstStripX, kRow - 2, 80, 2), QStringLiteral("FangDai_selectBT_ p"));
+        strip(methods, QRectF(firstStripX, kRow - 1, 80, 1), QStringLiteral("FangDai_selectBT_ p"));
     controller->methodStrips.at(1) =
-        strip(methods, QRectF(80 + half, kRow - 2, half, 2), QStringLiteral("FangDai_selectBT1_ p"));
+        strip(methods, QRectF(80 + half, kRow - 1, half, 1), QStringLiteral("FangDai_selectBT1_ p"));
 }
 
 // The commercial and the provident form: an amount, a term from a list and a rate, which the
 // commercial form picks from a list and the provident form shows fixed.
 void buildSingleLoanForm(FangDaiViewController* controller, kit::View* form, double width, bool provident)
 {
+    // As wide as the screen: a view here shows nothing of its subviews past its own edges, and the
+    // panel and the button are as wide as the screen.
     auto* inner = new kit::View(QRectF(0, 8, width, 368));
     form->addSubview(inner);
     kit::View* panel = whitePanel(inner, QRectF(0, 0, width, 147), controller);
-    const double rowStep = provident ? 47 : 48.5;
+    const std::array<double, 3> captionTops =
+        provident ? std::array<double, 3>{0, 47, 94} : std::array<double, 3>{0, 50, 97};
     const QStringList captions{QStringLiteral("  贷款总额"), QStringLiteral("  按揭年限"),
                                QStringLiteral("  贷款利率")};
     for (int i = 0; i < captions.size(); ++i)
-        AppStyle::label(panel, QRectF(0, std::round(rowStep * i), 80, kRow), captionStyle(), captions.at(i));
+        AppStyle::label(panel, QRectF(0, captionTops.at(i), 80, kRow), captionStyle(), captions.at(i));
     separator(panel, 48, width);
     separator(panel, 96, width);
     kit::TextField* amount = amountField(panel, QRectF(100, 11, 80, 22));
@@ -181,7 +184,7 @@ void buildCombinedForm(FangDaiViewController* controller, kit::View* form, doubl
                                QStringLiteral("  按揭年限"), QStringLiteral("  商业贷款利率"),
                                QStringLiteral("  公积金贷款利率")};
     for (int i = 0; i < captions.size(); ++i) {
-        // Wider than the list rows start at, so that the longest caption is not cut short.
+        // Wide enough for "  公积金贷款利率" whole: at 110 it ends in "…".
         AppStyle::label(panel, QRectF(0, 49 * i, 128, kRow), captionStyle(), captions.at(i));
         if (i > 0)
             separator(panel, 49 * i - 1, width);

@@ -1,6 +1,6 @@
 // The calculator's rules without widgets: the six mortgage computations against the textbook
-// formulas worked here, the figures a bank quotes for the common cases, the tax items and their
-// fee bounds, the refusals, and the value lists with their shared highlight.
+// formulas worked here, cases worked by hand to the last figure shown, the tax items and their fee
+// bounds, the refusals, and the value lists with their shared highlight.
 #include "Tools/FangDaiModel.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +39,14 @@ Expected sum(const Expected& a, const Expected& b)
     return {a.total + b.total, a.interest + b.interest, a.monthly + b.monthly, a.first + b.first, a.last + b.last};
 }
 
-// The amount a value text shows ("7251.12 元"), and that it is shown in 元 with two decimals.
-double yuanIn(const QString& text)
+// The amount in 元 a value text shows ("7251.12 元", "174.03 万元"), and that it is shown in its
+// unit with its places.
+double yuanIn(const QString& text, const QString& unit, int places)
 {
-    EXPECT_TRUE(text.endsWith(QStringLiteral(" 元"))) << text.toStdString();
-    const QString number = text.chopped(2);
-    EXPECT_EQ(number.size() - number.indexOf(QLatin1Char('.')), 3) << "two decimals: " << text.toStdString();
-    return number.toDouble();
+    EXPECT_TRUE(text.endsWith(QLatin1Char(' ') + unit)) << text.toStdString();
+    const QString number = text.chopped(unit.size() + 1);
+    EXPECT_EQ(number.size() - number.indexOf(QLatin1Char('.')) - 1, places) << text.toStdString();
+    return number.toDouble() * (unit == QStringLiteral("万元") ? 10000 : 1);
 }
 
 QString valueOf(const FangDaiModel::Result& result, const QString& caption)
@@ -112,17 +113,32 @@ TEST(CalculatorModel, EveryKindAndMethodMatchesTheTextbookFormulas)
         else
             expected = loan(c.amount.toDouble(), c.kind == FangDaiModel::kProvident ? 4.25 : commercialPercent);
 
+        // Totals in 万元: two places for a commercial loan by equal instalments and a provident loan
+        // by equal principal, four for the others; months in 元, to four places for the provident
+        // and combined loans by equal principal.
+        const bool provident = c.kind == FangDaiModel::kProvident;
+        const bool combined = c.kind == FangDaiModel::kCombined;
+        const int totalPlaces = !combined && provident != (c.method == ei) ? 2 : 4;
+        const int monthPlaces = c.method == ep && (provident || combined) ? 4 : 2;
+        const double wanTolerance = (totalPlaces == 2 ? 50 : 0.5) + 0.01;
+        const double monthTolerance = monthPlaces == 2 ? 0.0051 : 0.000051;
+        const QString wan = QStringLiteral("万元");
+        const QString yuan = QStringLiteral("元");
         EXPECT_EQ(result.values.first(), c.method);
         EXPECT_EQ(valueOf(result, QStringLiteral("按揭年限")), c.term);
-        EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("还款总额"))), expected.total, 0.0051);
-        EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("支付利息"))), expected.interest, 0.0051);
+        EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("还款总额")), wan, totalPlaces), expected.total,
+                    wanTolerance);
+        EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("支付利息")), wan, totalPlaces), expected.interest,
+                    wanTolerance);
         if (c.method == ei) {
-            EXPECT_EQ(result.names.size(), c.kind == FangDaiModel::kCombined ? 8 : 7);
-            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("月均还款"))), expected.monthly, 0.0051);
+            EXPECT_EQ(result.names.size(), combined ? 8 : 7);
+            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("月均还款")), yuan, 2), expected.monthly, 0.0051);
         } else {
-            EXPECT_EQ(result.names.size(), c.kind == FangDaiModel::kCombined ? 9 : 8);
-            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("首月还款"))), expected.first, 0.0051);
-            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("末月还款"))), expected.last, 0.0051);
+            EXPECT_EQ(result.names.size(), combined ? 9 : 8);
+            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("首月还款")), yuan, monthPlaces), expected.first,
+                        monthTolerance);
+            EXPECT_NEAR(yuanIn(valueOf(result, QStringLiteral("末月还款")), yuan, monthPlaces), expected.last,
+                        monthTolerance);
         }
         if (c.kind == FangDaiModel::kCombined) {
             EXPECT_EQ(valueOf(result, QStringLiteral("商业贷款利率")), FangDaiModel::rateTextOf(c.rate));
@@ -136,51 +152,137 @@ TEST(CalculatorModel, EveryKindAndMethodMatchesTheTextbookFormulas)
     }
 }
 
-// What a bank quotes for the common cases, to the cent (computed in single precision these were
-// 7251.08, 174.03 万元, 3096.15, 6721.69, 8500.0000, … and the combined total "51 万元").
-TEST(CalculatorModel, QuotesTheCommonCasesToTheCent)
+// Cases worked by hand from the closed forms: the interest of equal principal is P·m·(n + 1)/2,
+// its first month P/n + P·m and its last (P/n)(1 + m); the annuity P·m·q/(q − 1), q = (1 + m)^n,
+// worked in 50-digit decimals. Each figure is the text the result screen shows; in single
+// precision the first would have been 7251.08 元 and the combined total of 30.5 and 20.3 "51 万元".
+TEST(CalculatorModel, CasesWorkedByHand)
 {
     struct Case {
         QString kind;
         QString method;
-        QString shang;
-        QString gong;
-        QStringList values;  // from 还款总额 on
+        QString term;
+        int rate;  // index of the commercial rate
+        QString shang;  // the commercial (or provident) form's amount, the combined form's commercial share
+        QString gong;  // the combined form's provident share
+        QStringList values;
     };
     const QString ei = FangDaiModel::kEqualInstalments;
     const QString ep = FangDaiModel::kEqualPrincipal;
+    const QString y20 = QStringLiteral("20年(240期)");
     const Case cases[] = {
-        {FangDaiModel::kCommercial, ei, "100", "", {"1740267.62 元", "740267.62 元", "7251.12 元"}},
-        {FangDaiModel::kCommercial, ep, "100", "", {"1617562.50 元", "617562.50 元", "9291.67 元", "4188.02 元"}},
-        {FangDaiModel::kProvident, ei, "50", "", {"743081.36 元", "243081.36 元", "3096.17 元"}},
-        {FangDaiModel::kProvident, ep, "50", "", {"713385.42 元", "213385.42 元", "3854.17 元", "2090.71 元"}},
-        {FangDaiModel::kCombined, ei, "50", "50", {"1613215.17 元", "613215.17 元", "6721.73 元"}},
-        {FangDaiModel::kCombined, ep, "50", "50", {"1522166.67 元", "522166.67 元", "8500.00 元", "4184.72 元"}},
+        // 1 000 000 at 6.15 %, 240 months: m = 0.005125; interest 1e6 · m · 120.5 = 617562.5 exactly,
+        // rounded half away to the 元 of the fourth place of 万元.
+        {FangDaiModel::kCommercial,
+         ei,
+         y20,
+         1,
+         "100",
+         "",
+         {"等额本息", "100 万元", "6.15%", y20, "174.03 万元", "74.03 万元", "7251.12 元"}},
+        {FangDaiModel::kCommercial,
+         ep,
+         y20,
+         1,
+         "100",
+         "",
+         {"等额本金", "100 万元", "6.15%", y20, "161.7563 万元", "61.7563 万元", "9291.67 元", "4188.02 元"}},
+        // 500 000 at 4.25 %: m = 0.00354166…; 2083.3333 + 1770.8333 the first month.
+        {FangDaiModel::kProvident,
+         ei,
+         y20,
+         1,
+         "50",
+         "",
+         {"等额本息", "50 万元", "4.25%", y20, "74.3081 万元", "24.3081 万元", "3096.17 元"}},
+        {FangDaiModel::kProvident,
+         ep,
+         y20,
+         1,
+         "50",
+         "",
+         {"等额本金", "50 万元", "4.25%", y20, "71.34 万元", "21.34 万元", "3854.1667 元", "2090.7118 元"}},
+        {FangDaiModel::kCombined,
+         ei,
+         y20,
+         1,
+         "50",
+         "50",
+         {"等额本息", "100 万元", "6.15%", "4.25%", y20, "161.3215 万元", "61.3215 万元", "6721.73 元"}},
+        {FangDaiModel::kCombined,
+         ep,
+         y20,
+         1,
+         "50",
+         "50",
+         {"等额本金", "100 万元", "6.15%", "4.25%", y20, "152.2167 万元", "52.2167 万元", "8500.0000 元",
+          "4184.7222 元"}},
+        // 1 200 000 over 360 months: interest 1.2e6 · m · 180.5 = 767125 exactly.
+        {FangDaiModel::kProvident,
+         ep,
+         "30年(360期)",
+         1,
+         "120",
+         "",
+         {"等额本金", "120 万元", "4.25%", "30年(360期)", "196.71 万元", "76.71 万元", "7583.3333 元", "3345.1389 元"}},
+        // 900 000 at 5.56 % and 600 000 at 4.25 % over 120 months: interest 252285 + 128562.5; the
+        // first month 7500 + 4170 + 5000 + 2125.
+        {FangDaiModel::kCombined,
+         ep,
+         "10年(120期)",
+         0,
+         "90",
+         "60",
+         {"等额本金", "150 万元", "5.56%", "4.25%", "10年(120期)", "188.0848 万元", "38.0848 万元", "18795.0000 元",
+          "12552.4583 元"}},
+        // The combined total keeps the place its amounts were typed with.
+        {FangDaiModel::kCombined,
+         ei,
+         "15年(180期)",
+         2,
+         "20.3",
+         "30.5",
+         {"等额本息", "50.8 万元", "7.20%", "4.25%", "15年(180期)", "74.5532 万元", "23.7532 万元", "4141.84 元"}},
+        {FangDaiModel::kCommercial,
+         ei,
+         "1年(12期)",
+         0,
+         "37.5",
+         "",
+         {"等额本息", "37.5 万元", "5.56%", "1年(12期)", "38.64 万元", "1.14 万元", "32199.12 元"}},
+        // A single loan repeats its amount as typed; a loan of 0 computes zeros.
+        {FangDaiModel::kCommercial,
+         ei,
+         y20,
+         1,
+         "100.",
+         "",
+         {"等额本息", "100. 万元", "6.15%", y20, "174.03 万元", "74.03 万元", "7251.12 元"}},
+        {FangDaiModel::kProvident,
+         ep,
+         y20,
+         1,
+         "0",
+         "",
+         {"等额本金", "0 万元", "4.25%", y20, "0.00 万元", "0.00 万元", "0.0000 元", "0.0000 元"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.kind + c.method).toStdString());
+        SCOPED_TRACE((c.kind + c.method + " " + c.shang + "/" + c.gong).toStdString());
         FangDaiModel model;
         model.jiSuanType = c.kind;
         model.huanKuanType = c.method;
+        model.shangZongNian = model.gongZongNian = model.zuHeNian = c.term;
+        model.label_2 = model.label_6 = FangDaiModel::array_4().at(c.rate);
         const FangDaiModel::Result result = model.compute(c.shang, c.gong, c.shang);
-        ASSERT_TRUE(result.ok());
-        EXPECT_EQ(result.values.mid(result.names.indexOf(QStringLiteral("还款总额"))), c.values);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.values, c.values);
     }
 
     FangDaiModel combined;
     combined.jiSuanType = FangDaiModel::kCombined;
-    const FangDaiModel::Result total = combined.compute(QString(), QStringLiteral("30.5"), QStringLiteral("20.3"));
-    EXPECT_EQ(valueOf(total, QStringLiteral("贷款总额")), QStringLiteral("50.80 万元"));
-    EXPECT_EQ(total.names.mid(0, 5),
-              (QStringList{"还款方式", "贷款总额", "商业贷款利率", "公积金贷款利率", "按揭年限"}));
-
-    // A single loan repeats its amount as typed; a loan of 0 computes zeros.
-    FangDaiModel single;
-    EXPECT_EQ(valueOf(single.compute(QStringLiteral("100."), {}, {}), QStringLiteral("贷款总额")),
-              QStringLiteral("100. 万元"));
-    const FangDaiModel::Result zero = single.compute(QStringLiteral("0"), {}, {});
-    EXPECT_EQ(valueOf(zero, QStringLiteral("还款总额")), QStringLiteral("0.00 元"));
-    EXPECT_EQ(valueOf(zero, QStringLiteral("月均还款")), QStringLiteral("0.00 元"));
+    EXPECT_EQ(combined.compute(QString(), QStringLiteral("30.5"), QStringLiteral("20.3")).names,
+              (QStringList{"还款方式", "贷款总额", "商业贷款利率", "公积金贷款利率", "按揭年限", "还款总额", "支付利息",
+                           "月均还款"}));
 }
 
 TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
@@ -211,7 +313,11 @@ TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
         {FangDaiModel::kCommercial, "5万", "", "", "请输入正确的贷款总额"},
         {FangDaiModel::kCommercial, "0x10", "", "", "请输入正确的贷款总额"},
         {FangDaiModel::kCommercial, "１００", "", "", "请输入正确的贷款总额"},  // full-width digits
-        {FangDaiModel::kCommercial, "100000.01", "", "", "请输入正确的贷款总额"},
+        // Above 10 亿元 an amount is too large, and says so.
+        {FangDaiModel::kCommercial, "100000.01", "", "", "贷款总额不能超过10亿元"},
+        {FangDaiModel::kProvident, "99999999999", "", "", "贷款总额不能超过10亿元"},
+        {FangDaiModel::kCombined, "", "99999999999", "5", "贷款总额不能超过10亿元"},
+        {FangDaiModel::kCombined, "", "5", "99999999999", "贷款总额不能超过10亿元"},
         {FangDaiModel::kCombined, "", "nan", "5", "请输入正确的贷款总额"},
         {FangDaiModel::kCombined, "", "5", "2.5.", "请输入正确的贷款总额"},
     };
@@ -226,7 +332,7 @@ TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
     // A text without a number computes as 0, as the keypad's lone point does.
     FangDaiModel model;
     EXPECT_EQ(valueOf(model.compute(QStringLiteral("."), {}, {}), QStringLiteral("还款总额")),
-              QStringLiteral("0.00 元"));
+              QStringLiteral("0.00 万元"));
     for (const char* plain : {"100000", ".5", "007", "100."}) {
         SCOPED_TRACE(plain);
         const FangDaiModel::Result result = model.compute(QString::fromLatin1(plain), {}, {});
@@ -270,9 +376,12 @@ TEST(CalculatorModel, TaxItemsAndTheFeeBounds)
         const char* area;
         const char* error;
     } wrong[] = {
-        {"nan", "90", "请输入正确的单价"},       {"1e4", "90", "请输入正确的单价"},
-        {"8000", "inf", "请输入正确的面积"},     {"8000", "9.0.", "请输入正确的面积"},
-        {"1000000.5", "90", "请输入正确的单价"}, {"8000", "2000000", "请输入正确的面积"},
+        {"nan", "90", "请输入正确的单价"},
+        {"1e4", "90", "请输入正确的单价"},
+        {"8000", "inf", "请输入正确的面积"},
+        {"8000", "9.0.", "请输入正确的面积"},
+        {"1000000.5", "90", "单价不能超过100万元/平米"},
+        {"8000", "2000000", "面积不能超过100万平米"},
     };
     for (const auto& w : wrong) {
         SCOPED_TRACE(std::string(w.price) + " " + w.area);
@@ -317,10 +426,32 @@ TEST(CalculatorModel, ValueListsShareTheirHighlightAndFeedTheirOwnLabel)
     EXPECT_EQ(model.selectRow, 2);
 }
 
-TEST(CalculatorModel, MoneyIsRoundedToTheCentHalfAwayFromZero)
+TEST(CalculatorModel, FiguresAreRoundedHalfAwayFromZeroOrRefusedWhole)
 {
-    EXPECT_EQ(FangDaiModel::yuanText(0.125), QStringLiteral("0.13 元"));
-    EXPECT_EQ(FangDaiModel::yuanText(7251.125), QStringLiteral("7251.13 元"));
-    EXPECT_EQ(FangDaiModel::yuanText(-2.5), QStringLiteral("-2.50 元"));
-    EXPECT_EQ(FangDaiModel::wanText(51), QStringLiteral("51.00 万元"));
+    struct Case {
+        double yuan;
+        int places;
+        const char* yuanText;
+        const char* wanText;
+    };
+    const Case cases[] = {
+        {0.125, 2, "0.13 元", "0.00 万元"},
+        {7251.125, 2, "7251.13 元", "0.73 万元"},
+        {-2.5, 2, "-2.50 元", "0.00 万元"},
+        {3854.16666, 4, "3854.1667 元", "0.3854 万元"},
+        {-0.00005, 4, "-0.0001 元", "0.0000 万元"},
+        {1617562.5, 4, "1617562.5000 元", "161.7563 万元"},
+        {508000.00000000006, 1, "508000.0 元", "50.8 万元"},
+        {1000000, 0, "1000000 元", "100 万元"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yuanText);
+        EXPECT_EQ(FangDaiModel::yuanText(c.yuan, c.places), QString::fromUtf8(c.yuanText));
+        EXPECT_EQ(FangDaiModel::wanText(c.yuan, c.places), QString::fromUtf8(c.wanText));
+    }
+    for (const double unshowable : {1e300, -1e300, HUGE_VAL, std::nan("")}) {
+        EXPECT_FALSE(FangDaiModel::yuanText(unshowable, 2));
+        EXPECT_FALSE(FangDaiModel::yuanText(unshowable, 4));
+        EXPECT_FALSE(FangDaiModel::wanText(unshowable, 4));
+    }
 }

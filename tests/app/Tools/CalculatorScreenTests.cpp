@@ -37,12 +37,30 @@ protected:
         kt::typeText(field, text);
     }
 
-    // A tap on a form's panel puts the keyboard away, as a person does before "开始计算".
-    void putKeyboardAway() const
+    // A tap on the caption beside the field being typed in puts the keyboard away.
+    static void putKeyboardAway()
     {
-        ASSERT_TRUE(kt::tapAt(calculator->shangBtn->parentWidget(), QPointF(20, 20)));
+        auto* field = dynamic_cast<kit::TextField*>(kit::Keyboard::firstResponder());
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(kt::tapAt(field->parentWidget(), QPointF(20, field->geometry().center().y())));
         ASSERT_TRUE(kt::pumpUntil([] { return !kit::Keyboard::isVisible(); }));
         kt::settle();
+    }
+
+    // Types on the keyboard's own keys, as a finger does.
+    static void typeOnKeys(const QString& text)
+    {
+        for (const QChar c : text) {
+            const std::optional<kit::KeyboardKey> key = kit::Keyboard::key(QString(c));
+            ASSERT_TRUE(key) << "no key " << QString(c).toStdString();
+            ASSERT_TRUE(kt::tapAt(kit::Keyboard::panel(), key->frame.center()));
+        }
+    }
+
+    // Where a view is in the window.
+    QRectF inWindow(const QWidget* view) const
+    {
+        return QRectF(view->mapTo(window.get(), QPointF(0, 0)), view->size());
     }
 
     // The value list's row texts, and which of them is drawn highlighted.
@@ -107,9 +125,8 @@ TEST_F(Calculator, CommercialLoanComputesAndTheFormIsKeptOnReturn)
     ASSERT_TRUE(screen);
     EXPECT_EQ(rowsOf(screen, false),
               (QStringList{"还款方式", "贷款总额", "商业贷款利率", "按揭年限", "还款总额", "支付利息", "月均还款"}));
-    EXPECT_EQ(
-        rowsOf(screen, true),
-        (QStringList{"等额本息", "100 万元", "6.15%", "20年(240期)", "1740267.62 元", "740267.62 元", "7251.12 元"}));
+    EXPECT_EQ(rowsOf(screen, true),
+              (QStringList{"等额本息", "100 万元", "6.15%", "20年(240期)", "174.03 万元", "74.03 万元", "7251.12 元"}));
     kt::screenshot(window.get(), "calculator_result_commercial");
 
     navigation->popViewControllerAnimated(false);
@@ -122,6 +139,125 @@ TEST_F(Calculator, CommercialLoanComputesAndTheFormIsKeptOnReturn)
     EXPECT_FALSE(calculator->gongView->isHidden());
     ASSERT_TRUE(kt::tap(calculator->shangBtn));
     EXPECT_EQ(calculator->shangZong->text(), "100");
+}
+
+// Each amount field keeps itself and its form's "开始计算" in sight above the number pad, so the
+// button takes a tap without putting the keyboard away first; a malformed or too large amount
+// typed on the pad gets its alert and opens nothing.
+TEST_F(Calculator, TheButtonStaysAboveTheKeyboardAndAWrongAmountIsRefused)
+{
+    struct Case {
+        const char* name;
+        kit::Button* kind;
+        kit::TextField* field;
+        kit::Button* button;
+        bool wholeButton;  // the combined form's first amount leaves room for only part of it
+    };
+    const Case cases[] = {
+        {"shangZong", calculator->shangBtn, calculator->shangZong, calculator->jiSuanButtons[0], true},
+        {"gongZong", calculator->gongBtn, calculator->gongZong, calculator->jiSuanButtons[1], true},
+        {"shangDai", calculator->zuHeBtn, calculator->shangDai, calculator->jiSuanButtons[2], true},
+        {"gongDai", calculator->zuHeBtn, calculator->gongDai, calculator->jiSuanButtons[2], false},
+    };
+    // The combined form needs both amounts: each of its cases finds the other one typed.
+    calculator->gongDai->setText(QStringLiteral("5"));
+    calculator->shangDai->setText(QStringLiteral("5"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kt::tap(c.kind));
+        ASSERT_TRUE(kt::tap(c.field));
+        ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
+        kt::settle();
+        const double keyboardTop = kit::Keyboard::frame().top();
+        const double pageTop = inWindow(calculator->userContentView).top();
+        EXPECT_GE(inWindow(c.field).top(), pageTop);
+        EXPECT_LE(inWindow(c.field).bottom(), keyboardTop);
+        const QRectF button = inWindow(c.button);
+        EXPECT_LE(c.wholeButton ? button.bottom() : button.top() + 20, keyboardTop);
+        if (c.field == calculator->shangZong)
+            kt::screenshot(window.get(), "calculator_keyboard");
+
+        c.field->setText(QString());
+        typeOnKeys(QStringLiteral("1.2.3"));
+        EXPECT_EQ(c.field->text(), "1.2.3");
+        ASSERT_TRUE(kt::tapAt(c.button, QPointF(c.button->width() / 2.0, 10)));
+        ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+        EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "请输入正确的贷款总额");
+        ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().front()->buttonAtIndex(0)));
+        EXPECT_TRUE(isTop(calculator.get())) << "nothing opens";
+        c.field->setText(QStringLiteral("5"));
+    }
+
+    // Too large says so, with nothing shown of it.
+    ASSERT_TRUE(kt::tap(calculator->gongBtn));
+    calculator->gongZong->setText(QString());
+    ASSERT_TRUE(kt::tap(calculator->gongZong));
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
+    typeOnKeys(QStringLiteral("99999999999"));
+    ASSERT_TRUE(kt::tap(calculator->jiSuanButtons[1]));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "贷款总额不能超过10亿元");
+    kt::screenshot(window.get(), "calculator_too_large");
+    ASSERT_TRUE(kt::tap(kit::Alert::visibleAlerts().front()->buttonAtIndex(0)));
+    EXPECT_TRUE(isTop(calculator.get()));
+    EXPECT_EQ(calculator->gongZong->text(), "99999999999") << "the amount stays to be mended";
+
+    // A right amount goes straight from the pad to the result.
+    calculator->gongZong->setText(QString());
+    ASSERT_TRUE(kt::tap(calculator->gongZong));
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
+    kt::settle();
+    typeOnKeys(QStringLiteral("50"));
+    ASSERT_TRUE(kt::tap(calculator->jiSuanButtons[1]));
+    FangResultViewController* screen = result();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(
+        rowsOf(screen, true),
+        (QStringList{"等额本息", "50 万元", "4.25%", "20年(240期)", "74.3081 万元", "24.3081 万元", "3096.17 元"}));
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+}
+
+TEST_F(Calculator, TheFormStandsWhereItsLayoutPutsIt)
+{
+    // The caption of `text` on a form.
+    const auto caption = [](kit::View* form, const QString& text) -> QWidget* {
+        for (kit::Label* label : form->findChildren<kit::Label*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        QWidget* view;
+        QRectF frame;
+    } frames[] = {
+        {"commercial form", calculator->shangDaiView, QRectF(0, 129, 320, 500)},
+        {"strip under 商贷", calculator->kindStrips[0], QRectF(80, 46, 80, 1)},
+        {"strip under 组合", calculator->kindStrips[2], QRectF(240, 46, 80, 1)},
+        {"strip under 等额本息", calculator->methodStrips[0], QRectF(100, 46, 80, 1)},
+        {"strip under 等额本金", calculator->methodStrips[1], QRectF(200, 46, 120, 1)},
+        {"commercial term caption", caption(calculator->shangDaiView, "  按揭年限"), QRectF(0, 50, 80, 47)},
+        {"commercial rate caption", caption(calculator->shangDaiView, "  贷款利率"), QRectF(0, 97, 80, 47)},
+        {"provident term caption", caption(calculator->gongView, "  按揭年限"), QRectF(0, 47, 80, 47)},
+        {"provident rate caption", caption(calculator->gongView, "  贷款利率"), QRectF(0, 94, 80, 47)},
+        {"shangZong", calculator->shangZong, QRectF(100, 11, 80, 22)},
+        {"shangZongNian", calculator->shangZongNian, QRectF(100, 49, 150, 47)},
+        {"label_2", calculator->label_2, QRectF(100, 98, 200, 47)},
+        {"commercial 开始计算", calculator->jiSuanButtons[0], QRectF(10, 177, 300, 42)},
+        {"gongDai", calculator->gongDai, QRectF(130, 11, 48, 22)},
+        {"shangDai", calculator->shangDai, QRectF(130, 60, 48, 22)},
+        {"zuHeNian", calculator->zuHeNian, QRectF(130, 98, 150, 47)},
+        {"label_6", calculator->label_6, QRectF(110, 147, 180, 47)},
+        {"combined 开始计算", calculator->jiSuanButtons[2], QRectF(10, 275, 300, 42)},
+        {"value list", calculator->popIMgview, QRectF(10, 134, 300, 330)},
+        {"its table", calculator->popTableView, QRectF(1, 45, 298, 283)},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(f.view);
+        EXPECT_EQ(QRectF(f.view->geometry()), f.frame);
+    }
+    EXPECT_EQ(calculator->segment->size(), QSize(130, 30)) << "centred in the bar";
 }
 
 TEST_F(Calculator, ValueListsPickATermOrRateAndTheCoverChangesNothing)
@@ -177,8 +313,8 @@ TEST_F(Calculator, CombinedLoanNeedsBothAmounts)
     FangResultViewController* screen = result();
     ASSERT_TRUE(screen);
     EXPECT_EQ(rowsOf(screen, true),
-              (QStringList{"等额本金", "100.00 万元", "6.15%", "4.25%", "20年(240期)", "1522166.67 元", "522166.67 元",
-                           "8500.00 元", "4184.72 元"}));
+              (QStringList{"等额本金", "100 万元", "6.15%", "4.25%", "20年(240期)", "152.2167 万元", "52.2167 万元",
+                           "8500.0000 元", "4184.7222 元"}));
     kt::screenshot(window.get(), "calculator_result_combined");
 }
 
@@ -195,6 +331,19 @@ TEST_F(Calculator, TaxPageComputesAndOpensEmptyEachTime)
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "单价输入不能留空") << "the price is asked for first";
     kit::Alert::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
 
+    // A malformed price typed on the pad is refused, and the button is above the keyboard.
+    ASSERT_TRUE(kt::tap(calculator->shuiFei_DanJia));
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
+    typeOnKeys(QStringLiteral("1.2.3"));
+    type(calculator->shuiFei_MianJi, "90");
+    ASSERT_TRUE(kt::tap(calculator->shuiFeiButton));
+    ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
+    EXPECT_EQ(kit::Alert::visibleAlerts().front()->message(), "请输入正确的单价");
+    kit::Alert::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(isTop(calculator.get()));
+
+    calculator->shuiFei_DanJia->setText(QString());
+    calculator->shuiFei_MianJi->setText(QString());
     type(calculator->shuiFei_DanJia, "23456.78");
     type(calculator->shuiFei_MianJi, "123.45");
     kt::screenshot(window.get(), "calculator_tax");
