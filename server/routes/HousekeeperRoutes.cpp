@@ -69,6 +69,20 @@ ApiOutcome delegationTags(ApiCall& call)
     return ApiOutcome::ok(list);
 }
 
+// The buyer's analyst: the one the buyer chose, else the one their newest delegation was arranged
+// with; nothing for a buyer who has neither.
+std::optional<qint64> analystOf(SQLite::Database& db, qint64 user)
+{
+    SQLite::Statement s(db,
+                        "SELECT ifnull((SELECT adviserid FROM adviser_choices WHERE userid = ?1), (SELECT adviserid "
+                        "FROM hunt_delegations WHERE userid = ?1 AND adviserid IS NOT NULL ORDER BY created_at "
+                        "DESC, id DESC LIMIT 1))");
+    s.bind(1, static_cast<int64_t>(user));
+    if (!s.executeStep() || s.getColumn(0).isNull())
+        return std::nullopt;
+    return s.getColumn(0).getInt64();
+}
+
 ApiOutcome submitDelegation(ApiCall& call)
 {
     const qint64 user = call.caller();
@@ -92,14 +106,23 @@ ApiOutcome submitDelegation(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("其他需求不能超过%1字").arg(HousekeeperRoutes::kMaxOtherNeeds));
 
     const qint64 now = ServerTime::now();
-    SQLite::Statement delegation(
-        call.db,
-        "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) VALUES "
-        "(?, ?, ?, (SELECT adviserid FROM adviser_choices WHERE userid = ?), ?)");
+    // The delegation is arranged with the buyer's analyst; a buyer who has none yet gets the one
+    // who answers the buyer's questions until they choose (the first), who is then theirs.
+    SQLite::Statement delegation(call.db,
+                                 "INSERT INTO hunt_delegations (userid, tags, otherneeds, adviserid, created_at) "
+                                 "VALUES (?, ?, ?, ?, ?)");
     delegation.bind(1, static_cast<int64_t>(user));
     Sql::bind(delegation, 2, chosen.join(u','));
     Sql::bind(delegation, 3, needs);
-    delegation.bind(4, static_cast<int64_t>(user));
+    if (const auto analyst = analystOf(call.db, user)) {
+        delegation.bind(4, static_cast<int64_t>(*analyst));
+    } else {
+        SQLite::Statement first(call.db, "SELECT min(id) FROM advisers");
+        if (first.executeStep() && !first.getColumn(0).isNull())
+            delegation.bind(4, static_cast<int64_t>(first.getColumn(0).getInt64()));
+        else
+            delegation.bind(4);
+    }
     delegation.bind(5, static_cast<int64_t>(now));
     delegation.exec();
     const qint64 id = call.db.getLastInsertRowid();
@@ -170,7 +193,6 @@ void addRedPacketBanner(SQLite::Database& db, Value& data)
     running.bind(1, static_cast<int64_t>(ServerTime::now()));
     const bool any = running.executeStep();
     data.set(QStringLiteral("isredpackets"), any);
-    data.set(QStringLiteral("isshow"), any);
     data.set(QStringLiteral("id"), any ? QString::number(running.getColumn(0).getInt64()) : QString());
     data.set(QStringLiteral("title"), any ? Sql::text(running.getColumn(1)) : QString());
 }
@@ -199,6 +221,7 @@ ApiOutcome delegationList(ApiCall& call)
         list.append(huntMessage(call, rows, user));
     Value data = paging.wrap(list, total.getColumn(0).getInt64());
     addRedPacketBanner(call.db, data);
+    data.set(QStringLiteral("isshow"), analystOf(call.db, user).has_value());
     return ApiOutcome::ok(data);
 }
 
@@ -221,11 +244,11 @@ Value section(int listtype, const Value& collection)
         {{QStringLiteral("listtype"), listtype}, {QStringLiteral("housekeepercollection"), collection}});
 }
 
-Value adviserInfo(SQLite::Database& db, qint64 adviser)
+// The analyst as the buyer's adviser page shows them, with the buyer's followed projects counted
+// against the most the followed list holds (as "attenion/myassistanthouselist" has them).
+Value adviserInfo(SQLite::Database& db, qint64 adviser, qint64 buyer)
 {
-    SQLite::Statement s(db,
-                        "SELECT id, name, avatar, signature, explain, phone, maxcount, (SELECT count(*) FROM "
-                        "adviser_choices c WHERE c.adviserid = a.id) FROM advisers a WHERE id = ?");
+    SQLite::Statement s(db, "SELECT id, name, avatar, signature, explain, phone FROM advisers WHERE id = ?");
     s.bind(1, static_cast<int64_t>(adviser));
     if (!s.executeStep())
         return Value();
@@ -236,18 +259,9 @@ Value adviserInfo(SQLite::Database& db, qint64 adviser)
         {QStringLiteral("signature"), Sql::text(s.getColumn(3))},
         {QStringLiteral("explain"), Sql::text(s.getColumn(4))},
         {QStringLiteral("phone"), Sql::text(s.getColumn(5))},
-        {QStringLiteral("maxcount"), s.getColumn(6).getInt()},
-        {QStringLiteral("currentcount"), s.getColumn(7).getInt()},
+        {QStringLiteral("maxcount"), HousekeeperRoutes::kMaxFollowed},
+        {QStringLiteral("currentcount"), static_cast<long long>(followedProjects(db, buyer).count())},
     });
-}
-
-std::optional<qint64> chosenAdviser(SQLite::Database& db, qint64 user)
-{
-    SQLite::Statement s(db, "SELECT adviserid FROM adviser_choices WHERE userid = ?");
-    s.bind(1, static_cast<int64_t>(user));
-    if (!s.executeStep())
-        return std::nullopt;
-    return s.getColumn(0).getInt64();
 }
 
 Value redPacketNotices(SQLite::Database& db, std::optional<qint64> user)
@@ -349,8 +363,8 @@ ApiOutcome feed(ApiCall& call)
 
     Value adviser = Value::array();
     if (user) {
-        if (const auto chosen = chosenAdviser(call.db, *user))
-            adviser.append(adviserInfo(call.db, *chosen));
+        if (const auto analyst = analystOf(call.db, *user))
+            adviser.append(adviserInfo(call.db, *analyst, *user));
     }
     return ApiOutcome::ok(Value::array(
         {section(1, hunt), section(3, assistant), section(5, redPacketNotices(call.db, user)), section(6, adviser)}));
@@ -396,10 +410,10 @@ ApiOutcome followedList(ApiCall& call)
 ApiOutcome myAdviser(ApiCall& call)
 {
     const qint64 user = call.caller();
-    const auto chosen = chosenAdviser(call.db, user);
-    if (!chosen)
+    const auto analyst = analystOf(call.db, user);
+    if (!analyst)
         return ApiOutcome::refuse(QStringLiteral("您还没有选择购房顾问"));
-    return ApiOutcome::ok(adviserInfo(call.db, *chosen));
+    return ApiOutcome::ok(adviserInfo(call.db, *analyst, user));
 }
 
 }  // namespace

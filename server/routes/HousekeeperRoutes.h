@@ -27,7 +27,8 @@ struct ApiCall;
 //                                  name, avatar (the analyst), pic (a full address), reportid, attentionid,
 //                                  findhousecollection: [RecommendedProject], sharecode (the code of
 //                                  the report's share link, reportShareCode)}; besides the page keys
-//                                  isredpackets / isshow, id, title (a red-packet activity running)
+//                                  isredpackets, id, title (a red-packet activity running) and isshow
+//                                  (the buyer has an analyst)
 // "housekeeper/index"              the feed: data: [{listtype, housekeepercollection}] for 1 hunt
 //                                  delegation (a default prompt of type 4 without any), 3 buying
 //                                  assistant (its last messages, the followed projects as a type-1
@@ -37,8 +38,11 @@ struct ApiCall;
 //                                  following is a project favourite, so "collect/cancel" ends it too
 // "attenion/myassistanthouselist"  data: {list: [RecommendedProject], count, maxcount (kMaxFollowed, the
 //                                  most projects the followed list offers to hold)}, newest first
-// "buyingassistant/myassistant_info" data: {id, name, avatar, signature, explain, phone,
-//                                  currentcount (users who chose the analyst), maxcount}
+// "buyingassistant/myassistant_info" the buyer's analyst: the one chosen, else the one of the
+//                                  newest delegation (a delegation is arranged with the chosen analyst,
+//                                  else with that one, else with the first); refused without either.
+//                                  data: {id, name, avatar, signature, explain, phone, currentcount
+//                                  (the buyer's followed projects), maxcount (kMaxFollowed)}
 // "housekeeper/statistics"         the unread poll. `time` is the begin time ("yyyy-MM-dd HH:mm:ss",
 //                                  Beijing time, or with an offset such as " +0000"); empty counts
 //                                  everything. A request that names a user counts the caller's

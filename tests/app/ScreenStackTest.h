@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,15 @@ protected:
         table->layoutIfNeeded();
         kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
         return cell && kit::testing::tap(cell);
+    }
+    // Scrolls `table` so that `view` (inside one of its rows) stands in its middle.
+    static void reveal(kit::TableView* table, kit::View* view)
+    {
+        const QRectF shown = view->convertRectToView(view->bounds(), table);
+        const double y = table->contentOffset().y() + shown.center().y() - table->frame().height() / 2;
+        table->setContentOffset(QPointF(0, std::max(0.0, y)));
+        table->layoutIfNeeded();
+        kit::testing::settle();
     }
     // A finger pulling a list down from its top, and one pulling it up past its end.
     static void pullDown(kit::TableView* table)

@@ -395,6 +395,41 @@ TEST(KeeperRoutes, FollowIsKeptUntilCancelled)
     expectRefused(api("attenion/cancel", follow), "您还没有关注该楼盘");
 }
 
+TEST(KeeperRoutes, TheAdviserIsTheOneChosenOrTheOneTheDelegationWasArrangedWith)
+{
+    // Neither chosen nor delegated: no analyst, and the delegation list offers none.
+    expectRefused(api("buyingassistant/myassistant_info", as("adviser01")), "您还没有选择购房顾问");
+    const auto details = [](const char* name) {
+        return api("housekeeper/findhouse_details", as(name, {{"currentPage", 1}, {"pageSize", 5}}));
+    };
+    EXPECT_FALSE(details("adviser01")["data"]["isshow"].boolValue());
+
+    // A delegation is arranged with the first analyst, who is then the buyer's: the list names
+    // them, the adviser page shows them, and both count the projects the buyer follows.
+    expectAccepted(api("attenion/add", as("adviser01", {{"hid", ProjectSeed::kFirstHid}, {"htype", 1}})));
+    const QString tag = api("findhouse/gettags")["data"].at(0)["tags"].toString();
+    expectAccepted(api("findhouse/submit", as("adviser01", {{"tags", tag}, {"otherneeds", ""}})));
+    const Value list = details("adviser01");
+    EXPECT_TRUE(list["data"]["isshow"].boolValue());
+    const Value first = api("buyingassistant/myassistant_info", as("adviser01"));
+    expectAccepted(first);
+    EXPECT_EQ(first["data"]["id"].toString(), "1");
+    EXPECT_FALSE(first["data"]["name"].toString().isEmpty());
+    EXPECT_EQ(list["data"]["list"].at(0)["name"], first["data"]["name"]);
+    EXPECT_EQ(list["data"]["list"].at(0)["avatar"], first["data"]["avatar"]);
+    const Value followed = api("attenion/myassistanthouselist", as("adviser01"));
+    EXPECT_GE(followed["data"]["count"].intValue(), 1);
+    EXPECT_EQ(first["data"]["currentcount"], followed["data"]["count"]);
+    EXPECT_EQ(first["data"]["maxcount"], followed["data"]["maxcount"]);
+
+    // A buyer whose delegation came with an analyst has that one until choosing; the choice wins.
+    const Value seeded = api("buyingassistant/myassistant_info", as("buyer02"));
+    expectAccepted(seeded);
+    EXPECT_EQ(details("buyer02")["data"]["list"].at(0)["name"], seeded["data"]["name"]);
+    expectAccepted(api("buyingassistant/select", as("adviser01", {{"id", 3}})));
+    EXPECT_EQ(api("buyingassistant/myassistant_info", as("adviser01"))["data"]["id"].toString(), "3");
+}
+
 TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
 {
     const QString user = QString::number(10002);
@@ -424,8 +459,6 @@ TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
     const Value adviser = api("buyingassistant/myassistant_info", as("buyer01"));
     expectAccepted(adviser);
     EXPECT_EQ(adviser["data"]["id"].toString(), "2");
-    EXPECT_GE(adviser["data"]["currentcount"].intValue(), 1);
-    expectRefused(api("buyingassistant/myassistant_info", as("buyer02")), "您还没有选择购房顾问");
 
     // The assistant's own thread carries what each kind of message shows.
     const Value own = api("buyingassistant/messagelist", as("demo", {{"userid", "10001"}, {"pageSize", 20}}));

@@ -37,6 +37,8 @@ void show(kit::View* anchor, const kit::ShareSheet::Content& content, const Repl
                 else
                     kit::StatusHUD::showSuccessWithStatus(replies.success);
             } else if (state == kit::ShareSheet::State::Fail) {
+                if (!replies.failure.isEmpty())
+                    kit::StatusHUD::showErrorWithStatus(replies.failure);
                 const QString message = replies.failureWithCode
                     ? QStringLiteral("分享失败,错误码:%1,错误描述:%2").arg(QString::number(code), description)
                     : description;

@@ -23,6 +23,8 @@ struct Replies {
     QString success = QStringLiteral("分享成功");
     // The failure's alert: "分享失败,错误码:<code>,错误描述:<description>", or the description alone.
     bool failureWithCode = true;
+    // When set, a failed share says this in the status overlay (as an error) before its alert.
+    QString failure;
     // When set, a share that went through is handed here instead of saying `success` (a page that
     // reports the share to the server first, and says so once the server answered).
     std::function<void()> onSuccess;

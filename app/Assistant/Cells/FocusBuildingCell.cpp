@@ -98,7 +98,7 @@ void BARecomAttentionCell::attentionBuildHouse(const QString& hid, const kit::Va
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto delegate =
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getFavoriteHouseWithStatus, this,
-                           [this](bool status, const kit::Value& result) { answered(true, status, result); });
+                           [this, hid](bool status, const kit::Value& result) { answered(hid, true, status, result); });
     client->setDelegate(delegate);
     client->postFavoriteHouseWithHid(hid, htype.intValue(), 1);
 }
@@ -106,14 +106,14 @@ void BARecomAttentionCell::attentionBuildHouse(const QString& hid, const kit::Va
 void BARecomAttentionCell::cancelAttentionBuildHouse(const QString& hid, const kit::Value& htype)
 {
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
-    const auto delegate =
-        QVReplyBlock::make(QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus, this,
-                           [this](bool status, const kit::Value& result) { answered(false, status, result); });
+    const auto delegate = QVReplyBlock::make(
+        QVHttpClientDlegate::Callback::getCancelCollectHouseTypeWithStatus, this,
+        [this, hid](bool status, const kit::Value& result) { answered(hid, false, status, result); });
     client->setDelegate(delegate);
     client->posCancelCollectHouseTypeWithHid(hid, htype.intValue(), 1);
 }
 
-void BARecomAttentionCell::answered(bool following, bool status, const kit::Value& result)
+void BARecomAttentionCell::answered(const QString& hid, bool following, bool status, const kit::Value& result)
 {
     const QVReplyCheck reply = QVReplyCheck::judge(status, result);
     if (reply.verdict() == QVReplyCheck::Verdict::NoAnswer) {
@@ -126,6 +126,9 @@ void BARecomAttentionCell::answered(bool following, bool status, const kit::Valu
         kit::StatusHUD::showErrorWithStatus(reply.failureText());
         return;
     }
+    // The row was given another project while the request was out: the answer is not about it.
+    if (AssistantCellRules::projectId(model_) != hid)
+        return;
     if (!following || !attentionIsFromLogin_)
         routerEventWithName(QVRouterEvent::AttentionSuccessOrNot,
                             kit::Value::dictionary({{QVRouterEvent::kMODELKEY, model_}}));

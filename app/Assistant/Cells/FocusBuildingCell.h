@@ -14,8 +14,8 @@
 // A project of the followed-projects message with its follow button. It follows ("collect/add")
 // and unfollows ("collect/cancel") on the server itself and, once the server accepted, tells the
 // screen with QVRouterEventAttentionSuccessOrNot, which changes its own copy of the message and
-// shows it again. Signed out, in the housekeeper, the button asks for a sign-in first and follows
-// after it.
+// shows it again; an answer that comes after the row was given another project is dropped. Signed
+// out, in the housekeeper, the button asks for a sign-in first and follows after it.
 class BARecomAttentionCell : public ProjectFollowRow {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ public:
 private:
     void attentionBuildHouse(const QString& hid, const kit::Value& htype);
     void cancelAttentionBuildHouse(const QString& hid, const kit::Value& htype);
-    void answered(bool following, bool status, const kit::Value& result);
+    void answered(const QString& hid, bool following, bool status, const kit::Value& result);
 
     bool attentionIsFromLogin_ = false;
     // What the sign-in screen holds weakly to tell this row it is done.

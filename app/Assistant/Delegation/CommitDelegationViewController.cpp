@@ -181,6 +181,17 @@ void CommitDelegationViewController::textViewDidChange(kit::TextView& textView)
         label_default->setHidden(!textView.text().isEmpty());
 }
 
+bool CommitDelegationViewController::shouldChangeTextInRange(kit::TextView& textView, kit::TextRange,
+                                                             const QString& replacementText)
+{
+    // The return key puts the keyboard away; it writes no line break the buyer cannot see.
+    if (replacementText == QStringLiteral("\n")) {
+        textView.resignFirstResponder();
+        return false;
+    }
+    return true;
+}
+
 void CommitDelegationViewController::textViewDidEndEditing(kit::TextView& textView)
 {
     if (label_default)

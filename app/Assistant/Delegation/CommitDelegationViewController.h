@@ -59,6 +59,8 @@ public:
 
     void textViewDidBeginEditing(kit::TextView& textView) override;
     void textViewDidChange(kit::TextView& textView) override;
+    bool shouldChangeTextInRange(kit::TextView& textView, kit::TextRange range,
+                                 const QString& replacementText) override;
     void textViewDidEndEditing(kit::TextView& textView) override;
 
     const CommitDelegationModel& model() const { return model_; }

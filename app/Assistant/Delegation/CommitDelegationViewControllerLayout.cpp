@@ -57,11 +57,12 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
     prompt->setNumberOfLines(2);
     prompt->setLineSpacing(2);
     controller->label_login = prompt;
-    auto* signIn = new kit::Button(QRectF(login->frame().width() - 76, 40, 68, 20));
-    signIn->titleLabel()->setFont(kit::Font::system(12));
-    signIn->setTitle(QStringLiteral("立即登录"));
-    signIn->setTitleColor(AppStyle::Colour::red);
-    signIn->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Right;
+    AppStyle::label(login, QRectF(login->frame().width() - 76, 40, 68, 20),
+                    AppStyle::text(12, AppStyle::Colour::red, Qt::AlignRight | Qt::AlignVCenter),
+                    QStringLiteral("立即登录"));
+    // The whole box takes the tap, not only its last words.
+    auto* signIn = new kit::Button(login->bounds());
+    signIn->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     login->addSubview(signIn);
     controller->btn_login = signIn;
 

@@ -149,5 +149,6 @@ void ReportDetailWebVC::friendsSelectBtnTouched(kit::Button*)
     ShareHandOff::Replies replies;
     replies.success = QStringLiteral("分享成功！");
     replies.failureWithCode = false;
+    replies.failure = QStringLiteral("分享失败！");
     ShareHandOff::show(view(), ShareHandOff::content(shareText(), picture, kShareTitle, shareAddress()), replies);
 }

@@ -1,6 +1,7 @@
 #include "Assistant/Delegation/SearchHouseDelegationVC.h"
 
 #include "Assistant/Cells/MessageCells.h"
+#include "Assistant/Cells/RecomHousePatch.h"
 #include "Assistant/Delegation/ReportDetailWebVC.h"
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 #include "Assistant/Threads/ConsultListVC.h"
@@ -67,6 +68,11 @@ void SearchHouseDelegationVC::viewDidLoad()
     }
     if (consultButton)
         kit::onTap(consultButton, this, &SearchHouseDelegationVC::consultBtnTouched);
+    if (btn_redPacket)
+        kit::onTap(btn_redPacket, this, &SearchHouseDelegationVC::labelRedPacketTouched);
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION,
+        [this](const kit::Notification& notification) { delegationNews(notification); });
     showCachedFirstPage();
     pager_.attach(tableView, kit::guarded(this, [this](const PagedList::Request& request) { fetch(request); }));
     pager_.loadFirstPage();
@@ -87,9 +93,39 @@ void SearchHouseDelegationVC::showCachedFirstPage()
         }));
 }
 
+void SearchHouseDelegationVC::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    if (stale_)
+        notificationRefreshList();
+}
+
 void SearchHouseDelegationVC::notificationRefreshList()
 {
+    stale_ = false;
     pager_.reload();
+}
+
+void SearchHouseDelegationVC::delegationNews(const kit::Notification& notification)
+{
+    const Value info = notification.userInfo;
+    const int from = info[QVNotification::FROM].intValue();
+    // A delegation message pushed and opened, or counted as unread (by the poll, or a push the
+    // user put off); the list's own first page has zeroed the count before it tells.
+    const bool news = from == QVNotification::FromPushOpened
+        ? info[QVNotification::USERINFO][QStringLiteral("MessageType")].intValue() == 2
+        : from == QVNotification::FromCountersChanged &&
+            UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY) > 0;
+    if (!news)
+        return;
+    // Already asking for page 1 (the housekeeper refreshes a list in its own stack).
+    const auto& pending = pager_.list().pending();
+    if (pending && pending->page == 1)
+        return;
+    if (appearance() == Appearance::Appeared)
+        notificationRefreshList();
+    else
+        stale_ = true;
 }
 
 void SearchHouseDelegationVC::fetch(const PagedList::Request& request)
@@ -198,6 +234,23 @@ void SearchHouseDelegationVC::consultBtnTouched(kit::Button*)
     auto assistant = std::make_shared<BuyHouseAssistantListVC>();
     assistant->setShouldScrollToTop(true);
     push(assistant);
+}
+
+void SearchHouseDelegationVC::labelRedPacketTouched(kit::Button*)
+{
+    auto page = std::make_shared<RedPacketDetailVC>();
+    page->setDelegate(std::static_pointer_cast<RedPacketDetailDelegate>(kit::sharedFrom(this)));
+    page->setModel(Value::dictionary({{QStringLiteral("type"), 1}}));
+    page->setUrlStr(model_.redPacketAddress(ApiServerRoot()));
+    page->setTitleStr(model_.redPacketTitle());
+    push(page);
+}
+
+void SearchHouseDelegationVC::recomHouseFollowChanged(const Value& project, bool)
+{
+    Value rows = pager_.rows();
+    if (RecomHousePatch::patchDelegationList(rows, project) > 0)
+        pager_.list().setRows(rows);
 }
 
 void SearchHouseDelegationVC::routerEventWithName(const QString& name, const Value& userInfo)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Assistant/Cells/RecomHouseCell.h"
 #include "Assistant/Delegation/DelegationListModel.h"
 #include "AppShell/Paging/PagedListTable.h"
+#include "Wallet/RedPacket/RedPacketDetailVC.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -22,10 +25,18 @@ public:
 // from the first page of last time until the server answers. A sent report's rows open the report
 // page and its projects; the adviser button (while the buyer has an analyst) the adviser page; the
 // consult bar the question thread, or the assistant thread while the buyer has no analyst. A first
-// page that arrives zeroes the delegation's unread count and tells the housekeeper tab.
+// page that arrives zeroes the delegation's unread count and tells the housekeeper tab. The banner of a
+// running red-packet activity opens its page, and coming back from it reads page 1 again. A project
+// followed or unfollowed in a sent report is written into the list's messages, so that every report
+// that recommends it shows the new state when its row is next filled. News of the delegation (a
+// delegation push opened, a delegation message counted as unread) has the list read page 1 again,
+// at once while it shows, else when it shows next: a list left in another tab's stack catches up.
 class SearchHouseDelegationVC : public kit::ViewController,
                                 public kit::TableViewDataSource,
-                                public kit::TableViewDelegate {
+                                public kit::TableViewDelegate,
+                                public RecomHouseHost,
+                                public RedPacketDetailDelegate,
+                                public RedPacketDetailBackListener {
     Q_OBJECT
 
 public:
@@ -42,14 +53,17 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // Loads the first page again, as a pull-down does (a delegation push, the red-packet page).
-    void notificationRefreshList();
+    void notificationRefreshList() override;
     void getHuntHouseDelegateListResult(quint64 ticket, bool status, const kit::Value& result);
     void routerEventWithName(const QString& name, const kit::Value& userInfo) override;
 
     void personbtnAction(kit::Button* sender);
     void consultBtnTouched(kit::Button* sender);
+    void labelRedPacketTouched(kit::Button* sender);
+    void recomHouseFollowChanged(const kit::Value& project, bool following) override;
 
     const PagedListTable& pager() const { return pager_; }
     const DelegationListModel& model() const { return model_; }
@@ -62,6 +76,7 @@ public:
     // Outlets of the layout.
     QPointer<kit::TableView> tableView;
     QPointer<kit::Label> label_redPacket;
+    QPointer<kit::Button> btn_redPacket;  // the whole banner
     QPointer<kit::View> bottomBar;
     QPointer<kit::Button> consultButton;
 
@@ -71,11 +86,14 @@ private:
     void applyData();
     void slideBanner();
     void push(const std::shared_ptr<kit::ViewController>& screen);
+    void delegationNews(const kit::Notification& notification);
 
     int fromFlag_ = 0;
     std::weak_ptr<searchHouseDelegate> delegate_;
     PagedListTable pager_{kPageSize};
     DelegationListModel model_;
+    // Delegation news came while the list was covered: page 1 again when it shows.
+    bool stale_ = false;
 };
 
 // The layout "SearchHouseDelegationVC": the table over the consult bar, and the banner (hidden).

@@ -35,6 +35,12 @@ void buildSearchHouseDelegationVC(SearchHouseDelegationVC* controller)
     banner->setBackgroundColor(AppStyle::Colour::bannerGround);
     banner->setHidden(true);
     controller->label_redPacket = banner;
+    // The whole banner takes the tap; it slides and hides with the banner.
+    banner->setUserInteractionEnabled(true);
+    auto* bannerTap = new kit::Button(banner->bounds());
+    bannerTap->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    banner->addSubview(bannerTap);
+    controller->btn_redPacket = bannerTap;
 
     controller->setView(root);
 }

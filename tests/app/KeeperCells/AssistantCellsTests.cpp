@@ -42,6 +42,15 @@ protected:
         return fields;
     }
 
+    // The project row of the followed-projects message in the page's first row.
+    static BARecomAttentionCell* followedRow(MessageHost& host)
+    {
+        auto* cell = cellAt<FocusBuildingCell>(host, 0);
+        return cell ? qobject_cast<BARecomAttentionCell*>(
+                          cell->cellTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)))
+                    : nullptr;
+    }
+
     bool sent(MessageHost& host, const QString& name, size_t count) const
     {
         return host.events.size() == count && host.events.back().first == name;
@@ -194,10 +203,7 @@ TEST_F(AssistantCells, AFollowedProjectsRowFollowsAndUnfollowsOnTheServer)
     ASSERT_FALSE(followedOnServer("buyer01").contains(hid));
     auto host = showRows(Value::array({message(1, Value::dictionary({{"houselist", Value::array({project})}}))}),
                          {RowKind::Feed});
-    auto* cell = cellAt<FocusBuildingCell>(*host, 0);
-    ASSERT_TRUE(cell);
-    auto* row =
-        qobject_cast<BARecomAttentionCell*>(cell->cellTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    BARecomAttentionCell* row = followedRow(*host);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->priceLabel->text(), "16800元/平");
     EXPECT_EQ(row->focusBtn->currentTitle(), ProjectFollowRow::kFollowTitle);
@@ -258,4 +264,34 @@ TEST_F(AssistantCells, AFollowedProjectsRowFollowsAndUnfollowsOnTheServer)
     EXPECT_EQ(requestCount("collect/add"), before);
     EXPECT_TRUE(row->attentionIsFromLogin());
     EXPECT_EQ(navigation->topViewController(), host.get());
+}
+
+TEST_F(AssistantCells, AFollowAnswerThatComesAfterTheRowMovedOnIsDropped)
+{
+    apptest::signInOnServer("buyer01");
+    const Value project = seededProject(6);
+    const Value other = seededProject(7);
+    const QString hid = textOf(project["hid"]);
+    ASSERT_FALSE(followedOnServer("buyer01").contains(hid));
+    auto host = showRows(Value::array({message(1, Value::dictionary({{"houselist", Value::array({project})}}))}),
+                         {RowKind::Feed});
+    BARecomAttentionCell* row = followedRow(*host);
+    ASSERT_TRUE(row);
+
+    server().injectFault("collect/add", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        const int asked = requestCount("collect/add");
+        ASSERT_TRUE(kt::tap(row->focusBtn));
+        waitForRequest("collect/add", asked + 1);
+    }
+    // The row is filled with another project before the server answers for the first.
+    row->setModel(other);
+    kit::StatusHUD::clearHistory();
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::pumpUntil([&] { return followedOnServer("buyer01").contains(hid); }));
+    kt::settleRequests();
+    EXPECT_TRUE(host->events.empty()) << "the screen is not told the other project was followed";
+    EXPECT_EQ(row->focusBtn->currentTitle(), ProjectFollowRow::kFollowTitle);
+    EXPECT_FALSE(followedOnServer("buyer01").contains(textOf(other["hid"])));
 }

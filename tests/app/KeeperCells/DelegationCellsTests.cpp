@@ -1,6 +1,6 @@
 // The delegation message cells in a list against the sample server: each stage's parts where its
-// height says, the taps each sends up the chain, and the recommended projects of a sent report
-// followed and unfollowed on the server, the list's data patched behind them.
+// height says and the taps each sends up the chain. (The recommended projects of a sent report are
+// followed and unfollowed in the delegation list's own tests.)
 #include "KeeperCellsTestSupport.h"
 
 #include "AppShell/Shell/QVNotifications.h"
@@ -153,62 +153,4 @@ TEST_F(DelegationCells, TheListHidesTheTopButtonAndAReportsRowsOpenWhatTheyShow)
     ASSERT_TRUE(none);
     EXPECT_EQ(none->reportView->frame().height(), 190);
     EXPECT_EQ(none->reportView->myTableView->rectForRowAtIndexPath(kit::IndexPath::forRow(2, 0)).height(), 0);
-}
-
-TEST_F(DelegationCells, ARecommendedProjectIsFollowedAndUnfollowedFromTheReport)
-{
-    apptest::signInOnServer("buyer01");
-    const Value sent = messageOf("buyer01", 3);
-    ASSERT_TRUE(sent.isDictionary());
-    auto host = showRows(Value::array({sent}), {RowKind::HuntInList});
-    auto* report = cellAt<HuntReportSendCell>(*host, 0);
-    ASSERT_TRUE(report);
-    RecomHouseCell* row = projectRow(report, 1);
-    ASSERT_TRUE(row);
-    const QString hid = textOf(row->model()["houseid"]);
-    reveal(*host, row);
-    ASSERT_FALSE(followedOnServer("buyer01").contains(hid));
-    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kFollowTitle);
-
-    ASSERT_TRUE(kt::tap(row->focusBtn));
-    ASSERT_TRUE(kt::pumpUntil([&] { return row->focusBtn->currentTitle() == RecomHouseCell::kUnfollowTitle; }));
-    const Value add = server().lastRequest("attenion/add")["params"];
-    EXPECT_EQ(textOf(add["hid"]), hid);
-    EXPECT_EQ(textOf(add["attentionid"]), textOf(sent["attentionid"]));
-    EXPECT_TRUE(followedOnServer("buyer01").contains(hid));
-    // The list's own copy of the report now carries the project followed; the other projects stay.
-    const Value patched = host->rows().at(0)["findhousecollection"];
-    EXPECT_TRUE(patched.at(1)["isattention"].boolValue());
-    EXPECT_EQ(patched.at(0), sent["findhousecollection"].at(0));
-    ASSERT_EQ(host->follows.size(), 1u);
-
-    // A refusal tells the server's message and leaves the row followed.
-    server().injectFault("attenion/cancel", Fault::ResultFalse, 1, 0, "取消失败");
-    ASSERT_TRUE(kt::tap(row->focusBtn));
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "取消失败"));
-    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kUnfollowTitle);
-    ASSERT_TRUE(kt::statusOverlayGone());
-
-    ASSERT_TRUE(kt::tap(row->focusBtn));
-    ASSERT_TRUE(kt::pumpUntil([&] { return row->focusBtn->currentTitle() == RecomHouseCell::kFollowTitle; }));
-    EXPECT_EQ(textOf(server().lastRequest("attenion/cancel")["params"]["attentionid"]), textOf(sent["attentionid"]));
-    EXPECT_FALSE(followedOnServer("buyer01").contains(hid));
-    EXPECT_FALSE(host->rows().at(0)["findhousecollection"].at(1)["isattention"].boolValue());
-
-    // An answer that comes after the row was given another project leaves that project alone.
-    server().injectFault("attenion/add", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
-    {
-        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
-        const int asked = requestCount("attenion/add");
-        ASSERT_TRUE(kt::tap(row->focusBtn));
-        waitForRequest("attenion/add", asked + 1);
-    }
-    const Value other = sent["findhousecollection"].at(2);
-    row->setModel(other);
-    server().advanceClock(kt::SampleServer::kHeldSeconds);
-    ASSERT_TRUE(kt::pumpUntil([&] { return followedOnServer("buyer01").contains(hid); }));
-    kt::settleRequests();
-    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kFollowTitle);
-    EXPECT_FALSE(row->model()["isattention"].boolValue());
-    EXPECT_EQ(host->follows.size(), 2u) << "the late answer patches nothing";
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 // What the housekeeper message cells' tests share: a page that lists messages through
-// MessageCells as the feed, the threads and the delegation list do, keeps the router events its
-// cells send and patches its list after a follow as the delegation list does; a user signed in on
-// the sample server; the server's messages as the app receives them.
+// MessageCells as the feed, the threads and the delegation list do and keeps the router events its
+// cells send; a user signed in on the sample server; the server's messages as the app receives
+// them.
 #include "../SampleServerData.h"
 #include "../ScreenStackTest.h"
 #include "../SignInSupport.h"
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/MessageCells.h"
 #include "Assistant/Cells/RecomHouseCell.h"
-#include "Assistant/Cells/RecomHousePatch.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/TableView.h"
 
@@ -35,10 +34,7 @@ inline QString textOf(const Value& value)
 // A page of message rows as the screens list them, each row shown the way its kind says.
 enum class RowKind { HuntInFeed, HuntInList, Thread, Feed, FeedRecommended };
 
-class MessageHost : public kit::ViewController,
-                    public kit::TableViewDataSource,
-                    public kit::TableViewDelegate,
-                    public RecomHouseHost {
+class MessageHost : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
 public:
     MessageHost(Value rows, std::vector<RowKind> kinds) : rows_(std::move(rows)), kinds_(std::move(kinds)) {}
 
@@ -93,16 +89,10 @@ public:
     {
         events.emplace_back(name, userInfo);
     }
-    void recomHouseFollowChanged(const Value& project, bool following) override
-    {
-        follows.emplace_back(project, following);
-        RecomHousePatch::patchDelegationList(rows_, project);
-    }
 
     const Value& rows() const { return rows_; }
     kit::TableView* table = nullptr;
     std::vector<std::pair<QString, Value>> events;
-    std::vector<std::pair<Value, bool>> follows;
 
 private:
     Value rows_;
@@ -139,14 +129,7 @@ protected:
     }
 
     // Scrolls the page so that `view` (inside one of its rows) stands in the middle of it.
-    static void reveal(MessageHost& host, kit::View* view)
-    {
-        const QRectF shown = view->convertRectToView(view->bounds(), host.table);
-        const double y = host.table->contentOffset().y() + shown.center().y() - host.table->frame().height() / 2;
-        host.table->setContentOffset(QPointF(0, std::max(0.0, y)));
-        host.table->layoutIfNeeded();
-        kt::settle();
-    }
+    static void reveal(MessageHost& host, kit::View* view) { ScreenStackTest::reveal(host.table, view); }
 
     // A form POST to the sample server as the app makes it.
     static Value call(const QString& path, Value params) { return apptest::callAsApp(path, std::move(params)); }

@@ -2,6 +2,8 @@
 // (the last of its section) and every sent report of the delegation list, the rest left alone.
 #include "KeeperCellsTestSupport.h"
 
+#include "Assistant/Cells/RecomHousePatch.h"
+
 using namespace keepercellstest;
 
 namespace {

@@ -1,6 +1,7 @@
 // The adviser page against the sample server: the analyst the demo user chose, the rows and
-// buttons that lead on, the adviser of last time when the server cannot answer, and a buyer who
-// has not chosen one yet.
+// buttons that lead on, the adviser of last time when the server cannot answer, the analyst a
+// delegation was arranged with and the projects the buyer follows, and a newcomer who has no
+// analyst yet.
 #include "KeeperThreadsSupport.h"
 
 #include "Assistant/Delegation/CommitDelegationViewController.h"
@@ -119,9 +120,42 @@ TEST_F(AdviserPage, KeepsTheAdviserOfLastTimeWhenTheServerFails)
     ASSERT_TRUE(kt::pumpUntil([&] { return page->model().dataDic()["name"] == known["name"]; }));
 }
 
+TEST_F(AdviserPage, ABuyerWhoDelegatedMeetsTheAnalystAndCountsWhatTheyFollow)
+{
+    const QString buyer = QStringLiteral("13912347021");
+    signInNewcomer(buyer);
+    const Value credentials = Value::dictionary({{"username", buyer}, {"password", apptest::seededPasswordHash()}});
+    const kit::ValueArray projects =
+        apptest::serverRows(QStringLiteral("SELECT hid FROM projects WHERE htype = 1 ORDER BY hid LIMIT 1"));
+    ASSERT_EQ(projects.size(), 1u);
+    Value follow = credentials.copy();
+    follow.set("id", projects.front()["hid"]);
+    follow.set("htype", 1);
+    follow.set("type", 1);
+    ASSERT_TRUE(apptest::callAsApp(QStringLiteral("collect/add"), follow)["result"].boolValue());
+    delegate(buyer);
+    // The delegation names its analyst, and the adviser page shows the same one.
+    Value page1 = credentials.copy();
+    page1.set("currentPage", 1);
+    page1.set("pageSize", 5);
+    const Value received =
+        apptest::callAsApp(QStringLiteral("housekeeper/findhouse_details"), page1)["data"]["list"].at(0);
+    ASSERT_FALSE(received["name"].toString().isEmpty());
+
+    auto page = open();
+    ASSERT_TRUE(kt::pumpUntil([&] { return page->model().dataDic()["name"] == received["name"]; }));
+    auto* head = dynamic_cast<MyHAHeadCell*>(page->tableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->nameLabel->text(), received["name"].toString() + QStringLiteral("(楼盘分析师)"));
+    EXPECT_FALSE(head->explainLabel->text().isEmpty());
+    EXPECT_FALSE(head->sigLabel->text().isEmpty());
+    EXPECT_EQ(rowTitle(*page, 2), QStringLiteral("管理我关注的楼盘（1/20）"));
+    shoot(window.get(), "adviser_page_after_delegation");
+}
+
 TEST_F(AdviserPage, ABuyerWithoutAnAnalystHearsWhyAndCallsNobody)
 {
-    signIn(QStringLiteral("buyer02"));
+    signInNewcomer(QStringLiteral("13912347022"));
     auto page = open();
     EXPECT_FALSE(hudShown(kit::StatusHUD::Kind::Error).isEmpty());
     EXPECT_EQ(rowTitle(*page, 2), QStringLiteral("管理我关注的楼盘（0/0）"));

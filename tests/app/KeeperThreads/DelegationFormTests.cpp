@@ -1,7 +1,7 @@
 // The delegation form against the sample server: the tags it offers and their layout, the
 // eight-tag limit and the checks before sending, a delegation sent signed in and one that waits
-// for the sign-in, what the form does after it was accepted, and the tags of last time when the
-// server cannot give them.
+// for the sign-in, the sign-in prompt and the return key, what the form does after it was
+// accepted, and the tags of last time when the server cannot give them.
 #include "KeeperThreadsSupport.h"
 
 #include "Assistant/Delegation/CommitDelegationViewController.h"
@@ -11,6 +11,8 @@
 #include "kit/ui/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <algorithm>
 
@@ -196,6 +198,30 @@ TEST_F(DelegationForm, SignedOutSubmissionWaitsForTheSignInAndThenSendsItself)
     EXPECT_EQ(server().lastRequest(QStringLiteral("findhouse/submit"))["params"]["tags"].toString(),
               form->model().tags()[0]);
     EXPECT_TRUE(waitForTop<SearchHouseDelegationVC>());
+}
+
+TEST_F(DelegationForm, TheWholeSignInPromptTakesTheTapAndReturnPutsTheKeyboardAway)
+{
+    auto form = open();
+    ASSERT_FALSE(form->view_login->isHidden());
+    // The prompt's first words, far from its red "立即登录", open the sign-in too.
+    ASSERT_TRUE(kt::tapAt(form->view_login, QPointF(20, 14)));
+    auto* login = waitForTop<LoginViewController>();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->hidesBottomBarWhenPushed);
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    // Return ends the editing and writes no line break.
+    form->scrollView->scrollRectToVisible(form->view_input->frame(), false);
+    kt::settle();
+    commitText(form->textView_input, QStringLiteral("近地铁"));
+    ASSERT_TRUE(form->textView_input->isFirstResponder());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    kt::settle();
+    EXPECT_FALSE(form->textView_input->isFirstResponder());
+    EXPECT_EQ(form->textView_input->text(), QStringLiteral("近地铁"));
+    EXPECT_TRUE(form->label_default->isHidden());
 }
 
 TEST_F(DelegationForm, AnOpenerThatAskedIsToldAndTheFormCloses)

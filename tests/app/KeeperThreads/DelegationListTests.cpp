@@ -1,9 +1,13 @@
 // The delegation list against the sample server: a delegation sent through the form and its
 // stages arriving as the analyst answers on the server's clock, the report they end with opening
-// with its links, paging five at a time with the footer gone once all is there, and the banner,
-// adviser button and consult bar as the reply says.
+// with its links, paging five at a time with the footer gone once all is there, the banner,
+// adviser button and consult bar as the reply says, the banner's red-packet page and the way back
+// from it, a project followed and unfollowed from a sent report, and a list left covered that
+// catches up with the delegation when it shows again.
 #include "KeeperThreadsSupport.h"
 
+#include "Assistant/Cells/HuntDelegationCells.h"
+#include "Assistant/Cells/RecomHouseCell.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "Assistant/Delegation/DelegationListModel.h"
 #include "Assistant/Delegation/ReportDetailWebVC.h"
@@ -14,12 +18,14 @@
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "Wallet/RedPacket/RedPacketDetailVC.h"
 #include "kit/ui/RefreshFooter.h"
 #include "server/Analyst.h"
 
 #include <gtest/gtest.h>
 
 using namespace keepertest;
+using Fault = kit::testing::SampleServer::Fault;
 
 namespace {
 
@@ -34,15 +40,44 @@ protected:
         return list;
     }
     static int newestType(const SearchHouseDelegationVC& list) { return list.pager().rows().at(0)["type"].intValue(); }
-    // Pulls page 1 again, as the buyer does, and waits for it.
+    // Pulls page 1 again, as the buyer does (below the banner, which takes its own touches), and
+    // waits for it.
     void refresh(SearchHouseDelegationVC& list)
     {
         const int before = requestCount(QStringLiteral("housekeeper/findhouse_details"));
-        pullDown(list.tableView);
+        list.tableView->setContentOffset(QPointF(0, 0));
+        kt::drag(list.tableView, QPointF(160, 80), QPointF(160, 380), 16);
         kt::pumpUntil([&] {
             return requestCount(QStringLiteral("housekeeper/findhouse_details")) > before && !list.pager().isLoading();
         });
         kt::settle();
+    }
+    // The `index`th recommended project of the sent report in `row`, scrolled into sight.
+    static RecomHouseCell* projectRow(SearchHouseDelegationVC& list, int row, int index)
+    {
+        const auto path = kit::IndexPath::forRow(row, 0);
+        list.tableView->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Top, false);
+        list.tableView->layoutIfNeeded();
+        auto* report = qobject_cast<HuntReportSendCell*>(list.tableView->cellForRowAtIndexPath(path));
+        if (!report)
+            return nullptr;
+        kit::TableView* inner = report->reportView->myTableView;
+        inner->layoutIfNeeded();
+        auto* project = qobject_cast<RecomHouseCell*>(
+            inner->cellForRowAtIndexPath(kit::IndexPath::forRow(HundReportSendView::kFirstProjectRow + index, 0)));
+        if (project)
+            reveal(list.tableView, project);
+        return project;
+    }
+    static QStringList followedOnServer(const QString& name)
+    {
+        QStringList hids;
+        const Value reply =
+            apptest::callAsApp(QStringLiteral("attenion/myassistanthouselist"),
+                               Value::dictionary({{"username", name}, {"password", apptest::seededPasswordHash()}}));
+        for (const Value& item : reply["data"]["list"].elements())
+            hids << item["hid"].description();
+        return hids;
     }
 };
 
@@ -172,4 +207,148 @@ TEST_F(DelegationList, BannerAdviserButtonAndConsultBarFollowTheReply)
     shoot(window.get(), "delegation_list_banner");
     ASSERT_TRUE(kt::tap(list->consultButton));
     EXPECT_TRUE(waitForTop<ConsultListVC>());
+}
+
+TEST_F(DelegationList, AProjectFollowedFromASentReportStaysFollowedInTheList)
+{
+    signIn(QStringLiteral("buyer01"));
+    auto list = open();
+    int report = -1;
+    for (int r = 0; r < list->pager().count() && report < 0; ++r)
+        if (list->pager().rows().at(r)["type"].intValue() == 3)
+            report = r;
+    ASSERT_GE(report, 0);
+    const Value sent = list->pager().rows().at(report);
+    const Value projects = sent["findhousecollection"];
+    ASSERT_GE(projects.count(), 2);
+    const QStringList followed = followedOnServer(QStringLiteral("buyer01"));
+    int index = -1;
+    for (int i = 0; i < projects.count() && index < 0; ++i)
+        if (!followed.contains(projects.at(i)["houseid"].description()))
+            index = i;
+    ASSERT_GE(index, 0);
+    const int other = index == 0 ? 1 : 0;
+    const QString hid = projects.at(index)["houseid"].description();
+    RecomHouseCell* row = projectRow(*list, report, index);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kFollowTitle);
+
+    ASSERT_TRUE(kt::tap(row->focusBtn));
+    ASSERT_TRUE(kt::pumpUntil([&] { return row->focusBtn->currentTitle() == RecomHouseCell::kUnfollowTitle; }));
+    EXPECT_EQ(server().lastRequest("attenion/add")["params"]["attentionid"].description(),
+              sent["attentionid"].description());
+    EXPECT_TRUE(followedOnServer(QStringLiteral("buyer01")).contains(hid));
+    // The list's messages carry the project followed; its other projects stay as they came.
+    const Value patched = list->pager().rows().at(report)["findhousecollection"];
+    EXPECT_TRUE(patched.at(index)["isattention"].boolValue());
+    EXPECT_EQ(patched.at(other), projects.at(other));
+
+    // Filled again, the row still shows the follow, and its next tap unfollows.
+    list->tableView->reloadData();
+    row = projectRow(*list, report, index);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kUnfollowTitle);
+    shoot(window.get(), "delegation_list_followed");
+    // A refusal says the server's words and leaves the row followed.
+    server().injectFault("attenion/cancel", Fault::ResultFalse, 1, 0, "取消失败");
+    ASSERT_TRUE(kt::tap(row->focusBtn));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, "取消失败"));
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kUnfollowTitle);
+    ASSERT_TRUE(kt::statusOverlayGone());
+    const int added = requestCount("attenion/add");
+    ASSERT_TRUE(kt::tap(row->focusBtn));
+    ASSERT_TRUE(kt::pumpUntil([&] { return row->focusBtn->currentTitle() == RecomHouseCell::kFollowTitle; }));
+    EXPECT_EQ(requestCount("attenion/add"), added);
+    EXPECT_FALSE(followedOnServer(QStringLiteral("buyer01")).contains(hid));
+    list->tableView->reloadData();
+    row = projectRow(*list, report, index);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->focusBtn->currentTitle(), RecomHouseCell::kFollowTitle);
+
+    // An answer that comes after the row was given another project leaves that project alone.
+    server().injectFault("attenion/add", Fault::Delay, 1, kt::SampleServer::kHeldSeconds);
+    {
+        const kt::ClientTimeouts held(kt::ClientTimeouts::Held);
+        ASSERT_TRUE(kt::tap(row->focusBtn));
+        waitForRequest("attenion/add", added + 1);
+    }
+    row->setModel(projects.at(other));
+    server().advanceClock(kt::SampleServer::kHeldSeconds);
+    ASSERT_TRUE(kt::pumpUntil([&] { return followedOnServer(QStringLiteral("buyer01")).contains(hid); }));
+    kt::settleRequests();
+    EXPECT_EQ(row->model()["houseid"], projects.at(other)["houseid"]);
+    EXPECT_EQ(row->focusBtn->currentTitle(),
+              projects.at(other)["isattention"].boolValue() ? RecomHouseCell::kUnfollowTitle
+                                                            : RecomHouseCell::kFollowTitle);
+    EXPECT_FALSE(list->pager().rows().at(report)["findhousecollection"].at(index)["isattention"].boolValue())
+        << "the late answer wrote nothing into the list";
+}
+
+TEST_F(DelegationList, TheBannerOpensTheRedPacketPageAndTheWayBackReadsTheListAgain)
+{
+    signIn();
+    auto list = open();
+    ASSERT_TRUE(list->model().showsBanner()) << "the sample server runs a red-packet activity";
+    ASSERT_TRUE(kt::pumpUntil([&] { return list->label_redPacket->frame().y() == 64; }));
+    kt::settle();
+    ASSERT_TRUE(kt::tap(list->label_redPacket));
+    auto* page = waitForTop<RedPacketDetailVC>();
+    ASSERT_TRUE(page);
+    const Value data = list->model().data();
+    EXPECT_EQ(page->urlStr(),
+              server().root() + QStringLiteral("app/html/redpackets/redpackets-details.html?id=") +
+                  data["id"].description());
+    EXPECT_EQ(page->titleStr(), data["title"].toString());
+    EXPECT_EQ(page->model()["type"].intValue(), 1);
+    EXPECT_TRUE(page->hidesBottomBarWhenPushed);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->shownTitle().isEmpty() && kt::painted(page->myWebView); }));
+    shoot(window.get(), "delegation_list_red_packet_page");
+
+    const int asked = requestCount(QStringLiteral("housekeeper/findhouse_details"));
+    page->leftBarBtnAction(nullptr);
+    EXPECT_EQ(waitForTop<SearchHouseDelegationVC>(), list.get());
+    EXPECT_EQ(waitForRequest(QStringLiteral("housekeeper/findhouse_details"), asked + 1)["currentPage"].intValue(), 1);
+    ASSERT_TRUE(kt::pumpUntil([&] { return !list->pager().isLoading(); }));
+    EXPECT_EQ(requestCount(QStringLiteral("housekeeper/findhouse_details")), asked + 1) << "page 1 once";
+}
+
+TEST_F(DelegationList, AListLeftCoveredShowsTheNewStageWhenItShowsAgain)
+{
+    const QString buyer = QStringLiteral("13912347012");
+    signInNewcomer(buyer);
+    delegate(buyer);
+    auto list = open();
+    ASSERT_EQ(newestType(*list), 1);
+    // The list is covered by another screen (as under another tab) while the analyst takes the
+    // delegation up and a push tells of it.
+    push(std::make_shared<BlankPage>());
+    server().advanceClock(quvan::server::Analyst::kDefaultDelaySeconds);
+    const int asked = requestCount(QStringLiteral("housekeeper/findhouse_details"));
+    auto notice = [](int from, const Value& payload = Value()) {
+        kit::NotificationCenter::defaultCenter().post(
+            QVNotification::SEARCH_HOUSE_MESSAGE_NOTIFICATION, Value(),
+            Value::dictionary({{QVNotification::FROM, from}, {QVNotification::USERINFO, payload}}));
+    };
+    notice(QVNotification::FromPushOpened, Value::dictionary({{"MessageType", 2}}));
+    // News of another kind changes nothing.
+    notice(QVNotification::FromPushOpened, Value::dictionary({{"MessageType", 1}}));
+    kt::settleRequests();
+    EXPECT_EQ(requestCount(QStringLiteral("housekeeper/findhouse_details")), asked) << "not while covered";
+
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(kt::pumpUntil([&] { return newestType(*list) == 2; }));
+    kt::settle();
+    EXPECT_EQ(requestCount(QStringLiteral("housekeeper/findhouse_details")), asked + 1);
+    shoot(window.get(), "delegation_list_caught_up");
+
+    // Shown, it reads page 1 at once when a delegation message is counted as unread, and only then.
+    server().advanceClock(quvan::server::Analyst::kDefaultDelaySeconds);
+    notice(QVNotification::FromCountersChanged);
+    kt::settleRequests();
+    EXPECT_EQ(requestCount(QStringLiteral("housekeeper/findhouse_details")), asked + 1);
+    UserDefaults::writeUserDefaultObjectValue(1, UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+    notice(QVNotification::FromCountersChanged);
+    ASSERT_TRUE(kt::pumpUntil([&] { return newestType(*list) == 3; }));
+    EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY).intValue(),
+              0);
 }

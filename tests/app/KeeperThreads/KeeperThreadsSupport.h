@@ -46,6 +46,34 @@ protected:
 
     // Signs a seeded buyer in as the sign-in screen would.
     static void signIn(const QString& name = QStringLiteral("demo")) { apptest::signInOnServer(name); }
+    // Registers a newcomer with the mobile number `tel` (and the seeded users' password) and
+    // signs them in: a buyer with nothing on the server yet.
+    static void signInNewcomer(const QString& tel)
+    {
+        ASSERT_TRUE(apptest::callAsApp(QStringLiteral("user/verification"), Value::dictionary({{"tel", tel}}))["result"]
+                        .boolValue());
+        const Value codes = server().call(QStringLiteral("__test__/codes"), Value::dictionary({{"to", tel}}));
+        ASSERT_GT(codes.count(), 0);
+        const Value registered =
+            apptest::callAsApp(QStringLiteral("user/register"),
+                               Value::dictionary({{"username", tel},
+                                                  {"password", apptest::seededPasswordHash()},
+                                                  {"verification", codes.at(codes.count() - 1)["code"]}}));
+        ASSERT_TRUE(registered["result"].boolValue()) << registered.toJson().constData();
+        signIn(tel);
+    }
+    // Sends a delegation of the server's first tag for the signed-in buyer `name`, as the form does.
+    static void delegate(const QString& name)
+    {
+        const Value tags = apptest::callAsApp(QStringLiteral("findhouse/gettags"), Value::dictionary())["data"];
+        ASSERT_GT(tags.count(), 0);
+        const Value sent = apptest::callAsApp(QStringLiteral("findhouse/submit"),
+                                              Value::dictionary({{"username", name},
+                                                                 {"password", apptest::seededPasswordHash()},
+                                                                 {"tags", tags.at(0)["tags"]},
+                                                                 {"otherneeds", ""}}));
+        ASSERT_TRUE(sent["result"].boolValue()) << sent.toJson().constData();
+    }
 
     static QStringList alertMessages()
     {

@@ -1,6 +1,6 @@
 // The hunt report page against the sample server's report: the address it loads, its links to a
 // project and to the adviser, the share that carries the report's own code (never the session's)
-// to a page that opens with it, and a failed load.
+// to a page that opens with it, a share that failed, and a failed load.
 #include "KeeperThreadsSupport.h"
 
 #include "Assistant/Delegation/ReportDetailWebVC.h"
@@ -157,6 +157,16 @@ TEST_F(ReportPage, TheShareCarriesTheReportsCodeNotTheSession)
     EXPECT_EQ(titleOf(&friends), QStringLiteral("帮TA选房：购房分析报告"));
     EXPECT_EQ(sent.image.toString(), server().root() + QStringLiteral("app/html/images/default/banner2-@3x.png"));
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Success, QStringLiteral("分享成功！")));
+
+    // A share the service refused says so, then tells the service's reason.
+    ASSERT_TRUE(kt::statusOverlayGone());
+    kit::ShareSheet::failNext(20012, QStringLiteral("文字超过140字"));
+    ASSERT_TRUE(kt::tap(page->shareButton));
+    ASSERT_EQ(kit::ActionSheet::visibleActionSheets().size(), 1u);
+    ASSERT_TRUE(kt::tap(kit::ActionSheet::visibleActionSheets().front()->buttonAtIndex(weibo)));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, QStringLiteral("分享失败！")));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("文字超过140字")});
+    shoot(window.get(), "report_page_share_failed");
 }
 
 TEST_F(ReportPage, AFailedLoadCoversThePageAndTakesTheShareAway)
