@@ -90,15 +90,15 @@ void Analyst::writeStage(qint64 user, qint64 delegationId, int type)
     }
 }
 
-void Analyst::answerLater(qint64 user, double seconds, const QString& answer)
+void Analyst::answerLater(qint64 user, double seconds, const QString& title, const QString& answer)
 {
-    ServerTime::after(seconds, context_, [this, user, answer] {
+    ServerTime::after(seconds, context_, [this, user, title, answer] {
         try {
-            HousekeeperRoutes::notify(db_, user, kAssistantMessage, QStringLiteral("分析师回复了您的问题"), answer);
+            HousekeeperRoutes::notify(db_, user, kAssistantMessage, title, answer);
         } catch (const SQLite::Exception& failure) {
             kit::logError(QStringLiteral("analyst: answer not counted: %1").arg(QString::fromUtf8(failure.what())));
         }
-        notify(user, kAssistantMessage, QStringLiteral("分析师回复了您的问题"));
+        notify(user, kAssistantMessage, title);
     });
 }
 

@@ -34,8 +34,9 @@ public:
 
     // The delegation's stages 2 and 3, one and two delays from now.
     void takeUp(qint64 user, qint64 delegationId);
-    // The answer stored to appear `seconds` from now is counted and pushed then.
-    void answerLater(qint64 user, double seconds, const QString& answer);
+    // The answer stored to appear `seconds` from now is counted and pushed then, under `title`
+    // (which names the analyst who answers).
+    void answerLater(qint64 user, double seconds, const QString& title, const QString& answer);
 
     // Pushes a notification about `messageType` to the user's devices; answers how many ids.
     int notify(qint64 user, int messageType, const QString& alert);

@@ -270,7 +270,7 @@ int ChatService::onlineConsultants() const
 QString ChatService::answerTo(const QString& consultantName, const QString& text)
 {
     const QString quoted = text.size() > 20 ? text.left(20) + QStringLiteral("…") : text;
-    // Nicknames often carry the title already ("置业顾问小陈").
+    // A nickname may carry the title already ("置业顾问曾雯").
     const QString title = QStringLiteral("置业顾问");
     const QString who = consultantName.startsWith(title) ? consultantName : title + consultantName;
     return QStringLiteral("您好，我是%1。您说的“%2”我已收到，稍后为您详细介绍，也欢迎来电咨询。").arg(who, quoted);

@@ -103,7 +103,11 @@ void KeeperSeed::seed(SeedContext& context) const
         Sql::bind(delegation, 2,
                   context.random.sample(tags(), static_cast<int>(context.random.between(2, 4))).join(','));
         Sql::bind(delegation, 3, context.random.pick(needs()));
-        delegation.bind(4, static_cast<int>(context.random.between(1, 3)));
+        // A buyer's reports come from the analyst the buyer chose (the demo user's, below); one
+        // who chose none has them from the house assistant. The draw that once picked an analyst
+        // here stays, so that every later draw of the seed stays as it was.
+        context.random.between(1, 3);
+        plan.userid == kDemoUser ? delegation.bind(4, kDemoAnalyst) : delegation.bind(4);
         delegation.bind(5, static_cast<int64_t>(made));
         delegation.exec();
         delegation.reset();
@@ -132,10 +136,11 @@ void KeeperSeed::seed(SeedContext& context) const
         }
     }
 
-    // The demo user has chosen the first analyst; the other buyers have not chosen yet.
-    SQLite::Statement choice(db, "INSERT INTO adviser_choices (userid, adviserid, chosen_at) VALUES (?, 1, ?)");
+    // The demo user chose an analyst before the first delegation; the other buyers have chosen none.
+    SQLite::Statement choice(db, "INSERT INTO adviser_choices (userid, adviserid, chosen_at) VALUES (?, ?, ?)");
     choice.bind(1, kDemoUser);
-    choice.bind(2, static_cast<double>(context.epoch - 15 * kDay));
+    choice.bind(2, kDemoAnalyst);
+    choice.bind(3, static_cast<double>(context.epoch - 20 * kDay));
     choice.exec();
 
     // The demo user's assistant thread, and one answered question.
@@ -155,7 +160,7 @@ void KeeperSeed::seed(SeedContext& context) const
     qint64 at = context.epoch - 10 * kDay;
     for (const Note& n : kAssistantNotes) {
         at += context.random.between(kHour, 2 * kDay);
-        addNote(kDemoUser, 0, n.type, QString::fromUtf8(n.text), at, 1);
+        addNote(kDemoUser, 0, n.type, QString::fromUtf8(n.text), at, kDemoAnalyst);
     }
     SQLite::Statement question(db,
                                "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, "
@@ -166,7 +171,7 @@ void KeeperSeed::seed(SeedContext& context) const
     question.bind(3, kDemoUser);
     question.exec();
     addNote(kDemoUser, 1, 9, QStringLiteral("以总价120万、贷款30年计算，月供约4500元，具体以银行审批为准。"),
-            context.epoch - 2 * kDay + 2 * kHour, 1);
+            context.epoch - 2 * kDay + 2 * kHour, kDemoAnalyst);
 }
 
 std::vector<TimeColumn> KeeperSeed::timeColumns() const

@@ -31,6 +31,9 @@ public:
     static void createTables(SQLite::Database& db);
     // The signed-in demo user (from the user seed) has a delegation in every stage.
     static constexpr int kDemoUser = 10001;
+    // The analyst the demo user chose (from the adviser seed), who writes the demo user's reports
+    // and answers; the other buyers have chosen none.
+    static constexpr int kDemoAnalyst = 1;
 };
 
 }  // namespace quvan::server

@@ -31,15 +31,18 @@ struct DemoUser {
     const char* invitees;
 };
 
+// Each person is one name and one picture: the real name's surname is the one drawn on the
+// picture (PictureSeed::avatarSurname of the user's avatar), and a consultant, whom buyers know
+// by the user name (the consultant lists and the chat show it), is that name throughout.
 const DemoUser kUsers[] = {
-    {10001, "demo", "小趣", "张伟", 1, "demo@example.com", "成都市武侯区天府大道北段1700号", "510107", "666666",
+    {10001, "demo", "小趣", "邓伟", 1, "demo@example.com", "成都市武侯区天府大道北段1700号", "510107", "666666",
      "demo@example.com", false, nullptr},
-    {10002, "buyer01", "看房达人", "李娜", 0, nullptr, "成都市锦江区红星路三段1号", "510104", nullptr, nullptr, false,
+    {10002, "buyer01", "看房达人", "梁娜", 0, nullptr, "成都市锦江区红星路三段1号", "510104", nullptr, nullptr, false,
      nullptr},
-    {10003, "buyer02", "成都小王", "王磊", 1, "buyer02@example.com", "成都市成华区建设路55号", "510108", nullptr,
+    {10003, "buyer02", "成都小萧", "萧磊", 1, "buyer02@example.com", "成都市成华区建设路55号", "510108", nullptr,
      nullptr, false, "10001"},
-    {10004, "adviser01", "置业顾问小陈", "陈静", 0, "adviser01@example.com", "成都市青羊区人民中路一段16号", "510105",
-     "666666", "adviser01@example.com", true, nullptr},
+    {10004, UserSeed::kConsultant, UserSeed::kConsultant, UserSeed::kConsultant, 0, "adviser01@example.com",
+     "成都市青羊区人民中路一段16号", "510105", "666666", "adviser01@example.com", true, nullptr},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace quvan::server {
 class UserSeed final : public SeedModule {
 public:
     static constexpr const char* kDemoPassword = "123456";
+    // The consultant's user name, also the consultant's name and chat name.
+    static constexpr const char* kConsultant = "曾雯";
     // The demo accounts' ids (the chat service signs them in with the demo password while it is
     // still theirs).
     static QList<qint64> userIds();

@@ -152,23 +152,31 @@ ApiOutcome sendMessage(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("发送失败"));
     const Value question = messageRow(row);
 
-    // The user's analyst (or the first one) answers a moment later; the housekeeper counts it.
+    // The user's analyst answers a moment later: the one the user chose, who also writes the
+    // user's hunt reports, or, before any is chosen, the house assistant, who has no name or
+    // picture of its own (empty texts: the app shows its default). The housekeeper counts the answer.
+    SQLite::Statement analyst(call.db,
+                              "SELECT a.name, a.avatar FROM adviser_choices c JOIN advisers a ON a.id = c.adviserid "
+                              "WHERE c.userid = ?");
+    analyst.bind(1, static_cast<int64_t>(user));
+    const bool chosen = analyst.executeStep();
     SQLite::Statement answer(call.db,
                              "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, created_at) "
-                             "SELECT ?, ?, ?, ?, a.name, a.avatar, ? FROM advisers a WHERE a.id = ifnull((SELECT "
-                             "adviserid FROM adviser_choices WHERE userid = ?), (SELECT min(id) FROM advisers))");
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
     answer.bind(1, static_cast<int64_t>(user));
     answer.bind(2, kQuestionThread);
     answer.bind(3, kAnswerType);
     Sql::bind(answer, 4, answerTo(content));
-    answer.bind(5, static_cast<int64_t>(ServerTime::now() + AssistantRoutes::kAnswerDelaySeconds));
-    answer.bind(6, static_cast<int64_t>(user));
-    if (answer.exec() > 0) {
-        if (call.analyst)
-            call.analyst->answerLater(user, AssistantRoutes::kAnswerDelaySeconds, answerTo(content));
-        else
-            HousekeeperRoutes::notify(call.db, user, 1, QStringLiteral("分析师回复了您的问题"), answerTo(content));
-    }
+    Sql::bind(answer, 5, chosen ? Sql::text(analyst.getColumn(0)) : QString());
+    Sql::bind(answer, 6, chosen ? Sql::text(analyst.getColumn(1)) : QString());
+    answer.bind(7, static_cast<int64_t>(ServerTime::now() + AssistantRoutes::kAnswerDelaySeconds));
+    answer.exec();
+    const QString title = chosen ? QStringLiteral("分析师%1回复了您的问题").arg(Sql::text(analyst.getColumn(0)))
+                                 : QStringLiteral("分析师回复了您的问题");
+    if (call.analyst)
+        call.analyst->answerLater(user, AssistantRoutes::kAnswerDelaySeconds, title, answerTo(content));
+    else
+        HousekeeperRoutes::notify(call.db, user, 1, title, answerTo(content));
     return ApiOutcome::ok(question, QStringLiteral("发送成功"));
 }
 

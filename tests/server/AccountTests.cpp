@@ -1,5 +1,8 @@
-// Signing in with the demo accounts.
+// Signing in with the demo accounts; the seeded people.
 #include "ServerTestSupport.h"
+
+#include "server/data/PictureSeed.h"
+#include "server/data/UserSeed.h"
 
 #include "kit/testing/Pump.h"
 
@@ -17,9 +20,8 @@ TEST(Account, DemoAccountsSignInWithTheAppsPasswordHash)
         const char* username;
         bool adviser;
     };
-    for (const Case c :
-         {Case{"demo", false}, Case{"buyer01", false}, Case{"buyer02", false}, Case{"adviser01", true}}) {
-        const Value reply = signIn(QString::fromLatin1(c.username), appPasswordHash(QStringLiteral("123456")));
+    for (const Case c : {Case{"demo", false}, Case{"buyer01", false}, Case{"buyer02", false}, Case{"曾雯", true}}) {
+        const Value reply = signIn(QString::fromUtf8(c.username), appPasswordHash(QStringLiteral("123456")));
         ASSERT_TRUE(reply["result"].boolValue()) << c.username << " " << reply.toJson().constData();
         EXPECT_EQ(reply["i"].integerValue(), kSignInEcho);
         const Value user = reply["data"];
@@ -31,6 +33,43 @@ TEST(Account, DemoAccountsSignInWithTheAppsPasswordHash)
         EXPECT_EQ(user["idnumber"].toString().size(), 18) << c.username;
         EXPECT_TRUE(user["havesafepsd"].isBool());
         EXPECT_EQ(user["isadviser"].boolValue(), c.adviser) << c.username;
+    }
+}
+
+TEST(Account, EachSeededPersonIsOneNameThatTheirPictureShows)
+{
+    // The surname drawn on a person's picture is the surname of their name; a consultant, whom
+    // buyers know by the user name, has no other name.
+    const auto surnameOnPicture = [](const QString& path) {
+        const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("/avatar/(\\d+)\\.jpg$")).match(path);
+        return number.hasMatch() ? QString(quvan::server::PictureSeed::avatarSurname(number.captured(1).toInt()))
+                                 : QString();
+    };
+    const QString db = sharedDatabasePath();
+    QStringList seeded;
+    for (const qint64 id : quvan::server::UserSeed::userIds())
+        seeded << QString::number(id);
+    const QByteArray people = "SELECT username, nickname, realname, headimg, isadviser FROM users WHERE userid IN (" +
+        seeded.join(u',').toLatin1() + ")";
+    int consultants = 0;
+    for (const QString& row : route::dump(db, people.constData())) {
+        const QStringList f = row.split(u'|');
+        ASSERT_EQ(f.size(), 5) << row.toStdString();
+        EXPECT_EQ(surnameOnPicture(f[3]), f[2].left(1)) << row.toStdString();
+        if (f[4] == u"1") {
+            ++consultants;
+            EXPECT_EQ(f[0], f[2]) << row.toStdString();
+            EXPECT_EQ(f[1], f[2]) << row.toStdString();
+        }
+    }
+    EXPECT_EQ(consultants, 1);
+    EXPECT_EQ(route::dump(db, "SELECT username FROM users WHERE isadviser = 1"),
+              QStringList{QString::fromUtf8(quvan::server::UserSeed::kConsultant)});
+    const QStringList analysts = route::dump(db, "SELECT name, avatar FROM advisers");
+    ASSERT_FALSE(analysts.isEmpty());
+    for (const QString& row : analysts) {
+        const QStringList f = row.split(u'|');
+        EXPECT_EQ(surnameOnPicture(f.value(1)), f[0].left(1)) << row.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ServerTestSupport.h"
 
 #include "kit/testing/ServerFixture.h"
+#include "server/data/UserSeed.h"
 #include "server/routes/AssistantRoutes.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,43 @@ TEST(BlockLayer, QuestionsGoToTheQuestionThreadNewestPageFirst)
             questionsNow += row["type"].intValue() == 8 ? 1 : 0;
     }
     EXPECT_EQ(questionsNow, 3);
+}
+
+TEST(BlockLayer, TheAnalystTheBuyerChoseAnswersAndThePushNamesThem)
+{
+    // The consultant's account asks the analyst as a buyer would (the app opens the question
+    // thread for an adviser's account), and has chosen no analyst yet.
+    const char* asker = quvan::server::UserSeed::kConsultant;
+    const auto askAndWait = [&](const QString& question) {
+        const Value sent = api(QStringLiteral("buyingassistant/sendmessage"),
+                               route::as(asker, {{QStringLiteral("content"), question}}));
+        EXPECT_TRUE(sent["result"].boolValue()) << sent.toJson().constData();
+        kit::testing::SampleServer::shared().advanceClock(quvan::server::AssistantRoutes::kAnswerDelaySeconds + 1);
+        const Value list = api(QStringLiteral("buyingassistant/sendmessagelist"), route::as(asker))["data"]["list"];
+        return list.count() ? list.at(list.count() - 1) : Value();
+    };
+    const auto lastTitle = [] {
+        return route::dump(sharedDatabasePath(),
+                           "SELECT m.title FROM housekeeper_messages m JOIN users u ON u.userid = m.userid WHERE "
+                           "u.isadviser = 1 ORDER BY m.id DESC LIMIT 1")
+            .value(0);
+    };
+    // Before choosing: the house assistant, who has no name or picture of its own (as on the hunt
+    // reports of a buyer who chose none).
+    const Value byAssistant = askAndWait(QStringLiteral("首付最低多少？"));
+    EXPECT_EQ(byAssistant["type"].intValue(), 9);
+    EXPECT_EQ(byAssistant["name"].toString(), QString());
+    EXPECT_EQ(byAssistant["avatar"].toString(), QString());
+    EXPECT_EQ(lastTitle(), QStringLiteral("分析师回复了您的问题"));
+
+    const Value chosen =
+        api(QStringLiteral("buyingassistant/select"), route::as(asker, {{QStringLiteral("id"), 3}}))["data"];
+    ASSERT_FALSE(chosen["name"].toString().isEmpty());
+    const Value byAnalyst = askAndWait(QStringLiteral("什么时候摇号？"));
+    EXPECT_EQ(byAnalyst["type"].intValue(), 9);
+    EXPECT_EQ(byAnalyst["name"], chosen["name"]);
+    EXPECT_EQ(byAnalyst["avatar"], chosen["avatar"]);
+    EXPECT_EQ(lastTitle(), QStringLiteral("分析师%1回复了您的问题").arg(chosen["name"].toString()));
 }
 
 TEST(BlockLayer, ChoosingAnAdviserShowsInTheThreads)

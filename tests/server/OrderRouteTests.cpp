@@ -274,7 +274,7 @@ TEST(OrderRoutes, GroupPurchaseSignUpIsOncePerBuyer)
 
 TEST(OrderRoutes, AWithdrawalTakesTheChosenItemsOnce)
 {
-    const QString code = signedIn(QStringLiteral("adviser01"));
+    const QString code = signedIn(QStringLiteral("曾雯"));
     const Value bill = api(QStringLiteral("user/bill/list"), params({{QStringLiteral("cashtype"), 1}}), code);
     ASSERT_TRUE(bill["result"].boolValue()) << bill.toJson().constData();
     const Value items = bill["data"]["detial"];

@@ -630,7 +630,7 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
         caller.set(QStringLiteral("number"), QString::number(people));
         return api(QStringLiteral("newhouse/housebus/apply"), caller);
     };
-    for (const char* user : {"", "demo", "buyer01", "buyer02", "adviser01"}) {
+    for (const char* user : {"", "demo", "buyer01", "buyer02", "曾雯"}) {
         for (qint64 people = 10; left > 0 && people > 0;) {
             const Value reply = signUp(*user ? as(user) : params({}), std::min(people, left));
             if (reply["result"].boolValue()) {
@@ -642,7 +642,7 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
         }
     }
     ASSERT_EQ(left, 0);
-    const Value full = signUp(as("adviser01"), 1);
+    const Value full = signUp(as("曾雯"), 1);
     EXPECT_FALSE(full["result"].boolValue());
     EXPECT_EQ(full["message"].toString(), QStringLiteral("报名人数已超过剩余名额"));
     const Value after =

@@ -221,7 +221,7 @@ kit::Value params(Items items)
 kit::Value as(const char* user, Items items)
 {
     kit::Value params = kit::Value::dictionary(items);
-    params.set(QStringLiteral("username"), QString::fromLatin1(user));
+    params.set(QStringLiteral("username"), QString::fromUtf8(user));
     params.set(QStringLiteral("password"), appPasswordHash(QStringLiteral("123456")));
     return params;
 }

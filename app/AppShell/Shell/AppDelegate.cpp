@@ -9,6 +9,8 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
+#include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
+#include "Assistant/Keeper/KeeperScreens.h"
 #include "House/HomeViewController.h"
 #include "User/MyPages/MyViewController.h"
 #include "Network/QVHttpClient.h"
@@ -316,10 +318,24 @@ void AppDelegate::applicationDidReceiveRemoteNotification(kit::Application& appl
         postKeeperNotice(QVNotification::FromPushOpened, userInfo);
         return;
     }
+    // A message about the very thread on screen needs no question: the thread shows it.
+    if (kit::ViewController* shown = shownScreen(); shown &&
+        KeeperPushPlan::shownBy(userInfo[QStringLiteral("MessageType")].intValue(),
+                                KeeperScreens::classNameOf(shown))) {
+        KeeperScreens::refresh(shown);
+        return;
+    }
     auto* alert =
         new kit::Alert(QString(), pushAlertText(userInfo), this, QStringLiteral("忽略"), {QStringLiteral("查看")});
     alert->userInfo = userInfo;
     alert->show();
+}
+
+kit::ViewController* AppDelegate::shownScreen() const
+{
+    auto* stack =
+        qvRootViewCtrl_ ? dynamic_cast<kit::NavigationController*>(qvRootViewCtrl_->selectedViewController()) : nullptr;
+    return stack ? stack->topViewController() : nullptr;
 }
 
 void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)

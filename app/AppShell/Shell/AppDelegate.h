@@ -89,6 +89,8 @@ public:
     static QString counterForMessageType(int messageType);
     // A push's alert text, cut to 30 characters with "..." after.
     static QString pushAlertText(const kit::Value& payload);
+    // The screen on top of the selected tab's stack.
+    kit::ViewController* shownScreen() const;
 
     void IMxmppConnect();
     void IMxmppDisConnect();

@@ -262,6 +262,16 @@ QString KeeperPushPlan::targetOf(int messageType)
     }
 }
 
+bool KeeperPushPlan::shownBy(int messageType, const QString& shownClassName)
+{
+    switch (messageType) {
+    case 1:
+    case 8: return shownClassName == u"BuyHouseAssistantListVC" || shownClassName == u"ConsultListVC";
+    case 2: return shownClassName == u"SearchHouseDelegationVC";
+    default: return false;
+    }
+}
+
 KeeperPushPlan KeeperPushPlan::forMessage(int messageType, const QStringList& stack)
 {
     KeeperPushPlan plan;

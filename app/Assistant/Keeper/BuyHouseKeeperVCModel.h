@@ -126,4 +126,8 @@ struct KeeperPushPlan {
     // `stack` holds the class names of the navigation stack, the housekeeper first.
     static KeeperPushPlan forMessage(int messageType, const QStringList& stack);
     static QString targetOf(int messageType);
+    // Whether the screen shown (its class name) is the very thread a message is about, which
+    // then shows the message itself: the assistant's and the question thread for the assistant's
+    // messages (an answer is in both), the delegation list for the delegation's.
+    static bool shownBy(int messageType, const QString& shownClassName);
 };

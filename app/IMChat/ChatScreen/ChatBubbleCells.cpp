@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 const QString ChatBubbleCell::kNotSentText = QStringLiteral("未发送");
 const QString ChatMeCell::kReuseIdentifier = QStringLiteral("ChatMeCellIdentifier");
 const QString ChatToCell::kReuseIdentifier = QStringLiteral("ChatToCellIdentifier");
@@ -62,6 +64,13 @@ void ChatBubbleCell::fill(const QString& content, const kit::Image& headImage, c
         const QRectF bubble = chatBubbleFrame(side_, width, contentSize_);
         notSentLab->setFrame(QRectF(bubble.left() - 48, bubble.top() + (bubble.height() - 20) / 2, 44, 20));
     }
+    changeCellFrame();
+}
+
+void ChatBubbleCell::changeCellFrame()
+{
+    if (lineImage)
+        lineImage->setFrame(chatLineFrame(frame().width(), contentSize_));
 }
 
 QRectF chatBubbleFrame(ChatBubbleCell::Side side, double width, const QSizeF& size)
@@ -78,4 +87,17 @@ QRectF chatMessageFrame(ChatBubbleCell::Side side, double width, const QSizeF& s
     const double x = side == ChatBubbleCell::Side::Me ? width - (size.width() + kBubbleEdge + kBubblePadding)
                                                       : kBubbleEdge + kBubblePadding;
     return QRectF(x, kBubbleTop, size.width(), size.height());
+}
+
+QRectF chatLineFrame(double width, const QSizeF& size)
+{
+    using namespace ChatBubbleLayout;
+    constexpr double kSeparatorHeight = 1;
+    constexpr double kOneLineContent = 50;  // a taller content has more than one line
+    constexpr double kUnderBubble = 8;
+    // A reused row goes back to the layout's place when its new message has one line.
+    if (size.height() <= kOneLineContent)
+        return QRectF(0, kBubbleTop + kTopInset + kLineHeight + kBottomInset + kUnderBubble, width, kSeparatorHeight);
+    const double underBubble = kBubbleTop + size.height() + kUnderBubble;
+    return QRectF(0, std::min(underBubble, rowHeight(size.height()) - kSeparatorHeight), width, kSeparatorHeight);
 }

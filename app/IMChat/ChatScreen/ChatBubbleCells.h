@@ -52,8 +52,13 @@ public:
     QPointer<kit::Button> textBgView;
     QPointer<MessageView> messageView;
     QPointer<kit::Label> notSentLab;
+    QPointer<kit::ImageView> lineImage;  // the row's separator
 
 private:
+    // Puts the separator under the bubble of a message of more than one line; a one-line
+    // message's stays where the layout put it.
+    void changeCellFrame();
+
     Side side_;
     QString content_;
     QStringList messageList_;
@@ -93,3 +98,6 @@ void buildChatBubbleCell(ChatBubbleCell* cell);
 // Where the bubble and its text go in a row of `width` for content of `size`.
 QRectF chatBubbleFrame(ChatBubbleCell::Side side, double width, const QSizeF& size);
 QRectF chatMessageFrame(ChatBubbleCell::Side side, double width, const QSizeF& size);
+// The separator of a row of `width` for content of `size`: the layout's place for one line, else
+// 8 points under the bubble, but never below the row's last point (the row ends 6 under it).
+QRectF chatLineFrame(double width, const QSizeF& size);

@@ -50,6 +50,11 @@ void buildChatBubbleCell(ChatBubbleCell* cell)
     content->addSubview(text);
     cell->messageView = text;
 
+    auto* line = new kit::ImageView(chatLineFrame(width, QSizeF()));
+    line->setImage(kit::Image::named(QStringLiteral("chat_line")));
+    content->addSubview(line);
+    cell->lineImage = line;
+
     if (me) {
         cell->notSentLab = AppStyle::label(
             content, QRectF(), AppStyle::text(12, AppStyle::Colour::notSent, Qt::AlignRight | Qt::AlignVCenter),

@@ -131,7 +131,10 @@ QSizeF place(const QStringList& segments, const kit::Value& faceTable, std::vect
         // Characters beyond the first plane are one character of two code units.
         for (const char32_t character : segment.toUcs4()) {
             const double width = characterWidth(character);
-            if (x > kTextBreak && !breakLine())
+            // Past kTextBreak a character starts a new line; so does one that would reach beyond
+            // the line's width (after a face the pen stands between the whole glyphs), since the
+            // text's view ends there and would cut it off.
+            if ((x > kTextBreak || x + width > kMaxWidth) && !breakLine())
                 break;
             if (pieces) {
                 const QString text = QString::fromUcs4(&character, 1);

@@ -16,7 +16,7 @@
 // a segment that is a known face code with a picture is drawn as a 20-point face, everything
 // else character by character in the system font of 14, lines 24 points apart, breaking at fixed
 // widths. The bubble's size, the row's height and the drawing all come from the one layout here,
-// so a bubble always holds what is drawn in it.
+// so a bubble always holds what is drawn in it: nothing is placed beyond kMaxWidth.
 //
 // A message is shown cut to what a bubble can sensibly hold: its first kMaxShownCharacters
 // characters (shownText), and of those at most kMaxShownLines lines, the last ending in "…". The

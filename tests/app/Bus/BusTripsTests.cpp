@@ -159,7 +159,7 @@ TEST_F(BusTrips, ASignUpIsKeptAndAFullTripIsRefused)
     // the address of those not signed in): the list still shows room, the server says no.
     qint64 room = trip["maxnumber"].integerValue() - signUpsOf(castid);
     int phone = 0;
-    for (const char* user : {"buyer01", "buyer02", "adviser01", "demo", ""}) {
+    for (const char* user : {"buyer01", "buyer02", "曾雯", "demo", ""}) {
         for (qint64 people = std::min<qint64>(room, 10); room > 0 && people > 0;) {
             Value others =
                 Value::dictionary({{"castid", castid},

@@ -111,12 +111,46 @@ TEST(ChatBubbles, AFaceAfterALongLineIsDrawnOnTheLineTheBubbleMadeRoomFor)
     EXPECT_DOUBLE_EQ(broken.size.height(), 64);
     EXPECT_EQ(broken.pieces.back().rect, QRectF(0, 32, 20, 20));
     for (const L::Piece& piece : broken.pieces)
-        EXPECT_LE(piece.rect.right(), L::kMaxWidth + L::kBubblePadding) << piece.text.toStdString();
+        EXPECT_LE(piece.rect.right(), L::kMaxWidth) << piece.text.toStdString();
 
     line.chop(1);
     const L::Layout kept = L::layout(L::getMessageRange(line + "[爱心]"), table);
     EXPECT_DOUBLE_EQ(kept.size.height(), 40);
     EXPECT_DOUBLE_EQ(kept.pieces.back().rect.y(), 8);
+}
+
+TEST(ChatBubbles, EveryCharacterAfterAFaceIsWholeInsideTheBubble)
+{
+    // After a face the pen stands between whole glyphs: "稍后" filled the line to 132 points, and
+    // "为" began there and reached past 140, where the text's view cut it off.
+    const kit::Value table = faces();
+    const QString seen = QStringLiteral("[点赞]我是王顾问，稍后为您介绍户型");
+    const L::Layout clipped = L::layout(L::getMessageRange(seen), table);
+    ASSERT_GE(clipped.pieces.size(), 3u);
+    EXPECT_TRUE(clipped.pieces[1].text.endsWith(QStringLiteral("稍后")));
+    EXPECT_EQ(clipped.pieces[2].text, QStringLiteral("为您介绍户型"));
+    EXPECT_EQ(clipped.pieces[2].rect.topLeft(), QPointF(0, 32));
+
+    // Faces at every offset, among characters of every width: measure and drawing agree, and what
+    // is drawn lies inside the size the bubble is given.
+    const QStringList runs = {QStringLiteral("稍后为您详细介绍户型和价格"),
+                              QStringLiteral("Welcome to our show flat, 谢谢"), QStringLiteral("，。“”！？")};
+    for (const QString& run : runs) {
+        for (int before = 0; before <= 12; ++before) {
+            const QString text = run.left(before) + QStringLiteral("[微笑]") + run + QStringLiteral("[爱心]") + run;
+            const QStringList segments = L::getMessageRange(text);
+            const L::Layout layout = L::layout(segments, table);
+            EXPECT_EQ(layout.size, L::getContentSize(segments, table)) << text.toStdString();
+            QString drawn;
+            for (const L::Piece& piece : layout.pieces) {
+                EXPECT_TRUE(QRectF(QPointF(0, 0), layout.size).contains(piece.rect))
+                    << text.toStdString() << ": " << piece.text.toStdString();
+                drawn += piece.text;
+            }
+            EXPECT_EQ(drawn, run.left(before) + run + run) << text.toStdString();
+            EXPECT_EQ(facePieces(layout), 2) << text.toStdString();
+        }
+    }
 }
 
 TEST(ChatBubbles, CodesWithoutAFaceAreTextAndAnEmptyMessageIsAnEmptyBubble)
@@ -175,7 +209,7 @@ TEST(ChatBubbles, AMessageOfAnyLengthIsShownCutToABoundedBubble)
         ASSERT_FALSE(layout.pieces.empty());
         EXPECT_TRUE(layout.pieces.back().text.endsWith(QChar(0x2026)));
         for (const L::Piece& piece : layout.pieces)
-            EXPECT_LE(piece.rect.right(), L::kMaxWidth + L::kBubblePadding) << piece.text.size();
+            EXPECT_LE(piece.rect.right(), L::kMaxWidth) << piece.text.size();
         // The conversation list's one line shows a short start of it.
         EXPECT_LE(FirendsViewControllerModel::preview(c.text).size(),
                   FirendsViewControllerModel::kPreviewCharacters + 1);

@@ -164,11 +164,20 @@ TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOn
     li->send(QVXMPPManager::chatMessageStanza(liName, buyer, QStringLiteral("我是李顾问"),
                                               QStringLiteral("2026-03-01 10:00:00")));
     ASSERT_TRUE(xmpptest::roundTrip(*li));  // routed to the buyer ahead of what wang says next
-    wang->send(QVXMPPManager::chatMessageStanza(wangName, buyer, QStringLiteral("王顾问[点赞]"),
-                                                QStringLiteral("2026-03-01 10:00:01")));
+    // A face and a line of characters: the last of the line once lost its end to the bubble's edge.
+    const QString wangSays = QStringLiteral("[点赞]我是王顾问，稍后为您介绍户型");
+    wang->send(QVXMPPManager::chatMessageStanza(wangName, buyer, wangSays, QStringLiteral("2026-03-01 10:00:01")));
     ASSERT_TRUE(pumpUntil([&] { return chat->model().count() == 1; }));
     ASSERT_TRUE(kt::settle());
-    EXPECT_EQ(shown(chat), QStringList{QStringLiteral("王顾问[点赞]")});
+    EXPECT_EQ(shown(chat), QStringList{wangSays});
+    chat->mainTable->layoutIfNeeded();
+    const auto theirs = visible<ChatToCell>(chat->mainTable);
+    ASSERT_EQ(theirs.size(), 1u);
+    const MessageView* text = theirs.front()->messageView;
+    EXPECT_EQ(facesDrawn(theirs.front()), 1);
+    for (const ChatBubbleLayout::Piece& piece : text->shownLayout().pieces)
+        EXPECT_TRUE(text->bounds().contains(piece.rect)) << piece.text.toStdString();
+    EXPECT_TRUE(theirs.front()->textBgView->frame().contains(text->frame()));
     // Li's message waits in the history, unread: it is what the badge counts once wang's is read.
     ASSERT_TRUE(pumpUntil([&] { return kit::Application::shared().applicationIconBadgeNumber() == 1; }));
     IMmessageDao::queue(buyer).waitForWrites();
@@ -188,7 +197,7 @@ TEST_F(ChatScreenTest, ASecondConsultantsMessageStaysOutOfTheOpenChatAndCountsOn
     }));
     EXPECT_EQ(chat->model().count(), 1);
     auto again = openChat(wangName);
-    EXPECT_EQ(shown(again), (QStringList{QStringLiteral("王顾问[点赞]"), QStringLiteral("还在吗")}));
+    EXPECT_EQ(shown(again), (QStringList{wangSays, QStringLiteral("还在吗")}));
 }
 
 TEST_F(ChatScreenTest, AMessageTheChatServerNeverGotIsShownAndKeptAsNotSent)
@@ -266,4 +275,31 @@ TEST_F(ChatScreenTest, AMessageOfAQuarterMillionBracketsOpensCutAndTheHistoryKee
     chat->mainTable->layoutIfNeeded();
     ASSERT_TRUE(pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "chat_long_message_cut");
+}
+
+TEST(ChatBubbleCells, TheSeparatorLiesUnderTheBubbleInsideItsRow)
+{
+    // A row ends 6 points under its bubble; the separator, 8 under a bubble of more lines than
+    // one, takes the row's last point instead of falling into the next row. A reused row puts it
+    // back for a message of one line.
+    const kit::Value table = ChatFaces::loadFaceTable();
+    ChatToCell cell;
+    const struct {
+        QString text;
+        double top;
+    } cases[] = {
+        {QStringLiteral("好的"), 82},
+        {QString(11, QChar(0x5B57)), 103},  // two lines of "字": content 64, row 104
+        {QStringLiteral("好的[微笑]"), 82},
+    };
+    for (const auto& c : cases) {
+        cell.setChatToCell(c.text, kit::Image::named(QStringLiteral("userhead")), QStringLiteral("2026-03-01 10:00:00"),
+                           table);
+        const QRectF line = cell.lineImage->frame();
+        EXPECT_DOUBLE_EQ(line.top(), c.top) << c.text.toStdString();
+        EXPECT_GT(line.top(), cell.textBgView->frame().bottom()) << c.text.toStdString();
+        EXPECT_LE(line.bottom(), ChatBubbleLayout::rowHeightForText(c.text, table)) << c.text.toStdString();
+        EXPECT_EQ(line.left(), 0);
+        EXPECT_EQ(line.width(), cell.frame().width());
+    }
 }

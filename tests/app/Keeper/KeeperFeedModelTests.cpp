@@ -247,4 +247,19 @@ TEST(KeeperPushRouting, EachMessageTypeLeadsToItsScreen)
     }
     // Only the class itself counts, and the housekeeper at the root is never the target.
     EXPECT_EQ(KeeperPushPlan::forMessage(1, {"BuyHouseAssistantListVC"}).step, Step::PushNew);
+
+    // A thread in front shows a message about itself, asking nothing; any other screen asks.
+    const struct {
+        int type;
+        const char* shown;
+        bool shows;
+    } inFront[] = {
+        {1, "ConsultListVC", true},           {8, "BuyHouseAssistantListVC", true},
+        {1, "BuyHouseAssistantListVC", true}, {2, "SearchHouseDelegationVC", true},
+        {2, "ConsultListVC", false},          {1, "SearchHouseDelegationVC", false},
+        {5, "RedPacketMessageListVC", false}, {6, "MyHuntAdviserTVC", false},
+        {1, "BuyHouseKeeperVC", false},       {3, "ConsultListVC", false},
+    };
+    for (const auto& c : inFront)
+        EXPECT_EQ(KeeperPushPlan::shownBy(c.type, QString::fromLatin1(c.shown)), c.shows) << c.type << " " << c.shown;
 }

@@ -1,14 +1,16 @@
 // The housekeeper tab in the whole app against the sample server: pushed messages of every kind
 // received while the app is in front (ignored or looked at) and while it is not, the counters,
-// the badge and the tab's dot, the unread poll on becoming active, and a delegation whose stages
-// reach the feed as the server's analyst answers.
+// the badge and the tab's dot, the unread poll on becoming active, a delegation whose stages
+// reach the feed as the server's analyst answers, and an answer that reaches its open thread.
 #include "../AppTestSupport.h"
+#include "../SampleServerData.h"
 #include "../SignInSupport.h"
 #include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Shell/QVRootViewController.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Keeper/KeeperScreens.h"
+#include "Assistant/Threads/ConsultListVC.h"
 #include "kit/services/Push.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/Alert.h"
@@ -302,4 +304,60 @@ TEST_F(KeeperPush, ADelegationsStagesReachTheFeedAsTheAnalystAnswers)
     EXPECT_FALSE(report["reportid"].toString().isEmpty());
     kt::pumpUntil([&] { return kt::picturesLoaded(app->window()); });
     kt::screenshot(app->window(), "keeper_feed_after_report");
+}
+
+TEST_F(KeeperPush, AnAnswerNamesItsAnalystAndItsOpenThreadShowsItWithoutAsking)
+{
+    apptest::signInOnServer("demo");
+    const QString rid = kit::Push::registrationID();
+    apptest::callThroughClient(
+        [&](QVHttpClient& client) { client.postUploadUserWithUserName(rid, "10001", 2, "", "", "2.0"); });
+    const QString analyst = apptest::serverRows("select a.name from advisers a join adviser_choices c on "
+                                                "c.adviserid = a.id where c.userid = 10001")
+                                .front()["name"]
+                                .toString();
+    ASSERT_FALSE(analyst.isEmpty());
+    const auto ask = [](const QString& question) {
+        const Value asked = server().call("app/v1/buyingassistant/sendmessage",
+                                          Value::dictionary({{"username", "demo"},
+                                                             {"password", apptest::seededPasswordHash()},
+                                                             {"userid", "10001"},
+                                                             {"content", question},
+                                                             {"i", 123456},
+                                                             {"k", ClientKey()}}));
+        ASSERT_TRUE(asked["result"].boolValue()) << asked.toJson().constData();
+        server().advanceClock(kAnswerDelay);
+    };
+
+    // Another screen in front: the question names who answered, as the thread does.
+    app->qvRootViewCtrl()->setSelectedIndex(0);
+    kt::settle();
+    ask(QStringLiteral("摇号需要准备什么？"));
+    kit::Alert* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("分析师%1回复了您的问题").arg(analyst));
+    ASSERT_TRUE(kt::tap(alert->buttonAtIndex(0)));
+
+    // The question thread in front: no question; the thread asks for its newest page and shows
+    // the answer.
+    showKeeper();
+    const auto opened = KeeperScreens::make("ConsultListVC");
+    opened->hidesBottomBarWhenPushed = true;
+    keeperStack()->pushViewController(opened, false);
+    auto* thread = dynamic_cast<ConsultListVC*>(keeperStack()->topViewController());
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(kt::settleRequests());
+    const auto lastRow = [&] {
+        const Value& rows = thread->thread().rows();
+        return rows.count() ? rows.at(rows.count() - 1) : Value();
+    };
+    ask(QStringLiteral("贷款首付最低多少？"));
+    ASSERT_TRUE(kt::pumpUntil([&] { return lastRow()["message"].toString().contains(QStringLiteral("三成")); }));
+    EXPECT_EQ(lastRow()["type"].intValue(), 9);
+    EXPECT_EQ(lastRow()["name"].toString(), analyst);
+    kt::settle();
+    EXPECT_TRUE(kit::Alert::visibleAlerts().empty());
+    EXPECT_EQ(keeperStack()->topViewController(), thread);
+    kt::pumpUntil([&] { return kt::picturesLoaded(app->window()); });
+    kt::screenshot(app->window(), "question_thread_answer_arrived");
 }

@@ -108,7 +108,7 @@ TEST(DelegationListRules, RowsReportsAndProjects)
 
 TEST_F(DelegationList, ADelegationFromTheFormGrowsIntoAReport)
 {
-    signIn(QStringLiteral("adviser01"));
+    signIn(QStringLiteral("曾雯"));
     auto form = std::make_shared<CommitDelegationViewController>();
     push(form);
     ASSERT_TRUE(kt::pumpUntil([&] { return form->tagButtons().size() >= 3; }));

@@ -64,7 +64,7 @@ TEST(MyCommentsTabs, ARequestsReplyFillsItsOwnTab)
 
 TEST_F(MyComments, ShowsEachCommentUnderItsProjectAndKeepsRepliesToTheirTab)
 {
-    signIn("adviser01");
+    signIn("曾雯");
     const kit::ValueArray projects = query("SELECT hid FROM projects WHERE htype = 1 ORDER BY hid DESC LIMIT 3");
     ASSERT_EQ(projects.size(), 3u);
     // Written as the comment screens of the project page and the unit-type page send them.

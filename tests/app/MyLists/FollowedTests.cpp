@@ -128,7 +128,7 @@ TEST_F(FollowedProjects, ARowUnfollowsItselfAndTheCountFollows)
 
 TEST_F(FollowedProjects, AFailedOrRefusedListShowsNoRows)
 {
-    signIn("adviser01");
+    signIn("曾雯");
     struct Case {
         Fault fault;
         QString message;

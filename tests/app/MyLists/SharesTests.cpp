@@ -95,7 +95,7 @@ TEST_F(MyShares, PagesOnSuccessOnlyAndAPullDownStartsAgain)
 
 TEST_F(MyShares, NothingSharedShowsAnEmptyList)
 {
-    signIn("adviser01");
+    signIn("曾雯");
     auto screen = openShares();
     EXPECT_EQ(screen->mainTable->numberOfRowsInSection(0), 0);
     EXPECT_EQ(screen->pageindex(), 1);

@@ -282,7 +282,7 @@ TEST_F(Settings, CacheThatCannotBeRemovedIsAnError)
 
 TEST_F(Settings, InvitationCodeIsStoredOnlyOnceTheServerTookIt)
 {
-    const Value data = signIn(QStringLiteral("adviser01"));
+    const Value data = signIn(QStringLiteral("曾雯"));
     ASSERT_TRUE(SetViewControllerModel::invitationCode(data).isEmpty());
     auto screen = open();
     ASSERT_EQ(screen->itemTableView->numberOfSections(), 7);

@@ -201,9 +201,9 @@ TEST_F(Wallet, AWithdrawalGoesFromTheBillToTheRecordsOnceOnly)
 
 TEST_F(Wallet, ABlankAccountIsNoneAndTheFormSetsItBeforeTheApplication)
 {
-    signIn("adviser01");
+    signIn("曾雯");
     setLoginField("cashaccount", "");
-    const Value items = withdrawable("adviser01");
+    const Value items = withdrawable("曾雯");
     ASSERT_GE(items.count(), 1);
     auto withdrawal = withdrawalWithFirstChosen(items);
     ASSERT_TRUE(kt::tap(withdrawal->withdrawalBtn));
@@ -247,7 +247,7 @@ TEST_F(Wallet, ABlankAccountIsNoneAndTheFormSetsItBeforeTheApplication)
 // keeps what was typed and the login data its account; the withdrawal keeps its list and choice.
 TEST_F(Wallet, ARefusalShowsTheServersWordsAndChangesNothing)
 {
-    signIn("adviser01");
+    signIn("曾雯");
     const Value account = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData)["cashaccount"];
     ASSERT_FALSE(account.toString().isEmpty());
     // Opened with no pay password checked: the server will not change where the money goes.
@@ -264,13 +264,13 @@ TEST_F(Wallet, ARefusalShowsTheServersWordsAndChangesNothing)
     ASSERT_TRUE(statusGone());
 
     // The item chosen here is taken out from elsewhere before this application arrives.
-    const Value items = withdrawable("adviser01");
+    const Value items = withdrawable("曾雯");
     ASSERT_GE(items.count(), 1);
     auto withdrawal = withdrawalWithFirstChosen(items);
     const QString total = withdrawal->withdrawalMoney->text();
     const QString payPassword = DataTypeManipulation::myThreedMD5("666666");
     ASSERT_TRUE(callAsApp("user/bill/apply",
-                          Value::dictionary({{"username", "adviser01"},
+                          Value::dictionary({{"username", "曾雯"},
                                              {"password", apptest::seededPasswordHash()},
                                              {"id", items.at(0)["id"]},
                                              {"safepassword", payPassword}}))["result"]
