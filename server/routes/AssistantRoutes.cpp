@@ -152,14 +152,13 @@ ApiOutcome sendMessage(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("发送失败"));
     const Value question = messageRow(row);
 
-    // The user's analyst answers a moment later: the one the user chose, who also writes the
-    // user's hunt reports, or, before any is chosen, the house assistant, who has no name or
-    // picture of its own (empty texts: the app shows its default). The housekeeper counts the answer.
-    SQLite::Statement analyst(call.db,
-                              "SELECT a.name, a.avatar FROM adviser_choices c JOIN advisers a ON a.id = c.adviserid "
-                              "WHERE c.userid = ?");
-    analyst.bind(1, static_cast<int64_t>(user));
-    const bool chosen = analyst.executeStep();
+    // The user's analyst answers a moment later, the one who also writes the user's hunt reports,
+    // or, for a user who has none yet, the house assistant, who has no name or picture of its own
+    // (empty texts: the app shows its default). The housekeeper counts the answer.
+    SQLite::Statement analyst(call.db, "SELECT name, avatar FROM advisers WHERE id = ?");
+    const std::optional<qint64> analystId = HousekeeperRoutes::analystOf(call.db, user);
+    analyst.bind(1, static_cast<int64_t>(analystId.value_or(-1)));
+    const bool chosen = analystId && analyst.executeStep();
     SQLite::Statement answer(call.db,
                              "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, created_at) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)");

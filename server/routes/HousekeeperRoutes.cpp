@@ -69,20 +69,6 @@ ApiOutcome delegationTags(ApiCall& call)
     return ApiOutcome::ok(list);
 }
 
-// The buyer's analyst: the one the buyer chose, else the one their newest delegation was arranged
-// with; nothing for a buyer who has neither.
-std::optional<qint64> analystOf(SQLite::Database& db, qint64 user)
-{
-    SQLite::Statement s(db,
-                        "SELECT ifnull((SELECT adviserid FROM adviser_choices WHERE userid = ?1), (SELECT adviserid "
-                        "FROM hunt_delegations WHERE userid = ?1 AND adviserid IS NOT NULL ORDER BY created_at "
-                        "DESC, id DESC LIMIT 1))");
-    s.bind(1, static_cast<int64_t>(user));
-    if (!s.executeStep() || s.getColumn(0).isNull())
-        return std::nullopt;
-    return s.getColumn(0).getInt64();
-}
-
 ApiOutcome submitDelegation(ApiCall& call)
 {
     const qint64 user = call.caller();
@@ -114,7 +100,7 @@ ApiOutcome submitDelegation(ApiCall& call)
     delegation.bind(1, static_cast<int64_t>(user));
     Sql::bind(delegation, 2, chosen.join(u','));
     Sql::bind(delegation, 3, needs);
-    if (const auto analyst = analystOf(call.db, user)) {
+    if (const auto analyst = HousekeeperRoutes::analystOf(call.db, user)) {
         delegation.bind(4, static_cast<int64_t>(*analyst));
     } else {
         SQLite::Statement first(call.db, "SELECT min(id) FROM advisers");
@@ -221,7 +207,7 @@ ApiOutcome delegationList(ApiCall& call)
         list.append(huntMessage(call, rows, user));
     Value data = paging.wrap(list, total.getColumn(0).getInt64());
     addRedPacketBanner(call.db, data);
-    data.set(QStringLiteral("isshow"), analystOf(call.db, user).has_value());
+    data.set(QStringLiteral("isshow"), HousekeeperRoutes::analystOf(call.db, user).has_value());
     return ApiOutcome::ok(data);
 }
 
@@ -363,7 +349,7 @@ ApiOutcome feed(ApiCall& call)
 
     Value adviser = Value::array();
     if (user) {
-        if (const auto analyst = analystOf(call.db, *user))
+        if (const auto analyst = HousekeeperRoutes::analystOf(call.db, *user))
             adviser.append(adviserInfo(call.db, *analyst, *user));
     }
     return ApiOutcome::ok(Value::array(
@@ -410,7 +396,7 @@ ApiOutcome followedList(ApiCall& call)
 ApiOutcome myAdviser(ApiCall& call)
 {
     const qint64 user = call.caller();
-    const auto analyst = analystOf(call.db, user);
+    const auto analyst = HousekeeperRoutes::analystOf(call.db, user);
     if (!analyst)
         return ApiOutcome::refuse(QStringLiteral("您还没有选择购房顾问"));
     return ApiOutcome::ok(adviserInfo(call.db, *analyst, user));
@@ -442,6 +428,18 @@ QString HousekeeperRoutes::reportShareCode(qint64 reportid)
 {
     return QString::fromLatin1(
         PasswordHash::keyedDigest({QStringLiteral("report-share"), QString::number(reportid)}).toHex().left(24));
+}
+
+std::optional<qint64> HousekeeperRoutes::analystOf(SQLite::Database& db, qint64 user)
+{
+    SQLite::Statement s(db,
+                        "SELECT ifnull((SELECT adviserid FROM adviser_choices WHERE userid = ?1), (SELECT adviserid "
+                        "FROM hunt_delegations WHERE userid = ?1 AND adviserid IS NOT NULL ORDER BY created_at "
+                        "DESC, id DESC LIMIT 1))");
+    s.bind(1, static_cast<int64_t>(user));
+    if (!s.executeStep() || s.getColumn(0).isNull())
+        return std::nullopt;
+    return s.getColumn(0).getInt64();
 }
 
 void HousekeeperRoutes::notify(SQLite::Database& db, qint64 userid, int type, const QString& title,

@@ -67,6 +67,10 @@ public:
     // shared page opens only with it. Made under the server process's key, so a link lasts as long
     // as the server that gave it.
     static QString reportShareCode(qint64 reportid);
+    // The buyer's analyst, who writes the hunt reports and answers the questions: the one the buyer
+    // chose, else the one their newest delegation was arranged with; nothing for a buyer who has
+    // neither.
+    static std::optional<qint64> analystOf(SQLite::Database& db, qint64 user);
     // Adds a message to the housekeeper's unread counts (type 1, 2 or 5) for one user.
     static void notify(SQLite::Database& db, qint64 userid, int type, const QString& title, const QString& content);
 };

@@ -21,6 +21,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -397,37 +398,57 @@ TEST(KeeperRoutes, FollowIsKeptUntilCancelled)
 
 TEST(KeeperRoutes, TheAdviserIsTheOneChosenOrTheOneTheDelegationWasArrangedWith)
 {
-    // Neither chosen nor delegated: no analyst, and the delegation list offers none.
-    expectRefused(api("buyingassistant/myassistant_info", as("adviser01")), "您还没有选择购房顾问");
-    const auto details = [](const char* name) {
-        return api("housekeeper/findhouse_details", as(name, {{"currentPage", 1}, {"pageSize", 5}}));
+    // On a copy of its own, with the two accounts' analysts set here: the consultant's account
+    // has neither chosen an analyst nor delegated with one, buyer02's delegation came with analyst
+    // 2. Other tests of the binary change both accounts on the shared server.
+    QTemporaryDir data;
+    copySharedData(data.path());
+    {
+        SQLite::Database db(QDir(data.path()).filePath(QStringLiteral("quvan.db")).toStdString(),
+                            SQLite::OPEN_READWRITE);
+        db.exec("DELETE FROM adviser_choices WHERE userid IN (10003, 10004)");
+        db.exec("UPDATE hunt_delegations SET adviserid = NULL WHERE userid = 10004");
+        db.exec("UPDATE hunt_delegations SET adviserid = 2 WHERE userid = 10003");
+    }
+    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const QString root = server.root();
+    const auto call = [&](const char* endpoint, const Value& params = Value::dictionary()) {
+        return api(QString::fromLatin1(endpoint), params, {}, root);
     };
-    EXPECT_FALSE(details("adviser01")["data"]["isshow"].boolValue());
+
+    // Neither chosen nor delegated: no analyst, and the delegation list offers none.
+    expectRefused(call("buyingassistant/myassistant_info", as("曾雯")), "您还没有选择购房顾问");
+    const auto details = [&](const char* name) {
+        return call("housekeeper/findhouse_details", as(name, {{"currentPage", 1}, {"pageSize", 5}}));
+    };
+    EXPECT_FALSE(details("曾雯")["data"]["isshow"].boolValue());
 
     // A delegation is arranged with the first analyst, who is then the buyer's: the list names
     // them, the adviser page shows them, and both count the projects the buyer follows.
-    expectAccepted(api("attenion/add", as("adviser01", {{"hid", ProjectSeed::kFirstHid}, {"htype", 1}})));
-    const QString tag = api("findhouse/gettags")["data"].at(0)["tags"].toString();
-    expectAccepted(api("findhouse/submit", as("adviser01", {{"tags", tag}, {"otherneeds", ""}})));
-    const Value list = details("adviser01");
+    expectAccepted(call("attenion/add", as("曾雯", {{"hid", ProjectSeed::kFirstHid}, {"htype", 1}})));
+    const QString tag = call("findhouse/gettags")["data"].at(0)["tags"].toString();
+    expectAccepted(call("findhouse/submit", as("曾雯", {{"tags", tag}, {"otherneeds", ""}})));
+    const Value list = details("曾雯");
     EXPECT_TRUE(list["data"]["isshow"].boolValue());
-    const Value first = api("buyingassistant/myassistant_info", as("adviser01"));
+    const Value first = call("buyingassistant/myassistant_info", as("曾雯"));
     expectAccepted(first);
     EXPECT_EQ(first["data"]["id"].toString(), "1");
     EXPECT_FALSE(first["data"]["name"].toString().isEmpty());
     EXPECT_EQ(list["data"]["list"].at(0)["name"], first["data"]["name"]);
     EXPECT_EQ(list["data"]["list"].at(0)["avatar"], first["data"]["avatar"]);
-    const Value followed = api("attenion/myassistanthouselist", as("adviser01"));
+    const Value followed = call("attenion/myassistanthouselist", as("曾雯"));
     EXPECT_GE(followed["data"]["count"].intValue(), 1);
     EXPECT_EQ(first["data"]["currentcount"], followed["data"]["count"]);
     EXPECT_EQ(first["data"]["maxcount"], followed["data"]["maxcount"]);
 
     // A buyer whose delegation came with an analyst has that one until choosing; the choice wins.
-    const Value seeded = api("buyingassistant/myassistant_info", as("buyer02"));
+    const Value seeded = call("buyingassistant/myassistant_info", as("buyer02"));
     expectAccepted(seeded);
+    EXPECT_EQ(seeded["data"]["id"].toString(), "2");
     EXPECT_EQ(details("buyer02")["data"]["list"].at(0)["name"], seeded["data"]["name"]);
-    expectAccepted(api("buyingassistant/select", as("adviser01", {{"id", 3}})));
-    EXPECT_EQ(api("buyingassistant/myassistant_info", as("adviser01"))["data"]["id"].toString(), "3");
+    expectAccepted(call("buyingassistant/select", as("buyer02", {{"id", 3}})));
+    EXPECT_EQ(call("buyingassistant/myassistant_info", as("buyer02"))["data"]["id"].toString(), "3");
 }
 
 TEST(AssistantRoutes, QuestionGetsTheAnalystsAnswer)
