@@ -59,8 +59,10 @@ qint64 ApiCall::caller(const QString& otherUser)
 
 std::optional<qint64> ApiCall::callerIfNamed()
 {
-    const bool named =
-        request.hasText(QStringLiteral("username")) || request.hasText(QStringLiteral("userid")) || session.userId;
+    // A user name without its password names nobody: the app keeps the name after a sign-out (to
+    // fill its sign-in screen) and sends it with an empty password.
+    const bool named = (request.hasText(QStringLiteral("username")) && request.hasText(QStringLiteral("password"))) ||
+        request.hasText(QStringLiteral("userid")) || session.userId;
     if (!named)
         return std::nullopt;
     return caller();

@@ -66,9 +66,9 @@ struct ApiCall {
     // only selects among what the caller may see: naming anyone else ends the route with
     // `otherUser`.
     qint64 caller(const QString& otherUser = QStringLiteral("用户信息不符，请重新登录"));
-    // The caller of a request that names one at all (credentials, a signed-in session or a
-    // `userid`), with caller()'s refusals; nothing for a request that names nobody, which sees
-    // what everybody may see.
+    // The caller of a request that names one at all (a user name with its password, a signed-in
+    // session or a `userid`), with caller()'s refusals; nothing for a request that names nobody
+    // (a user name alone included), which sees what everybody may see.
     std::optional<qint64> callerIfNamed();
     // The user the request proves, without refusing: for what anybody may do and a signed-in
     // user's copy is kept with the account (feedback, bookings).

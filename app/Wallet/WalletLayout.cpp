@@ -26,6 +26,19 @@ kit::Button* barButton(const QString& title, const QSizeF& size, std::optional<Q
     return button;
 }
 
+kit::Button* framedRowButton(kit::View* parent, const QRectF& frame, const QString& title)
+{
+    auto* button = new kit::Button(frame);
+    button->titleLabel()->setFont(kit::Font::system(14));
+    button->setTitle(title);
+    button->setTitleColor(AppStyle::Colour::accent);
+    button->setBackgroundColor(AppStyle::Colour::clear);
+    button->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+    button->setCornerRadius(4);
+    parent->addSubview(button);
+    return button;
+}
+
 QSizeF redButtonSize()
 {
     return kit::Image::named(QStringLiteral("btn_red_n")).size();

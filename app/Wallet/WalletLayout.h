@@ -25,6 +25,11 @@ namespace WalletLayout {
 kit::Button* barButton(const QString& title, const QSizeF& size, std::optional<QColor> border = std::nullopt,
                        double radius = 0);
 
+// A row's framed button ("分享" of a prize share, "推荐" of a referral project): its title in
+// system 14 and the accent colour on clear, framed with a hairline of the bars' line colour and
+// rounded by 4, added to `parent`.
+kit::Button* framedRowButton(kit::View* parent, const QRectF& frame, const QString& title);
+
 // The red action button of a page ("提现", "提交推荐"): the pictures "btn_red_n" and "btn_red_p",
 // a white title, added to `parent`.
 kit::Button* redButton(kit::View* parent, const QRectF& frame, const QString& title);

@@ -28,17 +28,27 @@ kit::Money balanceOf(SQLite::Database& db, qint64 user)
     return Sql::money(s.getColumn(0));
 }
 
+// The commission items, a page at a time like every other list: the page in `detial` (the key
+// the app reads), beside the balance of the whole account and the list's paging figures. With
+// `cashtype` 1 only the items still in the balance, which a withdrawal may take.
 ApiOutcome billList(ApiCall& call)
 {
     const qint64 user = call.caller();
     const bool withdrawable = call.request.integer(QStringLiteral("cashtype")) == 1;
+    const Paging paging = Paging::from(call.request);
+    const char* const which =
+        withdrawable ? "FROM bill_items WHERE userid = ? AND withdrawalid IS NULL" : "FROM bill_items WHERE userid = ?";
+    SQLite::Statement count(call.db, QStringLiteral("SELECT count(*) %1").arg(QLatin1String(which)).toStdString());
+    count.bind(1, static_cast<int64_t>(user));
+    count.executeStep();
     SQLite::Statement s(call.db,
-                        withdrawable
-                            ? "SELECT id, ctype, customer, business, incometime, incometype, incomemoney_cents FROM "
-                              "bill_items WHERE userid = ? AND withdrawalid IS NULL ORDER BY incometime DESC, id DESC"
-                            : "SELECT id, ctype, customer, business, incometime, incometype, incomemoney_cents FROM "
-                              "bill_items WHERE userid = ? ORDER BY incometime DESC, id DESC");
+                        QStringLiteral("SELECT id, ctype, customer, business, incometime, incometype, "
+                                       "incomemoney_cents %1 ORDER BY incometime DESC, id DESC LIMIT ? OFFSET ?")
+                            .arg(QLatin1String(which))
+                            .toStdString());
     s.bind(1, static_cast<int64_t>(user));
+    s.bind(2, paging.size);
+    s.bind(3, static_cast<int64_t>(paging.offset()));
     Value items = Value::array();
     while (s.executeStep())
         items.append(Value::dictionary({{QStringLiteral("id"), QString::number(s.getColumn(0).getInt64())},
@@ -48,8 +58,11 @@ ApiOutcome billList(ApiCall& call)
                                         {QStringLiteral("incometime"), ServerTime::format(s.getColumn(4).getInt64())},
                                         {QStringLiteral("incometype"), s.getColumn(5).getInt()},
                                         {QStringLiteral("incomemoney"), Sql::money(s.getColumn(6)).toValue()}}));
-    return ApiOutcome::ok(Value::dictionary(
-        {{QStringLiteral("balance"), balanceOf(call.db, user).toValue()}, {QStringLiteral("detial"), items}}));
+    Value data = paging.wrap(Value::array(), count.getColumn(0).getInt64());
+    data.remove(QStringLiteral("list"));
+    data.set(QStringLiteral("balance"), balanceOf(call.db, user).toValue());
+    data.set(QStringLiteral("detial"), items);
+    return ApiOutcome::ok(data);
 }
 
 ApiOutcome records(ApiCall& call)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The sample server's own answers for a test to compare a screen with: an endpoint's reply as
-// the server gives it to the app, and rows of the server's database, read beside it.
+// the server gives it to the app, and rows of the server's database, read beside it (or, for a
+// case the seed lacks, written).
 #include "AppTestSupport.h"
 #include "Network/ApiConfig.h"
 #include "kit/db/Sqlite.h"
@@ -27,6 +28,14 @@ inline kit::ValueArray serverRows(const QString& sql)
     const auto db =
         kit::Sqlite::open(QDir(AppTest::server().dataDirectory()).filePath(QStringLiteral("quvan.db")), options);
     return db ? db->query(sql) : kit::ValueArray();
+}
+
+// Changes the server's data under it, for a case the seed does not hold (`sql` with its values
+// bound); true when the statement ran.
+inline bool serverUpdate(const QString& sql, const kit::ValueArray& arguments = {})
+{
+    const auto db = kit::Sqlite::open(QDir(AppTest::server().dataDirectory()).filePath(QStringLiteral("quvan.db")));
+    return db && db->update(sql, arguments);
 }
 
 }  // namespace apptest

@@ -5,6 +5,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using kit::Value;
@@ -244,4 +246,31 @@ TEST(Callers, ARecordNamesItsUserOnlyWhenTheUserSentIt)
     EXPECT_EQ(recordedUser(alone), 0);
     EXPECT_EQ(recordedUser(device), 0);
     EXPECT_EQ(recordedUser(mine), kDemo);
+}
+
+// A user name alone, as the app sends it after a sign-out (it keeps the name for its sign-in
+// screen, with an empty password), names nobody: the lists anybody may read answer as to anybody,
+// and what needs an account still asks for a sign-in. Credentials that do not match are still
+// refused.
+TEST(Callers, AUserNameWithoutItsPasswordNamesNobody)
+{
+    const Value signedOut = params({{"username", "demo"}, {"password", ""}});
+    for (const char* endpoint : {"housekeeper/index", "redpackets/messagelist", "housekeeper/statistics"}) {
+        SCOPED_TRACE(endpoint);
+        const Value anybody = api(QString::fromLatin1(endpoint), params({}));
+        const Value named = api(QString::fromLatin1(endpoint), signedOut);
+        ASSERT_TRUE(named["result"].boolValue()) << named.toJson().constData();
+        // The same answer but for the clock it was made at.
+        const auto timeless = [](const Value& data) {
+            return QString::fromUtf8(data.toJson())
+                .remove(QRegularExpression(QStringLiteral("\"datetime\":\"[^\"]*\"")));
+        };
+        EXPECT_EQ(timeless(named["data"]), timeless(anybody["data"]));
+        // (A name nobody has, so that the wrong passwords count against no seeded account.)
+        const Value wrong =
+            api(QString::fromLatin1(endpoint), params({{"username", "caller-test-nobody"}, {"password", "0"}}));
+        EXPECT_TRUE(refusedAsCaller(wrong)) << wrong.toJson().constData();
+    }
+    const Value bill = api(QStringLiteral("user/bill/list"), signedOut);
+    EXPECT_EQ(bill["message"].toString(), kNotSignedIn);
 }

@@ -4,6 +4,7 @@
 #include "ServerTestSupport.h"
 
 #include "server/ServerTime.h"
+#include "server/Sql.h"
 #include "server/routes/OrderRoutes.h"
 
 #include "kit/foundation/Money.h"
@@ -13,9 +14,12 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using kit::Value;
 using namespace servertest;
@@ -424,6 +428,54 @@ TEST(OrderRoutes, RecordsPageInBothSpellings)
                                 code);
         EXPECT_EQ(lower["data"]["list"].toJson(), upper["data"]["list"].toJson()) << endpoint;
         EXPECT_EQ(lower["data"]["list"].at(0).toJson(), all["data"]["list"].at(1).toJson()) << endpoint;
+    }
+}
+
+// The bill pages like every other list: a page of the size asked for (10 unless asked), the
+// pages together every item once, newest first; the balance is the whole account's on every page,
+// and the withdrawable items (cashtype 1) page the same way.
+TEST(OrderRoutes, TheBillPagesByItsPageSize)
+{
+    const QString code = signedIn(QStringLiteral("buyer01"));
+    {
+        SQLite::Database db(sharedDatabasePath().toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement item(db,
+                               "INSERT INTO bill_items (userid, customer, ctype, business, incometype, "
+                               "incomemoney_cents, incometime) VALUES (10002, ?, 2, '推荐客户到访', 1, 10000, ?)");
+        for (int n = 0; n < 13; ++n) {
+            Sql::bind(item, 1, QStringLiteral("客户%1").arg(n));
+            item.bind(2, static_cast<int64_t>(sharedServerNow() - 86400 * (n + 1)));
+            item.exec();
+            item.reset();
+        }
+    }
+    const auto page = [&](int number, std::optional<int> size, bool withdrawable = false) {
+        Value form = params({{QStringLiteral("currentpage"), number}});
+        if (size)
+            form.set(QStringLiteral("pagesize"), *size);
+        if (withdrawable)
+            form.set(QStringLiteral("cashtype"), 1);
+        const Value reply = api(QStringLiteral("user/bill/list"), form, code);
+        EXPECT_TRUE(reply["result"].boolValue()) << reply.toJson().constData();
+        return reply["data"];
+    };
+    for (const bool withdrawable : {false, true}) {
+        SCOPED_TRACE(withdrawable ? "withdrawable" : "all");
+        const Value first = page(1, std::nullopt, withdrawable);
+        const Value second = page(2, 10, withdrawable);
+        ASSERT_EQ(first["detial"].count(), 10);
+        ASSERT_EQ(second["detial"].count(), 3);
+        EXPECT_EQ(first["count"].integerValue(), 13);
+        EXPECT_EQ(first["balance"].toJson(), second["balance"].toJson());
+        EXPECT_EQ(kit::Money::fromValue(first["balance"])->cents(), 13 * 10000);
+        QStringList names;
+        for (const Value& list : {first["detial"], second["detial"]})
+            for (const Value& item : list.elements())
+                names << item["username"].toString();
+        EXPECT_EQ(names.first(), QStringLiteral("客户0"));
+        EXPECT_EQ(names.last(), QStringLiteral("客户12"));
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 13);
+        EXPECT_EQ(page(3, 10, withdrawable)["detial"].count(), 0);
     }
 }
 

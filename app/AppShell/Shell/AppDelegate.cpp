@@ -7,6 +7,7 @@
 #include "QVNavigationController.h"
 #include "QVRootViewController.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "User/Account/AccountSession.h"
 #include "AppShell/Stores/WebsitemanagementDao.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Keeper/BuyHouseKeeperVCModel.h"
@@ -180,8 +181,9 @@ void AppDelegate::IMxmppDisConnect()
 
 void AppDelegate::chatDidSignIn()
 {
-    // A sign-out ends the stream; it does not make an engine only to find nobody signed in.
-    if (UserDefaults::readText(UserDefaultKey::username).isEmpty()) {
+    // A sign-out ends the stream; it does not make an engine only to find nobody signed in. (The
+    // user name outlives the sign-out, to fill the sign-in screen.)
+    if (AccountSession::signedInUserName().isEmpty()) {
         if (QVXMPPManager::hasSharedInstance())
             IMxmppDisConnect();
         return;

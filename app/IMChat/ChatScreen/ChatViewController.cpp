@@ -1,8 +1,7 @@
 #include "IMChat/ChatScreen/ChatViewController.h"
 
 #include "AppShell/Shell/AppDelegate.h"
-#include "AppShell/Stores/UserDefaultKeys.h"
-#include "AppShell/Stores/UserDefaults.h"
+#include "User/Account/AccountSession.h"
 #include "AppShell/Style/AppStyle.h"
 #include "IMChat/ChatConfig.h"
 #include "IMChat/ChatScreen/ChatBubbleCells.h"
@@ -26,9 +25,10 @@ namespace {
 
 const QString kPingNamespace = QStringLiteral("urn:xmpp:ping");
 
+// Signed out there is nobody: the user name kept for the sign-in screen names no history here.
 QString ownUserName()
 {
-    return UserDefaults::readText(UserDefaultKey::username);
+    return AccountSession::signedInUserName();
 }
 
 // Marks a sent message as not sent in its history, whether or not its screen is still there.

@@ -1,8 +1,7 @@
 #include "IMChat/Conversations/FirendsViewController.h"
 
 #include "AppShell/Shell/AppDelegate.h"
-#include "AppShell/Stores/UserDefaultKeys.h"
-#include "AppShell/Stores/UserDefaults.h"
+#include "User/Account/AccountSession.h"
 #include "AppShell/Style/AppStyle.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
 #include "IMChat/Conversations/ChatMessageCell.h"
@@ -111,7 +110,7 @@ void FirendsViewController::segmentChanged()
 
 void FirendsViewController::loadRows()
 {
-    const QString me = UserDefaults::readText(UserDefaultKey::username);
+    const QString me = AccountSession::signedInUserName();
     const FirendsViewControllerModel query = model_;
     const kit::Date now = kit::Date::now();
     // Only the newest question's answer is shown.
@@ -222,7 +221,7 @@ void FirendsViewController::commitEditingStyle(kit::TableView&, kit::TableViewCe
 {
     if (style != kit::TableViewCell::EditingStyle::Delete || !model_.hasRow(indexPath.row))
         return;
-    const QString me = UserDefaults::readText(UserDefaultKey::username);
+    const QString me = AccountSession::signedInUserName();
     const IMmessage row = model_.at(indexPath.row);
     IMmessageDao::queue(me).async(
         [me, sender = row.msg_from] { return IMmessageDao().deleteMsgsWithDboName(me, sender, me); },

@@ -44,6 +44,14 @@ bool AccountSession::isSignedIn()
     return UserDefaults::readBool(UserDefaultKey::islogin);
 }
 
+QString AccountSession::signedInUserName()
+{
+    // The credentials the chat signs in with: a sign-out drops the password and keeps the name.
+    if (UserDefaults::readText(UserDefaultKey::password).isEmpty())
+        return QString();
+    return UserDefaults::readText(UserDefaultKey::username);
+}
+
 void AccountSession::signOut(SignOutDone done)
 {
     auto report = [done = std::move(done)](SignOutOutcome outcome, const QString& message) {
@@ -123,7 +131,6 @@ void AccountSession::forgetAccount()
     UserDefaults::writeUserDefaultObjectValue(QString(), UserDefaultKey::password);
     UserDefaults::writeUserDefaultObjectValue(Value::dictionary(), UserDefaultKey::loginData);
     UserDefaults::writeUserDefaultObjectValue(false, UserDefaultKey::islogin);
-    UserDefaults::clearUserDefaultWithKey(UserDefaultKey::username);
     // The code the sign-in reply handed the red-packet pages belongs to that account's session.
     UserDefaults::clearUserDefaultWithKey(UserDefaultKey::RED_PACKET_USERCODE);
     UserDefaults::clearUserDefaultWithKey(UserDefaultKey::havesafepsd);

@@ -8,8 +8,9 @@
 #include <functional>
 
 // The signed-in account as the device keeps it, and the one way to leave it. Every sign-out
-// button (settings, personal settings) calls signOut(), so what a sign-out clears is decided here
-// and the next user who signs in on the device finds nothing of the last one.
+// button (settings, personal settings) calls signOut(), so what a sign-out clears is decided here:
+// the next user who signs in on the device finds nothing of the last one but the user name,
+// which the sign-in screen offers again.
 class AccountSession {
 public:
     enum class SignOutOutcome {
@@ -38,10 +39,15 @@ public:
     static constexpr qsizetype kTextLimit = 256;
     static constexpr qsizetype kPictureAddressLimit = 2048;
 
-    // Forgets the account on this device: the password hash, the user name, the login data,
-    // the session code it signed in with, the unread counters and the pay-password flag; marks
-    // it signed out, ends the chat stream, and tells the app (FROM 5) and the tab dot.
+    // Forgets the account on this device: the password hash, the login data, the session code it
+    // signed in with, the unread counters and the pay-password flag; marks it signed out, ends
+    // the chat stream, and tells the app (FROM 5) and the tab dot. The user name stays, so the
+    // sign-in screen is filled with it next time.
     static void forgetAccount();
 
     static bool isSignedIn();
+    // The stored user name while the account's credentials are kept; empty once signed out (when
+    // the name stays only to fill the sign-in screen). What the chat and its history take as "me",
+    // as the chat engine signs in with the same name and password.
+    static QString signedInUserName();
 };

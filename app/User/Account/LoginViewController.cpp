@@ -165,13 +165,10 @@ void LoginViewController::registAction(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("my_quvan_reg"));
     auto regist = std::make_shared<RegistViewController>();
-    // A sign-in that takes the buyer back to a screen keeps that way through a registration: the
-    // new account comes back here and signs in, instead of in a sign-in screen of its own that
-    // ends on the first screen of the tab.
-    if (AccountForms::resumesOpener(fromFlag_)) {
-        regist->setFromFlag(1);
+    // A registration ends the same way whoever opened it: on a sign-in screen of its own with the
+    // new number (RegistViewController). This screen is only made its delegate, as flag 1 asks.
+    if (fromFlag_ == 1)
         regist->setDelegate(std::weak_ptr<registViewDelegate>(kit::sharedFrom(this)));
-    }
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(regist, true);
 }

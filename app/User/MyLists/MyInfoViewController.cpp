@@ -229,10 +229,10 @@ void MyInfoViewController::pushHidingBar(const std::shared_ptr<kit::ViewControll
         navigation->pushViewController(screen, true);
 }
 
+// A sign-in of no flag: it leaves back here, whoever is signed in now.
 void MyInfoViewController::loginAction(kit::Button*)
 {
-    if (!islogin_)
-        pushHidingBar(std::make_shared<LoginViewController>());
+    pushHidingBar(std::make_shared<LoginViewController>());
 }
 
 void MyInfoViewController::registerAction(kit::Button*)

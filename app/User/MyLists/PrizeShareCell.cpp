@@ -3,7 +3,7 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "Wallet/WalletLayout.h"
 #include "kit/ui/Tap.h"
 
 PrizeShareCell* PrizeShareCell::loadFromNib(const QString& reuseIdentifier)
@@ -46,12 +46,5 @@ void buildPrizeShareCell(PrizeShareCell* cell)
     AppStyle::label(c, QRectF(140, 70, 70, 20), AppStyle::text(13, AppStyle::Colour::muted),
                     QStringLiteral("浏览次数："));
     cell->looknumlabel = AppStyle::label(c, QRectF(210, 70, 40, 20), AppStyle::text(13, AppStyle::Colour::body));
-    auto* share = new kit::Button(QRectF(250, 66, 60, 28));
-    share->titleLabel()->setFont(kit::Font::system(13));
-    share->setTitle(QStringLiteral("分享"));
-    share->setTitleColor(AppStyle::Colour::white);
-    share->setBackgroundColor(AppStyle::Colour::action);
-    share->setCornerRadius(3);
-    c->addSubview(share);
-    cell->shareBtn = share;
+    cell->shareBtn = WalletLayout::framedRowButton(c, QRectF(250, 66, 60, 28), QStringLiteral("分享"));
 }

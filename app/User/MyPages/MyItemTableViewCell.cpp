@@ -14,12 +14,12 @@ MyItemTableViewCell* MyItemTableViewCell::loadFromNib()
 
 MyItemTableViewCell::MyItemTableViewCell() : kit::TableViewCell(Style::Default, kReuseIdentifier) {}
 
-void MyItemTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath)
+void MyItemTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath, bool signedIn)
 {
     imgView_head->setHidden(true);
     label_name->setHidden(true);
     textLabel()->setFont(kit::Font::system(14));
-    const MyViewControllerModel::Row& row = MyViewControllerModel::rowAt(indexPath.section);
+    const MyViewControllerModel::Row& row = MyViewControllerModel::rowAt(indexPath.section, signedIn);
     imageView()->setImage(kit::Image::named(row.icon));
     textLabel()->setText(row.title);
 }

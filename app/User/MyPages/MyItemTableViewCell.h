@@ -19,8 +19,8 @@ public:
     static MyItemTableViewCell* loadFromNib();
     MyItemTableViewCell();
 
-    // Shows the entry of `indexPath`'s section.
-    void initViewWithIndexPath(const kit::IndexPath& indexPath);
+    // Shows the entry of `indexPath`'s section in the tab's rows for a signed-in or signed-out user.
+    void initViewWithIndexPath(const kit::IndexPath& indexPath, bool signedIn);
 
     // Outlets of the layout; the name and picture outlets stay hidden.
     QPointer<kit::Label> label_name;

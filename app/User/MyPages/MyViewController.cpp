@@ -12,6 +12,8 @@
 #include "User/MyPages/MyViewControllerModel.h"
 #include "User/MyPages/SetViewController.h"
 #include "User/MyPages/SettingPersonalInfoViewController.h"
+#include "Wallet/Wallet/MyBillViewController.h"
+#include "Wallet/Wallet/ShareRewardsViewController.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
@@ -74,7 +76,7 @@ void MyViewController::closePleaseLogin()
 
 int MyViewController::numberOfSections(kit::TableView&)
 {
-    return static_cast<int>(MyViewControllerModel::rows().size());
+    return static_cast<int>(MyViewControllerModel::rows(islogin_).size());
 }
 
 int MyViewController::numberOfRowsInSection(kit::TableView&, int)
@@ -84,7 +86,7 @@ int MyViewController::numberOfRowsInSection(kit::TableView&, int)
 
 kit::TableViewCell* MyViewController::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
-    if (MyViewControllerModel::rowAt(indexPath.section).entry == MyEntry::Head) {
+    if (MyViewControllerModel::rowAt(indexPath.section, islogin_).entry == MyEntry::Head) {
         auto* cell = qobject_cast<MyHeadTableViewCell*>(
             tableView.dequeueReusableCellWithIdentifier(MyHeadTableViewCell::kReuseIdentifier));
         if (!cell)
@@ -96,7 +98,7 @@ kit::TableViewCell* MyViewController::cellForRowAtIndexPath(kit::TableView& tabl
         tableView.dequeueReusableCellWithIdentifier(MyItemTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = MyItemTableViewCell::loadFromNib();
-    cell->initViewWithIndexPath(indexPath);
+    cell->initViewWithIndexPath(indexPath, islogin_);
     return cell;
 }
 
@@ -117,10 +119,12 @@ double MyViewController::heightForFooterInSection(kit::TableView&, int)
 
 std::shared_ptr<kit::ViewController> MyViewController::screenForSection(int section) const
 {
-    switch (MyViewControllerModel::rowAt(section).entry) {
+    switch (MyViewControllerModel::rowAt(section, islogin_).entry) {
     case MyEntry::Head: return std::make_shared<SettingPersonalInfoViewController>();
     case MyEntry::Attention: return std::make_shared<MyAttentionViewController>();
     case MyEntry::Orders: return std::make_shared<MyOrdersViewController>();
+    case MyEntry::Bill: return std::make_shared<MyBillViewController>();
+    case MyEntry::ShareRewards: return std::make_shared<ShareRewardsViewController>();
     case MyEntry::History: return std::make_shared<MyBrowserHistoryViewController>();
     case MyEntry::Compare: return std::make_shared<HousingContrastViewController>();
     case MyEntry::Settings: return std::make_shared<SetViewController>();
@@ -135,7 +139,7 @@ void MyViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const 
         showPleaseLogin();
         return;
     }
-    if (MyViewControllerModel::rowAt(indexPath.section).entry == MyEntry::Compare)
+    if (MyViewControllerModel::rowAt(indexPath.section, islogin_).entry == MyEntry::Compare)
         CustomTool::analyticsEvent(QStringLiteral("quvanapp_fangwuduibi"));
     const std::shared_ptr<kit::ViewController> screen = screenForSection(indexPath.section);
     kit::NavigationController* navigation = navigationController();

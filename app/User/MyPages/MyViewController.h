@@ -6,9 +6,10 @@
 
 #include <QPointer>
 
-// The my-pages tab: a grouped list of six one-row sections, the head (picture and nickname, or
-// the sign-in and register buttons) and the entries to followed projects, orders, browsing
-// history, the comparison and the settings. It sends no request; it redraws from the stored
+// The my-pages tab: a grouped list of one-row sections, the head (picture and nickname, or the
+// sign-in and register buttons) and the entries to followed projects, orders, browsing history,
+// the comparison and the settings; for a signed-in user the bill and the share rewards too,
+// after the orders. It sends no request; it redraws from the stored
 // account on every appearance. Rows that need an account show a short please-sign-in notice to
 // a signed-out user instead of opening.
 class MyViewController : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {

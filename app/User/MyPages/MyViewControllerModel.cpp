@@ -4,22 +4,31 @@
 
 namespace MyViewControllerModel {
 
-const std::vector<Row>& rows()
+const std::vector<Row>& rows(bool signedIn)
 {
-    static const std::vector<Row> table = {
-        {Entry::Head, QString(), QString(), true},
-        {Entry::Attention, QStringLiteral("我的关注"), QStringLiteral("my_mark"), true},
-        {Entry::Orders, QStringLiteral("我的订单"), QStringLiteral("my_order"), true},
-        {Entry::History, QStringLiteral("浏览历史"), QStringLiteral("my_history"), false},
-        {Entry::Compare, QStringLiteral("房屋对比"), QStringLiteral("house_contrast"), false},
-        {Entry::Settings, QStringLiteral("设置"), QStringLiteral("my_set"), true},
+    static const Row head{Entry::Head, QString(), QString(), true};
+    static const Row attention{Entry::Attention, QStringLiteral("我的关注"), QStringLiteral("my_mark"), true};
+    static const Row orders{Entry::Orders, QStringLiteral("我的订单"), QStringLiteral("my_order"), true};
+    static const Row history{Entry::History, QStringLiteral("浏览历史"), QStringLiteral("my_history"), false};
+    static const Row compare{Entry::Compare, QStringLiteral("房屋对比"), QStringLiteral("house_contrast"), false};
+    static const Row settings{Entry::Settings, QStringLiteral("设置"), QStringLiteral("my_set"), true};
+    static const std::vector<Row> signedOut = {head, attention, orders, history, compare, settings};
+    static const std::vector<Row> signedInRows = {
+        head,
+        attention,
+        orders,
+        {Entry::Bill, QStringLiteral("我的账单"), QStringLiteral("my_bill"), true},
+        {Entry::ShareRewards, QStringLiteral("我的分享奖励"), QStringLiteral("my_share_rewards"), true},
+        history,
+        compare,
+        settings,
     };
-    return table;
+    return signedIn ? signedInRows : signedOut;
 }
 
-const Row& rowAt(int section)
+const Row& rowAt(int section, bool signedIn)
 {
-    const auto& table = rows();
+    const auto& table = rows(signedIn);
     if (section < 0 || section >= static_cast<int>(table.size()))
         return table.front();
     return table[static_cast<size_t>(section)];
@@ -27,9 +36,9 @@ const Row& rowAt(int section)
 
 bool opens(int section, bool signedIn)
 {
-    if (section < 0 || section >= static_cast<int>(rows().size()))
+    if (section < 0 || section >= static_cast<int>(rows(signedIn).size()))
         return false;
-    return signedIn || !rowAt(section).needsSignIn;
+    return signedIn || !rowAt(section, signedIn).needsSignIn;
 }
 
 QString nicknameText(const kit::Value& loginData)

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-// What the my tab shows and which of its rows open for whom, without widgets: six one-row
-// sections, the head first. Browsing history and the comparison open for anyone; the head,
-// followed projects, orders and settings need an account.
+// What the my tab shows and which of its rows open for whom, without widgets: one-row sections,
+// the head first. Signed out there are six; signed in the bill and the share rewards follow the
+// orders. Browsing history and the comparison open for anyone; every other row needs an account.
 namespace MyViewControllerModel {
 
-enum class Entry { Head, Attention, Orders, History, Compare, Settings };
+enum class Entry { Head, Attention, Orders, Bill, ShareRewards, History, Compare, Settings };
 
 struct Row {
     Entry entry;
@@ -20,9 +20,10 @@ struct Row {
     bool needsSignIn;
 };
 
-const std::vector<Row>& rows();
+// The rows for a signed-in or a signed-out user, in their order.
+const std::vector<Row>& rows(bool signedIn);
 // The row of a section; the head for a section out of range.
-const Row& rowAt(int section);
+const Row& rowAt(int section, bool signedIn);
 // Whether a tap on the section opens its screen; otherwise the please-sign-in notice shows.
 bool opens(int section, bool signedIn);
 

@@ -26,7 +26,7 @@ void RPCardCell::initCellWithData(const Value& data)
     if (labelName)
         labelName->setText(CellText::changeString(data[R::kActivetitle]));
     if (labelValidDate)
-        labelValidDate->setText(QStringLiteral("有效期：") + CellText::changeString(data[R::kDeadline]));
+        labelValidDate->setText(Owned::validDateText(data));
     if (labelMoney)
         labelMoney->setText(Owned::moneyText(data));
     if (labelTime)

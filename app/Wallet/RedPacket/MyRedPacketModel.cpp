@@ -2,7 +2,6 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "Wallet/RedPacket/RedPacketRecords.h"
-#include "kit/foundation/Money.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 
@@ -60,8 +59,12 @@ double rowHeight(const Value& packet)
 
 QString moneyText(const Value& packet)
 {
-    const std::optional<kit::Money> money = kit::Money::fromValue(packet[R::kPrice]);
-    return money ? money->decimal() : QStringLiteral("--");
+    return CellText::changeString(packet[R::kPrice]);
+}
+
+QString validDateText(const Value& packet)
+{
+    return CellText::changeString(packet[R::kDeadline]);
 }
 
 double unitX(const QString& moneyText, double screenWidth)

@@ -30,10 +30,12 @@ QString reasonText(const kit::Value& packet);
 double reasonHeight(const kit::Value& packet);
 double rowHeight(const kit::Value& packet);
 
-// The amount as the row's big figure (the server's decimal text; "--" for no amount), and where
-// the "￥" before it goes: centred figure in a card as wide as the screen less 20, the sign 20
-// points to its left.
+// The amount as the row's big figure and the valid dates under it, each as the server wrote it
+// (a number in its own digits, a text as it is; nothing for a missing or null one); and where
+// the "￥" before the figure goes: centred figure in a card as wide as the screen less 20, the
+// sign 20 points to its left.
 QString moneyText(const kit::Value& packet);
+QString validDateText(const kit::Value& packet);
 double unitX(const QString& moneyText, double screenWidth);
 
 // The use button of a use row: enabled for a red packet that can be exchanged; "兑换中" or

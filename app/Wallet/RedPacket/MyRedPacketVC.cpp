@@ -27,6 +27,8 @@ void MyRedPacketVC::viewDidLoad()
         itemTableView->setDataSource(this);
         itemTableView->setDelegate(this);
     }
+    // A user who holds none is told so, not shown a blank page.
+    pager_.setEmptyText(kEmptyText);
     pager_.attach(itemTableView,
                   kit::guarded(this, [this](const PagedList::Request& request) { requestData(request); }));
     pager_.reload();

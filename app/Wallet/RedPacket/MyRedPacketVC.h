@@ -3,6 +3,7 @@
 #include "AppShell/Paging/PagedListTable.h"
 #include "Wallet/RedPacket/MyRedPacketCells.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
@@ -20,6 +21,7 @@ class MyRedPacketVC : public kit::ViewController,
 public:
     static constexpr int kPageSize = 10;
     static inline const QString kFailureText = QStringLiteral("加载失败");
+    static inline const QString kEmptyText = QStringLiteral("暂无红包");
 
     MyRedPacketVC();
     void loadView() override;
@@ -38,6 +40,8 @@ public:
     const kit::Value& itemArr() const { return pager_.rows(); }
     int page() const { return pager_.page(); }
     qint64 total() const { return total_; }
+    // What the list says while it holds none, once page 1 came back empty.
+    kit::Label* emptyNotice() const { return pager_.emptyNotice(); }
 
     // Outlet of the layout.
     QPointer<kit::TableView> itemTableView;

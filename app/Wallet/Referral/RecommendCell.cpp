@@ -3,7 +3,8 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
-#include "kit/foundation/Money.h"
+#include "Wallet/WalletLayout.h"
+#include "Wallet/Referral/ReferralModel.h"
 #include "kit/ui/Tap.h"
 
 using kit::Value;
@@ -21,11 +22,7 @@ RecommendCell::RecommendCell(const QString& reuseIdentifier) : kit::TableViewCel
 void RecommendCell::loadDatas(const Value& row, int index)
 {
     buildingName->setText(CellText::changeString(row[QStringLiteral("buildingname")]));
-    // A price per square metre with its unit; a word ("待定") as it is.
-    const Value price = row[QStringLiteral("price")];
-    const bool number = price.isNumber() || kit::Money::fromValue(price).has_value();
-    priceLabel->setText(CellText::changeString(price, QString(), QStringLiteral("--")) +
-                        (number ? QStringLiteral("元/平") : QString()));
+    priceLabel->setText(ReferralModel::priceText(row[QStringLiteral("price")]));
     adressLabel->setText(CellText::changeString(row[QStringLiteral("areaname")]));
     rewardLabel->setText(CellText::changeString(row[QStringLiteral("commission")]));
     UnitTypeStrip::showPicture(buildingImage, row[QStringLiteral("img")], QStringLiteral("default_img_166x136"),
@@ -55,13 +52,5 @@ void buildRecommendCell(RecommendCell* cell)
     AppStyle::label(c, QRectF(140, 82, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("佣金："));
     cell->rewardLabel = AppStyle::label(c, QRectF(180, 82, 130, 20), AppStyle::text(13, AppStyle::Colour::price));
     // The button beside the district, clear of the reward's line.
-    auto* recommend = new kit::Button(QRectF(258, 52, 52, 26));
-    recommend->titleLabel()->setFont(kit::Font::system(14));
-    recommend->setTitle(QStringLiteral("推荐"));
-    recommend->setTitleColor(AppStyle::Colour::accent);
-    recommend->setBackgroundColor(AppStyle::Colour::clear);
-    recommend->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
-    recommend->setCornerRadius(4);
-    c->addSubview(recommend);
-    cell->recommendBtn = recommend;
+    cell->recommendBtn = WalletLayout::framedRowButton(c, QRectF(258, 52, 52, 26), QStringLiteral("推荐"));
 }

@@ -73,7 +73,7 @@ void RecommendInfoViewController::initview()
     housenameLabel->setText(CellText::changeString(detail_[QStringLiteral("housename")]));
     roomLabel->setText(ReferralModel::houseTypeAt(detail_[QStringLiteral("room")]));
     areaLabel->setText(ReferralModel::areaAt(detail_[QStringLiteral("roareaom")]));
-    adutelLabel->setText(CellText::changeString(detail_[QStringLiteral("adutel")], QString(), QStringLiteral("暂无")));
+    adutelLabel->setText(CellText::changeString(detail_[QStringLiteral("adutel")]));
     const std::vector<ReferralModel::Step> steps = ReferralModel::progress(detail_[QStringLiteral("states")]);
     for (size_t i = 0; i < steps.size(); ++i) {
         stateBtns[i]->setSelected(steps[i].reached);

@@ -77,6 +77,11 @@ QString entryAt(const QStringList& list, const Value& position)
 
 }  // namespace
 
+QString priceText(const Value& price)
+{
+    return CellText::changeString(price, QString(), QStringLiteral("--")) + QStringLiteral("元/平");
+}
+
 QString houseTypeAt(const Value& room)
 {
     return entryAt(houseTypes(), room);

@@ -23,6 +23,10 @@ QString title(int type);
 // The project-kind key of a kind choice: nothing for "不限", "1" 住宅, "2" 商铺, else "3".
 QString kindKey(const QString& chosen);
 
+// A project row's price per square metre: the price as the server wrote it, a word ("待定") as
+// much as a number, followed by "元/平"; "--" before the unit when there is none.
+QString priceText(const kit::Value& price);
+
 // The form's first problem, empty when it may be sent: the name, then the phone and its pattern
 // (13x, 147, 15x but 154, 180, 185-189; a comma is no digit), then a control character in the
 // name, which the server refuses too (kit::TypedText).

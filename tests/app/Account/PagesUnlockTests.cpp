@@ -246,13 +246,13 @@ TEST_F(RoomUnlock, BackFromTheSignInTheRoomIsTheAccountsFavourite)
     }
 }
 
-// A newcomer who taps 收藏 registers on the sign-in screen's way: the new account signs in and
-// the buyer is back on the room, kept as a favourite, not on the first screen of the tab.
-TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
+// A newcomer who taps 收藏 registers on the sign-in screen's way: the registration ends as every
+// registration does, on a sign-in screen of its own with the new number and no password, and
+// signing in there goes back to the first screen of the stack.
+TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWaySignsInOnTheRegistrationsOwnScreen)
 {
     const auto [floor, index] = floorWithRoom(false);
     ASSERT_GE(index, 0);
-    const QString rid = floor["RoomsList"].at(index)["HouseSourceId"].description();
     clearSettings();
     auto page = push(roomPage(floor, index));
     ASSERT_TRUE(kt::pumpUntil([&] { return !page->mainScrollView->isHidden(); }));
@@ -283,18 +283,23 @@ TEST_F(RoomUnlock, ANewcomerWhoRegistersOnTheWayIsBackOnTheRoomWithItKept)
     kt::typeText(regist->rePwdField, QStringLiteral("abcdef"));
     ASSERT_TRUE(kt::tap(regist->registButton));
 
+    LoginViewController* own = nullptr;
     ASSERT_TRUE(kt::pumpUntil([&] {
-        return UserDefaults::readBool(UserDefaultKey::islogin) && navigation->topViewController() == page.get() &&
-            page->iscollect();
+        own = dynamic_cast<LoginViewController*>(navigation->topViewController());
+        return own && own != login;
     }));
-    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
-    EXPECT_TRUE(page->markBtn->isSelected());
-    const Value sent = server().lastRequest("collect/add")["params"];
-    EXPECT_EQ(sent["username"].toString(), number);
-    EXPECT_EQ(sent["id"].toString(), rid);
+    EXPECT_FALSE(UserDefaults::readBool(UserDefaultKey::islogin)) << "nobody is signed in by the registration";
+    EXPECT_EQ(own->userNameField->text(), number);
+    EXPECT_TRUE(own->pwdField->text().isEmpty());
+    EXPECT_EQ(own->pushView(), "more");
     ASSERT_TRUE(kt::statusOverlayGone());
-    kt::pumpUntil([&] { return kt::picturesLoaded(page->view()); });
-    kt::screenshot(window.get(), "room_page_favourite_after_registration");
+    kt::screenshot(window.get(), "account_sign_in_after_registration");
+
+    kt::typeText(own->pwdField, QStringLiteral("abcdef"));
+    ASSERT_TRUE(kt::tap(own->btn_login));
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] { return UserDefaults::readBool(UserDefaultKey::islogin) && navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), number);
 }
 
 }  // namespace

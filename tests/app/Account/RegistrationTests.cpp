@@ -1,10 +1,16 @@
 // The registration screen and its agreement page against the sample server: the code button's
-// countdown on the clock, the form's checks, and what a refused or failed request leaves.
+// countdown on the clock, the form's checks, what a refused or failed request leaves, and how a
+// registration ends whichever screen opened it.
 #include "AccountTestSupport.h"
 
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "User/Account/RegistAgreementViewController.h"
+#include "User/MyPages/MyHeadTableViewCell.h"
+#include "User/MyPages/MyViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Keyboard.h"
+
+#include <functional>
 
 namespace accounttest {
 namespace {
@@ -191,6 +197,70 @@ TEST_F(Registration, TheFormMovesUpForATallKeyboardOverTheNumber)
     ASSERT_TRUE(kt::tap(regist->rePwdField));
     keyboard(kit::Keyboard::WillShowNotification, 252);
     EXPECT_EQ(formTop(), 0);
+}
+
+// From the my tab's head and from the project page's sign-in (which resumes its page) alike, a
+// registration ends on a sign-in screen of its own with the new number and no password; nobody
+// is signed in until the buyer signs in there.
+TEST_F(Registration, EveryWayInEndsOnASignInWithTheNewNumber)
+{
+    const QString hid = findProject(1, [](const Value& d) { return d.isDictionary(); });
+    ASSERT_FALSE(hid.isEmpty());
+    struct Route {
+        const char* name;
+        std::function<void()> openRegistration;
+    };
+    const Route routes[] = {
+        {"the my tab's head",
+         [&] {
+             auto tab = std::make_shared<MyViewController>();
+             navigation->pushViewController(tab, false);
+             kt::settle();
+             tab->itemTableView->layoutIfNeeded();
+             auto* head = qobject_cast<MyHeadTableViewCell*>(
+                 tab->itemTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+             ASSERT_TRUE(head);
+             ASSERT_TRUE(kt::tap(head->btn_register));
+         }},
+        {"the project page's sign-in",
+         [&] {
+             auto page = open(hid, 1);
+             ASSERT_TRUE(kt::pumpUntil([&] { return loaded(page.get()); }));
+             page->collect(nullptr);
+             auto* login = opened<LoginViewController>();
+             ASSERT_TRUE(login);
+             EXPECT_EQ(login->fromFlag(), 4);
+             ASSERT_TRUE(statusGone());
+             ASSERT_TRUE(kt::tap(login->btn_register));
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        clearSettings();
+        navigation->popToRootViewControllerAnimated(false);
+        kt::settle();
+        route.openRegistration();
+        auto* regist = opened<RegistViewController>();
+        ASSERT_TRUE(regist);
+        const std::size_t depth = navigation->viewControllers().size();
+        const QString number = freshNumber();
+        typeInto(regist->reUserNameField, number);
+        ASSERT_TRUE(kt::tap(regist->sendEmailBtn));
+        typeInto(regist->reEmailCodeField, codeSentTo(number));
+        ASSERT_TRUE(statusGone());
+        typeInto(regist->rePwdField, QStringLiteral("abcdef"));
+        ASSERT_TRUE(kt::tap(regist->registButton));
+
+        ASSERT_TRUE(kt::pumpUntil([&] { return navigation->viewControllers().size() == depth + 1; }));
+        auto* own = top<LoginViewController>(navigation);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->userNameField->text(), number);
+        EXPECT_TRUE(own->pwdField->text().isEmpty());
+        EXPECT_EQ(own->pushView(), "more");
+        kt::settleRequests();
+        kt::settle();
+        EXPECT_FALSE(signedIn());
+    }
 }
 
 TEST_F(Registration, ScreenshotsOfTheFormAndTheAgreement)

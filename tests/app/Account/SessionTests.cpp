@@ -1,5 +1,6 @@
 // Signing out and what the device keeps: a sign-out leaves nothing of the account for the next
-// user, a refused or failed one keeps the account, and the password itself is never written.
+// user but the user name the sign-in screen offers, a refused or failed one keeps the account,
+// and the password itself is never written.
 #include "AccountTestSupport.h"
 
 #include "AppShell/Shell/QVNotifications.h"
@@ -44,7 +45,7 @@ QString allSettings()
     return text;
 }
 
-TEST_F(Session, ASignOutLeavesNothingOfTheAccountForTheNextUser)
+TEST_F(Session, ASignOutLeavesNothingOfTheAccountButTheNameForTheNextSignIn)
 {
     // The first user signs in through the screen and collects unread counts.
     LoginViewController* login = pushSignIn();
@@ -80,7 +81,8 @@ TEST_F(Session, ASignOutLeavesNothingOfTheAccountForTheNextUser)
     EXPECT_FALSE(AccountSession::isSignedIn());
     EXPECT_TRUE(UserDefaults::readText(UserDefaultKey::password).isEmpty());
     EXPECT_EQ(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData).count(), 0);
-    EXPECT_TRUE(UserDefaults::readText(UserDefaultKey::username).isEmpty());
+    EXPECT_EQ(UserDefaults::readText(UserDefaultKey::username), "buyer01") << "kept for the next sign-in";
+    EXPECT_TRUE(AccountSession::signedInUserName().isEmpty()) << "but it names nobody signed in";
     EXPECT_FALSE(UserDefaults::readBool(UserDefaultKey::havesafepsd));
     EXPECT_EQ(UserDefaults::readInteger(UserDefaultKey::SEARCH_HOUSE_ASSISTANT_KEY), 0);
     // The server's session is no longer the account's.
@@ -93,9 +95,11 @@ TEST_F(Session, ASignOutLeavesNothingOfTheAccountForTheNextUser)
                                          {"usercode", UserDefaults::readText(UserDefaultKey::usercod)}}));
     EXPECT_FALSE(after["result"].boolValue()) << after.toJson().constData();
 
-    // The next user signs in on a sign-in screen that offers nobody's name.
+    // The sign-in screen offers the name again, with no password; another user types over it.
     login = pushSignIn();
-    EXPECT_TRUE(login->userNameField->text().isEmpty());
+    EXPECT_EQ(login->userNameField->text(), "buyer01");
+    EXPECT_TRUE(login->pwdField->text().isEmpty());
+    kt::screenshot(window.get(), "account_sign_in_after_sign_out");
     signInOn(login, QStringLiteral("buyer02"), QStringLiteral("123456"));
     ASSERT_TRUE(kt::pumpUntil([] { return signedIn(); }));
     const QString settings = allSettings();

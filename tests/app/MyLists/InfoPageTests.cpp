@@ -194,12 +194,22 @@ TEST_F(InfoPage, TheHeadButtonsLeadToTheAccountsScreens)
         return opened;
     };
     EXPECT_TRUE(opens(page->btn_register, static_cast<RegistViewController*>(nullptr)));
+    EXPECT_TRUE(opens(page->btn_login, static_cast<LoginViewController*>(nullptr)));
     EXPECT_TRUE(opens(page->headimgBtn, static_cast<LoginViewController*>(nullptr))) << "signed out";
 
     signIn("demo");
     page = openPage();
     EXPECT_TRUE(opens(page->headimgBtn, static_cast<PersonalSettingViewController*>(nullptr)));
     EXPECT_TRUE(opens(page->btn_chat, static_cast<FirendsViewController*>(nullptr)));
+    // The sign-in action asks nothing of the state: a plain sign-in screen, with no way back of
+    // its own, opens signed in too.
+    page->loginAction(nullptr);
+    auto* login = waitForTop<LoginViewController>();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->hidesBottomBarWhenPushed);
+    EXPECT_EQ(login->fromFlag(), 0);
+    EXPECT_TRUE(login->pushView().isEmpty());
+    popTo(page.get());
     ASSERT_TRUE(kt::tap(page->btn_online));
     ASSERT_EQ(kit::Alert::visibleAlerts().size(), 1u);
     EXPECT_EQ(kit::Alert::visibleAlerts().front()->title(), "是否呼叫400-028-0028");

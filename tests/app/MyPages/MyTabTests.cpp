@@ -1,6 +1,6 @@
 // The my tab against the sample server: what the head shows signed out and signed in, which
-// rows open for whom (the notice for the others), the head's buttons, and the rules of the
-// head's nickname and picture.
+// rows there are and open for whom (the notice for the others; the bill and the share rewards
+// only while signed in), the head's buttons, and the rules of the head's nickname and picture.
 #include "MyPagesTestSupport.h"
 #include "House/ProjectCompare/HousingContrastViewController.h"
 #include "User/Account/LoginViewController.h"
@@ -13,10 +13,15 @@
 #include "User/MyPages/MyViewControllerModel.h"
 #include "User/MyPages/SetViewController.h"
 #include "User/MyPages/SettingPersonalInfoViewController.h"
+#include "../SampleServerData.h"
+#include "Wallet/Wallet/MyBillViewController.h"
+#include "Wallet/Wallet/ShareRewardsViewController.h"
 #include "kit/services/Analytics.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using kit::Value;
 using namespace mypagestest;
@@ -112,21 +117,96 @@ TEST_F(MyTab, SignedInTheHeadShowsTheProfileAndEveryRowOpens)
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "my_tab_signed_in");
 
-    ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 1));
-    ASSERT_TRUE(waitForTop<MyAttentionViewController>());
-    navigation->popViewControllerAnimated(false);
-    kt::settle();
-    ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 2));
-    ASSERT_TRUE(waitForTop<MyOrdersViewController>());
-    navigation->popViewControllerAnimated(false);
-    kt::settle();
-    ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 5));
-    ASSERT_TRUE(waitForTop<SetViewController>());
-    navigation->popViewControllerAnimated(false);
-    kt::settle();
-    ASSERT_TRUE(tapRow(myTab->itemTableView, 0, 0));
-    ASSERT_TRUE(waitForTop<SettingPersonalInfoViewController>());
+    // Signed in, the bill and the share rewards follow the orders.
+    kit::TableView* table = myTab->itemTableView;
+    ASSERT_EQ(table->numberOfSections(), 8);
+    const QStringList titles = {"我的关注", "我的订单", "我的账单", "我的分享奖励", "浏览历史", "房屋对比", "设置"};
+    for (int section = 1; section < 8; ++section) {
+        auto* row = cellAt<MyItemTableViewCell>(table, 0, section);
+        ASSERT_TRUE(row) << section;
+        EXPECT_EQ(row->textLabel()->text(), titles.at(section - 1)) << section;
+        EXPECT_FALSE(row->imageView()->image().isNull()) << section;
+    }
+
+    struct Entry {
+        int section;
+        std::function<bool()> opened;
+    };
+    const Entry entries[] = {
+        {1, [&] { return waitForTop<MyAttentionViewController>() != nullptr; }},
+        {2, [&] { return waitForTop<MyOrdersViewController>() != nullptr; }},
+        {3, [&] { return waitForTop<MyBillViewController>() != nullptr; }},
+        {4, [&] { return waitForTop<ShareRewardsViewController>() != nullptr; }},
+        {7, [&] { return waitForTop<SetViewController>() != nullptr; }},
+        {0, [&] { return waitForTop<SettingPersonalInfoViewController>() != nullptr; }},
+    };
+    for (const Entry& entry : entries) {
+        ASSERT_TRUE(tapRow(table, 0, entry.section)) << entry.section;
+        ASSERT_TRUE(entry.opened()) << entry.section;
+        EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed) << entry.section;
+        ASSERT_TRUE(kt::statusOverlayGone());
+        navigation->popViewControllerAnimated(false);
+        kt::settle();
+    }
     EXPECT_TRUE(myTab->label_login->isHidden()) << "no notice for a signed-in user";
+}
+
+// The wallet's two rows lead to the bill and the share rewards as the buyer's own: the bill
+// shows its first page of ten while the server holds more, with the balance of them all. Signed
+// out, the rows are gone and the six rows stay as they were.
+TEST_F(MyTab, TheBillAndTheShareRewardsAreReachedWhileSignedIn)
+{
+    // A buyer with thirteen commissions of 100 yuan.
+    ASSERT_TRUE(apptest::serverUpdate(
+        "INSERT INTO bill_items (userid, customer, ctype, business, incometype, incomemoney_cents, incometime) "
+        "SELECT userid, '客户' || n, 2, '推荐客户到访', 1, 10000, strftime('%s', 'now') - n * 86400 FROM users, "
+        "(WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 13) SELECT n FROM k) "
+        "WHERE username = ?",
+        {QStringLiteral("buyer02")}));
+    signIn(QStringLiteral("buyer02"));
+    myTab->viewWillAppear(false);
+    kt::settle();
+    kit::TableView* table = myTab->itemTableView;
+    ASSERT_EQ(table->numberOfSections(), 8);
+    ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
+    kt::screenshot(window.get(), "my_tab_signed_in_wallet_rows");
+
+    ASSERT_TRUE(tapRow(table, 0, 3));
+    auto* bill = waitForTop<MyBillViewController>();
+    ASSERT_TRUE(bill);
+    ASSERT_TRUE(kt::pumpUntil([&] { return bill->shownBalance().has_value(); }));
+    EXPECT_EQ(bill->mainTable->numberOfRowsInSection(0), 10) << "the first page of the thirteen";
+    EXPECT_EQ(bill->balance->text(), "￥1300.00");
+    const Value asked = server().lastRequest("user/bill/list")["params"];
+    EXPECT_EQ(asked["currentpage"].intValue(), 1);
+    EXPECT_EQ(asked["pagesize"].intValue(), 10);
+    ASSERT_TRUE(kt::statusOverlayGone());
+    kt::screenshot(window.get(), "my_tab_bill");
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+
+    // Signed out (the settings pop back here), six rows again: the settings are the sixth.
+    auto settings = push(std::make_shared<SetViewController>());
+    ASSERT_TRUE(tapRow(settings->itemTableView, 0, 6));
+    ASSERT_TRUE(kt::pumpUntil([&] { return navigation->topViewController() == myTab.get(); }));
+    kt::settle();
+    ASSERT_EQ(table->numberOfSections(), 6);
+    auto* settingsRow = cellAt<MyItemTableViewCell>(table, 0, 5);
+    ASSERT_TRUE(settingsRow);
+    EXPECT_EQ(settingsRow->textLabel()->text(), "设置");
+    ASSERT_TRUE(tapRow(table, 0, 3));
+    ASSERT_TRUE(waitForTop<MyBrowserHistoryViewController>()) << "the fourth row is the history again";
+    navigation->popViewControllerAnimated(false);
+    kt::settle();
+    ASSERT_TRUE(kt::statusOverlayGone());
+    kt::screenshot(window.get(), "my_tab_signed_out_after_wallet");
+
+    // The sign-in screen offers the name that signed out, and no password.
+    ASSERT_TRUE(kt::tap(head()->btn_login));
+    auto* login = waitForTop<LoginViewController>();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->userNameField->text(), "buyer02");
+    EXPECT_TRUE(login->pwdField->text().isEmpty());
 }
 
 // The head row is reused from one account to the next: after a sign-out, and for an account
@@ -200,9 +280,14 @@ TEST(MyTabHead, NicknameAndPictureRules)
     EXPECT_TRUE(headPictureAddress(Value::dictionary({{"headimg", Value::null()}}), root).isEmpty());
     EXPECT_TRUE(headPictureAddress(Value(), root).isEmpty());
 
-    // Only history (3) and the comparison (4) open without an account.
-    for (int section = 0; section < 6; ++section) {
+    // Only history (3) and the comparison (4) open without an account; signed in, every row of
+    // the eight opens, the bill and the share rewards after the orders.
+    for (int section = 0; section < 8; ++section)
         EXPECT_TRUE(MyViewControllerModel::opens(section, true)) << section;
+    for (int section = 0; section < 6; ++section)
         EXPECT_EQ(MyViewControllerModel::opens(section, false), section == 3 || section == 4) << section;
-    }
+    EXPECT_FALSE(MyViewControllerModel::opens(6, false));
+    EXPECT_EQ(MyViewControllerModel::rowAt(3, true).entry, MyViewControllerModel::Entry::Bill);
+    EXPECT_EQ(MyViewControllerModel::rowAt(4, true).entry, MyViewControllerModel::Entry::ShareRewards);
+    EXPECT_EQ(MyViewControllerModel::rowAt(3, false).entry, MyViewControllerModel::Entry::History);
 }

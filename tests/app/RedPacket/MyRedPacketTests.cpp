@@ -1,7 +1,9 @@
 // My red packets against the sample server: a row for every use state, the exchange of a cash
 // red packet and its refusal, and the paging.
 #include "../ScreenStackTest.h"
+#include "../SampleServerData.h"
 #include "../SignInSupport.h"
+#include "AppShell/Helpers/CellText.h"
 #include "Wallet/RedPacket/MyRedPacketCells.h"
 #include "Wallet/RedPacket/MyRedPacketModel.h"
 #include "Wallet/RedPacket/MyRedPacketVC.h"
@@ -90,10 +92,24 @@ TEST(MyRedPacketModel, RowsFollowTheUseState)
     EXPECT_EQ(Owned::useButton(packet(7)).disabledTitle, "兑换中");
     EXPECT_EQ(Owned::useButton(packet(8)).disabledTitle, "已兑换");
 
-    // The amount keeps its cents; what is no amount shows dashes. The sign sits left of the
+    // The amount and the valid dates as the server wrote them: a number in its own digits, a text
+    // as it is (cents, words and all), nothing for what is missing. The sign sits left of the
     // centred figure: a wider figure moves it further left.
-    EXPECT_EQ(Owned::moneyText(Value::dictionary({{"price", "1234567.89"}})), "1234567.89");
-    EXPECT_EQ(Owned::moneyText(Value::dictionary({{"price", Value::null()}})), "--");
+    struct Shown {
+        Value value;
+        QString text;
+    };
+    const Shown amounts[] = {
+        {"1234567.89", "1234567.89"}, {"5.50", "5.50"}, {50, "50"}, {99.5, "99.5"}, {"面议", "面议"},
+        {Value::null(), ""},          {Value(), ""}};
+    for (const Shown& amount : amounts)
+        EXPECT_EQ(Owned::moneyText(Value::dictionary({{"price", amount.value}})), amount.text)
+            << amount.value.description().toStdString();
+    const Shown deadlines[] = {{"2026-12-01 至 2026-12-31", "2026-12-01 至 2026-12-31"},
+                               {"2026-12-31T23:59:59", "2026-12-31T23:59:59"},
+                               {Value::null(), ""}};
+    for (const Shown& deadline : deadlines)
+        EXPECT_EQ(Owned::validDateText(Value::dictionary({{"deadline", deadline.value}})), deadline.text);
     EXPECT_LT(Owned::unitX("12345", 320), Owned::unitX("5", 320));
 
     // The exchanging copy leaves the row's own red packet as it was.
@@ -116,7 +132,16 @@ TEST_F(MyRedPackets, EveryUseStateHasItsRowAndTheListEndsAfterPageOne)
     EXPECT_EQ(processing->labelState->text(), "处理中");
     EXPECT_EQ(processing->labelState->textColor(), QColor(0x4d, 0x86, 0xd2));
     EXPECT_FALSE(processing->labelTime->text().isEmpty());
+    // The valid dates and the amount as the server wrote them.
+    const Value processingPacket = [&] {
+        for (const Value& p : screen->itemArr().elements())
+            if (p["usestatus"].intValue() == 2)
+                return p;
+        return Value();
+    }();
     EXPECT_TRUE(processing->labelValidDate->text().contains(" 至 "));
+    EXPECT_EQ(processing->labelValidDate->text(), processingPacket["deadline"].toString());
+    EXPECT_EQ(processing->labelMoney->text(), CellText::textOf(processingPacket["price"]));
     EXPECT_LT(processing->labelUnit->frame().right(), (320 - 20) / 2.0);
 
     // (Rows are reused as the list scrolls: each is read as soon as it shows.)
@@ -203,6 +228,24 @@ TEST_F(MyRedPackets, AnExchangedCashRedPacketIsShownUnderWayAfterTheListIsReadAg
     ASSERT_TRUE(nowExchanging);
     EXPECT_TRUE(rowOf(screen.get(), 6) == nullptr);
     kt::screenshot(window.get(), "my_red_packets_after_exchange");
+}
+
+// A buyer who holds no red packet is told so, in the list's own place, not shown a blank page.
+TEST_F(MyRedPackets, ABuyerWithNoneIsToldSo)
+{
+    const auto held = apptest::serverRows(
+        "SELECT count(*) AS n FROM red_packets JOIN users USING (userid) WHERE username = 'buyer01'");
+    ASSERT_EQ(held.size(), 1U);
+    ASSERT_EQ(held.front()["n"].intValue(), 0);
+    apptest::signInOnServer(QStringLiteral("buyer01"));
+    auto screen = open();
+    EXPECT_EQ(screen->itemArr().count(), 0);
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->emptyNotice() != nullptr; }));
+    EXPECT_EQ(screen->emptyNotice()->text(), MyRedPacketVC::kEmptyText);
+    EXPECT_FALSE(screen->emptyNotice()->isHidden());
+    EXPECT_FALSE(footerShows(screen.get()));
+    kt::settle();
+    kt::screenshot(window.get(), "my_red_packets_none");
 }
 
 TEST_F(MyRedPackets, FifteenComeInTwoPagesAndAFailedPageIsAskedForAgain)

@@ -6,11 +6,13 @@
 #include "../ScreenStackTest.h"
 #include "../SignInSupport.h"
 #include "User/MyLists/MyShareViewController.h"
+#include "User/MyLists/PrizeShareCell.h"
 #include "Wallet/Shares/PrizeShareModel.h"
 #include "Wallet/Shares/PrizeToShareViewController.h"
 #include "Wallet/Shares/ShareEventDetailsViewController.h"
 #include "kit/testing/Interact.h"
 #include "kit/ui/ActionSheet.h"
+#include "kit/ui/Font.h"
 #include "kit/ui/ShareSheet.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,17 @@ TEST_F(PrizeShares, PagesGrowByFiveAndAPullDownStartsAgain)
     Value asked = server().lastRequest(kPrizeListPath)["params"];
     EXPECT_EQ(asked["currentpage"].intValue(), 1);
     EXPECT_EQ(asked["pagesize"].intValue(), 5);
+    // Each row's "分享": clear, framed by a hairline of the bars' grey, rounded, its title in 14.
+    list->mainTable->layoutIfNeeded();
+    auto* row = qobject_cast<PrizeShareCell*>(list->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row && row->shareBtn);
+    const kit::Layer& frame = row->shareBtn->layer();
+    EXPECT_DOUBLE_EQ(frame.borderWidth, 0.5);
+    EXPECT_EQ(frame.borderColor, QColor(219, 219, 219));
+    EXPECT_DOUBLE_EQ(frame.cornerRadius, 4);
+    EXPECT_EQ(row->shareBtn->backgroundColor().alpha(), 0);
+    EXPECT_EQ(row->shareBtn->titleLabel()->font(), kit::Font::system(14));
+    EXPECT_EQ(row->shareBtn->currentTitle(), "分享");
     ASSERT_TRUE(kt::pumpUntil([&] { return kt::picturesLoaded(window.get()); }));
     kt::screenshot(window.get(), "prize_shares");
 

@@ -44,6 +44,21 @@ TEST(ReferralRules, KindKeysTitlesAndTheRulesAddress)
     EXPECT_TRUE(RuleViewController::addressFor(QString()).endsWith("recommend-rule.html?id="));
 }
 
+// A project's price keeps its unit whatever the server wrote there.
+TEST(ReferralRules, APriceKeepsItsUnit)
+{
+    struct Case {
+        Value price;
+        QString shown;
+    };
+    const Case cases[] = {
+        {9800, "9800元/平"}, {"9800", "9800元/平"},      {"12500.5", "12500.5元/平"}, {"待定", "待定元/平"},
+        {"", "--元/平"},     {Value::null(), "--元/平"}, {Value(), "--元/平"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReferralModel::priceText(c.price), c.shown) << c.price.description().toStdString();
+}
+
 TEST(ReferralRules, PositionsAndProgressOfADetail)
 {
     struct Case {

@@ -265,12 +265,16 @@ TEST_F(Referral, AReferralIsCheckedSentAndListedWithItsProgress)
     navigation->popViewControllerAnimated(false);
     kt::settle();
 
-    // The newest has no consultant yet: "暂无", no call.
+    // The newest has no consultant yet: the field stays empty, and a call says "暂无" and calls
+    // nobody.
     ASSERT_TRUE(tapRow(customers->mainTable, 0));
     detail = waitForTop<RecommendInfoViewController>();
     ASSERT_TRUE(detail);
     ASSERT_TRUE(kt::pumpUntil([&] { return detail->detail().isDictionary(); }));
     ASSERT_TRUE(statusGone());
+    EXPECT_TRUE(detail->detail()["adutel"].isNull() || detail->detail()["adutel"].toString().isEmpty());
+    EXPECT_EQ(detail->adutelLabel->text(), "");
+    kt::screenshot(window.get(), "referred_customer_detail_no_consultant");
     kit::UrlOpener::clearOpened();
     ASSERT_TRUE(kt::tap(detail->callBtn));
     kit::Alert* alert = alertShown();
