@@ -132,13 +132,7 @@ void HouseNewsDetailsVC::tapImage(const QStringList& parts)
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
     for (QString address : addresses) {
         address.replace(QStringLiteral("thumbnail"), QStringLiteral("bmiddle"));
-        auto photo = std::make_shared<PBPhoto>();
-        photo->setUrl(QUrl(address));
-        auto* source = new kit::ImageView();
-        kit::setImageWithURL(source, QUrl(address), placeholder);
-        photo->setImage(source->image());
-        photo->setSrcImageView(source);
-        photos.push_back(photo);
+        photos.push_back(PBPhoto::loading(QUrl(address), placeholder));
     }
     // A tapped picture that is not among the listed ones opens the first.
     const qsizetype index = addresses.indexOf(parts.back());

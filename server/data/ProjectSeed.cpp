@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,14 +128,6 @@ QString stationOf(const QString& place)
 QString dayText(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-void bindOptional(SQLite::Statement& statement, int index, std::optional<int> value)
-{
-    if (value)
-        statement.bind(index, *value);
-    else
-        statement.bind(index);
 }
 
 void bindOptional(SQLite::Statement& statement, int index, const QString& text)
@@ -595,15 +586,18 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
 
     // The three payment plans' discounts in per cent off the total (`allfund` 8: a buyer paying
     // in full pays 92 % of the price); the subscription form's contract total takes them off.
-    std::optional<int> allfund;
-    std::optional<int> mortgage;
-    std::optional<int> staging;
-    if (r.chance(75))
-        allfund = 100 - static_cast<int>(r.between(92, 99));
-    if (r.chance(65))
-        mortgage = 100 - static_cast<int>(r.between(95, 99));
-    if (r.chance(40))
-        staging = 100 - static_cast<int>(r.between(97, 99));
+    // Every project offers all three, as the subscription form offers each for every room, and
+    // every reply that carries them reads them from here. Most discounts come from the project's
+    // stream, the others from a stream of the plans' own, so that what the project's stream draws
+    // after them stays the same.
+    SeedRandom planDraws = r.derive(QStringLiteral("plans"));
+    const auto discount = [&r, &planDraws](int percent, qint64 lowestShare) {
+        SeedRandom& from = r.chance(percent) ? r : planDraws;
+        return 100 - static_cast<int>(from.between(lowestShare, 99));
+    };
+    const int allfund = discount(75, 92);
+    const int mortgage = discount(65, 95);
+    const int staging = discount(40, 97);
     const QString favorable = r.chance(55) ? r.pick(ProjectWords::offers()) : QString();
 
     // Unit types and buildings come first: the facts count their rooms.
@@ -644,9 +638,9 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(project_, i++, tags.join(u' '));
     Sql::bind(project_, i++, PictureSeed::pathFor(PictureKind::Building, p.hid * 5));
     Sql::bind(project_, i++, traffic);
-    bindOptional(project_, i++, allfund);
-    bindOptional(project_, i++, mortgage);
-    bindOptional(project_, i++, staging);
+    project_.bind(i++, allfund);
+    project_.bind(i++, mortgage);
+    project_.bind(i++, staging);
     bindOptional(project_, i++, favorable);
     project_.bind(i++, p.htype == 1 ? 1 : 0);
     project_.bind(i++, hasShop ? 1 : 0);

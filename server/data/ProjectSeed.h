@@ -32,7 +32,7 @@ namespace quvan::server {
 //   and delivery), listed_at ("yyyy-MM-dd", the row's date line `submittedtime`), developer,
 //   propertycompany, phone (may hold an extension after "转"), features (the feature tags joined
 //   by blanks, as project_tags holds them), imgurl (the main picture), traffic, the payment plans
-//   allfund / mortgage / staging (discounts in per cent off the total; NULL = the plan is not offered) and favorable
+//   allfund / mortgage / staging (discounts in per cent off the total; every project offers all three) and favorable
 //   (the project's offer text, NULL = none), hasdwell / hasshop / hasoffice, issandmap, the list flags yesmarket,
 //   tagtype, dcrc, video, state (1 on sale, 2 not yet opened), the tag images ce, hui, qiang (hui and qiang belong to
 //   offers: 0 until offers set them), ranking (list order, ascending).

@@ -184,6 +184,8 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
          "SELECT count(*) FROM news n JOIN projects p ON p.cityid = n.cityid AND n.title GLOB p.name || '[0-9]*号楼*' "
          "WHERE NOT EXISTS (SELECT 1 FROM buildings b WHERE b.hid = p.hid AND n.title GLOB p.name || b.name || "
          "'号楼*')"},
+        {"a project without one of the three payment plans",
+         "SELECT count(*) FROM projects WHERE allfund IS NULL OR mortgage IS NULL OR staging IS NULL"},
         {"a room price off its unit type's area",
          "SELECT count(*) FROM rooms r JOIN projects p ON p.hid = r.hid WHERE p.averageprice > 0 AND "
          "abs(r.totalprice - r.area * p.averageprice) > r.area * p.averageprice * 0.07"},
@@ -697,4 +699,46 @@ TEST(ProjectRoutes, TheProjectPageCarriesItsOfferAndItsQueue)
     }
     EXPECT_GE(kinds.size(), 2u);
     EXPECT_GT(queues, 0);
+}
+
+// The payment plans of a project, as each reply that carries them states them: the project page,
+// its comparison, a unit type, a room and the subscription's cost all agree with the project's row,
+// and none leaves a plan out (the subscription form offers all three). Room 801 of 启航香颂 is the
+// room a buyer walks to.
+TEST(ProjectRoutes, EveryReplyStatesTheProjectsOwnPaymentPlans)
+{
+    const QStringList rows =
+        dump(sharedDatabasePath(),
+             "SELECT p.hid, r.id, r.unittypeid, p.allfund, p.mortgage, p.staging FROM rooms r "
+             "JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid "
+             "WHERE p.name = '启航香颂' AND b.name = '1' AND r.number = '801' ORDER BY r.id LIMIT 1");
+    ASSERT_EQ(rows.size(), 1);
+    const QStringList row = rows.front().split(u'|');
+    const QString& hid = row[0];
+    const QString& rid = row[1];
+    const QString& unitType = row[2];
+    const char* const keys[] = {"allfund", "mortgage", "staging"};
+    struct Reply {
+        const char* endpoint;
+        Value params;
+        const char* within;  // the object of `data` that holds the plans, or nothing
+    };
+    const Reply replies[] = {
+        {"newhouse/show", params({{QStringLiteral("hid"), hid}}), nullptr},
+        {"newhouse/contrast/show", params({{QStringLiteral("hid"), hid}}), "price"},
+        {"newhouse/housetype/show", params({{QStringLiteral("id"), unitType}}), nullptr},
+        {"newhouse/room/show", params({{QStringLiteral("id"), rid}}), nullptr},
+        {"user/payhouse/payadd", demo({{QStringLiteral("rid"), rid}}), nullptr},
+    };
+    for (const Reply& reply : replies) {
+        const Value answer = api(QString::fromLatin1(reply.endpoint), reply.params);
+        ASSERT_TRUE(answer["result"].boolValue()) << reply.endpoint << " " << answer.toJson().constData();
+        const Value data = reply.within ? answer["data"][QString::fromLatin1(reply.within)] : answer["data"];
+        for (int k = 0; k < 3; ++k) {
+            const Value plan = data[QString::fromLatin1(keys[k])];
+            EXPECT_TRUE(plan.isNumber()) << reply.endpoint << " " << keys[k] << " " << plan.description().toStdString();
+            EXPECT_EQ(plan.description(), row[3 + k]) << reply.endpoint << " " << keys[k];
+            EXPECT_GT(plan.integerValue(), 0) << reply.endpoint << " " << keys[k];
+        }
+    }
 }

@@ -3,8 +3,31 @@
 #include "AppShell/Style/AppStyle.h"
 
 #include "kit/ui/ImageView.h"
+#include "kit/ui/ImageViewLoading.h"
 
 #include <QPainter>
+
+#include <memory>
+#include <optional>
+
+std::shared_ptr<PBPhoto> PBPhoto::loading(const QUrl& url, const kit::Image& placeholder, kit::ImageView* source)
+{
+    auto photo = std::make_shared<PBPhoto>();
+    photo->setUrl(url);
+    if (!source)
+        source = new kit::ImageView();
+    // A picture the loader has in memory arrives before the load call returns; a later one is
+    // the page's to show.
+    const auto atHand = std::make_shared<bool>(false);
+    kit::setImageWithURL(source, url, placeholder, 0, nullptr,
+                         [atHand](const kit::Image& image, const std::optional<kit::Error>&, kit::ImageCacheType,
+                                  const QUrl&) { *atHand = !image.isNull(); });
+    const bool loaded = *atHand;
+    photo->setSrcImageView(source);
+    if (loaded)
+        photo->setImage(source->image());
+    return photo;
+}
 
 PBPhoto::~PBPhoto()
 {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 namespace kit {
 class ImageView;
 class View;
@@ -16,6 +18,12 @@ class View;
 class PBPhoto {
 public:
     PBPhoto() = default;
+    // A photo of `url` whose source view (`source`, or a new view outside any tree) starts loading
+    // the address over `placeholder`. The photo takes the picture at once only when the loader
+    // has it at hand; otherwise its page loads it when shown, so that no page keeps the
+    // placeholder for the picture.
+    static std::shared_ptr<PBPhoto> loading(const QUrl& url, const kit::Image& placeholder,
+                                            kit::ImageView* source = nullptr);
     ~PBPhoto();
     PBPhoto(const PBPhoto&) = delete;
     PBPhoto& operator=(const PBPhoto&) = delete;

@@ -301,20 +301,8 @@ void PBPhotoBrowser::changePhotoType(int index)
     const QString base = pictureBaseAddress();
     const kit::Image placeholder = kit::Image::named(kGroupPlaceholder);
     std::vector<std::shared_ptr<PBPhoto>> photos;
-    for (const QString& entry : entries) {
-        auto photo = std::make_shared<PBPhoto>();
-        photo->setUrl(QUrl(PBPhotoBrowserModel::pictureAddress(base, entry)));
-        auto* source = new kit::ImageView();
-        // A picture the loader has in memory arrives before the load call returns.
-        const auto atHand = std::make_shared<bool>(false);
-        kit::setImageWithURL(source, photo->url(), placeholder, 0, nullptr,
-                             [atHand](const kit::Image& image, const std::optional<kit::Error>&, kit::ImageCacheType,
-                                      const QUrl&) { *atHand = !image.isNull(); });
-        photo->setSrcImageView(source);
-        if (*atHand)
-            photo->setImage(source->image());
-        photos.push_back(photo);
-    }
+    for (const QString& entry : entries)
+        photos.push_back(PBPhoto::loading(QUrl(PBPhotoBrowserModel::pictureAddress(base, entry)), placeholder));
 
     chosenPhotoType_ = index;
     if (toolbar_)

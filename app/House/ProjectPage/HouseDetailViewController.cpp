@@ -818,16 +818,9 @@ void HouseDetailViewController::showPicture(kit::Button* sender)
     CustomTool::analyticsEvent(QStringLiteral("housedetails_photo"));
     std::vector<std::shared_ptr<PBPhoto>> photos;
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
-    for (const QString& path : pictures_) {
-        auto photo = std::make_shared<PBPhoto>();
-        const QString address = QVImageUtil::getActImageUrl(projectpage::root() + path, 12, 1);
-        photo->setUrl(QUrl(address));
-        auto* source = new kit::ImageView();
-        kit::setImageWithURL(source, QUrl(address), placeholder);
-        photo->setImage(source->image());
-        photo->setSrcImageView(source);
-        photos.push_back(photo);
-    }
+    for (const QString& path : pictures_)
+        photos.push_back(
+            PBPhoto::loading(QUrl(QVImageUtil::getActImageUrl(projectpage::root() + path, 12, 1)), placeholder));
     if (photos.empty())
         return;
     auto browser = std::make_shared<PBPhotoBrowser>();

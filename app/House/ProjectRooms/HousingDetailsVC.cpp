@@ -446,12 +446,7 @@ void HousingDetailsVC::imgTapAction(kit::Button*)
 {
     QString address = pictureAddress();
     address.replace(QStringLiteral("thumbnail"), QStringLiteral("bmiddle"));
-    auto photo = std::make_shared<PBPhoto>();
-    photo->setUrl(QUrl(address));
-    auto* source = new kit::ImageView();
-    kit::setImageWithURL(source, QUrl(address), kit::Image::named(QStringLiteral("default_img_640x428")));
-    photo->setImage(source->image());
-    photo->setSrcImageView(source);
+    const auto photo = PBPhoto::loading(QUrl(address), kit::Image::named(QStringLiteral("default_img_640x428")));
     auto browser = std::make_shared<PBPhotoBrowser>();
     browser->setPhotos({photo});
     browser->setCurrentPhotoIndex(0);

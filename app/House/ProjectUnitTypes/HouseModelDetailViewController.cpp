@@ -439,17 +439,11 @@ void HouseModelDetailViewController::tapImage(const QStringList& addresses)
     std::vector<std::shared_ptr<PBPhoto>> photos;
     const kit::Image placeholder = kit::Image::named(QStringLiteral("default_img_640x428"));
     for (const QString& address : addresses) {
-        const QString sized = QVImageUtil::getActImageUrl(address, 12, 1);
-        auto photo = std::make_shared<PBPhoto>();
-        photo->setUrl(QUrl(sized));
         // The source view belongs to the page, hidden: the browser grows the picture out of it.
         auto* source = new kit::ImageView(headerImage_ ? headerImage_->frame() : QRectF());
         source->setHidden(true);
         view()->addSubview(source);
-        kit::setImageWithURL(source, QUrl(sized), placeholder);
-        photo->setImage(source->image());
-        photo->setSrcImageView(source);
-        photos.push_back(photo);
+        photos.push_back(PBPhoto::loading(QUrl(QVImageUtil::getActImageUrl(address, 12, 1)), placeholder, source));
     }
     auto browser = std::make_shared<PBPhotoBrowser>();
     browser->setPhotos(photos);

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 const QString QrScanningViewController::kNoBrowserText = QStringLiteral("没有可以打开链接的浏览器");
+const QString QrScanningViewController::kNoCameraText = QStringLiteral("没有可用的摄像头");
 
 QrScanningViewController::QrScanningViewController() = default;
 
@@ -82,6 +83,9 @@ void QrScanningViewController::startScanning()
     model_.forgetAnswered();
     if (scanner_)
         scanner_->startRunning();
+    // Without a camera the square stays grey; it says why.
+    if (noCameraLabel)
+        noCameraLabel->setHidden(!scanner_ || scanner_->hasInput());
 }
 
 void QrScanningViewController::stopScanning()

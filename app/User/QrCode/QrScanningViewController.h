@@ -27,6 +27,7 @@ public:
     static constexpr int kOpenLinkTag = 101;
     static constexpr int kPlainTextTag = 102;
     static const QString kNoBrowserText;  // "没有可以打开链接的浏览器"
+    static const QString kNoCameraText;  // "没有可用的摄像头"
 
     QrScanningViewController();
     ~QrScanningViewController() override;
@@ -58,6 +59,8 @@ public:
     QPointer<MaskLayerView> maskView;
     QPointer<kit::ImageView> pickFrame;
     QPointer<kit::ImageView> line;
+    // Inside the square, shown only while there is no camera to read from.
+    QPointer<kit::Label> noCameraLabel;
     QPointer<kit::Button> lightButton;
     QPointer<kit::ImageView> lightIcon;
     QPointer<kit::Label> lightCaption;

@@ -61,6 +61,11 @@ void buildQrScanningViewController(QrScanningViewController* controller, const Q
     root->addSubview(line);
     controller->line = line;
 
+    controller->noCameraLabel =
+        AppStyle::label(root, scanMaskRect, AppStyle::text(15, AppStyle::Colour::secondary, Qt::AlignCenter),
+                        QrScanningViewController::kNoCameraText);
+    controller->noCameraLabel->setHidden(true);
+
     AppStyle::label(root, QRectF(0, scanMaskRect.bottom() + 24, screen.width(), 20),
                     AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter),
                     QStringLiteral("将二维码放入框内，即可自动扫描"));

@@ -527,6 +527,18 @@ TEST_F(OrderJourney, TheRoomFormShowsTheDiscountedTotalAndTheDeposit)
     EXPECT_EQ(form->label_contractTotal->text(), contract);
     EXPECT_EQ(form->label_totalPrice->text(), QStringLiteral("￥593400.00"));
     EXPECT_EQ(form->label_allfund->text(), QStringLiteral("全款%1％").arg(off));
+    // The project offers every plan the form offers, and the room's reply says at what rate.
+    const qint64 mortgage = room["mortgage"].integerValue();
+    const qint64 instalment = room["staging"].integerValue();
+    ASSERT_GT(mortgage, 0);
+    ASSERT_GT(instalment, 0);
+    EXPECT_EQ(form->label_mortgage->text(), QStringLiteral("按揭%1％").arg(mortgage));
+    EXPECT_EQ(form->label_staging->text(), QStringLiteral("分期%1％").arg(instalment));
+    // The contract total is the full-payment one whichever plan is ticked.
+    tapOn(form->btn_mortgage);
+    EXPECT_TRUE(form->btn_mortgage->isSelected());
+    EXPECT_EQ(form->label_contractTotal->text(), contract);
+    tapOn(form->btn_full);
     EXPECT_EQ(form->label_buyMoney->text(), QStringLiteral("￥50000"));
     EXPECT_EQ(form->label_indoorarea->text(), room["area"].description() + QStringLiteral("㎡"));
     EXPECT_EQ(form->label_buildarea->text(), room["buildarea"].description() + QStringLiteral("㎡"));

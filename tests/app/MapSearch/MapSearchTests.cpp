@@ -263,7 +263,9 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
             EXPECT_FALSE(screen->markers().empty()) << step.zoom;
         }
         // However close the projects stand, the tags in view never cover one another.
-        EXPECT_FALSE(anyShownTagsOverlap(*screen)) << step.zoom;
+        if (step.pinType != MapFindHouseModel::District) {
+            EXPECT_FALSE(anyShownTagsOverlap(*screen)) << step.zoom;
+        }
         EXPECT_FALSE(shownTags(*screen).empty()) << step.zoom;
         if (step.shot) {
             ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
@@ -274,6 +276,38 @@ TEST_F(MapSearch, EachZoomBandShowsItsMarkersForWhatIsInView)
     const auto tag = screen->markers().front();
     EXPECT_EQ(tag->title(), tag->objectDic["buildingname"].toString());
     EXPECT_EQ(tag->subtitle(), tag->objectDic["price"].description());
+}
+
+// Zoomed out to the city's middle, where its districts stand close: every district in view
+// shows its bubble, none gives way to another, and a tap on one zooms in on that district.
+TEST_F(MapSearch, ZoomedOutEveryDistrictInViewShowsItsBubble)
+{
+    auto screen = open();
+    ASSERT_TRUE(loaded(screen));
+    screen->mapView->setZoomLevel(12);
+    ASSERT_EQ(screen->currentPinType(), MapFindHouseModel::District);
+    ASSERT_TRUE(kt::pumpUntil([&] { return screen->mapView->tilesLoaded(); }));
+    const std::set<QString> inView = expectedInView(*screen, MapFindHouseModel::District);
+    ASSERT_GE(inView.size(), 4u);
+    EXPECT_EQ(identities(*screen), inView);
+    std::set<QString> names;
+    for (const auto& marker : screen->markers()) {
+        kit::AnnotationView* view = screen->mapView->viewForAnnotation(marker);
+        ASSERT_NE(view, nullptr) << marker->title().toStdString();
+        EXPECT_FALSE(view->isHidden()) << marker->title().toStdString();
+        EXPECT_FALSE(view->isGivingWay()) << marker->title().toStdString();
+        names.insert(marker->title());
+    }
+    for (const char* district : {"锦江区", "武侯区", "青羊区", "金牛区"})
+        EXPECT_TRUE(names.count(QString::fromUtf8(district))) << district;
+    kt::screenshot(window.get(), "map_search_districts_zoomed_out");
+
+    // The bubble on top where a finger meets it zooms in on its district.
+    const auto bubble = uncovered(*screen, MapFindHouseModel::District);
+    ASSERT_TRUE(bubble);
+    ASSERT_TRUE(kt::tap(screen->mapView->viewForAnnotation(bubble)));
+    EXPECT_EQ(screen->mapView->zoomLevel(), 15);
+    EXPECT_EQ(screen->currentPinType(), MapFindHouseModel::Price);
 }
 
 TEST_F(MapSearch, CrowdedTagsGiveWayAndAShownOneStillOpensItsProject)

@@ -9,6 +9,8 @@
 #include "AppShell/Helpers/DataTypeManipulation.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
+#include "AppShell/PhotoBrowser/PBPhotoLoadingView.h"
+#include "AppShell/PhotoBrowser/PBPhotoView.h"
 #include "AppShell/Helpers/QVImageUtil.h"
 #include "Deal/Booking/BayNumViewController.h"
 #include "Deal/Offers/FavorableDetailViewController.h"
@@ -250,6 +252,22 @@ TEST_F(PageActions, PhotosPageLoadTheirPictureAndOpenTheBrowserAtTheTappedOne)
     EXPECT_TRUE(sent("housedetails_photo"));
     EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "project_page_photo_browser");
+
+    // A photo whose picture the page never showed has none yet, not the placeholder: its page
+    // loads it once paged to, and then shows it.
+    EXPECT_TRUE(browser->photos().at(2)->image().isNull());
+    kit::ScrollView* pager = browser->photoScrollView();
+    ASSERT_TRUE(kt::drag(pager, QPointF(pager->frame().width() - 40, 300), QPointF(40, 300)));
+    ASSERT_TRUE(kt::pumpUntil([&] { return browser->currentPhotoIndex() == 2u; }));
+    ASSERT_TRUE(kt::pumpUntil([&] {
+        PBPhotoView* third = browser->photoViewAtIndex(2);
+        return third && !third->photo()->image().isNull() && third->imageView()->image().name().isEmpty() &&
+            !third->imageView()->image().isNull() &&
+            (!third->photoLoadingView() || !third->photoLoadingView()->superview());
+    }));
+    EXPECT_EQ(browser->photoViewAtIndex(2)->imageView()->image().pixels(), browser->photos().at(2)->image().pixels());
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "project_page_photo_browser_third");
 }
 
 TEST_F(PageActions, HeaderButtonsOpenTheirScreensForTheProject)

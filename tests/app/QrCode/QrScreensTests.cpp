@@ -265,6 +265,29 @@ TEST_F(QrScreens, TheCameraAndTheLineStopWhenTheScannerLeaves)
     EXPECT_EQ(camera->framesShown(), after);
 }
 
+// Without a camera the square says so; with one it shows the picture and says nothing.
+TEST_F(QrScreens, TheSquareSaysWhenThereIsNoCamera)
+{
+    const struct {
+        QString camera;
+        bool says;
+    } cases[] = {{QStringLiteral("none"), true}, {frameFile(QImage(), QStringLiteral("desk")), false}};
+    for (const auto& c : cases) {
+        kit::QrScanner::setVirtualCamera(c.camera);
+        auto scanner = openScanner();
+        ASSERT_TRUE(scanner->noCameraLabel);
+        EXPECT_EQ(scanner->noCameraLabel->isHidden(), !c.says) << c.camera.toStdString();
+        EXPECT_EQ(scanner->noCameraLabel->text(), QStringLiteral("没有可用的摄像头"));
+        EXPECT_EQ(scanner->noCameraLabel->frame(), scanner->scanMaskRect());
+        if (c.says) {
+            EXPECT_FALSE(scanner->scanner()->hasInput());
+            kt::screenshot(window.get(), QStringLiteral("qr_scanner_no_camera"));
+        }
+        navigation->popViewControllerAnimated(false);
+        kt::settle();
+    }
+}
+
 TEST_F(QrScreens, ARefusedCameraShowsTheMaskAndReadsNothing)
 {
     kt::VirtualClock clock;
