@@ -1,0 +1,119 @@
+// The account (signed out: the sign-in and what it leads to; then the sign-in itself, through
+// its screen, as the seeded buyer "demo") and the my tab with its pages and lists.
+#include "Tour.h"
+
+#include "AppShell/Stores/UserDefaultKeys.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "SignInSupport.h"
+#include "User/Account/LoginViewController.h"
+#include "User/Account/ModifyPasswordViewController.h"
+#include "User/Account/RegistAgreementViewController.h"
+#include "User/Account/RegistViewController.h"
+#include "User/Account/RetrievePasswordViewController.h"
+#include "User/MyLists/MyAttentionViewController.h"
+#include "User/MyLists/MyBrowserHistoryViewController.h"
+#include "User/MyLists/MyCommentsViewController.h"
+#include "User/MyLists/MyInfoViewController.h"
+#include "User/MyLists/MyShareViewController.h"
+#include "User/MyLists/MymarksViewController.h"
+#include "User/MyPages/AboutQuVanViewController.h"
+#include "User/MyPages/BindingEmailViewController.h"
+#include "User/MyPages/DownLoadViewController.h"
+#include "User/MyPages/MoreViewController.h"
+#include "User/MyPages/PersonalSettingViewController.h"
+#include "User/MyPages/SetViewController.h"
+#include "User/MyPages/SettingPersonalInfoViewController.h"
+#include "User/MyPages/UserFeedbackViewController.h"
+#include "User/QrCode/MyQRViewController.h"
+#include "User/QrCode/QrScanningViewController.h"
+#include "kit/testing/Interact.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/TextField.h"
+
+namespace kt = kit::testing;
+
+namespace {
+
+bool signedIn()
+{
+    return UserDefaults::readBool(UserDefaultKey::islogin);
+}
+
+}  // namespace
+
+bool tourSignIn(Tour& tour, const QString& name)
+{
+    auto login = tour.open(Tour::Mine, std::make_shared<LoginViewController>());
+    tour.waitFor({});
+    login->retrievePassword(nullptr);
+    tour.top<RetrievePasswordViewController>();
+    tour.shoot(QStringLiteral("account_recovery"));
+    tour.current().popViewControllerAnimated(false);
+    login->registAction(nullptr);
+    auto* registration = tour.top<RegistViewController>();
+    tour.shoot(QStringLiteral("account_registration"));
+    if (registration) {
+        registration->registAgreementAction(nullptr);
+        tour.top<RegistAgreementViewController>();
+        tour.shoot(QStringLiteral("account_agreement"));
+    }
+    tour.current().popToViewController(login.get(), false);
+
+    // The name and password typed as a person types them, then the button.
+    kt::tap(login->userNameField);
+    kt::typeText(login->userNameField, name);
+    kt::tap(login->pwdField);
+    kt::typeText(login->pwdField, QStringLiteral("123456"));
+    kit::Keyboard::endEditing(nullptr, true);
+    tour.shoot(QStringLiteral("account_sign_in"));
+    kt::tap(login->btn_login);
+    if (tour.waitFor(signedIn))
+        return true;
+    // The screen did not get through: the account is kept as the screen keeps it.
+    apptest::signInOnServer(name);
+    return signedIn();
+}
+
+void tourMine(Tour& tour)
+{
+    tour.tab(Tour::Mine);
+    tour.shoot(QStringLiteral("my_tab_signed_in"));
+
+    tour.open(Tour::Mine, std::make_shared<SetViewController>());
+    tour.shoot(QStringLiteral("settings_signed_in"));
+    tour.push(std::make_shared<ModifyPasswordViewController>());
+    tour.shoot(QStringLiteral("account_change_password"));
+    tour.open(Tour::Mine, std::make_shared<UserFeedbackViewController>());
+    tour.shoot(QStringLiteral("feedback_empty"));
+    tour.open(Tour::Mine, std::make_shared<AboutQuVanViewController>());
+    tour.shoot(QStringLiteral("about_page"));
+    tour.open(Tour::Mine, std::make_shared<DownLoadViewController>());
+    tour.shoot(QStringLiteral("app_list"));
+    tour.open(Tour::Mine, std::make_shared<QrScanningViewController>());
+    tour.shoot(QStringLiteral("qr_scanner"));
+    tour.open(Tour::Mine, std::make_shared<MyQRViewController>());
+    tour.shoot(QStringLiteral("my_qr_code"));
+    tour.open(Tour::Mine, std::make_shared<SettingPersonalInfoViewController>());
+    tour.shoot(QStringLiteral("profile_editing"));
+    tour.open(Tour::Mine, std::make_shared<MyAttentionViewController>());
+    tour.shoot(QStringLiteral("my_attention"));
+    tour.open(Tour::Mine, std::make_shared<MyBrowserHistoryViewController>());
+    tour.shoot(QStringLiteral("my_browser_history"));
+    tour.open(Tour::Mine, std::make_shared<MoreViewController>());
+    tour.shoot(QStringLiteral("more_page"), {}, QStringLiteral("only the sign-in opens it, when nothing asks it to"));
+
+    // The personal page and what only it opens.
+    tour.open(Tour::Mine, std::make_shared<MyInfoViewController>());
+    tour.shootUnopened(QStringLiteral("my_info_signed_in"));
+    tour.open(Tour::Mine, std::make_shared<PersonalSettingViewController>());
+    tour.shootUnopened(QStringLiteral("personal_settings"));
+    tour.push(std::make_shared<BindingEmailViewController>());
+    tour.shoot(QStringLiteral("binding_email"));
+    tour.open(Tour::Mine, std::make_shared<MymarksViewController>());
+    tour.shoot(QStringLiteral("my_marks_projects"));
+    tour.open(Tour::Mine, std::make_shared<MyCommentsViewController>());
+    tour.shoot(QStringLiteral("my_comments_projects"));
+    tour.open(Tour::Mine, std::make_shared<MyShareViewController>());
+    tour.shootUnopened(QStringLiteral("my_shares"));
+}
