@@ -11,9 +11,8 @@
 #include "kit/ui/AttachedHUD.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/MapView.h"
+#include "kit/ui/NotificationBanner.h"
 #include "kit/ui/StatusHUD.h"
-#include "kit/ui/TableView.h"
-#include "kit/ui/TableViewCell.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
@@ -24,14 +23,18 @@ namespace kt = kit::testing;
 namespace {
 
 // Whatever of the window is still on its way: an open request, a picture, a web page, a map
-// tile, the busy overlay.
+// tile, an overlay (busy, or a word on the load that goes by itself).
 bool stillLoading(QWidget* window)
 {
     if (kit::HttpTransport::shared().pendingCount() > 0)
         return true;
-    if (kit::AttachedHUD* hud = BlackHUDHelper::shareInstance().progressHUD(); hud && hud->isVisible())
+    if (kit::StatusHUD::isVisible())
         return true;
-    if (kit::StatusHUD::isVisible() && kit::StatusHUD::kind() == kit::StatusHUD::Kind::Busy)
+    for (kit::AttachedHUD* hud : window->findChildren<kit::AttachedHUD*>())
+        if (hud->isVisible())
+            return true;
+    // A notification's banner on its way out.
+    if (!window->findChildren<kit::NotificationBanner*>().isEmpty())
         return true;
     if (!kt::picturesLoaded(window))
         return true;
@@ -86,6 +89,10 @@ void Tour::shoot(const QString& name, const std::function<bool()>& ready, const 
     current().finishTransition();
     // What a screen asks for once it is shown starts on the next turns of the loop.
     kt::pumpFor(100);
+    // A notification that came meanwhile (a consultant's answer, say) is put away: the picture is
+    // of the screen.
+    if (kit::NotificationBanner* banner = kit::NotificationBanner::current())
+        banner->dismiss();
     if (!waitFor(ready)) {
         ++failures_;
         said = QStringLiteral("did not finish loading in %1 s; taken as it was").arg(kLoadBudgetMs / 1000) +
@@ -114,17 +121,6 @@ void Tour::clearOverlays()
     kit::Keyboard::endEditing(nullptr, true);
     BlackHUDHelper::hideBlackHUD();
     kit::StatusHUD::dismiss();
-}
-
-bool Tour::tapRow(kit::TableView* table, int row, int section)
-{
-    if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
-        return false;
-    const auto path = kit::IndexPath::forRow(row, section);
-    table->scrollToRowAtIndexPath(path, kit::TableView::ScrollPosition::Middle, false);
-    table->layoutIfNeeded();
-    kit::TableViewCell* cell = table->cellForRowAtIndexPath(path);
-    return cell && kt::tap(cell);
 }
 
 kit::Value Tour::data(const QString& path, const kit::Value& params)

@@ -14,7 +14,6 @@
 #include <memory>
 
 namespace kit {
-class TableView;
 class Window;
 }  // namespace kit
 
@@ -47,12 +46,14 @@ public:
         return screen;
     }
     kit::NavigationController& current() const;
-    // The screen on top of the shown tab, once one of that kind is there (null when none came).
+    // The screen on top of the shown tab, once one of that kind is there and its slide has ended
+    // (null when none came).
     template <class Screen>
     Screen* top()
     {
         Screen* found = nullptr;
         waitFor([&] { return (found = dynamic_cast<Screen*>(current().topViewController())) != nullptr; });
+        current().finishTransition();
         return found;
     }
 
@@ -68,8 +69,6 @@ public:
     // Puts away alerts, sheets, the keyboard and the status overlay.
     static void clearOverlays();
 
-    // Taps the row as a finger does, once scrolled into sight; false when it is not there.
-    static bool tapRow(kit::TableView* table, int row, int section = 0);
     // An endpoint's data ("data") as the sample server answers the app.
     static kit::Value data(const QString& path, const kit::Value& params = kit::Value::dictionary());
 

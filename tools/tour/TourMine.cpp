@@ -4,6 +4,7 @@
 
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
+#include "Network/ApiConfig.h"
 #include "SignInSupport.h"
 #include "User/Account/LoginViewController.h"
 #include "User/Account/ModifyPasswordViewController.h"
@@ -84,9 +85,15 @@ void tourMine(Tour& tour)
     tour.shoot(QStringLiteral("settings_signed_in"));
     tour.push(std::make_shared<ModifyPasswordViewController>());
     tour.shoot(QStringLiteral("account_change_password"));
-    tour.open(Tour::Mine, std::make_shared<UserFeedbackViewController>());
+    // The settings' pages, as its rows open them.
+    auto feedback = std::make_shared<UserFeedbackViewController>();
+    feedback->setViewTitile(QStringLiteral("建议反馈"));
+    tour.open(Tour::Mine, feedback);
     tour.shoot(QStringLiteral("feedback_empty"));
-    tour.open(Tour::Mine, std::make_shared<AboutQuVanViewController>());
+    auto about = std::make_shared<AboutQuVanViewController>();
+    about->setViewTitile(QStringLiteral("关于Quvan"));
+    about->setOutUrlStr(ApiServerRoot() + QStringLiteral("app/html/abouts.html"));
+    tour.open(Tour::Mine, about);
     tour.shoot(QStringLiteral("about_page"));
     tour.open(Tour::Mine, std::make_shared<DownLoadViewController>());
     tour.shoot(QStringLiteral("app_list"));

@@ -29,6 +29,8 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 
+#include <algorithm>
+
 using kit::Value;
 
 namespace {
@@ -37,11 +39,14 @@ namespace {
 const QString kProject = QStringLiteral("1001");
 const QString kRoomsShowcase = QStringLiteral("1009");
 
-std::shared_ptr<HouseDetailViewController> openProject(Tour& tour, const QString& hid)
+// The project page, as a list's row opens it (with the row as its summary, when given).
+std::shared_ptr<HouseDetailViewController> openProject(Tour& tour, const QString& hid, const Value& row = Value())
 {
     auto page = std::make_shared<HouseDetailViewController>();
     page->setHid(hid);
     page->setHtype(1);
+    if (row.isDictionary())
+        page->setBuildingDic(row);
     tour.open(Tour::Home, page);
     tour.waitFor([&] { return page->houseDetail().isDictionary() && page->houseBase().isDictionary(); });
     return page;
@@ -148,13 +153,26 @@ void tourProject(Tour& tour)
     tour.top<MyCommentaryController>();
     tour.shoot(QStringLiteral("comments_screen"));
 
-    page = openProject(tour, kProject);
+    // Two projects of the residential list added to the comparison from their pages, then the
+    // comparison from the second one: its chooser, both ticked, and the comparison itself.
+    const Value rows = Tour::data(QStringLiteral("newhouse/list"),
+                                  Value::dictionary({{"htype", "1"}, {"currentpage", 1}, {"pagesize", 6}}))["list"];
+    for (qsizetype i = 0; i < std::min<qsizetype>(rows.count(), 2); ++i) {
+        page = openProject(tour, rows.at(i)["hid"].description(), rows.at(i));
+        page->addCompare(tagged(0));
+    }
     page->compare(tagged(0));
+    if (auto* chooser = tour.top<BuildingListViewController>()) {
+        // The compare list comes from the device's store, off the main thread.
+        tour.waitFor([&] { return chooser->dataSource().count() >= 2; });
+        for (int row = 0; row < 2; ++row)
+            chooser->didSelectRowAtIndexPath(*chooser->_mainTab, kit::IndexPath::forRow(row, 0));
+        tour.shoot(QStringLiteral("compare_chooser"));
+        chooser->beginContrast();
+    }
     auto* comparison = tour.top<HousingContrastViewController>();
     tour.shoot(QStringLiteral("compare_general"),
                [&] { return comparison && comparison->contrastDicFirst().isDictionary(); });
-    tour.push(std::make_shared<BuildingListViewController>());
-    tour.shoot(QStringLiteral("compare_chooser"));
 
     // A unit type, as the project page opens one of its pictures, and its consultants.
     Value unitType;

@@ -5,6 +5,8 @@
 
 #include "AppShell/Shell/QVNotifications.h"
 #include "Wallet/RedPacket/MyRedPacketVC.h"
+#include "Wallet/RedPacket/RedPacketFeedModel.h"
+#include "Wallet/RedPacket/RedPacketRecords.h"
 #include "Wallet/RedPacket/RedPacketDetailVC.h"
 #include "Wallet/RedPacket/RedPacketMessageListVC.h"
 #include "Wallet/Referral/AddRecommendViewController.h"
@@ -27,19 +29,13 @@ using kit::Value;
 
 namespace {
 
-// The first red-packet activity (a dictionary with a title) anywhere in `rows`.
-Value firstActivity(const Value& value)
+// The first activity of the red-packet blocks among the message list's rows.
+Value firstActivity(const Value& rows)
 {
-    if (value.isDictionary() && !value["activetitle"].isAbsent())
-        return value;
-    if (value.isDictionary())
-        for (const auto& [key, inner] : value.entries())
-            if (const Value found = firstActivity(inner); found.isDictionary())
-                return found;
-    if (value.isArray())
-        for (const Value& inner : value.elements())
-            if (const Value found = firstActivity(inner); found.isDictionary())
-                return found;
+    for (const Value& row : rows.elements())
+        for (const Value& activity : row[RedPacketRecords::kRedpacketslist].elements())
+            if (activity.isDictionary())
+                return activity;
     return Value();
 }
 
@@ -85,7 +81,8 @@ void tourWallet(Tour& tour)
     tour.shoot(QStringLiteral("redpacket_list"), [&] { return packets->currentPage() > 0; });
     const Value activity = firstActivity(packets->dataSource());
     if (activity.isDictionary()) {
-        packets->routerEventWithName(QVRouterEvent::GrabBtnTouched_RP,
+        // As the activity's grab or apply button sends it.
+        packets->routerEventWithName(RedPacketFeedModel::eventForActivity(activity),
                                      Value::dictionary({{QVRouterEvent::kMODELKEY, activity}}));
         tour.top<RedPacketDetailVC>();
         tour.shoot(QStringLiteral("redpacket_activity_page"));
