@@ -38,6 +38,14 @@ public:
         tab(on).pushViewController(screen, false);
         return screen;
     }
+    // Opens `screen` on `tab` and takes it as `name` once loaded (as shoot).
+    template <class Screen>
+    std::shared_ptr<Screen> show(Tab on, std::shared_ptr<Screen> screen, const QString& name)
+    {
+        open(on, screen);
+        shoot(name);
+        return screen;
+    }
     // Pushes `screen` over what the shown tab has open.
     template <class Screen>
     std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)

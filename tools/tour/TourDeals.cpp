@@ -73,8 +73,7 @@ Value queueProject()
 
 void tourOffers(Tour& tour)
 {
-    tour.open(Tour::Home, std::make_shared<PreferentialViewController>());
-    tour.shoot(QStringLiteral("offer_list_coupons"));
+    tour.show(Tour::Home, std::make_shared<PreferentialViewController>(), QStringLiteral("offer_list_coupons"));
 
     const Value coupon =
         offer(QStringLiteral("coupon/list"), [](const Value& c) { return c["valuetype"].intValue() == 1; });
@@ -150,12 +149,13 @@ void tourBooking(Tour& tour)
         }
     }
     auto refused = std::make_shared<PurchaseViewController>();
-    refused->setMessage(QStringLiteral("该房源已被认购，请选择其他房源"));
+    // The sample server's words for a room sold meanwhile.
+    refused->setMessage(QStringLiteral("该房源已售出"));
     tour.open(Tour::Home, refused);
     tour.shoot(QStringLiteral("subscription_refused"));
 
-    tour.open(Tour::Home, std::make_shared<ChooseHouseSubscriptionViewController>());
-    tour.shoot(QStringLiteral("subscription_entry"));
+    tour.show(Tour::Home, std::make_shared<ChooseHouseSubscriptionViewController>(),
+              QStringLiteral("subscription_entry"));
     auto page = std::make_shared<HouseDetailViewController>();
     page->setHid(QStringLiteral("1001"));
     page->setHtype(1);
@@ -263,16 +263,12 @@ void tourOrders(Tour& tour)
     tour.shootUnopened(QStringLiteral("older_offline_coupon"));
 
     // The pay password.
-    tour.open(Tour::Mine, std::make_shared<PaySecurityViewController>());
-    tour.shoot(QStringLiteral("pay_security_menu"));
-    tour.open(Tour::Mine, std::make_shared<SetSecurityCodeViewController>());
-    tour.shoot(QStringLiteral("pay_password_set"));
-    tour.open(Tour::Mine, std::make_shared<ModifySecurityCodeViewController>());
-    tour.shoot(QStringLiteral("pay_password_change"));
-    tour.open(Tour::Mine, std::make_shared<ForgetsecurityCodeViewController>());
-    tour.shoot(QStringLiteral("pay_password_recover"));
-    tour.open(Tour::Mine, std::make_shared<ForgetSetSecurityCodeViewController>());
-    tour.shoot(QStringLiteral("pay_password_reset"));
+    tour.show(Tour::Mine, std::make_shared<PaySecurityViewController>(), QStringLiteral("pay_security_menu"));
+    tour.show(Tour::Mine, std::make_shared<SetSecurityCodeViewController>(), QStringLiteral("pay_password_set"));
+    tour.show(Tour::Mine, std::make_shared<ModifySecurityCodeViewController>(), QStringLiteral("pay_password_change"));
+    tour.show(Tour::Mine, std::make_shared<ForgetsecurityCodeViewController>(), QStringLiteral("pay_password_recover"));
+    tour.show(Tour::Mine, std::make_shared<ForgetSetSecurityCodeViewController>(),
+              QStringLiteral("pay_password_reset"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "AppShell/Widgets/XLSwitchView.h"
 #include "House/CommercialHouse.h"
 #include "House/HouseListViewController.h"
+#include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/HouseNewToListVC.h"
 #include "House/HouseNewsDetailsVC.h"
 #include "House/HouseNewsViewController.h"
@@ -34,8 +35,7 @@ void tourSignedOut(Tour& tour)
 
 void tourFinding(Tour& tour)
 {
-    tour.open(Tour::Home, std::make_shared<WebCityViewController>());
-    tour.shoot(QStringLiteral("city_choice"));
+    tour.show(Tour::Home, std::make_shared<WebCityViewController>(), QStringLiteral("city_choice"));
 
     auto residential = std::make_shared<ScreenHouesViewController>();
     residential->setIspoop(1);
@@ -44,6 +44,9 @@ void tourFinding(Tour& tour)
     residential->priceChooseAction(residential->priceBtn);
     tour.shoot(QStringLiteral("filter_panel"));
     residential->priceChooseAction(residential->priceBtn);
+    // A row opens its project (the project's own stop comes later) and goes into the history.
+    residential->didSelectRowAtIndexPath(*residential->mainTable, kit::IndexPath::forRow(0, 0));
+    tour.top<HouseDetailViewController>();
 
     auto commercial = tour.open(Tour::Home, std::make_shared<CommercialHouse>());
     tour.shoot(QStringLiteral("commercial_list"), [&] { return commercial->houseArray().count() > 0; });
@@ -53,8 +56,7 @@ void tourFinding(Tour& tour)
     tour.open(Tour::Home, recommended);
     tour.shootUnopened(QStringLiteral("recommend_list"), [&] { return recommended->houseArray().count() > 0; });
 
-    tour.open(Tour::Home, std::make_shared<SearchVC>());
-    tour.shoot(QStringLiteral("search_page"));
+    tour.show(Tour::Home, std::make_shared<SearchVC>(), QStringLiteral("search_page"));
     auto results = std::make_shared<SearchResultsVC>();
     results->setConditions(QStringLiteral("城"));
     results->setHtype(1);
@@ -88,8 +90,7 @@ void tourFinding(Tour& tour)
     found->mainMapView->setZoomLevel(14);
     tour.shootUnopened(QStringLiteral("draw_search_found"));
 
-    tour.open(Tour::Home, std::make_shared<RadarFindHousesViewController>());
-    tour.shoot(QStringLiteral("map_wish_form"));
+    tour.show(Tour::Home, std::make_shared<RadarFindHousesViewController>(), QStringLiteral("map_wish_form"));
     tour.push(std::make_shared<RadarAddressTable>());
     tour.shootUnopened(QStringLiteral("map_district_picker"));
 

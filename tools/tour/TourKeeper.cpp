@@ -68,8 +68,7 @@ void tourKeeper(Tour& tour)
         tour.shoot(QStringLiteral("report_page"));
     }
 
-    tour.open(Tour::Keeper, std::make_shared<MyHuntAdviserTVC>());
-    tour.shoot(QStringLiteral("adviser_page"));
+    tour.show(Tour::Keeper, std::make_shared<MyHuntAdviserTVC>(), QStringLiteral("adviser_page"));
 }
 
 void tourTools(Tour& tour)
@@ -95,8 +94,7 @@ void tourTools(Tour& tour)
     tour.top<FangResultViewController>();
     tour.shoot(QStringLiteral("calculator_result_tax"));
 
-    tour.open(Tour::Home, std::make_shared<FreeCarViewController>());
-    tour.shoot(QStringLiteral("free_car_form"));
+    tour.show(Tour::Home, std::make_shared<FreeCarViewController>(), QStringLiteral("free_car_form"));
 
     auto trips = std::make_shared<MyCastingViewController>();
     trips->setHousebusType(QStringLiteral("看房直通车"));

@@ -81,8 +81,7 @@ void tourMine(Tour& tour)
     tour.tab(Tour::Mine);
     tour.shoot(QStringLiteral("my_tab_signed_in"));
 
-    tour.open(Tour::Mine, std::make_shared<SetViewController>());
-    tour.shoot(QStringLiteral("settings_signed_in"));
+    tour.show(Tour::Mine, std::make_shared<SetViewController>(), QStringLiteral("settings_signed_in"));
     tour.push(std::make_shared<ModifyPasswordViewController>());
     tour.shoot(QStringLiteral("account_change_password"));
     // The settings' pages, as its rows open them.
@@ -95,18 +94,12 @@ void tourMine(Tour& tour)
     about->setOutUrlStr(ApiServerRoot() + QStringLiteral("app/html/abouts.html"));
     tour.open(Tour::Mine, about);
     tour.shoot(QStringLiteral("about_page"));
-    tour.open(Tour::Mine, std::make_shared<DownLoadViewController>());
-    tour.shoot(QStringLiteral("app_list"));
-    tour.open(Tour::Mine, std::make_shared<QrScanningViewController>());
-    tour.shoot(QStringLiteral("qr_scanner"));
-    tour.open(Tour::Mine, std::make_shared<MyQRViewController>());
-    tour.shoot(QStringLiteral("my_qr_code"));
-    tour.open(Tour::Mine, std::make_shared<SettingPersonalInfoViewController>());
-    tour.shoot(QStringLiteral("profile_editing"));
-    tour.open(Tour::Mine, std::make_shared<MyAttentionViewController>());
-    tour.shoot(QStringLiteral("my_attention"));
-    tour.open(Tour::Mine, std::make_shared<MyBrowserHistoryViewController>());
-    tour.shoot(QStringLiteral("my_browser_history"));
+    tour.show(Tour::Mine, std::make_shared<DownLoadViewController>(), QStringLiteral("app_list"));
+    tour.show(Tour::Mine, std::make_shared<QrScanningViewController>(), QStringLiteral("qr_scanner"));
+    tour.show(Tour::Mine, std::make_shared<MyQRViewController>(), QStringLiteral("my_qr_code"));
+    tour.show(Tour::Mine, std::make_shared<SettingPersonalInfoViewController>(), QStringLiteral("profile_editing"));
+    tour.show(Tour::Mine, std::make_shared<MyAttentionViewController>(), QStringLiteral("my_attention"));
+    tour.show(Tour::Mine, std::make_shared<MyBrowserHistoryViewController>(), QStringLiteral("my_browser_history"));
     tour.open(Tour::Mine, std::make_shared<MoreViewController>());
     tour.shoot(QStringLiteral("more_page"), {}, QStringLiteral("only the sign-in opens it, when nothing asks it to"));
 
@@ -117,10 +110,8 @@ void tourMine(Tour& tour)
     tour.shootUnopened(QStringLiteral("personal_settings"));
     tour.push(std::make_shared<BindingEmailViewController>());
     tour.shoot(QStringLiteral("binding_email"));
-    tour.open(Tour::Mine, std::make_shared<MymarksViewController>());
-    tour.shoot(QStringLiteral("my_marks_projects"));
-    tour.open(Tour::Mine, std::make_shared<MyCommentsViewController>());
-    tour.shoot(QStringLiteral("my_comments_projects"));
+    tour.show(Tour::Mine, std::make_shared<MymarksViewController>(), QStringLiteral("my_marks_projects"));
+    tour.show(Tour::Mine, std::make_shared<MyCommentsViewController>(), QStringLiteral("my_comments_projects"));
     tour.open(Tour::Mine, std::make_shared<MyShareViewController>());
     tour.shootUnopened(QStringLiteral("my_shares"));
 }

@@ -88,6 +88,11 @@ void tourProject(Tour& tour)
     auto page = openProject(tour, kProject);
     tour.shoot(QStringLiteral("project_page_facts"));
     const Value detail = page->houseDetail();
+    // Kept among the buyer's favourites, as its star does, for the my tab's lists.
+    if (!page->isCollect()) {
+        page->collect(tagged(0));
+        tour.waitFor([&] { return page->isCollect(); });
+    }
 
     page->showPicture(tagged(0));
     tour.shoot(QStringLiteral("photo_browser_page"));
@@ -227,6 +232,10 @@ void tourProject(Tour& tour)
     near->setHouseInfoDic(
         Value::dictionary({{"title", QStringLiteral("附近")}, {"coordinate", "104.065700,30.657000"}}));
     tour.open(Tour::Home, near);
+    tour.waitFor([&] { return !near->searching(); });
+    // The bar's fourth category, the banks, as a tap on it chooses them.
+    if (near->itemButtons.size() > 3)
+        near->itemAction(near->itemButtons[3]);
     tour.shootUnopened(QStringLiteral("map_nearby_banks"), [&] { return !near->searching(); });
     tour.open(Tour::Home, std::make_shared<LineMapViewController>());
     tour.shootUnopened(QStringLiteral("map_sample_line_map"));

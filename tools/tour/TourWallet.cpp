@@ -43,22 +43,18 @@ Value firstActivity(const Value& rows)
 
 void tourWallet(Tour& tour)
 {
-    tour.open(Tour::Mine, std::make_shared<MYwalletViewController>());
-    tour.shoot(QStringLiteral("wallet_menu"));
+    tour.show(Tour::Mine, std::make_shared<MYwalletViewController>(), QStringLiteral("wallet_menu"));
     auto bill = tour.push(std::make_shared<MyBillViewController>());
     tour.shoot(QStringLiteral("wallet_bill"), [&] { return bill->shownBalance().has_value(); });
     bill->withdrawalBtnPressed(nullptr);
     tour.top<MyWithdrawalViewController>();
     tour.shoot(QStringLiteral("wallet_withdrawal"));
-    tour.open(Tour::Mine, std::make_shared<RecordViewController>());
-    tour.shoot(QStringLiteral("wallet_records"));
-    tour.open(Tour::Mine, std::make_shared<SetWithdrawalViewController>());
-    tour.shoot(QStringLiteral("withdrawal_account"));
+    tour.show(Tour::Mine, std::make_shared<RecordViewController>(), QStringLiteral("wallet_records"));
+    tour.show(Tour::Mine, std::make_shared<SetWithdrawalViewController>(), QStringLiteral("withdrawal_account"));
     auto rewards = tour.open(Tour::Mine, std::make_shared<ShareRewardsViewController>());
     tour.shoot(QStringLiteral("share_rewards_received"), [&] { return !rewards->isLoading(); });
 
-    tour.open(Tour::Mine, std::make_shared<NationalMarketingViewController>());
-    tour.shoot(QStringLiteral("marketing_menu"));
+    tour.show(Tour::Mine, std::make_shared<NationalMarketingViewController>(), QStringLiteral("marketing_menu"));
     auto projects = tour.push(std::make_shared<RecommendViewController>());
     tour.shoot(QStringLiteral("referral_projects"), [&] { return projects->pager().page() > 0; });
     if (projects->pager().count() > 0) {

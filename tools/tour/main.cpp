@@ -132,10 +132,10 @@ int main(int argc, char** argv)
     tourFinding(tour);
     if (!tourSignIn(tour, QStringLiteral("demo")))
         std::fprintf(stderr, "the tour could not sign in; the screens that need an account show it signed out\n");
-    tourMine(tour);
     tourKeeper(tour);
     tourProject(tour);
     tourTools(tour);
+    tourMine(tour);
     tourWallet(tour);
     tourDeals(tour);
     tourChat(tour, chatServer);
