@@ -80,12 +80,9 @@ public:
     // An endpoint's data ("data") as the sample server answers the app.
     static kit::Value data(const QString& path, const kit::Value& params = kit::Value::dictionary());
 
-    int failures() const { return failures_; }
-
 private:
     QString outDir_;
     std::shared_ptr<AppDelegate> app_;
-    int failures_ = 0;
 };
 
 // The stops of the walk, area by area, in the order a newcomer meets them.

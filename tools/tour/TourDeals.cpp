@@ -169,7 +169,7 @@ void tourBooking(Tour& tour)
 
     auto wizard = tour.open(Tour::Home, std::make_shared<CreateOrderViewController>());
     tour.shoot(QStringLiteral("order_wizard_create"), {},
-               QStringLiteral("only the room page that no screen opens leads here"));
+               QStringLiteral("opened only from a room page no screen opens"));
     wizard->nextAction(nullptr);
     tour.top<ChoosePaymentViewController>();
     tour.shoot(QStringLiteral("order_wizard_payment"));

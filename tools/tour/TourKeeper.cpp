@@ -99,9 +99,7 @@ void tourTools(Tour& tour)
     auto trips = std::make_shared<MyCastingViewController>();
     trips->setHousebusType(QStringLiteral("看房直通车"));
     tour.open(Tour::Home, trips);
-    tour.shoot(
-        QStringLiteral("bus_trips"), [&] { return trips->pager().page() > 0; },
-        QStringLiteral("no screen opens the trips"));
+    tour.shootUnopened(QStringLiteral("bus_trips"), [&] { return trips->pager().page() > 0; });
     if (trips->pager().count() > 0) {
         trips->didSelectRowAtIndexPath(*trips->tableView, kit::IndexPath::forRow(0, 0));
         auto* trip = tour.top<CastingInfoViewController>();

@@ -100,8 +100,9 @@ void tourMine(Tour& tour)
     tour.show(Tour::Mine, std::make_shared<SettingPersonalInfoViewController>(), QStringLiteral("profile_editing"));
     tour.show(Tour::Mine, std::make_shared<MyAttentionViewController>(), QStringLiteral("my_attention"));
     tour.show(Tour::Mine, std::make_shared<MyBrowserHistoryViewController>(), QStringLiteral("my_browser_history"));
+    // The sign-in would present it, when asked to; nothing asks.
     tour.open(Tour::Mine, std::make_shared<MoreViewController>());
-    tour.shoot(QStringLiteral("more_page"), {}, QStringLiteral("only the sign-in opens it, when nothing asks it to"));
+    tour.shootUnopened(QStringLiteral("more_page"));
 
     // The personal page and what only it opens.
     tour.open(Tour::Mine, std::make_shared<MyInfoViewController>());

@@ -172,7 +172,7 @@ void tourProject(Tour& tour)
         tour.waitFor([&] { return chooser->dataSource().count() >= 2; });
         for (int row = 0; row < 2; ++row)
             chooser->didSelectRowAtIndexPath(*chooser->_mainTab, kit::IndexPath::forRow(row, 0));
-        tour.shoot(QStringLiteral("compare_chooser"));
+        tour.shoot(QStringLiteral("compare_chooser_two_ticked"));
         chooser->beginContrast();
     }
     auto* comparison = tour.top<HousingContrastViewController>();
