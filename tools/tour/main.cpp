@@ -1,17 +1,14 @@
-// The tour: renders the root tabs and the shared controls to PNG files for people to look at.
-// quvan-tour <output folder> (scripts/tour builds and runs it). Runs offscreen, against its own
-// sample server, as the build it belongs to, in the sample server's home city.
+// The tour: renders every screen a buyer reaches (and those no screen opens yet) and the shared
+// controls to PNG files for people to look at, one line for each on stdout: its path, a tab, and
+// what to know about it (a screen no other opens, one shown offline, one that did not finish
+// loading). quvan-tour <output folder> (scripts/tour builds and runs it). Runs offscreen, against
+// its own sample server (given the chat server in $QUVAN_CHAT_HOST and $QUVAN_CHAT_PORT, when
+// there is one), as the build it belongs to, in the sample server's home city.
+#include "Tour.h"
+
 #include "AppShell/Shell/AppDelegate.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
-#include "AppShell/Shell/QVRootViewController.h"
 #include "AppShell/Widgets/QVSwitch.h"
-#include "House/CommercialHouse.h"
-#include "House/HouseNewToListVC.h"
-#include "House/HouseNewsDetailsVC.h"
-#include "House/HouseNewsViewController.h"
-#include "House/ScreenHouesViewController.h"
-#include "House/SearchVC.h"
-#include "House/WebCityViewController.h"
 #include "Network/ApiConfig.h"
 #include "kit/testing/BuildPaths.h"
 #include "kit/net/HttpTransport.h"
@@ -59,7 +56,7 @@ void shoot(QWidget* view, const QString& name)
     kt::pumpFor(150);
     const QString path = outDir + u'/' + name + QStringLiteral(".png");
     view->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
+    std::printf("%s\t\n", qPrintable(path));
 }
 
 // A screen that shows a few rows of standard cells, as the lists of the app do.
@@ -116,21 +113,33 @@ int main(int argc, char** argv)
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/tour");
     QDir().mkpath(outDir);
 
+    // The chat server scripts/tour started, if any: the sample server's consultants answer there.
+    const QString chatHost = qEnvironmentVariable("QUVAN_CHAT_HOST");
+    const bool chatServer = !chatHost.isEmpty() && !qEnvironmentVariableIsEmpty("QUVAN_CHAT_PORT");
+    if (chatServer)
+        kt::SampleServer::useChat(chatHost + u':' + qEnvironmentVariable("QUVAN_CHAT_PORT"),
+                                  qEnvironmentVariable("QUVAN_CHAT_CA"));
     auto& server = kt::SampleServer::shared();
     setApiServerRoot(server.root());
 
-    // The root and its three tabs.
+    // The app itself, its tabs, and every screen a buyer reaches from them.
     auto app = std::make_shared<AppDelegate>();
     kit::Application::shared().launch(app);
     // The located city reaches the home tab's bar once the city chain has its address.
     kt::pumpUntil([&] { return app->isLoadFinish; }, 20000);
-    kt::pumpFor(500);
-    auto root = app->qvRootViewCtrl();
-    const char* tabs[] = {"root_home", "root_housekeeper", "root_my"};
-    for (int i = 0; i < 3; ++i) {
-        root->setSelectedIndex(i);
-        shoot(app->window(), QString::fromLatin1(tabs[i]));
-    }
+    Tour tour(outDir, app);
+    tourSignedOut(tour);
+    tourFinding(tour);
+    if (!tourSignIn(tour, QStringLiteral("demo")))
+        std::fprintf(stderr, "the tour could not sign in; the screens that need an account show it signed out\n");
+    tourKeeper(tour);
+    tourProject(tour);
+    tourTools(tour);
+    tourMine(tour);
+    tourWallet(tour);
+    tourDeals(tour);
+    tourChat(tour, chatServer);
+    tour.tab(Tour::Home);
 
     // The controls on one page.
     {
@@ -192,68 +201,6 @@ int main(int argc, char** argv)
         alert->dismissWithClickedButtonIndex(0, false);
         rows->setDataSource(nullptr);
         rows->setDelegate(nullptr);
-    }
-
-    // The project lists: residential (and its filter panel), commercial, and the search page.
-    {
-        kit::Window window;
-        auto nav = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-        auto residential = std::make_shared<ScreenHouesViewController>();
-        residential->setIspoop(1);
-        nav->pushViewController(residential, false);
-        kt::pumpUntil([&] { return residential->houseArrays().count() >= 10; }, 10000);
-        kt::pumpFor(1500);
-        shoot(&window, QStringLiteral("residential_list"));
-        residential->priceChooseAction(residential->priceBtn);
-        shoot(&window, QStringLiteral("filter_panel"));
-        residential->priceChooseAction(residential->priceBtn);
-
-        auto commercial = std::make_shared<CommercialHouse>();
-        nav->pushViewController(commercial, false);
-        kt::pumpUntil([&] { return commercial->houseArray().count() >= 10; }, 10000);
-        kt::pumpFor(1500);
-        shoot(&window, QStringLiteral("commercial_list"));
-
-        auto search = std::make_shared<SearchVC>();
-        nav->pushViewController(search, false);
-        kt::pumpFor(800);
-        shoot(&window, QStringLiteral("search"));
-        nav->popToRootViewControllerAnimated(false);
-    }
-
-    // The city choice, the market news and one article.
-    {
-        kit::Window window;
-        auto nav = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-        auto city = std::make_shared<WebCityViewController>();
-        nav->pushViewController(city, false);
-        kt::pumpFor(800);
-        shoot(&window, QStringLiteral("city_choice"));
-
-        auto news = std::make_shared<HouseNewToListVC>();
-        news->setInformationType(1);
-        nav->pushViewController(news, false);
-        kt::pumpUntil(
-            [&] {
-                return news->switchView_ && !news->switchView_->vcArray().empty() &&
-                    static_cast<HouseNewsViewController*>(news->switchView_->vcArray().front().get())->rows().count() >
-                    0;
-            },
-            10000);
-        kt::pumpFor(1500);
-        shoot(&window, QStringLiteral("market_news"));
-
-        auto article = std::make_shared<HouseNewsDetailsVC>();
-        article->setInfoDic(kit::Value::dictionary({{QStringLiteral("id"), 1}}));
-        nav->pushViewController(article, false);
-        kt::pumpUntil([&] { return article->shareButton() && article->shareButton()->isEnabled(); }, 20000);
-        kt::pumpFor(800);
-        shoot(&window, QStringLiteral("news_article"));
-        nav->popToRootViewControllerAnimated(false);
     }
 
     // Pictures and pages may still be loading: their requests end first, while the screens their
