@@ -19,6 +19,10 @@ inline QRect alignedRect(const QRectF& r)
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
+// How far a finger may wander and still tap: a press that moves further is a drag (in a scroll
+// view, a scroll), never a tap.
+inline constexpr double kTouchSlop = 10;
+
 struct EdgeInsets {
     double top = 0, left = 0, bottom = 0, right = 0;
     bool operator==(const EdgeInsets&) const = default;

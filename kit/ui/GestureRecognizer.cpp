@@ -1,5 +1,6 @@
 #include "GestureRecognizer.h"
 
+#include "Geometry.h"
 #include "View.h"
 #include "kit/foundation/Clock.h"
 
@@ -143,13 +144,13 @@ void TapGestureRecognizer::pressed(const QPointF& point)
 
 void TapGestureRecognizer::moved(const QPointF& point)
 {
-    if (QLineF(start_, point).length() > 10)
+    if (QLineF(start_, point).length() > kTouchSlop)
         moved_ = true;
 }
 
 void TapGestureRecognizer::released(const QPointF& point)
 {
-    if (moved_ || QLineF(start_, point).length() > 10) {
+    if (moved_ || QLineF(start_, point).length() > kTouchSlop) {
         reset();
         setState(State::Failed);
         return;
@@ -263,7 +264,7 @@ void PanGestureRecognizer::moved(const QPointF& point)
     lastPoint_ = point;
     lastTime_ = now;
     if (state() == State::Possible) {
-        if (QLineF(start_, point).length() < 10)
+        if (QLineF(start_, point).length() < kTouchSlop)
             return;
         if (!tryToBegin())
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry.h"
 #include "kit/foundation/Timer.h"
 
 #include <QPointF>
@@ -66,7 +67,8 @@ private:
     bool recognizedWhileWaiting_ = false;
 };
 
-// Taps: recognized when the mouse is released within 10 points of where it went down; with
+// Taps: recognized when the mouse is released within kTouchSlop of where it went down and never
+// wandered further; with
 // numberOfTapsRequired 2, when the second release follows the first within 0.35 seconds.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
@@ -92,7 +94,7 @@ class LongPressGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
     double minimumPressDuration = 0.5;
-    double allowableMovement = 10;
+    double allowableMovement = kTouchSlop;
 
 protected:
     void pressed(const QPointF& point) override;
@@ -106,7 +108,7 @@ private:
     Ref<Timer> timer_;
 };
 
-// A drag: begins once the mouse has moved 10 points, changes with every move, ends on release.
+// A drag: begins once the mouse has moved kTouchSlop, changes with every move, ends on release.
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;

@@ -329,12 +329,20 @@ void scheduleDid(std::function<void()> post)
     });
 }
 
+// An input's inputView or bar waits under the input while the keyboard does not show it, hidden
+// for good: showing the input (its screen pushed, say) must not show it inside the input.
+void park(View* view, View* input)
+{
+    view->setParent(input);
+    view->QWidget::hide();
+}
+
 // A view shown in the panel goes back, hidden, under its input (or away with it).
 void returnToOwner(QPointer<View>& hosted, QPointer<View>& owner)
 {
     if (hosted) {
         if (owner)
-            hosted->setParent(owner);
+            park(hosted, owner);
         else
             hosted->deleteLater();
     }
@@ -412,8 +420,9 @@ void giveBackRoom()
 }
 
 // What a phone does for every form: the focused input scrolls into view above the keyboard in
-// the nearest scroll view around it, which gets room below its content for the part the keyboard
-// covers while it shows. An input outside any scroll view is left where it is.
+// the nearest scroll view around it (with the form's main button, where the scroll view names
+// one and both fit), which gets room below its content for the part the keyboard covers while
+// it shows. An input outside any scroll view is left where it is.
 void revealAboveKeyboard(TextInput* input, const QRectF& keyboard)
 {
     KeyboardState& s = keyboardState();
@@ -434,8 +443,19 @@ void revealAboveKeyboard(TextInput* input, const QRectF& keyboard)
     s.roomIn = scroll;
     s.room = covered;
     constexpr double kClearance = 8;
-    const QRectF shown(field->mapTo(scroll, QPointF(0, 0)) + scroll->contentOffset(), field->size());
-    scroll->scrollRectToVisible(shown.adjusted(0, -kClearance, 0, kClearance), false);
+    const auto inContent = [scroll](const View* view) {
+        const QRectF r(view->mapTo(scroll, QPointF(0, 0)) + scroll->contentOffset(), view->size());
+        return r.adjusted(0, -kClearance, 0, kClearance);
+    };
+    QRectF shown = inContent(field);
+    // The form's main button shows with the input when both fit above the keyboard.
+    const View* button = scroll->formMainButton;
+    if (button && scroll->isAncestorOf(button) && button->isVisibleTo(scroll)) {
+        const QRectF both = shown.united(inContent(button));
+        if (both.height() <= scroll->height() - inset.top - inset.bottom)
+            shown = both;
+    }
+    scroll->scrollRectToVisible(shown, false);
 }
 
 void show(TextInput* input)
@@ -523,9 +543,8 @@ void TextInput::setInputView(View* view)
     }
     delete old;
     inputView_ = view;
-    if (view) {
-        view->setParent(inputAsView());  // kept hidden under the input until the keyboard shows
-    }
+    if (view)
+        park(view, inputAsView());
     if (isFirstResponder())
         reloadInputViews();
 }
@@ -542,7 +561,7 @@ void TextInput::setInputAccessoryView(View* view)
     delete old;
     inputAccessoryView_ = view;
     if (view)
-        view->setParent(inputAsView());  // kept hidden under the input until the keyboard shows
+        park(view, inputAsView());
     if (isFirstResponder())
         reloadInputViews();
 }

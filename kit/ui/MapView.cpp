@@ -24,8 +24,6 @@ namespace kit {
 
 namespace {
 
-// How far a press may move and still be a tap, in points.
-constexpr double kTapSlop = 6;
 // Zoom levels per wheel notch (120 units) of a Ctrl + wheel pinch.
 constexpr double kZoomPerNotch = 0.5;
 // How long the wheel rests before a pinch counts as ended, in seconds.
@@ -1196,6 +1194,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
     }
     pressed_ = true;
     dragging_ = false;
+    wandered_ = false;
     pressAt_ = event->position();
     pressCenter_ = center_;
     pressedView_ = placedViewAt(event->position());
@@ -1214,7 +1213,9 @@ void MapView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const QPointF moved = event->position() - pressAt_;
-    if (!dragging_ && scrollEnabled_ && std::hypot(moved.x(), moved.y()) > kTapSlop) {
+    if (std::hypot(moved.x(), moved.y()) > kTouchSlop)
+        wandered_ = true;
+    if (!dragging_ && scrollEnabled_ && wandered_) {
         dragging_ = true;
         gestureStarted();
     }
@@ -1242,6 +1243,13 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
     }
     AnnotationView* pressed = pressedView_;
     pressedView_ = nullptr;
+    // A press that wandered off (a drag of the map that does not pan, or of the page around it,
+    // which lets it go far away) is no tap.
+    const QPointF moved = event->position() - pressAt_;
+    if (wandered_ || std::hypot(moved.x(), moved.y()) > kTouchSlop) {
+        pressedCallout_ = false;
+        return;
+    }
     if (pressedCallout_) {
         pressedCallout_ = false;
         AnnotationView* view = selected_ ? viewForAnnotation(selected_) : nullptr;

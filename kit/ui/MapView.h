@@ -175,9 +175,9 @@ public:
 // Layers, bottom up: tiles, overlays (through their OverlayViews), the user's location, the
 // annotation views, the callout of the selected one.
 //
-// Touches, as a finger's: a drag pans the map, Ctrl + wheel pinches (zooms around the pointer),
-// a tap on an annotation view selects it (and shows its callout), a tap on the callout tells
-// calloutTapped, and a tap elsewhere deselects and tells onClickedMapBlank. The delegate hears
+// Touches, as a finger's: a drag pans the map (and is no tap, even on a map that does not pan),
+// Ctrl + wheel pinches (zooms around the pointer), a tap on an annotation view selects it (and shows its callout), a
+// tap on the callout tells calloutTapped, and a tap elsewhere deselects and tells onClickedMapBlank. The delegate hears
 // regionWillChange as a gesture starts and regionDidChange once when it ends (and both around
 // each change made in code). Changes "animated" take effect at once.
 // Coordinates that are not valid (NaN, out of range) are ignored: a centre or region is not
@@ -394,6 +394,7 @@ private:
     // The touch under way.
     bool pressed_ = false;
     bool dragging_ = false;
+    bool wandered_ = false;  // moved further than kTouchSlop from pressAt_
     QPointF pressAt_;
     MapPoint pressCenter_;
     AnnotationView* pressedView_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ScrollView.h"
 
 #include "Animation.h"
+#include "Button.h"
 
 #include "Keyboard.h"
 
@@ -21,7 +22,6 @@ namespace kit {
 namespace {
 
 constexpr double kTick = 1.0 / 60.0;
-constexpr double kDragThreshold = 10;
 constexpr double kRubberBand = 0.5;
 constexpr double kMaxVelocity = 8000;
 constexpr double kMinFlingVelocity = 50;
@@ -104,9 +104,11 @@ private:
 };
 
 // Watches the mouse for every scroll view. A press on a scroll view's content goes to the
-// control under it as usual; once it has moved 10 points, the innermost scroll view that can
-// move that way takes the drag: the control gets a release far outside itself (so it lets go
-// without acting) and the rest of the drag is the scroll view's alone.
+// control under it as usual; once it has moved past kTouchSlop, the innermost scroll view that
+// can move that way takes the drag: the control gets a release far outside itself (so it lets go
+// without acting) and the rest of the drag is the scroll view's alone; where none can, a button
+// under it lets go all the same. A press that lifts without having wandered is a tap: a form
+// (endsEditingOnTap) hears of it first.
 //
 // It filters the application's events because a scroll view must see presses that land on its
 // descendants. Qt hands a mouse event to each widget up the parent chain until one accepts it,
@@ -156,6 +158,7 @@ private:
     struct Press {
         bool active = false;
         bool eaten = false;
+        bool wandered = false;  // moved past kTouchSlop: no tap, whether or not it scrolls
         QPointer<QWidget> target;
         QPointF startGlobal;
         std::vector<QPointer<ScrollView>> candidates;  // innermost first
@@ -226,16 +229,24 @@ private:
             press_.captured->dragMoved(translation);
             return true;
         }
-        if (std::hypot(translation.x(), translation.y()) < kDragThreshold)
+        if (std::hypot(translation.x(), translation.y()) < kTouchSlop)
             return press_.eaten;
+        press_.wandered = true;
         for (const auto& sv : press_.candidates) {
             if (sv && sv->shouldBeginDrag(translation, sv->mapFromGlobal(press_.startGlobal))) {
                 press_.captured = sv;
                 break;
             }
         }
-        if (!press_.captured)
+        if (!press_.captured) {
+            // A way no scroll view here moves: a control that follows the finger (a switch's knob)
+            // keeps it, but a button is only ever tapped.
+            if (!press_.eaten && onButton(press_.target)) {
+                cancelTarget();
+                press_.eaten = true;
+            }
             return press_.eaten;
+        }
         if (!press_.eaten)
             cancelTarget();
         QPointer<ScrollView> captured = press_.captured;
@@ -251,8 +262,31 @@ private:
             return false;
         const bool captured = !press_.captured.isNull();
         const bool eaten = press_.eaten || captured;
+        const QPointF moved = global - press_.startGlobal;
+        if (!eaten && !press_.wandered && std::hypot(moved.x(), moved.y()) < kTouchSlop)
+            tapped(press_);
         finish(global);
         return eaten;
+    }
+
+    // A tap on a form's content outside the input being edited ends the editing. A tap on an
+    // input is that input's: the one edited keeps the keyboard, another takes it over.
+    static void tapped(const Press& press)
+    {
+        TextInput* input = Keyboard::firstResponder();
+        View* editing = input ? input->inputAsView() : nullptr;
+        if (!editing)
+            return;
+        for (const auto& sv : press.candidates) {
+            if (!sv || !sv->endsEditingOnTap || !sv->isAncestorOf(editing))
+                continue;
+            for (QWidget* w = press.target; w && w != sv; w = w->parentWidget()) {
+                if (dynamic_cast<TextInput*>(w))
+                    return;
+            }
+            input->endEditing(false);
+            return;
+        }
     }
 
     // Ends the press in progress: the capturing scroll view hears the end of its drag, the others
@@ -298,6 +332,15 @@ private:
         if (speed > kMaxVelocity)
             v *= kMaxVelocity / speed;
         return v;
+    }
+
+    static bool onButton(QWidget* target)
+    {
+        for (QWidget* w = target; w && !dynamic_cast<ScrollView*>(w); w = w->parentWidget()) {
+            if (dynamic_cast<Button*>(w))
+                return true;
+        }
+        return false;
     }
 
     // The widget under the press lets go without acting: it is released far away from itself.

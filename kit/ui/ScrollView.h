@@ -50,8 +50,8 @@ public:
 };
 
 // A view that shows a part of a larger content. Subviews go into a content view that moves by
-// the content offset. A person drags it with the mouse (a press, then a move of 10 points,
-// takes the touch away from the control under it) or turns the wheel; past the edges it
+// the content offset. A person drags it with the mouse (a press, then a move past kTouchSlop,
+// takes the touch away from the control under it, which does not act on it) or turns the wheel; past the edges it
 // stretches and bounces back. Paging snaps to pages of the view's size; a flick decelerates.
 // Zooming scales the delegate's viewForZooming: Ctrl with the wheel, or a double click that
 // nothing else takes, stand in for the pinch.
@@ -102,6 +102,14 @@ public:
     // OnDrag: a drag takes the focus from the text input that has it (the keyboard goes away).
     enum class KeyboardDismissMode { None, OnDrag };
     KeyboardDismissMode keyboardDismissMode = KeyboardDismissMode::None;
+    // A form's two helps with the keyboard. endsEditingOnTap: while an input inside the scroll
+    // view is edited, a tap on its content outside that input ends the editing (as the input's
+    // delegate allows) before what the tap lands on hears of it; a tap on another input hands the
+    // keyboard over instead. formMainButton (its submit button): while an input inside is edited,
+    // the keyboard scrolls the button into view above itself together with the input, where both
+    // fit (else the input alone).
+    bool endsEditingOnTap = false;
+    QPointer<View> formMainButton;
     double decelerationRate = DecelerationRateNormal;
     bool showsHorizontalScrollIndicator = true;
     bool showsVerticalScrollIndicator = true;
@@ -161,7 +169,7 @@ protected:
     void addOverlay(View* view);
 
     // The drag machinery: a press on the content (`target` is the widget under it) may be eaten
-    // (answer true: nothing under it sees the press); a move of 10 points asks whether this
+    // (answer true: nothing under it sees the press); a move past kTouchSlop asks whether this
     // scroll view takes the drag; then it hears the moves and the end, with translations from
     // the press in points and the release velocity in points per second.
     virtual bool interceptPress(QWidget* target, const QPointF& pointInSelf);

@@ -96,6 +96,9 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
     submit->setCornerRadius(4);
     input->addSubview(submit);
     controller->btn_submit = submit;
+    // A form: a tap beside the text ends its editing, and the keyboard leaves the button in sight.
+    scroll->endsEditingOnTap = true;
+    scroll->formMainButton = submit;
 
     controller->setView(root);
 }

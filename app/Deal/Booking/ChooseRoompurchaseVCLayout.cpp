@@ -99,5 +99,9 @@ void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
     scroll->addSubview(c->agreementLink);
     y += 40;
     c->submitBtn = DealLayout::actionButton(scroll, y, QStringLiteral("提交订单"));
+    // A form: a tap beside a field ends its editing, and the keyboard leaves the button in sight
+    // where it can.
+    scroll->endsEditingOnTap = true;
+    scroll->formMainButton = c->submitBtn;
     c->setView(root);
 }

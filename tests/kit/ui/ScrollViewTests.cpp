@@ -2,10 +2,13 @@
 #include "kit/testing/Interact.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/MapView.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 
 #include <QApplication>
@@ -135,6 +138,56 @@ TEST(ScrollView, DragMovesTheContentAndTakesTheTouchFromControls)
     kt::drag(s.scroll, QPointF(260, 300), QPointF(100, 300));
     EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 100));
     EXPECT_TRUE(s.recorder.take().empty());
+}
+
+// Whatever a press in a scroll view lands on, once it has moved past the slop it is a scroll (or
+// nothing, sideways in a view that only scrolls up and down) and never that control's tap: a
+// button, a view with a tap recognizer, a map that does not pan (the project page's, which opens
+// the surroundings on a tap). A tap still is one.
+TEST(ScrollView, ADragThatStartsOnAControlIsNeverItsTap)
+{
+    kt::VirtualClock clock;
+    ScrollStage s(QSizeF(320, 1000));
+    int taps = 0;
+    auto* button = new Button(QRectF(10, 10, 300, 60));
+    button->setBackgroundColor(Qt::gray);
+    onTap(button, button, [&] { ++taps; });
+    auto* tappable = new View(QRectF(10, 80, 300, 60));
+    tappable->setBackgroundColor(QColor(250, 200, 120));
+    tappable->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
+    auto* map = new MapView(QRectF(10, 150, 300, 60));
+    map->setTileUrlTemplate(QString());
+    map->setScrollEnabled(false);
+    struct BlankTaps : MapViewDelegate {
+        int* taps;
+        explicit BlankTaps(int* t) : taps(t) {}
+        void onClickedMapBlank(MapView*, const Coordinate&) override { ++*taps; }
+    } mapDelegate(&taps);
+    map->setDelegate(&mapDelegate);
+    for (View* v : std::initializer_list<View*>{button, tappable, map})
+        s.scroll->addSubview(v);
+
+    struct Case {
+        const char* name;
+        View* view;
+    };
+    for (const Case& c : {Case{"button", button}, Case{"tap recognizer", tappable}, Case{"map", map}}) {
+        SCOPED_TRACE(c.name);
+        const QPointF middle = c.view->bounds().center();
+        s.scroll->setContentOffset(QPointF(0, 0));
+        ASSERT_TRUE(kt::drag(c.view, middle, middle - QPointF(0, 40)));
+        EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 40));
+        s.scroll->setContentOffset(QPointF(0, 0));
+        ASSERT_TRUE(kt::drag(c.view, middle, middle + QPointF(30, 0), 3));
+        EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 0));
+        EXPECT_EQ(taps, 0);
+    }
+    s.scroll->setContentOffset(QPointF(0, 0));
+    for (View* v : std::initializer_list<View*>{button, tappable, map})
+        ASSERT_TRUE(kt::tap(v));
+    EXPECT_EQ(taps, 3);
+    clock.advance(1);
+    map->setDelegate(nullptr);
 }
 
 TEST(ScrollView, PastTheEdgesItStretchesAndBouncesBackOnTheClock)

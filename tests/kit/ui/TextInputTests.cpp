@@ -390,6 +390,82 @@ TEST(Keyboard, AFieldItWouldCoverScrollsIntoViewAboveIt)
     EXPECT_LE(scroll->contentOffset().y(), scroll->maximumContentOffset().y());
 }
 
+// A form (a scroll view told endsEditingOnTap and its formMainButton): the keyboard shows the
+// input with the main button above it where both fit; a tap outside the input ends the editing
+// (as the delegate allows) and still reaches what it lands on; a tap on another input hands the
+// keyboard over without taking it down.
+TEST(Keyboard, AFormShowsItsMainButtonAndATapOutsideEndsEditing)
+{
+    LimitDelegate delegate(100);
+    InputStage s;
+    KeyboardLog log;
+    const QSizeF screen = s.window->bounds().size();
+    auto* scroll = new ScrollView(QRectF(QPointF(0, 0), screen));
+    scroll->setContentSize(QSizeF(screen.width(), 900));
+    s.window->addSubview(scroll);
+    auto* name = new TextField(QRectF(20, 100, 280, 36));
+    auto* text = new TextView(QRectF(20, 300, 280, 120));
+    auto* submit = new Button(QRectF(20, 440, 280, 40));
+    submit->setBackgroundColor(QColor(230, 80, 60));
+    submit->setTitle(QStringLiteral("提交"));
+    int submits = 0;
+    onTap(submit, submit, [&] { ++submits; });
+    auto* low = new TextField(QRectF(20, 820, 280, 36));
+    for (TextField* f : {name, low})
+        f->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    text->setBorder(0.5, QColor(200, 200, 200));
+    for (View* v : std::initializer_list<View*>{name, text, submit, low})
+        scroll->addSubview(v);
+    scroll->endsEditingOnTap = true;
+    scroll->formMainButton = submit;
+    const auto inWindow = [&](View* v) { return v->convertRectToView(v->bounds(), nullptr); };
+
+    ASSERT_TRUE(kt::tap(text));
+    ASSERT_TRUE(text->isFirstResponder());
+    const double keys = Keyboard::frame().top();
+    EXPECT_LE(inWindow(submit).bottom(), keys) << "the main button shows above the keyboard";
+    EXPECT_GE(inWindow(text).top(), 0);
+    kt::screenshot(s.window.get(), "keyboard_form_main_button");
+
+    // A tap on the form's ground ends the editing.
+    ASSERT_TRUE(kt::tapAt(scroll, QPointF(160, 60)));
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_FALSE(Keyboard::isVisible());
+
+    // From one input to another the keyboard stays up.
+    scroll->setContentOffset(QPointF(0, 0));
+    ASSERT_TRUE(kt::tap(name));
+    s.clock.advance(1);
+    log.entries.clear();
+    ASSERT_TRUE(kt::tapAt(text, QPointF(40, 15)));
+    EXPECT_TRUE(text->isFirstResponder());
+    EXPECT_EQ(log.names(), kShow);
+
+    // A tap on the main button ends the editing and is the button's.
+    ASSERT_TRUE(kt::tap(submit));
+    EXPECT_EQ(submits, 1);
+    EXPECT_FALSE(Keyboard::isVisible());
+
+    // An input too far from the button to show both shows alone.
+    scroll->setContentOffset(QPointF(0, 0));
+    ASSERT_TRUE(kt::tap(name));
+    ASSERT_TRUE(low->becomeFirstResponder());
+    EXPECT_LE(inWindow(low).bottom(), Keyboard::frame().top());
+    EXPECT_GE(inWindow(low).top(), 0);
+
+    // A delegate that keeps the keyboard keeps it; a scroll view that is no form leaves it up.
+    low->setDelegate(&delegate);
+    delegate.allowEnd = false;
+    ASSERT_TRUE(kt::tapAt(scroll, QPointF(160, 20)));
+    EXPECT_TRUE(low->isFirstResponder());
+    delegate.allowEnd = true;
+    scroll->endsEditingOnTap = false;
+    ASSERT_TRUE(kt::tapAt(scroll, QPointF(160, 20)));
+    EXPECT_TRUE(low->isFirstResponder());
+    ASSERT_TRUE(Keyboard::endEditing(nullptr, true));
+    EXPECT_EQ(submits, 1);
+}
+
 // A scroll view that goes while a field inside it is being edited takes its room with it: the
 // keyboard hands nothing back to a view that is half gone.
 TEST(Keyboard, AScrollViewGoingWhileItsFieldIsEditedTakesTheRoomWithIt)
@@ -592,6 +668,47 @@ TEST(TextField, AnAccessoryBarRidesOnTheKeys)
     EXPECT_EQ(log.names(), kHide);
     EXPECT_FALSE(bar->isVisible());
     s.clock.advance(0.25);
+}
+
+// An input given its bar (or inputView) before it shows keeps the bar out of sight until the
+// keyboard shows it: shown with its screen, the input must not show the bar inside itself, where
+// it would cover the text and take the first tap.
+TEST(TextView, ItsBarWaitsOutOfSightUntilTheKeyboardShowsIt)
+{
+    InputStage s;
+    auto* page = new View(QRectF(QPointF(0, 0), s.window->bounds().size()));
+    page->setHidden(true);
+    s.window->addSubview(page);
+    auto* text = new TextView(QRectF(20, 100, 280, 120));
+    text->setPlaceholder(QStringLiteral("请输入您的意见或建议"));
+    page->addSubview(text);
+    auto* bar = new View(QRectF(0, 0, 320, 35));
+    bar->setBackgroundColor(QColor(240, 240, 240));
+    text->setInputAccessoryView(bar);
+    auto* board = new View(QRectF(0, 0, 320, 180));
+    auto* field = new TextField(QRectF(20, 240, 280, 36));
+    field->setInputView(board);
+    page->addSubview(field);
+
+    page->setHidden(false);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(board->isVisible());
+    kt::screenshot(s.window.get(), "textview_bar_out_of_sight");
+    // The first tap, on the placeholder where the bar was drawn, begins editing.
+    ASSERT_TRUE(kt::tapAt(text, QPointF(40, 15)));
+    EXPECT_TRUE(text->isFirstResponder());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->convertRectToView(bar->bounds(), nullptr).bottom(), Keyboard::frame().top() + 35);
+
+    // Back under its input once editing ends, it stays out of sight as its screen shows again.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(board->isVisible());
+    ASSERT_TRUE(Keyboard::endEditing(nullptr, true));
+    page->setHidden(true);
+    page->setHidden(false);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(board->isVisible());
 }
 
 TEST(TextField, LooksLikeThePlatformsFields)
