@@ -12,6 +12,7 @@
 #include "kit/testing/Pump.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TextField.h"
+#include "server/data/UserSeed.h"
 
 namespace kt = kit::testing;
 using kit::Value;
@@ -43,7 +44,7 @@ void tourChat(Tour& tour, bool chatServer)
 
     const kit::ValueArray advisers =
         apptest::serverRows(QStringLiteral("select username from users where isadviser = 1 order by userid"));
-    const QString adviser = advisers.empty() ? QStringLiteral("adviser01") : advisers.front()["username"].toString();
+    const QString adviser = advisers.empty() ? QString::fromUtf8(quvan::server::UserSeed::kConsultant) : advisers.front()["username"].toString();
     auto consultants = std::make_shared<CallSaleViewController>();
     consultants->setDatas(Value::array({Value::dictionary({{"username", adviser}, {"headimg", ""}, {"tel", ""}})}));
     tour.open(Tour::Home, consultants);
