@@ -44,7 +44,8 @@ void tourChat(Tour& tour, bool chatServer)
 
     const kit::ValueArray advisers =
         apptest::serverRows(QStringLiteral("select username from users where isadviser = 1 order by userid"));
-    const QString adviser = advisers.empty() ? QString::fromUtf8(quvan::server::UserSeed::kConsultant) : advisers.front()["username"].toString();
+    const QString adviser = advisers.empty() ? QString::fromUtf8(quvan::server::UserSeed::kConsultant)
+                                             : advisers.front()["username"].toString();
     auto consultants = std::make_shared<CallSaleViewController>();
     consultants->setDatas(Value::array({Value::dictionary({{"username", adviser}, {"headimg", ""}, {"tel", ""}})}));
     tour.open(Tour::Home, consultants);

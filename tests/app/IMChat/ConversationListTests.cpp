@@ -22,7 +22,9 @@ protected:
     {
         ChatScreenTest::SetUp();
         me = xmpptest::ProsodyTestServer::uniqueUser(QStringLiteral("buyer"));
+        // A signed-in device keeps the name with its password; the list is of that user's chats.
         UserDefaults::writeUserDefaultObjectValue(me, UserDefaultKey::username);
+        UserDefaults::writeUserDefaultObjectValue(QStringLiteral("secret"), UserDefaultKey::password);
         const kit::Date now = kit::Date::now();
         const QString today = kit::dates::format(now, QStringLiteral("yyyy-MM-dd"));
         const QString yesterday = kit::dates::format(now.addingSeconds(-86400), QStringLiteral("yyyy-MM-dd"));
