@@ -61,6 +61,15 @@ kit::Label* formValue(kit::View* row, const QColor& colour = AppStyle::Colour::t
     return AppStyle::label(row, QRectF(90, 0, row->frame().width() - 100, kFormRow), AppStyle::text(14, colour));
 }
 
+// A figure's value with its unit at the row's right edge, in the muted grey of the room number's units.
+kit::Label* formFigure(kit::View* row, const QString& unit, const QColor& colour = AppStyle::Colour::title)
+{
+    const double width = row->frame().width();
+    AppStyle::label(row, QRectF(width - 70, 0, 60, kFormRow),
+                    AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignRight | Qt::AlignVCenter), unit);
+    return AppStyle::label(row, QRectF(90, 0, width - 170, kFormRow), AppStyle::text(14, colour));
+}
+
 kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* box = new kit::Button(frame);
@@ -167,17 +176,20 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     screen->_label_houseRoomNUm = part(232, 50);
     unit(284, 16, QStringLiteral("室"));
     y += kFormRow;
-    screen->_label_buildSize = formValue(formRow(content, y, QStringLiteral("建筑面积")));
+    screen->_label_buildSize = formFigure(formRow(content, y, QStringLiteral("建筑面积")), QStringLiteral("㎡"));
     y += kFormRow;
-    screen->_label_indoorSize = formValue(formRow(content, y, QStringLiteral("套内面积")));
+    screen->_label_indoorSize = formFigure(formRow(content, y, QStringLiteral("套内面积")), QStringLiteral("㎡"));
     y += kFormRow;
-    screen->_label_buildSizePrice = formValue(formRow(content, y, QStringLiteral("原单价")));
+    screen->_label_buildSizePrice = formFigure(formRow(content, y, QStringLiteral("原单价")), QStringLiteral("元/㎡"));
     y += kFormRow;
-    screen->_label_price = formValue(formRow(content, y, QStringLiteral("原价")), AppStyle::Colour::muted);
+    screen->_label_price =
+        formFigure(formRow(content, y, QStringLiteral("原价")), QStringLiteral("元"), AppStyle::Colour::muted);
     y += kFormRow;
-    screen->_label_secondKillPrice = formValue(formRow(content, y, QStringLiteral("秒杀价")), AppStyle::Colour::price);
+    screen->_label_secondKillPrice =
+        formFigure(formRow(content, y, QStringLiteral("秒杀价")), QStringLiteral("元"), AppStyle::Colour::price);
     y += kFormRow;
-    screen->_label_totalPrice = formValue(formRow(content, y, QStringLiteral("总价")), AppStyle::Colour::price);
+    screen->_label_totalPrice =
+        formFigure(formRow(content, y, QStringLiteral("总价")), QStringLiteral("元"), AppStyle::Colour::price);
     y += kFormRow + 10;
 
     screen->_txt_buyPerson = formField(formRow(content, y, QStringLiteral("购买人")), QStringLiteral("请输入姓名"));

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace offertest {
 namespace {
 
@@ -172,6 +174,18 @@ TEST_F(OfferOrder, FlashSaleFormSendsTheChoicesAndTheServerReadsItsSexCoding)
     EXPECT_TRUE(form->_label_buildSizePrice->text().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))));
     EXPECT_NEAR(form->_label_buildSizePrice->text().toDouble(), d["oldprice"].doubleValue() / d["area"].doubleValue(),
                 0.0051);
+    // Each figure says what it counts in, on its own row beside it.
+    for (const auto& [figure, unit] :
+         {std::pair{form->_label_buildSize, "㎡"}, std::pair{form->_label_indoorSize, "㎡"},
+          std::pair{form->_label_buildSizePrice, "元/㎡"}, std::pair{form->_label_price, "元"},
+          std::pair{form->_label_secondKillPrice, "元"}, std::pair{form->_label_totalPrice, "元"}}) {
+        QStringList besides;
+        for (kit::Label* label : figure->parentWidget()->findChildren<kit::Label*>(Qt::FindDirectChildrenOnly)) {
+            if (label != figure && label->frame().left() > figure->frame().right() - 1)
+                besides << label->text();
+        }
+        EXPECT_EQ(besides, QStringList{QString::fromUtf8(unit)}) << figure->text().toStdString();
+    }
     shoot("offer_flash_sale_form");
 
     // Unticked rules: no next step.
