@@ -156,9 +156,11 @@ ApiOutcome sendMessage(ApiCall& call)
     // or, for a user who has none yet, the house assistant, who has no name or picture of its own
     // (empty texts: the app shows its default). The housekeeper counts the answer.
     SQLite::Statement analyst(call.db, "SELECT name, avatar FROM advisers WHERE id = ?");
-    const std::optional<qint64> analystId = HousekeeperRoutes::analystOf(call.db, user);
-    analyst.bind(1, static_cast<int64_t>(analystId.value_or(-1)));
-    const bool chosen = analystId && analyst.executeStep();
+    bool chosen = false;
+    if (const std::optional<qint64> analystId = HousekeeperRoutes::analystOf(call.db, user)) {
+        analyst.bind(1, static_cast<int64_t>(*analystId));
+        chosen = analyst.executeStep();
+    }
     SQLite::Statement answer(call.db,
                              "INSERT INTO assistant_messages (userid, thread, type, content, name, avatar, created_at) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)");
