@@ -106,10 +106,13 @@ bool EditableText::filterEditorEvent(QEvent* event)
     case QEvent::FocusIn: {
         if (editing_)
             break;
-        // Qt hands focus to the first input when a window activates; a phone never does. A begin
-        // the delegate refuses keeps the caret out as well.
+        // Qt hands focus to the first input when a window activates, and to an input as a press
+        // lands on it; a phone does neither (the press itself asks, above, unless a scroll view
+        // holds it back until it is known to be a tap). A begin the delegate refuses keeps the
+        // caret out as well.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool asked = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const bool asked =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MouseFocusReason;
         if (asked && becomeFirstResponder())
             break;
         editor_->clearFocus();

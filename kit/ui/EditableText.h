@@ -37,6 +37,7 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     bool isFirstResponder() const override { return editing_; }
     bool becomeFirstResponder() override;
+    bool pressBeginsEditing() const override { return !editing_ && mayEdit(); }
     bool endEditing(bool force) override;
     bool hasText() const override { return !text_.isEmpty(); }
 

@@ -60,6 +60,9 @@ public:
 
     virtual bool isFirstResponder() const = 0;
     virtual bool becomeFirstResponder() = 0;
+    // Whether a press on the input would begin editing it now (it is not being edited and may be).
+    // Inside a scroll view such a press waits until it is known to be a tap, not a drag.
+    virtual bool pressBeginsEditing() const { return false; }
     // Gives up the keyboard; `force` overrides a delegate that wants to keep it.
     virtual bool endEditing(bool force) = 0;
     bool resignFirstResponder() { return endEditing(false); }

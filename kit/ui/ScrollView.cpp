@@ -108,7 +108,9 @@ private:
 // can move that way takes the drag: the control gets a release far outside itself (so it lets go
 // without acting) and the rest of the drag is the scroll view's alone; where none can, a button
 // under it lets go all the same. A press that lifts without having wandered is a tap: a form
-// (endsEditingOnTap) hears of it first.
+// (endsEditingOnTap) hears of it first. A press on a text input that it would set editing is held
+// back until it lifts: a tap hands it over then (the caret goes where it landed), a drag scrolls
+// and leaves the input alone.
 //
 // It filters the application's events because a scroll view must see presses that land on its
 // descendants. Qt hands a mouse event to each widget up the parent chain until one accepts it,
@@ -159,6 +161,7 @@ private:
         bool active = false;
         bool eaten = false;
         bool wandered = false;  // moved past kTouchSlop: no tap, whether or not it scrolls
+        bool held = false;  // held back from the text input under it until it proves a tap
         QPointer<QWidget> target;
         QPointF startGlobal;
         std::vector<QPointer<ScrollView>> candidates;  // innermost first
@@ -213,7 +216,21 @@ private:
             if (sv->interceptPress(widget, sv->mapFromGlobal(global)))
                 press_.eaten = true;
         }
+        if (!press_.eaten && beginsEditing(widget, candidates.front())) {
+            press_.held = true;
+            press_.eaten = true;
+        }
         return press_.eaten;
+    }
+
+    // Whether `widget` is (inside) a text input, within `scrollView`, that a press would set editing.
+    static bool beginsEditing(QWidget* widget, const ScrollView* scrollView)
+    {
+        for (QWidget* w = widget; w && w != scrollView; w = w->parentWidget()) {
+            if (auto* input = dynamic_cast<TextInput*>(w))
+                return input->pressBeginsEditing();
+        }
+        return false;
     }
 
     bool moved(const QPointF& global)
@@ -263,10 +280,31 @@ private:
         const bool captured = !press_.captured.isNull();
         const bool eaten = press_.eaten || captured;
         const QPointF moved = global - press_.startGlobal;
-        if (!eaten && !press_.wandered && std::hypot(moved.x(), moved.y()) < kTouchSlop)
+        const bool tap = !press_.wandered && std::hypot(moved.x(), moved.y()) < kTouchSlop;
+        if (tap && !eaten)
             tapped(press_);
+        const QPointer<QWidget> heldFrom = press_.held && tap ? press_.target : nullptr;
+        const QPointF at = press_.startGlobal;
         finish(global);
+        if (heldFrom)
+            handOver(heldFrom, at);
         return eaten;
+    }
+
+    // The tap held back from a text input, given to it now: the press and the release where it
+    // went down.
+    void handOver(const QPointer<QWidget>& target, const QPointF& global)
+    {
+        delivering_ = true;
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            if (!target)
+                break;
+            const QPointF local = target->mapFromGlobal(global);
+            QMouseEvent event(type, local, target->mapTo(target->window(), local), global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        }
+        delivering_ = false;
     }
 
     // A tap on a form's content outside the input being edited ends the editing. A tap on an

@@ -495,6 +495,31 @@ TEST_F(PageActions, RowTapsOpenTheScreenOfWhatTheyShow)
     EXPECT_EQ(coupon->detailsData()["id"].toString(), offer["fid"].toString());
 }
 
+// The page dragged by its location map scrolls and opens nothing; a tap on the map opens the
+// surroundings.
+TEST_F(PageActions, ADragThatStartsOnTheMapScrollsThePage)
+{
+    auto page = openWhere(1, [](const Value& d) { return d["coordinate"].isString(); });
+    ASSERT_TRUE(page);
+    kit::TableView* table = page->detailTable();
+    table->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 7), kit::TableView::ScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    kit::MapView* map = page->mapView();
+    ASSERT_TRUE(map && map->isVisible());
+    const double before = table->contentOffset().y();
+    const QPointF middle = map->bounds().center();
+    ASSERT_TRUE(kt::drag(map, middle, middle - QPointF(0, 60)));
+    kt::settle();
+    EXPECT_GT(table->contentOffset().y(), before);
+    EXPECT_EQ(navigation->topViewController(), page.get());
+
+    // A tap while the page still glides only stops it.
+    ASSERT_TRUE(kt::pumpUntil([&] { return !table->isDecelerating() && !table->isDragging(); }));
+    reveal(table, map);
+    ASSERT_TRUE(kt::tap(map));
+    EXPECT_TRUE(opened<SurroundViewController>());
+}
+
 TEST_F(PageActions, BottomBarCallsAskThenDial)
 {
     auto page = openWhere(1, [](const Value& d) { return d["phone"].toString().contains("转"); });

@@ -9,12 +9,16 @@
 #include "kit/ui/PageControl.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Tap.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 #include "kit/ui/Window.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -188,6 +192,61 @@ TEST(ScrollView, ADragThatStartsOnAControlIsNeverItsTap)
     EXPECT_EQ(taps, 3);
     clock.advance(1);
     map->setDelegate(nullptr);
+}
+
+// A drag that starts on a text input scrolls the form and leaves the input alone: no editing, no
+// keyboard, no focus. A tap begins editing with the caret where it landed; once editing, a press
+// on the input is its own again (it moves the caret).
+TEST(ScrollView, ADragThatStartsOnATextInputScrollsAndATapEditsIt)
+{
+    kt::VirtualClock clock;
+    ScrollStage s(QSizeF(320, 1000));
+    auto* field = new TextField(QRectF(10, 10, 300, 40));
+    field->setText("abcdefghijklmnopqrstuvwxyz");
+    auto* area = new TextView(QRectF(10, 60, 300, 120));
+    area->setText("first line\nsecond line\nthird line");
+    s.scroll->addSubview(field);
+    s.scroll->addSubview(area);
+
+    struct Case {
+        const char* name;
+        EditableText* input;
+        QWidget* editor;
+    };
+    for (const Case& c : {Case{"text field", field, field->editor()}, Case{"text view", area, area->editor()}}) {
+        SCOPED_TRACE(c.name);
+        View* view = c.input->inputAsView();
+        const QPointF middle = view->bounds().center();
+        s.scroll->setContentOffset(QPointF(0, 0));
+        ASSERT_TRUE(kt::drag(view, middle, middle - QPointF(0, 40)));
+        EXPECT_EQ(s.scroll->contentOffset(), QPointF(0, 40));
+        EXPECT_FALSE(c.input->isFirstResponder());
+        EXPECT_EQ(Keyboard::firstResponder(), nullptr);
+        EXPECT_FALSE(c.editor->hasFocus());
+
+        s.scroll->setContentOffset(QPointF(0, 0));
+        ASSERT_TRUE(kt::tap(view));
+        EXPECT_TRUE(c.input->isFirstResponder());
+        EXPECT_EQ(Keyboard::firstResponder(), c.input);
+        EXPECT_TRUE(c.editor->hasFocus());
+        ASSERT_TRUE(c.input->endEditing(true));
+    }
+
+    // The caret goes where the tap landed, and moves with a press while editing.
+    const auto caret = [&] { return field->editor()->cursorPosition(); };
+    const auto tapAtLetter = [&](int letter) {
+        QLineEdit* editor = field->editor();
+        int x = 0;
+        while (x < editor->width() && editor->cursorPositionAt(QPoint(x, 0)) < letter)
+            ++x;
+        return kt::tapAt(field, editor->mapTo(field, QPointF(x, editor->height() / 2.0)));
+    };
+    ASSERT_TRUE(tapAtLetter(10));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_NEAR(caret(), 10, 1);
+    ASSERT_TRUE(tapAtLetter(3));
+    EXPECT_NEAR(caret(), 3, 1);
+    field->endEditing(true);
 }
 
 TEST(ScrollView, PastTheEdgesItStretchesAndBouncesBackOnTheClock)
