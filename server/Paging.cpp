@@ -30,10 +30,10 @@ Paging Paging::from(const ApiRequest& request, int defaultSize)
     return paging;
 }
 
-Value Paging::wrap(const Value& rows, qint64 total) const
+Value Paging::wrap(const Value& rows, qint64 total, const QString& listKey) const
 {
     const qint64 pages = total == 0 ? 0 : (total + size - 1) / size;
-    return Value::dictionary({{QStringLiteral("list"), rows},
+    return Value::dictionary({{listKey, rows},
                               {QStringLiteral("count"), static_cast<long long>(total)},
                               {QStringLiteral("currentpage"), page},
                               {QStringLiteral("pagesize"), size},

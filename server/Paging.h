@@ -18,8 +18,9 @@ struct Paging {
 
     static Paging from(const ApiRequest& request, int defaultSize = 10);
     qint64 offset() const { return static_cast<qint64>(page - 1) * size; }
-    // The paged `data`: {list, count (all rows), currentpage, pagesize, pagecount}.
-    kit::Value wrap(const kit::Value& rows, qint64 total) const;
+    // The paged `data`: {list, count (all rows), currentpage, pagesize, pagecount}; the rows under
+    // `listKey` where a reply names them otherwise.
+    kit::Value wrap(const kit::Value& rows, qint64 total, const QString& listKey = QStringLiteral("list")) const;
 };
 
 }  // namespace quvan::server

@@ -2,20 +2,13 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "Tools/FangResultViewController.h"
-#include "kit/foundation/Dispatch.h"
-#include "kit/foundation/Guarded.h"
-#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Alert.h"
-#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Window.h"
 
 namespace {
 const QString kListCell = QStringLiteral("Cell");
 constexpr int kListBarTag = 7;
-// Room kept between the form's button and the keyboard.
-constexpr double kAboveKeyboard = 8;
 }  // namespace
 
 FangDaiViewController::FangDaiViewController() = default;
@@ -46,11 +39,6 @@ void FangDaiViewController::viewDidLoad()
         kit::onTap(button, this, &FangDaiViewController::jiSuanAction);
     popTableView->setDataSource(this);
     popTableView->setDelegate(this);
-    // Once the keyboard has made its room in the page (right after it is told to show).
-    kit::NotificationCenter::defaultCenter().addObserver(
-        this, kit::Keyboard::WillShowNotification, kit::guarded(this, [this](const kit::Notification&) {
-            kit::dispatch::main(kit::guarded(this, [this] { keepFormAboveKeyboard(); }));
-        }));
 
     showLabels();
     shangAction(shangBtn);
@@ -91,6 +79,8 @@ void FangDaiViewController::chooseKind(int index, const QString& kind)
         forms.at(i)->setHidden(i != index);
     }
     model_.jiSuanType = kind;
+    // While an amount is typed the keyboard leaves the shown form's "开始计算" in sight.
+    userContentView->formMainButton = jiSuanButtons.at(static_cast<std::size_t>(index));
     // The hidden forms' fields give up the keyboard.
     const std::array<std::vector<QPointer<kit::TextField>>, 3> fields{
         std::vector<QPointer<kit::TextField>>{shangZong}, {gongZong}, {gongDai, shangDai}};
@@ -145,39 +135,6 @@ void FangDaiViewController::closeKeyBoad()
         if (field)
             field->resignFirstResponder();
     }
-}
-
-void FangDaiViewController::keepFormAboveKeyboard()
-{
-    kit::TextInput* input = kit::Keyboard::firstResponder();
-    const kit::View* field = input ? input->inputAsView() : nullptr;
-    kit::ScrollView* page = nullptr;
-    const kit::Button* button = nullptr;
-    if (field && userContentView->isAncestorOf(field)) {
-        page = userContentView;
-        const qsizetype kind =
-            QStringList{FangDaiModel::kCommercial, FangDaiModel::kProvident, FangDaiModel::kCombined}.indexOf(
-                model_.jiSuanType);
-        button = jiSuanButtons.at(static_cast<std::size_t>(std::max<qsizetype>(kind, 0)));
-    } else if (field && shuiFeiContentView->isAncestorOf(field)) {
-        page = shuiFeiContentView;
-        button = shuiFeiButton;
-    }
-    if (!page || !button || !kit::Keyboard::isVisible() || !page->window())
-        return;
-    // What the page shows above the keyboard, and where the field and the button are in its content.
-    const double pageTop = page->mapTo(page->window(), QPointF(0, 0)).y();
-    const double shown = std::min<double>(page->height(), kit::Keyboard::frame().top() - pageTop);
-    const double offset = page->contentOffset().y();
-    const double fieldTop = field->mapTo(page, QPointF(0, 0)).y() + offset;
-    const double buttonBottom = button->mapTo(page, QPointF(0, button->height())).y() + offset;
-    // The button comes up above the keyboard as far as the field stays in sight: on a short
-    // screen the combined form's first amount and its button are further apart than the room left.
-    double wanted = std::min(std::max(offset, buttonBottom + kAboveKeyboard - shown), fieldTop);
-    wanted = std::clamp(wanted, page->minimumContentOffset().y(),
-                        std::max(page->minimumContentOffset().y(), page->maximumContentOffset().y()));
-    if (wanted != offset)
-        page->setContentOffset(QPointF(page->contentOffset().x(), wanted));
 }
 
 void FangDaiViewController::jiSuanAction(kit::Button*)

@@ -99,8 +99,6 @@ private:
     void chooseMethod(int index, const QString& method);
     void showLabels();
     void showResult(const FangDaiModel::Result& result);
-    // While an amount is typed the page keeps its field and the form's "开始计算" above the keyboard.
-    void keepFormAboveKeyboard();
     static void alert(const QString& message);
 
     FangDaiModel model_;

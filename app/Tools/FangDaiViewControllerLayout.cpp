@@ -307,4 +307,5 @@ void buildShuiFeiForm(FangDaiViewController* controller)
     controller->shuiFei_DanJia = fields[0];
     controller->shuiFei_MianJi = fields[1];
     controller->shuiFeiButton = computeButton(taxPage, panel->frame().bottom() + 30, width);
+    taxPage->formMainButton = controller->shuiFeiButton;
 }

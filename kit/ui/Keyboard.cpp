@@ -421,8 +421,8 @@ void giveBackRoom()
 
 // What a phone does for every form: the focused input scrolls into view above the keyboard in
 // the nearest scroll view around it (with the form's main button, where the scroll view names
-// one and both fit), which gets room below its content for the part the keyboard covers while
-// it shows. An input outside any scroll view is left where it is.
+// one: both where they fit, else as much of a button under the input as the room leaves), which gets room below its
+// content for the part the keyboard covers while it shows. An input outside any scroll view is left where it is.
 void revealAboveKeyboard(TextInput* input, const QRectF& keyboard)
 {
     KeyboardState& s = keyboardState();
@@ -448,12 +448,16 @@ void revealAboveKeyboard(TextInput* input, const QRectF& keyboard)
         return r.adjusted(0, -kClearance, 0, kClearance);
     };
     QRectF shown = inContent(field);
-    // The form's main button shows with the input when both fit above the keyboard.
+    // The form's main button shows with the input when both fit above the keyboard. A button
+    // under an input too far from it comes up as far as the input stays in sight, the input at the
+    // top without its clearance (scrolling to a rectangle taller than the view shows its top).
     const View* button = scroll->formMainButton;
     if (button && scroll->isAncestorOf(button) && button->isVisibleTo(scroll)) {
         const QRectF both = shown.united(inContent(button));
         if (both.height() <= scroll->height() - inset.top - inset.bottom)
             shown = both;
+        else if (both.top() == shown.top())
+            shown = both.adjusted(0, kClearance, 0, 0);
     }
     scroll->scrollRectToVisible(shown, false);
 }

@@ -106,8 +106,8 @@ struct KeyboardKey {
 // its one extra key. Chinese comes through the desktop's input method.
 //
 // As a phone's form would, the nearest scroll view around the input that becomes first responder
-// scrolls it into view above the keyboard (with the scroll view's formMainButton, where both
-// fit), with room added below its content for the part of it the keyboard covers; the room goes
+// scrolls it into view above the keyboard (with as much of the scroll view's formMainButton as
+// fits), with room added below its content for the part of it the keyboard covers; the room goes
 // when the keyboard does. Screens do not offset their own views.
 class Keyboard {
 public:

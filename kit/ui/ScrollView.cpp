@@ -216,21 +216,23 @@ private:
             if (sv->interceptPress(widget, sv->mapFromGlobal(global)))
                 press_.eaten = true;
         }
-        if (!press_.eaten && beginsEditing(widget, candidates.front())) {
+        const TextInput* input = enclosing<TextInput>(widget, candidates.front());
+        if (!press_.eaten && input && input->pressBeginsEditing()) {
             press_.held = true;
             press_.eaten = true;
         }
         return press_.eaten;
     }
 
-    // Whether `widget` is (inside) a text input, within `scrollView`, that a press would set editing.
-    static bool beginsEditing(QWidget* widget, const ScrollView* scrollView)
+    // The innermost T that is `widget` or holds it, inside `stop`.
+    template <class T>
+    static T* enclosing(QWidget* widget, const QWidget* stop)
     {
-        for (QWidget* w = widget; w && w != scrollView; w = w->parentWidget()) {
-            if (auto* input = dynamic_cast<TextInput*>(w))
-                return input->pressBeginsEditing();
+        for (QWidget* w = widget; w && w != stop; w = w->parentWidget()) {
+            if (auto* found = dynamic_cast<T*>(w))
+                return found;
         }
-        return false;
+        return nullptr;
     }
 
     bool moved(const QPointF& global)
@@ -258,7 +260,7 @@ private:
         if (!press_.captured) {
             // A way no scroll view here moves: a control that follows the finger (a switch's knob)
             // keeps it, but a button is only ever tapped.
-            if (!press_.eaten && onButton(press_.target)) {
+            if (!press_.eaten && enclosing<Button>(press_.target, press_.candidates.front())) {
                 cancelTarget();
                 press_.eaten = true;
             }
@@ -318,11 +320,8 @@ private:
         for (const auto& sv : press.candidates) {
             if (!sv || !sv->endsEditingOnTap || !sv->isAncestorOf(editing))
                 continue;
-            for (QWidget* w = press.target; w && w != sv; w = w->parentWidget()) {
-                if (dynamic_cast<TextInput*>(w))
-                    return;
-            }
-            input->endEditing(false);
+            if (!enclosing<TextInput>(press.target, sv))
+                input->endEditing(false);
             return;
         }
     }
@@ -370,15 +369,6 @@ private:
         if (speed > kMaxVelocity)
             v *= kMaxVelocity / speed;
         return v;
-    }
-
-    static bool onButton(QWidget* target)
-    {
-        for (QWidget* w = target; w && !dynamic_cast<ScrollView*>(w); w = w->parentWidget()) {
-            if (dynamic_cast<Button*>(w))
-                return true;
-        }
-        return false;
     }
 
     // The widget under the press lets go without acting: it is released far away from itself.

@@ -107,7 +107,7 @@ public:
     // delegate allows) before what the tap lands on hears of it; a tap on another input hands the
     // keyboard over instead. formMainButton (its submit button): while an input inside is edited,
     // the keyboard scrolls the button into view above itself together with the input, where both
-    // fit (else the input alone).
+    // fit; else the input shows, and as much of a button under it as the room leaves.
     bool endsEditingOnTap = false;
     QPointer<View> formMainButton;
     double decelerationRate = DecelerationRateNormal;

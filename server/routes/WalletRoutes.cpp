@@ -58,10 +58,8 @@ ApiOutcome billList(ApiCall& call)
                                         {QStringLiteral("incometime"), ServerTime::format(s.getColumn(4).getInt64())},
                                         {QStringLiteral("incometype"), s.getColumn(5).getInt()},
                                         {QStringLiteral("incomemoney"), Sql::money(s.getColumn(6)).toValue()}}));
-    Value data = paging.wrap(Value::array(), count.getColumn(0).getInt64());
-    data.remove(QStringLiteral("list"));
+    Value data = paging.wrap(items, count.getColumn(0).getInt64(), QStringLiteral("detial"));
     data.set(QStringLiteral("balance"), balanceOf(call.db, user).toValue());
-    data.set(QStringLiteral("detial"), items);
     return ApiOutcome::ok(data);
 }
 
