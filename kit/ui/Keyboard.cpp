@@ -3,6 +3,7 @@
 #include "Animation.h"
 
 #include "Font.h"
+#include "GestureRecognizer.h"
 #include "ScrollView.h"
 #include "Window.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -720,6 +722,17 @@ bool Keyboard::endEditing(View* view, bool force)
     if (view && (!v || !v->isDescendantOfView(view)))
         return true;
     return input->endEditing(force);
+}
+
+void Keyboard::endEditingOnTap(View* view)
+{
+    if (!view)
+        return;
+    QPointer<View> target(view);
+    view->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([target](GestureRecognizer&) {
+        if (target)
+            endEditing(target, true);
+    }));
 }
 
 bool Keyboard::becoming(TextInput* input)

@@ -146,6 +146,10 @@ public:
 
     // Ends editing of the first responder when it lies inside `view` (anywhere when null).
     static bool endEditing(View* view, bool force);
+    // A tap on `view` (its ground, or anything inside that lets the tap through) ends the editing
+    // of an input inside it: the usual "tap outside to put the keyboard away" of a form. The
+    // recognizer belongs to the view, so it goes with it.
+    static void endEditingOnTap(View* view);
 
     // For text inputs. becoming() asks the present first responder to resign and answers whether
     // it did; became() and resigned() show and hide the keyboard; destroyed() forgets the input.

@@ -25,6 +25,20 @@ kit::Label* label(kit::View* parent, const QRectF& frame, const TextStyle& style
     return view;
 }
 
+void buttonTitle(kit::Button* button, const QFont& font)
+{
+    if (button)
+        button->titleLabel()->setFont(font);
+}
+
+void buttonTitle(kit::Button* button, const QFont& font, const QColor& colour)
+{
+    if (!button)
+        return;
+    button->titleLabel()->setFont(font);
+    button->setTitleColor(colour);
+}
+
 kit::Image barPicture()
 {
     return kit::Image::named(QStringLiteral("top_bg.png"));

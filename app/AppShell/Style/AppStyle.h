@@ -243,6 +243,46 @@ inline QFont heading()
 {
     return kit::Font::boldSystem(15);
 }
+
+// Text roles: the face each kind of text wears. A role has a usual size; a screen whose layout
+// gives another size names it (the sizes are the screens' own and stay as they are). A height
+// measured from a text is measured with the role its layout draws it in.
+inline QFont body(double size = 14)
+{
+    return kit::Font::system(size);
+}  // rows, values, messages, what an input shows
+inline QFont strong(double size = 15)
+{
+    return kit::Font::boldSystem(size);
+}  // body text in bold: a chosen value, a name in a row
+inline QFont caption(double size = 12)
+{
+    return kit::Font::system(size);
+}  // notes, dates, counts, hints under or beside a value
+inline QFont title(double size = 16)
+{
+    return kit::Font::boldSystem(size);
+}  // a block's or a card's heading, a project's name, a pop-up's title
+inline QFont button(double size = 15)
+{
+    return kit::Font::system(size);
+}  // a button's title
+inline QFont boldButton(double size = 15)
+{
+    return kit::Font::boldSystem(size);
+}  // an action button's title in bold
+inline QFont price(double size = 15)
+{
+    return kit::Font::system(size);
+}  // prices, totals and amounts
+inline QFont boldPrice(double size = 15)
+{
+    return kit::Font::boldSystem(size);
+}  // a price or amount that leads its row
+inline QFont figure(double size = 24)
+{
+    return kit::Font::boldSystem(size);
+}  // a big number: a balance, a countdown, a score
 }  // namespace Font
 
 // Metrics, in points.
@@ -263,12 +303,17 @@ struct TextStyle {
 };
 inline TextStyle text(double size, const QColor& colour = Colour::black, Qt::Alignment alignment = Qt::AlignLeft)
 {
-    return TextStyle{kit::Font::system(size), colour, alignment};
+    return TextStyle{Font::body(size), colour, alignment};
 }
 
 // Every label of the app: a clear label of `style` showing `text`, added to `parent` when one is
 // given.
 kit::Label* label(kit::View* parent, const QRectF& frame, const TextStyle& style, const QString& text = QString());
+
+// A button's title in `font` (and `colour` for its normal state when given): every button's text
+// goes through here, as every label's goes through label().
+void buttonTitle(kit::Button* button, const QFont& font);
+void buttonTitle(kit::Button* button, const QFont& font, const QColor& colour);
 
 // The bar title every screen shows: a clear label, bold 20, in the title colour, centred.
 // `width` is the label's own (the bar centres it); `font` for the few screens with another size.

@@ -1,7 +1,7 @@
 #include "User/Account/AccountFormLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -79,7 +79,7 @@ kit::Button* actionButton(kit::View* parent, double y, double width, const QStri
 PageForm pageForm(kit::ViewController* screen, int rows, const QString& title)
 {
     const double width = kit::Window::screenSize().width();
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
     PageForm form;
     form.box = framedBox(root, AppStyle::Metric::navigationBarBottom + 20, width, rows);
     form.action = actionButton(root, form.box->frame().bottom() + 30, width, title);

@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "User/Account/AccountFormLayout.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -29,8 +29,8 @@ void buildLoginViewController(LoginViewController* controller)
 {
     namespace F = AccountFormLayout;
     const QSizeF screen = kit::Window::screenSize();
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
-    kit::ScrollView* scroll = PageUnderBar::scroll(root);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     controller->mainScroll = scroll;
 
     const double width = screen.width();

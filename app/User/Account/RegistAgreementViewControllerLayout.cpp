@@ -1,8 +1,8 @@
 #include "User/Account/RegistAgreementViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildRegistAgreementViewController(RegistAgreementViewController* controller)
 {
-    controller->mainWebView = PageUnderBar::webPage(controller);
+    controller->mainWebView = AppStyle::Page::webPage(controller);
 }

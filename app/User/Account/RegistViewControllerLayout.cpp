@@ -2,7 +2,7 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "User/Account/AccountFormLayout.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
@@ -12,8 +12,8 @@ void buildRegistViewController(RegistViewController* controller)
 {
     namespace F = AccountFormLayout;
     const QSizeF screen = kit::Window::screenSize();
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
-    kit::ScrollView* scroll = PageUnderBar::scroll(root);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
 
     const double width = screen.width();
     auto* main = new kit::View(QRectF(0, 0, width, 330));

@@ -2,11 +2,11 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Label.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildMyAttentionViewController(MyAttentionViewController* controller)
 {
-    controller->itemTableView = PageUnderBar::plainList(controller);
+    controller->itemTableView = AppStyle::Page::plainList(controller);
 }
 
 kit::View* makeMyAttentionHeader(double width, const QString& text)

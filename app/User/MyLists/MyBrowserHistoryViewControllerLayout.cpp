@@ -1,8 +1,8 @@
 #include "User/MyLists/MyBrowserHistoryViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildMyBrowserHistoryViewController(MyBrowserHistoryViewController* controller)
 {
-    controller->mainTable = PageUnderBar::plainList(controller);
+    controller->mainTable = AppStyle::Page::plainList(controller);
 }

@@ -1,8 +1,8 @@
 #include "User/MyPages/AboutQuVanViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildAboutQuVanViewController(AboutQuVanViewController* controller)
 {
-    controller->mainWebView = PageUnderBar::webPage(controller);
+    controller->mainWebView = AppStyle::Page::webPage(controller);
 }

@@ -1,8 +1,8 @@
 #include "User/MyPages/DownLoadViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildDownLoadViewController(DownLoadViewController* controller)
 {
-    controller->mainTable = PageUnderBar::groupedTable(controller);
+    controller->mainTable = AppStyle::Page::groupedTable(controller);
 }

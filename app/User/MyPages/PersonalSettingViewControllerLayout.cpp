@@ -1,8 +1,8 @@
 #include "User/MyPages/PersonalSettingViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildPersonalSettingViewController(PersonalSettingViewController* controller)
 {
-    controller->mainTable = PageUnderBar::groupedTable(controller);
+    controller->mainTable = AppStyle::Page::groupedTable(controller);
 }

@@ -1,8 +1,8 @@
 #include "User/MyPages/SetViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildSetViewController(SetViewController* controller)
 {
-    controller->itemTableView = PageUnderBar::groupedTable(controller);
+    controller->itemTableView = AppStyle::Page::groupedTable(controller);
 }

@@ -1,8 +1,8 @@
 #include "User/MyPages/SettingPersonalInfoViewController.h"
 
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
 void buildSettingPersonalInfoViewController(SettingPersonalInfoViewController* controller)
 {
-    controller->mainTable = PageUnderBar::groupedTable(controller);
+    controller->mainTable = AppStyle::Page::groupedTable(controller);
 }

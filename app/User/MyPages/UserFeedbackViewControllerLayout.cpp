@@ -1,7 +1,7 @@
 #include "User/MyPages/UserFeedbackViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -17,9 +17,9 @@ constexpr double kFeedbackDoneWidth = 60;
 void buildUserFeedbackViewController(UserFeedbackViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    auto* scroll = new kit::ScrollView(PageUnderBar::frame());
+    auto* scroll = new kit::ScrollView(AppStyle::Page::frame());
     scroll->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(scroll);
     controller->mainScrollView = scroll;

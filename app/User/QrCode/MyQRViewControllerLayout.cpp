@@ -1,7 +1,7 @@
 #include "User/QrCode/MyQRViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr double kMyQRCardTop = 40;
 void buildMyQRViewController(MyQRViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::page, PageUnderBar::Stretch::No);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     const double top = AppStyle::Metric::navigationBarBottom + kMyQRCardTop;
     auto* card = new kit::View(QRectF((screen.width() - kMyQRCardWidth) / 2, top, kMyQRCardWidth, 320));

@@ -1,11 +1,11 @@
 #include "AppShell/Style/AppStyle.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/RedPacket/RedPacketMessageListVC.h"
 
 void buildRedPacketMessageListVC(RedPacketMessageListVC* screen)
 {
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::feedGround);
-    auto* table = new kit::TableView(PageUnderBar::frame(), kit::TableView::Style::Plain);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::feedGround);
+    auto* table = new kit::TableView(AppStyle::Page::frame(), kit::TableView::Style::Plain);
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table->setBackgroundColor(AppStyle::Colour::clear);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);

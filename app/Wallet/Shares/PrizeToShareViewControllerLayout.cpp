@@ -1,10 +1,10 @@
 #include "AppShell/Style/AppStyle.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/Shares/PrizeToShareViewController.h"
 
 void buildPrizeToShareViewController(PrizeToShareViewController* screen)
 {
-    screen->mainTable = PageUnderBar::plainList(screen);
+    screen->mainTable = AppStyle::Page::plainList(screen);
 
     // The bar's "我的分享": framed, black on clear, light grey while pressed. The navigation item
     // owns it once the screen puts it there.

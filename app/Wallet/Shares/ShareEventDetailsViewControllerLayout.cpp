@@ -1,5 +1,5 @@
 #include "AppShell/Style/AppStyle.h"
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/Shares/ShareEventDetailsViewController.h"
 #include "kit/ui/Font.h"
 
@@ -23,8 +23,8 @@ kit::Button* shareBarButton(kit::View* parent, const QRectF& frame, const QStrin
 
 void buildShareEventDetailsViewController(ShareEventDetailsViewController* screen)
 {
-    kit::View* root = PageUnderBar::root(AppStyle::Colour::white);
-    const QRectF page = PageUnderBar::frame();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
+    const QRectF page = AppStyle::Page::frame();
     auto* scroll =
         new kit::ScrollView(QRectF(page.left(), page.top(), page.width(), page.height() - kShareButtonBarHeight));
     root->addSubview(scroll);

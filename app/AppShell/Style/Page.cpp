@@ -1,9 +1,9 @@
-#include "User/PageUnderBar.h"
+#include "AppShell/Style/Page.h"
 
-#include "AppShell/Style/AppStyle.h"
+#include "AppStyle.h"
 #include "kit/ui/Window.h"
 
-namespace PageUnderBar {
+namespace AppStyle::Page {
 
 namespace {
 
@@ -68,4 +68,4 @@ kit::ScrollView* scroll(kit::View* root)
     return view;
 }
 
-}  // namespace PageUnderBar
+}  // namespace AppStyle::Page

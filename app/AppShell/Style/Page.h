@@ -9,9 +9,9 @@
 #include <QColor>
 #include <QRectF>
 
-// The views the my tab's and the account's screens start their layouts from: the root on the
-// page's ground and what fills the page under the navigation bar.
-namespace PageUnderBar {
+// The views every screen starts its layout from: the root on the page's ground and what fills the
+// page under the navigation bar (a list, a grouped table, a web page, a form that scrolls).
+namespace AppStyle::Page {
 
 // Whether a view follows the window's size.
 enum class Stretch { No, Yes };
@@ -33,4 +33,4 @@ kit::WebView* webPage(kit::ViewController* screen);
 // A form that scrolls: a clear scroll view filling the page of `root`, following it.
 kit::ScrollView* scroll(kit::View* root);
 
-}  // namespace PageUnderBar
+}  // namespace AppStyle::Page
