@@ -16,7 +16,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 
@@ -63,7 +62,7 @@ void CommercialHouse::viewDidLoad()
         header->setBackgroundColor(AppStyle::Colour::page);
         header->setText(QStringLiteral("热门商业地产"));
         header->setTextColor(AppStyle::Colour::secondary);
-        header->setFont(kit::Font::system(15));
+        header->setFont(AppStyle::Font::body(15));
         header->setTextAlignment(Qt::AlignCenter);
         mainTable->setTableHeaderView(header);
     }

@@ -2,7 +2,7 @@
 
 #include "House/FilterTabBar.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
 
@@ -12,8 +12,7 @@ kit::Button* kindTab(kit::View* bar, double x, double width, const QString& titl
 {
     auto* button = new kit::Button(QRectF(x, 0, width, 40), kit::Button::Type::Custom);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::listText);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::listText);
     bar->addSubview(button);
     return button;
 }
@@ -23,8 +22,7 @@ kit::Button* kindTab(kit::View* bar, double x, double width, const QString& titl
 void buildCommercialHouse(CommercialHouse* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // Offices on the left half, shops on the right, the indicator under the shown one.
     auto* business = new kit::View(QRectF(0, 64, screen.width(), 41));

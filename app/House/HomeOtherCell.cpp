@@ -1,7 +1,6 @@
 #include "House/HomeOtherCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 HomeOtherCell::HomeOtherCell(const QString& reuseIdentifier)
@@ -16,7 +15,7 @@ HomeOtherCell::HomeOtherCell(const QString& reuseIdentifier)
     label_type = badge;
 
     auto* title = new kit::Label(QRectF(54, 0, width - 66, 44));
-    title->setFont(kit::Font::system(14));
+    title->setFont(AppStyle::Font::body());
     title->setNumberOfLines(1);
     contentView()->addSubview(title);
     label_title = title;
@@ -35,13 +34,13 @@ HomeFirstNewsCell::HomeFirstNewsCell(const QString& reuseIdentifier)
     picImageView = new kit::ImageView(QRectF(12, 10, 90, 70));
     contentView()->addSubview(picImageView);
     typeLab = new kit::Label(QRectF(112, 10, 40, 18));
-    typeLab->setFont(kit::Font::system(11));
+    typeLab->setFont(AppStyle::Font::caption(11));
     contentView()->addSubview(typeLab);
     titleLab = new kit::Label(QRectF(156, 10, width - 168, 18));
-    titleLab->setFont(kit::Font::system(15));
+    titleLab->setFont(AppStyle::Font::body(15));
     contentView()->addSubview(titleLab);
     contentLab = new kit::Label(QRectF(112, 34, width - 124, 44));
-    contentLab->setFont(kit::Font::system(12));
+    contentLab->setFont(AppStyle::Font::caption());
     contentLab->setNumberOfLines(2);
     contentView()->addSubview(contentLab);
     imgView_line = new kit::ImageView(QRectF(12, 89.5, width - 12, 0.5));

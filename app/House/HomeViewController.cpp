@@ -36,37 +36,20 @@
 #include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Application.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 
-#include <QRegularExpression>
-#include <QVersionNumber>
-
-#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QString kRefreshRegionName = QStringLiteral("refreshRegionName");
-// Where the over-the-air install manifests live (the operator's download host).
-const QString kDownloadHost = QStringLiteral("https://www.quvan.example/download/");
-
-kit::Image newsBadge(qint64 type)
-{
-    switch (type) {
-    case 1: return kit::Image::named(QStringLiteral("daogou"));
-    case 2: return kit::Image::named(QStringLiteral("zixun"));
-    case 3: return kit::Image::named(QStringLiteral("dongtai"));
-    case 4: return kit::Image::named(QStringLiteral("news_ceping"));
-    default: return kit::Image();
-    }
-}
 
 }  // namespace
 
 HomeViewController::HomeViewController()
+    : model_(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::HOME_NEWS_INFO_LIST))
 {
     // The shared look of the tab titles.
     kit::TabBar::Appearance& look = kit::TabBar::appearance();
@@ -80,9 +63,6 @@ HomeViewController::HomeViewController()
     item.selectedImage = kit::Image::named(QStringLiteral("home_press"));
     item.tag = 1;
     setTabBarItem(item);
-
-    const kit::Value cached = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::HOME_NEWS_INFO_LIST);
-    newsArr_ = cached.isArray() ? cached.mutableDeepCopy() : kit::Value::array();
 
     kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
     center.addObserver(this, kit::Push::kNetworkDidSetup,
@@ -146,10 +126,8 @@ void HomeViewController::viewDidLoad()
 
 QString HomeViewController::cityText()
 {
-    const kit::Value address = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC);
-    QString city = address[QStringLiteral("City")].isString() ? address[QStringLiteral("City")].toString() : QString();
-    city.remove(QStringLiteral("市"));
-    return city.isEmpty() ? QStringLiteral("城市") : city;
+    return HomeViewControllerModel::cityText(
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::CURR_ADDRESSDIC));
 }
 
 void HomeViewController::initCustomNavgationBar()
@@ -162,10 +140,9 @@ void HomeViewController::initCustomNavgationBar()
     titleView_ = title;
 
     const QString city = cityText();
-    auto* cityButton = new kit::Button(QRectF(0, 0, city.size() < 3 ? 30 : 45, 30));
-    cityButton->titleLabel()->setFont(kit::Font::system(14));
+    auto* cityButton = new kit::Button(QRectF(0, 0, HomeViewControllerModel::cityButtonWidth(city), 30));
     cityButton->setTitle(city, kit::Control::Normal);
-    cityButton->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
+    AppStyle::buttonTitle(cityButton, AppStyle::Font::button(14), AppStyle::Colour::black);
     kit::onTap(cityButton, this, &HomeViewController::leftBarBtnAction);
     title->addSubview(cityButton);
     cityButton_ = cityButton;
@@ -289,13 +266,13 @@ void HomeViewController::mapFindHousesAction(kit::Control*)
 
 void HomeViewController::myHuntAdviser(kit::Control*)
 {
-    if (UserDefaults::readBool(UserDefaultKey::islogin)) {
-        const kit::Value loginData = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData);
-        if (loginData[QStringLiteral("isadviser")].boolValue())
-            push(std::make_shared<ConsultListVC>());
-        else
-            push(std::make_shared<BuyHouseAssistantListVC>());
-        return;
+    using Adviser = HomeViewControllerModel::Adviser;
+    switch (HomeViewControllerModel::adviserEntry(
+        UserDefaults::readBool(UserDefaultKey::islogin),
+        UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::loginData))) {
+    case Adviser::Questions: push(std::make_shared<ConsultListVC>()); return;
+    case Adviser::Assistant: push(std::make_shared<BuyHouseAssistantListVC>()); return;
+    case Adviser::SignIn: break;
     }
     auto login = std::make_shared<LoginViewController>();
     login->setFromFlag(5);
@@ -305,11 +282,11 @@ void HomeViewController::myHuntAdviser(kit::Control*)
 
 // --- Base data and news -----------------------------------------------------------------------
 
-void HomeViewController::setRequest(const QString& path, std::function<void(kit::Value rows)> done)
+void HomeViewController::setRequest(HomeViewControllerModel::Request request, std::function<void(kit::Value rows)> done)
 {
     // A client and a delegate for each request: the two start-up requests run side by side.
     using Callback = QVHttpClientDlegate::Callback;
-    const bool news = path == QStringLiteral("index/new");
+    const bool news = request == HomeViewControllerModel::Request::News;
     auto client = QVHttpClientWith<QVHttpClientAppEndpoints>::make();
     // The client holds its delegate weakly: this one lives here until the request has taken it.
     const auto delegate =
@@ -341,74 +318,48 @@ void HomeViewController::requestDataWithGCD()
         activityIndicator->setHidden(false);
         activityIndicator->startAnimating();
     }
-    pendingSync_ = 2;
-    auto news = std::make_shared<kit::Value>();
-    auto sites = std::make_shared<kit::Value>();
-    const auto oneDone = kit::guarded(this, [this, news, sites] {
-        if (--pendingSync_ > 0)
-            return;
-        firstRunFinished(*news, *sites);
-    });
-    setRequest(QStringLiteral("index/new"), [news, oneDone](kit::Value rows) {
-        *news = std::move(rows);
-        oneDone();
-    });
-    setRequest(QStringLiteral("app/website/list"), [sites, oneDone](kit::Value rows) {
-        *sites = std::move(rows);
-        oneDone();
-    });
+    model_.beginFirstRun();
+    for (const auto request : {HomeViewControllerModel::Request::News, HomeViewControllerModel::Request::Sites}) {
+        setRequest(request, kit::guarded(this, [this, request](const kit::Value& rows) {
+                       if (model_.firstRunReply(request, rows))
+                           firstRunFinished();
+                   }));
+    }
 }
 
 void HomeViewController::refreshNews(bool cityChanged)
 {
-    // Only the latest request's rows count: a reply for a city left since is dropped.
-    const int ticket = ++newsTicket_;
-    if (!cityChanged)
-        pendingSync_ = 1;
-    setRequest(QStringLiteral("index/new"), kit::guarded(this, [this, ticket, cityChanged](const kit::Value& rows) {
-                   if (!cityChanged)
-                       pendingSync_ = 0;
-                   if (ticket != newsTicket_)
+    const int ticket = model_.beginNewsRefresh(cityChanged);
+    setRequest(HomeViewControllerModel::Request::News,
+               kit::guarded(this, [this, ticket, cityChanged](const kit::Value& rows) {
+                   if (!model_.newsReply(ticket, cityChanged, rows))
                        return;
-                   // A failed reply keeps the cached rows, and so does an empty one for the same
-                   // city; another city's rows never stay under the new city's name.
-                   if (rows.isAbsent() || (rows.count() == 0 && !cityChanged))
-                       return;
-                   newsArr_ = rows.mutableDeepCopy();
-                   UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
-                   layoutNewsTable();
-                   if (newsTable)
-                       newsTable->reloadData();
+                   UserDefaults::writeUserDefaultObjectValue(model_.newsArr(), UserDefaultKey::HOME_NEWS_INFO_LIST);
+                   showNews();
                }));
 }
 
-void HomeViewController::firstRunFinished(const kit::Value& news, const kit::Value& sites)
+void HomeViewController::firstRunFinished()
 {
     if (newsTable)
         newsTable->setHidden(false);
     if (activityIndicator)
         activityIndicator->stopAnimating();
-    // Each is an accepted list, or nothing.
-    if (!news.isAbsent())
-        newsArr_ = news.mutableDeepCopy();
-    if (sites.count() > 0)
-        storeSiteList(sites);
-    UserDefaults::writeUserDefaultObjectValue(newsArr_, UserDefaultKey::HOME_NEWS_INFO_LIST);
+    if (!model_.sitesToStore().empty())
+        storeSiteList(model_.sitesToStore());
+    UserDefaults::writeUserDefaultObjectValue(model_.newsArr(), UserDefaultKey::HOME_NEWS_INFO_LIST);
+    showNews();
+}
+
+void HomeViewController::showNews()
+{
     layoutNewsTable();
     if (newsTable)
         newsTable->reloadData();
 }
 
-void HomeViewController::storeSiteList(const kit::Value& list)
+void HomeViewController::storeSiteList(std::vector<Website> rows)
 {
-    std::vector<Website> rows;
-    for (int i = 0; i < list.count(); ++i) {
-        const kit::Value site = list.at(i);
-        rows.push_back(Website::initWebsiteWithAreaid(
-            QString::number(site[QStringLiteral("areaid")].intValue()), site[QStringLiteral("name")].toString(),
-            site[QStringLiteral("websitecode")].toString(), QString::number(site[QStringLiteral("wid")].intValue()),
-            static_cast<int>(site[QStringLiteral("ishot")].intValue())));
-    }
     // The first-run mark is set once the site list is in the city database, so a first start
     // without network tries again at the next start. The list replaces the old one whole, in one
     // transaction on the city database's queue.
@@ -424,10 +375,9 @@ void HomeViewController::layoutNewsTable()
 {
     if (!newsTable || !mainScrollView)
         return;
-    const int rows = static_cast<int>(std::min<qsizetype>(newsArr_.count(), kMaxNewsRows));
     const QRectF frame = newsTable->frame();
-    newsTable->setFrame(QRectF(frame.x(), frame.y(), mainScrollView->frame().width(), kNewsRowHeight * rows));
-    mainScrollView->setContentSize(QSizeF(kit::Window::screenSize().width(), frame.y() + kNewsRowHeight * rows));
+    newsTable->setFrame(QRectF(frame.x(), frame.y(), mainScrollView->frame().width(), model_.newsTableHeight()));
+    mainScrollView->setContentSize(QSizeF(kit::Window::screenSize().width(), frame.y() + model_.newsTableHeight()));
 }
 
 void HomeViewController::adjustGrid()
@@ -471,31 +421,17 @@ void HomeViewController::adjustGrid()
 
 // --- Version check --------------------------------------------------------------------------
 
-bool HomeViewController::isNewerVersion(const QString& server, const QString& own)
-{
-    const QVersionNumber theirs = QVersionNumber::fromString(server.trimmed());
-    if (theirs.isNull())
-        return false;
-    return QVersionNumber::compare(theirs.normalized(), QVersionNumber::fromString(own.trimmed()).normalized()) > 0;
-}
-
 void HomeViewController::getNewVersionWithStatus(bool status, const kit::Value& result)
 {
     // A check nobody asked for: a failure says nothing.
     const QVReplyCheck reply = QVReplyCheck::judge(status, result, QVReplyShape::dictionary());
-    if (!reply)
-        return;
-    const kit::Value version = reply.data()[QStringLiteral("version")];
-    checkUpdate(version.isString() ? version.toString() : QString());
+    if (reply)
+        checkUpdate(HomeViewControllerModel::offeredVersion(reply.data(), AppBaseInfo::appVersion()));
 }
 
 void HomeViewController::checkUpdate(const QString& version)
 {
-    // Only a newer build is offered: an older server entry, or "1.2" against our "1.2.0",
-    // is no update.
-    if (version.isEmpty() || !isNewerVersion(version, AppBaseInfo::appVersion()))
-        return;
-    if (updateAlert_)
+    if (version.isEmpty() || updateAlert_)
         return;
     // The alert may outlive the screen: its answer reaches the screen only while that lives.
     auto* alert = new kit::Alert(QString(), QStringLiteral("有新的版本可供更新"), nullptr, QStringLiteral("取消"),
@@ -518,13 +454,6 @@ void HomeViewController::clickedButtonAtIndex(kit::Alert& alert, int buttonIndex
         kit::log(QStringLiteral("Home: this platform cannot open %1").arg(address));
 }
 
-QString HomeViewController::installAddress(const QString& systemVersion)
-{
-    const QString manifest =
-        systemVersion.startsWith(u'7') ? QStringLiteral("Quvan_ios7.plist") : QStringLiteral("Quvan.plist");
-    return QStringLiteral("itms-services://?action=download-manifest&url=") + kDownloadHost + manifest;
-}
-
 // --- Push -------------------------------------------------------------------------------------
 
 void HomeViewController::networkDidLogin()
@@ -538,7 +467,7 @@ void HomeViewController::networkDidLogin()
 
 int HomeViewController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(std::min<qsizetype>(newsArr_.count(), kMaxNewsRows));
+    return model_.newsRowCount();
 }
 
 double HomeViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -562,27 +491,27 @@ kit::TableViewCell* HomeViewController::cellForRowAtIndexPath(kit::TableView& ta
         selected->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(selected);
     }
-    const kit::Value row = newsArr_.at(indexPath.row);
-    cell->label_type->setImage(newsBadge(row[QStringLiteral("type")].intValue()));
+    const QString badge = model_.newsBadge(indexPath.row);
+    cell->label_type->setImage(badge.isEmpty() ? kit::Image() : kit::Image::named(badge));
     cell->label_type->setCornerRadius(2);
     cell->label_type->setClipsToBounds(true);
-    cell->label_title->setText(row[QStringLiteral("title")].isString() ? row[QStringLiteral("title")].toString()
-                                                                       : QString());
+    cell->label_title->setText(model_.newsTitle(indexPath.row));
     cell->label_title->setTextColor(AppStyle::Colour::title);
     const QRectF line = cell->img_line->frame();
     cell->img_line->setFrame(QRectF(line.x(), line.y(), line.width(), 0.5));
     cell->img_line->setBackgroundColor(AppStyle::Colour::hairline);
-    cell->img_line->setHidden(indexPath.row + 1 == numberOfRowsInSection(tableView, indexPath.section));
+    cell->img_line->setHidden(model_.hidesLineUnder(indexPath.row));
     return cell;
 }
 
 void HomeViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= newsArr_.count())
+    const kit::Value article = model_.newsRow(indexPath.row);
+    if (article.isAbsent())
         return;
     CustomTool::analyticsEvent(QStringLiteral("quvanapp_index_news"));
-    auto article = std::make_shared<HouseNewsDetailsVC>();
-    article->setInfoDic(newsArr_.at(indexPath.row));
-    push(article);
+    auto page = std::make_shared<HouseNewsDetailsVC>();
+    page->setInfoDic(article);
+    push(page);
 }

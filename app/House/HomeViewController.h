@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/HomeViewControllerModel.h"
 #include "House/WebCityViewController.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
@@ -32,8 +33,8 @@ class HomeViewController : public kit::ViewController,
 
 public:
     static constexpr int kUpdateAlertTag = 11;
-    static constexpr int kMaxNewsRows = 8;
-    static constexpr double kNewsRowHeight = 44;
+    static constexpr int kMaxNewsRows = HomeViewControllerModel::kMaxNewsRows;
+    static constexpr double kNewsRowHeight = HomeViewControllerModel::kNewsRowHeight;
 
     HomeViewController();
     ~HomeViewController() override;
@@ -60,11 +61,17 @@ public:
     static QString cityText();
 
     // The news rows shown (at most eight of them).
-    const kit::Value& newsArr() const { return newsArr_; }
+    const kit::Value& newsArr() const { return model_.newsArr(); }
     // Whether the server names a newer build than ours (dotted numbers compared part by part).
-    static bool isNewerVersion(const QString& server, const QString& own);
+    static bool isNewerVersion(const QString& server, const QString& own)
+    {
+        return HomeViewControllerModel::isNewerVersion(server, own);
+    }
     // The over-the-air install address the update alert opens, for a system version.
-    static QString installAddress(const QString& systemVersion);
+    static QString installAddress(const QString& systemVersion)
+    {
+        return HomeViewControllerModel::installAddress(systemVersion);
+    }
 
     // The push component has signed in: keep its registration id for the sign-in upload.
     void networkDidLogin();
@@ -116,29 +123,28 @@ public:
     // The update alert while it shows.
     kit::Alert* updateAlert() const { return updateAlert_; }
     // True while the base-data requests of this load are under way.
-    bool isSyncing() const { return pendingSync_ > 0; }
+    bool isSyncing() const { return model_.isSyncing(); }
 
 private:
     void requestDataWithGCD();
-    // A bare POST of the home sync (no common parameters, not echo-checked); `done` gets the
-    // reply's rows when the server accepted with a list, nothing otherwise.
-    void setRequest(const QString& path, std::function<void(kit::Value rows)> done);
+    // A request of the home sync; `done` gets the reply's rows when the server accepted with a
+    // list, nothing otherwise.
+    void setRequest(HomeViewControllerModel::Request request, std::function<void(kit::Value rows)> done);
     // The chosen city's news rows; `cityChanged` lets an empty list replace the shown rows.
     void refreshNews(bool cityChanged);
-    void firstRunFinished(const kit::Value& news, const kit::Value& sites);
-    void storeSiteList(const kit::Value& list);
+    void firstRunFinished();
+    void storeSiteList(std::vector<Website> rows);
+    void showNews();
     void layoutNewsTable();
     void adjustGrid();
     void checkUpdate(const QString& version);
     void push(const kit::Ref<kit::ViewController>& controller);
 
-    kit::Value newsArr_;
+    HomeViewControllerModel model_;
     QPointer<kit::Button> cityButton_;
     QPointer<kit::TextField> searchField_;
     QPointer<kit::View> titleView_;
     QPointer<kit::Alert> updateAlert_;
-    int pendingSync_ = 0;
-    int newsTicket_ = 0;
 };
 
 // The layout "HomeViewController": the page in a scroll view (the four panels, the grid of

@@ -1,8 +1,8 @@
 #include "House/HomeViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kBarBottom = 64;
-constexpr double kTabBarHeight = 49;
 constexpr double kPanelTop = 12;
 constexpr double kPanelWidth = 57;  // four of them: 228 points, the gaps share the rest
 constexpr double kPanelHeight = 78;
@@ -33,7 +31,7 @@ kit::View* panel(const QString& image, const QString& caption, int tag, HomeView
     view->addSubview(icon);
     auto* label = new kit::Label(QRectF(-6, 56, kPanelWidth + 12, 20));
     label->setText(caption);
-    label->setFont(kit::Font::system(13));
+    label->setFont(AppStyle::Font::body(13));
     label->setTextColor(AppStyle::Colour::body);
     label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     view->addSubview(label);
@@ -55,13 +53,13 @@ kit::Button* gridButton(const QRectF& frame, const QString& image, const QString
     button->addSubview(icon);
     auto* label = new kit::Label(QRectF(0, 41, frame.width(), 16));
     label->setText(title);
-    label->setFont(kit::Font::system(13));
+    label->setFont(AppStyle::Font::body(13));
     label->setTextColor(AppStyle::Colour::body);
     label->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     button->addSubview(label);
     auto* sub = new kit::Label(QRectF(0, 56, frame.width(), 13));
     sub->setText(detail);
-    sub->setFont(kit::Font::system(10));
+    sub->setFont(AppStyle::Font::caption(10));
     sub->setTextColor(AppStyle::Colour::subtitle);
     sub->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     button->addSubview(sub);
@@ -76,23 +74,9 @@ kit::ImageView* hairline(const QRectF& frame)
     return line;
 }
 
-}  // namespace
-
-void buildHomeViewController(HomeViewController* c)
+// The panels: residential (tag 1), remaining units (tag 2), commercial (tag 3) and offers.
+void addPanels(HomeViewController* c, kit::ScrollView* scroll, double w)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double w = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-
-    auto* scroll = new kit::ScrollView(QRectF(0, kBarBottom, w, screen.height() - kBarBottom - kTabBarHeight));
-    scroll->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    scroll->alwaysBounceVertical = true;
-    root->addSubview(scroll);
-    c->mainScrollView = scroll;
-
-    // The panels: residential (tag 1), remaining units (tag 2), commercial (tag 3) and offers.
     auto* panels = new kit::View(QRectF(0, 0, w, kPanelTop * 2 + kPanelHeight));
     panels->setBackgroundColor(AppStyle::Colour::white);
     scroll->addSubview(panels);
@@ -107,8 +91,11 @@ void buildHomeViewController(HomeViewController* c)
     for (kit::View* p :
          {c->view_new_house.data(), c->view_last_house.data(), c->view_busniness.data(), c->view_preferential.data()})
         panels->addSubview(p);
+}
 
-    // The grid: two rows of three.
+// The grid: two rows of three, with hairlines between the cells.
+void addGrid(HomeViewController* c, kit::ScrollView* scroll, double w)
+{
     // Whole points, so that the hairlines between the columns fall on pixels.
     const double cellWidth = std::floor(w / 3);
     const auto cell = [&](int index) {
@@ -142,8 +129,10 @@ void buildHomeViewController(HomeViewController* c)
     for (kit::ImageView* line : {c->imageView_line1.data(), c->imageView_line2.data(), c->imageView_line3.data(),
                                  c->imageView_line4.data(), c->imageView_line5.data()})
         scroll->addSubview(line);
+}
 
-    // The adviser banner.
+void addAdviserBanner(HomeViewController* c, kit::ScrollView* scroll, double w)
+{
     auto* adviser = new kit::Button(QRectF(0, kAdviserTop, w, kAdviserHeight));
     adviser->setBackgroundColor(AppStyle::Colour::white);
     auto* face = new kit::ImageView(QRectF(14, 10, 34, 34));
@@ -151,12 +140,12 @@ void buildHomeViewController(HomeViewController* c)
     adviser->addSubview(face);
     auto* adviserTitle = new kit::Label(QRectF(58, 9, w - 100, 20));
     adviserTitle->setText(QStringLiteral("我的置业顾问"));
-    adviserTitle->setFont(kit::Font::boldSystem(15));
+    adviserTitle->setFont(AppStyle::Font::title(15));
     adviserTitle->setTextColor(AppStyle::Colour::title);
     adviser->addSubview(adviserTitle);
     auto* adviserDetail = new kit::Label(QRectF(58, 29, w - 100, 16));
     adviserDetail->setText(QStringLiteral("专业顾问一对一，买房问题随时问"));
-    adviserDetail->setFont(kit::Font::system(12));
+    adviserDetail->setFont(AppStyle::Font::caption());
     adviserDetail->setTextColor(AppStyle::Colour::summary);
     adviser->addSubview(adviserDetail);
     auto* chevron = new kit::ImageView(QRectF(w - 26, 19, 9, 16));
@@ -165,8 +154,12 @@ void buildHomeViewController(HomeViewController* c)
     kit::onTap(adviser, c, &HomeViewController::myHuntAdviser);
     scroll->addSubview(adviser);
     c->btn_my_adviser = adviser;
+}
 
-    // The news: a heading, then the rows (sized to them once they are known).
+// The news: a heading, then the rows (sized to them once they are known) and the spinner of the
+// first start.
+void addNews(HomeViewController* c, kit::ScrollView* scroll, double w)
+{
     auto* heading = new kit::View(QRectF(0, kNewsHeaderTop, w, kNewsHeaderHeight));
     heading->setBackgroundColor(AppStyle::Colour::white);
     auto* mark = new kit::View(QRectF(12, 11, 3, 16));
@@ -174,13 +167,12 @@ void buildHomeViewController(HomeViewController* c)
     heading->addSubview(mark);
     auto* headingLabel = new kit::Label(QRectF(22, 0, 200, kNewsHeaderHeight));
     headingLabel->setText(QStringLiteral("楼市资讯"));
-    headingLabel->setFont(kit::Font::boldSystem(15));
+    headingLabel->setFont(AppStyle::Font::heading());
     headingLabel->setTextColor(AppStyle::Colour::title);
     heading->addSubview(headingLabel);
     auto* more = new kit::Button(QRectF(w - 84, 0, 72, kNewsHeaderHeight));
-    more->titleLabel()->setFont(kit::Font::system(13));
     more->setTitle(QStringLiteral("更多 >"), kit::Control::Normal);
-    more->setTitleColor(AppStyle::Colour::summary, kit::Control::Normal);
+    AppStyle::buttonTitle(more, AppStyle::Font::button(13), AppStyle::Colour::summary);
     kit::onTap(more, c, &HomeViewController::houseNews);
     heading->addSubview(more);
     auto* headingLine = hairline(QRectF(0, kNewsHeaderHeight - 0.5, w, 0.5));
@@ -201,6 +193,25 @@ void buildHomeViewController(HomeViewController* c)
     spinner->setHidesWhenStopped(true);
     scroll->addSubview(spinner);
     c->activityIndicator = spinner;
+}
+
+}  // namespace
+
+void buildHomeViewController(HomeViewController* c)
+{
+    const double w = kit::Window::screenSize().width();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
+
+    auto* scroll = new kit::ScrollView(AppStyle::Page::frameAboveTabBar());
+    scroll->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    scroll->alwaysBounceVertical = true;
+    root->addSubview(scroll);
+    c->mainScrollView = scroll;
+
+    addPanels(c, scroll, w);
+    addGrid(c, scroll, w);
+    addAdviserBanner(c, scroll, w);
+    addNews(c, scroll, w);
 
     c->setView(root);
 }

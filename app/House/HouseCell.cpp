@@ -4,7 +4,7 @@
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
-#include "kit/ui/Font.h"
+#include "kit/foundation/Money.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/TextMeasurer.h"
 
@@ -50,6 +50,14 @@ QString HouseCell::picturePath(const ProjectSummary& dictionary)
     return text == QStringLiteral("<null>") ? QString() : text;
 }
 
+QString HouseCell::averagePriceText(const kit::Value& price)
+{
+    // Whole yuan: the cents of a price are not shown, and a price under one yuan is none.
+    const std::optional<kit::Money> amount = kit::Money::fromValue(price);
+    const qint64 yuan = amount ? amount->cents() / 100 : 0;
+    return yuan == 0 ? QString() : kit::Money::fromYuan(yuan).decimal();
+}
+
 QString HouseCell::pictureAddress(const QString& path)
 {
     return ApiServerRoot() + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
@@ -61,7 +69,7 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
 
     const QString name = changeString(dictionary["name"], QString(), QString());
     const QString features = changeString(dictionary["features"], QString(), QString());
-    const int price = kit::Value(changeString(dictionary["averageprice"], QString(), QString())).intValue();
+    const QString price = averagePriceText(dictionary["averageprice"]);
 
     const QString path = picturePath(dictionary);
     if (picImage) {
@@ -87,15 +95,26 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
         featuresLab->setText(features);
 
     if (priceLab && unitLabel) {
-        if (price != 0) {
-            unitLabel->setHidden(false);
-            priceLab->setText(QString::number(price));
-        } else {
-            unitLabel->setHidden(true);
-            priceLab->setText(QStringLiteral("待定"));
-        }
+        unitLabel->setHidden(price.isEmpty());
+        priceLab->setText(price.isEmpty() ? QStringLiteral("待定") : price);
     }
 
+    placeTags(dictionary, name);
+
+    if (nameLab)
+        nameLab->setTextColor(AppStyle::Colour::title);
+    if (addressLab)
+        addressLab->setTextColor(AppStyle::Colour::detail);
+    if (timeLab)
+        timeLab->setTextColor(AppStyle::Colour::detail);
+    if (featuresLab)
+        featuresLab->setTextColor(AppStyle::Colour::orange);
+    if (priceLab)
+        priceLab->setTextColor(AppStyle::Colour::price);
+}
+
+void HouseCell::placeTags(const ProjectSummary& dictionary, const QString& name)
+{
     struct Tag {
         kit::ImageView* view;
         const char* flag;
@@ -108,7 +127,7 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
     // in a font of its own is among the dearest parts of a row scrolled in).
     std::optional<double> x;
     const auto tagsStart = [&] {
-        static const QFont nameFont = kit::Font::system(kNameFontSize);
+        static const QFont nameFont = AppStyle::Font::body(kNameFontSize);
         const double nameWidth = std::min(kit::TextMeasurer::boundingSize(name, nameFont, 300).width(), kNameWidthCap);
         return (nameLab ? nameLab->frame().x() : 0) + nameWidth + kTagGap;
     };
@@ -133,15 +152,4 @@ void HouseCell::loadDatas(const ProjectSummary& data, int /*htype*/)
             tag.view->setHidden(true);
         }
     }
-
-    if (nameLab)
-        nameLab->setTextColor(AppStyle::Colour::title);
-    if (addressLab)
-        addressLab->setTextColor(AppStyle::Colour::detail);
-    if (timeLab)
-        timeLab->setTextColor(AppStyle::Colour::detail);
-    if (featuresLab)
-        featuresLab->setTextColor(AppStyle::Colour::orange);
-    if (priceLab)
-        priceLab->setTextColor(AppStyle::Colour::price);
 }

@@ -39,6 +39,9 @@ public:
     // The picture path of a summary: `pic` when the key is there, else `imgurl`; null and
     // "<null>" give the empty path.
     static QString picturePath(const ProjectSummary& dictionary);
+    // The average price per m² the row shows in whole yuan ("9800" for 9800.6), or empty while
+    // it is not fixed: 0, under one yuan, or no amount at all.
+    static QString averagePriceText(const kit::Value& price);
     // The address the picture is asked for: the server root and the path, one slash between.
     static QString pictureAddress(const QString& path);
 
@@ -53,6 +56,10 @@ public:
     QPointer<kit::ImageView> label_test;
     QPointer<kit::ImageView> label_favour;
     QPointer<kit::ImageView> label_rob;
+
+private:
+    // Shows the project's tags one after the other behind its name, and hides the others.
+    void placeTags(const ProjectSummary& dictionary, const QString& name);
 };
 
 // The layout "HouseCell": a row 113 points high with the outlets in place.

@@ -1,7 +1,6 @@
 #include "House/HouseCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
@@ -129,14 +128,14 @@ void buildHouseCell(HouseCell* cell)
     cell->picImage->setContentMode(kit::View::ContentMode::ScaleAspectFill);
     content->addSubview(cell->picImage);
 
-    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), kit::Font::system(17));
-    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), kit::Font::system(13));
-    cell->timeLab = cachedLabel(content, QRectF(120, 58, 110, 18), kit::Font::system(12));
-    cell->featuresLab = cachedLabel(content, QRectF(120, 80, 190, 18), kit::Font::system(12));
+    cell->nameLab = cachedLabel(content, QRectF(120, 10, HouseCell::kNameWidthCap, 24), AppStyle::Font::body(17));
+    cell->addressLab = cachedLabel(content, QRectF(120, 38, 190, 18), AppStyle::Font::body(13));
+    cell->timeLab = cachedLabel(content, QRectF(120, 58, 110, 18), AppStyle::Font::caption());
+    cell->featuresLab = cachedLabel(content, QRectF(120, 80, 190, 18), AppStyle::Font::caption());
 
-    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), kit::Font::boldSystem(16));
+    cell->priceLab = cachedLabel(content, QRectF(214, 56, 66, 20), AppStyle::Font::boldPrice(16));
     cell->priceLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), kit::Font::system(10));
+    cell->unitLabel = cachedLabel(content, QRectF(282, 59, 34, 16), AppStyle::Font::caption(10));
     cell->unitLabel->setText(QStringLiteral("元/㎡"));
     cell->unitLabel->setTextColor(AppStyle::Colour::detail);
 

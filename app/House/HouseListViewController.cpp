@@ -24,7 +24,6 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
@@ -251,13 +250,13 @@ kit::TableViewCell* HouseListViewController::cellForRowAtIndexPath(kit::TableVie
             auto* badgeText = new kit::Label(QRectF(0, 0, 46, 13));
             badgeText->setTag(kBadgeTag);
             badgeText->setTextColor(AppStyle::Colour::white);
-            badgeText->setFont(kit::Font::system(10));
+            badgeText->setFont(AppStyle::Font::caption(10));
             badgeText->setTextAlignment(Qt::AlignCenter);
             badge->addSubview(badgeText);
             cell->contentView()->addSubview(badge);
             auto* title = new kit::Label(QRectF(70, 0, 230, 44));
             title->setTag(kTitleTag);
-            title->setFont(kit::Font::system(13));
+            title->setFont(AppStyle::Font::body(13));
             cell->contentView()->addSubview(title);
         }
         const kit::Value project = newsArray_.at(indexPath.row);
@@ -307,7 +306,7 @@ kit::View* HouseListViewController::viewForHeaderInSection(kit::TableView&, int 
     auto* label = new kit::Label(QRectF(0, 5, width, 20));
     label->setTextAlignment(Qt::AlignCenter);
     label->setTextColor(AppStyle::Colour::secondary);
-    label->setFont(kit::Font::system(12));
+    label->setFont(AppStyle::Font::caption());
     label->setText(QStringLiteral("热门楼盘"));
     header->addSubview(label);
     return header;

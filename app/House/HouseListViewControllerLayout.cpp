@@ -1,7 +1,7 @@
 #include "House/HouseListViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 #include "kit/ui/Tap.h"
@@ -19,7 +19,7 @@ kit::Button* menuEntry(kit::View* menu, int index, const QString& title, const Q
     button->addSubview(image);
     auto* label = new kit::Label(QRectF(0, 36, width, 18));
     label->setText(title);
-    label->setFont(kit::Font::system(12));
+    label->setFont(AppStyle::Font::caption());
     label->setTextColor(AppStyle::Colour::termText);
     label->setTextAlignment(Qt::AlignCenter);
     button->addSubview(label);
@@ -32,8 +32,7 @@ kit::Button* menuEntry(kit::View* menu, int index, const QString& title, const Q
 void buildHouseListViewController(HouseListViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // viewDidLoad moves the table 60 points down, under the menu bar.
     auto* table = new kit::TableView(QRectF(0, 64, screen.width(), screen.height() - 64), kit::TableView::Style::Plain);

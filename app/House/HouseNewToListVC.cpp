@@ -7,7 +7,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 
@@ -41,7 +40,7 @@ void HouseNewToListVC::viewDidLoad()
     for (int tag = 1; tag <= 4; ++tag) {
         auto* button = new kit::Button(QRectF(w / 4 * (tag - 1), 0, w / 4, 44));
         button->setTag(tag);
-        button->titleLabel()->setFont(kit::Font::system(16));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(16));
         button->setTitle(kTabTitles[tag - 1], kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::faint, kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);

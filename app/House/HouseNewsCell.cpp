@@ -1,7 +1,6 @@
 #include "House/HouseNewsCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Window.h"
 
@@ -21,7 +20,7 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
     const double pictureWidth = 104;
     const double textWidth = width - pictureWidth - 12 - 18 - 10;
     auto* title = new kit::Label(QRectF(kTitleX + 40, 10, textWidth - 40, 44));
-    title->setFont(kit::Font::boldSystem(15));
+    title->setFont(AppStyle::Font::title(15));
     title->setTextColor(AppStyle::Colour::title);
     title->setNumberOfLines(2);
     title->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -29,7 +28,7 @@ HouseNewsCell::HouseNewsCell(const QString& reuseIdentifier)
     titleLab = title;
 
     auto* summary = new kit::Label(QRectF(kTitleX, 58, textWidth, 36));
-    summary->setFont(kit::Font::system(12));
+    summary->setFont(AppStyle::Font::caption());
     summary->setTextColor(AppStyle::Colour::summary);
     summary->setNumberOfLines(2);
     summary->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -58,10 +57,10 @@ HouseTrends::HouseTrends(const QString& reuseIdentifier)
     picImg = new kit::ImageView(QRectF(0, 0, width, 140));
     contentView()->addSubview(picImg);
     titleLab = new kit::Label(QRectF(12, 146, width - 24, 22));
-    titleLab->setFont(kit::Font::boldSystem(15));
+    titleLab->setFont(AppStyle::Font::title(15));
     contentView()->addSubview(titleLab);
     contentLab = new kit::Label(QRectF(12, 170, width - 24, 26));
-    contentLab->setFont(kit::Font::system(13));
+    contentLab->setFont(AppStyle::Font::body(13));
     contentView()->addSubview(contentLab);
 }
 

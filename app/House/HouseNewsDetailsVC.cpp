@@ -2,6 +2,7 @@
 
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/PhotoBrowser/PBPhoto.h"
 #include "AppShell/PhotoBrowser/PBPhotoBrowser.h"
@@ -9,7 +10,6 @@
 #include "Network/ApiConfig.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -45,19 +45,12 @@ HouseNewsDetailsVC::HouseNewsDetailsVC() = default;
 void HouseNewsDetailsVC::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    auto* web = new kit::WebView(QRectF(0, 64, screen.width(), screen.height() - 64));
-    web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    web->setBackgroundColor(AppStyle::Colour::white);
-    root->addSubview(web);
+    kit::WebView* web = AppStyle::Page::webPage(this);
     auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
     spinner->setFrame(QRectF((screen.width() - 20) / 2, (screen.height() - 20) / 2, 20, 20));
     spinner->setHidesWhenStopped(true);
     spinner->startAnimating();
-    root->addSubview(spinner);
-    setView(root);
+    view()->addSubview(spinner);
     mainWebVIew = web;
     activityIndicator = spinner;
 }

@@ -14,7 +14,6 @@
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -214,7 +213,7 @@ kit::View* HouseNewsViewController::viewForHeaderInSection(kit::TableView& table
     auto* label = new kit::Label(QRectF(0, 0, tableView.frame().width(), 44));
     label->setText(CellText::changeString(rows().at(section)[QStringLiteral("timespan")]));
     label->setBackgroundColor(AppStyle::Colour::footer);
-    label->setFont(kit::Font::system(14));
+    label->setFont(AppStyle::Font::caption(14));
     label->setTextColor(AppStyle::Colour::faint);
     label->setTextAlignment(Qt::AlignCenter);
     return label;

@@ -1,6 +1,6 @@
 #include "House/MarksHouseCell.h"
 
-#include "kit/ui/Font.h"
+#include "AppShell/Style/AppStyle.h"
 
 const QString MarksHouseCell::kReuseIdentifier = QStringLiteral("MarksHouseCellIdentifier");
 
@@ -19,17 +19,17 @@ void buildMarksHouseCell(MarksHouseCell* cell)
     kit::View* content = cell->contentView();
     cell->picImage = new kit::ImageView(QRectF(10, 14, 100, 85));
     content->addSubview(cell->picImage);
-    const auto label = [content](const QRectF& frame, double size) {
+    const auto label = [content](const QRectF& frame, const QFont& font) {
         auto* view = new kit::Label(frame);
-        view->setFont(kit::Font::system(size));
+        view->setFont(font);
         content->addSubview(view);
         return view;
     };
-    cell->nameLab = label(QRectF(120, 10, 190, 22), 16);
-    cell->priceLab = label(QRectF(120, 34, 90, 18), 13);
-    cell->timeLab = label(QRectF(215, 34, 95, 18), 12);
-    cell->addressLab = label(QRectF(120, 54, 190, 18), 12);
-    cell->youhuiLab = label(QRectF(120, 74, 60, 18), 12);
-    cell->xuqiuLab = label(QRectF(185, 74, 60, 18), 12);
-    cell->saleNumLab = label(QRectF(250, 74, 60, 18), 12);
+    cell->nameLab = label(QRectF(120, 10, 190, 22), AppStyle::Font::body(16));
+    cell->priceLab = label(QRectF(120, 34, 90, 18), AppStyle::Font::price(13));
+    cell->timeLab = label(QRectF(215, 34, 95, 18), AppStyle::Font::caption());
+    cell->addressLab = label(QRectF(120, 54, 190, 18), AppStyle::Font::caption());
+    cell->youhuiLab = label(QRectF(120, 74, 60, 18), AppStyle::Font::caption());
+    cell->xuqiuLab = label(QRectF(185, 74, 60, 18), AppStyle::Font::caption());
+    cell->saleNumLab = label(QRectF(250, 74, 60, 18), AppStyle::Font::caption());
 }

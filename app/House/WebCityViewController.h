@@ -1,7 +1,6 @@
 #pragma once
 
-#include "AppShell/Stores/Website.h"
-#include "AppShell/Stores/Websitemanagement.h"
+#include "House/WebCityViewControllerModel.h"
 #include "kit/services/Geocoder.h"
 #include "kit/services/LocationManager.h"
 #include "kit/ui/Button.h"
@@ -13,7 +12,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,9 +34,9 @@ class WebCityViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static const QString kLocating;
-    static const QString kGeocodeFailed;
-    static const QString kLocationOff;
+    static inline const QString& kLocating = WebCityViewControllerModel::kLocating;
+    static inline const QString& kGeocodeFailed = WebCityViewControllerModel::kGeocodeFailed;
+    static inline const QString& kLocationOff = WebCityViewControllerModel::kLocationOff;
 
     WebCityViewController();
 
@@ -54,15 +52,15 @@ public:
     void selectedQryView(kit::Button* sender);
 
     // True once the city lists have been read from the city database (the table fills then).
-    bool hasLoadedCities() const { return citiesLoaded_; }
-    const std::vector<Websitemanagement>& cityArr() const { return cityArr_; }
-    const std::vector<Websitemanagement>& hotcityArr() const { return hotcityArr_; }
-    const QStringList& letterArr() const { return letterArr_; }
-    QString positioningText() const { return positioning_; }
+    bool hasLoadedCities() const { return model_.hasLoadedCities(); }
+    const std::vector<Websitemanagement>& cityArr() const { return model_.cityArr(); }
+    const std::vector<Websitemanagement>& hotcityArr() const { return model_.hotcityArr(); }
+    const QStringList& letterArr() const { return model_.letterArr(); }
+    QString positioningText() const { return model_.positioningText(); }
     // The located-city row's text as shown (the failure text replaces it while location is off).
-    QString locatedRowText() const;
+    QString locatedRowText() const { return model_.locatedRowText(); }
     kit::ScrollView* qryView() const { return qryView_; }
-    kit::TextField* searchField() const { return searchField_; }
+    kit::TextField* searchField() const { return searchBox; }
     kit::Button* locateButton() const { return locateButton_; }
     std::shared_ptr<kit::LocationManager> locationService() const { return locService_; }
     // True while the district or business-circle request of a choice, or the writing of its
@@ -97,12 +95,14 @@ public:
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(kit::ScrollView& scrollView) override;
 
-    // Outlet of the layout.
+    // Outlets of the layout.
     QPointer<kit::TableView> mainTable;
+    QPointer<kit::TextField> searchBox;
 
 private:
     void loadDataFromDB();
     void startLocating();
+    kit::TableViewCell* locatedCityCell();
     // Stores the name as the region and binds it; the page then closes.
     void choose(const QString& name);
     void bindRegionID();
@@ -112,17 +112,8 @@ private:
     void storeInBackground(bool circles, std::vector<Websitemanagement> rows);
     void close();
 
-    std::vector<Websitemanagement> cityArr_;
-    std::vector<Websitemanagement> hotcityArr_;
-    QStringList letterArr_;
-    std::map<QString, std::vector<Websitemanagement>> citysDict_;
-    // The site table by area id: a choice binds the city with its site code without a read.
-    std::map<QString, Website> sites_;
-    bool citiesLoaded_ = false;
-    QString positioning_;
-    bool locationFailed_ = false;
+    WebCityViewControllerModel model_;
     QPointer<kit::ScrollView> qryView_;
-    QPointer<kit::TextField> searchField_;
     QPointer<kit::Button> locateButton_;
     std::shared_ptr<kit::LocationManager> locService_;
     std::shared_ptr<kit::Geocoder> geocoder_;
@@ -131,5 +122,5 @@ private:
     int pendingWrites_ = 0;
 };
 
-// The layout "WebCityViewController": the search box over the city table; fills the outlet.
+// The layout "WebCityViewController": the search box over the city table; fills the outlets.
 void buildWebCityViewController(WebCityViewController* controller);

@@ -1,14 +1,14 @@
 #include "House/WebCityViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
+#include "House/SearchBoxTitleView.h"
 #include "kit/ui/Window.h"
 
 void buildWebCityViewController(WebCityViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     // Under the bar and the search box.
     auto* table = new kit::TableView(QRectF(0, 120, screen.width(), screen.height() - 120));
@@ -17,7 +17,20 @@ void buildWebCityViewController(WebCityViewController* controller)
     table->sectionIndexColor = AppStyle::Colour::indexText;
     table->setDataSource(controller);
     table->setDelegate(controller);
+    table->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(table);
+
+    auto* box = new kit::View(QRectF(10, 74, screen.width() - 20, 40));
+    box->setBackgroundColor(AppStyle::Colour::white);
+    box->setCornerRadius(5);
+    SearchBoxLook look{QRectF(), QRectF(0, 0, screen.width() - 20, 40), QStringLiteral(" 请输入搜索关键字"),
+                       QStringLiteral("home_tab2_n")};
+    look.iconFrame = QRectF(5, 3, 15, 15);
+    look.cornerRadius = 2;
+    kit::TextField* search = makeSearchField(look, controller);
+    box->addSubview(search);
+    root->addSubview(box);
+    controller->searchBox = search;
 
     controller->setView(root);
     controller->mainTable = table;

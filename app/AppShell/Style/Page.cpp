@@ -68,4 +68,13 @@ kit::ScrollView* scroll(kit::View* root)
     return view;
 }
 
+QRectF frameAboveTabBar()
+{
+    // The platform's tab bar height: the page stops where the bar begins.
+    constexpr double kTabBarHeight = 49;
+    QRectF page = frame();
+    page.setHeight(page.height() - kTabBarHeight);
+    return page;
+}
+
 }  // namespace AppStyle::Page

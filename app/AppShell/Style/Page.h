@@ -33,4 +33,8 @@ kit::WebView* webPage(kit::ViewController* screen);
 // A form that scrolls: a clear scroll view filling the page of `root`, following it.
 kit::ScrollView* scroll(kit::View* root);
 
+// A tab's first page, which keeps the tab bar under it: the page under the navigation bar down to
+// the top of the tab bar.
+QRectF frameAboveTabBar();
+
 }  // namespace AppStyle::Page
