@@ -64,12 +64,12 @@ QString padSales(const QString& database)
     const kit::Value hid = rows.front()[QStringLiteral("hid")];
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!db->update(
-            QStringLiteral(
-                "INSERT INTO seckills (hid, roomid, title, oldprice_cents, newprice_cents, starts_at, "
-                "ends_at, content, imgurl, sold) SELECT ?1, r.id, '特价房 ' || r.number, "
-                "r.totalprice * 100, r.totalprice * 90, ?2 - 3600, ?2 + 86400 + r.id % 3600, '<p>限时特价</p>', "
-                "(SELECT imgurl FROM projects WHERE hid = ?1), 0 FROM rooms r WHERE NOT EXISTS "
-                "(SELECT 1 FROM seckills k WHERE k.roomid = r.id) ORDER BY r.id LIMIT ?3"),
+            QStringLiteral("INSERT INTO seckills (hid, roomid, title, oldprice_cents, newprice_cents, starts_at, "
+                           "ends_at, content, imgurl, sold) SELECT ?1, r.id, '特价房 ' || r.number, "
+                           "r.totalprice_cents, r.totalprice_cents * 90 / 100, ?2 - 3600, ?2 + 86400 + r.id % 3600, "
+                           "'<p>限时特价</p>', "
+                           "(SELECT imgurl FROM projects WHERE hid = ?1), 0 FROM rooms r WHERE NOT EXISTS "
+                           "(SELECT 1 FROM seckills k WHERE k.roomid = r.id) ORDER BY r.id LIMIT ?3"),
             {hid, kit::Value(static_cast<long long>(now)), kit::Value(kSales)})) {
         std::fprintf(stderr, "offer_countdowns: %s\n", qPrintable(db->lastErrorMessage()));
         return QString();

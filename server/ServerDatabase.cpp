@@ -182,8 +182,9 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
     database->path_ = QDir(dataDirectory).filePath(QString::fromLatin1(kFileName));
     try {
         // Data seeded for another layout of the tables would not fit this server's statements:
-        // it is kept beside, and the folder seeded anew.
-        if (const int version = versionOf(database->path_); version != 0 && version != Schema::kVersion) {
+        // unless the schema converts it, it is kept beside, and the folder seeded anew.
+        const int version = versionOf(database->path_);
+        if (version != 0 && version != Schema::kVersion && !Schema::upgrades(version)) {
             const QString aside = database->path_ + QStringLiteral(".layout-%1").arg(version);
             for (const char* suffix : {"", "-wal", "-shm"}) {
                 const QString from = database->path_ + QLatin1String(suffix);
@@ -207,6 +208,10 @@ std::unique_ptr<ServerDatabase> ServerDatabase::open(const QString& dataDirector
         // every 10000 pages instead of 1000 copies and syncs them back a tenth as often.
         db.exec("PRAGMA wal_autocheckpoint = 10000");
         db.exec("PRAGMA foreign_keys = ON");
+        if (Schema::upgrades(version)) {
+            Schema::upgrade(db, version);
+            database->upgradedFrom_ = version;
+        }
         Schema::apply(db);
         const Seeder seeder = Seeder::standard(seed, dataDirectory);
         if (!database->copiedFrom_.isEmpty()) {

@@ -40,9 +40,9 @@ private:
 
 // The server's one SQLite database, "<data folder>/quvan.db": opened once for the life of the
 // process, its schema applied and, on first start, seeded. A file seeded under another schema
-// version (Schema::kVersion) is moved aside ("quvan.db.layout-<version>") and the folder seeded
-// anew, its pictures too. Passwords an older server kept as the app sends them are stored hashed
-// (UserTable::upgradePasswords).
+// version (Schema::kVersion) is converted in place when the schema can (Schema::upgrade), else
+// moved aside ("quvan.db.layout-<version>") and the folder seeded anew, its pictures too. Passwords an older server
+// kept as the app sends them are stored hashed (UserTable::upgradePasswords).
 class ServerDatabase {
 public:
     static constexpr const char* kFileName = "quvan.db";
@@ -69,6 +69,8 @@ public:
     qint64 shiftedBy() const { return shiftedBy_; }
     // Where a file seeded for another version of the schema was moved in this start, if one was.
     QString setAside() const { return setAside_; }
+    // The schema version the data was converted from in this start (0 when it was not).
+    int upgradedFrom() const { return upgradedFrom_; }
     // The accounts whose passwords were brought to the stored form in this start.
     int upgradedPasswords() const { return upgradedPasswords_; }
 
@@ -88,6 +90,7 @@ private:
     QString copiedFrom_;
     qint64 shiftedBy_ = 0;
     int upgradedPasswords_ = 0;
+    int upgradedFrom_ = 0;
 };
 
 }  // namespace quvan::server

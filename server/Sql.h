@@ -35,6 +35,9 @@ public:
     }
     // An amount kept in whole cents, and bound so.
     static kit::Money money(const SQLite::Column& column) { return kit::Money::fromCents(column.getInt64()); }
+    // An amount kept in whole cents, in whole yuan (cents dropped): for the seed's arithmetic on
+    // the prices it wrote, which are whole yuan.
+    static qint64 yuan(const SQLite::Column& column) { return money(column).cents() / 100; }
     static void bind(SQLite::Statement& statement, int index, kit::Money amount)
     {
         statement.bind(index, static_cast<int64_t>(amount.cents()));

@@ -48,9 +48,8 @@ LockBanner lockBanner(kit::View* parent, double y, const QString& message, const
     const double number = 44;
     double x = (width - 3 * (number + unit)) / 2;
     const auto pair = [&](kit::Label** out, const QString& word) {
-        *out =
-            AppStyle::label(banner, QRectF(x, 70, number, 40),
-                            AppStyle::TextStyle{kit::Font::boldSystem(24), AppStyle::Colour::price, Qt::AlignCenter});
+        *out = AppStyle::label(banner, QRectF(x, 70, number, 40),
+                               AppStyle::TextStyle{AppStyle::Font::figure(), AppStyle::Colour::price, Qt::AlignCenter});
         x += number;
         AppStyle::label(banner, QRectF(x, 70, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
         x += unit;
@@ -81,7 +80,7 @@ kit::TextField* fieldRow(kit::View* block, int row, const QString& caption, cons
 {
     captionOf(block, row, caption);
     auto* field = new kit::TextField(valueFrame(block, row).adjusted(0, 5, 0, -5));
-    field->setFont(kit::Font::system(14));
+    field->setFont(AppStyle::Font::body());
     field->setTextColor(AppStyle::Colour::body);
     field->setPlaceholder(placeholder);
     field->setTag(tag);
@@ -93,9 +92,8 @@ kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const 
 {
     captionOf(block, row, caption);
     auto* button = new kit::Button(valueFrame(block, row));
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::body);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::body);
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
     button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     button->refresh();
@@ -106,9 +104,8 @@ kit::Button* choiceRow(kit::View* block, int row, const QString& caption, const 
 kit::Button* actionButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(kMargin, y, parent->frame().width() - 2 * kMargin, 44));
-    button->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(17), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::submit);
     button->setCornerRadius(4);
     parent->addSubview(button);
@@ -120,7 +117,7 @@ kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& c
     auto* button = new kit::Button(frame);
     button->setImage(kit::Image::named(QStringLiteral("uncheck_icon.png")));
     button->setImage(kit::Image::named(QStringLiteral("check_icon.png")), kit::Control::Selected);
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14));
     // The blank keeps the caption off the box.
     button->setTitle(QStringLiteral(" ") + caption);
     button->setTitleColor(AppStyle::Colour::body);
@@ -128,6 +125,17 @@ kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& c
     button->refresh();
     parent->addSubview(button);
     return button;
+}
+
+Agreement agreement(kit::View* parent, double y, const QString& link)
+{
+    Agreement made;
+    made.tick = tickButton(parent, QRectF(kMargin, y, 130, 30), QStringLiteral("我已阅读并同意"));
+    made.link = new kit::Button(QRectF(kMargin + 130, y, 120, 30));
+    AppStyle::buttonTitle(made.link, AppStyle::Font::button(14), AppStyle::Colour::accent);
+    made.link->setTitle(link);
+    parent->addSubview(made.link);
+    return made;
 }
 
 kit::Label* heading(kit::View* parent, double y, const QString& text)

@@ -45,6 +45,13 @@ struct CountdownLabels {
 };
 LockBanner lockBanner(kit::View* parent, double y, const QString& message, const QString& note,
                       const CountdownLabels& countdown);
+// The agreement line above a form's action button at `y` (30 points high): the tick "我已阅读并同意"
+// and the link to the agreement titled `link`.
+struct Agreement {
+    kit::Button* tick = nullptr;
+    kit::Button* link = nullptr;
+};
+Agreement agreement(kit::View* parent, double y, const QString& link);
 // The heading of a block: a grey caption over it.
 kit::Label* heading(kit::View* parent, double y, const QString& text);
 

@@ -1,9 +1,9 @@
 #include "Deal/TheRulesViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/StatusHUD.h"
-#include "kit/ui/Window.h"
 
 TheRulesViewController::TheRulesViewController() = default;
 
@@ -18,11 +18,8 @@ QString TheRulesViewController::addressOf(const QString& url, const QString& hid
 
 void TheRulesViewController::loadView()
 {
-    const QSizeF size = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    mainWebView = new kit::WebView(QRectF(0, top, size.width(), size.height() - top));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
+    mainWebView = new kit::WebView(AppStyle::Page::frame());
     mainWebView->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     root->addSubview(mainWebView);
     setView(root);

@@ -31,13 +31,13 @@ void ComparisonSeed::seed(SeedContext& context) const
     SQLite::Statement unrated(db, "DELETE FROM project_ratings WHERE hid = ?");
     unrated.bind(1, hids[1]);
     unrated.exec();
-    SQLite::Statement unpriced(db, "UPDATE projects SET averageprice = 0 WHERE hid = ?");
+    SQLite::Statement unpriced(db, "UPDATE projects SET averageprice_cents = 0 WHERE hid = ?");
     unpriced.bind(1, hids[1]);
     unpriced.exec();
     SQLite::Statement noHistory(db, "DELETE FROM project_prices WHERE hid = ?");
     noHistory.bind(1, hids[1]);
     noHistory.exec();
-    SQLite::Statement unitPrices(db, "UPDATE unit_types SET totalprice = 0 WHERE hid = ?");
+    SQLite::Statement unitPrices(db, "UPDATE unit_types SET totalprice_cents = 0 WHERE hid = ?");
     unitPrices.bind(1, hids[1]);
     unitPrices.exec();
 }

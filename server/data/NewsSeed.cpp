@@ -60,10 +60,11 @@ std::vector<CityNews> citiesWithNews(SQLite::Database& db)
                              "areaid");
     SQLite::Statement projects(
         db,
-        "SELECT p.name, d.aname, ifnull(b.name, d.aname), p.averageprice, p.imgurl, (SELECT count(*) FROM buildings x "
+        "SELECT p.name, d.aname, ifnull(b.name, d.aname), p.averageprice_cents, p.imgurl, (SELECT count(*) FROM "
+        "buildings x "
         "WHERE x.hid = p.hid) FROM projects p JOIN districts d ON d.areaid = p.areaid LEFT JOIN business_circles b ON "
         "b.id = "
-        "p.circleid WHERE p.cityid = ? AND p.htype = 1 AND p.averageprice > 0 ORDER BY "
+        "p.circleid WHERE p.cityid = ? AND p.htype = 1 AND p.averageprice_cents > 0 ORDER BY "
         "p.ranking LIMIT ?");
     SQLite::Statement districts(db, "SELECT aname FROM districts WHERE cityid = ? ORDER BY sortorder, areaid");
     while (served.executeStep()) {
@@ -75,10 +76,10 @@ std::vector<CityNews> citiesWithNews(SQLite::Database& db)
         projects.bind(2, kProjectsPerCity);
         while (projects.executeStep()) {
             const auto index = static_cast<size_t>(city.projects.size());
-            city.projects.push_back({Sql::text(projects.getColumn(0)), Sql::text(projects.getColumn(1)),
-                                     Sql::text(projects.getColumn(2)), projects.getColumn(3).getInt(),
-                                     QString::fromUtf8(kFeatures[index]), Sql::text(projects.getColumn(4)),
-                                     std::max(1, projects.getColumn(5).getInt())});
+            city.projects.push_back(
+                {Sql::text(projects.getColumn(0)), Sql::text(projects.getColumn(1)), Sql::text(projects.getColumn(2)),
+                 static_cast<int>(Sql::yuan(projects.getColumn(3))), QString::fromUtf8(kFeatures[index]),
+                 Sql::text(projects.getColumn(4)), std::max(1, projects.getColumn(5).getInt())});
         }
         districts.reset();
         districts.bind(1, static_cast<int64_t>(city.cityid));

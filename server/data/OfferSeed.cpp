@@ -75,10 +75,11 @@ QString paragraph(const QString& text)
 std::vector<OfferedProject> loadProjects(SQLite::Database& db)
 {
     std::vector<OfferedProject> projects;
-    SQLite::Statement s(db, "SELECT hid, htype, state, name, averageprice, imgurl FROM projects ORDER BY hid");
+    SQLite::Statement s(db, "SELECT hid, htype, state, name, averageprice_cents, imgurl FROM projects ORDER BY hid");
     while (s.executeStep())
         projects.push_back({s.getColumn(0).getInt64(), s.getColumn(1).getInt(), s.getColumn(2).getInt(),
-                            Sql::text(s.getColumn(3)), s.getColumn(4).getInt(), Sql::text(s.getColumn(5))});
+                            Sql::text(s.getColumn(3)), static_cast<int>(Sql::yuan(s.getColumn(4))),
+                            Sql::text(s.getColumn(5))});
     return projects;
 }
 
@@ -183,14 +184,14 @@ private:
         if (free == 0)
             return;
         SQLite::Statement room(db_,
-                               "SELECT r.id, r.totalprice, r.number, b.name FROM rooms r JOIN buildings b ON "
+                               "SELECT r.id, r.totalprice_cents, r.number, b.name FROM rooms r JOIN buildings b ON "
                                "b.id = r.buildingid WHERE r.hid = ? AND r.sold = 0 AND NOT EXISTS (SELECT 1 FROM "
                                "seckills k WHERE k.roomid = r.id) ORDER BY r.id LIMIT 1 OFFSET ?");
         room.bind(1, static_cast<int64_t>(p.hid));
         room.bind(2, static_cast<int64_t>(r.below(static_cast<std::uint64_t>(free))));
         if (!room.executeStep())
             return;
-        const qint64 oldprice = room.getColumn(1).getInt64();
+        const qint64 oldprice = Sql::yuan(room.getColumn(1));
         const qint64 newprice =
             static_cast<qint64>(std::llround(oldprice * (100 - r.between(5, 15)) / 100.0 / 100.0)) * 100;
         const auto [start, end] = hourSpan(drawPhase(r), epoch_, r);

@@ -392,7 +392,7 @@ public:
         int floor;
         int position;
         double area;
-        qint64 totalprice;
+        kit::Money totalprice;
         bool sold;
     };
 
@@ -424,7 +424,7 @@ private:
     {
         std::string text =
             "INSERT OR FAIL INTO rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, "
-            "totalprice, sold) VALUES ";
+            "totalprice_cents, sold) VALUES ";
         for (size_t n = 0; n < rows; ++n)
             text += n == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         return text;
@@ -445,7 +445,7 @@ private:
             statement.bind(i++, row.position);
             statement.bind(i++, number);
             statement.bind(i++, row.area);
-            statement.bind(i++, static_cast<int64_t>(row.totalprice));
+            Sql::bind(statement, i++, row.totalprice);
             statement.bind(i++, row.sold ? 1 : 0);
         }
         statement.exec();
@@ -462,7 +462,7 @@ constexpr int kPriceMonths = 24;
 
 std::string pricesText()
 {
-    std::string text = "INSERT OR FAIL INTO project_prices (hid, month, price) VALUES (?, ?, ?)";
+    std::string text = "INSERT OR FAIL INTO project_prices (hid, month, price_cents) VALUES (?, ?, ?)";
     for (int m = 1; m < kPriceMonths; ++m)
         text += ", (?, ?, ?)";
     return text;
@@ -474,7 +474,8 @@ public:
         : db_(db), epoch_(epoch),
           today_(QDate::fromString(ServerTime::format(epoch).left(10), QStringLiteral("yyyy-MM-dd"))),
           project_(db,
-                   "INSERT INTO projects (hid, htype, name, cityid, areaid, circleid, address, lat, lng, averageprice, "
+                   "INSERT INTO projects (hid, htype, name, cityid, areaid, circleid, address, lat, lng, "
+                   "averageprice_cents, "
                    "ispoop, openingtime, submittime, listed_at, developer, propertycompany, phone, features, imgurl, "
                    "traffic, allfund, mortgage, staging, favorable, hasdwell, hasshop, hasoffice, issandmap, "
                    "yesmarket, tagtype, dcrc, video, state, ce, hui, qiang, ranking) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
@@ -489,7 +490,7 @@ public:
           picture_(db, "INSERT INTO project_pictures (hid, groupname, path, sortorder) VALUES (?, ?, ?, ?)"),
           unitType_(db,
                     "INSERT INTO unit_types (id, hid, name, tname, apartmenttype, rooms, area, giftarea, roomsize, "
-                    "totalprice, img, description, sortorder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    "totalprice_cents, img, description, sortorder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           building_(db, "INSERT INTO buildings (id, hid, name, floors, sortorder) VALUES (?, ?, ?, ?, ?)"),
           buildingUnit_(db, "INSERT INTO building_units (id, buildingid, name) VALUES (?, ?, ?)"), rooms_(db),
           dynamic_(
@@ -627,7 +628,7 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     Sql::bind(project_, i++, address);
     project_.bind(i++, std::round(lat * 1e6) / 1e6);
     project_.bind(i++, std::round(lng * 1e6) / 1e6);
-    project_.bind(i++, averageprice);
+    Sql::bind(project_, i++, kit::Money::fromYuan(averageprice));
     project_.bind(i++, p.remaining ? 1 : 0);
     Sql::bind(project_, i++, dayText(opening));
     Sql::bind(project_, i++, dayText(delivery));
@@ -722,7 +723,7 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
     for (int m = 0; m < kPriceMonths; ++m) {
         prices_.bind(3 * m + 1, static_cast<int64_t>(p.hid));
         Sql::bind(prices_, 3 * m + 2, month.addMonths(-m).toString(QStringLiteral("yyyy-MM")));
-        prices_.bind(3 * m + 3, static_cast<int64_t>(std::llround(price / 10.0) * 10));
+        Sql::bind(prices_, 3 * m + 3, kit::Money::fromYuan(std::llround(price / 10.0) * 10));
         price *= 1.0 - static_cast<double>(r.between(-15, 30)) / 1000.0;
     }
     prices_.exec();
@@ -764,7 +765,7 @@ void ProjectWriter::write(const ProjectPlan& p, SeedRandom r)
         unitType_.bind(i++, t.area);
         unitType_.bind(i++, t.giftarea);
         unitType_.bind(i++, t.roomsize);
-        unitType_.bind(i++, static_cast<int64_t>(t.totalprice));
+        Sql::bind(unitType_, i++, kit::Money::fromYuan(t.totalprice));
         Sql::bind(unitType_, i++, t.img);
         Sql::bind(unitType_, i++, t.description);
         unitType_.bind(i++, ++order);
@@ -804,8 +805,9 @@ void ProjectWriter::writeRooms(const ProjectPlan& p, const std::vector<UnitTypeP
                         types[b.types[static_cast<size_t>((u - 1) * b.perFloor + position - 1) % b.types.size()]];
                     // Remaining units are what is left: such a project keeps rooms for sale.
                     const bool sold = static_cast<int>(r.below(100)) < soldPercent && !(p.remaining && floor == 1);
-                    rooms_.add({unitId * 1000 + floor * 10 + position, p.hid, b.id, unitId, t.id, floor, position,
-                                t.area, std::llround(t.area * averageprice * floorFactor / 100.0) * 100, sold});
+                    rooms_.add(
+                        {unitId * 1000 + floor * 10 + position, p.hid, b.id, unitId, t.id, floor, position, t.area,
+                         kit::Money::fromYuan(std::llround(t.area * averageprice * floorFactor / 100.0) * 100), sold});
                 }
             }
         }
@@ -958,7 +960,7 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "htype = 2 OR htype = 3), name TEXT NOT NULL, cityid INTEGER NOT NULL REFERENCES cities(areaid), areaid "
         "INTEGER NOT NULL "
         "REFERENCES districts(areaid), circleid INTEGER REFERENCES business_circles(id), address TEXT NOT NULL, "
-        "lat REAL NOT NULL, lng REAL NOT NULL, averageprice INTEGER NOT NULL, ispoop INTEGER NOT NULL, "
+        "lat REAL NOT NULL, lng REAL NOT NULL, averageprice_cents INTEGER, ispoop INTEGER NOT NULL, "
         "openingtime TEXT NOT NULL, submittime TEXT NOT NULL, listed_at TEXT NOT NULL, developer TEXT NOT NULL, "
         "propertycompany TEXT NOT NULL, phone TEXT NOT NULL, features TEXT NOT NULL, imgurl TEXT NOT NULL, "
         "traffic TEXT NOT NULL, allfund INTEGER, mortgage INTEGER, staging INTEGER, favorable TEXT, "
@@ -981,13 +983,13 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "CREATE INDEX IF NOT EXISTS project_tags_tag ON project_tags(tag, hid)",
         "CREATE TABLE IF NOT EXISTS project_prices (hid INTEGER NOT NULL REFERENCES projects(hid), month TEXT NOT "
         "NULL, "
-        "price INTEGER NOT NULL, PRIMARY KEY (hid, month)) WITHOUT ROWID",
+        "price_cents INTEGER, PRIMARY KEY (hid, month)) WITHOUT ROWID",
         "CREATE TABLE IF NOT EXISTS project_pictures (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
         "projects(hid), groupname TEXT NOT NULL, path TEXT NOT NULL, sortorder INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS project_pictures_hid ON project_pictures(hid, sortorder)",
         "CREATE TABLE IF NOT EXISTS unit_types (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
         "name TEXT NOT NULL, tname TEXT NOT NULL, apartmenttype TEXT NOT NULL, rooms INTEGER NOT NULL, "
-        "area REAL NOT NULL, giftarea REAL NOT NULL, roomsize REAL NOT NULL, totalprice INTEGER NOT NULL, "
+        "area REAL NOT NULL, giftarea REAL NOT NULL, roomsize REAL NOT NULL, totalprice_cents INTEGER, "
         "img TEXT NOT NULL, description TEXT NOT NULL, sortorder INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS unit_types_hid ON unit_types(hid, sortorder)",
         "CREATE TABLE IF NOT EXISTS buildings (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
@@ -999,7 +1001,7 @@ void ProjectSeed::createTables(SQLite::Database& db)
         "CREATE TABLE IF NOT EXISTS rooms (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES projects(hid), "
         "buildingid INTEGER NOT NULL REFERENCES buildings(id), unitid INTEGER NOT NULL REFERENCES building_units(id), "
         "unittypeid INTEGER NOT NULL REFERENCES unit_types(id), floor INTEGER NOT NULL, position INTEGER NOT NULL, "
-        "number TEXT NOT NULL, area REAL NOT NULL, totalprice INTEGER NOT NULL, sold INTEGER NOT NULL)",
+        "number TEXT NOT NULL, area REAL NOT NULL, totalprice_cents INTEGER, sold INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS project_dynamics (id INTEGER PRIMARY KEY, hid INTEGER NOT NULL REFERENCES "
         "projects(hid), title TEXT NOT NULL, content TEXT NOT NULL, img TEXT, publishtime INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS project_dynamics_hid ON project_dynamics(hid, publishtime)",

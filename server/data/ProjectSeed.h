@@ -27,15 +27,15 @@ namespace quvan::server {
 //   hid INTEGER PK, htype (1 residential, 2 shop, 3 office), name, cityid -> cities.areaid,
 //   areaid -> districts.areaid, circleid -> business_circles.id (the business circle),
 //   address, lat, lng (inside the district: nearer its centre than any other district's),
-//   averageprice (yuan per m²; 0 = not fixed yet, "待定"), ispoop (0 new project, 1 remaining
-//   units; commercial projects are always 0), openingtime and submittime ("yyyy-MM-dd": opening
-//   and delivery), listed_at ("yyyy-MM-dd", the row's date line `submittedtime`), developer,
-//   propertycompany, phone (may hold an extension after "转"), features (the feature tags joined
-//   by blanks, as project_tags holds them), imgurl (the main picture), traffic, the payment plans
-//   allfund / mortgage / staging (discounts in per cent off the total; every project offers all three) and favorable
-//   (the project's offer text, NULL = none), hasdwell / hasshop / hasoffice, issandmap, the list flags yesmarket,
-//   tagtype, dcrc, video, state (1 on sale, 2 not yet opened), the tag images ce, hui, qiang (hui and qiang belong to
-//   offers: 0 until offers set them), ranking (list order, ascending).
+//   averageprice_cents (per m², in whole cents as every amount the server keeps (kit::Money); 0 =
+//   not fixed yet, "待定"; NULL, from a converted older data folder, = no price known), ispoop (0 new project, 1
+//   remaining units; commercial projects are always 0), openingtime and submittime ("yyyy-MM-dd": opening and
+//   delivery), listed_at ("yyyy-MM-dd", the row's date line `submittedtime`), developer, propertycompany, phone (may
+//   hold an extension after "转"), features (the feature tags joined by blanks, as project_tags holds them), imgurl
+//   (the main picture), traffic, the payment plans allfund / mortgage / staging (discounts in per cent off the total;
+//   every project offers all three) and favorable (the project's offer text, NULL = none), hasdwell / hasshop /
+//   hasoffice, issandmap, the list flags yesmarket, tagtype, dcrc, video, state (1 on sale, 2 not yet opened), the tag
+//   images ce, hui, qiang (hui and qiang belong to offers: 0 until offers set them), ranking (list order, ascending).
 // project_facts                the basic information and comparison facts, one row per project
 //   hid PK -> projects, propertytype (the property-type text), btype, decorationstate, hnum,
 //   volumerate, greenrate, parkingnum, propertyage, targetproperty, elevatornum, supporting,
@@ -45,19 +45,20 @@ namespace quvan::server {
 //   subway, bank, supermarkets (places of the project's own city), description.
 // project_tags (hid, tag)      the feature tags of the filter panel (residential, shop and office
 //                              sets); `featurekey` matches a tag exactly.
-// project_prices (hid, month "yyyy-MM", price)   24 months up to the seeding month; the last one is
-//                              the project's averageprice.
+// project_prices (hid, month "yyyy-MM", price_cents)   24 months up to the seeding month; the last
+//                              one is the project's average price.
 // project_pictures (id, hid, groupname, path, sortorder)   groups 效果图 and 实景图 (building photos),
 //                              样板间 (show flat rooms) and 交通图 (transport maps).
-// unit_types (id, hid, name, tname, apartmenttype, rooms, area, giftarea, roomsize, totalprice,
+// unit_types (id, hid, name, tname, apartmenttype, rooms, area, giftarea, roomsize, totalprice_cents,
 //             img, description, sortorder)   `tname` is the group ("三居室", "商铺", "写字楼") the
-//             project page and the comparison group by; area in m²; totalprice = area x average
+//             project page and the comparison group by; area in m²; the total price = area x average
 //             price (0 when the price is not fixed); img the floor-plan picture (FloorPlans) whose
 //             layout and area the unit type takes as its apartmenttype and area.
 // buildings (id, hid, name, floors, sortorder)   name is the building's number as text ("3").
 // building_units (id, buildingid, name)          name is the unit's number as text ("1").
-// rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, totalprice, sold)
-//             number is the text on the door ("1203"); area is the unit type's; totalprice in yuan;
+// rooms (id, hid, buildingid, unitid, unittypeid, floor, position, number, area, totalprice_cents,
+//             sold)   number is the text on the door ("1203"); area is the unit type's; the seed's
+//             prices are whole hundreds of yuan;
 //             sold 1 = sold, 0 = for sale. Orders that sell a room set `sold`.
 // project_dynamics (id, hid, title, content, img, publishtime)   img may be NULL; publishtime in
 //             seconds since 1970. Ids start at 900001, apart from news articles.
@@ -90,7 +91,7 @@ public:
     static constexpr int kFirstDynamicId = 900001;
 
     // The price bands of the filter panel, as the lists send them in `pricekey`: a project is in
-    // a band when low <= averageprice < high; a price that is not fixed (0) is in none.
+    // a band when low <= its average price < high, in yuan; a price that is not fixed (0) is in none.
     struct PriceBand {
         int low;
         int high;

@@ -18,11 +18,12 @@ void RoomShowcaseSeed::seed(SeedContext& context) const
     if (!project.executeStep())
         return;
 
-    SQLite::Statement type(db,
-                           "INSERT OR IGNORE INTO unit_types (id, hid, name, tname, apartmenttype, rooms, area, "
-                           "giftarea, roomsize, totalprice, img, description, sortorder) SELECT ?, hid, ?, tname, "
-                           "apartmenttype, rooms, area, giftarea, roomsize, totalprice, img, ?, 99 FROM unit_types "
-                           "WHERE hid = ? ORDER BY sortorder LIMIT 1");
+    SQLite::Statement type(
+        db,
+        "INSERT OR IGNORE INTO unit_types (id, hid, name, tname, apartmenttype, rooms, area, "
+        "giftarea, roomsize, totalprice_cents, img, description, sortorder) SELECT ?, hid, ?, tname, "
+        "apartmenttype, rooms, area, giftarea, roomsize, totalprice_cents, img, ?, 99 FROM unit_types "
+        "WHERE hid = ? ORDER BY sortorder LIMIT 1");
     type.bind(1, static_cast<int64_t>(kPlannedType));
     Sql::bind(type, 2, QStringLiteral("二期户型"));
     Sql::bind(type, 3, QStringLiteral("二期规划户型，房源暂未推出。"));

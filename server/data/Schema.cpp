@@ -1,7 +1,16 @@
 #include "Schema.h"
 
+#include "kit/foundation/Money.h"
+#include "server/Sql.h"
+
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace quvan::server {
 
@@ -125,7 +134,93 @@ const struct {
     {"rooms", "CREATE INDEX IF NOT EXISTS rooms_building ON rooms(buildingid, unittypeid, sold)"},
 };
 
+// The amounts that schema 6 kept in yuan and 7 keeps in whole cents: the table, the row's key (to
+// write each row back), the column in yuan and the one in cents that replaces it.
+const struct {
+    const char* table;
+    const char* key;
+    const char* yuan;
+    const char* cents;
+} kPricesInCents[] = {
+    {"projects", "hid", "averageprice", "averageprice_cents"},
+    {"project_prices", "hid, month", "price", "price_cents"},
+    {"unit_types", "id", "totalprice", "totalprice_cents"},
+    {"rooms", "id", "totalprice", "totalprice_cents"},
+};
+
+bool hasColumn(SQLite::Database& db, const std::string& table, const std::string& column)
+{
+    SQLite::Statement columns(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    columns.bind(1, table);
+    columns.bind(2, column);
+    return columns.executeStep();
+}
+
+// The column in yuan becomes the one in cents, row by row through kit::Money. The rows are read
+// whole before any is written: a read is not to see the table change under it.
+void convertToCents(SQLite::Database& db, const std::string& table, const std::string& key, const std::string& yuan,
+                    const std::string& cents)
+{
+    using KeyPart = std::variant<int64_t, std::string>;
+    struct Row {
+        std::optional<kit::Money> amount;
+        std::vector<KeyPart> key;
+    };
+    std::vector<Row> rows;
+    int keys = 0;
+    std::string match;
+    for (const QString& part : QString::fromStdString(key).split(QStringLiteral(", "))) {
+        match += (keys == 0 ? " WHERE " : " AND ") + part.toStdString() + " = ?" + std::to_string(keys + 2);
+        ++keys;
+    }
+    {
+        SQLite::Statement read(db, "SELECT " + yuan + ", " + key + " FROM " + table);
+        while (read.executeStep()) {
+            Row row{kit::Money::fromValue(Sql::value(read.getColumn(0))), {}};
+            for (int k = 1; k <= keys; ++k) {
+                const SQLite::Column part = read.getColumn(k);
+                row.key.push_back(part.isInteger() ? KeyPart(part.getInt64()) : KeyPart(part.getString()));
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    db.exec("ALTER TABLE " + table + " ADD COLUMN " + cents + " INTEGER");
+    {
+        SQLite::Statement write(db, "UPDATE " + table + " SET " + cents + " = ?1" + match);
+        for (const Row& row : rows) {
+            if (row.amount)
+                Sql::bind(write, 1, *row.amount);
+            else
+                write.bind(1);
+            int index = 2;
+            for (const KeyPart& part : row.key)
+                std::visit([&](const auto& value) { write.bind(index++, value); }, part);
+            write.exec();
+            write.reset();
+        }
+    }
+    db.exec("ALTER TABLE " + table + " DROP COLUMN " + yuan);
+}
+
 }  // namespace
+
+bool Schema::upgrades(int version)
+{
+    return version == 6;
+}
+
+void Schema::upgrade(SQLite::Database& db, int version)
+{
+    if (!upgrades(version))
+        return;
+    SQLite::Transaction transaction(db);
+    for (const auto& prices : kPricesInCents) {
+        if (db.tableExists(prices.table) && hasColumn(db, prices.table, prices.yuan))
+            convertToCents(db, prices.table, prices.key, prices.yuan, prices.cents);
+    }
+    db.exec("PRAGMA user_version = " + std::to_string(kVersion));
+    transaction.commit();
+}
 
 void Schema::apply(SQLite::Database& db)
 {

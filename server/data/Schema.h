@@ -11,14 +11,24 @@ namespace quvan::server {
 // tables here and its rows in a seed module.
 class Schema {
 public:
-    // Raised when a table changes its layout: a data folder of another version is seeded anew.
+    // Raised when a table changes its layout: a data folder of another version is seeded anew,
+    // unless upgrade() converts it.
     // 2: news belong to a city.
     // 3: money in whole cents (orders, coupons, flash sales, queues), the plans' discounts.
     // 4: the wallet's commissions and withdrawals in whole cents.
     // 5: a viewing-bus sign-up keeps the address it came from.
     // 6: a red packet's end of validity (red_packets.expires_at).
-    static constexpr int kVersion = 6;
+    // 7: project, unit-type and room prices in whole cents too (projects.averageprice_cents,
+    //    project_prices.price_cents, unit_types.totalprice_cents, rooms.totalprice_cents).
+    static constexpr int kVersion = 7;
     static void apply(SQLite::Database& db);
+
+    // Whether upgrade() converts the data of schema `version` to this one in place.
+    static bool upgrades(int version);
+    // Converts the data of an upgradable version in place, in one transaction: 6 kept the
+    // project, unit-type and room prices in yuan, which become whole cents (7900.5 is 790050); a
+    // price that is no amount (NULL, empty) stays absent (NULL). Before apply().
+    static void upgrade(SQLite::Database& db, int version);
 };
 
 }  // namespace quvan::server

@@ -178,17 +178,16 @@ Value newestDynamic(SQLite::Database& db, qint64 hid)
 
 Value priceSeries(SQLite::Database& db, qint64 hid, int months, const char* timeKey, const char* priceKey)
 {
-    const auto s =
-        ServerDatabase::prepared(db,
-                                 "SELECT month, price FROM (SELECT month, price FROM project_prices WHERE hid = ? "
-                                 "ORDER BY month DESC LIMIT ?) ORDER BY month");
+    const auto s = ServerDatabase::prepared(
+        db,
+        "SELECT month, price_cents FROM (SELECT month, price_cents FROM project_prices WHERE hid = ? "
+        "ORDER BY month DESC LIMIT ?) ORDER BY month");
     s->bind(1, static_cast<int64_t>(hid));
     s->bind(2, months);
     Value points = Value::array();
     while (s->executeStep()) {
-        points.append(
-            Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s->getColumn(0))},
-                               {QString::fromLatin1(priceKey), static_cast<long long>(s->getColumn(1).getInt64())}}));
+        points.append(Value::dictionary({{QString::fromLatin1(timeKey), Sql::text(s->getColumn(0))},
+                                         {QString::fromLatin1(priceKey), Sql::money(s->getColumn(1)).toValue()}}));
     }
     return points;
 }
@@ -200,7 +199,7 @@ struct ProjectDetail {
     QString name, address, areaname, business, openingtime, submittime, developer, propertycompany, phone, features,
         imgurl, traffic, favorable;
     Value allfund, mortgage, staging;
-    int averageprice = 0;
+    kit::Money averageprice;
     double lat = 0, lng = 0;
     bool issandmap = false;
     // facts
@@ -217,7 +216,7 @@ std::optional<ProjectDetail> loadProject(SQLite::Database& db, qint64 hid)
         db,
         "SELECT p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, "
         "p.submittime, p.developer, p.propertycompany, p.phone, p.features, p.imgurl, p.traffic, "
-        "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice, p.lat, p.lng, "
+        "ifnull(p.favorable, ''), p.allfund, p.mortgage, p.staging, p.averageprice_cents, p.lat, p.lng, "
         "p.issandmap, f.propertytype, f.btype, f.decorationstate, f.volumerate, f.greenrate, "
         "f.propertyage, ifnull(f.targetproperty, ''), f.supporting, ifnull(f.level, ''), "
         "f.propertycosts, f.prelicense, f.construction, f.completion, ifnull(f.bayarea, ''), "
@@ -251,7 +250,7 @@ std::optional<ProjectDetail> loadProject(SQLite::Database& db, qint64 hid)
     p.allfund = ProjectRows::numberOrEmpty(*s, c++);
     p.mortgage = ProjectRows::numberOrEmpty(*s, c++);
     p.staging = ProjectRows::numberOrEmpty(*s, c++);
-    p.averageprice = integer();
+    p.averageprice = Sql::money(s->getColumn(c++));
     p.lat = s->getColumn(c++).getDouble();
     p.lng = s->getColumn(c++).getDouble();
     p.issandmap = integer() != 0;
@@ -305,7 +304,7 @@ ApiOutcome projectDetail(ApiCall& call)
         {QStringLiteral("hid"), QString::number(p->hid)},
         {QStringLiteral("htype"), p->htype},
         {QStringLiteral("title"), p->name},
-        {QStringLiteral("averageprive"), p->averageprice},
+        {QStringLiteral("averageprive"), p->averageprice.toValue()},
         {QStringLiteral("openingtime"), p->openingtime},
         {QStringLiteral("submittime"), p->submittime},
         {QStringLiteral("traffic"), p->traffic},
@@ -392,7 +391,7 @@ ApiOutcome comparison(ApiCall& call)
 
     const auto types =
         ServerDatabase::prepared(call.db,
-                                 "SELECT tname, name, img, totalprice, area, giftarea, roomsize FROM unit_types "
+                                 "SELECT tname, name, img, totalprice_cents, area, giftarea, roomsize FROM unit_types "
                                  "WHERE hid = ? ORDER BY rooms, sortorder");
     types->bind(1, static_cast<int64_t>(p->hid));
     Value apartment = Value::array();
@@ -406,17 +405,16 @@ ApiOutcome comparison(ApiCall& call)
             apartment.append(current);
         }
         Value data = current[QStringLiteral("data")];
-        data.append(
-            Value::dictionary({{QStringLiteral("name"), Sql::text(types->getColumn(1))},
-                               {QStringLiteral("img"), Sql::text(types->getColumn(2))},
-                               {QStringLiteral("totalprice"), static_cast<long long>(types->getColumn(3).getInt64())},
-                               {QStringLiteral("builtupbrea"), types->getColumn(4).getDouble()},
-                               {QStringLiteral("giftarea"), types->getColumn(5).getDouble()},
-                               {QStringLiteral("roomsize"), types->getColumn(6).getDouble()}}));
+        data.append(Value::dictionary({{QStringLiteral("name"), Sql::text(types->getColumn(1))},
+                                       {QStringLiteral("img"), Sql::text(types->getColumn(2))},
+                                       {QStringLiteral("totalprice"), Sql::money(types->getColumn(3)).toValue()},
+                                       {QStringLiteral("builtupbrea"), types->getColumn(4).getDouble()},
+                                       {QStringLiteral("giftarea"), types->getColumn(5).getDouble()},
+                                       {QStringLiteral("roomsize"), types->getColumn(6).getDouble()}}));
     }
 
     const QString price =
-        p->averageprice > 0 ? QStringLiteral("%1元/平方米").arg(p->averageprice) : QStringLiteral("0");
+        p->averageprice > kit::Money() ? p->averageprice.decimal() + QStringLiteral("元/平方米") : QStringLiteral("0");
     return ApiOutcome::ok(Value::dictionary({
         {QStringLiteral("hid"), QString::number(p->hid)},
         {QStringLiteral("name"), p->name},

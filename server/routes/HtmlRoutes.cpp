@@ -218,6 +218,13 @@ QString echoed(const QString& query, const QString& key)
     return HtmlRoutes::queryValue(query, key).value_or(QString()).left(64);
 }
 
+// A project's average price (kept in cents) as its pages word it.
+QString averagePriceWords(const SQLite::Column& column)
+{
+    const kit::Money price = Sql::money(column);
+    return price > kit::Money() ? QStringLiteral("均价%1元/㎡").arg(price.decimal()) : QStringLiteral("价格待定");
+}
+
 Fill fillNews(SQLite::Database& db, const ApiRequest& request)
 {
     const std::optional<qint64> id = HtmlRoutes::idValue(HtmlRoutes::queryValue(request.query, QStringLiteral("id")));
@@ -389,18 +396,18 @@ Fill fillReport(SQLite::Database& db, const ApiRequest& request, bool shared)
 
     QByteArray projects;
     QString analysis;
-    SQLite::Statement query(db,
-                            "SELECT p.hid, p.htype, p.name, d.aname, p.averageprice, p.imgurl, p.features, p.traffic "
-                            "FROM hunt_report_projects rp JOIN projects p ON p.hid = rp.hid LEFT JOIN districts d ON "
-                            "d.areaid = p.areaid WHERE rp.messageid = ? ORDER BY rp.sortorder");
+    SQLite::Statement query(
+        db,
+        "SELECT p.hid, p.htype, p.name, d.aname, p.averageprice_cents, p.imgurl, p.features, p.traffic "
+        "FROM hunt_report_projects rp JOIN projects p ON p.hid = rp.hid LEFT JOIN districts d ON "
+        "d.areaid = p.areaid WHERE rp.messageid = ? ORDER BY rp.sortorder");
     query.bind(1, static_cast<int64_t>(*id));
     int rank = 0;
     while (query.executeStep()) {
         ++rank;
         const QString name = Sql::text(query.getColumn(2));
         const QString where = Sql::text(query.getColumn(3));
-        const int price = query.getColumn(4).getInt();
-        const QString priceText = price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定");
+        const QString priceText = averagePriceWords(query.getColumn(4));
         const QString features = Sql::text(query.getColumn(6)).split(u' ', Qt::SkipEmptyParts).join(u'、');
         const QString reason = features.isEmpty()
             ? Sql::text(query.getColumn(7))
@@ -487,14 +494,12 @@ Fill fillRedPacket(SQLite::Database& db, const ApiRequest& request, int kind, bo
     QByteArray projects;
     if (hid > 0) {
         SQLite::Statement query(db,
-                                "SELECT p.hid, p.htype, p.name, d.aname, p.averageprice FROM projects p "
+                                "SELECT p.hid, p.htype, p.name, d.aname, p.averageprice_cents FROM projects p "
                                 "LEFT JOIN districts d ON d.areaid = p.areaid WHERE p.hid = ?");
         query.bind(1, static_cast<int64_t>(hid));
         while (query.executeStep()) {
-            const int price = query.getColumn(4).getInt();
             const QByteArray inner = "<b>" + esc(Sql::text(query.getColumn(2))) + "</b><span>" +
-                esc(Sql::text(query.getColumn(3))) + "　" +
-                esc(price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定")) + "</span>";
+                esc(Sql::text(query.getColumn(3))) + "　" + esc(averagePriceWords(query.getColumn(4))) + "</span>";
             // The app opens a project from a link of the form hid:<id>htype:<kind>.
             projects += shared ? "<li>" + inner + "</li>\n"
                                : "<li><a href=\"hid:" + QByteArray::number(query.getColumn(0).getInt64()) +
@@ -559,14 +564,13 @@ Fill fillShare(SQLite::Database& db, const ApiRequest& request, bool rules)
         return badLink(QStringLiteral("分享活动"));
     SQLite::Statement share(db,
                             "SELECT s.title, s.award, s.content, s.imgrul, s.looknum, s.created_at, p.name, d.aname, "
-                            "p.averageprice, p.address FROM share_activities s JOIN projects p ON p.hid = s.hid "
+                            "p.averageprice_cents, p.address FROM share_activities s JOIN projects p ON p.hid = s.hid "
                             "LEFT JOIN districts d ON d.areaid = p.areaid WHERE s.id = ?");
     share.bind(1, static_cast<int64_t>(*id));
     if (!share.executeStep())
         return missing(QStringLiteral("活动不存在"), QStringLiteral("这个分享活动不存在或已结束。"));
     Fill fill;
     const QString title = Sql::text(share.getColumn(0));
-    const int price = share.getColumn(8).getInt();
     fill.values["title"] = esc(rules ? QStringLiteral("活动规则") : title);
     fill.values["name"] = esc(title);
     fill.values["award"] = esc(Sql::text(share.getColumn(1)));
@@ -576,11 +580,9 @@ Fill fillShare(SQLite::Database& db, const ApiRequest& request, bool rules)
     fill.values["period"] =
         esc(QStringLiteral("%1 起，奖品送完即止").arg(ProjectRows::dateText(share.getColumn(5).getInt64())));
     fill.values["project"] = esc(Sql::text(share.getColumn(6)));
-    fill.values["where"] =
-        esc(QStringLiteral("%1　%2　%3")
-                .arg(Sql::text(share.getColumn(7)),
-                     price > 0 ? QStringLiteral("均价%1元/㎡").arg(price) : QStringLiteral("价格待定"),
-                     Sql::text(share.getColumn(9))));
+    fill.values["where"] = esc(
+        QStringLiteral("%1　%2　%3")
+            .arg(Sql::text(share.getColumn(7)), averagePriceWords(share.getColumn(8)), Sql::text(share.getColumn(9))));
     return fill;
 }
 

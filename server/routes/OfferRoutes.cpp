@@ -287,10 +287,9 @@ ApiOutcome groupDetail(ApiCall& call)
     SQLite::Statement s(call.db,
                         "SELECT o.id, o.hid, p.htype, p.name, o.title, o.imgurl, o.starts_at, o.ends_at, "
                         "o.signs_by, o.joined + (SELECT count(*) FROM group_signups g WHERE g.groupid = o.id), "
-                        "o.content, p.averageprice, o.discount FROM group_purchases o JOIN projects p ON p.hid = "
+                        "o.content, p.averageprice_cents, o.discount FROM group_purchases o JOIN projects p ON p.hid = "
                         "o.hid WHERE o.id = ?");
     const qint64 id = call.load(s, QStringLiteral("id"), QStringLiteral("该优惠不存在"));
-    const int price = s.getColumn(11).getInt();
     return ApiOutcome::ok(Value::dictionary({
         {QStringLiteral("id"), QString::number(id)},
         {QStringLiteral("hid"), QString::number(s.getColumn(1).getInt64())},
@@ -303,7 +302,7 @@ ApiOutcome groupDetail(ApiCall& call)
         {QStringLiteral("signtime"), ServerTime::format(s.getColumn(8).getInt64())},
         {QStringLiteral("joinnum"), static_cast<long long>(s.getColumn(9).getInt64())},
         {QStringLiteral("content"), Sql::text(s.getColumn(10))},
-        {QStringLiteral("averageprice"), price > 0 ? Value(price) : Value(QStringLiteral("待定"))},
+        {QStringLiteral("averageprice"), ProjectRows::averagePriceOrPending(s, 11)},
         {QStringLiteral("discount"), Sql::text(s.getColumn(12))},
         {QStringLiteral("isenroll"), signedUp(call.db, call.viewer(), id)},
         {QStringLiteral("shareurl"), Value::null()},

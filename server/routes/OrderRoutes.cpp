@@ -294,10 +294,11 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
 {
     const qint64 user = call.caller();
     OrderRows::lapseExpired(call.db, ServerTime::now());
-    SQLite::Statement r(call.db,
-                        "SELECT r.hid, r.totalprice, r.sold, p.name, b.name, u.name, r.number, p.state FROM rooms "
-                        "r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid JOIN "
-                        "building_units u ON u.id = r.unitid WHERE r.id = ?");
+    SQLite::Statement r(
+        call.db,
+        "SELECT r.hid, r.totalprice_cents, r.sold, p.name, b.name, u.name, r.number, p.state FROM rooms "
+        "r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid JOIN "
+        "building_units u ON u.id = r.unitid WHERE r.id = ?");
     const qint64 rid = call.load(r, roomKey, QStringLiteral("房源不存在"));
     const BuyerForm form = buyerForm(call, idKey);
     const auto plan = call.request.integer(planKey);
@@ -310,7 +311,7 @@ ApiOutcome subscription(ApiCall& call, const QString& roomKey, const QString& id
     if (r.getColumn(2).getInt() != 0)
         return ApiOutcome::refuse(QStringLiteral("该房源已售出"));
     const qint64 hid = r.getColumn(0).getInt64();
-    kit::Money total = kit::Money::fromYuan(r.getColumn(1).getInt64());
+    kit::Money total = Sql::money(r.getColumn(1));
     const QString fid = call.request.text(QStringLiteral("fid"));
     if (!fid.isEmpty()) {
         const auto couponOrder = call.request.integer(QStringLiteral("fid"));
@@ -350,15 +351,16 @@ ApiOutcome subscriptionCost(ApiCall& call)
 {
     // Asked on the way to an order, by the buyer only.
     call.caller();
-    SQLite::Statement r(call.db,
-                        "SELECT r.totalprice, r.area, r.sold, p.name, p.allfund, p.mortgage, p.staging FROM rooms "
-                        "r JOIN projects p ON p.hid = r.hid WHERE r.id = ?");
+    SQLite::Statement r(
+        call.db,
+        "SELECT r.totalprice_cents, r.area, r.sold, p.name, p.allfund, p.mortgage, p.staging FROM rooms "
+        "r JOIN projects p ON p.hid = r.hid WHERE r.id = ?");
     const qint64 rid = call.load(r, QStringLiteral("rid"), QStringLiteral("房源不存在"));
     const double area = r.getColumn(1).getDouble();
     return ApiOutcome::ok(Value::dictionary({
         {QStringLiteral("rid"), QString::number(rid)},
         {QStringLiteral("title"), Sql::text(r.getColumn(3))},
-        {QStringLiteral("totalprice"), static_cast<long long>(r.getColumn(0).getInt64())},
+        {QStringLiteral("totalprice"), Sql::money(r.getColumn(0)).toValue()},
         {QStringLiteral("buildarea"), area},
         {QStringLiteral("indoorarea"), ProjectRows::innerArea(area)},
         {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(r, 4)},

@@ -18,7 +18,7 @@ using kit::Value;
 const char* ProjectRows::summaryColumns()
 {
     return "p.hid, p.htype, p.name, p.address, d.aname, ifnull(b.name, ''), p.openingtime, p.listed_at, p.features, "
-           "p.averageprice, p.imgurl, p.ce, p.hui, p.qiang, p.yesmarket, p.tagtype, p.dcrc, p.video, p.state, "
+           "p.averageprice_cents, p.imgurl, p.ce, p.hui, p.qiang, p.yesmarket, p.tagtype, p.dcrc, p.video, p.state, "
            "p.hasdwell, p.hasshop, p.hasoffice, p.lng, p.lat, p.ispoop, p.areaid, ifnull(p.circleid, 0)";
 }
 
@@ -44,7 +44,7 @@ Value ProjectRows::summary(SQLite::Statement& s, int first)
         {QStringLiteral("openingtime"), text(6)},
         {QStringLiteral("submittedtime"), text(7)},
         {QStringLiteral("features"), text(8)},
-        {QStringLiteral("averageprice"), number(9)},
+        {QStringLiteral("averageprice"), Sql::money(s.getColumn(first + 9)).toValue()},
         {QStringLiteral("imgurl"), text(10)},
         {QStringLiteral("ce"), number(11) != 0},
         {QStringLiteral("hui"), number(12) != 0},
@@ -136,10 +136,10 @@ Value ProjectRows::grade(SQLite::Database& db, qint64 hid)
 
 Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
 {
-    const auto s =
-        ServerDatabase::prepared(db,
-                                 "SELECT id, name, tname, apartmenttype, area, img, totalprice, rooms FROM unit_types "
-                                 "WHERE hid = ? ORDER BY rooms, sortorder");
+    const auto s = ServerDatabase::prepared(
+        db,
+        "SELECT id, name, tname, apartmenttype, area, img, totalprice_cents, rooms FROM unit_types "
+        "WHERE hid = ? ORDER BY rooms, sortorder");
     s->bind(1, static_cast<int64_t>(hid));
     Value groups = Value::array();
     Value current;
@@ -159,7 +159,7 @@ Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
             {QStringLiteral("apartmenttype"), Sql::text(s->getColumn(3))},
             {QStringLiteral("area"), s->getColumn(4).getDouble()},
             {QStringLiteral("img"), Sql::text(s->getColumn(5))},
-            {QStringLiteral("totalprice"), static_cast<long long>(s->getColumn(6).getInt64())},
+            {QStringLiteral("totalprice"), Sql::money(s->getColumn(6)).toValue()},
         }));
     }
     return groups;
@@ -167,11 +167,11 @@ Value ProjectRows::unitTypeGroups(SQLite::Database& db, qint64 hid)
 
 Value ProjectRows::equalHouses(SQLite::Database& db, qint64 hid, int limit)
 {
-    const auto s =
-        ServerDatabase::prepared(db,
-                                 "SELECT o.hid, o.htype, o.name, o.averageprice, o.address, o.imgurl FROM projects p "
-                                 "JOIN projects o ON o.areaid = p.areaid AND o.htype = p.htype AND o.hid <> p.hid "
-                                 "WHERE p.hid = ? ORDER BY o.ranking LIMIT ?");
+    const auto s = ServerDatabase::prepared(
+        db,
+        "SELECT o.hid, o.htype, o.name, o.averageprice_cents, o.address, o.imgurl FROM projects p "
+        "JOIN projects o ON o.areaid = p.areaid AND o.htype = p.htype AND o.hid <> p.hid "
+        "WHERE p.hid = ? ORDER BY o.ranking LIMIT ?");
     s->bind(1, static_cast<int64_t>(hid));
     s->bind(2, limit);
     Value rows = Value::array();
@@ -180,7 +180,7 @@ Value ProjectRows::equalHouses(SQLite::Database& db, qint64 hid, int limit)
             {QStringLiteral("hid"), QString::number(s->getColumn(0).getInt64())},
             {QStringLiteral("htype"), static_cast<long long>(s->getColumn(1).getInt64())},
             {QStringLiteral("title"), Sql::text(s->getColumn(2))},
-            {QStringLiteral("price"), static_cast<long long>(s->getColumn(3).getInt64())},
+            {QStringLiteral("price"), Sql::money(s->getColumn(3)).toValue()},
             {QStringLiteral("address"), Sql::text(s->getColumn(4))},
             {QStringLiteral("img"), Sql::text(s->getColumn(5))},
         }));
@@ -217,6 +217,12 @@ QString ProjectRows::timeText(qint64 seconds)
 QString ProjectRows::dateText(qint64 seconds)
 {
     return ServerTime::format(seconds).left(10);
+}
+
+Value ProjectRows::averagePriceOrPending(SQLite::Statement& statement, int column)
+{
+    const kit::Money price = Sql::money(statement.getColumn(column));
+    return price > kit::Money() ? price.toValue() : Value(QStringLiteral("待定"));
 }
 
 Value ProjectRows::numberOrEmpty(SQLite::Statement& statement, int column)
@@ -261,7 +267,7 @@ std::optional<int> ProjectFilter::kind(const QString& text, int fallback)
     return value;
 }
 
-std::optional<std::pair<qint64, qint64>> ProjectFilter::band(const QString& text)
+std::optional<std::pair<kit::Money, kit::Money>> ProjectFilter::band(const QString& text)
 {
     const QStringList parts = text.split(u'-');
     if (parts.size() != 2)
@@ -272,7 +278,7 @@ std::optional<std::pair<qint64, qint64>> ProjectFilter::band(const QString& text
     const qint64 high = parts[1].trimmed().toLongLong(&okHigh);
     if (!okLow || !okHigh || low < 0 || high <= low)
         return std::nullopt;
-    return std::make_pair(low, high);
+    return std::make_pair(kit::Money::fromYuan(low), kit::Money::fromYuan(high));
 }
 
 QString ProjectFilter::containsPattern(const QString& text)
@@ -345,8 +351,9 @@ ProjectFilter ProjectFilter::fromRequest(const ApiCall& call, const QString& kin
     if (!price.isEmpty()) {
         const auto range = ApiCall::need(band(price), QStringLiteral("价格区间不正确"));
         // A price that is not fixed yet is in no band.
-        filter.add(QStringLiteral("p.averageprice > 0 AND p.averageprice >= ? AND p.averageprice < ?"),
-                   {range.first, range.second});
+        filter.add(
+            QStringLiteral("p.averageprice_cents > 0 AND p.averageprice_cents >= ? AND p.averageprice_cents < ?"),
+            {range.first.cents(), range.second.cents()});
     }
 
     const QString feature = call.request.text(QStringLiteral("featurekey"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/CityLookup.h"
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
@@ -65,6 +66,9 @@ public:
     static QString timeText(qint64 seconds);
     // "yyyy-MM-dd" (Beijing time) of seconds since 1970.
     static QString dateText(qint64 seconds);
+    // An average price per m² (kept in cents) as a number the app puts its unit after, or "待定"
+    // while it is not fixed.
+    static kit::Value averagePriceOrPending(SQLite::Statement& statement, int column);
     // A nullable integer column as its number, or the empty text.
     static kit::Value numberOrEmpty(SQLite::Statement& statement, int column);
 };
@@ -87,8 +91,8 @@ public:
     static ProjectFilter fromRequest(const ApiCall& call, const QString& kindKey = QStringLiteral("htype"));
     // A project kind text: 1, 2 or 3; empty gives `fallback`.
     static std::optional<int> kind(const QString& text, int fallback = 1);
-    // A price band key "low-high" with 0 <= low < high.
-    static std::optional<std::pair<qint64, qint64>> band(const QString& text);
+    // A price band key "low-high" in whole yuan per m², with 0 <= low < high.
+    static std::optional<std::pair<kit::Money, kit::Money>> band(const QString& text);
     // A LIKE pattern that matches `text` literally anywhere (with ESCAPE '\').
     static QString containsPattern(const QString& text);
     // Projects a keyword finds: it appears in the name, the address, or the name of the district

@@ -61,7 +61,7 @@ Value kept(SQLite::Statement& s, const QString& idKey)
         {QStringLiteral("title"), Sql::text(s.getColumn(4))},
         {QStringLiteral("buildarea"), area},
         {QStringLiteral("area"), ProjectRows::innerArea(area)},
-        {QStringLiteral("tprice"), static_cast<long long>(s.getColumn(6).getInt64())},
+        {QStringLiteral("tprice"), Sql::money(s.getColumn(6)).toValue()},
         {QStringLiteral("roomtype"), Sql::text(s.getColumn(7))},
         {QStringLiteral("imgurl"), Sql::text(s.getColumn(8))},
         {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(s, 9)},
@@ -75,9 +75,11 @@ ApiOutcome favouriteUnitTypes(ApiCall& call)
 {
     return recordPage(
         call,
-        // A unit type's row shows its price per square metre ("元/m²"); a room's its total.
+        // A unit type's row shows its price per square metre ("元/m²") in whole yuan, in cents as
+        // kept; a room's its total.
         QStringLiteral("t.id, p.hid, p.name, p.htype, t.name, t.area, CASE WHEN t.area > 0 THEN "
-                       "CAST(round(t.totalprice / t.area) AS INTEGER) ELSE 0 END, t.apartmenttype, t.img, "
+                       "CAST(round(t.totalprice_cents / 100.0 / t.area) AS INTEGER) * 100 ELSE 0 END, "
+                       "t.apartmenttype, t.img, "
                        "p.allfund, p.mortgage, p.staging, p.favorable"),
         QStringLiteral("FROM favourites f JOIN unit_types t ON t.id = f.targetid JOIN projects p ON p.hid = t.hid "
                        "WHERE f.userid = ?1 AND f.type = 2"),
@@ -89,7 +91,7 @@ ApiOutcome favouriteRooms(ApiCall& call)
     return recordPage(
         call,
         QStringLiteral("r.id, p.hid, p.name, p.htype, b.name || '栋' || u.name || '单元' || r.number, r.area, "
-                       "r.totalprice, t.apartmenttype, t.img, p.allfund, p.mortgage, p.staging, p.favorable"),
+                       "r.totalprice_cents, t.apartmenttype, t.img, p.allfund, p.mortgage, p.staging, p.favorable"),
         QStringLiteral("FROM favourites f JOIN rooms r ON r.id = f.targetid JOIN projects p ON p.hid = r.hid JOIN "
                        "buildings b ON b.id = r.buildingid JOIN building_units u ON u.id = r.unitid JOIN "
                        "unit_types t ON t.id = r.unittypeid WHERE f.userid = ?1 AND f.type = 3"),
@@ -173,7 +175,7 @@ ApiOutcome myComments(ApiCall& call)
     return recordPage(
         call,
         QStringLiteral("c.username, c.content, c.publishtime, t.id, t.img, t.name, t.apartmenttype, t.area, "
-                       "p.averageprice, p.allfund, p.mortgage, t.hid"),
+                       "p.averageprice_cents, p.allfund, p.mortgage, t.hid"),
         QStringLiteral("FROM project_comments c JOIN unit_types t ON t.id = c.unittypeid JOIN projects p ON p.hid = "
                        "t.hid WHERE c.userid = ?1"),
         QStringLiteral("c.publishtime DESC, c.id DESC"), [](SQLite::Statement& s) {
@@ -185,7 +187,7 @@ ApiOutcome myComments(ApiCall& call)
                 {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(6))},
                 {QStringLiteral("buildingarea"), area},
                 {QStringLiteral("area"), ProjectRows::innerArea(area)},
-                {QStringLiteral("avgprice"), s.getColumn(8).getInt()},
+                {QStringLiteral("avgprice"), Sql::money(s.getColumn(8)).toValue()},
                 {QStringLiteral("allfund"), ProjectRows::numberOrEmpty(s, 9)},
                 {QStringLiteral("mortgage"), ProjectRows::numberOrEmpty(s, 10)},
                 {QStringLiteral("hid"), QString::number(s.getColumn(11).getInt64())},

@@ -22,12 +22,6 @@ namespace {
 
 constexpr qint64 kStepSeconds = 3 * 24 * 3600;
 
-// The price per square metre as a number the app puts its unit after, or "待定" without one.
-Value priceValue(qint64 price)
-{
-    return price > 0 ? Value(static_cast<long long>(price)) : Value(QStringLiteral("待定"));
-}
-
 ApiOutcome referralProjects(ApiCall& call)
 {
     const auto type = call.request.integer(QStringLiteral("type"));
@@ -65,7 +59,7 @@ ApiOutcome referralProjects(ApiCall& call)
     bindFilter(total);
     total.executeStep();
     SQLite::Statement rows(call.db,
-                           QStringLiteral("SELECT r.id, p.hid, p.htype, p.name, p.averageprice, d.aname, "
+                           QStringLiteral("SELECT r.id, p.hid, p.htype, p.name, p.averageprice_cents, d.aname, "
                                           "p.imgurl, r.commission %1 ORDER BY r.sortorder LIMIT ?5 OFFSET ?6")
                                .arg(QLatin1String(where))
                                .toStdString());
@@ -79,7 +73,7 @@ ApiOutcome referralProjects(ApiCall& call)
             {QStringLiteral("hid"), QString::number(rows.getColumn(1).getInt64())},
             {QStringLiteral("htype"), rows.getColumn(2).getInt()},
             {QStringLiteral("buildingname"), Sql::text(rows.getColumn(3))},
-            {QStringLiteral("price"), priceValue(rows.getColumn(4).getInt64())},
+            {QStringLiteral("price"), ProjectRows::averagePriceOrPending(rows, 4)},
             {QStringLiteral("areaname"), Sql::text(rows.getColumn(5))},
             {QStringLiteral("img"), Sql::text(rows.getColumn(6))},
             {QStringLiteral("commission"), Sql::text(rows.getColumn(7))},
@@ -201,7 +195,7 @@ ApiOutcome subscriptionProjects(ApiCall& call)
 {
     const Place city = ProjectRows::siteCity(call);
     SQLite::Statement rows(call.db,
-                           "SELECT p.hid, p.htype, p.name, p.address, p.averageprice, p.imgurl, p.phone FROM "
+                           "SELECT p.hid, p.htype, p.name, p.address, p.averageprice_cents, p.imgurl, p.phone FROM "
                            "projects p WHERE p.cityid = ? AND p.htype = 1 AND EXISTS (SELECT 1 FROM rooms r "
                            "WHERE r.hid = p.hid AND r.sold = 0) ORDER BY p.ranking, p.hid LIMIT ?");
     rows.bind(1, static_cast<int64_t>(city.cityId));
@@ -215,7 +209,7 @@ ApiOutcome subscriptionProjects(ApiCall& call)
             {QStringLiteral("name"), name},
             {QStringLiteral("title"), name},
             {QStringLiteral("address"), Sql::text(rows.getColumn(3))},
-            {QStringLiteral("averageprice"), static_cast<long long>(rows.getColumn(4).getInt64())},
+            {QStringLiteral("averageprice"), Sql::money(rows.getColumn(4)).toValue()},
             {QStringLiteral("imgurl"), Sql::text(rows.getColumn(5))},
             {QStringLiteral("phone"), Sql::text(rows.getColumn(6))},
         }));

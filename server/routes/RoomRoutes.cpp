@@ -34,11 +34,12 @@ ApiOutcome unitTypeDetail(ApiCall& call)
     const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("户型不存在"));
-    SQLite::Statement s(call.db,
-                        "SELECT t.id, t.name, t.tname, t.apartmenttype, t.area, t.img, t.totalprice, t.description, "
-                        "p.hid, p.htype, p.name, p.phone, d.aname, p.allfund, p.mortgage, p.staging, p.favorable, "
-                        "(SELECT count(*) FROM rooms r WHERE r.unittypeid = t.id AND r.sold = 0) FROM unit_types t "
-                        "JOIN projects p ON p.hid = t.hid JOIN districts d ON d.areaid = p.areaid WHERE t.id = ?");
+    SQLite::Statement s(
+        call.db,
+        "SELECT t.id, t.name, t.tname, t.apartmenttype, t.area, t.img, t.totalprice_cents, t.description, "
+        "p.hid, p.htype, p.name, p.phone, d.aname, p.allfund, p.mortgage, p.staging, p.favorable, "
+        "(SELECT count(*) FROM rooms r WHERE r.unittypeid = t.id AND r.sold = 0) FROM unit_types t "
+        "JOIN projects p ON p.hid = t.hid JOIN districts d ON d.areaid = p.areaid WHERE t.id = ?");
     s.bind(1, static_cast<int64_t>(*id));
     if (!s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("户型不存在"));
@@ -76,7 +77,7 @@ ApiOutcome unitTypeDetail(ApiCall& call)
         {QStringLiteral("buildarea"), area},
         {QStringLiteral("area"), ProjectRows::innerArea(area)},
         {QStringLiteral("timg"), Sql::text(s.getColumn(5))},
-        {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(6).getInt64())},
+        {QStringLiteral("totalprice"), Sql::money(s.getColumn(6)).toValue()},
         {QStringLiteral("description"), Sql::text(s.getColumn(7))},
         {QStringLiteral("hid"), QString::number(hid)},
         {QStringLiteral("htype"), s.getColumn(9).getInt()},
@@ -151,22 +152,22 @@ ApiOutcome unitTypesOfBuilding(ApiCall& call)
     const qint64 hid = building.getColumn(0).getInt64();
     if (call.request.hasText(QStringLiteral("hid")) && call.request.integer(QStringLiteral("hid")) != hid)
         return ApiOutcome::refuse(QStringLiteral("楼栋不存在"));
-    SQLite::Statement s(call.db,
-                        "SELECT t.id, t.name, t.apartmenttype, t.area, t.img, t.totalprice, sum(r.sold = 0), count(*) "
-                        "FROM rooms r JOIN unit_types t ON t.id = r.unittypeid WHERE r.buildingid = ? "
-                        "GROUP BY t.id ORDER BY t.rooms, t.sortorder");
+    SQLite::Statement s(
+        call.db,
+        "SELECT t.id, t.name, t.apartmenttype, t.area, t.img, t.totalprice_cents, sum(r.sold = 0), count(*) "
+        "FROM rooms r JOIN unit_types t ON t.id = r.unittypeid WHERE r.buildingid = ? "
+        "GROUP BY t.id ORDER BY t.rooms, t.sortorder");
     s.bind(1, static_cast<int64_t>(id));
     Value types = Value::array();
     while (s.executeStep()) {
-        types.append(
-            Value::dictionary({{QStringLiteral("aid"), idText(s, 0)},
-                               {QStringLiteral("name"), Sql::text(s.getColumn(1))},
-                               {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(2))},
-                               {QStringLiteral("area"), s.getColumn(3).getDouble()},
-                               {QStringLiteral("img"), Sql::text(s.getColumn(4))},
-                               {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(5).getInt64())},
-                               {QStringLiteral("salenum"), static_cast<long long>(s.getColumn(6).getInt64())},
-                               {QStringLiteral("total"), static_cast<long long>(s.getColumn(7).getInt64())}}));
+        types.append(Value::dictionary({{QStringLiteral("aid"), idText(s, 0)},
+                                        {QStringLiteral("name"), Sql::text(s.getColumn(1))},
+                                        {QStringLiteral("apartmenttype"), Sql::text(s.getColumn(2))},
+                                        {QStringLiteral("area"), s.getColumn(3).getDouble()},
+                                        {QStringLiteral("img"), Sql::text(s.getColumn(4))},
+                                        {QStringLiteral("totalprice"), Sql::money(s.getColumn(5)).toValue()},
+                                        {QStringLiteral("salenum"), static_cast<long long>(s.getColumn(6).getInt64())},
+                                        {QStringLiteral("total"), static_cast<long long>(s.getColumn(7).getInt64())}}));
     }
     return ApiOutcome::ok(types);
 }
@@ -176,12 +177,13 @@ ApiOutcome roomDetail(ApiCall& call)
     const auto id = call.id(QStringLiteral("id"));
     if (!id)
         return ApiOutcome::refuse(QStringLiteral("房源不存在"));
-    SQLite::Statement s(call.db,
-                        "SELECT r.id, r.number, r.floor, r.area, r.totalprice, r.sold, b.id, b.name, u.name, t.id, "
-                        "t.apartmenttype, t.img, p.hid, p.htype, p.name, p.phone, p.allfund, p.mortgage, p.staging, "
-                        "p.favorable, d.aname FROM rooms r JOIN buildings b ON b.id = r.buildingid "
-                        "JOIN building_units u ON u.id = r.unitid JOIN unit_types t ON t.id = r.unittypeid "
-                        "JOIN projects p ON p.hid = r.hid JOIN districts d ON d.areaid = p.areaid WHERE r.id = ?");
+    SQLite::Statement s(
+        call.db,
+        "SELECT r.id, r.number, r.floor, r.area, r.totalprice_cents, r.sold, b.id, b.name, u.name, t.id, "
+        "t.apartmenttype, t.img, p.hid, p.htype, p.name, p.phone, p.allfund, p.mortgage, p.staging, "
+        "p.favorable, d.aname FROM rooms r JOIN buildings b ON b.id = r.buildingid "
+        "JOIN building_units u ON u.id = r.unitid JOIN unit_types t ON t.id = r.unittypeid "
+        "JOIN projects p ON p.hid = r.hid JOIN districts d ON d.areaid = p.areaid WHERE r.id = ?");
     s.bind(1, static_cast<int64_t>(*id));
     if (!s.executeStep())
         return ApiOutcome::refuse(QStringLiteral("房源不存在"));
@@ -197,7 +199,7 @@ ApiOutcome roomDetail(ApiCall& call)
         // The subscription form shows the usable area and the deposit the order will cost.
         {QStringLiteral("indoorarea"), ProjectRows::innerArea(area)},
         {QStringLiteral("buypay"), OrderSeed::kSubscriptionDeposit.toValue()},
-        {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(4).getInt64())},
+        {QStringLiteral("totalprice"), Sql::money(s.getColumn(4)).toValue()},
         {QStringLiteral("sold"), s.getColumn(5).getInt() != 0},
         {QStringLiteral("buildingid"), idText(s, 6)},
         {QStringLiteral("building"), Sql::text(s.getColumn(7))},
@@ -339,9 +341,10 @@ ApiOutcome floorsOfUnit(ApiCall& call)
         if (!typeId || !type.executeStep())
             return ApiOutcome::refuse(QStringLiteral("户型不存在"));
     }
-    SQLite::Statement s(call.db,
-                        "SELECT floor, number, sold, id, unittypeid, area, totalprice FROM rooms WHERE unitid = ? "
-                        "AND (?2 IS NULL OR unittypeid = ?2) ORDER BY floor DESC, position");
+    SQLite::Statement s(
+        call.db,
+        "SELECT floor, number, sold, id, unittypeid, area, totalprice_cents FROM rooms WHERE unitid = ? "
+        "AND (?2 IS NULL OR unittypeid = ?2) ORDER BY floor DESC, position");
     s.bind(1, static_cast<int64_t>(*unitId));
     if (typeId)
         s.bind(2, static_cast<int64_t>(*typeId));
@@ -358,13 +361,12 @@ ApiOutcome floorsOfUnit(ApiCall& call)
             floors.append(Value::dictionary(
                 {{QStringLiteral("FloorName"), QString::number(floor)}, {QStringLiteral("RoomsList"), rooms}}));
         }
-        rooms.append(
-            Value::dictionary({{QStringLiteral("RoomNumber"), Sql::text(s.getColumn(1))},
-                               {QStringLiteral("RentalStatus"), s.getColumn(2).getInt() != 0},
-                               {QStringLiteral("HouseSourceId"), idText(s, 3)},
-                               {QStringLiteral("ApartmentId"), idText(s, 4)},
-                               {QStringLiteral("area"), s.getColumn(5).getDouble()},
-                               {QStringLiteral("totalprice"), static_cast<long long>(s.getColumn(6).getInt64())}}));
+        rooms.append(Value::dictionary({{QStringLiteral("RoomNumber"), Sql::text(s.getColumn(1))},
+                                        {QStringLiteral("RentalStatus"), s.getColumn(2).getInt() != 0},
+                                        {QStringLiteral("HouseSourceId"), idText(s, 3)},
+                                        {QStringLiteral("ApartmentId"), idText(s, 4)},
+                                        {QStringLiteral("area"), s.getColumn(5).getDouble()},
+                                        {QStringLiteral("totalprice"), Sql::money(s.getColumn(6)).toValue()}}));
     }
     return ApiOutcome::ok(floors);
 }

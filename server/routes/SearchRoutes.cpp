@@ -86,7 +86,7 @@ ApiOutcome radar(ApiCall& call)
     if (address.size() > SearchRoutes::kMaxKeywordLength)
         return ApiOutcome::refuse(QStringLiteral("地址太长"));
     const QString price = call.request.text(QStringLiteral("price"));
-    std::optional<std::pair<qint64, qint64>> band;
+    std::optional<std::pair<kit::Money, kit::Money>> band;
     if (!price.isEmpty()) {
         band = ProjectFilter::band(price);
         if (!band)
@@ -98,14 +98,15 @@ ApiOutcome radar(ApiCall& call)
         where += QStringLiteral(" AND (p.address LIKE ?2 ESCAPE '\\' OR d.aname LIKE ?2 ESCAPE '\\' OR "
                                 "ifnull(b.name, '') LIKE ?2 ESCAPE '\\')");
     if (band)
-        where += QStringLiteral(" AND p.averageprice > 0 AND p.averageprice >= ?3 AND p.averageprice < ?4");
+        where += QStringLiteral(
+            " AND p.averageprice_cents > 0 AND p.averageprice_cents >= ?3 AND p.averageprice_cents < ?4");
     auto bindAll = [&](SQLite::Statement& s) {
         s.bind(1, *kind);
         if (!address.isEmpty())
             Sql::bind(s, 2, ProjectFilter::containsPattern(address));
         if (band) {
-            s.bind(3, static_cast<int64_t>(band->first));
-            s.bind(4, static_cast<int64_t>(band->second));
+            Sql::bind(s, 3, band->first);
+            Sql::bind(s, 4, band->second);
         }
     };
     const QString joins = QString::fromLatin1(ProjectRows::summaryJoins());

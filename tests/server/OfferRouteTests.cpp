@@ -87,7 +87,7 @@ TEST(OfferSeed, EveryOfferHoldsTogether)
         {"a flash sale dearer than its room",
          "SELECT count(*) FROM seckills k JOIN rooms r ON r.id = k.roomid WHERE k.newprice_cents >= k.oldprice_cents "
          "OR "
-         "k.oldprice_cents <> r.totalprice * 100"},
+         "k.oldprice_cents <> r.totalprice_cents"},
         {"an offer tag that disagrees with the offers",
          "SELECT count(*) FROM projects p WHERE p.hui <> (EXISTS (SELECT 1 FROM coupons c WHERE c.hid = p.hid AND "
          "c.starts_at <= ?1 AND c.ends_at > ?1) OR EXISTS (SELECT 1 FROM group_purchases g WHERE g.hid = p.hid AND "

@@ -102,9 +102,10 @@ TEST(ProjectSeed, ProjectsOfEveryServedCity)
                      "projects p WHERE p.areaid = d.areaid)"),
               0);
     for (const ProjectSeed::PriceBand& band : ProjectSeed::kPriceBands) {
-        SQLite::Statement s(db,
-                            "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1 AND "
-                            "averageprice > 0 AND averageprice >= ? AND averageprice < ?");
+        SQLite::Statement s(
+            db,
+            "SELECT count(*) FROM projects WHERE cityid = 510100 AND htype = 1 AND "
+            "averageprice_cents > 0 AND averageprice_cents >= ? * 100 AND averageprice_cents < ? * 100");
         s.bind(1, band.low);
         s.bind(2, band.high);
         s.executeStep();
@@ -144,8 +145,8 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
         {"a price history that is not 24 months",
          "SELECT count(*) FROM projects p WHERE (SELECT count(*) FROM project_prices x WHERE x.hid = p.hid) <> 24"},
         {"a price history not ending at the average price",
-         "SELECT count(*) FROM projects p WHERE (SELECT price FROM project_prices x WHERE x.hid = p.hid ORDER BY month "
-         "DESC LIMIT 1) <> p.averageprice"},
+         "SELECT count(*) FROM projects p WHERE (SELECT price_cents FROM project_prices x WHERE x.hid = p.hid ORDER BY "
+         "month DESC LIMIT 1) <> p.averageprice_cents"},
         {"features that are not the tags",
          "SELECT count(*) FROM projects p WHERE p.features <> (SELECT group_concat(tag, ' ') FROM (SELECT tag FROM "
          "project_tags t WHERE t.hid = p.hid ORDER BY sortorder))"},
@@ -187,8 +188,8 @@ TEST(ProjectSeed, EveryProjectHoldsTogether)
         {"a project without one of the three payment plans",
          "SELECT count(*) FROM projects WHERE allfund IS NULL OR mortgage IS NULL OR staging IS NULL"},
         {"a room price off its unit type's area",
-         "SELECT count(*) FROM rooms r JOIN projects p ON p.hid = r.hid WHERE p.averageprice > 0 AND "
-         "abs(r.totalprice - r.area * p.averageprice) > r.area * p.averageprice * 0.07"},
+         "SELECT count(*) FROM rooms r JOIN projects p ON p.hid = r.hid WHERE p.averageprice_cents > 0 AND "
+         "abs(r.totalprice_cents - r.area * p.averageprice_cents) > r.area * p.averageprice_cents * 0.07"},
     };
     for (const Rule& rule : rules)
         EXPECT_EQ(scalar(db, rule.query), 0) << rule.what;

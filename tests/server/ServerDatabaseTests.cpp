@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <iterator>
+#include <string>
 
 using namespace quvan::server;
 
@@ -179,4 +181,81 @@ TEST(ServerDatabase, PasswordsKeptAsSentAreStoredHashedWhenOpened)
     auto again = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
     ASSERT_TRUE(again) << error.toStdString();
     EXPECT_EQ(again->upgradedPasswords(), 0);
+}
+
+// A data folder of schema 6 kept the project, unit-type and room prices in yuan: opening it
+// converts them in place to whole cents, through the money type (a fraction of a yuan, a number
+// kept as text), and a price that is no amount stays absent. Nothing is seeded or set aside.
+TEST(ServerDatabase, PricesKeptInYuanAreConvertedToCentsWhenOpened)
+{
+    struct Prices {
+        const char* table;
+        const char* key;  // what tells one row from another
+        const char* yuan;
+        const char* cents;
+    };
+    const Prices tables[] = {{"projects", "hid", "averageprice", "averageprice_cents"},
+                             {"project_prices", "hid || month", "price", "price_cents"},
+                             {"unit_types", "id", "totalprice", "totalprice_cents"},
+                             {"rooms", "id", "totalprice", "totalprice_cents"}};
+    // Stored in yuan by an older server (or by hand), and what each becomes.
+    struct Odd {
+        const char* stored;  // an SQL literal
+        const char* cents;  // an SQL literal
+    };
+    const Odd odd[] = {{"7900.5", "790050"}, {"0.29", "29"}, {"'12345.67'", "1234567"},
+                       {"NULL", "NULL"},     {"''", "NULL"}, {"'abc'", "NULL"}};
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(ServerDatabase::kFileName));
+    SQLite::Statement copy(database().sql(), "VACUUM INTO ?");
+    copy.bind(1, path.toStdString());
+    copy.exec();
+    {
+        // The layout of schema 6: the amount in yuan where the cents are now; the cents stay
+        // beside as what the conversion must give.
+        SQLite::Database old(path.toStdString(), SQLite::OPEN_READWRITE);
+        for (const Prices& t : tables) {
+            const std::string table = t.table;
+            old.exec("ALTER TABLE " + table + " RENAME COLUMN " + t.cents + " TO expected_cents");
+            old.exec("ALTER TABLE " + table + " ADD COLUMN " + t.yuan + " INTEGER");
+            old.exec("UPDATE " + table + " SET " + t.yuan + " = expected_cents / 100");
+            for (size_t i = 0; i < std::size(odd); ++i) {
+                old.exec("UPDATE " + table + " SET " + t.yuan + " = " + odd[i].stored +
+                         ", expected_cents = " + odd[i].cents + " WHERE " + t.key + " = (SELECT " + t.key + " FROM " +
+                         table + " ORDER BY " + t.key + " LIMIT 1 OFFSET " + std::to_string(i) + ")");
+            }
+        }
+        old.exec("PRAGMA user_version = 6");
+    }
+
+    QString error;
+    auto opened = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->upgradedFrom(), 6);
+    EXPECT_TRUE(opened->setAside().isEmpty());
+    EXPECT_TRUE(opened->seededNow().isEmpty());
+    EXPECT_EQ(opened->sql().execAndGet("PRAGMA user_version").getInt(), 7);
+    for (const Prices& t : tables) {
+        const std::string table = t.table;
+        EXPECT_EQ(
+            opened->sql()
+                .execAndGet("SELECT count(*) FROM pragma_table_info('" + table + "') WHERE name = '" + t.yuan + "'")
+                .getInt(),
+            0)
+            << table;
+        EXPECT_EQ(opened->sql()
+                      .execAndGet("SELECT count(*) FROM " + table + " WHERE " + t.cents + " IS NOT expected_cents")
+                      .getInt(),
+                  0)
+            << table;
+        EXPECT_EQ(opened->sql().execAndGet("SELECT count(*) FROM " + table + " WHERE " + t.cents + " IS NULL").getInt(),
+                  3)
+            << table;
+    }
+    opened.reset();
+
+    auto again = ServerDatabase::open(folder.path(), Seeder::kDefaultSeed, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(again->upgradedFrom(), 0);
 }

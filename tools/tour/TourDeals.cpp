@@ -124,7 +124,7 @@ void tourBooking(Tour& tour)
     // The subscription form, as the room page's "立即认购" opens it.
     const kit::ValueArray rooms = apptest::serverRows(QStringLiteral(
         "SELECT r.hid AS hid, r.buildingid AS building, r.unitid AS unit FROM rooms r JOIN projects p ON p.hid = r.hid "
-        "WHERE r.sold = 0 AND p.state = 1 AND p.htype = 1 AND r.totalprice > 0 ORDER BY r.id LIMIT 1"));
+        "WHERE r.sold = 0 AND p.state = 1 AND p.htype = 1 AND r.totalprice_cents > 0 ORDER BY r.id LIMIT 1"));
     if (!rooms.empty()) {
         const Value floors = Tour::data(QStringLiteral("newhouse/dynamic/housesforsource"),
                                         Value::dictionary({{"floorbuildingsid", rooms.front()["building"]},

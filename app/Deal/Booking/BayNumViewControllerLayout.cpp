@@ -2,6 +2,7 @@
 #include "Deal/DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Style/UIImageExtensions.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -12,13 +13,10 @@ void buildBayNumViewController(BayNumViewController* c)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->showsHorizontalScrollIndicator = false;
     scroll->keyboardDismissMode = kit::ScrollView::KeyboardDismissMode::OnDrag;
-    root->addSubview(scroll);
     c->itemScrollView = scroll;
 
     double y = 10;
@@ -52,13 +50,9 @@ void buildBayNumViewController(BayNumViewController* c)
     c->btn_onlinePay->setTitleColor(AppStyle::Colour::muted);
     y += pay->frame().height() + 10;
 
-    c->btn_agreement =
-        DealLayout::tickButton(scroll, QRectF(DealLayout::kMargin, y, 130, 30), QStringLiteral("我已阅读并同意"));
-    c->btn_agreementLink = new kit::Button(QRectF(DealLayout::kMargin + 130, y, 120, 30));
-    c->btn_agreementLink->titleLabel()->setFont(kit::Font::system(14));
-    c->btn_agreementLink->setTitle(QStringLiteral("《排号规则》"));
-    c->btn_agreementLink->setTitleColor(AppStyle::Colour::accent);
-    scroll->addSubview(c->btn_agreementLink);
+    const DealLayout::Agreement agreement = DealLayout::agreement(scroll, y, QStringLiteral("《排号规则》"));
+    c->btn_agreement = agreement.tick;
+    c->btn_agreementLink = agreement.link;
     y += 40;
 
     c->btn_next = DealLayout::actionButton(scroll, y, QStringLiteral("提交"));

@@ -1,6 +1,7 @@
 #include "Deal/Booking/ChooseHouseSubscriptionViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -32,8 +33,7 @@ void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewContr
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     auto* main = new kit::ScrollView(QRectF(QPointF(0, 0), screen));
     main->setContentSize(screen.height() > 500 ? screen : QSizeF(width, 590));
     root->addSubview(main);
@@ -48,9 +48,8 @@ void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewContr
     kit::Button** markers[] = {&c->_newHouseBT, &c->_confirmHouseBT, &c->_doneHouseBT};
     for (int i = 0; i < 3; ++i) {
         auto* step = new kit::Button(QRectF(10 + (width - 20) / 3 * i, 72, (width - 20) / 3, 30));
-        step->titleLabel()->setFont(kit::Font::system(13));
+        AppStyle::buttonTitle(step, AppStyle::Font::button(13), AppStyle::Colour::sandLine);
         step->setTitle(steps[i]);
-        step->setTitleColor(AppStyle::Colour::sandLine);
         step->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         step->setUserInteractionEnabled(false);
         header->addSubview(step);
@@ -59,7 +58,7 @@ void buildChooseHouseSubscriptionViewController(ChooseHouseSubscriptionViewContr
     auto* field = new kit::TextField(QRectF(15, 116, width - 30, 36));
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setCornerRadius(18);
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setPlaceholder(QStringLiteral("  输入楼盘名称搜索"));
     header->addSubview(field);
     c->_searchTextfield = field;

@@ -2,27 +2,21 @@
 #include "Deal/DealLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/Window.h"
 
-void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
+namespace {
+
+constexpr double kPurchaseRow = DealLayout::kRowHeight;
+
+// The room: its project, its building, unit, floor and number in one row, its areas. Answers the
+// y under it.
+double buildPurchaseRoom(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, double y)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    const double row = DealLayout::kRowHeight;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
-    scroll->setBackgroundColor(AppStyle::Colour::page);
-    scroll->showsHorizontalScrollIndicator = false;
-    scroll->keyboardDismissMode = kit::ScrollView::KeyboardDismissMode::OnDrag;
-    root->addSubview(scroll);
-    c->scrollView = scroll;
-
-    double y = 0;
+    const double width = scroll->frame().width();
+    const double row = kPurchaseRow;
     DealLayout::heading(scroll, y, QStringLiteral("房源信息"));
     y += 30;
     kit::View* room = DealLayout::block(scroll, y, 3);
@@ -40,8 +34,14 @@ void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
     c->label_buildarea->setFrame(c->label_buildarea->frame().adjusted(0, 0, -110, 0));
     c->label_indoorarea = AppStyle::label(room, QRectF(width - 120, 2 * row, 110, row),
                                           AppStyle::text(14, AppStyle::Colour::body, Qt::AlignRight));
-    y += room->frame().height();
+    return y + room->frame().height();
+}
 
+// The prices: per m², total, the three plans' discounts in one row, the coupon, the activity and
+// the contract total. Answers the y under it.
+double buildPurchasePrices(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, double y)
+{
+    const double row = kPurchaseRow;
     DealLayout::heading(scroll, y, QStringLiteral("价格"));
     y += 30;
     kit::View* price = DealLayout::block(scroll, y, 6);
@@ -60,14 +60,18 @@ void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
     c->label_activity->setText(QStringLiteral("暂无活动"));
     c->label_contractTotal = DealLayout::valueRow(price, 5, QStringLiteral("合同总价"));
     c->label_contractTotal->setTextColor(AppStyle::Colour::price);
-    y += price->frame().height();
+    return y + price->frame().height();
+}
 
-    y = buildBuyerInfoForm(c, scroll, y);
-
+// How the buyer pays: the plan (tags 90-92), the mortgage's share, online or at the sales office
+// (tags 101 and 100), and the deposit. Answers the y under it.
+double buildPurchasePayment(ChooseRoompurchaseVC* c, kit::ScrollView* scroll, double y)
+{
+    const double row = kPurchaseRow;
     DealLayout::heading(scroll, y, QStringLiteral("付款方式"));
     y += 30;
     kit::View* mode = DealLayout::block(scroll, y, 3);
-    const double tick = (width - 2 * DealLayout::kMargin) / 3;
+    const double tick = (scroll->frame().width() - 2 * DealLayout::kMargin) / 3;
     c->btn_full = DealLayout::tickButton(mode, QRectF(DealLayout::kMargin, 0, tick, row), QStringLiteral("全款"));
     c->btn_mortgage =
         DealLayout::tickButton(mode, QRectF(DealLayout::kMargin + tick, 0, tick, row), QStringLiteral("按揭"));
@@ -88,15 +92,28 @@ void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
     kit::View* deposit = DealLayout::block(scroll, y, 1);
     c->label_buyMoney = DealLayout::valueRow(deposit, 0, QStringLiteral("认购金"));
     c->label_buyMoney->setTextColor(AppStyle::Colour::price);
-    y += row + 8;
+    return y + row + 8;
+}
 
-    c->agreementTick =
-        DealLayout::tickButton(scroll, QRectF(DealLayout::kMargin, y, 130, 30), QStringLiteral("我已阅读并同意"));
-    c->agreementLink = new kit::Button(QRectF(DealLayout::kMargin + 130, y, 120, 30));
-    c->agreementLink->titleLabel()->setFont(kit::Font::system(14));
-    c->agreementLink->setTitle(QStringLiteral("《认购协议》"));
-    c->agreementLink->setTitleColor(AppStyle::Colour::accent);
-    scroll->addSubview(c->agreementLink);
+}  // namespace
+
+void buildChooseRoompurchaseVC(ChooseRoompurchaseVC* c)
+{
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
+    scroll->setBackgroundColor(AppStyle::Colour::page);
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->keyboardDismissMode = kit::ScrollView::KeyboardDismissMode::OnDrag;
+    c->scrollView = scroll;
+
+    double y = buildPurchaseRoom(c, scroll, 0);
+    y = buildPurchasePrices(c, scroll, y);
+    y = buildBuyerInfoForm(c, scroll, y);
+    y = buildPurchasePayment(c, scroll, y);
+
+    const DealLayout::Agreement agreement = DealLayout::agreement(scroll, y, QStringLiteral("《认购协议》"));
+    c->agreementTick = agreement.tick;
+    c->agreementLink = agreement.link;
     y += 40;
     c->submitBtn = DealLayout::actionButton(scroll, y, QStringLiteral("提交订单"));
     // A form: a tap beside a field ends its editing, and the keyboard leaves the button in sight

@@ -1,6 +1,7 @@
 #include "Deal/Booking/CreateOrderViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/DealLayout.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -14,11 +15,8 @@ CreateOrderViewController::CreateOrderViewController() = default;
 void CreateOrderViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    mainScroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
-    root->addSubview(mainScroll);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    mainScroll = AppStyle::Page::scroll(root);
     mainView = new kit::View(QRectF(0, 0, screen.width(), 200));
     AppStyle::label(mainView, QRectF(20, 30, screen.width() - 40, 30),
                     AppStyle::text(16, AppStyle::Colour::title, Qt::AlignCenter), stepText());

@@ -74,9 +74,8 @@ DealChoiceList::DealChoiceList(const QString& title, const QStringList& rows, st
     addSubview(table);
     for (int i = 0; i < rows.size(); ++i) {
         auto* row = new kit::Button(QRectF(0, kRowHeight * i, width - 40, kRowHeight));
-        row->titleLabel()->setFont(kit::Font::system(14));
+        AppStyle::buttonTitle(row, AppStyle::Font::button(14), AppStyle::Colour::body);
         row->setTitle(rows.at(i));
-        row->setTitleColor(AppStyle::Colour::body);
         row->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
         row->contentEdgeInsets.left = 20;
         row->refresh();

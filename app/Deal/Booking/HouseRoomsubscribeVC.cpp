@@ -48,7 +48,8 @@ void HouseRoomsubscribeVC::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("户型选房"));
     auto buildings = CustomBarButtonItem::initBarButtonWithTarget(
         this, QStringLiteral("楼栋选房"), QString(), QString(), QRectF(0, 0, 70, 30),
-        [this](kit::Button& sender) { rightButtonPressed(&sender); }, AppStyle::Colour::black, kit::Font::system(15));
+        [this](kit::Button& sender) { rightButtonPressed(&sender); }, AppStyle::Colour::black,
+        AppStyle::Font::barButton());
     buildings->buttonView()->setBorder(0.5, AppStyle::Colour::border);
     buildings->buttonView()->setCornerRadius(4);
     navigationItem().setRightBarButtonItem(buildings);
@@ -93,9 +94,9 @@ void HouseRoomsubscribeVC::buildTabs()
     for (qsizetype i = 0; i < housetypeData_.count(); ++i) {
         // The groups' titles ("三居室") are wider than a bedroom count: a tab takes 70 points.
         auto* tab = new kit::Button(QRectF(10 + 70.0 * static_cast<double>(i), 0, 66, 30));
-        tab->titleLabel()->setFont(kit::Font::system(14));
+        AppStyle::buttonTitle(tab, AppStyle::Font::button(14),
+                              i == index_ ? AppStyle::Colour::price : AppStyle::Colour::muted);
         tab->setTitle(housetypeData_.at(i)[QStringLiteral("tname")].toString());
-        tab->setTitleColor(i == index_ ? AppStyle::Colour::price : AppStyle::Colour::muted);
         tab->setTag(99 + static_cast<int>(i));
         tabStrip->addSubview(tab);
         kit::onTap(tab, this, &HouseRoomsubscribeVC::bedroomBtn);

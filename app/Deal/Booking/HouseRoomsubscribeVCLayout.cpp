@@ -1,6 +1,7 @@
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
@@ -10,8 +11,7 @@ void buildHouseRoomsubscribeVC(HouseRoomsubscribeVC* c)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     c->tabStrip = new kit::View(QRectF(0, 74, width, 30));
     root->addSubview(c->tabStrip);
     auto* row = new kit::ScrollView(QRectF(0, 114, width, screen.height() - 160));
@@ -22,9 +22,8 @@ void buildHouseRoomsubscribeVC(HouseRoomsubscribeVC* c)
     bottom->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(bottom);
     auto* call = new kit::Button(QRectF(10, 5, width - 20, 40));
-    call->titleLabel()->setFont(kit::Font::system(16));
+    AppStyle::buttonTitle(call, AppStyle::Font::button(16), AppStyle::Colour::white);
     call->setTitle(QStringLiteral("呼叫售楼处"));
-    call->setTitleColor(AppStyle::Colour::white);
     call->setImage(kit::Image::named(QStringLiteral("phone")));
     call->imageEdgeInsets.left = -20;
     call->refresh();

@@ -1,6 +1,7 @@
 #include "Deal/Booking/PurchaseViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/DealLayout.h"
 #include "Deal/Payment/PayOrderKind.h"
 #include "House/ProjectRooms/HouseRoomVC.h"
@@ -25,8 +26,7 @@ void PurchaseViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     const double y = AppStyle::Metric::navigationBarBottom + 40;
     AppStyle::label(root, QRectF(20, y, width - 40, 30), AppStyle::text(18, AppStyle::Colour::title, Qt::AlignCenter),
                     QStringLiteral("认购未成功"));

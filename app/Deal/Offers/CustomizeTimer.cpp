@@ -2,13 +2,13 @@
 
 #include "AppShell/Helpers/ClockParts.h"
 #include "kit/foundation/Clock.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 
 #include <cmath>
 
 CustomizeTimer::~CustomizeTimer()
 {
-    *alive_ = false;
     invalidate();
 }
 
@@ -17,11 +17,7 @@ void CustomizeTimer::scheduledTimerWithTimeInterval(double interval, double time
     invalidate();
     timeInterval_ = timeInterval;
     timeStart_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    timer_ = kit::Timer::scheduled(interval, repeats, [this, alive](kit::Timer&) {
-        if (const auto a = alive.lock(); a && *a)
-            timerFireMethod();
-    });
+    timer_ = kit::Timer::scheduled(interval, repeats, kit::guarded(this, [this](kit::Timer&) { timerFireMethod(); }));
 }
 
 void CustomizeTimer::timerFireMethod()

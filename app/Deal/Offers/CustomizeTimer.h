@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Timer.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -10,13 +11,14 @@
 // A countdown to a moment some seconds ahead, fixed at its first tick: each tick hands the hours
 // (within the day: days are not shown), minutes and seconds left to the callback, each with at
 // least two digits. At the moment itself it hands "00", "00", "00"; at the first tick past it,
-// the same, and it stops. It runs on the process clock and stops when it goes.
-class CustomizeTimer {
+// the same, and it stops. It runs on the process clock and stops when it goes (a QObject only so
+// that its ticks are guarded by its lifetime).
+class CustomizeTimer : public QObject {
 public:
     using FireBlock = std::function<void(const QString& hours, const QString& minutes, const QString& seconds)>;
 
     CustomizeTimer() = default;
-    ~CustomizeTimer();
+    ~CustomizeTimer() override;
     CustomizeTimer(const CustomizeTimer&) = delete;
     CustomizeTimer& operator=(const CustomizeTimer&) = delete;
 
@@ -41,6 +43,4 @@ private:
     QString ss_;
     FireBlock fireBlock_;
     std::shared_ptr<kit::Timer> timer_;
-    // Lets a tick tell whether the timer still exists when the block has run.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,6 +1,5 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Deal/Offers/OfferCells.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/RecentPictures.h"
 
 #include <QPainter>
@@ -184,9 +183,8 @@ void buildFavorableTableViewCell(FavorableTableViewCell* cell)
     cell->label_end_time =
         AppStyle::label(card, QRectF(66, y + 56, 120, 20), AppStyle::text(12, AppStyle::Colour::detail));
     auto* buy = new kit::Button(QRectF(220, y + 50, 90, 30));
-    buy->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(buy, AppStyle::Font::button(14), AppStyle::Colour::white);
     buy->setTitle(QStringLiteral("立即购买"));
-    buy->setTitleColor(AppStyle::Colour::white);
     buy->setBackgroundColor(AppStyle::Colour::offerButton);
     buy->setCornerRadius(4);
     card->addSubview(buy);
@@ -202,8 +200,7 @@ void buildGroupAndFavorableTableViewCell(GroupAndFavorableTableViewCell* cell)
         AppStyle::label(card, QRectF(10, y + 6, 300, 22), {AppStyle::Font::heading(), AppStyle::Colour::title});
     cell->label_title = AppStyle::label(card, QRectF(10, y + 34, 220, 20), AppStyle::text(12, AppStyle::Colour::faint));
     auto* deadline = new kit::Button(QRectF(10, y + 58, 120, 24));
-    deadline->titleLabel()->setFont(kit::Font::system(13));
-    deadline->setTitleColor(AppStyle::Colour::body);
+    AppStyle::buttonTitle(deadline, AppStyle::Font::button(13), AppStyle::Colour::body);
     deadline->setBackgroundColor(AppStyle::Colour::page);
     deadline->setCornerRadius(3);
     deadline->setUserInteractionEnabled(false);
@@ -234,9 +231,9 @@ void buildSecondKillCell(SecondKillCell* cell)
     rowText(still, cell->label_txt_show, QRectF(10, 48, 44, 22), AppStyle::text(12, AppStyle::Colour::faint),
             QStringLiteral("秒杀价"));
     rowText(still, cell->label_sale_price, QRectF(54, 46, 110, 24),
-            {kit::Font::boldSystem(17), AppStyle::Colour::price});
+            {AppStyle::Font::boldPrice(17), AppStyle::Colour::price});
     auto* old = rowPart(still, new StrikeThroughLabel(QRectF(170, 48, 140, 22)), &cell->label_market_price);
-    old->setFont(kit::Font::system(13));
+    old->setFont(AppStyle::Font::price(13));
     old->setTextColor(AppStyle::Colour::faint);
     old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     old->setStrikeThroughEnabled(true);

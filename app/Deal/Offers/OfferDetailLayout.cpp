@@ -1,9 +1,8 @@
 // The layouts of the coupon detail and the group-purchase detail, on the head they share.
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Offers/FavorableDetailViewController.h"
 #include "Deal/Offers/GroupDetailViewController.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -28,9 +27,8 @@ kit::Label* detailFigure(kit::View* block, double x, double y, const QString& ca
 kit::Button* detailButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::boldSystem(16));
+    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(16), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
     button->setCornerRadius(4);
     parent->addSubview(button);
@@ -41,14 +39,10 @@ kit::Button* detailButton(kit::View* parent, const QRectF& frame, const QString&
 
 kit::View* buildOfferDetailHead(OfferDetailScreen* screen, double blockHeight)
 {
-    const QSizeF size = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* scroll = new kit::ScrollView(QRectF(0, top, size.width(), size.height() - top));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
-    scroll->setContentSize(QSizeF(size.width(), kDetailContentHeight));
-    root->addSubview(scroll);
+    scroll->setContentSize(QSizeF(scroll->frame().width(), kDetailContentHeight));
     screen->setView(root);
     screen->mainScrollView = scroll;
 
@@ -86,9 +80,8 @@ void buildFavorableDetailViewController(FavorableDetailViewController* screen)
     kit::View* active = detailBlock(scroll, 640, 40);
     screen->view_active = active;
     auto* rules = new kit::Button(active->bounds());
-    rules->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(rules, AppStyle::Font::button(14), AppStyle::Colour::body);
     rules->setTitle(QStringLiteral("优惠券使用规则 ›"));
-    rules->setTitleColor(AppStyle::Colour::body);
     active->addSubview(rules);
     screen->btn_rules = rules;
 }

@@ -1,10 +1,9 @@
 // The layouts of the two order forms: the coupon purchase and the flash-sale order.
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "Deal/Offers/CouponsToBuyController.h"
 #include "Deal/Offers/SecondKillDetailViewController.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -12,14 +11,11 @@ constexpr double kFormRow = 44;
 
 kit::View* formGround(kit::ViewController* screen, kit::ScrollView** scroll, double contentHeight)
 {
-    const QSizeF size = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* s = new kit::ScrollView(QRectF(0, top, size.width(), size.height() - top));
-    s->setContentSize(QSizeF(size.width(), contentHeight));
-    root->addSubview(s);
-    auto* content = new kit::View(QRectF(0, 0, size.width(), contentHeight));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* s = AppStyle::Page::scroll(root);
+    const double width = s->frame().width();
+    s->setContentSize(QSizeF(width, contentHeight));
+    auto* content = new kit::View(QRectF(0, 0, width, contentHeight));
     s->addSubview(content);
     *scroll = s;
     screen->setView(root);
@@ -51,7 +47,7 @@ kit::TextField* formField(kit::View* row, const QString& placeholder)
     field->setRightView(new kit::View(QRectF(0, 0, kRightMargin, kFormRow)));
     field->setRightViewMode(kit::TextField::ViewMode::Always);
     field->setPlaceholder(placeholder);
-    field->setFont(kit::Font::system(14));
+    field->setFont(AppStyle::Font::body());
     row->insertSubview(field, 0);  // under the caption and the separator, which it shows through
     return field;
 }
@@ -73,7 +69,7 @@ kit::Label* formFigure(kit::View* row, const QString& unit, const QColor& colour
 kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* box = new kit::Button(frame);
-    box->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(box, AppStyle::Font::button(13));
     box->setImage(kit::Image::named(QStringLiteral("choose")));
     box->setImage(kit::Image::named(QStringLiteral("choosed")), kit::Control::Selected);
     box->setTitle(title);
@@ -86,9 +82,8 @@ kit::Button* tickBox(kit::View* parent, const QRectF& frame, const QString& titl
 kit::Button* mainButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(10, y, parent->frame().width() - 20, 40));
-    button->titleLabel()->setFont(kit::Font::boldSystem(17));
+    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(17), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
     button->setCornerRadius(4);
     parent->addSubview(button);
@@ -98,65 +93,16 @@ kit::Button* mainButton(kit::View* parent, double y, const QString& title)
 kit::Button* linkButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::price);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::price);
     parent->addSubview(button);
     return button;
 }
 
-}  // namespace
-
-void buildCouponsToBuyController(CouponsToBuyController* screen)
+// The flash sale's room: its project, its place (building, unit, floor, number), areas and prices.
+// Answers the y under it.
+double buildSecondKillRoom(SecondKillDetailViewController* screen, kit::View* content, double y)
 {
-    kit::ScrollView* scroll = nullptr;
-    kit::View* content = formGround(screen, &scroll, 520);
-    screen->mainScrollView = scroll;
-    const double width = content->frame().width();
-    // The coupon's card is tall enough that, with the view lifted 200 points for the keyboard,
-    // the three fields below it stay between the bar and the keyboard while the buyer types.
-    auto* head = new kit::View(QRectF(0, 10, width, 178));
-    head->setBackgroundColor(AppStyle::Colour::white);
-    content->addSubview(head);
-    screen->preferentialTitleLabel =
-        AppStyle::label(head, QRectF(10, 12, width - 20, 84), {AppStyle::Font::heading(), AppStyle::Colour::title});
-    screen->preferentialTitleLabel->setNumberOfLines(3);
-    screen->label_singlePrice =
-        AppStyle::label(head, QRectF(10, 112, width - 20, 20), AppStyle::text(14, AppStyle::Colour::body));
-    screen->label_total =
-        AppStyle::label(head, QRectF(10, 142, width - 20, 20), AppStyle::text(14, AppStyle::Colour::price));
-
-    double y = 200;
-    screen->userName = formField(formRow(content, y, QStringLiteral("姓名")), QStringLiteral("请输入购买人姓名"));
-    y += kFormRow;
-    screen->phoneNumber = formField(formRow(content, y, QStringLiteral("手机号码")), QStringLiteral("请输入手机号码"));
-    y += kFormRow;
-    kit::View* typeRow = formRow(content, y, QStringLiteral("证件类型"));
-    auto* type = new kit::Button(QRectF(90, 7, 120, 30));
-    type->titleLabel()->setFont(kit::Font::system(14));
-    type->setTitle(QStringLiteral("身份证"));
-    type->setTitleColor(AppStyle::Colour::title);
-    type->setBackgroundColor(AppStyle::Colour::page);
-    type->setCornerRadius(3);
-    typeRow->addSubview(type);
-    screen->btn_type = type;
-    y += kFormRow;
-    screen->userIdCode = formField(formRow(content, y, QStringLiteral("证件号码")), QStringLiteral("请输入证件号码"));
-    y += kFormRow + 12;
-    screen->btn_agree = tickBox(content, QRectF(10, y, 150, 26), QStringLiteral("我已阅读并同意"));
-    screen->btn_agree->setSelected(true);
-    screen->btn_rules = linkButton(content, QRectF(160, y, 110, 26), QStringLiteral("《优惠券规则》"));
-    y += 40;
-    screen->btn_buyNow = mainButton(content, y, QStringLiteral("立即购买"));
-}
-
-void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
-{
-    kit::ScrollView* scroll = nullptr;
-    kit::View* content = formGround(screen, &scroll, 900);
-    screen->_itemScrollView = scroll;
-    const double width = content->frame().width();
-    double y = 10;
     screen->_label_houseName = formValue(formRow(content, y, QStringLiteral("楼盘")));
     y += kFormRow;
     kit::View* place = formRow(content, y, QStringLiteral("房号"));
@@ -190,7 +136,60 @@ void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
     y += kFormRow;
     screen->_label_totalPrice =
         formFigure(formRow(content, y, QStringLiteral("总价")), QStringLiteral("元"), AppStyle::Colour::price);
-    y += kFormRow + 10;
+    return y + kFormRow + 10;
+}
+
+}  // namespace
+
+void buildCouponsToBuyController(CouponsToBuyController* screen)
+{
+    kit::ScrollView* scroll = nullptr;
+    kit::View* content = formGround(screen, &scroll, 520);
+    screen->mainScrollView = scroll;
+    const double width = content->frame().width();
+    // The coupon's card is tall enough that, with the view lifted 200 points for the keyboard,
+    // the three fields below it stay between the bar and the keyboard while the buyer types.
+    auto* head = new kit::View(QRectF(0, 10, width, 178));
+    head->setBackgroundColor(AppStyle::Colour::white);
+    content->addSubview(head);
+    screen->preferentialTitleLabel =
+        AppStyle::label(head, QRectF(10, 12, width - 20, 84), {AppStyle::Font::heading(), AppStyle::Colour::title});
+    screen->preferentialTitleLabel->setNumberOfLines(3);
+    screen->label_singlePrice =
+        AppStyle::label(head, QRectF(10, 112, width - 20, 20), AppStyle::text(14, AppStyle::Colour::body));
+    screen->label_total =
+        AppStyle::label(head, QRectF(10, 142, width - 20, 20), AppStyle::text(14, AppStyle::Colour::price));
+
+    double y = 200;
+    screen->userName = formField(formRow(content, y, QStringLiteral("姓名")), QStringLiteral("请输入购买人姓名"));
+    y += kFormRow;
+    screen->phoneNumber = formField(formRow(content, y, QStringLiteral("手机号码")), QStringLiteral("请输入手机号码"));
+    y += kFormRow;
+    kit::View* typeRow = formRow(content, y, QStringLiteral("证件类型"));
+    auto* type = new kit::Button(QRectF(90, 7, 120, 30));
+    AppStyle::buttonTitle(type, AppStyle::Font::button(14), AppStyle::Colour::title);
+    type->setTitle(QStringLiteral("身份证"));
+    type->setBackgroundColor(AppStyle::Colour::page);
+    type->setCornerRadius(3);
+    typeRow->addSubview(type);
+    screen->btn_type = type;
+    y += kFormRow;
+    screen->userIdCode = formField(formRow(content, y, QStringLiteral("证件号码")), QStringLiteral("请输入证件号码"));
+    y += kFormRow + 12;
+    screen->btn_agree = tickBox(content, QRectF(10, y, 150, 26), QStringLiteral("我已阅读并同意"));
+    screen->btn_agree->setSelected(true);
+    screen->btn_rules = linkButton(content, QRectF(160, y, 110, 26), QStringLiteral("《优惠券规则》"));
+    y += 40;
+    screen->btn_buyNow = mainButton(content, y, QStringLiteral("立即购买"));
+}
+
+void buildSecondKillDetailViewController(SecondKillDetailViewController* screen)
+{
+    kit::ScrollView* scroll = nullptr;
+    kit::View* content = formGround(screen, &scroll, 900);
+    screen->_itemScrollView = scroll;
+    const double width = content->frame().width();
+    double y = buildSecondKillRoom(screen, content, 10);
 
     screen->_txt_buyPerson = formField(formRow(content, y, QStringLiteral("购买人")), QStringLiteral("请输入姓名"));
     y += kFormRow;

@@ -1,7 +1,6 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Offers/PreferentialInfoViewController.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Window.h"
 
 namespace {
 
@@ -18,37 +17,18 @@ kit::Label* infoCountLabel(kit::View* parent, double x)
 kit::Button* infoLinkButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::detail);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::detail);
     parent->addSubview(button);
     return button;
 }
 
-}  // namespace
-
-void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
+// The project's block, which opens the project page as a whole: the offer's title, the project,
+// the room, the layout and the average price.
+void buildInfoTitle(PreferentialInfoViewController* screen, kit::View* content)
 {
-    const QSizeF size = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
-    root->setBackgroundColor(AppStyle::Colour::page);
-
-    auto* scroll = new kit::ScrollView(QRectF(0, top, size.width(), size.height() - top));
-    scroll->setContentSize(QSizeF(size.width(), 820));
-    root->addSubview(scroll);
-    screen->mainScroll = scroll;
-    auto* content = new kit::View(QRectF(0, 0, size.width(), 820));
-    content->setBackgroundColor(AppStyle::Colour::page);
-    scroll->addSubview(content);
-    screen->mainView = content;
-
-    screen->img = new kit::ImageView(QRectF(0, 0, size.width(), 168));
-    screen->img->setContentMode(kit::View::ContentMode::ScaleAspectFill);
-    screen->img->setClipsToBounds(true);
-    content->addSubview(screen->img);
-
-    auto* titleView = new kit::View(QRectF(0, 178, size.width(), 75));
+    const double width = content->frame().width();
+    auto* titleView = new kit::View(QRectF(0, 178, width, 75));
     titleView->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(titleView);
     screen->titleView = titleView;
@@ -63,9 +43,13 @@ void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
         AppStyle::label(titleView, QRectF(10, 50, 200, 20), AppStyle::text(14, AppStyle::Colour::muted));
     screen->averagePriceLabel = AppStyle::label(titleView, QRectF(160, 28, 150, 20),
                                                 AppStyle::text(14, AppStyle::Colour::muted, Qt::AlignRight));
-    AppStyle::label(titleView, QRectF(size.width() - 25, 30, 10, 16), AppStyle::text(16, AppStyle::Colour::muted),
+    AppStyle::label(titleView, QRectF(width - 25, 30, 10, 16), AppStyle::text(16, AppStyle::Colour::muted),
                     QStringLiteral("›"));
+}
 
+// The countdown (or the signing time instead) and the number signed up.
+void buildInfoTime(PreferentialInfoViewController* screen, kit::View* content)
+{
     const double timeTop = 263;
     screen->_timerLabel =
         AppStyle::label(content, QRectF(10, timeTop, 90, 24), AppStyle::text(14, AppStyle::Colour::body));
@@ -89,8 +73,12 @@ void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
                         QStringLiteral("已报名:"));
     screen->peopleNumberLabel =
         AppStyle::label(content, QRectF(270, timeTop + 26, 50, 20), AppStyle::text(12, AppStyle::Colour::price));
+}
 
-    auto* prices = new kit::View(QRectF(0, 300, size.width(), 80));
+// The prices: the offer's, the struck-through old one, and the value.
+void buildInfoPrices(PreferentialInfoViewController* screen, kit::View* content)
+{
+    auto* prices = new kit::View(QRectF(0, 300, content->frame().width(), 80));
     prices->setBackgroundColor(AppStyle::Colour::white);
     content->addSubview(prices);
     screen->inputNameView = prices;
@@ -98,29 +86,51 @@ void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
         AppStyle::label(prices, QRectF(10, 10, 60, 24), AppStyle::text(14, AppStyle::Colour::body));
     screen->priceLabel = AppStyle::label(prices, QRectF(70, 10, 120, 24), AppStyle::text(16, AppStyle::Colour::price));
     auto* old = new StrikeThroughLabel(QRectF(170, 10, 140, 24));
-    old->setFont(kit::Font::system(14));
+    old->setFont(AppStyle::Font::price(14));
     old->setTextColor(AppStyle::Colour::muted);
     old->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     prices->addSubview(old);
     screen->oldPriceLabel = old;
     screen->valueCaption = AppStyle::label(prices, QRectF(10, 44, 60, 24), AppStyle::text(14, AppStyle::Colour::body));
     screen->valueLabel = AppStyle::label(prices, QRectF(70, 44, 200, 24), AppStyle::text(16, AppStyle::Colour::price));
+}
 
-    auto* button = new kit::Button(QRectF(10, 390, size.width() - 20, 40));
-    button->setTitleColor(AppStyle::Colour::white);
-    button->titleLabel()->setFont(kit::Font::boldSystem(17));
+}  // namespace
+
+void buildPreferentialInfoViewController(PreferentialInfoViewController* screen)
+{
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
+    const double width = scroll->frame().width();
+    scroll->setContentSize(QSizeF(width, 820));
+    screen->mainScroll = scroll;
+    auto* content = new kit::View(QRectF(0, 0, width, 820));
+    content->setBackgroundColor(AppStyle::Colour::page);
+    scroll->addSubview(content);
+    screen->mainView = content;
+
+    screen->img = new kit::ImageView(QRectF(0, 0, width, 168));
+    screen->img->setContentMode(kit::View::ContentMode::ScaleAspectFill);
+    screen->img->setClipsToBounds(true);
+    content->addSubview(screen->img);
+
+    buildInfoTitle(screen, content);
+    buildInfoTime(screen, content);
+    buildInfoPrices(screen, content);
+
+    auto* button = new kit::Button(QRectF(10, 390, width - 20, 40));
+    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(17), AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::offerButton);
     content->addSubview(button);
     screen->_clickButton = button;
-    screen->detailsBtn =
-        infoLinkButton(content, QRectF(size.width() - 110, 436, 100, 24), QStringLiteral("活动规则 ›"));
+    screen->detailsBtn = infoLinkButton(content, QRectF(width - 110, 436, 100, 24), QStringLiteral("活动规则 ›"));
     screen->label_skillContentTitle =
-        AppStyle::label(content, QRectF(10, 462, 200, 24), {kit::Font::boldSystem(14), AppStyle::Colour::title},
+        AppStyle::label(content, QRectF(10, 462, 200, 24), {AppStyle::Font::strong(14), AppStyle::Colour::title},
                         QStringLiteral("活动内容说明"));
-    screen->contentWebView = new kit::WebView(QRectF(0, 490, size.width(), 300));
+    screen->contentWebView = new kit::WebView(QRectF(0, 490, width, 300));
     content->addSubview(screen->contentWebView);
 
-    auto* cover = new kit::View(QRectF(0, top, size.width(), size.height() - top));
+    auto* cover = new kit::View(AppStyle::Page::frame());
     cover->setBackgroundColor(AppStyle::Colour::offerCover);
     root->addSubview(cover);
     screen->cover = cover;

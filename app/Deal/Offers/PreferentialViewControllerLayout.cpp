@@ -1,6 +1,6 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Deal/Offers/PreferentialViewController.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -12,9 +12,8 @@ kit::Button* offerTabButton(kit::View* parent, double x, double width, const QSt
 {
     auto* button =
         new kit::Button(QRectF(x, AppStyle::Metric::navigationBarBottom + kSearchHeight, width, kOfferTabHeight));
-    button->titleLabel()->setFont(AppStyle::Font::filterTab());
+    AppStyle::buttonTitle(button, AppStyle::Font::filterTab(), AppStyle::Colour::body);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::body);
     button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
     button->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(button);
@@ -26,8 +25,7 @@ kit::Button* offerTabButton(kit::View* parent, double x, double width, const QSt
 void buildPreferentialViewController(PreferentialViewController* screen)
 {
     const QSizeF size = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(0, 0, size.width(), size.height()));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     const double top = AppStyle::Metric::navigationBarBottom;
     auto* searchGround = new kit::View(QRectF(0, top, size.width(), kSearchHeight));
@@ -35,7 +33,7 @@ void buildPreferentialViewController(PreferentialViewController* screen)
     root->addSubview(searchGround);
     // A search box that opens the search page when touched; it never edits here.
     auto* search = new kit::Button(QRectF(10, 7, size.width() - 20, 30));
-    search->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(search, AppStyle::Font::button(13));
     search->setBackgroundColor(AppStyle::Colour::page);
     search->setCornerRadius(15);
     search->setTitle(QStringLiteral("请输入楼盘名称或地址"));

@@ -2,6 +2,7 @@
 #include "Deal/Payment/FavorablePayViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Style/UIImageExtensions.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
@@ -27,9 +28,9 @@ void payHeader(FavorablePayViewController* c, kit::View* content, double width)
     const double number = 44;
     double x = (width - 3 * (number + unit)) / 2;
     const auto pair = [&](kit::Label** out, const QString& word) {
-        *out =
-            AppStyle::label(header, QRectF(x, 120, number, 40),
-                            AppStyle::TextStyle{kit::Font::boldSystem(26), AppStyle::Colour::price, Qt::AlignCenter});
+        *out = AppStyle::label(
+            header, QRectF(x, 120, number, 40),
+            AppStyle::TextStyle{AppStyle::Font::boldPrice(26), AppStyle::Colour::price, Qt::AlignCenter});
         x += number;
         AppStyle::label(header, QRectF(x, 120, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
         x += unit;
@@ -45,14 +46,11 @@ void buildFavorablePayViewController(FavorablePayViewController* c)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
     scroll->showsHorizontalScrollIndicator = false;
-    root->addSubview(scroll);
     c->scrollView = scroll;
     kit::View* content = scroll;
 

@@ -11,8 +11,6 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Guarded.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
@@ -34,9 +32,7 @@ void ForgetSetSecurityCodeViewController::viewDidLoad()
         if (field)
             field->setDelegate(this);
     }
-    if (scrollView)
-        scrollView->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-            kit::guarded(this, [this](kit::GestureRecognizer&) { kit::Keyboard::endEditing(view(), true); })));
+    kit::Keyboard::endEditingOnTap(scrollView);
     kit::onTap(enterButton, this, &ForgetSetSecurityCodeViewController::enterBtnClick);
 }
 

@@ -11,7 +11,7 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -50,9 +50,7 @@ void ForgetsecurityCodeViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     if (codeField)
         codeField->setDelegate(this);
-    if (contentView)
-        contentView->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-            kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyboard(); })));
+    kit::Keyboard::endEditingOnTap(contentView);
     kit::onTap(resendButton, this, &ForgetsecurityCodeViewController::sendEmailBtnClick);
     kit::onTap(nextButton, this, &ForgetsecurityCodeViewController::nextBtnClick);
     setUp();

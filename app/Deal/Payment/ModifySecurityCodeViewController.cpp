@@ -67,7 +67,7 @@ kit::TableViewCell* ModifySecurityCodeViewController::cellForRowAtIndexPath(kit:
     if (!field) {
         field = new kit::TextField(QRectF(15, 2, 260, 40));
         field->setTag(tag);
-        field->setFont(kit::Font::system(15));
+        field->setFont(AppStyle::Font::body(15));
         field->setPlaceholder(kModifyPlaceholders[std::clamp(indexPath.row, 0, 2)]);
         field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
         field->setKeyboardType(kit::KeyboardType::Default);

@@ -30,8 +30,7 @@ void buildMyOrderCell(MyOrderCell* cell)
     AppStyle::label(card, QRectF(10, 96, 40, 24), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("合计"));
     cell->totalPriceLab = AppStyle::label(card, QRectF(50, 96, 150, 24), AppStyle::text(15, AppStyle::Colour::price));
     auto* state = new kit::Button(QRectF(width - 90, 94, 80, 28));
-    state->titleLabel()->setFont(kit::Font::system(13));
-    state->setTitleColor(AppStyle::Colour::muted);
+    AppStyle::buttonTitle(state, AppStyle::Font::button(13), AppStyle::Colour::muted);
     state->setBorder(1, AppStyle::Colour::border);
     state->setCornerRadius(4);
     // The state shows on a button but does nothing of its own: a tap on it opens the order, as a

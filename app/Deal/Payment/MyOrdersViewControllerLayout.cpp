@@ -1,6 +1,7 @@
 #include "Deal/Payment/MyOrdersViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
@@ -11,15 +12,14 @@ void buildMyOrdersViewController(MyOrdersViewController* page)
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
     constexpr double kTabHeight = 40;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     auto* tabs = new kit::View(QRectF(0, top, width, kTabHeight));
     tabs->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(tabs);
     const double tabWidth = width / 3;
     const auto tab = [&](int i, const QString& title) {
         auto* button = new kit::Button(QRectF(tabWidth * i, 0, tabWidth, kTabHeight - 2));
-        button->titleLabel()->setFont(kit::Font::system(15));
+        AppStyle::buttonTitle(button, AppStyle::Font::button());
         button->setTitle(title);
         tabs->addSubview(button);
         return button;

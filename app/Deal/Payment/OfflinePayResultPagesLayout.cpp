@@ -2,15 +2,13 @@
 #include "Deal/Payment/OfflinePayResultPages.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Window.h"
 
 void buildOfflinePayResultVC(OfflinePayResultVC* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom;
 
     DealLayout::lockBanner(root, y, QStringLiteral("订单提交成功"),

@@ -2,6 +2,7 @@
 #include "Deal/Payment/OlderPayPages.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -27,9 +28,7 @@ kit::View* note(kit::View* root, double y, const QString& heading, const QString
 
 void buildErronlineVC(ErronlineVC* page)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom + 10;
 
     kit::View* order = DealLayout::block(root, y, 4);
@@ -52,8 +51,7 @@ void buildOfflineVC(OfflineVC* page)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom;
 
     const DealLayout::LockBanner banner = DealLayout::lockBanner(

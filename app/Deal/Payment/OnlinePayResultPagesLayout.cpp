@@ -2,6 +2,7 @@
 #include "Deal/Payment/OnlinePayResultPages.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
@@ -11,8 +12,7 @@ void buildOnlinePayResultVC(OnlinePayResultVC* page)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     double y = AppStyle::Metric::navigationBarBottom;
 
     auto* banner = new kit::View(QRectF(0, y, width, 110));

@@ -2,6 +2,7 @@
 #include "Deal/Payment/OrderDetailViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
@@ -11,11 +12,8 @@ void buildOrderDetailViewController(OrderDetailViewController* page)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
-    root->addSubview(scroll);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     page->mainScorll = scroll;
     auto* main = new kit::View(QRectF(0, 0, width, 500));
     scroll->addSubview(main);

@@ -50,7 +50,7 @@ kit::TableViewCell* PaySecurityViewController::cellForRowAtIndexPath(kit::TableV
     if (!cell)
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, identifier);
     cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->textLabel()->setFont(kit::Font::system(15));
+    cell->textLabel()->setFont(AppStyle::Font::body(15));
     cell->textLabel()->setTextColor(AppStyle::Colour::body);
     const QStringList titles = rowTitles(indexPath.section);
     cell->textLabel()->setText(indexPath.row < titles.size() ? titles.at(indexPath.row) : QString());

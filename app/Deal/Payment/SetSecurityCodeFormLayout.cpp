@@ -1,6 +1,7 @@
 #include "Deal/Payment/SetSecurityCodeFormLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace SetSecurityCodeFormLayout {
@@ -16,11 +17,8 @@ constexpr double kCodeButtonHeight = 30;
 Page page(double contentTop, double contentHeight)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
-    root->addSubview(scroll);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     auto* content = new kit::View(QRectF(0, contentTop, screen.width(), contentHeight));
     scroll->addSubview(content);
     scroll->setContentSize(QSizeF(screen.width(), contentTop + contentHeight));
@@ -48,7 +46,7 @@ kit::TextField* field(kit::View* row, const QString& placeholder, kit::KeyboardT
     const double left = kCaptionWidth;
     auto* input =
         new kit::TextField(QRectF(left, 2, row->frame().width() - left - kFormMargin - rightInset, kRowHeight - 4));
-    input->setFont(kit::Font::system(15));
+    input->setFont(AppStyle::Font::body(15));
     input->setPlaceholder(placeholder);
     input->setTextColor(AppStyle::Colour::title);
     input->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
@@ -83,9 +81,8 @@ kit::Button* codeButton(kit::View* row)
     const double width = row->frame().width();
     auto* button = new kit::Button(QRectF(width - kFormMargin - kCodeButtonWidth, (kRowHeight - kCodeButtonHeight) / 2,
                                           kCodeButtonWidth, kCodeButtonHeight));
-    button->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::action);
     button->setTitle(QStringLiteral("获取验证码"));
-    button->setTitleColor(AppStyle::Colour::action);
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
     button->setCornerRadius(4);
     button->setBorder(0.4, AppStyle::Colour::cellBorder);
@@ -105,9 +102,8 @@ kit::Label* countdownLabel(kit::View* row, const kit::Button* button)
 kit::Button* actionButton(kit::View* parent, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(kFormMargin, y, parent->frame().width() - 2 * kFormMargin, 42));
-    button->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(17), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::action);
     button->setCornerRadius(4);
     parent->addSubview(button);

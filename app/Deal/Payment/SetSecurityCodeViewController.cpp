@@ -9,8 +9,7 @@
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Guarded.h"
-#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -51,9 +50,7 @@ void SetSecurityCodeViewController::viewDidLoad()
         if (field)
             field->setDelegate(this);
     }
-    if (scrollView)
-        scrollView->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-            kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyBoad(); })));
+    kit::Keyboard::endEditingOnTap(scrollView);
     kit::onTap(resendButton, this, &SetSecurityCodeViewController::sendEmailBtnClick);
     kit::onTap(submitButton, this, &SetSecurityCodeViewController::isSettingBtnClick);
 }

@@ -47,7 +47,7 @@ protected:
             QStringLiteral("SELECT r.id AS rid, r.hid AS hid, r.number AS number, b.name AS building, u.name AS unit "
                            "FROM rooms r JOIN projects p ON p.hid = r.hid JOIN buildings b ON b.id = r.buildingid "
                            "JOIN building_units u ON u.id = r.unitid WHERE r.sold = 0 AND p.state = 1 AND p.htype = 1 "
-                           "AND r.totalprice > 0 ORDER BY r.id LIMIT 1"));
+                           "AND r.totalprice_cents > 0 ORDER BY r.id LIMIT 1"));
         if (rows.empty())
             return {};
         const Value& row = rows.front();
@@ -376,9 +376,9 @@ TEST_F(OrderJourney, QueueBookedFromTheProjectPageReturnsToThatPage)
 TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
 {
     signIn(QStringLiteral("demo"));
-    const kit::ValueArray projects = serverRows(
-        QStringLiteral("SELECT p.hid AS hid FROM projects p WHERE p.htype = 1 AND p.state = 1 AND EXISTS (SELECT 1 "
-                       "FROM rooms r WHERE r.hid = p.hid AND r.sold = 0 AND r.totalprice > 0) ORDER BY p.hid LIMIT 1"));
+    const kit::ValueArray projects = serverRows(QStringLiteral(
+        "SELECT p.hid AS hid FROM projects p WHERE p.htype = 1 AND p.state = 1 AND EXISTS (SELECT 1 "
+        "FROM rooms r WHERE r.hid = p.hid AND r.sold = 0 AND r.totalprice_cents > 0) ORDER BY p.hid LIMIT 1"));
     ASSERT_FALSE(projects.empty()) << "no project with rooms for sale";
     const QString hid = projects.front()["hid"].description();
     auto project = openProjectPage(hid);
