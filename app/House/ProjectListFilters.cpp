@@ -14,17 +14,11 @@ const QString kArrowClosed = QStringLiteral("down_select_n.png");
 
 ProjectListFilters::ProjectListFilters(Options options) : options_(std::move(options)) {}
 
-ProjectListFilters::~ProjectListFilters()
-{
-    if (panel_)
-        panel_->delegate = nullptr;
-}
-
-void ProjectListFilters::attach(kit::ViewController* screen, QVPickerDelegate* delegate, const std::array<Tab, 3>& tabs,
-                                std::function<void()> chosen)
+void ProjectListFilters::attach(kit::ViewController* screen, kit::WeakDelegate<QVPickerDelegate> delegate,
+                                const std::array<Tab, 3>& tabs, std::function<void()> chosen)
 {
     screen_ = screen;
-    delegate_ = delegate;
+    delegate_ = std::move(delegate);
     tabs_ = tabs;
     chosen_ = std::move(chosen);
     // For the list's whole life: choices made after a return from a pushed screen still count.
@@ -108,17 +102,11 @@ void ProjectListFilters::areaChosen(const kit::Value& object)
 {
     if (!takesChoice())
         return;
-    const QString choice = CellText::changeString(object);
-    if (choice == FilterColumnTable::kAnyText) {
-        const kit::Value district = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid);
-        areakey_ = district.isNothing() ? options_.anyDistrictKey : CellText::changeString(district);
-        // "不限" among a district's streets still filters by that district: the tab names it.
-        finishChoice(QVPickerViewController::AreaPicker, panel_ ? panel_->areaTitle() : choice);
-    } else {
-        const QStringList parts = choice.split(QLatin1Char('-'));
-        areakey_ = parts.value(0);
-        finishChoice(QVPickerViewController::AreaPicker, parts.value(1));
-    }
+    const auto filter = QVPickerViewControllerModel::areaFilter(
+        CellText::changeString(object), UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid),
+        options_.anyDistrictKey, panel_ ? std::optional(panel_->areaTitle()) : std::nullopt);
+    areakey_ = filter.key;
+    finishChoice(QVPickerViewController::AreaPicker, filter.title);
 }
 
 void ProjectListFilters::priceChosen(const kit::Value& object)
@@ -126,7 +114,7 @@ void ProjectListFilters::priceChosen(const kit::Value& object)
     if (!takesChoice())
         return;
     const QString choice = CellText::changeString(object);
-    if (const auto key = QVPickerViewController::priceKeyForBand(choice))
+    if (const auto key = QVPickerViewControllerModel::priceKeyForBand(choice))
         pricekey_ = *key;
     finishChoice(QVPickerViewController::PricePicker, choice);
 }
@@ -136,7 +124,7 @@ void ProjectListFilters::featureChosen(const kit::Value& object)
     if (!takesChoice())
         return;
     const QString choice = CellText::changeString(object);
-    featurekey_ = choice == FilterColumnTable::kAnyText ? QString() : choice;
+    featurekey_ = QVPickerViewControllerModel::featureKey(choice);
     finishChoice(QVPickerViewController::FeaturePicker, choice);
 }
 

@@ -3,6 +3,7 @@
 #include "House/QVPickerViewController.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -35,14 +36,13 @@ public:
     };
 
     explicit ProjectListFilters(Options options);
-    ~ProjectListFilters();
     ProjectListFilters(const ProjectListFilters&) = delete;
     ProjectListFilters& operator=(const ProjectListFilters&) = delete;
 
     // Once the screen's layout is built: its area, price and feature tabs, the screen the panel
     // opens on, the panel's delegate, and what a choice taken does to the list (a reload).
-    void attach(kit::ViewController* screen, QVPickerDelegate* delegate, const std::array<Tab, 3>& tabs,
-                std::function<void()> chosen);
+    void attach(kit::ViewController* screen, kit::WeakDelegate<QVPickerDelegate> delegate,
+                const std::array<Tab, 3>& tabs, std::function<void()> chosen);
     // The project kind whose feature tags the feature column offers (QVPickerViewController's).
     void setFeatureType(int type) { featureType_ = type; }
     int featureType() const { return featureType_; }
@@ -69,7 +69,7 @@ private:
 
     Options options_;
     kit::ViewController* screen_ = nullptr;
-    QVPickerDelegate* delegate_ = nullptr;
+    kit::WeakDelegate<QVPickerDelegate> delegate_;
     std::array<Tab, 3> tabs_;
     std::function<void()> chosen_;
     int featureType_ = 1;

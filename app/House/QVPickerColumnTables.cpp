@@ -2,13 +2,10 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 
-const QString FilterColumnTable::kAnyText = QStringLiteral("不限");
-
-FilterColumnTable::FilterColumnTable(const QString& reuseIdentifier, double fontSize)
-    : reuseIdentifier_(reuseIdentifier), fontSize_(fontSize)
+FilterColumnTable::FilterColumnTable(const QString& reuseIdentifier, const QFont& font)
+    : reuseIdentifier_(reuseIdentifier), font_(font)
 {
 }
 
@@ -46,7 +43,7 @@ kit::TableViewCell* FilterColumnTable::cellForRowAtIndexPath(kit::TableView& tab
         cell->setBackgroundColor(AppStyle::Colour::white);
         styleNewCell(cell);
     }
-    cell->textLabel()->setFont(kit::Font::system(fontSize_));
+    cell->textLabel()->setFont(font_);
     cell->textLabel()->setTextColor(AppStyle::Colour::listText);
     cell->textLabel()->setText(titleForRow(indexPath.row));
     return cell;
@@ -64,7 +61,9 @@ void FilterColumnTable::didSelectRowAtIndexPath(kit::TableView&, const kit::Inde
 
 // Districts.
 
-DistrictsTable::DistrictsTable() : FilterColumnTable(QStringLiteral("districtCellIdentifier"), 14) {}
+DistrictsTable::DistrictsTable() : FilterColumnTable(QStringLiteral("districtCellIdentifier"), AppStyle::Font::body())
+{
+}
 
 void DistrictsTable::loadView()
 {
@@ -106,18 +105,17 @@ void DistrictsTable::rowChosen(int row)
         UserDefaults::clearUserDefaultWithKey(UserDefaultKey::region_pid);
         text = kAnyText;
     } else {
-        const kit::Value areaid = districtsArr_.at(row - 1)["areaid"];
-        UserDefaults::writeUserDefaultObjectValue(areaid.isString() ? areaid : kit::Value(areaid.description()),
+        UserDefaults::writeUserDefaultObjectValue(QVPickerViewControllerModel::regionPid(districtsArr_.at(row - 1)),
                                                   UserDefaultKey::region_pid);
         text = QString::number(row - 1);
     }
-    if (delegate)
-        delegate->didDistrictsTableSelected(text);
+    if (auto held = delegate.lock())
+        held->didDistrictsTableSelected(text);
 }
 
 // Business circles.
 
-StreetsTable::StreetsTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), 13) {}
+StreetsTable::StreetsTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), AppStyle::Font::body(13)) {}
 
 void StreetsTable::loadView()
 {
@@ -144,21 +142,14 @@ QString StreetsTable::entryTitle(int index) const
 
 void StreetsTable::rowChosen(int row)
 {
-    QString text = kAnyText;
-    if (row > 0) {
-        const kit::Value circle = streetsArr_.at(row - 1);
-        // The circle's own id: its `areaid` is the district's, and filtering by that would list
-        // every project of the district under any of its streets.
-        const kit::Value id = circle["sid"].isNothing() ? circle["areaid"] : circle["sid"];
-        text = QStringLiteral("%1-%2").arg(id.isString() ? id.toString() : id.description(), circle["name"].toString());
-    }
-    if (delegate)
-        delegate->didStreetsTableSelected(text);
+    const QString text = row > 0 ? QVPickerViewControllerModel::streetChoiceText(streetsArr_.at(row - 1)) : kAnyText;
+    if (auto held = delegate.lock())
+        held->didStreetsTableSelected(text);
 }
 
 // Price bands and feature tags.
 
-PriceTable::PriceTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), 14) {}
+PriceTable::PriceTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), AppStyle::Font::body()) {}
 
 void PriceTable::setPricesArr(const QStringList& prices)
 {
@@ -169,11 +160,11 @@ void PriceTable::setPricesArr(const QStringList& prices)
 
 void PriceTable::rowChosen(int row)
 {
-    if (delegate)
-        delegate->didPriceTableSelected(titleForRow(row));
+    if (auto held = delegate.lock())
+        held->didPriceTableSelected(titleForRow(row));
 }
 
-FeatureTable::FeatureTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), 14) {}
+FeatureTable::FeatureTable() : FilterColumnTable(QStringLiteral("streetCellIdentifier"), AppStyle::Font::body()) {}
 
 void FeatureTable::setFeaturesArr(const QStringList& features)
 {
@@ -184,6 +175,6 @@ void FeatureTable::setFeaturesArr(const QStringList& features)
 
 void FeatureTable::rowChosen(int row)
 {
-    if (delegate)
-        delegate->didFeatureTableSelected(titleForRow(row));
+    if (auto held = delegate.lock())
+        held->didFeatureTableSelected(titleForRow(row));
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "House/QVPickerViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WeakDelegate.h"
 
+#include <QFont>
 #include <QStringList>
 
-// What the column lists of the filter panel tell the panel: the chosen row's text.
+// What the column lists of the filter panel tell the panel: the chosen row's text. A list holds
+// its delegate weakly.
 class DistrictsTableDelegate {
 public:
     virtual ~DistrictsTableDelegate() = default;
@@ -31,15 +35,15 @@ public:
 };
 
 // One column of the filter panel: a plain table that does not bounce, rows 44 points high, the
-// row "不限" first and then one row per entry.
+// row "不限" first and then one row per entry, in the column's font.
 class FilterColumnTable : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
     Q_OBJECT
 
 public:
-    static constexpr double kRowHeight = 44;
-    static const QString kAnyText;  // "不限"
+    static constexpr double kRowHeight = QVPickerViewControllerModel::kRowHeight;
+    static inline const QString& kAnyText = QVPickerViewControllerModel::kAnyText;  // "不限"
 
-    FilterColumnTable(const QString& reuseIdentifier, double fontSize);
+    FilterColumnTable(const QString& reuseIdentifier, const QFont& font);
 
     kit::TableView* tableView();
     void loadView() override;
@@ -60,7 +64,7 @@ protected:
 
 private:
     QString reuseIdentifier_;
-    double fontSize_;
+    QFont font_;
 };
 
 // The districts of the city: entries {areaid, district_name, street_dict}.
@@ -73,9 +77,7 @@ public:
     kit::Value districtsArr() const { return districtsArr_; }
     void setUpDistrictsArr(const kit::Value& districts);
     int entryCount() const override;
-    // 1 when the referral list's builder made it.
-    int tabletype = 0;
-    DistrictsTableDelegate* delegate = nullptr;
+    kit::WeakDelegate<DistrictsTableDelegate> delegate;
 
 protected:
     QString entryTitle(int index) const override;
@@ -96,7 +98,7 @@ public:
     kit::Value streetsArr() const { return streetsArr_; }
     void setUpStreetsArr(const kit::Value& streets);
     int entryCount() const override;
-    StreetsTableDelegate* delegate = nullptr;
+    kit::WeakDelegate<StreetsTableDelegate> delegate;
 
 protected:
     QString entryTitle(int index) const override;
@@ -114,7 +116,7 @@ public:
     QStringList pricesArr() const { return pricesArr_; }
     void setPricesArr(const QStringList& prices);
     int entryCount() const override { return static_cast<int>(pricesArr_.size()); }
-    PriceTableDelegate* delegate = nullptr;
+    kit::WeakDelegate<PriceTableDelegate> delegate;
 
 protected:
     QString entryTitle(int index) const override { return pricesArr_.value(index); }
@@ -132,7 +134,7 @@ public:
     QStringList featuresArr() const { return featuresArr_; }
     void setFeaturesArr(const QStringList& features);
     int entryCount() const override { return static_cast<int>(featuresArr_.size()); }
-    FeatureTableDelegate* delegate = nullptr;
+    kit::WeakDelegate<FeatureTableDelegate> delegate;
 
 protected:
     QString entryTitle(int index) const override { return featuresArr_.value(index); }

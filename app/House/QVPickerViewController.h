@@ -1,15 +1,15 @@
 #pragma once
 
 #include "House/QVPickerColumnTables.h"
+#include "House/QVPickerViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
-
-#include <optional>
 
 // The list that owns an open filter panel.
 class QVPickerDelegate {
@@ -23,6 +23,7 @@ public:
 // (the districts and then the business circles of the chosen district, the price bands, or the
 // feature tags of a project kind), each starting with "不限", and posts the user's choice as a
 // notification whose object is the chosen text; the list turns the text into its request key.
+// What the columns list and what a choice means are its model's (QVPickerViewControllerModel).
 // The panel never removes itself: its owner adds its view, and removes it and drops the panel.
 class QVPickerViewController : public kit::ViewController,
                                public DistrictsTableDelegate,
@@ -32,25 +33,16 @@ class QVPickerViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    // Posted in choice mode 1, to the project lists.
-    static const QString kAreaChoiceNotification;  // "selectorressChooseAction"
-    static const QString kPriceChoiceNotification;  // "selectorpriceChooseAction"
-    static const QString kFeatureChoiceNotification;  // "selectorfeatureChooseAction"
-    // Posted in the other choice modes, to the referral list.
-    static const QString kRegionNotification;  // "selectRegion"
-    static const QString kTypeNotification;  // "selectType"
+    using Model = QVPickerViewControllerModel;
+    // The notifications the panel posts (the model's).
+    static inline const QString& kAreaChoiceNotification = Model::kAreaChoiceNotification;
+    static inline const QString& kPriceChoiceNotification = Model::kPriceChoiceNotification;
+    static inline const QString& kFeatureChoiceNotification = Model::kFeatureChoiceNotification;
+    static inline const QString& kRegionNotification = Model::kRegionNotification;
+    static inline const QString& kTypeNotification = Model::kTypeNotification;
 
     enum PickerType : unsigned { AreaPicker = 1, PricePicker = 2, FeaturePicker = 3 };
-    static constexpr double kMaxListHeight = 300;
-    static constexpr double kUncapped = 1e9;
     static constexpr double kStreetListX = 120;
-
-    // The eight band labels in column order, and the key a list sends for a label (nothing for
-    // a text that is no band label; "不限" is the empty key).
-    static QStringList priceBandLabels();
-    static std::optional<QString> priceKeyForBand(const QString& label);
-    // The tags of a feature type: 1 residential, 2 shop, any other value office.
-    static QStringList featureTags(int featureType);
 
     QVPickerViewController();
     ~QVPickerViewController() override;
@@ -61,14 +53,19 @@ public:
 
     void loadView() override;
 
-    QVPickerDelegate* delegate = nullptr;
+    // Held weakly: the list that owns the panel.
+    kit::WeakDelegate<QVPickerDelegate> delegate;
     unsigned qvPickerType = AreaPicker;
     // 1: post the list notifications; any other value: "selectRegion" and "selectType".
     int chooseType = 0;
     int featureType = 1;
-    void setDelegate(QVPickerDelegate* value) { delegate = value; }
+    void setDelegate(kit::WeakDelegate<QVPickerDelegate> value) { delegate = std::move(value); }
     void setQvPickerType(unsigned value) { qvPickerType = value; }
-    void setChooseType(int value) { chooseType = value; }
+    void setChooseType(int value)
+    {
+        chooseType = value;
+        model_.setChooseType(value);
+    }
     void setFeatureType(int value) { featureType = value; }
 
     void createAddressPicker();
@@ -78,10 +75,10 @@ public:
     void createAddPublicType(const QRectF& unused, const QStringList& data);
 
     // Asks the city database for the district entries ({areaid, district_name, street_dict}) once;
-    // they arrive in addressArr, and in the district column, on a later turn of the main loop.
+    // they arrive in the model, and in the district column, on a later turn of the main loop.
     void initAddressData();
     // True once the district entries have arrived.
-    bool hasAddressData() const { return addressLoaded_; }
+    bool hasAddressData() const { return model_.hasDistricts(); }
 
     void didDistrictsTableSelected(const QString& text) override;
     void didStreetsTableSelected(const QString& text) override;
@@ -96,7 +93,8 @@ public:
 
     // What the area tab should read after the panel's last area choice: the street's name, the
     // district's name for "不限" in that district's street column, or "不限" for the whole city.
-    QString areaTitle() const { return areaTitle_; }
+    QString areaTitle() const { return model_.areaTitle(); }
+    const QVPickerViewControllerModel& model() const { return model_; }
 
     // Outlets of the layout.
     QPointer<kit::View> mainView;
@@ -106,28 +104,28 @@ public:
     kit::Ref<StreetsTable> streetsTable;
     kit::Ref<PriceTable> priceTable;
     kit::Ref<FeatureTable> featureTable;
-    kit::Value addressArr = kit::Value::array();
-    QStringList priceArr;
-    QStringList featureArr;
 
 private:
     static double screenWidth();
     static double screenHeight();
     void removeListViews(std::initializer_list<FilterColumnTable*> lists);
     void clearMainView();
-    void showInMainView(FilterColumnTable* list);
-    void moveIndicator(double x, double width);
+    // Shows `list` as the panel's column: a column made just now (`made`) takes its height and
+    // the indicator jumps over it; one shown before comes back as it was and the indicator glides.
+    void showColumn(Model::Column column, FilterColumnTable* list, bool made);
     // The veil reaches the bottom of the screen the panel lies on, whatever height its owner gave
     // it, so no part of the list below stays bright and touchable while the panel is open.
     void coverToBottom();
-    // A column's height: its rows, at most `cap`, and never more than the room under the tabs,
-    // so that a long column scrolls instead of losing its last rows below the screen.
-    double columnHeight(qsizetype entries, double cap) const;
+    // A column's height for its entries, within the room under the tabs.
+    double columnHeight(Model::Column column, qsizetype entries) const;
+    // Makes the district column, its entries asked for once.
+    void makeDistrictsTable();
+    // Shows the tags' column (the features, or the referral's kinds) as `column`.
+    void showTags(Model::Column column, const QStringList& tags);
+    void post(const Model::Post& post) const;
 
-    QString chosenDistrict_;
-    QString areaTitle_;
+    Model model_;
     bool addressRequested_ = false;
-    bool addressLoaded_ = false;
 };
 
 // The layout "QVPickerViewController": a clear view with the indicator line and `mainView`.

@@ -15,7 +15,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 

@@ -2,15 +2,14 @@
 
 #include "House/FilterTabBar.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 void buildScreenHouesViewController(ScreenHouesViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // The three tabs sit under the bar; the panel opens right below them, at 112.
     auto* bar = new kit::View(QRectF(0, 64, screen.width(), 47.5));

@@ -5,7 +5,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/BlackHUDHelper.h"
-#include "AppShell/Style/CustomBarButtonItem.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Stores/HouseListSQ.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -18,8 +18,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
-#include "kit/ui/StatusHUD.h"
-#include "kit/ui/Window.h"
 
 const QString SearchResultsVC::kUpdateDataSourceNotification = QStringLiteral("UPDATE_DATASOURCE_NOTIFICATION");
 const QString SearchResultsVC::kNoReplyText = QStringLiteral("网络错误");
@@ -169,13 +167,5 @@ void SearchResultsVC::didSelectRowAtIndexPath(kit::TableView& tableView, const k
 
 void buildSearchResultsVC(SearchResultsVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* table = new kit::TableView(QRectF(0, 64, screen.width(), screen.height() - 64), kit::TableView::Style::Plain);
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    root->addSubview(table);
-    controller->setView(root);
-    controller->mainTable = table;
+    controller->mainTable = AppStyle::Page::plainList(controller);
 }

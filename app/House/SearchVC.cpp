@@ -2,22 +2,14 @@
 
 #include "House/SearchBoxTitleView.h"
 #include "House/SearchResultsVC.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "AppShell/Stores/UserDefaults.h"
+#include "AppShell/Style/Page.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientDetailEndpoints.h"
 #include "Network/QVReplyBlock.h"
 #include "Network/QVReplyCheck.h"
-#include "kit/foundation/Guarded.h"
-#include "kit/ui/Tap.h"
-#include "kit/foundation/UserDefaults.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
-
-const QString SearchVC::kClearHistoryText = QStringLiteral("清除历史记录");
 
 SearchVC::SearchVC()
 {
@@ -31,105 +23,38 @@ SearchVC::SearchVC()
 
 void SearchVC::loadView()
 {
-    auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    setView(root);
+    setView(AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No));
 }
 
 void SearchVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     build();
-    builtForFirstAppearance_ = true;
+    model_.loaded();
 }
 
 void SearchVC::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
-    // The load has just built the page for its first appearance; every later one rebuilds it.
-    if (builtForFirstAppearance_) {
-        builtForFirstAppearance_ = false;
-        return;
-    }
-    build();
+    if (model_.rebuildsOnAppear())
+        build();
 }
 
 void SearchVC::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
     // Every opener is a search box that a person tapped to type: the box here takes that tap's
-    // keyboard as the page first shows, so no second tap is needed. Coming back from the results
-    // leaves the keyboard down, and so does a search sent before the page had finished showing.
-    if (keyboardOffered_)
-        return;
-    keyboardOffered_ = true;
-    if (searchField_)
+    // keyboard as the page first shows, so no second tap is needed.
+    if (model_.offersKeyboard() && searchField_)
         searchField_->becomeFirstResponder();
 }
 
 void SearchVC::build()
 {
-    initview();
+    model_.readHistory();
+    buildSearchVCBody(this);
     buildNavigationBar();
     initTopSearch();
-}
-
-kit::Value SearchVC::readRecord()
-{
-    const kit::Value stored = kit::UserDefaults::standard().objectForKey(UserDefaultKey::record);
-    return stored.isArray() ? stored : kit::Value::array();
-}
-
-void SearchVC::initview()
-{
-    data_ = readRecord();
-    const QSizeF screen = kit::Window::screenSize();
-    view()->setBackgroundColor(AppStyle::Colour::page);
-
-    // A new build replaces the views of the one before; the history block appears only when
-    // there is a history.
-    if (body_) {
-        body_->removeFromSuperview();
-        body_->deleteLater();
-    }
-    auto* body = new kit::View(QRectF(QPointF(0, 0), screen));
-    body_ = body;
-    view()->addSubview(body);
-
-    auto* hotTitle = new kit::Label(QRectF(10, 68, 70, 30));
-    hotTitle->setText(QStringLiteral("热门搜索"));
-    hotTitle->setFont(kit::Font::system(14));
-    hotTitle->setTextColor(AppStyle::Colour::caption);
-    body->addSubview(hotTitle);
-
-    const double width = (screen.width() - 68) / 3;
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new kit::Button(QRectF(20 + i * (width + 14), 110, width, 35), kit::Button::Type::Custom);
-        button->setBackgroundColor(AppStyle::Colour::white);
-        button->setTitle(QString());
-        button->titleLabel()->setFont(kit::Font::boldSystem(16));
-        button->setTitleColor(AppStyle::Colour::termText);
-        button->setCornerRadius(3);
-        kit::onTap(button, this, &SearchVC::hotTouchBtn);
-        body->addSubview(button);
-        hotButtons_.at(static_cast<size_t>(i)) = button;
-    }
-
-    if (!data_.isEmpty()) {
-        auto* historyTitle = new kit::Label(QRectF(10, 150, 70, 30));
-        historyTitle->setText(QStringLiteral("搜索记录"));
-        historyTitle->setFont(kit::Font::boldSystem(14));
-        historyTitle->setTextColor(AppStyle::Colour::caption);
-        body->addSubview(historyTitle);
-        auto* table =
-            new kit::TableView(QRectF(0, 180, screen.width(), screen.height() - 230), kit::TableView::Style::Plain);
-        table->setDelegate(this);
-        table->setDataSource(this);
-        // No separators below the last entry.
-        table->setTableFooterView(new kit::View(QRectF(0, 0, screen.width(), 0)));
-        body->addSubview(table);
-        tabelview_ = table;
-    }
 }
 
 void SearchVC::buildNavigationBar()
@@ -164,7 +89,7 @@ void SearchVC::initTopSearch()
         QVReplyBlock::make(QVHttpClientDlegate::Callback::getSearchTerm, this,
                            [this](bool status, const kit::Value& result) { getSearchTerm(status, result); });
     client->setDelegate(delegate);  // held weakly by the client: alive here until the request takes it
-    client->postSearchTerm(kit::Value(3));
+    client->postSearchTerm(kit::Value(SearchVCModel::kHotTermCount));
 }
 
 void SearchVC::getSearchTerm(bool status, const kit::Value& result)
@@ -174,43 +99,27 @@ void SearchVC::getSearchTerm(bool status, const kit::Value& result)
         QVReplyCheck::take(status, result, {.data = QVReplyShape::array(), .overlay = QVReplyOverlay::None});
     if (!reply)
         return;
-    const kit::Value& terms = reply.data();
-    if (terms.isEmpty()) {
-        for (auto& button : hotButtons_) {
-            if (button)
-                button->setHidden(true);
-        }
-        return;
-    }
-    for (qsizetype i = 0; i < std::min<qsizetype>(3, terms.count()); ++i) {
-        if (kit::Button* button = hotButtons_.at(static_cast<size_t>(i)))
-            button->setTitle(CellText::changeString(terms.at(i)["keyword"]));
-    }
-}
-
-void SearchVC::recordSearch(const QString& keyword)
-{
-    kit::Value updated = kit::Value::array({kit::Value::dictionary({{QStringLiteral("name"), keyword}})});
-    QStringList seen{keyword};
-    for (const kit::Value& entry : readRecord().elements()) {
-        const QString name = CellText::changeString(entry["name"]);
-        if (seen.contains(name))
+    const SearchVCModel::HotTerms terms = SearchVCModel::hotTerms(reply.data());
+    for (size_t i = 0; i < hotButtons_.size(); ++i) {
+        kit::Button* button = hotButtons_.at(i);
+        if (!button)
             continue;
-        seen << name;
-        updated.append(entry);
+        if (terms.hidden)
+            button->setHidden(true);
+        else if (i < static_cast<size_t>(terms.titles.size()))
+            button->setTitle(terms.titles.at(static_cast<qsizetype>(i)));
     }
-    kit::UserDefaults::standard().setObject(updated, UserDefaultKey::record);
 }
 
 bool SearchVC::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange, const QString& replacementString)
 {
-    return replacementString != QStringLiteral(" ");
+    return SearchVCModel::accepts(replacementString);
 }
 
 bool SearchVC::textFieldShouldReturn(kit::TextField& textField)
 {
     const QString keyword = textField.text();
-    recordSearch(keyword);
+    SearchVCModel::recordSearch(keyword);
     textField.endEditing(true);
     searchBarText_ = keyword;
     toSearchResults(keyword);
@@ -220,7 +129,7 @@ bool SearchVC::textFieldShouldReturn(kit::TextField& textField)
 void SearchVC::hotTouchBtn(kit::Button* sender)
 {
     const QString keyword = sender ? sender->titleForState(kit::Control::Normal) : QString();
-    recordSearch(keyword);
+    SearchVCModel::recordSearch(keyword);
     toSearchResults(keyword);
 }
 
@@ -232,13 +141,11 @@ void SearchVC::leftBarBtnAction()
 
 void SearchVC::toSearchResults(const QString& keyword)
 {
-    keyboardOffered_ = true;  // the page is left: an appearance that ends now offers no keyboard
-    if (htype_ == 0)
-        htype_ = 1;
+    const SearchVCModel::Results search = model_.search(keyword);
     auto results = std::make_shared<SearchResultsVC>();
-    results->setSourceFlag(sourceFlag_);
-    results->setConditions(keyword);
-    results->setHtype(htype_);
+    results->setSourceFlag(search.sourceFlag);
+    results->setConditions(search.conditions);
+    results->setHtype(search.htype);
     results->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* navigation = navigationController())
         navigation->pushViewController(results, true);
@@ -246,7 +153,7 @@ void SearchVC::toSearchResults(const QString& keyword)
 
 int SearchVC::numberOfRowsInSection(kit::TableView&, int)
 {
-    return data_.isEmpty() ? 0 : static_cast<int>(data_.count()) + 1;
+    return model_.rowCount();
 }
 
 kit::TableViewCell* SearchVC::cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
@@ -262,19 +169,14 @@ kit::TableViewCell* SearchVC::cellForRowAtIndexPath(kit::TableView& tableView, c
         subview->deleteLater();
     }
     const double width = kit::Window::screenSize().width();
-    const bool last = indexPath.row == data_.count();
-    auto* label = new kit::Label(last ? QRectF(width / 2 - 60, 7, 120, 30) : QRectF(20, 7, 240, 30));
-    label->setFont(kit::Font::boldSystem(14));
+    const bool clearing = model_.isClearRow(indexPath.row);
+    const AppStyle::TextStyle style{AppStyle::Font::strong(14),
+                                    clearing ? AppStyle::Colour::muted : AppStyle::Colour::listText,
+                                    clearing ? Qt::AlignCenter : Qt::AlignLeft};
+    kit::Label* label =
+        AppStyle::label(cell->contentView(), clearing ? QRectF(width / 2 - 60, 7, 120, 30) : QRectF(20, 7, 240, 30),
+                        style, model_.rowText(indexPath.row));
     label->setTag(indexPath.row);
-    if (last) {
-        label->setText(kClearHistoryText);
-        label->setTextAlignment(Qt::AlignCenter);
-        label->setTextColor(AppStyle::Colour::muted);
-    } else {
-        label->setText(CellText::changeString(data_.at(indexPath.row)["name"]));
-        label->setTextColor(AppStyle::Colour::listText);
-    }
-    cell->contentView()->addSubview(label);
     return cell;
 }
 
@@ -286,12 +188,11 @@ double SearchVC::heightForFooterInSection(kit::TableView&, int)
 void SearchVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < data_.count()) {
-        toSearchResults(CellText::changeString(data_.at(indexPath.row)["name"]));
+    if (!model_.isClearRow(indexPath.row)) {
+        toSearchResults(model_.rowText(indexPath.row));
         return;
     }
-    // The settings' own writer puts the removal on disk; the tap never waits for it.
-    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);
+    SearchVCModel::clearRecord();
     build();
     if (tabelview_)
         tabelview_->reloadData();

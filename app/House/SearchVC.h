@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/SearchVCModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -12,11 +13,10 @@
 #include <array>
 #include <memory>
 
-// The search page: a search box, three hot terms the server names and the user's search history
-// (the plain setting `record`, newest first, each keyword once). A search from the box or a hot
-// term is recorded; every search opens the results page with the page's kind and source flag.
-// The page is built when it loads and again each time it comes back, so a return from the
-// results shows the current history and asks for the hot terms again.
+// The search page: a search box, three hot terms the server names and the user's search history.
+// Its rules (the history, the hot terms, where a search leads, when it is built again) are its
+// model's (SearchVCModel); the page is built when it loads and again each time it comes back, so
+// a return from the results shows the current history and asks for the hot terms again.
 class SearchVC : public kit::ViewController,
                  public kit::TableViewDataSource,
                  public kit::TableViewDelegate,
@@ -24,14 +24,12 @@ class SearchVC : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static const QString kClearHistoryText;  // "清除历史记录"
-
     SearchVC();
 
-    int htype() const { return htype_; }
-    void setHtype(int value) { htype_ = value; }
-    int sourceFlag() const { return sourceFlag_; }
-    void setSourceFlag(int value) { sourceFlag_ = value; }
+    int htype() const { return model_.htype(); }
+    void setHtype(int value) { model_.setHtype(value); }
+    int sourceFlag() const { return model_.sourceFlag(); }
+    void setSourceFlag(int value) { model_.setSourceFlag(value); }
     kit::TableView* mainTable() const { return mainTable_; }
     void setMainTable(kit::TableView* table) { mainTable_ = table; }
 
@@ -43,9 +41,6 @@ public:
     void hotTouchBtn(kit::Button* sender);
     void leftBarBtnAction();
     void toSearchResults(const QString& keyword);
-    // Puts the keyword first in the stored history, once.
-    static void recordSearch(const QString& keyword);
-    static kit::Value readRecord();
 
     bool shouldChangeCharactersInRange(kit::TextField& textField, kit::TextRange range,
                                        const QString& replacementString) override;
@@ -60,28 +55,29 @@ public:
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
     // What the last build made.
-    const kit::Value& data() const { return data_; }
+    const kit::Value& data() const { return model_.history(); }
     kit::TableView* tabelview() const { return tabelview_; }
     kit::Button* hotButton(int index) const { return hotButtons_.at(static_cast<size_t>(index)); }
     kit::TextField* searchField() const { return searchField_; }
     QString searchBarText() const { return searchBarText_; }
 
 private:
+    friend void buildSearchVCBody(SearchVC* controller);
+
     void build();
-    void initview();
     void buildNavigationBar();
     void initTopSearch();
 
-    int htype_ = 0;
-    int sourceFlag_ = 0;
-    kit::Value data_ = kit::Value::array();
+    SearchVCModel model_;
     QPointer<kit::TableView> tabelview_;
     QPointer<kit::TableView> mainTable_;
     QString searchBarText_;
-    std::array<QPointer<kit::Button>, 3> hotButtons_{};
+    std::array<QPointer<kit::Button>, SearchVCModel::kHotTermCount> hotButtons_{};
     QPointer<kit::TextField> searchField_;
     // The views of the last build, replaced by the next.
     QPointer<kit::View> body_;
-    bool builtForFirstAppearance_ = false;
-    bool keyboardOffered_ = false;  // on the first appearance only, unless a search left the page first
 };
+
+// The layout "SearchVC": on each build, a body that replaces the last build's, with the hot-term
+// buttons and, when there is a history, its heading and table.
+void buildSearchVCBody(SearchVC* controller);

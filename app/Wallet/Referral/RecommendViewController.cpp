@@ -135,7 +135,7 @@ void RecommendViewController::selectRegion(const Value& chosen)
         areaKey_.clear();
         regionBtn->setTitle(text);
     } else {
-        const Value district = qvPickerViewCtrl ? qvPickerViewCtrl->addressArr.at(text.toInt()) : Value();
+        const Value district = qvPickerViewCtrl ? qvPickerViewCtrl->model().districts().at(text.toInt()) : Value();
         regionBtn->setTitle(CellText::changeString(district[QStringLiteral("district_name")], QString(), text));
         areaKey_ = CellText::changeString(UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::region_pid));
     }

@@ -149,7 +149,7 @@ TEST_F(CommercialList, FiltersReachTheRequestAndDropTheOldRowsAtOnce)
 
     // The feature panel offers the tags of the tab shown; "不限" clears the price again.
     ASSERT_TRUE(kt::tap(list->featuresBtn));
-    EXPECT_EQ(list->qvPickerViewCtrl()->featureTable->featuresArr(), QVPickerViewController::featureTags(3));
+    EXPECT_EQ(list->qvPickerViewCtrl()->featureTable->featuresArr(), QVPickerViewControllerModel::featureTags(3));
     kit::NotificationCenter::defaultCenter().post(QVPickerViewController::kPriceChoiceNotification, Value("不限"));
     EXPECT_EQ(waitForRequest("newhouse/list", 3)["params"]["pricekey"].toString(), "");
 

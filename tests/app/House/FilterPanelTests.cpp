@@ -111,24 +111,24 @@ protected:
 
 TEST_F(FilterPanel, PriceBandsAndFeatureTags)
 {
-    const QStringList labels = QVPickerViewController::priceBandLabels();
+    const QStringList labels = QVPickerViewControllerModel::priceBandLabels();
     const QStringList keys{"0-5000",    "5000-6000",  "6000-7000",   "7000-8000",
                            "8000-9000", "9000-11000", "11000-15000", "15000-999999999"};
     ASSERT_EQ(labels.size(), keys.size());
     EXPECT_EQ(labels.front(), "5千以下");
     EXPECT_EQ(labels.back(), "1.5万以上");
     for (int i = 0; i < labels.size(); ++i)
-        EXPECT_EQ(QVPickerViewController::priceKeyForBand(labels[i]), keys[i]) << labels[i].toStdString();
-    EXPECT_EQ(QVPickerViewController::priceKeyForBand("不限"), QString());
-    EXPECT_FALSE(QVPickerViewController::priceKeyForBand("1万左右"));
+        EXPECT_EQ(QVPickerViewControllerModel::priceKeyForBand(labels[i]), keys[i]) << labels[i].toStdString();
+    EXPECT_EQ(QVPickerViewControllerModel::priceKeyForBand("不限"), QString());
+    EXPECT_FALSE(QVPickerViewControllerModel::priceKeyForBand("1万左右"));
 
-    EXPECT_EQ(QVPickerViewController::featureTags(1).size(), 12);
-    EXPECT_EQ(QVPickerViewController::featureTags(1).front(), "品牌开发商");
-    EXPECT_EQ(QVPickerViewController::featureTags(2).size(), 8);
-    EXPECT_EQ(QVPickerViewController::featureTags(3), QVPickerViewController::featureTags(7));
-    EXPECT_EQ(QVPickerViewController::featureTags(3).front(), "中心商务区");
-    EXPECT_TRUE(QVPickerViewController::featureTags(2).contains("高回报率"));
-    EXPECT_TRUE(QVPickerViewController::featureTags(3).contains("高回报率"));
+    EXPECT_EQ(QVPickerViewControllerModel::featureTags(1).size(), 12);
+    EXPECT_EQ(QVPickerViewControllerModel::featureTags(1).front(), "品牌开发商");
+    EXPECT_EQ(QVPickerViewControllerModel::featureTags(2).size(), 8);
+    EXPECT_EQ(QVPickerViewControllerModel::featureTags(3), QVPickerViewControllerModel::featureTags(7));
+    EXPECT_EQ(QVPickerViewControllerModel::featureTags(3).front(), "中心商务区");
+    EXPECT_TRUE(QVPickerViewControllerModel::featureTags(2).contains("高回报率"));
+    EXPECT_TRUE(QVPickerViewControllerModel::featureTags(3).contains("高回报率"));
 }
 
 TEST_F(FilterPanel, AreaColumnChoosesADistrictThenAStreet)
@@ -271,7 +271,7 @@ TEST_F(FilterPanel, ResidentialListTurnsChoicesIntoRequestKeys)
 
     // Feature: the tag itself.
     ASSERT_TRUE(kt::tap(list->featuresBtn));
-    ASSERT_EQ(list->qvPickerViewCtrl()->featureTable->featuresArr(), QVPickerViewController::featureTags(1));
+    ASSERT_EQ(list->qvPickerViewCtrl()->featureTable->featuresArr(), QVPickerViewControllerModel::featureTags(1));
     ASSERT_TRUE(tapListRow(list->qvPickerViewCtrl()->featureTable.get(), 9));
     EXPECT_EQ(waitForRequest("newhouse/list", 6)["params"]["featurekey"].toString(), "地铁房");
     EXPECT_EQ(list->featureslabel->text(), "地铁房");
@@ -465,7 +465,7 @@ TEST_F(FilterPanel, TabTitlesSitInTheMiddleOfTheirTabs)
         layout.endLayout();
         return lines;
     };
-    for (const QString& word : QVPickerViewController::featureTags(1)) {
+    for (const QString& word : QVPickerViewControllerModel::featureTags(1)) {
         setFilterTabTitle(list->featureslabel, word);
         if (word.size() <= 4) {
             EXPECT_EQ(linesAt(list->featureslabel), 1) << word.toStdString();

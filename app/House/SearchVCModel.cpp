@@ -1,0 +1,83 @@
+#include "House/SearchVCModel.h"
+
+#include "AppShell/Helpers/CellText.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "kit/foundation/UserDefaults.h"
+
+#include <algorithm>
+
+using kit::Value;
+
+Value SearchVCModel::readRecord()
+{
+    const Value stored = kit::UserDefaults::standard().objectForKey(UserDefaultKey::record);
+    return stored.isArray() ? stored : Value::array();
+}
+
+void SearchVCModel::recordSearch(const QString& keyword)
+{
+    Value updated = Value::array({Value::dictionary({{QStringLiteral("name"), keyword}})});
+    QStringList seen{keyword};
+    for (const Value& entry : readRecord().elements()) {
+        const QString name = CellText::changeString(entry["name"]);
+        if (seen.contains(name))
+            continue;
+        seen << name;
+        updated.append(entry);
+    }
+    kit::UserDefaults::standard().setObject(updated, UserDefaultKey::record);
+}
+
+void SearchVCModel::clearRecord()
+{
+    // The settings' own writer puts the removal on disk; nobody waits for it.
+    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);
+}
+
+int SearchVCModel::rowCount() const
+{
+    return hasHistory() ? static_cast<int>(history_.count()) + 1 : 0;
+}
+
+QString SearchVCModel::rowText(int row) const
+{
+    return isClearRow(row) ? kClearHistoryText : CellText::changeString(history_.at(row)["name"]);
+}
+
+SearchVCModel::HotTerms SearchVCModel::hotTerms(const Value& terms)
+{
+    HotTerms shown;
+    shown.hidden = terms.isEmpty();
+    for (qsizetype i = 0; i < std::min<qsizetype>(kHotTermCount, terms.count()); ++i)
+        shown.titles << CellText::changeString(terms.at(i)["keyword"]);
+    return shown;
+}
+
+bool SearchVCModel::accepts(const QString& replacement)
+{
+    return replacement != QStringLiteral(" ");
+}
+
+SearchVCModel::Results SearchVCModel::search(const QString& keyword)
+{
+    keyboardOffered_ = true;  // the page is left: an appearance that ends now offers no keyboard
+    if (htype_ == 0)
+        htype_ = 1;
+    return {keyword, htype_, sourceFlag_};
+}
+
+bool SearchVCModel::rebuildsOnAppear()
+{
+    if (!builtForFirstAppearance_)
+        return true;
+    builtForFirstAppearance_ = false;
+    return false;
+}
+
+bool SearchVCModel::offersKeyboard()
+{
+    if (keyboardOffered_)
+        return false;
+    keyboardOffered_ = true;
+    return true;
+}

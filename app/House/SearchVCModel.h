@@ -1,0 +1,77 @@
+#pragma once
+
+#include "kit/foundation/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+// The search page apart from its widgets: the hot terms the server names, the user's search
+// history (the plain setting `record`, newest first, each keyword once) and its rows, what may be
+// typed, and where a search leads: the results page for the page's kind and source flag.
+//
+// - A search from the box or a hot term is recorded; one from a history row keeps the history as
+//   it is. The last history row clears it.
+// - Without a kind the results are residential (1), and the page keeps that kind from then on.
+// - The page is built on its load and again each later time it appears, so a return from the
+//   results shows the current history. Its box takes the keyboard on the first appearance only,
+//   and not at all once a search has left the page.
+class SearchVCModel {
+public:
+    static inline const QString kClearHistoryText = QStringLiteral("清除历史记录");
+    // How many hot terms the page asks for and shows.
+    static constexpr int kHotTermCount = 3;
+
+    int htype() const { return htype_; }
+    void setHtype(int value) { htype_ = value; }
+    int sourceFlag() const { return sourceFlag_; }
+    void setSourceFlag(int value) { sourceFlag_ = value; }
+
+    // The stored history (an empty list when there is none), a keyword put first in it once,
+    // and the history forgotten.
+    static kit::Value readRecord();
+    static void recordSearch(const QString& keyword);
+    static void clearRecord();
+
+    // The history rows of the page: read again on each build.
+    void readHistory() { history_ = readRecord(); }
+    const kit::Value& history() const { return history_; }
+    bool hasHistory() const { return !history_.isEmpty(); }
+    // Each keyword, then the clearing row; no row at all without a history.
+    int rowCount() const;
+    bool isClearRow(int row) const { return row >= history_.count(); }
+    QString rowText(int row) const;
+
+    // What the hot-term buttons show for the terms of an accepted reply: the first kHotTermCount
+    // keywords; none at all hides every button.
+    struct HotTerms {
+        bool hidden = false;
+        QStringList titles;
+    };
+    static HotTerms hotTerms(const kit::Value& terms);
+
+    // Whether a typed replacement may go into the box: a single blank may not.
+    static bool accepts(const QString& replacement);
+
+    // The results page a search for `keyword` opens.
+    struct Results {
+        QString conditions;
+        int htype = 1;
+        int sourceFlag = 0;
+    };
+    Results search(const QString& keyword);
+
+    // The page has loaded (and built itself for the appearance that follows).
+    void loaded() { builtForFirstAppearance_ = true; }
+    // Whether an appearance builds the page again: every one but the first.
+    bool rebuildsOnAppear();
+    // Whether the box takes the keyboard as the page appears: on the first appearance, unless a
+    // search has left the page already.
+    bool offersKeyboard();
+
+private:
+    int htype_ = 0;
+    int sourceFlag_ = 0;
+    kit::Value history_ = kit::Value::array();
+    bool builtForFirstAppearance_ = false;
+    bool keyboardOffered_ = false;
+};

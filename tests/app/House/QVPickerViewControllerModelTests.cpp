@@ -1,0 +1,174 @@
+// The filter panel's rules without widgets: what a district, circle, price or tag row posts in
+// either choice mode, the area tab's title, the keys a list takes from a posted choice, and the
+// columns' heights and indicator.
+#include "House/QVPickerViewControllerModel.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+using Model = QVPickerViewControllerModel;
+using Post = Model::Post;
+
+namespace {
+
+Value cityDistricts()
+{
+    return Value::array({
+        Value::dictionary({{"areaid", "11"},
+                           {"district_name", "武侯区"},
+                           {"street_dict",
+                            Value::array({Value::dictionary({{"sid", "1101"}, {"name", "桐梓林"}}),
+                                          Value::dictionary({{"sid", 1102}, {"name", "玉林"}})})}}),
+        Value::dictionary({{"areaid", 12}, {"district_name", "高新区"}, {"street_dict", Value::null()}}),
+    });
+}
+
+}  // namespace
+
+TEST(FilterPanelModel, AreaChoicesPostAndTitleTheTab)
+{
+    Model model;
+    model.setChooseType(1);
+    EXPECT_FALSE(model.hasDistricts());
+    model.setDistricts(cityDistricts());
+    ASSERT_TRUE(model.hasDistricts());
+
+    // A district posts nothing yet and opens its circles.
+    Model::DistrictChoice district = model.chooseDistrict("0");
+    EXPECT_FALSE(district.post);
+    EXPECT_FALSE(district.closesStreets);
+    ASSERT_TRUE(district.streets);
+    EXPECT_EQ(district.streets->count(), 2);
+
+    // "不限" among its circles keeps the district and names it; a circle names itself.
+    EXPECT_EQ(model.chooseStreet("不限"), (Post{Model::kAreaChoiceNotification, "不限"}));
+    EXPECT_EQ(model.areaTitle(), "武侯区");
+    EXPECT_EQ(model.chooseStreet("1101-桐梓林"), (Post{Model::kAreaChoiceNotification, "1101-桐梓林"}));
+    EXPECT_EQ(model.areaTitle(), "桐梓林");
+
+    // A district whose circles are missing opens an empty column, never a crash.
+    district = model.chooseDistrict("1");
+    ASSERT_TRUE(district.streets);
+    EXPECT_TRUE(district.streets->isEmpty());
+    district = model.chooseDistrict("7");
+    ASSERT_TRUE(district.streets) << "an index past the list";
+    EXPECT_TRUE(district.streets->isEmpty());
+
+    // "不限" among the districts is the whole city: it posts at once and closes the circles.
+    district = model.chooseDistrict("不限");
+    EXPECT_EQ(district.post, (Post{Model::kAreaChoiceNotification, "不限"}));
+    EXPECT_TRUE(district.closesStreets);
+    EXPECT_FALSE(district.streets);
+    EXPECT_EQ(model.areaTitle(), "不限");
+    model.chooseStreet("不限");
+    EXPECT_EQ(model.areaTitle(), "不限") << "no district is chosen any more";
+
+    // A reply that is no list is no district at all.
+    model.setDistricts(Value("none"));
+    EXPECT_TRUE(model.districts().isArray());
+    EXPECT_TRUE(model.districts().isEmpty());
+}
+
+TEST(FilterPanelModel, ChoiceModeDecidesWhatIsPosted)
+{
+    Model lists;
+    lists.setChooseType(1);
+    Model referral;
+    referral.setChooseType(2);
+    referral.setRegionColumn(true);
+    referral.setDistricts(cityDistricts());
+
+    EXPECT_EQ(lists.choosePrice("6千-7千"), (Post{Model::kPriceChoiceNotification, "6千-7千"}));
+    EXPECT_FALSE(referral.choosePrice("6千-7千"));
+    EXPECT_EQ(lists.chooseFeature("地铁房"), (Post{Model::kFeatureChoiceNotification, "地铁房"}));
+    EXPECT_EQ(referral.chooseFeature("住宅"), (Post{Model::kTypeNotification, "住宅"}));
+    EXPECT_EQ(referral.chooseStreet("1101-桐梓林"), (Post{Model::kRegionNotification, "1101-桐梓林"}));
+
+    // The referral's districts are choices in themselves, "不限" too.
+    for (const QString& row : {QStringLiteral("0"), QStringLiteral("不限")}) {
+        const Model::DistrictChoice choice = referral.chooseDistrict(row);
+        EXPECT_EQ(choice.post, (Post{Model::kRegionNotification, row}));
+        EXPECT_FALSE(choice.streets);
+        EXPECT_FALSE(choice.closesStreets);
+    }
+}
+
+TEST(FilterPanelModel, RowsHandBackTheCirclesOwnIdAndTheDistrictsId)
+{
+    struct Case {
+        Value circle;
+        QString posted;
+    };
+    const Case cases[] = {
+        {Value::dictionary({{"sid", "1101"}, {"areaid", "11"}, {"name", "桐梓林"}}), "1101-桐梓林"},
+        {Value::dictionary({{"sid", 1102}, {"areaid", "11"}, {"name", "玉林"}}), "1102-玉林"},
+        {Value::dictionary({{"sid", Value::null()}, {"areaid", "11"}, {"name", "玉林"}}), "11-玉林"},
+        {Value::dictionary({{"areaid", 12}, {"name", "A-B区"}}), "12-A-B区"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Model::streetChoiceText(c.circle), c.posted) << c.posted.toStdString();
+
+    EXPECT_EQ(Model::regionPid(Value::dictionary({{"areaid", 12}})), Value("12"));
+    EXPECT_EQ(Model::regionPid(Value::dictionary({{"areaid", "11"}})), Value("11"));
+}
+
+TEST(FilterPanelModel, ListKeysFromPostedChoices)
+{
+    struct Case {
+        QString choice;
+        Value district;  // the stored region_pid
+        QString anyKey;
+        std::optional<QString> panelTitle;
+        QString key;
+        QString title;
+    };
+    const Case cases[] = {
+        {"1101-桐梓林", Value("11"), "0", "桐梓林", "1101", "桐梓林"},
+        // A circle's name may hold a dash: the tab shows the whole name.
+        {"1101-A-B区", Value(), "0", "A-B区", "1101", "A-B区"},
+        {"不限", Value("11"), "0", "武侯区", "11", "武侯区"},
+        {"不限", Value(), "0", "不限", "0", "不限"},
+        {"不限", Value::null(), "", std::nullopt, "", "不限"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice.toStdString());
+        const Model::AreaFilter filter = Model::areaFilter(c.choice, c.district, c.anyKey, c.panelTitle);
+        EXPECT_EQ(filter.key, c.key);
+        EXPECT_EQ(filter.title, c.title);
+    }
+    EXPECT_EQ(Model::featureKey("不限"), "");
+    EXPECT_EQ(Model::featureKey("地铁房"), "地铁房");
+}
+
+TEST(FilterPanelModel, ColumnsFitTheirRowsTheirCapAndTheRoom)
+{
+    struct Case {
+        Model::Column column;
+        qsizetype entries;
+        double room;
+        double height;
+    };
+    const Case cases[] = {
+        {Model::Column::Area, 3, 500, 176},     {Model::Column::Area, 20, 500, 300},
+        {Model::Column::Region, 20, 500, 300},  {Model::Column::Kind, 3, 500, 176},
+        {Model::Column::Price, 8, 500, 396},    {Model::Column::Feature, 12, 1000, 572},
+        {Model::Column::Feature, 12, 307, 307}, {Model::Column::Area, 0, 500, 44},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Model::columnHeight(c.column, c.entries, c.room), c.height) << c.entries << " " << c.room;
+
+    struct Place {
+        Model::Column column;
+        double x;
+        double width;
+    };
+    const Place places[] = {
+        {Model::Column::Area, 0, 100},   {Model::Column::Price, 100, 100}, {Model::Column::Feature, 200, 100},
+        {Model::Column::Region, 0, 150}, {Model::Column::Kind, 150, 150},
+    };
+    for (const Place& p : places) {
+        const Model::Indicator at = Model::indicator(p.column, 300);
+        EXPECT_DOUBLE_EQ(at.x, p.x);
+        EXPECT_DOUBLE_EQ(at.width, p.width);
+    }
+}

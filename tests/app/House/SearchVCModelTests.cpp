@@ -1,0 +1,123 @@
+// The search page's rules without widgets: the stored history and its rows, the hot terms a reply
+// gives the buttons, what may be typed, where a search leads and when the page builds again or
+// offers the keyboard.
+#include "House/SearchVCModel.h"
+#include "AppShell/Stores/UserDefaults.h"
+#include "kit/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+using kit::Value;
+
+namespace {
+
+QStringList names(const Value& record)
+{
+    QStringList out;
+    for (const Value& entry : record.elements())
+        out << entry["name"].toString();
+    return out;
+}
+
+}  // namespace
+
+TEST(SearchPageModel, HistoryKeepsEachKeywordOnceNewestFirst)
+{
+    SearchVCModel::clearRecord();
+    SearchVCModel model;
+    model.readHistory();
+    EXPECT_FALSE(model.hasHistory());
+    EXPECT_EQ(model.rowCount(), 0) << "no clearing row without a history";
+
+    for (const QString& keyword : {QStringLiteral("锦城"), QStringLiteral("花园"), QStringLiteral("锦城")})
+        SearchVCModel::recordSearch(keyword);
+    EXPECT_EQ(names(SearchVCModel::readRecord()), (QStringList{"锦城", "花园"}));
+
+    model.readHistory();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.rowText(0), "锦城");
+    EXPECT_EQ(model.rowText(1), "花园");
+    EXPECT_FALSE(model.isClearRow(1));
+    EXPECT_TRUE(model.isClearRow(2));
+    EXPECT_EQ(model.rowText(2), SearchVCModel::kClearHistoryText);
+
+    SearchVCModel::clearRecord();
+    EXPECT_TRUE(kit::UserDefaults::standard().objectForKey(UserDefaultKey::record).isAbsent());
+    model.readHistory();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(SearchPageModel, AStoredHistoryOfAnotherShapeIsNoHistory)
+{
+    for (const Value& stored : {Value("锦城"), Value::dictionary({{"name", "锦城"}}), Value(3)}) {
+        kit::UserDefaults::standard().setObject(stored, UserDefaultKey::record);
+        EXPECT_TRUE(SearchVCModel::readRecord().isEmpty()) << stored.description().toStdString();
+        SearchVCModel::recordSearch("花园");
+        EXPECT_EQ(names(SearchVCModel::readRecord()), QStringList{"花园"});
+    }
+    // An entry without a name shows blank, and a search for "" is recorded once, like any other.
+    kit::UserDefaults::standard().setObject(Value::array({Value::dictionary({{"name", Value::null()}})}),
+                                            UserDefaultKey::record);
+    SearchVCModel model;
+    model.readHistory();
+    EXPECT_EQ(model.rowText(0), "");
+    SearchVCModel::recordSearch("");
+    EXPECT_EQ(SearchVCModel::readRecord().count(), 1);
+    SearchVCModel::clearRecord();
+}
+
+TEST(SearchPageModel, HotTermsTitleAtMostThreeButtons)
+{
+    const auto term = [](const Value& keyword) { return Value::dictionary({{"keyword", keyword}}); };
+    struct Case {
+        Value terms;
+        bool hidden;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {Value::array(), true, {}},
+        {Value::array({term("锦城")}), false, {"锦城"}},
+        {Value::array({term("a"), term("b"), term("c"), term("d")}), false, {"a", "b", "c"}},
+        {Value::array({term(Value::null()), term(12)}), false, {"", "12"}},
+    };
+    for (const Case& c : cases) {
+        const SearchVCModel::HotTerms shown = SearchVCModel::hotTerms(c.terms);
+        EXPECT_EQ(shown.hidden, c.hidden) << c.terms.description().toStdString();
+        EXPECT_EQ(shown.titles, c.titles) << c.terms.description().toStdString();
+    }
+}
+
+TEST(SearchPageModel, ASearchOpensResultsOfThePagesKind)
+{
+    EXPECT_FALSE(SearchVCModel::accepts(" "));
+    EXPECT_TRUE(SearchVCModel::accepts("a b"));
+    EXPECT_TRUE(SearchVCModel::accepts(""));
+
+    SearchVCModel model;
+    model.setSourceFlag(2);
+    SearchVCModel::Results results = model.search("锦城");
+    EXPECT_EQ(results.conditions, "锦城");
+    EXPECT_EQ(results.htype, 1) << "no kind means residential";
+    EXPECT_EQ(results.sourceFlag, 2);
+    EXPECT_EQ(model.htype(), 1) << "and the page keeps it";
+
+    model.setHtype(2);
+    EXPECT_EQ(model.search("写字楼").htype, 2);
+}
+
+TEST(SearchPageModel, BuiltAgainOnEveryLaterAppearanceAndKeyboardOfferedOnce)
+{
+    SearchVCModel model;
+    model.loaded();
+    EXPECT_FALSE(model.rebuildsOnAppear()) << "the load built it for its first appearance";
+    EXPECT_TRUE(model.rebuildsOnAppear());
+    EXPECT_TRUE(model.rebuildsOnAppear());
+
+    EXPECT_TRUE(model.offersKeyboard());
+    EXPECT_FALSE(model.offersKeyboard()) << "coming back leaves the keyboard down";
+
+    // A search sent before the page had finished showing: no keyboard at all.
+    SearchVCModel early;
+    early.search("锦城");
+    EXPECT_FALSE(early.offersKeyboard());
+}
