@@ -68,4 +68,11 @@ kit::ScrollView* scroll(kit::View* root)
     return view;
 }
 
+QRectF frameAbove(double bottomBarHeight)
+{
+    QRectF page = frame();
+    page.setHeight(page.height() - bottomBarHeight);
+    return page;
+}
+
 }  // namespace AppStyle::Page
