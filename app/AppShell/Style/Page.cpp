@@ -68,13 +68,18 @@ kit::ScrollView* scroll(kit::View* root)
     return view;
 }
 
+QRectF frameAbove(double bottomBarHeight)
+{
+    QRectF page = frame();
+    page.setHeight(page.height() - bottomBarHeight);
+    return page;
+}
+
 QRectF frameAboveTabBar()
 {
     // The platform's tab bar height: the page stops where the bar begins.
     constexpr double kTabBarHeight = 49;
-    QRectF page = frame();
-    page.setHeight(page.height() - kTabBarHeight);
-    return page;
+    return frameAbove(kTabBarHeight);
 }
 
 }  // namespace AppStyle::Page

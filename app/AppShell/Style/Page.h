@@ -33,6 +33,9 @@ kit::WebView* webPage(kit::ViewController* screen);
 // A form that scrolls: a clear scroll view filling the page of `root`, following it.
 kit::ScrollView* scroll(kit::View* root);
 
+// The page under the navigation bar and above a bar of `bottomBarHeight` at the screen's bottom
+// (a screen's own buttons: a call, a subscription).
+QRectF frameAbove(double bottomBarHeight);
 // A tab's first page, which keeps the tab bar under it: the page under the navigation bar down to
 // the top of the tab bar.
 QRectF frameAboveTabBar();

@@ -2,15 +2,14 @@
 
 #include "House/ProjectRooms/HouseRoomVC.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "Deal/Booking/HouseRoomsubscribeVC.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -43,14 +42,7 @@ QString FloorChooseHouseVC::screenTitle() const
 
 void FloorChooseHouseVC::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* web = new kit::WebView(QRectF(0, top, screen.width(), screen.height() - top));
-    root->addSubview(web);
-    floorWebView = web;
-    setView(root);
+    floorWebView = AppStyle::Page::webPage(this);
 }
 
 void FloorChooseHouseVC::viewDidLoad()
@@ -64,7 +56,7 @@ void FloorChooseHouseVC::viewDidLoad()
     auto choose = CustomBarButtonItem::initBarButtonWithTarget(
         this, QStringLiteral("户型选房"), QString(), QString(), QRectF(0, 0, 80, 30),
         kit::guarded(this, [this](kit::Button&) { houseTypeChoose(); }), AppStyle::Colour::price,
-        kit::Font::system(16));
+        AppStyle::Font::button(16));
     navigationItem().rightBarButtonItems = {kit::BarButtonItem::fixedSpace(-10), choose};
 
     if (floorWebView) {

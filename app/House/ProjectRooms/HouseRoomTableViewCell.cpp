@@ -5,7 +5,6 @@
 #include "AppShell/Helpers/CellText.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -37,7 +36,7 @@ void buildHouseRoomTableViewCell(HouseRoomTableViewCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     auto* floor = new kit::Label(QRectF(0, 0, HouseRoomTableViewCell::kFloorWidth, HouseRoomTableViewCell::kRoomSize));
-    floor->setFont(kit::Font::system(14));
+    floor->setFont(AppStyle::Font::body());
     floor->setTextColor(AppStyle::Colour::body);
     floor->setTextAlignment(Qt::AlignCenter);
     cell->contentView()->addSubview(floor);
@@ -77,7 +76,7 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
             new kit::Button(QRectF(column * kRoomStep + kFloorWidth, line * kRoomStep, kRoomSize, kRoomSize));
         button->setProperty(kRoomProperty, true);
         button->setTag(index);
-        button->titleLabel()->setFont(kit::Font::system(13));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
         button->setTitle(CellText::changeString(room[QStringLiteral("RoomNumber")]));
         if (room[QStringLiteral("RentalStatus")].boolValue()) {
             button->setBackgroundColor(AppStyle::Colour::roomSold);
@@ -88,8 +87,8 @@ void HouseRoomTableViewCell::initCellView(const kit::Value& floorDic)
         }
         const kit::Value& floor = floorDic;
         kit::onTap(button, this, [this, floor, index] {
-            if (delegate)
-                delegate->roomDetailWithRoomDic(floor, index);
+            if (const auto listener = delegate.lock())
+                listener->roomDetailWithRoomDic(floor, index);
         });
         contentView()->addSubview(button);
     }

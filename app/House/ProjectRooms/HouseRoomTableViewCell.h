@@ -3,6 +3,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -33,8 +34,8 @@ public:
     // Lays out the rooms of one floor; the squares of the floor the row showed before go.
     void initCellView(const kit::Value& floorDic);
 
-    // Not retained.
-    houseRoomDelegate* delegate = nullptr;
+    // Held weakly: a grid that has gone hears nothing.
+    kit::WeakDelegate<houseRoomDelegate> delegate;
 
     // The room squares in room order, for tests.
     std::vector<kit::Button*> roomButtons() const;

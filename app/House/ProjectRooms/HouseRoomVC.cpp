@@ -15,7 +15,6 @@
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Alert.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
@@ -141,9 +140,8 @@ void HouseRoomVC::fillRow(kit::ScrollView* row, const QStringList& titles, void 
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* button = new kit::Button(QRectF(static_cast<double>(i) * kToggleWidth, 0, kToggleWidth, kToggleHeight));
         button->setTag(kFirstTag + static_cast<int>(i));
-        button->titleLabel()->setFont(kit::Font::system(13));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::detail);
         button->setTitle(titles[i]);
-        button->setTitleColor(AppStyle::Colour::detail);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected | kit::Control::Highlighted);
         button->setBackgroundImage(kit::Image::named(QStringLiteral("house_type_choose_check")));

@@ -1,7 +1,7 @@
 #include "House/ProjectRooms/HouseRoomVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -25,9 +25,8 @@ kit::Button* barButton(kit::View* parent, const QRectF& frame, const QString& ti
                        const QColor& text)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), text);
     button->setTitle(title);
-    button->setTitleColor(text);
     button->setBackgroundColor(ground);
     parent->addSubview(button);
     return button;
@@ -40,11 +39,9 @@ void buildHouseRoomVC(HouseRoomVC* controller)
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    auto* show = new kit::View(QRectF(0, top, width, screen.height() - top));
+    auto* show = new kit::View(AppStyle::Page::frame());
     show->setHidden(true);
     root->addSubview(show);
     controller->view_show = show;
@@ -80,12 +77,9 @@ void buildHouseRoomVC(HouseRoomVC* controller)
     show->addSubview(table);
     controller->itemTableView = table;
 
-    auto* empty = new kit::Label(QRectF(0, y + 40, width, 30));
-    empty->setFont(kit::Font::system(15));
-    empty->setTextColor(AppStyle::Colour::muted);
-    empty->setTextAlignment(Qt::AlignCenter);
+    auto* empty = AppStyle::label(show, QRectF(0, y + 40, width, 30),
+                                  AppStyle::text(15, AppStyle::Colour::muted, Qt::AlignCenter));
     empty->setHidden(true);
-    show->addSubview(empty);
     controller->label_empty = empty;
 
     const double barY = show->frame().height() - kBottomBarHeight;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "House/ProjectRooms/HousingDetailsVCModel.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -35,20 +36,14 @@ public:
     HousingDetailsVC();
     ~HousingDetailsVC() override;
 
-    void setRoomDic(const kit::Value& value) { roomDic_ = value; }
-    kit::Value roomDic() const { return roomDic_; }
-    void setFlag(int value) { flag_ = value; }
-    int flag() const { return flag_; }
-    void setRoomIndex(int value) { roomIndex_ = value; }
-    int roomIndex() const { return roomIndex_; }
-    void setRoomLocationDic(const kit::Value& value) { roomLocationDic_ = value; }
-    kit::Value roomLocationDic() const { return roomLocationDic_; }
-
-    // The room id: the favourite row's `rid` (flag 1), else the `HouseSourceId` of the grid room.
-    kit::Value roomId() const;
-    // Whether the room is sold: the loaded room's `sold`, else the grid room's state (a favourite
-    // room without a loaded reply counts as not sold).
-    bool roomSold() const;
+    void setRoomDic(const kit::Value& value) { model_.setRoomDic(value); }
+    kit::Value roomDic() const { return model_.roomDic(); }
+    void setFlag(int value) { model_.setFlag(value); }
+    int flag() const { return model_.flag(); }
+    void setRoomIndex(int value) { model_.setRoomIndex(value); }
+    int roomIndex() const { return model_.roomIndex(); }
+    void setRoomLocationDic(const kit::Value& value) { model_.setRoomLocationDic(value); }
+    kit::Value roomLocationDic() const { return model_.roomLocationDic(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -71,28 +66,14 @@ public:
     void getFavoriteHouseWithStatus(bool status, const kit::Value& result);
     void getCancelCollectHouseTypeWithStatus(bool status, const kit::Value& result);
 
-    // The figures the page shows, from the reply's `data`.
-    // The bar's title: the room itself (its building and number), from the loaded room `data`, else
-    // from the grid's `location` and the room at `roomIndex` of `floor`; empty when neither says.
-    static QString roomTitle(const kit::Value& data, const kit::Value& location, const kit::Value& floor,
-                             int roomIndex);
-    static QString priceText(const kit::Value& data);
-    static QString preferentialText(const kit::Value& data);
-    struct Estimate {
-        QString monthly;  // "5076.0元"
-        QString payment;  // down payment "30.00万元"
-        QString loan;  // "70.00万元"
-    };
-    static Estimate estimate(qint64 totalPrice);
-    static QString shareText(const kit::Value& data);
-    // The reply's `phone` with "转" as "," and without blanks.
-    static QString salesPhone(const kit::Value& data);
-    QString pictureAddress() const;
-    QString sitePlanAddress() const;
-
-    // State, for tests.
-    const kit::Value& data() const { return data_; }
-    bool iscollect() const { return iscollect_; }
+    // What the page shows and decides (HousingDetailsVCModel), for tests.
+    const HousingDetailsVCModel& model() const { return model_; }
+    kit::Value roomId() const { return model_.roomId(); }
+    bool roomSold() const { return model_.roomSold(); }
+    const kit::Value& data() const { return model_.data(); }
+    bool iscollect() const { return model_.iscollect(); }
+    QString pictureAddress() const { return model_.pictureAddress(); }
+    QString sitePlanAddress() const { return model_.sitePlanAddress(); }
     PBPhotoBrowser* photoBrowser() const { return photoBrowser_.get(); }
 
     // Outlets of the layout.
@@ -126,25 +107,18 @@ private:
     void buildTitle();
     void requestDetail();
     // Opens the sign-in screen when no one is signed in, and answers whether it did.
-    bool signInFirst();
-    // The subscribe button as the loaded room allows it.
+    // `forFavourite`: the favourite's tap asked, and is carried over the sign-in.
+    bool signInFirst(bool forFavourite);
+    // The subscribe button as the model's look says.
     void showSubscribeState();
     void fillPage();
+    void fillPicture();
     void bindActions();
     void favourite(bool cancel);
     void favouriteReply(bool cancel, bool status, const kit::Value& result);
 
-    kit::Value roomDic_{};
-    int flag_{};
-    int roomIndex_{};
-    kit::Value roomLocationDic_{};
-    kit::Value data_;
-    bool iscollect_ = false;
-    bool isshuaxin_ = false;
-    bool favouriteAsked_ = false;  // the favourite's tap opened the sign-in screen
-    bool favouriteOnReload_ = false;  // signed in since: the next loaded room is kept
+    HousingDetailsVCModel model_;
     std::shared_ptr<PBPhotoBrowser> photoBrowser_;
-    QString sitePlanShown_;
 };
 
 // The layout "HousingDetailsVC": the scrolling content with its labels and buttons and the

@@ -2,7 +2,7 @@
 
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -21,24 +21,115 @@ kit::View* panel(kit::View* parent, const QRectF& frame)
 kit::Button* textButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& colour)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14), colour);
     button->setTitle(title);
-    button->setTitleColor(colour);
     parent->addSubview(button);
     return button;
+}
+
+// Price, plans, layout and area, with the favourite mark. Returns the panel's height.
+double buildPricePanel(HousingDetailsVC* controller, kit::View* scroll, double y, double width)
+{
+    auto* housing = panel(scroll, QRectF(0, y, width, 120));
+    controller->housingView = housing;
+    AppStyle::label(housing, QRectF(15, 10, 40, 30), AppStyle::text(14, AppStyle::Colour::body),
+                    QStringLiteral("总价"));
+    controller->totalPriceLabel =
+        AppStyle::label(housing, QRectF(55, 8, 110, 32), {AppStyle::Font::boldPrice(24), AppStyle::Colour::price});
+    controller->priceUnitLabel = AppStyle::label(
+        housing, QRectF(165, 10, 20, 30), {AppStyle::Font::price(14), AppStyle::Colour::price}, QStringLiteral("万"));
+    auto* mark = textButton(housing, QRectF(width - 75, 10, 60, 26), QStringLiteral("收藏"), AppStyle::Colour::price);
+    mark->setTitle(QStringLiteral("已收藏"), kit::Control::Selected);
+    mark->setCornerRadius(3);
+    mark->setBorder(1, AppStyle::Colour::price);
+    controller->markBtn = mark;
+    controller->preferentialLabel =
+        AppStyle::label(housing, QRectF(15, 44, width - 30, 20), AppStyle::text(13, AppStyle::Colour::orange));
+    controller->apartmenttypeLabel =
+        AppStyle::label(housing, QRectF(15, 68, width - 30, 20), AppStyle::text(13, AppStyle::Colour::body));
+    controller->buildareaLabel =
+        AppStyle::label(housing, QRectF(15, 92, width - 30, 20), AppStyle::text(13, AppStyle::Colour::body));
+    return 120;
+}
+
+// The mortgage estimate: down payment, loan and month, and the calculator. Returns its height.
+double buildEstimatePanel(HousingDetailsVC* controller, kit::View* scroll, double y, double width)
+{
+    auto* loan = panel(scroll, QRectF(0, y, width, 150));
+    AppStyle::label(loan, QRectF(15, 8, width - 30, 22), {AppStyle::Font::heading(), AppStyle::Colour::title},
+                    QStringLiteral("房贷估算"));
+    AppStyle::label(loan, QRectF(15, 30, width - 30, 18), {AppStyle::Font::caption(), AppStyle::Colour::muted},
+                    QStringLiteral("七成贷款 · 20年 · 年利率6.15%"));
+    const double column = (width - 30) / 3;
+    const QStringList captions{QStringLiteral("首付"), QStringLiteral("贷款"), QStringLiteral("月供")};
+    for (int i = 0; i < 3; ++i)
+        AppStyle::label(loan, QRectF(15 + i * column, 56, column, 18),
+                        {AppStyle::Font::caption(), AppStyle::Colour::detail, Qt::AlignCenter}, captions[i]);
+    auto figure = [&](int i) {
+        return AppStyle::label(loan, QRectF(15 + i * column, 76, column, 22),
+                               {AppStyle::Font::boldPrice(14), AppStyle::Colour::price, Qt::AlignCenter});
+    };
+    controller->paymentLabel = figure(0);
+    controller->totalpriceLabel = figure(1);
+    controller->monthlypaymentsLabel = figure(2);
+    auto* again =
+        textButton(loan, QRectF(15, 108, width - 30, 32), QStringLiteral("重新计算"), AppStyle::Colour::white);
+    again->setBackgroundColor(AppStyle::Colour::action);
+    again->setCornerRadius(4);
+    controller->againCalculateBtn = again;
+    return 150;
+}
+
+// The site plan with the room's building, then the rules and the service line.
+void buildPlanAndLinks(HousingDetailsVC* controller, kit::View* scroll, double y, double width)
+{
+    auto* location = panel(scroll, QRectF(0, y, width, 250));
+    controller->locationtitlelabel =
+        AppStyle::label(location, QRectF(15, 0, width - 30, 30), {AppStyle::Font::heading(), AppStyle::Colour::title},
+                        QStringLiteral("楼栋位置"));
+    controller->locationView = new kit::View(QRectF(0, 30, width, 220));
+    location->addSubview(controller->locationView);
+    y += 250 + 10;
+
+    auto* links = panel(scroll, QRectF(0, y, width, 88));
+    const auto link = [&](double top, const QString& title) {
+        auto* button = textButton(links, QRectF(15, top, width - 30, 44), title, AppStyle::Colour::body);
+        button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
+        button->refresh();
+        return button;
+    };
+    controller->SubscriptionBtn = link(0, QStringLiteral("认购须知"));
+    controller->throughTrainBtn = link(44, QStringLiteral("客服直通车 ") + AppConfig::kServiceHotline);
+}
+
+// The bottom bar: the sales call and the subscribe button.
+void buildBottomBar(HousingDetailsVC* controller, kit::View* root, double width)
+{
+    const double barY = kit::Window::screenSize().height() - kPhoneBarHeight;
+    auto* bar = panel(root, QRectF(0, barY, width, kPhoneBarHeight));
+    controller->btn_sallHouse = textButton(bar, QRectF(0, 0, width / 2, kPhoneBarHeight), QStringLiteral("售楼处电话"),
+                                           AppStyle::Colour::price);
+    controller->btn_sallHouse->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
+    auto* subscribe = new kit::Button(QRectF(width / 2, 0, width / 2, kPhoneBarHeight));
+    bar->addSubview(subscribe);
+    controller->immediatelySubscribeBtn = subscribe;
+    controller->labelImmediately = AppStyle::label(
+        subscribe, QRectF(0, 0, width / 2, kPhoneBarHeight),
+        {AppStyle::Font::boldButton(16), AppStyle::Colour::white, Qt::AlignCenter}, QStringLiteral("立即认购"));
 }
 
 }  // namespace
 
 void buildHousingDetailsVC(HousingDetailsVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    const double width = kit::Window::screenSize().width();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top - kPhoneBarHeight));
+    // Hidden until the room has arrived.
+    auto* scroll = new kit::ScrollView(AppStyle::Page::frameAbove(kPhoneBarHeight));
+    scroll->setBackgroundColor(AppStyle::Colour::page);
+    scroll->setContentSize(QSizeF(width, HousingDetailsVC::kContentHeight));
+    scroll->setHidden(true);
     root->addSubview(scroll);
     controller->mainScrollView = scroll;
     // Where the content would be, after a failed load: a tap loads the room again.
@@ -54,93 +145,11 @@ void buildHousingDetailsVC(HousingDetailsVC* controller)
     controller->imageButton = new kit::Button(QRectF(0, 0, width, kPictureHeight));
     scroll->addSubview(controller->imageButton);
 
-    // Price, plans, layout and area.
     double y = kPictureHeight;
-    auto* housing = panel(scroll, QRectF(0, y, width, 120));
-    controller->housingView = housing;
-    AppStyle::label(housing, QRectF(15, 10, 40, 30), {kit::Font::system(14), AppStyle::Colour::body},
-                    QStringLiteral("总价"));
-    controller->totalPriceLabel =
-        AppStyle::label(housing, QRectF(55, 8, 110, 32), {kit::Font::boldSystem(24), AppStyle::Colour::price});
-    controller->priceUnitLabel = AppStyle::label(
-        housing, QRectF(165, 10, 20, 30), {kit::Font::system(14), AppStyle::Colour::price}, QStringLiteral("万"));
-    auto* mark = textButton(housing, QRectF(width - 75, 10, 60, 26), QStringLiteral("收藏"), AppStyle::Colour::price);
-    mark->setTitle(QStringLiteral("已收藏"), kit::Control::Selected);
-    mark->setCornerRadius(3);
-    mark->setBorder(1, AppStyle::Colour::price);
-    controller->markBtn = mark;
-    controller->preferentialLabel =
-        AppStyle::label(housing, QRectF(15, 44, width - 30, 20), {kit::Font::system(13), AppStyle::Colour::orange});
-    controller->apartmenttypeLabel =
-        AppStyle::label(housing, QRectF(15, 68, width - 30, 20), {kit::Font::system(13), AppStyle::Colour::body});
-    controller->buildareaLabel =
-        AppStyle::label(housing, QRectF(15, 92, width - 30, 20), {kit::Font::system(13), AppStyle::Colour::body});
-    y += 120 + 10;
-
-    // The mortgage estimate.
-    auto* loan = panel(scroll, QRectF(0, y, width, 150));
-    AppStyle::label(loan, QRectF(15, 8, width - 30, 22), {AppStyle::Font::heading(), AppStyle::Colour::title},
-                    QStringLiteral("房贷估算"));
-    AppStyle::label(loan, QRectF(15, 30, width - 30, 18), {kit::Font::system(12), AppStyle::Colour::muted},
-                    QStringLiteral("七成贷款 · 20年 · 年利率6.15%"));
-    const double column = (width - 30) / 3;
-    const QStringList captions{QStringLiteral("首付"), QStringLiteral("贷款"), QStringLiteral("月供")};
-    for (int i = 0; i < 3; ++i)
-        AppStyle::label(loan, QRectF(15 + i * column, 56, column, 18),
-                        {kit::Font::system(12), AppStyle::Colour::detail}, captions[i])
-            ->setTextAlignment(Qt::AlignCenter);
-    auto figure = [&](int i) {
-        auto* view = AppStyle::label(loan, QRectF(15 + i * column, 76, column, 22),
-                                     {kit::Font::boldSystem(14), AppStyle::Colour::price});
-        view->setTextAlignment(Qt::AlignCenter);
-        return view;
-    };
-    controller->paymentLabel = figure(0);
-    controller->totalpriceLabel = figure(1);
-    controller->monthlypaymentsLabel = figure(2);
-    auto* again =
-        textButton(loan, QRectF(15, 108, width - 30, 32), QStringLiteral("重新计算"), AppStyle::Colour::white);
-    again->setCornerRadius(4);
-    controller->againCalculateBtn = again;
-    y += 150 + 10;
-
-    // The site plan with the room's building.
-    auto* location = panel(scroll, QRectF(0, y, width, 250));
-    controller->locationtitlelabel =
-        AppStyle::label(location, QRectF(15, 0, width - 30, 30), {AppStyle::Font::heading(), AppStyle::Colour::title},
-                        QStringLiteral("楼栋位置"));
-    controller->locationView = new kit::View(QRectF(0, 30, width, 220));
-    location->addSubview(controller->locationView);
-    y += 250 + 10;
-
-    // Rules and the service line.
-    auto* links = panel(scroll, QRectF(0, y, width, 88));
-    controller->SubscriptionBtn =
-        textButton(links, QRectF(15, 0, width - 30, 44), QStringLiteral("认购须知"), AppStyle::Colour::body);
-    controller->SubscriptionBtn->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
-    controller->SubscriptionBtn->refresh();
-    controller->throughTrainBtn =
-        textButton(links, QRectF(15, 44, width - 30, 44), QStringLiteral("客服直通车 ") + AppConfig::kServiceHotline,
-                   AppStyle::Colour::body);
-    controller->throughTrainBtn->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
-    controller->throughTrainBtn->refresh();
-
-    // The bottom bar.
-    const double barY = screen.height() - kPhoneBarHeight;
-    auto* bar = panel(root, QRectF(0, barY, width, kPhoneBarHeight));
-    controller->btn_sallHouse = textButton(bar, QRectF(0, 0, width / 2, kPhoneBarHeight), QStringLiteral("售楼处电话"),
-                                           AppStyle::Colour::price);
-    controller->btn_sallHouse->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
-    auto* subscribe = new kit::Button(QRectF(width / 2, 0, width / 2, kPhoneBarHeight));
-    bar->addSubview(subscribe);
-    controller->immediatelySubscribeBtn = subscribe;
-    auto* subscribeText = new kit::Label(QRectF(0, 0, width / 2, kPhoneBarHeight));
-    subscribeText->setText(QStringLiteral("立即认购"));
-    subscribeText->setFont(kit::Font::boldSystem(16));
-    subscribeText->setTextColor(AppStyle::Colour::white);
-    subscribeText->setTextAlignment(Qt::AlignCenter);
-    subscribe->addSubview(subscribeText);
-    controller->labelImmediately = subscribeText;
+    y += buildPricePanel(controller, scroll, y, width) + 10;
+    y += buildEstimatePanel(controller, scroll, y, width) + 10;
+    buildPlanAndLinks(controller, scroll, y, width);
+    buildBottomBar(controller, root, width);
 
     controller->setView(root);
 }

@@ -3,9 +3,9 @@
 #include "House/ProjectPage/CalculatedLoanCell.h"
 #include "House/ProjectPage/ModePhotosCell.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "Deal/Booking/CreateOrderViewController.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -21,11 +21,8 @@ RoomDetailViewController::RoomDetailViewController() = default;
 void RoomDetailViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* table =
-        new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top), kit::TableView::Style::Grouped);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    auto* table = new kit::TableView(AppStyle::Page::frame(), kit::TableView::Style::Grouped);
     root->addSubview(table);
     mainTable = table;
     // The header of the first section: the room's picture.

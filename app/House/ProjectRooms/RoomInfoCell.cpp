@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 const QString RoomInfoCell::kReuseIdentifier = QStringLiteral("roomInfoCellIdentifier");
@@ -21,8 +20,8 @@ RoomInfoCell::RoomInfoCell(const QString& reuseIdentifier)
 
 void RoomInfoCell::buyAction(kit::Button*)
 {
-    if (delegate)
-        delegate->buyHouse();
+    if (const auto listener = delegate.lock())
+        listener->buyHouse();
 }
 
 void buildRoomInfoCell(RoomInfoCell* cell)
@@ -36,14 +35,13 @@ void buildRoomInfoCell(RoomInfoCell* cell)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         auto* label = new kit::Label(QRectF(15, 10 + static_cast<double>(i) * 28, width - 130, 24));
         label->setText(lines[i]);
-        label->setFont(i == 0 ? AppStyle::Font::heading() : kit::Font::system(14));
+        label->setFont(i == 0 ? AppStyle::Font::heading() : AppStyle::Font::body());
         label->setTextColor(i == 0 ? AppStyle::Colour::title : AppStyle::Colour::body);
         content->addSubview(label);
     }
     auto* buy = new kit::Button(QRectF(width - 100, 48, 85, 34));
-    buy->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(buy, AppStyle::Font::button(), AppStyle::Colour::white);
     buy->setTitle(QStringLiteral("立即购买"));
-    buy->setTitleColor(AppStyle::Colour::white);
     buy->setBackgroundColor(AppStyle::Colour::action);
     buy->setCornerRadius(4);
     content->addSubview(buy);

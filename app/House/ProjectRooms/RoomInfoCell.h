@@ -3,6 +3,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -24,8 +25,8 @@ public:
 
     void buyAction(kit::Button* sender);
 
-    // Not retained.
-    RoomInfoCellDelegate* delegate = nullptr;
+    // Held weakly: a page that has gone hears nothing.
+    kit::WeakDelegate<RoomInfoCellDelegate> delegate;
     QPointer<kit::Button> buyButton;
 };
 

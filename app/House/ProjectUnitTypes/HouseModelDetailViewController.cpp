@@ -26,8 +26,8 @@
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Money.h"
 #include "kit/services/UrlOpener.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
@@ -343,12 +343,9 @@ kit::View* HouseModelDetailViewController::viewForHeaderInSection(kit::TableView
     const double width = kit::Window::screenSize().width();
     auto* header = new kit::View(QRectF(0, 0, width, kTitledHeader));
     header->setBackgroundColor(AppStyle::Colour::clear);
-    auto* label = new kit::Label(QRectF(10, 0, width - 20, kTitledHeader));
-    label->setText(kind == Section::OtherTypes ? kOtherTypesTitle : kSameAreaTitle);
-    label->setFont(kit::Font::system(14));
-    label->setTextColor(AppStyle::Colour::body);
-    label->setBackgroundColor(AppStyle::Colour::clear);
-    header->addSubview(label);
+    AppStyle::label(header, QRectF(10, 0, width - 20, kTitledHeader), AppStyle::text(14, AppStyle::Colour::body),
+                    kind == Section::OtherTypes ? kOtherTypesTitle : kSameAreaTitle)
+        ->setBackgroundColor(AppStyle::Colour::clear);
     return header;
 }
 
@@ -410,10 +407,11 @@ void HouseModelDetailViewController::sharedbtnAction(kit::Button*)
 
 QString HouseModelDetailViewController::shareTextFor(const kit::Value& dic)
 {
-    QString summary = kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为：%.2f元"),
+    // No amount reads as nothing to pay.
+    const kit::Money total = kit::Money::fromValue(dic["totalprice"]).value_or(kit::Money());
+    QString summary = kit::stringWithFormat(QStringLiteral("%@%@，位于%@，总价为：%@元"),
                                             {CellText::changeString(dic["hname"]), CellText::changeString(dic["tname"]),
-                                             CellText::changeString(dic["areaname"]),
-                                             static_cast<double>(dic["totalprice"].floatValue())});
+                                             CellText::changeString(dic["areaname"]), total.fixed(2)});
     if (summary.size() > kShareSummaryLimit)
         summary = summary.left(kShareSummaryLimit);
     const QString link = CellText::changeString(dic["shareurl"]);

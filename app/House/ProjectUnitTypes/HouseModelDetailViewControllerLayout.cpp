@@ -1,7 +1,7 @@
 #include "House/ProjectUnitTypes/HouseModelDetailViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -11,9 +11,8 @@ kit::Button* unitTypeBarButton(kit::View* bar, const QRectF& frame, const QStrin
 {
     auto* button = new kit::Button(frame);
     button->setTitle(title);
-    button->setTitleColor(text);
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), text);
     button->setTitleColor(AppStyle::Colour::caption, kit::Control::Disabled);
-    button->titleLabel()->setFont(kit::Font::system(15));
     button->setBackgroundColor(ground);
     bar->addSubview(button);
     return button;
@@ -25,12 +24,9 @@ void buildHouseModelDetailViewController(HouseModelDetailViewController* control
 {
     const QSizeF screen = kit::Window::screenSize();
     const double barTop = screen.height() - HouseModelDetailViewController::kBottomBarHeight;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    auto* table = new kit::TableView(QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(),
-                                            barTop - AppStyle::Metric::navigationBarBottom),
+    auto* table = new kit::TableView(AppStyle::Page::frameAbove(HouseModelDetailViewController::kBottomBarHeight),
                                      kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

@@ -1,7 +1,6 @@
 #include "House/ProjectUnitTypes/HouseTypeAnalyzeAndNowChooseTC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
@@ -19,7 +18,7 @@ HouseTypeAnalyzeAndNowChooseTC* HouseTypeAnalyzeAndNowChooseTC::loadFromNib(cons
     title->setFont(AppStyle::Font::heading());
     cell->contentView()->addSubview(title);
     auto* content = new kit::Label(QRectF(10, 40, 300, 40));
-    content->setFont(kit::Font::system(kTextFontSize));
+    content->setFont(textFont());
     content->setNumberOfLines(0);
     content->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     cell->contentView()->addSubview(content);
@@ -34,11 +33,15 @@ HouseTypeAnalyzeAndNowChooseTC::HouseTypeAnalyzeAndNowChooseTC(const QString& re
     setSelectionStyle(SelectionStyle::None);
 }
 
+QFont HouseTypeAnalyzeAndNowChooseTC::textFont()
+{
+    return AppStyle::Font::body(13);
+}
+
 double HouseTypeAnalyzeAndNowChooseTC::textHeight(const QString& text)
 {
     const double width = kit::Window::screenSize().width() - 20;
-    return std::min(kit::TextMeasurer::boundingSize(text, kit::Font::system(kTextFontSize), width).height(),
-                    kMaxTextHeight);
+    return std::min(kit::TextMeasurer::boundingSize(text, textFont(), width).height(), kMaxTextHeight);
 }
 
 void HouseTypeAnalyzeAndNowChooseTC::initViewWithData(const kit::Value& dic)

@@ -4,6 +4,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
+#include <QFont>
 #include <QPointer>
 
 // The analysis of a unit type: a heading and the server's text in as many lines as it takes.
@@ -12,7 +13,6 @@ class HouseTypeAnalyzeAndNowChooseTC : public kit::TableViewCell {
 
 public:
     static const QString kReuseIdentifier;  // "houseTypeAnalyzeIdentifier"
-    static constexpr double kTextFontSize = 13;
     static constexpr double kMaxTextHeight = 3000;
     // Above and below the text: the heading and the margins.
     static constexpr double kHeadingRoom = 40;
@@ -24,6 +24,8 @@ public:
     // Shows `description` of the detail dictionary; without one both labels hide.
     void initViewWithData(const kit::Value& dic);
 
+    // The text's font: the label draws with it and its height is measured with it.
+    static QFont textFont();
     // The text's height within the screen's width less 20 points.
     static double textHeight(const QString& text);
     // The row's height for the text.

@@ -5,7 +5,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Window.h"
@@ -97,9 +96,10 @@ void HouseTypeImgView::scrollViewDidScroll(kit::ScrollView&)
 
 void HouseTypeImgView::tapImg(int tag)
 {
-    if (closing_ || !delegate || tag < 0 || tag >= elements_.count())
+    const auto listener = delegate.lock();
+    if (closing_ || !listener || tag < 0 || tag >= elements_.count())
         return;
-    delegate->houseTypeImgAcitonWithCurrentDic(elements_.at(tag), getDic, flag);
+    listener->houseTypeImgAcitonWithCurrentDic(elements_.at(tag), getDic, flag);
     removeHouseTypeView();
 }
 
@@ -115,7 +115,7 @@ void HouseTypeImgView::removeHouseTypeView()
     if (closing_)
         return;
     closing_ = true;
-    delegate = nullptr;
+    delegate.reset();
     kit::animate(
         kCloseDuration, [this] { setAlpha(0); }, kit::guarded(this, [this](bool) {
             removeFromSuperview();

@@ -5,6 +5,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/View.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -34,8 +35,8 @@ public:
     static HouseTypeImgView* loadFromNib();
     explicit HouseTypeImgView(const QRectF& frame);
 
-    // Not retained.
-    houseTypeDelegate* delegate = nullptr;
+    // Held weakly: a page that has gone hears nothing.
+    kit::WeakDelegate<houseTypeDelegate> delegate;
     kit::Value getDic;
     qint64 flag = 0;
 

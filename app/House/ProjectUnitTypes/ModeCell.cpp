@@ -3,6 +3,8 @@
 #include "AppShell/Helpers/CellText.h"
 #include "kit/ui/TextMeasurer.h"
 
+#include <optional>
+
 const QString ModeCell::kReuseIdentifier = QStringLiteral("modeCellIdentifier");
 
 namespace {
@@ -43,26 +45,28 @@ QString ModeCell::changeString_AddPrdfix_AddSuffix(const kit::Value& value, cons
     return CellText::changeString_AddPrdfix_AddSuffix(value, AddPrdfix, QString());
 }
 
+ModeCell::Total ModeCell::totalOf(const kit::Value& total)
+{
+    if (CellText::isEmpty(total))
+        return {};
+    // What is not an amount is shown as the reply wrote it.
+    const std::optional<kit::Money> amount = kit::Money::fromValue(total);
+    if (amount && *amount > kTenThousand)
+        return {amount->tenThousands(2), true};
+    return {CellText::textOf(total), false};
+}
+
 void ModeCell::loadDatas(const kit::Value& dic)
 {
     if (!dic.isDictionary() || dic.isEmpty())
         return;
 
-    const kit::Value total = dic["totalprice"];
-    QString totalText = CellText::isEmpty(total) ? QString() : CellText::textOf(total);
-    bool inTenThousands = false;
-    if (!totalText.isEmpty()) {
-        const float yuan = kit::Value(totalText).floatValue();
-        if (yuan > kTenThousand) {
-            totalText = QString::asprintf("%.2f", static_cast<double>(yuan / kTenThousand));
-            inTenThousands = true;
-        }
-    }
-    const bool pending = totalText.isEmpty();
+    const Total total = totalOf(dic["totalprice"]);
+    const bool pending = total.text.isEmpty();
     if (label_total_price)
-        label_total_price->setText(pending ? QStringLiteral("待定") : totalText);
+        label_total_price->setText(pending ? QStringLiteral("待定") : total.text);
     if (label_unit) {
-        label_unit->setText(inTenThousands ? layoutUnitText : QStringLiteral("元"));
+        label_unit->setText(total.inTenThousands ? layoutUnitText : QStringLiteral("元"));
         label_unit->setHidden(pending);
         if (label_total_price) {
             // The unit follows the figure, whatever its width.

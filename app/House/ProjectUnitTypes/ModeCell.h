@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -24,14 +25,21 @@ class ModeCell : public kit::TableViewCell {
 public:
     static const QString kReuseIdentifier;  // "modeCellIdentifier"
     static constexpr double kRowHeight = 110;
-    // The unit a total above this many yuan is shown in (the layout's `label_unit` text).
-    static constexpr float kTenThousand = 10000.0F;
+    // A total above this is shown in ten thousands (the layout's `label_unit` text).
+    static constexpr kit::Money kTenThousand = kit::Money::fromYuan(10000);
 
     static ModeCell* loadFromNib(const QString& reuseIdentifier = kReuseIdentifier);
     explicit ModeCell(const QString& reuseIdentifier);
 
     // Fills the labels from the unit-type detail dictionary; a null or empty one changes nothing.
     void loadDatas(const kit::Value& dic);
+    // The total as the row shows it: in ten thousands ("123.46") above ten thousand yuan, else as
+    // the reply has it; empty when the reply has none (the row then shows "待定").
+    struct Total {
+        QString text;
+        bool inTenThousands = false;
+    };
+    static Total totalOf(const kit::Value& total);
     void calculatorAction(kit::Button* sender);
 
     // Not retained: a page that has gone hears nothing.

@@ -2,11 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Font.h"
-
-namespace {
-
-}  // namespace
 
 void buildModeCell(ModeCell* cell)
 {
@@ -14,27 +9,25 @@ void buildModeCell(ModeCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    AppStyle::label(content, QRectF(10, 14, 36, 20), {kit::Font::system(13), AppStyle::Colour::muted})
+    AppStyle::label(content, QRectF(10, 14, 36, 20), AppStyle::text(13, AppStyle::Colour::muted))
         ->setText(QStringLiteral("总价"));
     cell->label_total_price =
-        AppStyle::label(content, QRectF(44, 8, 110, 30), {kit::Font::boldSystem(22), AppStyle::Colour::price});
+        AppStyle::label(content, QRectF(44, 8, 110, 30), {AppStyle::Font::boldPrice(22), AppStyle::Colour::price});
     // loadDatas puts the unit right after the figure.
     cell->layoutUnitText = QStringLiteral("万元");
-    cell->label_unit =
-        AppStyle::label(content, QRectF(120, 16, 36, 18), {kit::Font::system(13), AppStyle::Colour::muted});
+    cell->label_unit = AppStyle::label(content, QRectF(120, 16, 36, 18), AppStyle::text(13, AppStyle::Colour::muted));
     cell->label_unit->setText(cell->layoutUnitText);
     cell->label_sale_count =
-        AppStyle::label(content, QRectF(180, 14, 130, 20), {kit::Font::system(13), AppStyle::Colour::muted});
+        AppStyle::label(content, QRectF(180, 14, 130, 20), AppStyle::text(13, AppStyle::Colour::muted));
     cell->label_sale_count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cell->label_house_type =
-        AppStyle::label(content, QRectF(10, 44, 180, 20), {kit::Font::system(13), AppStyle::Colour::body});
-    cell->label_area =
-        AppStyle::label(content, QRectF(190, 44, 120, 20), {kit::Font::system(13), AppStyle::Colour::body});
+        AppStyle::label(content, QRectF(10, 44, 180, 20), AppStyle::text(13, AppStyle::Colour::body));
+    cell->label_area = AppStyle::label(content, QRectF(190, 44, 120, 20), AppStyle::text(13, AppStyle::Colour::body));
     cell->label_area->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cell->label_feature =
-        AppStyle::label(content, QRectF(10, 68, 244, 36), {kit::Font::system(12), AppStyle::Colour::orange});
+        AppStyle::label(content, QRectF(10, 68, 244, 36), AppStyle::text(12, AppStyle::Colour::orange));
     cell->label_feature->setNumberOfLines(2);
 
     auto* calculator = new kit::Button(QRectF(262, 66, 48, 40));

@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Font.h"
 
 const QString NowChooseTableViewCell::kReuseIdentifier = QStringLiteral("NowChooseIdentifier");
 
@@ -13,8 +12,7 @@ NowChooseTableViewCell* NowChooseTableViewCell::loadFromNib(const QString& reuse
     cell->setBackgroundColor(AppStyle::Colour::white);
     auto* button = new kit::Button(QRectF(10, 6, 300, 34));
     button->setTitle(QStringLiteral("立即选房"));
-    button->setTitleColor(AppStyle::Colour::action);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::action);
     button->setAutoresizingMask(kit::View::FlexibleWidth);
     kit::onTap(button, cell, &NowChooseTableViewCell::nowChoose);
     cell->contentView()->addSubview(button);

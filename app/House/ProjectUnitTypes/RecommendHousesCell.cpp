@@ -5,12 +5,14 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
-#include "kit/ui/Font.h"
+#include "kit/foundation/Money.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 const QString RecommendHousesCell::kReuseIdentifier = QStringLiteral("recommendHousesCellIdentifier");
 
@@ -33,9 +35,10 @@ StartingPriceView::StartingPriceView(const QRectF& frame) : kit::View(frame)
 
 void StartingPriceView::setPrice(const kit::Value& price)
 {
-    const QString figure = CellText::changeString(price);
+    const std::optional<kit::Money> amount = kit::Money::fromValue(price);
     const double width = frame().width();
-    if (kit::Value(figure).intValue() == 0) {
+    // Less than a yuan a square metre is no price yet.
+    if (!amount || std::abs(amount->cents()) < 100) {
         figureLabel->setText(QStringLiteral("待定"));
         figureLabel->setFrame(QRectF(0, 0, width, frame().height()));
         unitLabel->setText(QString());
@@ -46,7 +49,7 @@ void StartingPriceView::setPrice(const kit::Value& price)
     unitLabel->setText(kPriceUnit);
     unitLabel->setHidden(false);
     unitLabel->setFrame(QRectF(width - unitWidth, 0, unitWidth, frame().height()));
-    figureLabel->setText(figure);
+    figureLabel->setText(amount->decimal());
     figureLabel->setFrame(QRectF(0, 0, width - unitWidth, frame().height()));
 }
 

@@ -5,7 +5,6 @@
 #include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "kit/ui/Tap.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <QUrl>

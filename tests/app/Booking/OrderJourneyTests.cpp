@@ -475,7 +475,7 @@ TEST_F(OrderJourney, RoomSubscribedFromTheProjectPageReturnsToTheRoomPage)
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held.front()["sold"].intValue(), 1) << "the room is the buyer's";
     EXPECT_EQ(roomPage->roomId().description(), rid);
-    EXPECT_EQ(roomPage->totalPriceLabel->text(), HousingDetailsVC::priceText(roomPage->data()));
+    EXPECT_EQ(roomPage->totalPriceLabel->text(), HousingDetailsVCModel::priceText(roomPage->data()));
     // The page asks for the room again and no longer offers it.
     ASSERT_TRUE(kt::pumpUntil([&] { return roomPage->data()["sold"].boolValue(); }));
     EXPECT_TRUE(roomPage->roomSold());

@@ -62,17 +62,18 @@ TEST(RoomDetailFigures, PlansEstimateAndShareText)
         {Value::dictionary({{"favorable", "<null>"}}), ""},
     };
     for (const PlanCase& c : plans)
-        EXPECT_EQ(HousingDetailsVC::preferentialText(c.data), c.text);
+        EXPECT_EQ(HousingDetailsVCModel::preferentialText(c.data), c.text);
 
-    const auto e = HousingDetailsVC::estimate(1000000);
+    const auto e = HousingDetailsVCModel::estimate(1000000);
     EXPECT_EQ(e.monthly, "5076.0元");
     EXPECT_EQ(e.payment, "30.00万元");
     EXPECT_EQ(e.loan, "70.00万元");
-    EXPECT_EQ(HousingDetailsVC::priceText(Value::dictionary({{"totalprice", 1000000}})), "100.00");
-    EXPECT_EQ(HousingDetailsVC::priceText(Value::dictionary({{"totalprice", 1234567}})), "123.46");
+    EXPECT_EQ(HousingDetailsVCModel::priceText(Value::dictionary({{"totalprice", 1000000}})), "100.00");
+    EXPECT_EQ(HousingDetailsVCModel::priceText(Value::dictionary({{"totalprice", 1234567}})), "123.46");
 
-    EXPECT_EQ(HousingDetailsVC::salesPhone(Value::dictionary({{"phone", "028 8666 8888转 12"}})), "02886668888,12");
-    EXPECT_EQ(HousingDetailsVC::salesPhone(Value::dictionary({{"phone", Value::null()}})), "");
+    EXPECT_EQ(HousingDetailsVCModel::salesPhone(Value::dictionary({{"phone", "028 8666 8888转 12"}})),
+              "02886668888,12");
+    EXPECT_EQ(HousingDetailsVCModel::salesPhone(Value::dictionary({{"phone", Value::null()}})), "");
 
     Value data = Value::dictionary({{"hname", "锦城湖岸"},
                                     {"building", "3"},
@@ -82,12 +83,12 @@ TEST(RoomDetailFigures, PlansEstimateAndShareText)
                                     {"areaname", "高新区"},
                                     {"totalprice", 1000000},
                                     {"shareurl", Value::null()}});
-    EXPECT_EQ(HousingDetailsVC::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为1000000元");
+    EXPECT_EQ(HousingDetailsVCModel::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为1000000元");
     data.set("shareurl", "http://s/r/1");
     data.set("totalprice", Value::null());
-    EXPECT_EQ(HousingDetailsVC::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为0元 http://s/r/1");
+    EXPECT_EQ(HousingDetailsVCModel::shareText(data), "锦城湖岸3栋1单元12层1203号，位于高新区，总价为0元 http://s/r/1");
     data.set("hname", QString(300, QChar(u'湖')));
-    const QString cut = HousingDetailsVC::shareText(data);
+    const QString cut = HousingDetailsVCModel::shareText(data);
     EXPECT_EQ(cut, QString(235, QChar(u'湖')) + " http://s/r/1");
 }
 
@@ -115,7 +116,7 @@ TEST(RoomDetailFigures, TheTitleNamesTheRoom)
         {"no room known", Value(), grid, 5, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HousingDetailsVC::roomTitle(c.data, c.location, floor, c.index), c.title) << c.name;
+        EXPECT_EQ(HousingDetailsVCModel::roomTitle(c.data, c.location, floor, c.index), c.title) << c.name;
 }
 
 TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
@@ -124,12 +125,12 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     ASSERT_TRUE(filled(page));
     const Value data = page->data();
     EXPECT_EQ(server().lastRequest("newhouse/room/show")["params"]["id"].toString(), page->roomId().toString());
-    EXPECT_EQ(page->totalPriceLabel->text(), HousingDetailsVC::priceText(data));
-    EXPECT_EQ(page->preferentialLabel->text(), HousingDetailsVC::preferentialText(data));
+    EXPECT_EQ(page->totalPriceLabel->text(), HousingDetailsVCModel::priceText(data));
+    EXPECT_EQ(page->preferentialLabel->text(), HousingDetailsVCModel::preferentialText(data));
     EXPECT_EQ(page->apartmenttypeLabel->text(), "居室分布:  " + data["apartmenttype"].toString());
     EXPECT_EQ(page->buildareaLabel->text(),
               QString("面积:  %1㎡ 楼层 %2楼").arg(data["buildarea"].description(), data["floor"].description()));
-    const auto e = HousingDetailsVC::estimate(data["totalprice"].integerValue());
+    const auto e = HousingDetailsVCModel::estimate(data["totalprice"].integerValue());
     EXPECT_EQ(page->monthlypaymentsLabel->text(), e.monthly);
     EXPECT_EQ(page->paymentLabel->text(), e.payment);
     EXPECT_EQ(page->totalpriceLabel->text(), e.loan);
@@ -163,7 +164,7 @@ TEST_F(RoomDetail, ShowsTheRoomFromTheServer)
     ASSERT_TRUE(kt::tap(page->throughTrainBtn));
     dismissPrompt();
     EXPECT_EQ(opened(),
-              QStringList({"telprompt:" + HousingDetailsVC::salesPhone(data),
+              QStringList({"telprompt:" + HousingDetailsVCModel::salesPhone(data),
                            "telprompt:" + AppConfig::kServiceHotline + ",1"}));
 
     // The picture full screen, in its large size.
@@ -285,7 +286,7 @@ TEST_F(RoomDetail, TheShareSaysHowItWent)
     share();
     ASSERT_EQ(kit::ShareSheet::outbox().size(), 1u);
     const auto record = kit::ShareSheet::outbox().back();
-    EXPECT_EQ(record.content.content, HousingDetailsVC::shareText(page->data()));
+    EXPECT_EQ(record.content.content, HousingDetailsVCModel::shareText(page->data()));
     EXPECT_EQ(record.content.title, "好房推荐");
     EXPECT_EQ(record.content.image.toString(), page->pictureAddress());
     EXPECT_EQ(record.content.mediaType, 2);
