@@ -1,7 +1,6 @@
 #include "House/ProjectComments/CommentaryCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 
 #include <cmath>
 
@@ -26,18 +25,18 @@ void buildCommentaryCell(CommentaryCell* cell)
     contentView->addSubview(cell->headimg);
 
     // The time takes what its longest form needs ("2015-06-12 02:31:45"); the name the rest.
-    cell->publishtime =
-        AppStyle::label(contentView, QRectF(0, kMargin, width, 20), {kit::Font::system(12), AppStyle::Colour::muted});
+    cell->publishtime = AppStyle::label(contentView, QRectF(0, kMargin, width, 20),
+                                        {AppStyle::Font::caption(), AppStyle::Colour::muted});
     cell->publishtime->setText(QStringLiteral("0000-00-00 00:00:00"));
     const double timeWidth = std::ceil(cell->publishtime->sizeThatFits(QSizeF(width, 20)).width()) + 2;
     cell->publishtime->setText(QString());
     cell->publishtime->setFrame(QRectF(width - kMargin - timeWidth, kMargin, timeWidth, 20));
     cell->publishtime->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->username = AppStyle::label(contentView, QRectF(kTextX, kMargin, width - kTextX - timeWidth - kMargin, 20),
-                                     {kit::Font::system(14), AppStyle::Colour::detail});
+                                     AppStyle::text(14, AppStyle::Colour::detail));
     // Two lines fit the row; a longer comment ends in "...".
     cell->content = AppStyle::label(contentView, QRectF(kTextX, 32, width - kTextX - kMargin, 44),
-                                    {kit::Font::system(14), AppStyle::Colour::body});
+                                    AppStyle::text(14, AppStyle::Colour::body));
     cell->content->setNumberOfLines(2);
     cell->content->setLineBreakMode(kit::Label::LineBreakMode::TruncateTail);
 }

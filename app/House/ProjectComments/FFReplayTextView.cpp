@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/StatusHUD.h"
 
@@ -25,8 +24,7 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
 
     auto* button = new kit::Button(QRectF(width - kReplyMargin - kSendWidth, kInset, kSendWidth, height - 2 * kInset));
     button->setTitle(QStringLiteral("发送"));
-    button->titleLabel()->setFont(kit::Font::system(18));
-    button->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, AppStyle::Font::button(18), AppStyle::Colour::white);
     button->setTitleColor(AppStyle::Colour::muted, kit::Control::Highlighted);
     button->setBackgroundColor(AppStyle::Colour::red);
     button->setBorder(1, AppStyle::Colour::paleLine());
@@ -37,14 +35,14 @@ FFReplayTextView::FFReplayTextView(const QRectF& frame) : kit::View(frame)
 
     auto* placeholder =
         new LIXCustomizeLabel(QRectF(kReplyMargin, kInset, width - (kSendWidth + 30), height - 2 * kInset),
-                              kPlaceholder, kit::Font::system(15));
+                              kPlaceholder, AppStyle::Font::body(15));
     placeholder->setTextColor(AppStyle::Colour::placeholderText);
     placeholder->setBackgroundColor(AppStyle::Colour::white);
     addSubview(placeholder);
     placeLable = placeholder;
 
     auto* text = new kit::TextView(QRectF(kReplyMargin, kInset, width - (kSendWidth + 21), height - 2 * kInset));
-    text->setFont(kit::Font::system(14));
+    text->setFont(AppStyle::Font::body());
     text->setBackgroundColor(AppStyle::Colour::clear);
     text->setBorder(1, AppStyle::Colour::paleLine());
     text->setCornerRadius(5);

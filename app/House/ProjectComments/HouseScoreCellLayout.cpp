@@ -1,7 +1,6 @@
 #include "House/ProjectComments/HouseScoreCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ kit::Label* aspect(kit::View* parent, int row, int column, const QString& captio
 {
     const double x = kScoreMargin + column * (kWidth / 2);
     const double y = kAspectRowY + row * kAspectRowStep;
-    AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), {kit::Font::system(14), AppStyle::Colour::detail},
+    AppStyle::label(parent, QRectF(x, y, kAspectCaptionWidth, 20), AppStyle::text(14, AppStyle::Colour::detail),
                     caption);
     return AppStyle::label(parent, QRectF(x + kAspectCaptionWidth, y, kAspectValueWidth, 20),
-                           {kit::Font::boldSystem(15), AppStyle::Colour::ink});
+                           {AppStyle::Font::strong(), AppStyle::Colour::ink});
 }
 
 }  // namespace
@@ -31,12 +30,12 @@ void buildHouseScoreCell(HouseScoreCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
 
-    AppStyle::label(content, QRectF(kScoreMargin, 10, 70, 28), {kit::Font::system(15), AppStyle::Colour::body},
+    AppStyle::label(content, QRectF(kScoreMargin, 10, 70, 28), AppStyle::text(15, AppStyle::Colour::body),
                     QStringLiteral("综合评分"));
     cell->total = AppStyle::label(content, QRectF(kScoreMargin + 72, 8, 60, 30),
-                                  {kit::Font::boldSystem(22), AppStyle::Colour::ink});
+                                  {AppStyle::Font::figure(22), AppStyle::Colour::ink});
     cell->number = AppStyle::label(content, QRectF(150, 12, kWidth - 150 - kScoreMargin, 24),
-                                   {kit::Font::system(12), AppStyle::Colour::muted});
+                                   {AppStyle::Font::caption(), AppStyle::Colour::muted});
     cell->number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cell->housetype = aspect(content, 0, 0, QStringLiteral("户型"));

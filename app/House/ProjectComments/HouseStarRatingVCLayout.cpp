@@ -1,7 +1,7 @@
 #include "House/ProjectComments/HouseStarRatingVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -32,17 +32,12 @@ constexpr Aspect kAspects[] = {
 void buildHouseStarRatingVC(HouseStarRatingVC* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
 
     for (size_t n = 0; n < std::size(kAspects); ++n) {
         const double y = kFirstRowY + static_cast<double>(n) * kRowStep;
-        auto* caption = new kit::Label(QRectF(kCaptionX, y, kCaptionWidth, kStarSize));
-        caption->setText(QString::fromUtf16(kAspects[n].caption));
-        caption->setFont(kit::Font::system(16));
-        caption->setTextColor(AppStyle::Colour::body);
-        root->addSubview(caption);
+        AppStyle::label(root, QRectF(kCaptionX, y, kCaptionWidth, kStarSize),
+                        AppStyle::text(16, AppStyle::Colour::body), QString::fromUtf16(kAspects[n].caption));
 
         auto* stars = new kit::StarRating(QRectF(kStarsX, y, 5 * (kStarSize + kStarGap), kStarSize));
         stars->setEmptyStarImage(kit::Image::named(QStringLiteral("xing_n.png")));
@@ -56,9 +51,8 @@ void buildHouseStarRatingVC(HouseStarRatingVC* controller)
 
     const double buttonY = kFirstRowY + std::size(kAspects) * kRowStep + 20;
     auto* button = new kit::Button(QRectF(20, buttonY, screen.width() - 40, kButtonHeight));
-    button->titleLabel()->setFont(kit::Font::system(18));
     button->setTitle(QStringLiteral("提交"));
-    button->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, AppStyle::Font::button(18), AppStyle::Colour::white);
     button->setTitleColor(AppStyle::Colour::selectedRow, kit::Control::Highlighted);
     button->setBackgroundColor(AppStyle::Colour::score);
     button->setCornerRadius(5);

@@ -11,8 +11,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -80,8 +78,7 @@ void MyCommentaryController::initUser()
     view()->addSubview(bar);
     replayView = bar;
 
-    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyBoad(); })));
+    kit::Keyboard::endEditingOnTap(view());
     bar->setSendBlock(kit::guarded(this, [this](kit::Button*, const QString& text) { sendComment(text); }));
 }
 
@@ -156,17 +153,13 @@ kit::View* MyCommentaryController::getTableViewHeaderView()
     auto* header = new kit::View(QRectF(0, 0, width, kHeaderHeight));
     header->setBackgroundColor(AppStyle::Colour::white);
 
-    auto* titleLabel = new kit::Label(QRectF(10, 10, width - 20, 40));
-    titleLabel->setFont(kit::Font::system(20));
-    titleLabel->setTextColor(AppStyle::Colour::title);
-    titleLabel->setText(kit::stringWithFormat(QStringLiteral("%@"), {titleStr_}));
-    header->addSubview(titleLabel);
-
-    auto* countLabel = new kit::Label(QRectF(10, titleLabel->frame().bottom(), width - 20, 20));
-    countLabel->setFont(kit::Font::system(13));
-    countLabel->setTextColor(AppStyle::Colour::secondary);
-    countLabel->setText(counts_ != 0 ? kit::stringWithFormat(QStringLiteral("%d条评论"), {counts_}) : kNoCommentsText);
-    header->addSubview(countLabel);
+    kit::Label* titleLabel =
+        AppStyle::label(header, QRectF(10, 10, width - 20, 40), AppStyle::text(20, AppStyle::Colour::title),
+                        kit::stringWithFormat(QStringLiteral("%@"), {titleStr_}));
+    kit::Label* countLabel =
+        AppStyle::label(header, QRectF(10, titleLabel->frame().bottom(), width - 20, 20),
+                        AppStyle::text(13, AppStyle::Colour::secondary),
+                        counts_ != 0 ? kit::stringWithFormat(QStringLiteral("%d条评论"), {counts_}) : kNoCommentsText);
 
     auto* line = new kit::View(QRectF(0, countLabel->frame().bottom(), width, 1));
     line->setBackgroundColor(AppStyle::Colour::paleLine());

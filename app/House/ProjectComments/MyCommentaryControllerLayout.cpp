@@ -1,14 +1,13 @@
 #include "House/ProjectComments/MyCommentaryController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 void buildMyCommentaryController(MyCommentaryController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
 
     // Between the navigation bar and the input bar, so the last comment is never under the bar.
     const double top = AppStyle::Metric::navigationBarBottom;

@@ -2,6 +2,7 @@
 
 #include "House/ProjectCompare/ContrastRows.h"
 #include "House/HouseCell.h"
+#include "House/ProjectPage/ProjectPageText.h"
 #include "House/SearchVC.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
@@ -13,7 +14,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -70,8 +71,8 @@ void ChooseListTableViewCell::initViewWithDataDic(const Value& dataDic, const Va
         label_title->setText(ContrastRows::text(dataDic["name"]));
     if (label_price) {
         const Value price = dataDic["averageprice"];
-        label_price->setText(price.intValue() != 0 ? QStringLiteral("%1元/㎡").arg(ContrastRows::text(price))
-                                                   : QStringLiteral("待定"));
+        label_price->setText(projectpage::hasPrice(price) ? projectpage::price(price) + QStringLiteral("元/㎡")
+                                                          : QStringLiteral("待定"));
     }
     if (label_address) {
         const Value area = dataDic.contains(QStringLiteral("area")) ? dataDic["area"] : dataDic["areaname"];
@@ -94,11 +95,8 @@ void buildChooseListTableViewCell(ChooseListTableViewCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
     auto label = [&](const QRectF& frame, const QFont& font, const QColor& colour) {
-        auto* view = new kit::Label(frame);
-        view->setFont(font);
-        view->setTextColor(colour);
+        kit::Label* view = AppStyle::label(content, frame, {font, colour});
         view->setBackgroundColor(AppStyle::Colour::clear);
-        content->addSubview(view);
         return view;
     };
     cell->imgView_head = new kit::ImageView(QRectF(10, 11, 83, 68));
@@ -106,10 +104,10 @@ void buildChooseListTableViewCell(ChooseListTableViewCell* cell)
     cell->imgView_head->setClipsToBounds(true);
     kit::setDecodesForShownSize(cell->imgView_head, true);
     content->addSubview(cell->imgView_head);
-    cell->label_title = label(QRectF(103, 10, 175, 22), kit::Font::system(16), AppStyle::Colour::title);
-    cell->label_address = label(QRectF(103, 34, 175, 16), kit::Font::system(12), AppStyle::Colour::detail);
-    cell->label_type = label(QRectF(103, 52, 175, 16), kit::Font::system(12), AppStyle::Colour::orange);
-    cell->label_price = label(QRectF(103, 69, 175, 16), kit::Font::system(13), AppStyle::Colour::price);
+    cell->label_title = label(QRectF(103, 10, 175, 22), AppStyle::Font::body(16), AppStyle::Colour::title);
+    cell->label_address = label(QRectF(103, 34, 175, 16), AppStyle::Font::caption(), AppStyle::Colour::detail);
+    cell->label_type = label(QRectF(103, 52, 175, 16), AppStyle::Font::caption(), AppStyle::Colour::orange);
+    cell->label_price = label(QRectF(103, 69, 175, 16), AppStyle::Font::price(13), AppStyle::Colour::price);
     cell->img_select = new kit::ImageView(QRectF(286, 34, 22, 22));
     content->addSubview(cell->img_select);
 }
@@ -117,21 +115,6 @@ void buildChooseListTableViewCell(ChooseListTableViewCell* cell)
 // ---- BuildingListViewController
 
 BuildingListViewController::BuildingListViewController() = default;
-
-void BuildingListViewController::setDelegate(BuildingListDelegate* delegate)
-{
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
-}
-
-BuildingListDelegate* BuildingListViewController::delegate() const
-{
-    // A delegate that is a QObject is heard only while it lives.
-    if (delegateIsObject_ && !delegateObject_)
-        return nullptr;
-    return delegate_;
-}
 
 void BuildingListViewController::loadView()
 {
@@ -265,7 +248,7 @@ void BuildingListViewController::beginContrast()
     }
     const Value chosen = contrastArr_.copy();
     stopObserving();
-    if (BuildingListDelegate* receiver = delegate())
+    if (const auto receiver = delegate())
         receiver->contrastHouseWithContrastArr(chosen);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
@@ -305,8 +288,7 @@ void buildBuildingListViewController(BuildingListViewController* controller)
     const QSizeF screen = kit::Window::screenSize();
     constexpr double top = AppStyle::Metric::navigationBarBottom;
     constexpr double buttonArea = 56;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - buttonArea));
     table->setBackgroundColor(AppStyle::Colour::page);
@@ -318,7 +300,7 @@ void buildBuildingListViewController(BuildingListViewController* controller)
     auto* empty = new kit::Label(QRectF(20, top + 150, screen.width() - 40, 44));
     empty->setText(QStringLiteral("对比列表还没有楼盘，点右上角的“+”添加"));
     empty->setTextColor(AppStyle::Colour::muted);
-    empty->setFont(kit::Font::system(14));
+    empty->setFont(AppStyle::Font::body());
     empty->setTextAlignment(Qt::AlignCenter);
     empty->setNumberOfLines(0);
     empty->setHidden(true);

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 // Receives the two projects the user ticked in the compare list.
 class BuildingListDelegate {
 public:
@@ -65,8 +67,9 @@ public:
     BuildingListViewController();
 
     // Not retained.
-    void setDelegate(BuildingListDelegate* delegate);
-    BuildingListDelegate* delegate() const;
+    // Held weakly: a screen that went hears nothing.
+    void setDelegate(const std::weak_ptr<BuildingListDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<BuildingListDelegate> delegate() const { return delegate_.lock(); }
     void setHadContrastArr(const kit::Value& rows) { hadContrastArr_ = rows; }
     kit::Value hadContrastArr() const { return hadContrastArr_; }
     // 1: the comparison screen opened the chooser by itself, and the back button leaves it too.
@@ -105,9 +108,7 @@ private:
     void stopObserving();
     void alert(const QString& message);
 
-    BuildingListDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    std::weak_ptr<BuildingListDelegate> delegate_;
     kit::Value hadContrastArr_ = kit::Value::array();
     int flag_ = 0;
     kit::Value dataSource_ = kit::Value::array();

@@ -1,7 +1,7 @@
 #include "House/ProjectCompare/ContrastCells.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
@@ -42,7 +42,7 @@ ContrastRowCell::ContrastRowCell(const QString& reuseIdentifier) : kit::TableVie
     middleLine->setBackgroundColor(AppStyle::Colour::paleLine());
     content->addSubview(middleLine);
     titleLabel = new kit::Label(QRectF(0, 0, kTitleWidth, 0));
-    titleLabel->setFont(kit::Font::system(15));
+    titleLabel->setFont(AppStyle::Font::body(15));
     titleLabel->setTextColor(AppStyle::Colour::placeholderText);
     titleLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titleLabel->setNumberOfLines(0);
@@ -67,7 +67,7 @@ kit::Label* ContrastRowCell::valueLabel()
 {
     auto* label = new kit::Label(QRectF());
     label->setBackgroundColor(AppStyle::Colour::clear);
-    label->setFont(kit::Font::system(12));
+    label->setFont(AppStyle::Font::caption());
     label->setNumberOfLines(1);
     contentView()->addSubview(label);
     return label;
@@ -132,12 +132,11 @@ ContrastPictureCell::ContrastPictureCell(const QString& reuseIdentifier) : Contr
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
         picture->setUserInteractionEnabled(true);
-        QPointer<ContrastPictureCell> cell(this);
         picture->addGestureRecognizer(
-            std::make_shared<kit::TapGestureRecognizer>([cell, side](kit::GestureRecognizer&) {
-                if (cell && cell->onPicture)
-                    cell->onPicture(side, cell->section_);
-            }));
+            std::make_shared<kit::TapGestureRecognizer>(kit::guarded(this, [this, side](kit::GestureRecognizer&) {
+                if (onPicture)
+                    onPicture(side, section_);
+            })));
         contentView()->addSubview(picture);
         pictures[at] = picture;
         auto* shade = new kit::View(QRectF());

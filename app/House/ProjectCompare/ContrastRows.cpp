@@ -1,6 +1,7 @@
 #include "House/ProjectCompare/ContrastRows.h"
 
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "kit/foundation/Money.h"
 
 #include <cmath>
 
@@ -157,10 +158,12 @@ QString ratingCountText(const Value& side)
 
 QString totalPriceText(const Value& totalprice)
 {
-    QString t = isMissing(totalprice) ? QStringLiteral("0") : text(totalprice);
-    if (Value(t).doubleValue() > 10000)
-        t = QString::asprintf("%.2f", Value(t).doubleValue() / 10000) + QStringLiteral("万");
-    return t.startsWith(QLatin1Char('0')) ? QStringLiteral("--") : t + QStringLiteral("元");
+    const auto total = kit::Money::fromValue(totalprice);
+    if (total && *total > kit::Money::fromYuan(10000))
+        return total->tenThousands(2) + QStringLiteral("万元");
+    // Nothing, or less than a yuan, is no price; a text that is not an amount shows as it came.
+    const QString t = total ? total->decimal() : text(totalprice);
+    return t.isEmpty() || t.startsWith(QLatin1Char('0')) ? QStringLiteral("--") : t + QStringLiteral("元");
 }
 
 QString unitTypeText(int row, const Value& item)

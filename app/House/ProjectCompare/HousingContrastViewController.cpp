@@ -11,7 +11,6 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -117,7 +116,7 @@ void HousingContrastViewController::viewDidAppear(bool animated)
 void HousingContrastViewController::addBuilding()
 {
     auto chooser = std::make_shared<BuildingListViewController>();
-    chooser->setDelegate(this);
+    chooser->setDelegate(std::weak_ptr<BuildingListDelegate>(kit::sharedFrom(this)));
     if (flag_ != 0 && firstLoad_ == 0)
         chooser->setFlag(1);
     chooser->setHadContrastArr(currentContrastArr_.copy());

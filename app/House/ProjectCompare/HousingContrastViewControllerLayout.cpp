@@ -1,7 +1,7 @@
 #include "House/ProjectCompare/HousingContrastViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -19,30 +19,16 @@ kit::Button* tabButton(kit::View* parent, const QRectF& frame, const QString& ti
     button->setTitleColor(AppStyle::Colour::secondary, kit::Control::Normal);
     button->setTitleColor(AppStyle::Colour::accent, kit::Control::Selected);
     button->setBackgroundColor(AppStyle::Colour::white);
-    button->titleLabel()->setFont(font);
+    AppStyle::buttonTitle(button, font);
     parent->addSubview(button);
     return button;
 }
 
-}  // namespace
-
-void buildHousingContrastViewController(HousingContrastViewController* controller)
+// The two project slots: the picture, the name over its foot, and the button on top that opens
+// the chooser (grey with a plus while the slot is empty).
+void buildSlots(HousingContrastViewController* controller, kit::View* header, double width)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double S = screen.width();
-    constexpr double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-
-    const double headerHeight = kSlotsHeight + kTabHeight + HousingContrastViewController::kSubTabBarHeight;
-    auto* header = new kit::View(QRectF(0, top, S, headerHeight));
-    header->setBackgroundColor(AppStyle::Colour::white);
-    root->addSubview(header);
-    controller->_addBtnView = header;
-
-    // The two project slots: the picture, the name over its foot, and the button on top that opens
-    // the chooser (grey with a plus while the slot is empty).
-    const double slotWidth = (S - 2 * kSlotMargin - kSlotGap) * 0.5;
+    const double slotWidth = (width - 2 * kSlotMargin - kSlotGap) * 0.5;
     const double slotHeight = kSlotsHeight - 2 * kSlotMargin;
     for (int side = 0; side < 2; ++side) {
         const QRectF frame(kSlotMargin + side * (slotWidth + kSlotGap), kSlotMargin, slotWidth, slotHeight);
@@ -50,12 +36,10 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
         picture->setContentMode(kit::View::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
         header->addSubview(picture);
-        auto* name = new kit::Label(QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight));
+        kit::Label* name =
+            AppStyle::label(header, QRectF(frame.x(), frame.bottom() - kNameHeight, frame.width(), kNameHeight),
+                            AppStyle::text(13, AppStyle::Colour::white, Qt::AlignCenter));
         name->setBackgroundColor(AppStyle::Colour::captionGround);
-        name->setTextColor(AppStyle::Colour::white);
-        name->setFont(kit::Font::system(13));
-        name->setTextAlignment(Qt::AlignCenter);
-        header->addSubview(name);
         auto* button = new kit::Button(frame);
         button->setBackgroundColor(AppStyle::Colour::selectedRow);
         button->setImage(kit::Image::named(QStringLiteral("add_icon")), kit::Control::Normal);
@@ -70,9 +54,14 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
             controller->_addBuilding_2 = button;
         }
     }
+}
 
-    const double third = S / 3;
-    const QFont tabFont = kit::Font::system(15);
+// The three comparisons under the slots, the line under the chosen one, and the four aspects of
+// the project comparison below them.
+void buildTabs(HousingContrastViewController* controller, kit::View* header, double width)
+{
+    const double third = width / 3;
+    const QFont tabFont = AppStyle::Font::button();
     controller->_buildingContrasBtn =
         tabButton(header, QRectF(0, kSlotsHeight, third, kTabHeight), QStringLiteral("楼盘对比"), tabFont);
     controller->_houseMouldContrasBtn =
@@ -84,13 +73,13 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
     controller->_line = line;
 
     auto* subTabs =
-        new kit::View(QRectF(0, kSlotsHeight + kTabHeight, S, HousingContrastViewController::kSubTabBarHeight));
+        new kit::View(QRectF(0, kSlotsHeight + kTabHeight, width, HousingContrastViewController::kSubTabBarHeight));
     subTabs->setBackgroundColor(AppStyle::Colour::page);
     header->addSubview(subTabs);
     header->addSubview(line);
     controller->_buildingInfoCTView = subTabs;
-    const double quarter = (S - 20) / 4;
-    const QFont subFont = kit::Font::system(14);
+    const double quarter = (width - 20) / 4;
+    const QFont subFont = AppStyle::Font::filterTab();
     auto sub = [&](int i, const QString& title) {
         kit::Button* button = tabButton(subTabs, QRectF(10 + i * quarter + 3, 10, quarter - 6, 30), title, subFont);
         button->setCornerRadius(15);
@@ -101,6 +90,24 @@ void buildHousingContrastViewController(HousingContrastViewController* controlle
     controller->_priceInfoBtn = sub(1, QStringLiteral("价格"));
     controller->_buildingProgressBtn = sub(2, QStringLiteral("进度"));
     controller->_surroundingBtn = sub(3, QStringLiteral("周边"));
+}
+
+}  // namespace
+
+void buildHousingContrastViewController(HousingContrastViewController* controller)
+{
+    const QSizeF screen = kit::Window::screenSize();
+    const double S = screen.width();
+    constexpr double top = AppStyle::Metric::navigationBarBottom;
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+
+    const double headerHeight = kSlotsHeight + kTabHeight + HousingContrastViewController::kSubTabBarHeight;
+    auto* header = new kit::View(QRectF(0, top, S, headerHeight));
+    header->setBackgroundColor(AppStyle::Colour::white);
+    root->addSubview(header);
+    controller->_addBtnView = header;
+    buildSlots(controller, header, S);
+    buildTabs(controller, header, S);
 
     auto* table = new kit::TableView(QRectF(0, top + headerHeight + 10, S, screen.height() - top - headerHeight - 11));
     table->setBackgroundColor(AppStyle::Colour::white);

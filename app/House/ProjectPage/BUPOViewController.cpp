@@ -1,6 +1,7 @@
 #include "House/ProjectPage/BUPOViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/ImageSaveManager.h"
@@ -8,7 +9,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 
@@ -20,8 +20,7 @@ BUPOViewController::BUPOViewController() = default;
 void BUPOViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::black);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::black, AppStyle::Page::Stretch::No);
 
     auto* back = new kit::Button(QRectF(4, 22, 40, 40));
     back->setImage(kit::Image::named(QStringLiteral("back_prev_n.png")));
@@ -40,7 +39,7 @@ void BUPOViewController::loadView()
     auto* counter = new kit::Label(QRectF(0, screen.height() - 50, screen.width(), 30));
     counter->setTextColor(AppStyle::Colour::white);
     counter->setTextAlignment(Qt::AlignCenter);
-    counter->setFont(kit::Font::system(16));
+    counter->setFont(AppStyle::Font::body(16));
     root->addSubview(counter);
 
     setView(root);

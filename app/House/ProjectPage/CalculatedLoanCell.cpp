@@ -1,7 +1,6 @@
 #include "House/ProjectPage/CalculatedLoanCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -30,7 +29,7 @@ void buildCalculatedLoanCell(CalculatedLoanCell* cell)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         auto* label = new kit::Label(QRectF(15, 10 + static_cast<double>(i) * 30, width - 30, 24));
         label->setText(lines[i]);
-        label->setFont(i == 0 ? AppStyle::Font::heading() : kit::Font::system(14));
+        label->setFont(i == 0 ? AppStyle::Font::heading() : AppStyle::Font::body());
         label->setTextColor(i == 0 ? AppStyle::Colour::title : AppStyle::Colour::body);
         cell->contentView()->addSubview(label);
     }

@@ -5,7 +5,6 @@
 #include "AppShell/Helpers/Extension.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Window.h"
 
@@ -59,9 +58,9 @@ DynamicCell::DynamicCell(kit::TableViewCell::Style style, const QString& reuseId
     const QString text = CellText::changeString(dataDic[QStringLiteral("content")]);
     if (!text.isEmpty()) {
         const QSizeF size =
-            Extension::sizeWithFont(text, kit::Font::system(13), QSizeF(column, std::numeric_limits<double>::max()));
-        contentLabel =
-            AppStyle::label(content, QRectF(QPointF(left, bottom + kSpacing), size), AppStyle::text(13), text);
+            Extension::sizeWithFont(text, contentFont(), QSizeF(column, std::numeric_limits<double>::max()));
+        contentLabel = AppStyle::label(content, QRectF(QPointF(left, bottom + kSpacing), size),
+                                       {contentFont(), AppStyle::Colour::black}, text);
         contentLabel->setNumberOfLines(0);
         bottom = contentLabel->frame().bottom();
     }
@@ -104,6 +103,11 @@ QString DynamicCell::dateText(const Value& publishtime)
     const QStringList parts = text.split(u'-');
     auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
     return kit::stringWithFormat(QStringLiteral("%@年%@月%@日"), {part(0), part(1), part(2)});
+}
+
+QFont DynamicCell::contentFont()
+{
+    return AppStyle::Font::body(13);
 }
 
 kit::Image DynamicCell::messageBackgroundImage(const kit::Image& image)

@@ -5,6 +5,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
+#include <QFont>
 #include <QPointer>
 
 // One dynamic of a project as a station on a vertical time line inside a speech bubble: the dot,
@@ -26,6 +27,8 @@ public:
     static QString dateText(const kit::Value& publishtime);
     // The bubble picture, stretchable around its corners.
     static kit::Image messageBackgroundImage(const kit::Image& image);
+    // The font of a dynamic's text: the row draws it and the list measures its height with it.
+    static QFont contentFont();
 
     // The views, for tests.
     QPointer<kit::Label> dateLabel;

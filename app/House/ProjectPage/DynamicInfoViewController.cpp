@@ -1,15 +1,14 @@
 #include "House/ProjectPage/DynamicInfoViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
-#include "kit/ui/Window.h"
 
 #include <QUrl>
 
@@ -24,15 +23,7 @@ QString DynamicInfoViewController::pageAddress() const
 
 void DynamicInfoViewController::loadView()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    auto* web = new kit::WebView(QRectF(0, 64, screen.width(), screen.height() - 64));
-    web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    root->addSubview(web);
-    setView(root);
-    mainWebView = web;
+    mainWebView = AppStyle::Page::webPage(this);
 }
 
 void DynamicInfoViewController::viewDidLoad()

@@ -3,6 +3,7 @@
 #include "House/ProjectPage/DynamicCell.h"
 #include "House/ProjectPage/DynamicInfoViewController.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Helpers/Extension.h"
@@ -14,7 +15,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Format.h"
 #include "kit/services/UrlOpener.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
@@ -40,14 +40,13 @@ void DynamicListViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::timeline, AppStyle::Page::Stretch::No);
     auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - kCallBarHeight));
     root->addSubview(table);
     mainTable = table;
     auto* call = new kit::Button(QRectF(0, screen.height() - kCallBarHeight, screen.width(), kCallBarHeight));
-    call->titleLabel()->setFont(kit::Font::boldSystem(16));
     call->setTitle(QStringLiteral("联系置业顾问"));
-    call->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(call, AppStyle::Font::boldButton(16), AppStyle::Colour::white);
     call->setBackgroundColor(AppStyle::Colour::price);
     root->addSubview(call);
     callButton = call;
@@ -57,7 +56,6 @@ void DynamicListViewController::loadView()
 void DynamicListViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    view()->setBackgroundColor(AppStyle::Colour::timeline);
 
     auto client = QVHttpClientWith<QVHttpClientProjectEndpoints>::make();
     const auto delegate =
@@ -110,9 +108,9 @@ double DynamicListViewController::rowHeight(const Value& dynamic)
     double height = 82;
     const QString content = CellText::changeString(dynamic[QStringLiteral("content")]);
     if (!content.isEmpty())
-        height +=
-            Extension::sizeWithFont(content, kit::Font::system(13), QSizeF(200, std::numeric_limits<double>::max()))
-                .height() +
+        height += Extension::sizeWithFont(content, DynamicCell::contentFont(),
+                                          QSizeF(200, std::numeric_limits<double>::max()))
+                      .height() +
             5;
     if (!CellText::changeString(dynamic[QStringLiteral("img")]).isEmpty())
         height += 120 + 5;

@@ -1,7 +1,6 @@
 #include "House/ProjectPage/HaveNewfavorableCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 
 HaveNewfavorableCell* HaveNewfavorableCell::loadFromNib(const QString& reuseIdentifier)
 {
@@ -12,13 +11,8 @@ HaveNewfavorableCell::HaveNewfavorableCell(const QString& reuseIdentifier)
     : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
     setFrame(QRectF(0, 0, 320, AppStyle::Metric::rowHeight));
-    title = new kit::Label(QRectF(10, 0, 230, AppStyle::Metric::rowHeight));
-    title->setFont(kit::Font::system(14));
-    title->setTextColor(AppStyle::Colour::body);
-    contentView()->addSubview(title);
-    number = new kit::Label(QRectF(240, 0, 70, AppStyle::Metric::rowHeight));
-    number->setFont(kit::Font::system(13));
-    number->setTextColor(AppStyle::Colour::price);
-    number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    contentView()->addSubview(number);
+    title = AppStyle::label(contentView(), QRectF(10, 0, 230, AppStyle::Metric::rowHeight),
+                            AppStyle::text(14, AppStyle::Colour::body));
+    number = AppStyle::label(contentView(), QRectF(240, 0, 70, AppStyle::Metric::rowHeight),
+                             {AppStyle::Font::price(13), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter});
 }

@@ -10,7 +10,7 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/StatusHUD.h"
@@ -54,8 +54,7 @@ HouseBasicInfoViewController::HouseBasicInfoViewController() = default;
 void HouseBasicInfoViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     const double top = AppStyle::Metric::navigationBarBottom;
     auto* table = new kit::TableView(QRectF(0, top + 10, screen.width(), screen.height() - top - 10));
     root->addSubview(table);
@@ -120,7 +119,8 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
     const QString value = row < datas_.size() ? datas_[row] : QString();
     const bool complete = datas_.size() >= kRows;
     const double captionWidth = row == 13 && complete ? 80 : 70;
-    auto* caption = new LIXCustomizeLabel(QRectF(15, y, captionWidth, 20), captions()[row], kit::Font::system(15));
+    const QFont font = AppStyle::Font::body(15);
+    auto* caption = new LIXCustomizeLabel(QRectF(15, y, captionWidth, 20), captions()[row], font);
     caption->setTextColor(AppStyle::Colour::muted);
     caption->setProperty(kFactView, true);
     cell->contentView()->addSubview(caption);
@@ -140,7 +140,7 @@ kit::TableViewCell* HouseBasicInfoViewController::cellForRowAtIndexPath(kit::Tab
             cell->contentView()->addSubview(picture);
         }
     } else {
-        auto* valueLabel = new LIXCustomizeLabel(QRectF(85, y, width - 85, 20), value, kit::Font::system(15));
+        auto* valueLabel = new LIXCustomizeLabel(QRectF(85, y, width - 85, 20), value, font);
         valueLabel->setProperty(kFactView, true);
         cell->contentView()->addSubview(valueLabel);
     }

@@ -102,6 +102,60 @@ void send(HouseDetailViewController* page, Callback callback,
     post(*client);
 }
 
+// A reused row of `Cell`, or a new one.
+template <class Cell>
+Cell* dequeue(kit::TableView& table)
+{
+    auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
+    return cell ? cell : Cell::loadFromNib(Cell::kReuseIdentifier);
+}
+
+// A row of `Cell` showing what its configure() is given.
+template <class Cell, class... Args>
+kit::TableViewCell* configured(kit::TableView& table, Args&&... args)
+{
+    Cell* cell = dequeue<Cell>(table);
+    cell->configure(std::forward<Args>(args)...);
+    return cell;
+}
+
+kit::TableViewCell* offerCell(kit::TableView& table, const Value& offer)
+{
+    auto* cell = dequeue<UIHouseDetailPreferentialCell>(table);
+    cell->configureOffer(offer);
+    return cell;
+}
+
+// A queue that counts down to its start shows the countdown; one under way, its places.
+kit::TableViewCell* queueCell(kit::TableView& table, const Value& queue)
+{
+    if (!UIHouseDetailPreferentialCell::queueCountsDown(queue))
+        return configured<UIHouseDetailArrangeCell>(table, queue);
+    auto* cell = dequeue<UIHouseDetailPreferentialCell>(table);
+    cell->configureQueue(queue);
+    return cell;
+}
+
+kit::TableViewCell* scoreCell(kit::TableView& table, const Value& grade)
+{
+    auto* cell = dequeue<HouseScoreCell>(table);
+    cell->imageView()->setImage(kit::Image());
+    cell->loadDatas(grade);
+    cell->setClipsToBounds(true);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+kit::TableViewCell* commentCell(kit::TableView& table, const Value& comment)
+{
+    auto* cell = dequeue<CommentaryCell>(table);
+    cell->imageView()->setImage(kit::Image());
+    cell->loadDatas(comment);
+    cell->contentView()->setClipsToBounds(true);
+    cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
 }  // namespace
 
 // ---- entry ----
@@ -150,7 +204,7 @@ void HouseDetailViewController::initView()
     if (!activityID_.isEmpty()) {
         auto rules = CustomBarButtonItem::initBarButtonWithTarget(
             this, QStringLiteral("规则"), QString(), QString(), QRectF(0, 0, 40, 30),
-            [this](kit::Button&) { openRules(); }, AppStyle::Colour::black, kit::Font::system(13));
+            [this](kit::Button&) { openRules(); }, AppStyle::Colour::black, AppStyle::Font::button(13));
         // The picture is the button's ground, under its title.
         rules->buttonView()->setBackgroundImage(kit::Image::named(QStringLiteral("house_detail_top_activity_rule")),
                                                 kit::Control::Normal);
@@ -440,7 +494,7 @@ Value HouseDetailViewController::buildingDic()
         return CustomTool::getNotNullString(houseDetail_[QString::fromLatin1(key)]);
     };
     buildingDic_ = Value::dictionary({
-        {QStringLiteral("averageprice"), projectpage::text(houseDetail_[QStringLiteral("averageprive")])},
+        {QStringLiteral("averageprice"), projectpage::price(houseDetail_[QStringLiteral("averageprive")])},
         {QStringLiteral("areaname"), notNull("areaname")},
         {QStringLiteral("business"), notNull("business")},
         {QStringLiteral("name"), notNull("title")},
@@ -512,13 +566,6 @@ kit::Value HouseDetailViewController::joinedUnitTypes(const Value& detail)
     return tiles;
 }
 
-template <class Cell>
-Cell* HouseDetailViewController::dequeue(kit::TableView& table)
-{
-    auto* cell = qobject_cast<Cell*>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
-    return cell ? cell : Cell::loadFromNib(Cell::kReuseIdentifier);
-}
-
 kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableView& table,
                                                                      const kit::IndexPath& indexPath)
 {
@@ -526,103 +573,39 @@ kit::TableViewCell* HouseDetailViewController::cellForRowAtIndexPath(kit::TableV
     const Value& d = houseDetail_;
     switch (HouseDetailSectionModel::at(indexPath.section)) {
     case Section::Summary:
-        if (row == 0) {
-            auto* cell = dequeue<UIHouseDetailBaseCell>(table);
-            cell->configure(d, htype_, model_.isShowExpandle, this);
-            return cell;
-        } else {
-            auto* cell = dequeue<UIHouseDetailMoreCell>(table);
-            cell->configure(houseBase_, htype_, this);
-            return cell;
-        }
+        if (row == 0)
+            return configured<UIHouseDetailBaseCell>(table, d, htype_, model_.isShowExpandle, this);
+        return configured<UIHouseDetailMoreCell>(table, houseBase_, htype_, this);
     case Section::Offer:
-        if (row == 1) {
-            auto* cell = dequeue<UIHouseDetailLinkCell>(table);
-            cell->configure(QStringLiteral("查看优惠列表"));
-            return cell;
-        } else {
-            auto* cell = dequeue<UIHouseDetailPreferentialCell>(table);
-            cell->configureOffer(d[QStringLiteral("newfavorable")]);
-            return cell;
-        }
-    case Section::Queue:
-        if (const Value queue = d[QStringLiteral("rownumber")]; UIHouseDetailPreferentialCell::queueCountsDown(queue)) {
-            auto* cell = dequeue<UIHouseDetailPreferentialCell>(table);
-            cell->configureQueue(queue);
-            return cell;
-        } else {
-            auto* cell = dequeue<UIHouseDetailArrangeCell>(table);
-            cell->configure(queue);
-            return cell;
-        }
-    case Section::UnitTypes: {
-        auto* cell = dequeue<UIHouseDetailUnitTypesCell>(table);
-        cell->configure(joinedUnitTypes(d), model_.residential(), this);
-        return cell;
-    }
-    case Section::SitePlan: {
-        auto* cell = dequeue<UIHouseDetailWebViewCell>(table);
-        cell->configure(profileWebView_);
-        return cell;
-    }
+        if (row == 1)
+            return configured<UIHouseDetailLinkCell>(table, QStringLiteral("查看优惠列表"));
+        return offerCell(table, d[QStringLiteral("newfavorable")]);
+    case Section::Queue: return queueCell(table, d[QStringLiteral("rownumber")]);
+    case Section::UnitTypes:
+        return configured<UIHouseDetailUnitTypesCell>(table, joinedUnitTypes(d), model_.residential(), this);
+    case Section::SitePlan: return configured<UIHouseDetailWebViewCell>(table, profileWebView_.data());
     case Section::Rating:
-        if (!model_.hasGrade) {
-            auto* cell = dequeue<UIHouseDetailEmptyCell>(table);
-            cell->configure(QStringLiteral("当前没有评分，去评个分吧！"), 15);
-            return cell;
-        } else {
-            auto* cell = dequeue<HouseScoreCell>(table);
-            cell->imageView()->setImage(kit::Image());
-            cell->loadDatas(gradeMutalDic_);
-            cell->setClipsToBounds(true);
-            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-            return cell;
-        }
+        if (!model_.hasGrade)
+            return configured<UIHouseDetailEmptyCell>(table, QStringLiteral("当前没有评分，去评个分吧！"), 15.0);
+        return scoreCell(table, gradeMutalDic_);
     case Section::Comments:
-        if (model_.commentCount == 0) {
-            auto* cell = dequeue<UIHouseDetailEmptyCell>(table);
-            cell->configure(QStringLiteral("当前没有评论，去评论吧！"), 14);
-            return cell;
-        } else {
-            auto* cell = dequeue<CommentaryCell>(table);
-            cell->imageView()->setImage(kit::Image());
-            cell->loadDatas(commentArray_.at(row));
-            cell->contentView()->setClipsToBounds(true);
-            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-            return cell;
-        }
-    case Section::Map: {
-        auto* cell = dequeue<UIHouseDetailMapCell>(table);
-        cell->configure(projectpage::text(d[QStringLiteral("address")]), mapView_, coordinate_.has_value(), this);
-        return cell;
-    }
-    case Section::Chart: {
-        auto* cell = dequeue<UIChartWebViewCell>(table);
-        cell->configure(d[QStringLiteral("averageprive")], d[QStringLiteral("averagepricechats")], chartWebView());
-        return cell;
-    }
+        if (model_.commentCount == 0)
+            return configured<UIHouseDetailEmptyCell>(table, QStringLiteral("当前没有评论，去评论吧！"), 14.0);
+        return commentCell(table, commentArray_.at(row));
+    case Section::Map:
+        return configured<UIHouseDetailMapCell>(table, projectpage::text(d[QStringLiteral("address")]), mapView_.data(),
+                                                coordinate_.has_value(), this);
+    case Section::Chart:
+        return configured<UIChartWebViewCell>(table, d[QStringLiteral("averageprive")],
+                                              d[QStringLiteral("averagepricechats")], chartWebView());
     case Section::Dynamic:
         CustomTool::analyticsEvent(QStringLiteral("housedetails_dongtai"));
-        if (row == 1) {
-            auto* cell = dequeue<UIHouseDetailLinkCell>(table);
-            cell->configure(QStringLiteral("查看更多楼盘动态"));
-            return cell;
-        }
-        {
-            auto* cell = dequeue<UIHouseDetailDynamicCell>(table);
-            cell->configure(d[QStringLiteral("stnew")]);
-            return cell;
-        }
-    case Section::SameArea: {
-        auto* cell = dequeue<UIHouseDetailSameAreaCell>(table);
-        cell->configure(d[QStringLiteral("equalhouse")], this);
-        return cell;
-    }
-    case Section::Consultants: {
-        auto* cell = dequeue<UIHouseDetailConsultantsCell>(table);
-        cell->configure(d[QStringLiteral("lineuser")], this);
-        return cell;
-    }
+        if (row == 1)
+            return configured<UIHouseDetailLinkCell>(table, QStringLiteral("查看更多楼盘动态"));
+        return configured<UIHouseDetailDynamicCell>(table, d[QStringLiteral("stnew")]);
+    case Section::SameArea: return configured<UIHouseDetailSameAreaCell>(table, d[QStringLiteral("equalhouse")], this);
+    case Section::Consultants:
+        return configured<UIHouseDetailConsultantsCell>(table, d[QStringLiteral("lineuser")], this);
     }
     return new kit::TableViewCell(kit::TableViewCell::Style::Default);
 }
@@ -662,7 +645,7 @@ QString HouseDetailViewController::shareText(const Value& detail)
     QString value = kit::stringWithFormat(QStringLiteral("%@，位于%@，均价:%@元/平方米 %@"),
                                           {projectpage::text(detail[QStringLiteral("title")]),
                                            projectpage::text(detail[QStringLiteral("areaname")]),
-                                           projectpage::text(detail[QStringLiteral("averageprive")]), linkText});
+                                           projectpage::price(detail[QStringLiteral("averageprive")]), linkText});
     if (value.size() > 235)
         value = value.left(235);
     return value;

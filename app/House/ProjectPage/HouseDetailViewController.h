@@ -178,8 +178,6 @@ private:
     // signed in, and answers true; the action that asked waits for the next tap.
     bool signInFirst();
     void callAlert(const QString& message, int tag);
-    template <class Cell>
-    Cell* dequeue(kit::TableView& table);
 
     QString hid_{};
     int htype_{};

@@ -10,7 +10,7 @@
 #include "AppShell/Helpers/QuvanExtentionImgV.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
@@ -33,8 +33,7 @@ void clearSubviews(kit::View* view)
 void HouseDetailViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* rootView = new kit::View(QRectF(QPointF(0, 0), screen));
-    rootView->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* rootView = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     auto* table = new kit::TableView(QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(),
                                             screen.height() - AppStyle::Metric::navigationBarBottom - 45));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
@@ -75,7 +74,7 @@ kit::View* HouseDetailViewController::createHeaderView(HouseDetailSection sectio
         auto* button = new kit::Button(QRectF(w - 80, 5, 80, 34));
         button->setTitle(caption);
         button->setTitleColor(AppStyle::Colour::price);
-        button->titleLabel()->setFont(kit::Font::system(13));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
         button->titleLabel()->setTextAlignment(Qt::AlignCenter);
         kit::onTap(button, this, action);
         bar->addSubview(button);
@@ -130,8 +129,7 @@ kit::View* HouseDetailViewController::photoHeader()
     auto* counter = new kit::Button(QRectF(w - 72, 154, 56, 28));
     counter->setCornerRadius(6);
     counter->setBackgroundColor(AppStyle::Colour::shade40);
-    counter->titleLabel()->setFont(kit::Font::system(13));
-    counter->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(counter, AppStyle::Font::button(13), AppStyle::Colour::white);
     if (pictures_.isEmpty()) {
         auto* placeholder = new kit::ImageView(QRectF(0, 0, w, 200));
         placeholder->setImage(kit::Image::named(QStringLiteral("default_img_640x320")));
@@ -178,7 +176,7 @@ void HouseDetailViewController::createBottomView(int kind)
     const double w = (screen.width() - 50) / 4;
     auto make = [&](const QRectF& frame, void (HouseDetailViewController::*action)(kit::Button*)) {
         auto* button = new kit::Button(frame);
-        button->titleLabel()->setFont(kit::Font::system(13));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
         kit::onTap(button, this, action);
         bar->addSubview(button);
         bottomButtons_.emplace_back(button);
@@ -221,7 +219,7 @@ void HouseDetailViewController::createBottomView(int kind)
         badge->setClipsToBounds(true);
         badge->setBackgroundColor(AppStyle::Colour::compareBadge);
         badge->setTextColor(AppStyle::Colour::white);
-        badge->setFont(kit::Font::system(13));
+        badge->setFont(AppStyle::Font::caption(13));
         badge->setTextAlignment(Qt::AlignCenter);
         // Hidden until the compare list's length arrives from its store (viewWillAppear).
         badge->setHidden(true);

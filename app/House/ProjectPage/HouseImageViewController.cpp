@@ -1,6 +1,7 @@
 #include "House/ProjectPage/HouseImageViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Format.h"
@@ -20,8 +21,7 @@ HouseImageViewController::HouseImageViewController() = default;
 void HouseImageViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::black);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::black, AppStyle::Page::Stretch::No);
     auto* pager = new kit::ScrollView(QRectF(QPointF(0, 0), screen));
     pager->pagingEnabled = true;
     pager->showsHorizontalScrollIndicator = false;

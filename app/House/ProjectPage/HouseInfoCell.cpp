@@ -3,7 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "kit/ui/Font.h"
+#include "House/ProjectPage/ProjectPageText.h"
 #include "kit/ui/Window.h"
 
 HouseInfoCell* HouseInfoCell::loadFromNib(const QString& reuseIdentifier)
@@ -37,9 +37,9 @@ void HouseInfoCell::loadDatas(const kit::Value& dictionary)
     put(favorableLab, "favorable");
     put(label_staging, "staging");
     const kit::Value price = dictionary[QStringLiteral("averageprive")];
-    const bool fixed = price.intValue() != 0;
+    const bool fixed = projectpage::hasPrice(price);
     if (averagepriveLab)
-        averagepriveLab->setText(fixed ? CellText::changeString(price) : QStringLiteral("待定"));
+        averagepriveLab->setText(fixed ? projectpage::price(price) : QStringLiteral("待定"));
     if (yuanLab)
         yuanLab->setHidden(!fixed);
 }
@@ -51,33 +51,30 @@ void buildHouseInfoCell(HouseInfoCell* cell)
     cell->setBackgroundColor(AppStyle::Colour::white);
     kit::View* content = cell->contentView();
     auto make = [content](const QRectF& frame, const QFont& font, const QColor& colour) {
-        auto* label = new kit::Label(frame);
-        label->setFont(font);
-        label->setTextColor(colour);
-        content->addSubview(label);
-        return label;
+        return AppStyle::label(content, frame, {font, colour});
     };
-    auto caption = [&make](double x, double y, const QString& text) {
-        make(QRectF(x, y, 60, 20), kit::Font::system(13), AppStyle::Colour::detail)->setText(text);
+    const QFont value = AppStyle::Font::body(13);
+    auto caption = [&](double x, double y, const QString& text) {
+        AppStyle::label(content, QRectF(x, y, 60, 20), {value, AppStyle::Colour::detail}, text);
     };
     cell->title = make(QRectF(15, 8, width - 30, 24), AppStyle::Font::articleTitle(), AppStyle::Colour::title);
     caption(15, 38, QStringLiteral("均价:"));
-    cell->averagepriveLab = make(QRectF(60, 36, 80, 24), kit::Font::boldSystem(17), AppStyle::Colour::price);
-    cell->yuanLab = make(QRectF(140, 38, 50, 20), kit::Font::system(12), AppStyle::Colour::detail);
+    cell->averagepriveLab = make(QRectF(60, 36, 80, 24), AppStyle::Font::boldPrice(17), AppStyle::Colour::price);
+    cell->yuanLab = make(QRectF(140, 38, 50, 20), AppStyle::Font::caption(), AppStyle::Colour::detail);
     cell->yuanLab->setText(QStringLiteral("元/㎡"));
     caption(15, 64, QStringLiteral("开盘:"));
-    cell->openingtimeLab = make(QRectF(60, 64, 90, 20), kit::Font::system(13), AppStyle::Colour::body);
+    cell->openingtimeLab = make(QRectF(60, 64, 90, 20), value, AppStyle::Colour::body);
     caption(160, 64, QStringLiteral("交房:"));
-    cell->submittimeLab = make(QRectF(205, 64, 100, 20), kit::Font::system(13), AppStyle::Colour::body);
+    cell->submittimeLab = make(QRectF(205, 64, 100, 20), value, AppStyle::Colour::body);
     caption(15, 88, QStringLiteral("地址:"));
-    cell->addressLab = make(QRectF(60, 88, width - 75, 20), kit::Font::system(13), AppStyle::Colour::body);
+    cell->addressLab = make(QRectF(60, 88, width - 75, 20), value, AppStyle::Colour::body);
     caption(15, 112, QStringLiteral("交通:"));
-    cell->trafficLab = make(QRectF(60, 112, width - 75, 20), kit::Font::system(13), AppStyle::Colour::body);
+    cell->trafficLab = make(QRectF(60, 112, width - 75, 20), value, AppStyle::Colour::body);
     caption(15, 140, QStringLiteral("全款:"));
-    cell->allfundLab = make(QRectF(55, 140, 40, 20), kit::Font::system(13), AppStyle::Colour::orange);
+    cell->allfundLab = make(QRectF(55, 140, 40, 20), value, AppStyle::Colour::orange);
     caption(105, 140, QStringLiteral("按揭:"));
-    cell->mortgageLab = make(QRectF(145, 140, 40, 20), kit::Font::system(13), AppStyle::Colour::orange);
+    cell->mortgageLab = make(QRectF(145, 140, 40, 20), value, AppStyle::Colour::orange);
     caption(195, 140, QStringLiteral("分期:"));
-    cell->label_staging = make(QRectF(235, 140, 40, 20), kit::Font::system(13), AppStyle::Colour::orange);
-    cell->favorableLab = make(QRectF(15, 166, width - 30, 20), kit::Font::system(13), AppStyle::Colour::price);
+    cell->label_staging = make(QRectF(235, 140, 40, 20), value, AppStyle::Colour::orange);
+    cell->favorableLab = make(QRectF(15, 166, width - 30, 20), value, AppStyle::Colour::price);
 }

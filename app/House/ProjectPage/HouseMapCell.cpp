@@ -76,8 +76,8 @@ void HouseMapCell::initCustomMap(kit::MapViewDelegate* mapDelegate, const QStrin
         clickButton_ = kit::Button::buttonWithType(kit::Button::Type::Custom);
         clickButton_->setFrame(mapView_->frame());
         kit::onTap(clickButton_, this, [this] {
-            if (delegate)
-                delegate->cellClickEvent();
+            if (const auto receiver = delegate_.lock())
+                receiver->cellClickEvent();
         });
         mapBgView->addSubview(clickButton_);
     }

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <memory>
+
 // What a map cell tells whoever holds it.
 class HouseMapCellDelegate {
 public:
@@ -50,10 +52,13 @@ public:
 
     // Outlets and properties.
     QPointer<kit::View> mapBgView;
-    HouseMapCellDelegate* delegate = nullptr;  // not owned
     kit::Value dataDic;
 
+    // Held weakly: a holder that went hears nothing.
+    void setDelegate(const std::weak_ptr<HouseMapCellDelegate>& delegate) { delegate_ = delegate; }
+
 private:
+    std::weak_ptr<HouseMapCellDelegate> delegate_;
     QPointer<kit::MapView> mapView_;
     QPointer<kit::Button> clickButton_;
     std::shared_ptr<kit::PointAnnotation> pin_;

@@ -1,7 +1,6 @@
 #include "House/ProjectPage/ModePhotosCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 

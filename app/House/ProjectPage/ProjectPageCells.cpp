@@ -12,7 +12,6 @@
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Tap.h"
@@ -66,10 +65,11 @@ void UIHouseDetailBaseCell::configure(const Value& d, int htype, bool expanded, 
     expandBtn->setTag(0);
     expandBtn->setHidden(expanded);
     expandBtn->setUserInteractionEnabled(!expanded);
-    const int price = projectpage::integer(d[QStringLiteral("averageprive")]);
+    const Value price = d[QStringLiteral("averageprive")];
+    const bool priced = projectpage::hasPrice(price);
     nameLabel->setText(projectpage::text(d[QStringLiteral("title")]));
-    priceLabel->setText(price != 0 ? projectpage::text(d[QStringLiteral("averageprive")]) : QStringLiteral("待定"));
-    unitLabel->setText(price != 0 ? QStringLiteral("元/平") : QString());
+    priceLabel->setText(priced ? projectpage::price(price) : QStringLiteral("待定"));
+    unitLabel->setText(priced ? QStringLiteral("元/平") : QString());
     if (htype == 2 || htype == 3) {
         compareBtn->setHidden(true);
         value1Label->setText(QStringLiteral("开间面积:"));
@@ -206,7 +206,8 @@ void UIHouseDetailPreferentialCell::configureOffer(const Value& offer)
         iconLabel->setBackgroundColor(AppStyle::Colour::offerCoupon);
         showCountdown(false);
         timeLabel->setTextColor(AppStyle::Colour::price);
-        timeLabel->setText(QStringLiteral("￥%1").arg(offer[QStringLiteral("price")].doubleValue(), 0, 'f', 2));
+        timeLabel->setText(QStringLiteral("￥") +
+                           kit::Money::fromValue(offer[QStringLiteral("price")]).value_or(kit::Money()).fixed(2));
         break;
     case 2: {
         iconLabel->setText(QStringLiteral("团"));
@@ -335,12 +336,11 @@ void UIHouseDetailSameAreaCell::configure(const Value& tiles, HouseDetailViewCon
         view->addSubview(picture);
         projectpage::label(view, QRectF(10, 130, 110, 40), 14, AppStyle::Colour::ink,
                            projectpage::text(tile[QStringLiteral("title")]));
-        const int price = projectpage::integer(tile[QStringLiteral("price")]);
+        const Value price = tile[QStringLiteral("price")];
         kit::Label* priceLabel =
             projectpage::label(view, QRectF(110, 130, 86, 40), 12, AppStyle::Colour::price,
-                               price != 0 ? kit::stringWithFormat(QStringLiteral("%@元/平"),
-                                                                  {projectpage::text(tile[QStringLiteral("price")])})
-                                          : QStringLiteral("待定"));
+                               projectpage::hasPrice(price) ? projectpage::price(price) + QStringLiteral("元/平")
+                                                            : QStringLiteral("待定"));
         priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         projectpage::label(view, QRectF(10, 160, 186, 40), 13, AppStyle::Colour::detail,
                            projectpage::text(tile[QStringLiteral("address")]));
@@ -399,8 +399,11 @@ QString UIChartWebViewCell::stateText(const Value& points)
     const qsizetype n = points.isArray() ? points.count() : 0;
     if (n < 2)
         return QStringLiteral("  持平");
-    const qint64 last = projectpage::integer(points.at(n - 1)[QStringLiteral("AveragePrice")]);
-    const qint64 before = projectpage::integer(points.at(n - 2)[QStringLiteral("AveragePrice")]);
+    auto price = [&points](qsizetype i) {
+        return kit::Money::fromValue(points.at(i)[QStringLiteral("AveragePrice")]).value_or(kit::Money());
+    };
+    const kit::Money last = price(n - 1);
+    const kit::Money before = price(n - 2);
     if (last > before)
         return QStringLiteral("  上涨");
     if (last < before)
@@ -410,7 +413,7 @@ QString UIChartWebViewCell::stateText(const Value& points)
 
 void UIChartWebViewCell::configure(const Value& averagePrice, const Value& points, kit::View* chart)
 {
-    priceLabel->setText(kit::stringWithFormat(QStringLiteral("%@元平"), {projectpage::text(averagePrice)}));
+    priceLabel->setText(projectpage::price(averagePrice) + QStringLiteral("元平"));
     stateLabel->setText(stateText(points));
     adopt(chart, charWebView);
 }
@@ -434,5 +437,5 @@ void UIHouseDetailEmptyCell::configure(const QString& value, double fontSize)
 {
     imageView()->setImage(kit::Image());
     textLabel()->setText(value);
-    textLabel()->setFont(kit::Font::system(fontSize));
+    textLabel()->setFont(AppStyle::Font::body(fontSize));
 }

@@ -3,6 +3,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
 #include "Network/ApiConfig.h"
+#include "kit/foundation/Money.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -36,6 +37,22 @@ inline QString text(const kit::Value& value)
 inline int integer(const kit::Value& value)
 {
     return value.isNothing() ? 0 : value.intValue();
+}
+
+// A price from a reply as the rows show it: the amount in the fewest places it needs ("8800",
+// "8800.5"); a value that is not an amount shows as it came.
+inline QString price(const kit::Value& value)
+{
+    const auto amount = kit::Money::fromValue(value);
+    return amount ? amount->decimal() : text(value);
+}
+
+// Whether a reply carries a price: a project without one (nothing, zero) shows "待定". A text that
+// is not an amount counts by its leading digits, as it always has.
+inline bool hasPrice(const kit::Value& value)
+{
+    const auto amount = kit::Money::fromValue(value);
+    return amount ? !amount->isZero() : integer(value) != 0;
 }
 
 // A row's label: the system font at `size` in `colour`.

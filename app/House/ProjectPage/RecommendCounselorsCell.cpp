@@ -3,7 +3,6 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ImageViewLoading.h"
 #include "kit/ui/Label.h"
@@ -79,7 +78,7 @@ kit::View* RecommendCounselorsCell::createContentView()
         auto* name = new kit::Label(QRectF(0, 105, kItemWidth, 20));
         name->setText(changeString(row["nickname"], QString(), QString()));
         name->setTextAlignment(Qt::AlignCenter);
-        name->setFont(kit::Font::system(13));
+        name->setFont(AppStyle::Font::body(13));
         name->setTextColor(AppStyle::Colour::body);
         name->setBackgroundColor(AppStyle::Colour::clear);
 

@@ -1,7 +1,6 @@
 #include "House/ProjectPage/UIChartWebViewCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 
 const QString UIChartWebViewCell::kReuseIdentifier = QStringLiteral("chart_cell");
 
@@ -16,20 +15,12 @@ UIChartWebViewCell::UIChartWebViewCell(const QString& reuseIdentifier)
     setFrame(QRectF(0, 0, 320, 178));
     setSelectionStyle(SelectionStyle::None);
     kit::View* content = contentView();
-    auto* caption = new kit::Label(QRectF(10, 0, 60, 44));
-    caption->setFont(kit::Font::system(13));
-    caption->setTextColor(AppStyle::Colour::detail);
-    caption->setText(QStringLiteral("当前均价"));
-    content->addSubview(caption);
-    priceLabel = new kit::Label(QRectF(70, 0, 150, 44));
-    priceLabel->setFont(kit::Font::boldSystem(15));
-    priceLabel->setTextColor(AppStyle::Colour::price);
-    content->addSubview(priceLabel);
-    stateLabel = new kit::Label(QRectF(220, 0, 90, 44));
-    stateLabel->setFont(kit::Font::system(13));
-    stateLabel->setTextColor(AppStyle::Colour::detail);
-    stateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    content->addSubview(stateLabel);
+    AppStyle::label(content, QRectF(10, 0, 60, 44), AppStyle::text(13, AppStyle::Colour::detail),
+                    QStringLiteral("当前均价"));
+    priceLabel =
+        AppStyle::label(content, QRectF(70, 0, 150, 44), {AppStyle::Font::boldPrice(), AppStyle::Colour::price});
+    stateLabel = AppStyle::label(content, QRectF(220, 0, 90, 44),
+                                 AppStyle::text(13, AppStyle::Colour::detail, Qt::AlignRight | Qt::AlignVCenter));
     charWebView = new kit::View(QRectF(0, 44, 320, 134));
     charWebView->setAutoresizingMask(kit::View::FlexibleWidth);
     content->addSubview(charWebView);

@@ -5,7 +5,6 @@
 #include "House/ProjectPage/ProjectPageText.h"
 #include "House/ProjectPage/UIHouseDetailCells.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -154,7 +153,7 @@ QV_STRIP_CELL(UIHouseDetailConsultantsCell)
 UIHouseDetailLinkCell::UIHouseDetailLinkCell(const QString& reuseIdentifier)
     : kit::TableViewCell(Style::Default, reuseIdentifier)
 {
-    textLabel()->setFont(kit::Font::system(13));
+    textLabel()->setFont(AppStyle::Font::body(13));
     textLabel()->setTextColor(AppStyle::Colour::ink);
     textLabel()->setTextAlignment(Qt::AlignCenter);
 }
@@ -194,11 +193,11 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
     frame(cell, 266);
     kit::View* c = cell->contentView();
     const double w = width();
-    cell->nameLabel = projectpage::label(c, QRectF(10, 8, w - 130, 30), 18, AppStyle::Colour::title);
-    cell->nameLabel->setFont(kit::Font::boldSystem(18));
-    cell->priceLabel = projectpage::label(c, QRectF(w - 120, 8, 70, 30), 17, AppStyle::Colour::price);
-    cell->priceLabel->setFont(kit::Font::boldSystem(17));
-    cell->priceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cell->nameLabel =
+        AppStyle::label(c, QRectF(10, 8, w - 130, 30), {AppStyle::Font::title(18), AppStyle::Colour::title});
+    cell->priceLabel =
+        AppStyle::label(c, QRectF(w - 120, 8, 70, 30),
+                        {AppStyle::Font::boldPrice(17), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter});
     cell->unitLabel = projectpage::label(c, QRectF(w - 48, 12, 40, 24), 11, AppStyle::Colour::detail);
 
     const QStringList captions{QStringLiteral("开盘时间:"), QStringLiteral("交房时间:"), QStringLiteral("楼盘地址:"),
@@ -218,13 +217,13 @@ void buildUIHouseDetailBaseCell(UIHouseDetailBaseCell* cell)
     cell->compareBtn = button(c, QRectF(10, 190, (w - 30) / 2, 34));
     cell->compareBtn->setTitle(QStringLiteral("加入对比"));
     cell->compareBtn->setTitleColor(AppStyle::Colour::price);
-    cell->compareBtn->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(cell->compareBtn, AppStyle::Font::button(14));
     cell->compareBtn->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::price);
     cell->compareBtn->setCornerRadius(4);
     cell->caluateBtn = button(c, QRectF(20 + (w - 30) / 2, 190, (w - 30) / 2, 34));
     cell->caluateBtn->setTitle(QStringLiteral("房贷计算器"));
     cell->caluateBtn->setTitleColor(AppStyle::Colour::price);
-    cell->caluateBtn->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(cell->caluateBtn, AppStyle::Font::button(14));
     cell->caluateBtn->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::price);
     cell->caluateBtn->setCornerRadius(4);
 
@@ -261,7 +260,7 @@ void buildUIHouseDetailMoreCell(UIHouseDetailMoreCell* cell)
     cell->arrowBtn = button(c, QRectF((w - 120) / 2, 324, 120, 30));
     cell->arrowBtn->setTitle(QStringLiteral("收起"));
     cell->arrowBtn->setTitleColor(AppStyle::Colour::faint);
-    cell->arrowBtn->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(cell->arrowBtn, AppStyle::Font::button(13));
 }
 
 void buildUIHouseDetailPreferentialCell(UIHouseDetailPreferentialCell* cell)
@@ -291,8 +290,8 @@ void buildUIHouseDetailArrangeCell(UIHouseDetailArrangeCell* cell)
     cell->iconLabel->setText(QStringLiteral("号"));
     cell->iconLabel->setBackgroundColor(AppStyle::Colour::queueIcon);
     cell->titleLabel = projectpage::label(c, QRectF(38, 8, w - 48, 28), 15, AppStyle::Colour::title);
-    cell->numberLabel = projectpage::label(c, QRectF(38, 36, 50, 20), 14, AppStyle::Colour::price);
-    cell->numberLabel->setFont(kit::Font::boldSystem(14));
+    cell->numberLabel =
+        AppStyle::label(c, QRectF(38, 36, 50, 20), {AppStyle::Font::boldPrice(14), AppStyle::Colour::price});
     cell->startLabel = projectpage::label(c, QRectF(88, 36, w - 98, 20), 12, AppStyle::Colour::detail);
 }
 
@@ -324,7 +323,7 @@ void buildUIHouseDetailMapCell(UIHouseDetailMapCell* cell)
     cell->gpsBtn = button(c, QRectF(w - 70, 137, 50, 30));
     cell->gpsBtn->setTitle(QStringLiteral("导航"));
     cell->gpsBtn->setTitleColor(AppStyle::Colour::white);
-    cell->gpsBtn->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(cell->gpsBtn, AppStyle::Font::button(13));
     cell->addressLabel = projectpage::label(c, QRectF(10, 182, w - 20, 30), 14, AppStyle::Colour::title);
     cell->coordinateLabel = projectpage::label(c, QRectF(10, 212, w - 20, 30), 12, AppStyle::Colour::detail);
 }

@@ -1,6 +1,7 @@
 #include "House/ProjectPage/WebTestViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
@@ -8,7 +9,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/ui/Alert.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Window.h"
@@ -43,8 +43,7 @@ bool WebTestViewController::isBridgeLink(const QString& url, QString* logLine)
 void WebTestViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     const double top = AppStyle::Metric::navigationBarBottom;
     auto* web = new kit::WebView(QRectF(0, top, screen.width(), screen.height() - top - 44));
     root->addSubview(web);

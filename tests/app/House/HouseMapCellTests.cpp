@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kt = kit::testing;
 
 namespace {
@@ -66,16 +68,22 @@ TEST(HouseMapCell, ATapOnTheMapIsTheCells)
     auto* cell = HouseMapCell::loadFromNib();
     window.addSubview(cell);
     window.makeKeyAndVisible();
-    Listener listener;
-    cell->delegate = &listener;
+    auto listener = std::make_shared<Listener>();
+    cell->setDelegate(listener);
     BlankTaps mapDelegate;
     cell->initCustomMap(&mapDelegate, QStringLiteral("104.0660,30.6570"));
     kt::tapAt(cell->mapView(), QPointF(30, 30));
-    EXPECT_EQ(listener.clicks, 1);
+    EXPECT_EQ(listener->clicks, 1);
     EXPECT_EQ(mapDelegate.taps, 0);
-    cell->delegate = nullptr;
+    cell->setDelegate({});
     kt::tapAt(cell->mapView(), QPointF(30, 30));  // nobody to tell: nothing happens
-    EXPECT_EQ(listener.clicks, 1);
+    EXPECT_EQ(listener->clicks, 1);
+    // Held weakly: a listener that went before the tap is not called (nor reached freed).
+    auto gone = std::make_shared<Listener>();
+    cell->setDelegate(gone);
+    gone.reset();
+    kt::tapAt(cell->mapView(), QPointF(30, 30));
+    EXPECT_EQ(listener->clicks, 1);
 }
 
 TEST(HouseMapCell, EachPlaceGetsItsOwnSnapshotKeptUntilAnotherIsDrawn)

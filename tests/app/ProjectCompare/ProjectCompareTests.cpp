@@ -218,7 +218,9 @@ TEST(ContrastRowsText, ValuesAndTheirPlaceholders)
         QString text;
     };
     for (const Money& m : {Money{1250000, "125.00万元"}, Money{8000, "8000元"}, Money{10000, "10000元"}, Money{0, "--"},
-                           Money{Value(), "--"}, Money{"86.5", "86.5元"}})
+                           Money{Value(), "--"}, Money{"86.5", "86.5元"},
+                           // To the cent: 123.455 has no exact double, the amount rounds half up.
+                           Money{1234550, "123.46万元"}, Money{"0.5", "--"}})
         EXPECT_EQ(ContrastRows::totalPriceText(m.value), m.text) << m.value.description().toStdString();
     const Value item = Value::dictionary({{"builtupbrea", 89.5}, {"giftarea", 0}, {"roomsize", "3.6"}});
     EXPECT_EQ(ContrastRows::unitTypeText(2, item), "89.5㎡");

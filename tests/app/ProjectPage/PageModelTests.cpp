@@ -2,6 +2,7 @@
 // countdown on the virtual clock, the chart data hand-over, the site-plan links, the offers line
 // and the share text.
 #include "House/ProjectPage/HouseDetailViewController.h"
+#include "House/ProjectPage/ProjectPageText.h"
 #include "House/ProjectPage/UIChartWebViewCell.h"
 #include "House/ProjectPage/UIHouseDetailPreferentialCell.h"
 #include "kit/foundation/Clock.h"
@@ -179,6 +180,33 @@ TEST(ProjectPageTexts, OffersLineAndShareText)
     EXPECT_EQ(HouseDetailViewController::shareText(detail).size(), 235);
 }
 
+// Prices are read as amounts: the text shows the amount in the places it needs, nothing or zero
+// is no price yet, and a fraction of a yuan is neither lost nor made up.
+TEST(ProjectPageTexts, PricesAreReadAsAmounts)
+{
+    struct Case {
+        Value value;
+        const char* shown;  // as the summary row shows it
+    };
+    const Case cases[] = {
+        {12000, "12000"}, {"12000", "12000"}, {12000.5, "12000.5"}, {"8800.50", "8800.5"},   {"0.5", "0.5"},
+        {0, "待定"},      {"0.00", "待定"},   {Value(), "待定"},    {Value::null(), "待定"}, {"abc", "待定"},
+    };
+    for (const Case& c : cases) {
+        const QString shown = projectpage::hasPrice(c.value) ? projectpage::price(c.value) : QStringLiteral("待定");
+        EXPECT_EQ(shown, c.shown) << c.value.description().toStdString();
+    }
+
+    // A coupon's price to the cent, whatever the reply's number looks like in binary.
+    std::unique_ptr<UIHouseDetailPreferentialCell> cell(UIHouseDetailPreferentialCell::loadFromNib());
+    const std::pair<Value, const char*> coupons[] = {
+        {1999.9, "￥1999.90"}, {"1234567.89", "￥1234567.89"}, {0.285, "￥0.29"}, {Value(), "￥0.00"}};
+    for (const auto& [price, text] : coupons) {
+        cell->configureOffer(Value::dictionary({{"ftype", 1}, {"title", "购房券"}, {"price", price}}));
+        EXPECT_EQ(cell->timeLabel->text(), text) << price.description().toStdString();
+    }
+}
+
 // The chart page receives its series as data: a time text that would close a quoted string,
 // start a new statement or end the line draws as text and runs nothing.
 TEST(ProjectPageChart, TheTrendWordComparesTheLastTwoMonths)
@@ -197,6 +225,7 @@ TEST(ProjectPageChart, TheTrendWordComparesTheLastTwoMonths)
         {months({7500, 7770, 7900}), "  上涨"},
         {months({18660, 18640}), "  下降"},
         {months({"9800", 9800}), "  持平"},
+        {months({9800, "9800.5"}), "  上涨"},
         {months({9800}), "  持平"},
         {Value::array(), "  持平"},
         {Value(), "  持平"},
