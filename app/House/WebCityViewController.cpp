@@ -54,8 +54,8 @@ void WebCityViewController::viewDidLoad()
     if (mainTable)
         mainTable->reloadData();
 
-    locService_ = kit::LocationManager::make();
-    locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
+    locService_ = kit::PositionSource::make();
+    locService_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(kit::sharedFrom(this)));
     startLocating();
 }
 
@@ -86,7 +86,7 @@ void WebCityViewController::startLocating()
 {
     model_.startLocating();
     if (locService_) {
-        locService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
+        locService_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(kit::sharedFrom(this)));
         locService_->startUpdatingLocation();
     }
 }
@@ -99,7 +99,7 @@ void WebCityViewController::positioning(kit::Control*)
     startLocating();
 }
 
-void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationManager& manager,
+void WebCityViewController::locationManagerDidUpdateToLocation(kit::PositionSource& manager,
                                                                const kit::Location& newLocation, const kit::Location&)
 {
     kit::log(kit::stringWithFormat(QStringLiteral("didUpdateUserLocation lat %f,long %f"),
@@ -131,7 +131,7 @@ void WebCityViewController::locationManagerDidUpdateToLocation(kit::LocationMana
     manager.stopUpdatingLocation();
 }
 
-void WebCityViewController::locationManagerDidFailWithError(kit::LocationManager& manager, const QString&)
+void WebCityViewController::locationManagerDidFailWithError(kit::PositionSource& manager, const QString&)
 {
     manager.stopUpdatingLocation();
     model_.locationFailed();

@@ -2,7 +2,7 @@
 
 #include "House/WebCityViewControllerModel.h"
 #include "kit/services/Geocoder.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TableView.h"
@@ -30,7 +30,7 @@ class WebCityViewController : public kit::ViewController,
                               public kit::TableViewDataSource,
                               public kit::TableViewDelegate,
                               public kit::TextFieldDelegate,
-                              public kit::LocationManagerDelegate {
+                              public kit::PositionSourceDelegate {
     Q_OBJECT
 
 public:
@@ -62,15 +62,15 @@ public:
     kit::ScrollView* qryView() const { return qryView_; }
     kit::TextField* searchField() const { return searchBox; }
     kit::Button* locateButton() const { return locateButton_; }
-    std::shared_ptr<kit::LocationManager> locationService() const { return locService_; }
+    std::shared_ptr<kit::PositionSource> locationService() const { return locService_; }
     // True while the district or business-circle request of a choice, or the writing of its
     // reply, is under way.
     bool isBinding() const { return pendingBinding_ > 0 || pendingWrites_ > 0; }
 
-    // kit::LocationManagerDelegate
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    // kit::PositionSourceDelegate
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
-    void locationManagerDidFailWithError(kit::LocationManager& manager, const QString& error) override;
+    void locationManagerDidFailWithError(kit::PositionSource& manager, const QString& error) override;
 
     // The replies to the districts and business circles of the chosen city.
     void getGetRegion(bool status, const kit::Value& result);
@@ -115,7 +115,7 @@ private:
     WebCityViewControllerModel model_;
     QPointer<kit::ScrollView> qryView_;
     QPointer<kit::Button> locateButton_;
-    std::shared_ptr<kit::LocationManager> locService_;
+    std::shared_ptr<kit::PositionSource> locService_;
     std::shared_ptr<kit::Geocoder> geocoder_;
     std::weak_ptr<chooseWebCityDelegate> delegate_;
     int pendingBinding_ = 0;

@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "Map/RadarFindHousesViewControllerModel.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 HouseTypeSizeCell::HouseTypeSizeCell() : kit::TableViewCell(Style::Default, QStringLiteral("HouseTypeSizeCell"))
@@ -17,9 +16,8 @@ HouseTypeSizeCell::HouseTypeSizeCell() : kit::TableViewCell(Style::Default, QStr
     kit::Button** slots[] = {&btn_one, &btn_two, &btn_three, &btn_four};
     for (int i = 0; i < 4; ++i) {
         auto* button = new kit::Button(QRectF(75 + i * step, 0, step, 40));
-        button->titleLabel()->setFont(kit::Font::system(15));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::black);
         button->setTitle(titles[i]);
-        button->setTitleColor(AppStyle::Colour::black);
         button->setTag(RadarFindHousesViewControllerModel::kFirstHouseTypeTag + i);
         contentView()->addSubview(button);
         *slots[i] = button;

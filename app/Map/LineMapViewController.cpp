@@ -1,6 +1,7 @@
 #include "Map/LineMapViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Window.h"
 
@@ -11,8 +12,7 @@ LineMapViewController::LineMapViewController() = default;
 void LineMapViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     lineNmae =
         AppStyle::label(root, QRectF(0, AppStyle::Metric::navigationBarBottom, screen.width(), 30),
                         AppStyle::text(14, AppStyle::Colour::body, Qt::AlignCenter), QStringLiteral("地铁1号线"));
@@ -97,8 +97,7 @@ CellMapViewController::CellMapViewController() = default;
 void CellMapViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::mapGround);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::mapGround, AppStyle::Page::Stretch::No);
     auto* map = new kit::MapView(QRectF(QPointF(0, 0), screen));
     root->addSubview(map);
     mapView = map;

@@ -13,14 +13,14 @@ std::shared_ptr<LocationManager> LocationManager::shareLocationManger()
     // Made on the main thread's first use; C++ makes a function's static once, whatever the threads.
     static const std::shared_ptr<LocationManager> shared = [] {
         auto manager = std::make_shared<LocationManager>();
-        manager->locationService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(manager));
+        manager->locationService_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(manager));
         return manager;
     }();
     return shared;
 }
 
 LocationManager::LocationManager()
-    : locationService_(kit::LocationManager::make()), codeSearch_(kit::Geocoder::make(ApiServerRoot()))
+    : locationService_(kit::PositionSource::make()), codeSearch_(kit::Geocoder::make(ApiServerRoot()))
 {
 }
 
@@ -39,7 +39,7 @@ void LocationManager::geoCode(const QString& text)
                      }));
 }
 
-void LocationManager::locationManagerDidUpdateToLocation(kit::LocationManager&, const kit::Location& newLocation,
+void LocationManager::locationManagerDidUpdateToLocation(kit::PositionSource&, const kit::Location& newLocation,
                                                          const kit::Location&)
 {
     if (newLocation.latitude == 0)
@@ -67,7 +67,7 @@ void LocationManager::reverseGeocode(const kit::Location& fix)
                      }));
 }
 
-void LocationManager::locationManagerDidFailWithError(kit::LocationManager&, const QString& error)
+void LocationManager::locationManagerDidFailWithError(kit::PositionSource&, const QString& error)
 {
     kit::log(QStringLiteral("error > %1").arg(error));
     if (auto delegate = this->delegate())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/services/Geocoder.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 
 #include <QString>
 
@@ -32,12 +32,12 @@ public:
 // stop the location service's updates themselves; every fix is reverse-geocoded into an address.
 //
 // A fix at latitude 0 is the location service saying it has no position yet: it is ignored.
-class LocationManager : public kit::LocationManagerDelegate, public std::enable_shared_from_this<LocationManager> {
+class LocationManager : public kit::PositionSourceDelegate, public std::enable_shared_from_this<LocationManager> {
 public:
     // The one instance, made on first use for the rest of the run.
     static std::shared_ptr<LocationManager> shareLocationManger();
 
-    std::shared_ptr<kit::LocationManager> locationService() const { return locationService_; }
+    std::shared_ptr<kit::PositionSource> locationService() const { return locationService_; }
     std::shared_ptr<kit::Geocoder> codeSearch() const { return codeSearch_; }
     // Held weakly: a screen that goes stops receiving without clearing the slot.
     void setDelegate(const std::weak_ptr<::LocationManagerDelegate>& delegate) { delegate_ = delegate; }
@@ -48,9 +48,9 @@ public:
     // reports nothing.
     void geoCode(const QString& text);
 
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
-    void locationManagerDidFailWithError(kit::LocationManager& manager, const QString& error) override;
+    void locationManagerDidFailWithError(kit::PositionSource& manager, const QString& error) override;
 
     // The address text of a reverse-geocoded place.
     static QString addressText(const kit::Placemark& placemark);
@@ -60,7 +60,7 @@ public:
 private:
     void reverseGeocode(const kit::Location& fix);
 
-    std::shared_ptr<kit::LocationManager> locationService_;
+    std::shared_ptr<kit::PositionSource> locationService_;
     std::shared_ptr<kit::Geocoder> codeSearch_;
     std::weak_ptr<::LocationManagerDelegate> delegate_;
 };

@@ -1,6 +1,7 @@
 #include "Map/MapFindHouseModel.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Money.h"
 
 #include <cmath>
 #include <optional>
@@ -159,7 +160,9 @@ bool MapFindHouseModel::sameMarker(int pinTypeA, const kit::Value& recordA, int 
 
 QString MapFindHouseModel::priceText(const kit::Value& price)
 {
-    if (price.intValue() == 0)
+    // Under one yuan a square metre is no price set yet.
+    const std::optional<kit::Money> amount = kit::Money::fromValue(price);
+    if (!amount || amount->cents() / 100 == 0)
         return QStringLiteral("待定");
-    return kit::stringWithFormat(QStringLiteral("%@元/平"), {price});
+    return amount->decimal() + QStringLiteral("元/平");
 }

@@ -83,8 +83,8 @@ void MapFindHouseViewController::viewDidLoad()
 
     isLocate_ = false;
     currentPinType_ = 0;
-    locationService_ = kit::LocationManager::make();
-    locationService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
+    locationService_ = kit::PositionSource::make();
+    locationService_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(kit::sharedFrom(this)));
     requestMap();
 }
 
@@ -112,7 +112,7 @@ void MapFindHouseViewController::viewWillAppear(bool animated)
     }
     mapView->setDelegate(this);
     if (locationService_)
-        locationService_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
+        locationService_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(kit::sharedFrom(this)));
     if (lm_)
         lm_->setDelegate(std::weak_ptr<::LocationManagerDelegate>(kit::sharedFrom(this)));
     mapView->viewWillAppear();
@@ -162,7 +162,7 @@ void MapFindHouseViewController::search(kit::Button*)
 
 void MapFindHouseViewController::nearBy(kit::Button*)
 {
-    if (!kit::LocationManager::locationServicesEnabled()) {
+    if (!kit::PositionSource::locationServicesEnabled()) {
         (new kit::Alert(QStringLiteral("定位服务未开启"),
                         QStringLiteral("请打开系统设置中\"隐私>定位服务\"允许\"Quvan\"使用您的位置"), nullptr,
                         QStringLiteral("设置")))
@@ -206,7 +206,7 @@ void MapFindHouseViewController::addDistrictsOnScreen()
         addMarker(marker);
 }
 
-void MapFindHouseViewController::locationManagerDidUpdateToLocation(kit::LocationManager&,
+void MapFindHouseViewController::locationManagerDidUpdateToLocation(kit::PositionSource&,
                                                                     const kit::Location& newLocation,
                                                                     const kit::Location&)
 {
@@ -227,7 +227,7 @@ void MapFindHouseViewController::locationManagerDidUpdateToLocation(kit::Locatio
         addMarker(marker);
 }
 
-void MapFindHouseViewController::locationManagerDidFailWithError(kit::LocationManager&, const QString&)
+void MapFindHouseViewController::locationManagerDidFailWithError(kit::PositionSource&, const QString&)
 {
     (new kit::Alert(QString(), QStringLiteral("定位失败"), nullptr, QStringLiteral("确定")))->show();
 }

@@ -4,7 +4,7 @@
 #include "Map/LocationManager.h"
 #include "Map/MapFindHouseModel.h"
 #include "kit/foundation/Value.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/MapView.h"
 #include "kit/ui/ViewController.h"
@@ -21,7 +21,7 @@
 class MapFindHouseViewController : public kit::ViewController,
                                    public kit::MapViewDelegate,
                                    public ::LocationManagerDelegate,
-                                   public kit::LocationManagerDelegate {
+                                   public kit::PositionSourceDelegate {
     Q_OBJECT
 
 public:
@@ -52,9 +52,9 @@ public:
     void locationManager_updateWithLatitude_andLongitude(LocationManager& manager, float latitude,
                                                          float longitude) override;
     // The screen's own location service: the nearby fix.
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
-    void locationManagerDidFailWithError(kit::LocationManager& manager, const QString& error) override;
+    void locationManagerDidFailWithError(kit::PositionSource& manager, const QString& error) override;
 
     void getMapFinderWithStatus(bool status, const kit::Value& result);
 
@@ -86,7 +86,7 @@ public:
     int currentPinType() const { return currentPinType_; }
     kit::Coordinate currentPoint() const { return {currentLatitude_, currentLongitude_}; }
     std::shared_ptr<CustomPointAnnotation> currentAnnotation() const { return currentAnnotation_; }
-    std::shared_ptr<kit::LocationManager> ownLocationService() const { return locationService_; }
+    std::shared_ptr<kit::PositionSource> ownLocationService() const { return locationService_; }
     bool requestFinished() const { return requestFinished_; }
     // The markers of the screen now on the map.
     std::vector<std::shared_ptr<CustomPointAnnotation>> markers() const;
@@ -103,7 +103,7 @@ private:
     int isNew_ = 0;
     MapFindHouseModel model_;
     std::shared_ptr<LocationManager> lm_;
-    std::shared_ptr<kit::LocationManager> locationService_;
+    std::shared_ptr<kit::PositionSource> locationService_;
     bool isLocate_ = false;
     int currentPinType_ = 0;
     float currentLatitude_ = 0;

@@ -1,7 +1,7 @@
 #include "Map/MapFindHouseViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -24,9 +24,7 @@ AppStyle::TextStyle mapMarkerTextStyle(const QFont& font)
 void buildMapFindHouseViewController(MapFindHouseViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::mapGround);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::mapGround);
 
     auto* map = new kit::MapView(QRectF(0, 0, screen.width(), screen.height()));
     map->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
@@ -48,7 +46,7 @@ void buildMapFindHouseViewController(MapFindHouseViewController* controller)
     field->setTitle(MapFindHouseViewController::kSearchPlaceholder);
     field->setTitle(MapFindHouseViewController::kSearchPlaceholder, kit::Control::Selected);
     field->setTitleColor(AppStyle::Colour::placeholderText);
-    field->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(field, AppStyle::Font::button());
     field->titleEdgeInsets = kit::EdgeInsets{0, -80, 0, 0};
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setBorder(0.5, AppStyle::Colour::caption);
@@ -68,9 +66,9 @@ kit::View* makeMapBubbleLook(const QString& title, const QString& subtitle)
     look->setBackgroundColor(AppStyle::Colour::mapBubble);
     look->setCornerRadius(side / 2);
     AppStyle::label(look, wide ? QRectF(0, 35, 150, 30) : QRectF(0, 15, 100, 30),
-                    mapMarkerTextStyle(kit::Font::boldSystem(wide ? 29 : 24)), title);
+                    mapMarkerTextStyle(AppStyle::Font::title(wide ? 29 : 24)), title);
     AppStyle::label(look, wide ? QRectF(0, 75, 150, 30) : QRectF(0, 45, 100, 30),
-                    mapMarkerTextStyle(kit::Font::system(wide ? 24 : 20)), subtitle);
+                    mapMarkerTextStyle(AppStyle::Font::body(wide ? 24 : 20)), subtitle);
     return look;
 }
 
@@ -82,7 +80,7 @@ kit::View* makeMapPriceTagLook(const QString& title)
     ground->setImage(kit::Image::named(wide ? QStringLiteral("level_3_iphone_6") : QStringLiteral("level_3")));
     look->addSubview(ground);
     AppStyle::label(look, wide ? QRectF(0, 0, 148, 62) : QRectF(0, 0, 136, 47),
-                    mapMarkerTextStyle(kit::Font::boldSystem(wide ? 26 : 24)),
+                    mapMarkerTextStyle(AppStyle::Font::boldPrice(wide ? 26 : 24)),
                     MapFindHouseModel::priceText(kit::Value(title)));
     return look;
 }
@@ -95,11 +93,11 @@ kit::View* makeMapNameTagLook(const QString& title, const QString& subtitle)
     ground->setImage(kit::Image::named(wide ? QStringLiteral("level_4_iphone6") : QStringLiteral("level_4")));
     look->addSubview(ground);
     kit::Label* name = AppStyle::label(look, wide ? QRectF(0, 0, 176, 62) : QRectF(0, 15, 144, 30),
-                                       mapMarkerTextStyle(kit::Font::boldSystem(wide ? 27 : 24)), title);
+                                       mapMarkerTextStyle(AppStyle::Font::title(wide ? 27 : 24)), title);
     if (wide)
         name->setNumberOfLines(0);
     AppStyle::label(look, wide ? QRectF(0, 52, 176, 45) : QRectF(0, 45, 144, 30),
-                    mapMarkerTextStyle(kit::Font::system(wide ? 24 : 20)),
+                    mapMarkerTextStyle(AppStyle::Font::price(wide ? 24 : 20)),
                     MapFindHouseModel::priceText(kit::Value(subtitle)));
     return look;
 }

@@ -1,6 +1,7 @@
 #include "Map/MapLinePlanTxtViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Map/ItemTableViewCell.h"
 #include "kit/ui/Window.h"
 
@@ -21,8 +22,7 @@ QString MapLinePlanTxtViewController::subHtmlStr(const QString& text)
 void MapLinePlanTxtViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     // Under the bar: the first step's red mark is the start of the timeline.
     const double top = AppStyle::Metric::navigationBarBottom;
     tableView = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));

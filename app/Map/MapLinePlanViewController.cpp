@@ -61,7 +61,7 @@ void MapLinePlanViewController::viewDidLoad()
     mainMapView->setDelegate(this);
     kit::onTap(btn_lineDetail, this, &MapLinePlanViewController::lineDetail);
     routesearch_ = kit::MapSearch::make(ApiServerRoot());
-    locationManager_ = kit::LocationManager::make();
+    locationManager_ = kit::PositionSource::make();
     kit::log(QStringLiteral("destination: %1").arg(coordinate_));
     locationAction();
 }
@@ -84,7 +84,7 @@ void MapLinePlanViewController::locationAction()
     locationManager_->startUpdatingLocation();
 }
 
-void MapLinePlanViewController::locationManagerDidUpdateToLocation(kit::LocationManager&,
+void MapLinePlanViewController::locationManagerDidUpdateToLocation(kit::PositionSource&,
                                                                    const kit::Location& newLocation,
                                                                    const kit::Location&)
 {

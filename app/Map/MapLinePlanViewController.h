@@ -2,7 +2,7 @@
 
 #include "Map/MapLinePlanViewControllerModel.h"
 #include "Map/RouteAnnotation.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/services/MapSearch.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/MapView.h"
@@ -18,7 +18,7 @@
 // the bar opens the list of the steps' instructions. The first fix starts the one search.
 class MapLinePlanViewController : public kit::ViewController,
                                   public kit::MapViewDelegate,
-                                  public kit::LocationManagerDelegate {
+                                  public kit::PositionSourceDelegate {
     Q_OBJECT
 
 public:
@@ -44,13 +44,13 @@ public:
                                            const std::shared_ptr<kit::Annotation>& annotation) override;
     std::shared_ptr<kit::OverlayView> viewForOverlay(kit::MapView* mapView,
                                                      const std::shared_ptr<kit::Overlay>& overlay) override;
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
 
     // The picture of a pin type, turned by `degree`; nothing for a type without one.
     static kit::Image pinImage(int type, int degree);
 
-    kit::LocationManager* locationManager() const { return locationManager_.get(); }
+    kit::PositionSource* locationManager() const { return locationManager_.get(); }
     const QStringList& lineDetailArr() const { return lineDetailArr_; }
     bool searched() const { return searched_; }
     bool answered() const { return answered_; }
@@ -66,7 +66,7 @@ private:
     QString coordinate_;
     kit::Coordinate start_;
     std::shared_ptr<kit::MapSearch> routesearch_;
-    std::shared_ptr<kit::LocationManager> locationManager_;
+    std::shared_ptr<kit::PositionSource> locationManager_;
     QStringList lineDetailArr_;
     bool located_ = false;
     bool searched_ = false;

@@ -1,15 +1,14 @@
 #include "Map/MapLinePlanViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 // The map fills the screen; the strip with the step-list button lies under the bar, over the map.
 void buildMapLinePlanViewController(MapLinePlanViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::mapGround);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::mapGround, AppStyle::Page::Stretch::No);
     auto* map = new kit::MapView(QRectF(QPointF(0, 0), screen));
     map->setBackgroundColor(AppStyle::Colour::mapGround);
     root->addSubview(map);
@@ -21,9 +20,8 @@ void buildMapLinePlanViewController(MapLinePlanViewController* controller)
     root->addSubview(strip);
     controller->view_lineDetail = strip;
     auto* button = new kit::Button(QRectF(10, 5, screen.width() - 20, MapLinePlanViewController::kStripHeight - 10));
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::white);
     button->setTitle(QStringLiteral("查看路线详情"));
-    button->setTitleColor(AppStyle::Colour::white);
     button->setTitleColor(AppStyle::Colour::routeStripDisabled, kit::Control::Disabled);
     button->setBackgroundColor(AppStyle::Colour::action);
     button->setCornerRadius(4);

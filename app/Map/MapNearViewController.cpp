@@ -1,10 +1,11 @@
 #include "Map/MapNearViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
+#include "Map/LIXAnnotation.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
@@ -17,27 +18,10 @@ MapNearViewController::~MapNearViewController()
         searcher_->cancel();
 }
 
-const QStringList& MapNearViewController::itemArr()
-{
-    static const QStringList items = {QStringLiteral("交通"), QStringLiteral("医院"), QStringLiteral("学校"),
-                                      QStringLiteral("银行"), QStringLiteral("餐饮"), QStringLiteral("超市"),
-                                      QStringLiteral("娱乐")};
-    return items;
-}
-
-kit::Coordinate MapNearViewController::projectCoordinate() const
-{
-    const QStringList parts = houseInfoDic_[QStringLiteral("coordinate")].toString().split(u',');
-    if (parts.size() < 2)
-        return kit::Coordinate{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-    return kit::Coordinate{parts.last().toDouble(), parts.first().toDouble()};
-}
-
 void MapNearViewController::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     auto* map = new kit::MapView(QRectF(0, 0, screen.width(), screen.height() - kBarHeight));
     map->setBackgroundColor(AppStyle::Colour::mapGround);
     root->addSubview(map);
@@ -49,31 +33,31 @@ void MapNearViewController::loadView()
     root->addSubview(bar);
     bottomScrollView = bar;
     // The category bar: grey titles, black for the one chosen.
-    for (int i = 0; i < itemArr().size(); ++i) {
+    const QStringList& items = MapNearViewControllerModel::itemArr();
+    for (int i = 0; i < items.size(); ++i) {
         auto* button = new kit::Button(QRectF(i * kButtonWidth, 0, kButtonWidth, kBarHeight));
-        button->titleLabel()->setFont(kit::Font::system(15));
-        button->setTitle(itemArr()[i]);
-        button->setTitleColor(AppStyle::Colour::muted);
+        AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
+        button->setTitle(items[i]);
         button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
         button->setTag(i);
         bar->addSubview(button);
         itemButtons.push_back(button);
     }
-    bar->setContentSize(QSizeF(itemArr().size() * kButtonWidth, kBarHeight));
+    bar->setContentSize(QSizeF(items.size() * kButtonWidth, kBarHeight));
     setView(root);
 }
 
 void MapNearViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressPushedScreen(this, houseInfoDic_[QStringLiteral("title")].toString(), 120);
+    AppStyle::dressPushedScreen(this, model_.title(), 120);
     for (kit::Button* button : itemButtons)
         kit::onTap(button, this, &MapNearViewController::itemAction);
-    kit::log(houseInfoDic_[QStringLiteral("coordinate")].toString());
+    kit::log(model_.houseInfoDic()[QStringLiteral("coordinate")].toString());
     mainMapView->setMapType(kit::MapView::MapType::Standard);
     mainMapView->setShowsUserLocation(true);
-    mainMapView->setZoomLevel(kZoomLevel);
-    mainMapView->setCenterCoordinate(projectCoordinate(), false);
+    mainMapView->setZoomLevel(MapNearViewControllerModel::kZoomLevel);
+    mainMapView->setCenterCoordinate(model_.projectCoordinate(), false);
 }
 
 void MapNearViewController::viewWillAppear(bool animated)
@@ -91,43 +75,36 @@ void MapNearViewController::viewWillDisappear(bool animated)
 
 void MapNearViewController::itemAction(kit::Button* sender)
 {
-    if (!sender || sender->tag() < 0 || sender->tag() >= itemArr().size())
+    const std::optional<kit::NearbySearchOption> option = sender ? model_.choose(sender->tag()) : std::nullopt;
+    if (!option)
         return;
     for (kit::Button* button : itemButtons)
         button->setSelected(button == sender);
     // A searcher of its own for each tap: the one it replaces goes, and its answer with it.
     searcher_ = kit::MapSearch::make(ApiServerRoot());
     mainMapView->removeAnnotations();
-    const kit::Coordinate project = projectCoordinate();
-    kit::NearbySearchOption option;
-    option.center = kit::Location{project.latitude, project.longitude, 0, 0};
-    option.keyword = itemArr()[sender->tag()];
-    option.pageIndex = 1;
-    option.pageCapacity = 10;
-    searching_ = searcher_->nearbySearch(
-        option, kit::guarded(this, [this](const kit::NearbySearchResult& result, int error) {
-            searching_ = false;
-            if (error == kit::mapsearch::kNoError)
-                addAnnotationWithMapView(result.pois);
-            else
-                kit::log(error == kit::mapsearch::kAmbiguousKeyword ? QStringLiteral("起始点有歧义")
-                                                                    : QStringLiteral("抱歉，未找到结果"));
-        }));
-    kit::log(searching_ ? QStringLiteral("周边检索发送成功") : QStringLiteral("周边检索发送失败"));
+    model_.sent(
+        searcher_->nearbySearch(*option, kit::guarded(this, [this](const kit::NearbySearchResult& result, int error) {
+            addAnnotationWithMapView(model_.answered(result, error));
+            if (error != kit::mapsearch::kNoError)
+                kit::log(MapNearViewControllerModel::failureText(error));
+        })));
+    kit::log(MapNearViewControllerModel::sentText(model_.searching()));
 }
 
-void MapNearViewController::addAnnotationWithMapView(const std::vector<kit::MapPoi>& pois)
+void MapNearViewController::addAnnotationWithMapView(const std::vector<kit::Coordinate>& places)
 {
     std::vector<std::shared_ptr<kit::Annotation>> markers;
-    for (const kit::MapPoi& poi : pois) {
+    for (const kit::Coordinate& place : places) {
         auto marker = std::make_shared<LIXAnnotation>();
-        marker->setCoordinate(kit::Coordinate{poi.location.latitude, poi.location.longitude});
+        marker->setCoordinate(place);
         markers.push_back(marker);
     }
+    if (markers.empty())
+        return;
     mainMapView->addAnnotations(markers);
     // At the opening zoom the places of a category sit in one spot: the map closes in on them.
-    if (!markers.empty())
-        mainMapView->showAnnotations(markers, true);
+    mainMapView->showAnnotations(markers, true);
 }
 
 kit::AnnotationView* MapNearViewController::viewForAnnotation(kit::MapView* map,

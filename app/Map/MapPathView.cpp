@@ -87,6 +87,6 @@ void MapPathView::finish()
     finished_ = true;
     pathRef_.closeSubpath();
     // The delegate usually removes this layer; what it needs is handed over first.
-    if (delegate)
+    if (auto delegate = delegate_.lock())
         delegate->mapPathView(*this, pathRef_);
 }

@@ -2,10 +2,12 @@
 
 #include "kit/ui/MapView.h"
 #include "kit/ui/View.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QImage>
 #include <QPainterPath>
 
+#include <utility>
 #include <vector>
 
 class MapPathView;
@@ -28,8 +30,7 @@ public:
 
     MapPathView(const QRectF& frame, kit::MapView* mapView);
 
-    // Not owned; the owner clears it before it goes.
-    MapPathViewDelegate* delegate = nullptr;
+    void setDelegate(kit::WeakDelegate<MapPathViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::vector<kit::Coordinate>& locationArray() const { return locationArray_; }
     const QPainterPath& path() const { return pathRef_; }
 
@@ -44,6 +45,7 @@ private:
     void record(const QPointF& point, bool first);
     void finish();
 
+    kit::WeakDelegate<MapPathViewDelegate> delegate_;
     kit::MapView* mapView_;
     QImage background_;
     QPainterPath ink_;  // in this view's points

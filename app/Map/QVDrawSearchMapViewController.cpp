@@ -1,6 +1,7 @@
 #include "Map/QVDrawSearchMapViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Map/DrawSearchModel.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Animation.h"
@@ -10,16 +11,11 @@
 
 QVDrawSearchMapViewController::QVDrawSearchMapViewController() = default;
 
-QVDrawSearchMapViewController::~QVDrawSearchMapViewController()
-{
-    if (drawingLayer_)
-        drawingLayer_->delegate = nullptr;
-}
+QVDrawSearchMapViewController::~QVDrawSearchMapViewController() = default;
 
 void QVDrawSearchMapViewController::loadView()
 {
-    auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
-    root->setBackgroundColor(AppStyle::Colour::mapGround);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::mapGround, AppStyle::Page::Stretch::No);
     setView(root);
 }
 
@@ -67,12 +63,11 @@ void QVDrawSearchMapViewController::dressBar()
 void QVDrawSearchMapViewController::startDrawing()
 {
     if (drawingLayer_) {
-        drawingLayer_->delegate = nullptr;
         drawingLayer_->removeFromSuperview();
         drawingLayer_->deleteLater();
     }
     drawingLayer_ = new MapPathView(view()->bounds(), mainMapView);
-    drawingLayer_->delegate = this;
+    drawingLayer_->setDelegate(this);
     clearEventPoints();
     view()->addSubview(drawingLayer_);
 }
@@ -105,7 +100,6 @@ void QVDrawSearchMapViewController::mapPathView(MapPathView& layer, const QPaint
         getDataWithRegion(kit::regionForMapRect({{box.x(), box.y()}, {box.width(), box.height()}}));
     }
     // The layer is inside its own touch handling: it goes once that is over.
-    layer.delegate = nullptr;
     layer.removeFromSuperview();
     layer.deleteLater();
     if (drawingLayer_.data() == &layer)

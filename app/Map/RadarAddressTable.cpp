@@ -1,7 +1,7 @@
 #include "Map/RadarAddressTable.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
@@ -12,8 +12,7 @@ void RadarAddressTable::loadView()
 {
     const QSizeF screen = kit::Window::screenSize();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     tableView_ = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
     root->addSubview(tableView_);
     setView(root);
@@ -51,7 +50,7 @@ kit::TableViewCell* RadarAddressTable::cellForRowAtIndexPath(kit::TableView& tab
     kit::TableViewCell* cell = table.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(kit::Font::system(15));
+        cell->textLabel()->setFont(AppStyle::Font::body(15));
     }
     cell->textLabel()->setText(addressArr_[indexPath.row]);
     return cell;

@@ -57,7 +57,7 @@ void RadarFindHousesViewController::viewDidLoad()
     radarTableView->setDataSource(this);
     radarTableView->setDelegate(this);
 
-    locationManager_ = kit::LocationManager::make();
+    locationManager_ = kit::PositionSource::make();
     geocodesearch_ = kit::MapSearch::make(ApiServerRoot());
     locationAction();
     // The districts of the current city, as the city database holds them: read on its queue, and
@@ -92,7 +92,7 @@ void RadarFindHousesViewController::locationAction()
     locationManager_->startUpdatingLocation();
 }
 
-void RadarFindHousesViewController::locationManagerDidUpdateToLocation(kit::LocationManager&,
+void RadarFindHousesViewController::locationManagerDidUpdateToLocation(kit::PositionSource&,
                                                                        const kit::Location& newLocation,
                                                                        const kit::Location& oldLocation)
 {

@@ -2,7 +2,7 @@
 
 #include "Map/RadarFindHousesViewControllerModel.h"
 #include "kit/foundation/Value.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/services/MapSearch.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
@@ -19,7 +19,7 @@ class ZoneCell;
 class RadarFindHousesViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate,
-                                      public kit::LocationManagerDelegate {
+                                      public kit::PositionSourceDelegate {
     Q_OBJECT
 
 public:
@@ -45,12 +45,12 @@ public:
     QString titleForHeaderInSection(kit::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
 
     const RadarFindHousesViewControllerModel& model() const { return model_; }
     const kit::Value& zoneArr() const { return zoneArr_; }
-    kit::LocationManager* locationManager() const { return locationManager_.get(); }
+    kit::PositionSource* locationManager() const { return locationManager_.get(); }
 
     // Outlets, filled by the layout (RadarFindHousesViewControllerLayout.cpp).
     kit::TableView* radarTableView = nullptr;
@@ -65,7 +65,7 @@ private:
 
     RadarFindHousesViewControllerModel model_;
     kit::Value zoneArr_ = kit::Value::array();
-    std::shared_ptr<kit::LocationManager> locationManager_;
+    std::shared_ptr<kit::PositionSource> locationManager_;
     std::shared_ptr<kit::MapSearch> geocodesearch_;
     bool sending_ = false;
 };

@@ -1,7 +1,7 @@
 #include "Map/RadarFindHousesViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -17,8 +17,7 @@ void buildRadarFindHousesViewController(RadarFindHousesViewController* controlle
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top - kRadarCommitHeight - 30),
                                      kit::TableView::Style::Grouped);
@@ -28,9 +27,8 @@ void buildRadarFindHousesViewController(RadarFindHousesViewController* controlle
 
     auto* commit =
         new kit::Button(QRectF(15, screen.height() - kRadarCommitHeight - 15, width - 30, kRadarCommitHeight));
-    commit->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(commit, AppStyle::Font::button(17), AppStyle::Colour::white);
     commit->setTitle(QStringLiteral("发送找房需求"));
-    commit->setTitleColor(AppStyle::Colour::white);
     commit->setBackgroundColor(AppStyle::Colour::action);
     commit->setCornerRadius(4);
     root->addSubview(commit);

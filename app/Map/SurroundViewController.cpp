@@ -164,9 +164,9 @@ kit::TableViewCell* SurroundViewController::cellForRowAtIndexPath(kit::TableView
     auto* cell = tableView.dequeueReusableCellWithIdentifier(kSurroundRowIdentifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, kSurroundRowIdentifier);
-        cell->textLabel()->setFont(kit::Font::system(15));
+        cell->textLabel()->setFont(AppStyle::Font::body(15));
         cell->textLabel()->setTextColor(AppStyle::Colour::body);
-        cell->detailTextLabel()->setFont(kit::Font::system(12));
+        cell->detailTextLabel()->setFont(AppStyle::Font::caption());
         cell->detailTextLabel()->setTextColor(AppStyle::Colour::muted);
     }
     const auto& place = model_.places()[static_cast<std::size_t>(indexPath.row)];

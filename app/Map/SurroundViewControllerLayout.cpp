@@ -1,7 +1,7 @@
 #include "Map/SurroundViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 // The map over the page, the list of places under it and the category bar at the bottom, its
@@ -12,8 +12,7 @@ void buildSurroundViewController(SurroundViewController* controller)
     const double width = screen.width();
     const double barTop = screen.height() - SurroundViewController::kBarHeight;
     const double listTop = barTop - SurroundViewController::kListHeight;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
 
     auto* map = new kit::MapView(QRectF(0, 0, width, listTop));
     map->setBackgroundColor(AppStyle::Colour::mapGround);
@@ -43,10 +42,10 @@ void buildSurroundViewController(SurroundViewController* controller)
         auto* button =
             new kit::Button(QRectF(i * SurroundViewController::kButtonWidth, 0, SurroundViewController::kButtonWidth,
                                    SurroundViewController::kBarHeight));
-        button->titleLabel()->setFont(kit::Font::system(15));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(),
+                              i == 0 ? AppStyle::Colour::price : AppStyle::Colour::body);
         button->setTitle(categories[i]);
         button->setTitle(categories[i], kit::Button::Selected);
-        button->setTitleColor(i == 0 ? AppStyle::Colour::price : AppStyle::Colour::body);
         button->setTag(SurroundViewControllerModel::kFirstTag + i);
         bar->addSubview(button);
         controller->categoryButtons.push_back(button);

@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "Map/RadarFindHousesViewControllerModel.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
@@ -33,10 +32,9 @@ void ZoneCell::initZoneCell(int kind)
         const int row = i / 3;
         const QRectF frame(column * width / 3, row * rowHeight, width / 3, rowHeight);
         auto* button = new kit::Button(frame);
-        button->titleLabel()->setFont(kit::Font::system(15));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
         button->setTitle(kind == kDistricts ? dataArr.at(i)[QStringLiteral("aname")].toString()
                                             : dataArr.at(i).toString());
-        button->setTitleColor(AppStyle::Colour::muted);
         button->setTag(i);
         contentView()->addSubview(button);
         buttons_.push_back(button);

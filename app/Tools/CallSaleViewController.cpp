@@ -1,6 +1,5 @@
 #include "Tools/CallSaleViewController.h"
 
-#include "AppShell/Helpers/GlobalMethods.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Widgets/LIXCustomizeLabel.h"
 #include "IMChat/ChatScreen/ChatViewController.h"
@@ -17,9 +16,6 @@
 using kit::Value;
 
 const QString CallSaleCell::kReuseIdentifier = QStringLiteral("callSaleCellCellIdentifier");
-const QString CallSaleCell::kPlaceholder = QStringLiteral("defaultPerson.png");
-const QString CallSaleViewController::kTitle = QStringLiteral("置业顾问列表");
-const QString CallSaleViewController::kOfflineText = QStringLiteral("当前置业顾问不在线！！！");
 
 // --- The row
 
@@ -32,29 +28,15 @@ CallSaleCell* CallSaleCell::loadFromNib()
     return cell;
 }
 
-QString CallSaleCell::changeString(const Value& value, const QString& prefix, const QString& fallback)
-{
-    const QString text = value.isString() ? value.toString() : value.description();
-    if (value.isNothing() || text.isEmpty() || text == u"<null>" || text == u"(null)")
-        return prefix + fallback;
-    return prefix + text;
-}
-
-QString CallSaleCell::avatarAddress(const Value& headimg)
-{
-    const QString path = changeString(headimg, QString(), QString());
-    return path.isEmpty() ? QString() : GlobalMethods::imageUrlString(path);
-}
-
 void CallSaleCell::loadDatas(const Value& data)
 {
     data_ = data;
-    username->setText(changeString(data[QStringLiteral("username")], QString(), QString()));
-    const QString address = avatarAddress(data[QStringLiteral("headimg")]);
+    username->setText(CallSaleViewControllerModel::nameText(data));
+    const QString address = CallSaleViewControllerModel::avatarAddress(data);
     if (address.isEmpty())
-        headimg->setImage(kit::Image::named(kPlaceholder));
+        headimg->setImage(kit::Image::named(CallSaleViewControllerModel::kPlaceholder));
     else
-        kit::setImageWithURL(headimg, QUrl(address), kit::Image::named(kPlaceholder));
+        kit::setImageWithURL(headimg, QUrl(address), kit::Image::named(CallSaleViewControllerModel::kPlaceholder));
     if (!bound_) {
         bound_ = true;
         kit::onTap(callButton, this, &CallSaleCell::callPhone);
@@ -86,19 +68,14 @@ void CallSaleViewController::loadView()
 void CallSaleViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    AppStyle::dressPushedScreen(this, kTitle, 120);
+    AppStyle::dressPushedScreen(this, CallSaleViewControllerModel::kTitle, 120);
     mainTable->setDataSource(this);
     mainTable->setDelegate(this);
 }
 
-QString CallSaleViewController::headerText() const
-{
-    return QStringLiteral("共%1个职业顾问(当前在线)").arg(datas_.count());
-}
-
 int CallSaleViewController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(datas_.count());
+    return model_.count();
 }
 
 double CallSaleViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -115,8 +92,8 @@ kit::View* CallSaleViewController::viewForHeaderInSection(kit::TableView& tableV
 {
     auto* header = new kit::View(QRectF(0, 0, tableView.frame().width(), kHeaderHeight));
     header->setBackgroundColor(AppStyle::Colour::consultantHeader);
-    auto* label =
-        new LIXCustomizeLabel(QRectF(10, 5, view()->frame().width() - 20, 21), headerText(), kit::Font::system(15));
+    auto* label = new LIXCustomizeLabel(QRectF(10, 5, view()->frame().width() - 20, 21), model_.headerText(),
+                                        AppStyle::Font::body(15));
     label->setBackgroundColor(AppStyle::Colour::consultantHeader);
     header->addSubview(label);
     return header;
@@ -130,7 +107,7 @@ kit::TableViewCell* CallSaleViewController::cellForRowAtIndexPath(kit::TableView
     if (!cell)
         cell = CallSaleCell::loadFromNib();
     cell->setDelegate(this);
-    cell->loadDatas(datas_.at(indexPath.row));
+    cell->loadDatas(model_.row(indexPath.row));
     return cell;
 }
 
@@ -141,24 +118,17 @@ void CallSaleViewController::didSelectRowAtIndexPath(kit::TableView& tableView, 
 
 void CallSaleViewController::selectCallPhone(const Value& tel)
 {
-    const Value phone = GlobalMethods::changgeStr(tel);
-    const QString number = phone.isString() ? phone.toString() : phone.description();
-    if (number.isEmpty() || number == u"<null>") {
-        kit::StatusHUD::showErrorWithStatus(kOfflineText);
-        return;
-    }
-    callPhone(number);
-}
-
-void CallSaleViewController::callPhone(const QString& tel)
-{
-    kit::UrlOpener::open(QUrl(QStringLiteral("telprompt:") + tel));
+    const QString address = CallSaleViewControllerModel::callAddress(tel);
+    if (address.isEmpty())
+        kit::StatusHUD::showErrorWithStatus(CallSaleViewControllerModel::kOfflineText);
+    else
+        kit::UrlOpener::open(QUrl(address));
 }
 
 void CallSaleViewController::selectUserChat(const Value& username)
 {
     kit::log(QStringLiteral("在线顾问%1").arg(username.description()));
-    const QString name = username.isString() ? username.toString() : QString();
+    const QString name = CallSaleViewControllerModel::chatUser(username);
     kit::NavigationController* navigation = navigationController();
     if (!navigation || name.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/CallSaleViewControllerModel.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -25,18 +26,12 @@ class CallSaleCell : public kit::TableViewCell {
 
 public:
     static const QString kReuseIdentifier;  // "callSaleCellCellIdentifier"
-    static const QString kPlaceholder;  // "defaultPerson.png"
 
     static CallSaleCell* loadFromNib();
 
     // Shows the record: its name, and its avatar from the API server's site (the placeholder when
     // it has none).
     void loadDatas(const kit::Value& data);
-    // The prefix and the value, or the prefix and the fallback when the value is absent, null,
-    // "<null>" or empty.
-    static QString changeString(const kit::Value& value, const QString& prefix, const QString& fallback);
-    // The address of an avatar path (with or without its leading "/"); empty for none.
-    static QString avatarAddress(const kit::Value& headimg);
 
     void callPhone();
     void toChat();
@@ -59,8 +54,8 @@ private:
 };
 
 // The screen "置业顾问列表": the online consultants of a unit type, which its page hands over
-// whole, each to call or to chat with. It sends no request. Until the chat screen is part of the
-// app, the chat button opens the conversation list.
+// whole, each to call or to chat with. It sends no request. What it shows and where a tap leads
+// are its model's.
 class CallSaleViewController : public kit::ViewController,
                                public kit::TableViewDataSource,
                                public kit::TableViewDelegate,
@@ -68,25 +63,19 @@ class CallSaleViewController : public kit::ViewController,
     Q_OBJECT
 
 public:
-    static const QString kTitle;  // "置业顾问列表"
-    static const QString kOfflineText;  // "当前置业顾问不在线！！！"
     static constexpr double kRowHeight = 65;
     static constexpr double kHeaderHeight = 31;
 
     CallSaleViewController();
 
-    void setDatas(const kit::Value& value) { datas_ = value.isArray() ? value : kit::Value::array(); }
-    kit::Value datas() const { return datas_; }
+    void setDatas(const kit::Value& value) { model_.setDatas(value); }
+    const CallSaleViewControllerModel& model() const { return model_; }
 
     void loadView() override;
     void viewDidLoad() override;
 
-    // "共%d个职业顾问(当前在线)".
-    QString headerText() const;
-
     void selectCallPhone(const kit::Value& tel) override;
     void selectUserChat(const kit::Value& username) override;
-    void callPhone(const QString& tel);
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     kit::TableViewCell* cellForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
@@ -99,7 +88,7 @@ public:
     QPointer<kit::TableView> mainTable;
 
 private:
-    kit::Value datas_ = kit::Value::array();
+    CallSaleViewControllerModel model_;
 };
 
 // The layouts "CallSaleViewController" (the table) and "CallSaleCell" (the row).

@@ -1,16 +1,14 @@
 #include "Tools/CallSaleViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
 void buildCallSaleViewController(CallSaleViewController* c)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    auto* table = new kit::TableView(AppStyle::Page::frame());
     table->setBackgroundColor(AppStyle::Colour::page);
     root->addSubview(table);
     c->mainTable = table;

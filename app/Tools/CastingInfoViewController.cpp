@@ -14,9 +14,7 @@
 #include "Tools/ViewingBusSignUp.h"
 #include "Tools/ViewingBusSignUpRequest.h"
 #include "Tools/ViewingBusTrip.h"
-#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -51,8 +49,7 @@ void CastingInfoViewController::viewDidLoad()
     }
     userTelTextfild_->setKeyboardType(kit::KeyboardType::NumberPad);
     signUpNumberTextfild_->setKeyboardType(kit::KeyboardType::NumberPad);
-    signUpView_->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { kit::Keyboard::endEditing(view(), true); })));
+    kit::Keyboard::endEditingOnTap(signUpView_);
     AppStyle::dressPushedScreen(this, ViewingBusTrip::text(infoDataSource_[QStringLiteral("title")]));
     requestDetail();
 }

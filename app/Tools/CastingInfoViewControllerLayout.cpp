@@ -1,6 +1,7 @@
 #include "Tools/CastingInfoViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -27,9 +28,8 @@ void castingFacts(kit::View* parent, double y, double width, const std::vector<Q
 kit::Button* castingInfoButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& ground)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(16));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(16), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(ground);
     button->setCornerRadius(3);
     parent->addSubview(button);
@@ -41,7 +41,7 @@ kit::TextField* castingInfoField(kit::View* parent, double y, double width, cons
 {
     AppStyle::label(parent, QRectF(10, y, 80, 30), AppStyle::text(15, AppStyle::Colour::body), caption);
     auto* field = new kit::TextField(QRectF(90, y, width - 100, 30));
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
     field->setPlaceholder(placeholder);
@@ -56,8 +56,7 @@ void buildCastingInfoViewController(CastingInfoViewController* c)
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     c->tableView_ = new kit::TableView(QRectF(0, top, width, screen.height() - top));
     // Put on the screen once the facts have arrived.
     c->tableView_->setHidden(true);

@@ -197,7 +197,7 @@ kit::TableViewCell* FangDaiViewController::cellForRowAtIndexPath(kit::TableView&
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Default, kListCell);
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
         cell->setSeparatorInset(kit::EdgeInsets{});
-        cell->textLabel()->setFont(kit::Font::system(16));
+        cell->textLabel()->setFont(AppStyle::Font::body(16));
         auto* mark = new kit::View(QRectF(0, 0, 2, 38));
         mark->setBackgroundColor(AppStyle::Colour::action);
         mark->setTag(kListBarTag);

@@ -1,7 +1,9 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Tools/FangDaiViewController.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
@@ -26,18 +28,12 @@ void separator(kit::View* parent, double y, double width)
     parent->addSubview(line);
 }
 
-void closesKeyboard(kit::View* view, FangDaiViewController* controller)
-{
-    view->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(controller, [controller](kit::GestureRecognizer&) { controller->closeKeyBoad(); })));
-}
-
-kit::View* whitePanel(kit::View* parent, const QRectF& frame, FangDaiViewController* controller)
+kit::View* whitePanel(kit::View* parent, const QRectF& frame)
 {
     auto* panel = new kit::View(frame);
     panel->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(panel);
-    closesKeyboard(panel, controller);
+    kit::Keyboard::endEditingOnTap(panel);
     return panel;
 }
 
@@ -45,9 +41,8 @@ kit::View* whitePanel(kit::View* parent, const QRectF& frame, FangDaiViewControl
 kit::Button* choiceButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::muted);
     button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
     button->setBackgroundColor(AppStyle::Colour::clear);
     parent->addSubview(button);
@@ -114,7 +109,7 @@ kit::Button* computeButton(kit::View* parent, double y, double width)
 
 void buildKindBars(FangDaiViewController* controller, kit::View* page, double width)
 {
-    kit::View* kinds = whitePanel(page, QRectF(0, 15, width, kBarHeight), controller);
+    kit::View* kinds = whitePanel(page, QRectF(0, 15, width, kBarHeight));
     AppStyle::label(kinds, QRectF(0, 0, 80, kRow), captionStyle(), QStringLiteral("  贷款类别"));
     const QStringList kindTitles{QStringLiteral("商贷"), QStringLiteral("公积金"), QStringLiteral("组合")};
     std::array<kit::Button*, 3> kindButtons{};
@@ -129,7 +124,7 @@ void buildKindBars(FangDaiViewController* controller, kit::View* page, double wi
     controller->zuHeBtn = kindButtons[2];
     separator(kinds, kRow, width);
 
-    kit::View* methods = whitePanel(page, QRectF(0, 64, width, kBarHeight), controller);
+    kit::View* methods = whitePanel(page, QRectF(0, 64, width, kBarHeight));
     AppStyle::label(methods, QRectF(0, 0, 80, kRow), captionStyle(), QStringLiteral("  还款方式"));
     const double half = (width - 80) / 2;
     controller->oneBtn = choiceButton(methods, QRectF(80, 0, half, kRow), FangDaiModel::kEqualInstalments);
@@ -149,7 +144,7 @@ void buildSingleLoanForm(FangDaiViewController* controller, kit::View* form, dou
     // panel and the button are as wide as the screen.
     auto* inner = new kit::View(QRectF(0, 8, width, 368));
     form->addSubview(inner);
-    kit::View* panel = whitePanel(inner, QRectF(0, 0, width, 147), controller);
+    kit::View* panel = whitePanel(inner, QRectF(0, 0, width, 147));
     const std::array<double, 3> captionTops =
         provident ? std::array<double, 3>{0, 47, 94} : std::array<double, 3>{0, 50, 97};
     const QStringList captions{QStringLiteral("  贷款总额"), QStringLiteral("  按揭年限"),
@@ -179,7 +174,7 @@ void buildSingleLoanForm(FangDaiViewController* controller, kit::View* form, dou
 
 void buildCombinedForm(FangDaiViewController* controller, kit::View* form, double width)
 {
-    kit::View* panel = whitePanel(form, QRectF(0, 0, width, 245), controller);
+    kit::View* panel = whitePanel(form, QRectF(0, 0, width, 245));
     const QStringList captions{QStringLiteral("  公积金贷款"), QStringLiteral("  商业贷款"),
                                QStringLiteral("  按揭年限"), QStringLiteral("  商业贷款利率"),
                                QStringLiteral("  公积金贷款利率")};
@@ -207,14 +202,12 @@ kit::View* loanForm(kit::View* page, double width)
     return form;
 }
 
-kit::ScrollView* page(kit::View* root, const QSizeF& screen, FangDaiViewController* controller)
+kit::ScrollView* page(kit::View* root)
 {
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* scroll = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
-    scroll->setContentSize(QSizeF(screen.width(), screen.height() - top + 10));
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
+    scroll->setContentSize(scroll->frame().size() + QSizeF(0, 10));
     scroll->setBackgroundColor(AppStyle::Colour::clear);
-    root->addSubview(scroll);
-    closesKeyboard(scroll, controller);
+    kit::Keyboard::endEditingOnTap(scroll);
     return scroll;
 }
 
@@ -224,9 +217,7 @@ void buildFangDaiViewController(FangDaiViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
     controller->setView(root);
 
     auto* segment =
@@ -235,8 +226,8 @@ void buildFangDaiViewController(FangDaiViewController* controller)
     segment->setSelectedSegmentIndex(0);
     controller->segment = segment;
 
-    controller->userContentView = page(root, screen, controller);
-    controller->shuiFeiContentView = page(root, screen, controller);
+    controller->userContentView = page(root);
+    controller->shuiFeiContentView = page(root);
     controller->shuiFeiContentView->setHidden(true);
 
     kit::View* mortgage = controller->userContentView;
@@ -280,7 +271,7 @@ void buildShuiFeiForm(FangDaiViewController* controller)
     delete controller->shuiFeiPanel.data();
     delete controller->shuiFeiButton.data();
 
-    kit::View* panel = whitePanel(taxPage, QRectF(0, 20, width, 98), controller);
+    kit::View* panel = whitePanel(taxPage, QRectF(0, 20, width, 98));
     const QStringList captions{QStringLiteral("单价:"), QStringLiteral("面积:")};
     const QStringList units{QStringLiteral("元/平米"), QStringLiteral("平米")};
     const QStringList placeholders{QStringLiteral("请输入单价"), QStringLiteral("请输入面积")};
@@ -294,7 +285,7 @@ void buildShuiFeiForm(FangDaiViewController* controller)
         field->setBorderStyle(kit::TextField::BorderStyle::None);
         field->setBackgroundColor(AppStyle::Colour::clear);
         field->setTextColor(AppStyle::Colour::red);
-        field->setFont(kit::Font::system(16));
+        field->setFont(AppStyle::Font::body(16));
         field->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setKeyboardType(kit::KeyboardType::DecimalPad);
         field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);

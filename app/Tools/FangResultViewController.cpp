@@ -101,9 +101,9 @@ kit::TableViewCell* FangResultViewController::cellForRowAtIndexPath(kit::TableVi
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
         cell->setSeparatorInset(kit::EdgeInsets{});
         cell->setBackgroundColor(AppStyle::Colour::white);
-        cell->textLabel()->setFont(kit::Font::system(15));
+        cell->textLabel()->setFont(AppStyle::Font::body(15));
         cell->textLabel()->setTextColor(AppStyle::Colour::muted);
-        cell->detailTextLabel()->setFont(kit::Font::system(16));
+        cell->detailTextLabel()->setFont(AppStyle::Font::price(16));
         cell->detailTextLabel()->setTextColor(AppStyle::Colour::black);
     }
     cell->textLabel()->setText(nameArray_1.value(indexPath.row));

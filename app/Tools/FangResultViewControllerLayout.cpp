@@ -1,4 +1,5 @@
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Tools/FangResultViewController.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -34,16 +35,11 @@ kit::View* notesPanel(double width, bool centred)
 
 void buildFangResultViewController(FangResultViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::resultGround);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::resultGround);
 
-    auto* cover = new kit::ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
+    kit::ScrollView* cover = AppStyle::Page::scroll(root);
     cover->setBackgroundColor(AppStyle::Colour::clear);
     cover->setHidden(true);
-    root->addSubview(cover);
     controller->coverScrollview = cover;
     controller->setView(root);
 }

@@ -216,7 +216,7 @@ void FreeCarViewController::setViewWithLocating(bool locating)
 void FreeCarViewController::locate()
 {
     closeInput();
-    if (!kit::LocationManager::locationServicesEnabled()) {
+    if (!kit::PositionSource::locationServicesEnabled()) {
         auto* alert =
             new kit::Alert(Model::kLocationOffTitle, Model::kLocationOffMessage, nullptr, QStringLiteral("确定"));
         alert->show();

@@ -1,6 +1,7 @@
 #include "Tools/FreeCarViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -14,7 +15,7 @@ kit::TextField* freeCarField(kit::View* panel, const QRectF& frame, int tag, con
 {
     auto* field = new kit::TextField(frame);
     field->setTag(tag);
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setTextColor(AppStyle::Colour::title);
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(AppStyle::Colour::formHint);
@@ -32,27 +33,10 @@ void freeCarRowLine(kit::View* panel, double y)
     panel->addSubview(line);
 }
 
-}  // namespace
-
-void buildFreeCarViewController(FreeCarViewController* c)
+// The booking form's rows in the panel: phone, name with the sex switch, viewing date, project, and
+// the pick-up place with its locate button (a spinner over it while locating).
+void freeCarFormRows(FreeCarViewController* c, kit::View* panel)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
-    scroll->setContentSize(QSizeF(width, FreeCarViewController::kContentHeight));
-    root->addSubview(scroll);
-    c->scrollView = scroll;
-
-    auto* panel = new kit::View(QRectF(10, 10, width - 20, 5 * kFreeCarRow));
-    panel->setBackgroundColor(AppStyle::Colour::white);
-    panel->setCornerRadius(4);
-    panel->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
-    scroll->addSubview(panel);
-    c->overlayView = panel;
     const double pw = panel->frame().width();
     const double fieldX = kFreeCarCaptionWidth + 10;
     const QStringList captions{QStringLiteral("电话"), QStringLiteral("贵姓"), QStringLiteral("看房时间"),
@@ -84,7 +68,7 @@ void buildFreeCarViewController(FreeCarViewController* c)
     c->startField->setReturnKeyType(kit::ReturnKeyType::Done);
     const QRectF locateFrame(pw - 60, 4 * kFreeCarRow + 7, 50, 30);
     auto* locate = new kit::Button(locateFrame);
-    locate->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(locate, AppStyle::Font::button(14));
     locate->setTitle(QStringLiteral("定位"));
     locate->setImage(kit::Image::named(QStringLiteral("freecar_locate")));
     locate->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
@@ -97,11 +81,15 @@ void buildFreeCarViewController(FreeCarViewController* c)
     locating->addSubview(spinner);
     panel->addSubview(locating);
     c->locationView = locating;
+}
 
-    auto* commit = new kit::Button(QRectF(10, panel->frame().bottom() + 20, width - 20, 44));
-    commit->titleLabel()->setFont(kit::Font::system(18));
+// Under the form from `top`: the submit button, the round call button and the note under it.
+void freeCarActions(FreeCarViewController* c, kit::ScrollView* scroll, double top)
+{
+    const double width = scroll->frame().width();
+    auto* commit = new kit::Button(QRectF(10, top, width - 20, 44));
+    AppStyle::buttonTitle(commit, AppStyle::Font::button(18), AppStyle::Colour::white);
     commit->setTitle(QStringLiteral("提交预约"));
-    commit->setTitleColor(AppStyle::Colour::white);
     scroll->addSubview(commit);
     c->commitBtn = commit;
 
@@ -121,5 +109,26 @@ void buildFreeCarViewController(FreeCarViewController* c)
     AppStyle::label(scroll, QRectF(10, callBox->frame().bottom(), width - 20, 40),
                     AppStyle::text(13, AppStyle::Colour::muted, Qt::AlignCenter),
                     QStringLiteral("不想填写？直接呼叫客服预约看房车"));
+}
+
+}  // namespace
+
+void buildFreeCarViewController(FreeCarViewController* c)
+{
+    const double width = kit::Window::screenSize().width();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
+    scroll->setContentSize(QSizeF(width, FreeCarViewController::kContentHeight));
+    c->scrollView = scroll;
+
+    auto* panel = new kit::View(QRectF(10, 10, width - 20, 5 * kFreeCarRow));
+    panel->setBackgroundColor(AppStyle::Colour::white);
+    panel->setCornerRadius(4);
+    panel->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
+    scroll->addSubview(panel);
+    c->overlayView = panel;
+    freeCarFormRows(c, panel);
+    freeCarActions(c, scroll, panel->frame().bottom() + 20);
     c->setView(root);
 }

@@ -36,7 +36,7 @@ void MapCarViewController::viewDidLoad()
     mainMapView->setZoomLevel(kZoomLevel);
     mainMapView->setCenterCoordinate(kDefaultCentre);
     addAnnotationWithMapView(ViewingBusTrip::projects(carDic_));
-    locationManager_ = kit::LocationManager::make();
+    locationManager_ = kit::PositionSource::make();
     locationAction();
 }
 
@@ -44,7 +44,7 @@ void MapCarViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
     mainMapView->viewWillAppear();
-    locationManager_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(kit::sharedFrom(this)));
+    locationManager_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(kit::sharedFrom(this)));
 }
 
 void MapCarViewController::viewWillDisappear(bool animated)
@@ -63,7 +63,7 @@ void MapCarViewController::addAnnotationWithMapView(const Value& projects)
             continue;
         auto pin = std::make_shared<MapPointAnnotion>();
         pin->setTitle(ViewingBusTrip::text(project[QStringLiteral("title")]));
-        pin->setSubtitle(QStringLiteral("%1元/平").arg(ViewingBusTrip::text(project[QStringLiteral("price")])));
+        pin->setSubtitle(ViewingBusTrip::priceFigure(project[QStringLiteral("price")]) + QStringLiteral("元/平"));
         pin->dataDic = project;
         pin->setCoordinate(kit::Coordinate{latitude, longitude});
         mainMapView->addAnnotation(pin);
@@ -100,7 +100,7 @@ void MapCarViewController::didSelectAnnotationView(kit::MapView*, kit::Annotatio
     kit::log(QStringLiteral("didSelectAnnotationView %1").arg(view ? view->annotation()->title() : QString()));
 }
 
-void MapCarViewController::locationManagerDidUpdateToLocation(kit::LocationManager& manager,
+void MapCarViewController::locationManagerDidUpdateToLocation(kit::PositionSource& manager,
                                                               const kit::Location& newLocation,
                                                               const kit::Location& oldLocation)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/foundation/Value.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/ui/MapView.h"
 #include "kit/ui/ViewController.h"
 
@@ -14,7 +14,7 @@
 // the opener; the screen asks the server for nothing.
 class MapCarViewController : public kit::ViewController,
                              public kit::MapViewDelegate,
-                             public kit::LocationManagerDelegate {
+                             public kit::PositionSourceDelegate {
     Q_OBJECT
 
 public:
@@ -39,17 +39,17 @@ public:
     kit::AnnotationView* viewForAnnotation(kit::MapView* mapView,
                                            const std::shared_ptr<kit::Annotation>& annotation) override;
     void didSelectAnnotationView(kit::MapView* mapView, kit::AnnotationView* view) override;
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
 
-    kit::LocationManager* locationManager() const { return locationManager_.get(); }
+    kit::PositionSource* locationManager() const { return locationManager_.get(); }
 
     // Outlet, filled by the layout.
     QPointer<kit::MapView> mainMapView;
 
 private:
     kit::Value carDic_;
-    std::shared_ptr<kit::LocationManager> locationManager_;
+    std::shared_ptr<kit::PositionSource> locationManager_;
 };
 
 // The layout "MapCarViewController": the map filling the screen.

@@ -142,9 +142,8 @@ kit::TableViewCell* MyCastingViewController::cellForRowAtIndexPath(kit::TableVie
     } else if (row == signUp && listsTrips()) {
         if (openApplyViewSection_ == indexPath.section) {
             kit::log(QStringLiteral("点击按钮事件"));
-            MyCastingRows::signUpForm(
-                cell, width, this, signUpUser_, userTel_, signUpNumber_, this, [this] { commitButtonPressed(); },
-                [this] { closeKeyBoad(); });
+            MyCastingRows::signUpForm(cell, width, this, signUpUser_, userTel_, signUpNumber_, this,
+                                      [this] { commitButtonPressed(); });
         } else {
             kit::onTap(MyCastingRows::signUpButton(cell, indexPath.section, width), this,
                        &MyCastingViewController::signUpButtonPressed);

@@ -115,8 +115,7 @@ void project(kit::TableViewCell* cell, const kit::Value& project);
 kit::Button* signUpButton(kit::TableViewCell* cell, int section, double width);
 // The inline form; its fields show what was typed so far.
 void signUpForm(kit::TableViewCell* cell, double width, kit::TextFieldDelegate* delegate, const QString& name,
-                const QString& tel, const QString& number, QObject* owner, std::function<void()> submit,
-                std::function<void()> closeKeyboard);
+                const QString& tel, const QString& number, QObject* owner, std::function<void()> submit);
 void caption(kit::TableViewCell* cell, double width);
 void signUpDetails(kit::TableViewCell* cell, const kit::Value& trip, double width);
 // The application pop-up over the screen's view: the dimming view (tag 700) and the panel

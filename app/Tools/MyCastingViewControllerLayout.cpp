@@ -3,10 +3,12 @@
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Stores/ImageSaveManager.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Widgets/DetailTextView.h"
 #include "Tools/ViewingBusTrip.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Tap.h"
@@ -28,7 +30,7 @@ DetailTextView* castingHighlight(kit::View* content, const QRectF& frame, const 
 {
     auto* view = new DetailTextView(frame);
     view->setBackgroundColor(AppStyle::Colour::clear);
-    view->setText(text, kit::Font::system(13), kCastingGrey);
+    view->setText(text, AppStyle::Font::caption(13), kCastingGrey);
     if (!keyword.isEmpty())
         view->setKeyWordTextArray({keyword}, keywordFont, keywordColour);
     content->addSubview(view);
@@ -41,7 +43,7 @@ kit::TextField* castingField(kit::View* parent, const QRectF& frame, int tag, co
     auto* field = new kit::TextField(frame);
     field->setTag(tag);
     field->setBackgroundColor(AppStyle::Colour::white);
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setPlaceholder(placeholder);
     field->setKeyboardType(keyboard);
     field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
@@ -55,9 +57,8 @@ kit::TextField* castingField(kit::View* parent, const QRectF& frame, int tag, co
 kit::Button* castingSubmit(kit::View* parent, const QRectF& frame)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(20));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(20), AppStyle::Colour::white);
     button->setTitle(QStringLiteral("提\t\t交"));
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::red);
     button->setCornerRadius(3);
     parent->addSubview(button);
@@ -71,8 +72,7 @@ void buildMyCastingViewController(MyCastingViewController* c)
     const QSizeF screen = kit::Window::screenSize();
     const double top = AppStyle::Metric::navigationBarBottom;
     const double bottom = c->listsTrips() ? MyCastingViewController::kApplyButtonHeight : 0;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
     auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - bottom));
     root->addSubview(table);
     c->tableView = table;
@@ -82,7 +82,7 @@ void buildMyCastingViewController(MyCastingViewController* c)
         apply->setImage(kit::Image::named(QStringLiteral("MyQuvan_car2.png")));
         apply->setBackgroundColor(AppStyle::Colour::red);
         apply->setTitleColor(AppStyle::Colour::white);
-        apply->titleLabel()->setFont(kit::Font::system(15));
+        AppStyle::buttonTitle(apply, AppStyle::Font::button());
         apply->setAlpha(0.9);
         // Shown once a load brings trips.
         apply->setHidden(true);
@@ -102,7 +102,7 @@ void summary(kit::TableViewCell* cell, const kit::Value& trip, bool listing, dou
                     ViewingBusTrip::text(trip[QStringLiteral("title")]));
     const QString count = ViewingBusTrip::text(trip[QStringLiteral("number")]);
     auto* people = castingHighlight(content, QRectF(10, 20, width / 3, 20), QStringLiteral("报名人数:%1人").arg(count),
-                                    count, kit::Font::system(13), AppStyle::Colour::red);
+                                    count, AppStyle::Font::caption(13), AppStyle::Colour::red);
     const double x = people->frame().right() + 10;
     AppStyle::label(content, QRectF(x, 20, width - 10 - x, 20), AppStyle::text(13, kCastingGrey),
                     QStringLiteral("集合时间:%1").arg(ViewingBusTrip::tripTime(trip, listing)));
@@ -116,7 +116,7 @@ void feature(kit::TableViewCell* cell, const kit::Value& trip, double width)
                     QStringLiteral("线路特色:%1").arg(ViewingBusTrip::text(trip[QStringLiteral("feature")])));
     const QString offer = ViewingBusTrip::text(trip[QStringLiteral("favorable")]);
     castingHighlight(content, QRectF(10, 21, width - 20, 20), QStringLiteral("最高优惠:%1").arg(offer), offer,
-                     kit::Font::system(13), AppStyle::Colour::red);
+                     AppStyle::Font::caption(13), AppStyle::Colour::red);
 }
 
 void picture(kit::TableViewCell* cell, const kit::Value& trip, double width)
@@ -137,9 +137,9 @@ void picture(kit::TableViewCell* cell, const kit::Value& trip, double width)
 
 void project(kit::TableViewCell* cell, const kit::Value& project)
 {
-    cell->textLabel()->setFont(kit::Font::system(13));
+    cell->textLabel()->setFont(AppStyle::Font::body(13));
     cell->textLabel()->setText(ViewingBusTrip::text(project[QStringLiteral("title")]));
-    cell->detailTextLabel()->setFont(kit::Font::system(13));
+    cell->detailTextLabel()->setFont(AppStyle::Font::price(13));
     cell->detailTextLabel()->setTextColor(AppStyle::Colour::red);
     cell->detailTextLabel()->setText(ViewingBusTrip::priceText(project));
 }
@@ -147,9 +147,8 @@ void project(kit::TableViewCell* cell, const kit::Value& project)
 kit::Button* signUpButton(kit::TableViewCell* cell, int section, double width)
 {
     auto* button = new kit::Button(QRectF(10, 10, width - 20, 47));
-    button->titleLabel()->setFont(kit::Font::system(20));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(20), AppStyle::Colour::white);
     button->setTitle(QStringLiteral("我要报名"));
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::red);
     button->setCornerRadius(3);
     button->setTag(MyCastingViewController::kSignUpButtonTag + section);
@@ -158,8 +157,7 @@ kit::Button* signUpButton(kit::TableViewCell* cell, int section, double width)
 }
 
 void signUpForm(kit::TableViewCell* cell, double width, kit::TextFieldDelegate* delegate, const QString& name,
-                const QString& tel, const QString& number, QObject* owner, std::function<void()> submit,
-                std::function<void()> closeKeyboard)
+                const QString& tel, const QString& number, QObject* owner, std::function<void()> submit)
 {
     const double cw = width - 30;
     auto* box = new kit::View(QRectF(10, 10, cw, 230));
@@ -186,8 +184,7 @@ void signUpForm(kit::TableViewCell* cell, double width, kit::TextFieldDelegate* 
     auto* submitButton = castingSubmit(box, QRectF(10, count->frame().bottom() + 10, cw - 20, 50));
     submitButton->setTag(MyCastingViewController::kSubmitTag);
     kit::onTap(submitButton, owner, std::move(submit));
-    box->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(owner, [closeKeyboard = std::move(closeKeyboard)](kit::GestureRecognizer&) { closeKeyboard(); })));
+    kit::Keyboard::endEditingOnTap(box);
 }
 
 void caption(kit::TableViewCell* cell, double width)
@@ -203,8 +200,8 @@ void signUpDetails(kit::TableViewCell* cell, const kit::Value& trip, double widt
     const QString name = ViewingBusTrip::text(trip[QStringLiteral("name")]);
     const QString phone = ViewingBusTrip::text(trip[QStringLiteral("phone")]);
     castingHighlight(cell->contentView(), QRectF(10, 0, width - 80, 43), QStringLiteral("姓名:%1(%2)").arg(name, phone),
-                     name, kit::Font::system(14), AppStyle::Colour::black);
-    cell->detailTextLabel()->setFont(kit::Font::system(14));
+                     name, AppStyle::Font::body(), AppStyle::Colour::black);
+    cell->detailTextLabel()->setFont(AppStyle::Font::body());
     cell->detailTextLabel()->setTextColor(AppStyle::Colour::black);
     cell->detailTextLabel()->setText(
         QStringLiteral("%1人").arg(ViewingBusTrip::text(trip[QStringLiteral("applynumber")])));

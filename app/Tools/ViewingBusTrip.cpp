@@ -1,6 +1,7 @@
 #include "Tools/ViewingBusTrip.h"
 
 #include "AppShell/Helpers/GlobalMethods.h"
+#include "kit/foundation/Money.h"
 
 #include <QRegularExpression>
 
@@ -52,18 +53,24 @@ QString ViewingBusTrip::gatherDay(const Value& detail)
 
 QString ViewingBusTrip::averageText(const Value& detail)
 {
-    const Value average = detail[QStringLiteral("average")];
-    if (average.intValue() == 0)
+    // Under one yuan a square metre is no average yet.
+    const std::optional<kit::Money> average = kit::Money::fromValue(detail[QStringLiteral("average")]);
+    if (!average || average->cents() / 100 == 0)
         return kNoAverageText;
-    return text(average) + QStringLiteral("元/平方");
+    return average->decimal() + QStringLiteral("元/平方");
 }
 
 QString ViewingBusTrip::priceText(const Value& project)
 {
     // A price of 0 is one not set yet, as the detail's average.
-    const Value price = project[QStringLiteral("price")];
-    const QString shown = text(price);
-    return shown.isEmpty() || price.doubleValue() == 0 ? kNoPriceText : shown + QStringLiteral("元/平");
+    const std::optional<kit::Money> price = kit::Money::fromValue(project[QStringLiteral("price")]);
+    return !price || price->isZero() ? kNoPriceText : price->decimal() + QStringLiteral("元/平");
+}
+
+QString ViewingBusTrip::priceFigure(const Value& price)
+{
+    const std::optional<kit::Money> amount = kit::Money::fromValue(price);
+    return amount ? amount->decimal() : text(price);
 }
 
 QString ViewingBusTrip::pictureAddress(const Value& trip)

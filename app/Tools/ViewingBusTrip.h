@@ -28,6 +28,8 @@ public:
     static QString averageText(const kit::Value& detail);
     // A project row's price, "9800元/平", or "售价待定" when there is none (or it is 0).
     static QString priceText(const kit::Value& project);
+    // A price as its amount reads ("9800"); what is no amount as the reply has it.
+    static QString priceFigure(const kit::Value& price);
     // The address of the trip's picture (its first project's `img`); empty when there is none.
     static QString pictureAddress(const kit::Value& trip);
     // The places still free: `maxnumber` less `number` (never below 0).

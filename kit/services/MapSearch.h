@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocationManager.h"
+#include "PositionSource.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/HttpTransport.h"
 

@@ -10,7 +10,7 @@
 #include "kit/services/Geocoder.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/Analytics.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/services/Push.h"
 #include "kit/services/PushChannel.h"
 #include "kit/services/QrScanner.h"
@@ -57,7 +57,7 @@ namespace {
 
 // ---- location
 
-struct LocationRecorder : LocationManagerDelegate {
+struct LocationRecorder : PositionSourceDelegate {
     struct Update {
         Location fix;
         Location previous;
@@ -66,11 +66,11 @@ struct LocationRecorder : LocationManagerDelegate {
     std::vector<Update> updates;
     QStringList errors;
 
-    void locationManagerDidUpdateToLocation(LocationManager&, const Location& fix, const Location& previous) override
+    void locationManagerDidUpdateToLocation(PositionSource&, const Location& fix, const Location& previous) override
     {
         updates.push_back({fix, previous, dispatch::isMainThread()});
     }
-    void locationManagerDidFailWithError(LocationManager&, const QString& error) override { errors << error; }
+    void locationManagerDidFailWithError(PositionSource&, const QString& error) override { errors << error; }
 };
 
 // $QUVAN_LOCATION for the length of a test.
@@ -355,9 +355,9 @@ const Value kDelegationPush = Value::dictionary(
 
 // ===== Location
 
-TEST(LocationManager, PassesEachFixWithThePreviousOneAndNothingAfterStop)
+TEST(PositionSource, PassesEachFixWithThePreviousOneAndNothingAfterStop)
 {
-    auto manager = LocationManager::make();
+    auto manager = PositionSource::make();
     auto recorder = std::make_shared<LocationRecorder>();
     manager->setDelegate(recorder);
 
@@ -393,10 +393,10 @@ TEST(LocationManager, PassesEachFixWithThePreviousOneAndNothingAfterStop)
     EXPECT_EQ(recorder->updates[2].previous.latitude, 30.658);
 }
 
-TEST(LocationManager, TheSettingGivesAFixOnceTheDelegateIsSet)
+TEST(PositionSource, TheSettingGivesAFixOnceTheDelegateIsSet)
 {
     LocationSetting setting("30.657, 104.066");
-    auto manager = LocationManager::make();
+    auto manager = PositionSource::make();
     auto recorder = std::make_shared<LocationRecorder>();
     // As at launch: updates start first, the delegate follows.
     manager->startUpdatingLocation();
@@ -407,7 +407,7 @@ TEST(LocationManager, TheSettingGivesAFixOnceTheDelegateIsSet)
     EXPECT_GT(recorder->updates[0].fix.timestamp, 0);
 
     // Stopped before the fix could arrive: it never does.
-    auto stopped = LocationManager::make();
+    auto stopped = PositionSource::make();
     auto quiet = std::make_shared<LocationRecorder>();
     stopped->setDelegate(quiet);
     stopped->startUpdatingLocation();
@@ -416,7 +416,7 @@ TEST(LocationManager, TheSettingGivesAFixOnceTheDelegateIsSet)
     EXPECT_TRUE(quiet->updates.empty());
 }
 
-TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
+TEST(PositionSource, ReplaysAnNmeaLogAtItsOwnPace)
 {
     // Three fixes one second apart, walking north-east through the middle of Chengdu.
     struct Fix {
@@ -442,7 +442,7 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
         }
     }
     LocationSetting setting(path.toUtf8());
-    auto manager = LocationManager::make();
+    auto manager = PositionSource::make();
     auto recorder = std::make_shared<LocationRecorder>();
     manager->setDelegate(recorder);
     QElapsedTimer elapsed;
@@ -478,7 +478,7 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
     manager->stopUpdatingLocation();
     const std::size_t atStop = recorder->updates.size();
     // A replay started now reaches the log's end after the stopped one would have.
-    auto witness = LocationManager::make();
+    auto witness = PositionSource::make();
     auto witnessed = std::make_shared<LocationRecorder>();
     witness->setDelegate(witnessed);
     witness->startUpdatingLocation();
@@ -488,12 +488,12 @@ TEST(LocationManager, ReplaysAnNmeaLogAtItsOwnPace)
     EXPECT_TRUE(recorder->errors.isEmpty()) << recorder->errors.join(u'\n').toStdString();
 }
 
-TEST(LocationManager, WithoutASourceNothingArrivesAndTheLogSaysSoOnce)
+TEST(PositionSource, WithoutASourceNothingArrivesAndTheLogSaysSoOnce)
 {
     for (const QByteArray& value : {QByteArray("none"), QByteArray("/no/such/walk.nmea"), QByteArray("30.6,abc")}) {
         LogLines log;
         LocationSetting setting(value);
-        auto manager = LocationManager::make();
+        auto manager = PositionSource::make();
         auto recorder = std::make_shared<LocationRecorder>();
         manager->setDelegate(recorder);
         for (int start = 0; start < 2; ++start) {
@@ -507,7 +507,7 @@ TEST(LocationManager, WithoutASourceNothingArrivesAndTheLogSaysSoOnce)
     }
 }
 
-TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
+TEST(PositionSource, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
 {
     const Location chengdu{30.657, 104.066, 1000, 0};
     const struct {
@@ -522,8 +522,8 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
     };
     for (const auto& row : rows) {
         LocationSetting setting(row.setting);
-        LocationManager::setDefaultLocation(row.defaultLocation);
-        auto manager = LocationManager::make();
+        PositionSource::setDefaultLocation(row.defaultLocation);
+        auto manager = PositionSource::make();
         auto recorder = std::make_shared<LocationRecorder>();
         manager->startUpdatingLocation();
         manager->setDelegate(recorder);  // as at launch: the answer waits for it
@@ -542,7 +542,7 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
                 << qPrintable(recorder->errors[0]);
         }
         // Stopped before its answer: nothing comes.
-        auto stopped = LocationManager::make();
+        auto stopped = PositionSource::make();
         auto quiet = std::make_shared<LocationRecorder>();
         stopped->setDelegate(quiet);
         stopped->startUpdatingLocation();
@@ -550,7 +550,7 @@ TEST(LocationManager, TheDefaultPlaceStandsInAndASwitchedOffServiceFails)
         ASSERT_TRUE(settle());
         EXPECT_TRUE(quiet->updates.empty() && quiet->errors.isEmpty()) << row.setting;
     }
-    LocationManager::setDefaultLocation(std::nullopt);
+    PositionSource::setDefaultLocation(std::nullopt);
 }
 
 // ===== Analytics

@@ -151,11 +151,11 @@ void AppDelegate::startServices(const kit::Value& options)
 
     // Location: updates start before the delegate is set; the first fix waits for it. A machine
     // without a position source is taken to be in the middle of the operator's home city.
-    if (!kit::LocationManager::defaultLocation())
-        kit::LocationManager::setDefaultLocation(homeCityCentre());
-    locationManager_ = kit::LocationManager::make();
+    if (!kit::PositionSource::defaultLocation())
+        kit::PositionSource::setDefaultLocation(homeCityCentre());
+    locationManager_ = kit::PositionSource::make();
     locationManager_->startUpdatingLocation();
-    locationManager_->setDelegate(std::weak_ptr<kit::LocationManagerDelegate>(shared_from_this()));
+    locationManager_->setDelegate(std::weak_ptr<kit::PositionSourceDelegate>(shared_from_this()));
 }
 
 bool AppDelegate::applicationHandleOpenURL(kit::Application&, const QUrl& url)
@@ -371,7 +371,7 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ki
 
 // The city-data chain.
 
-void AppDelegate::locationManagerDidUpdateToLocation(kit::LocationManager&, const kit::Location& newLocation,
+void AppDelegate::locationManagerDidUpdateToLocation(kit::PositionSource&, const kit::Location& newLocation,
                                                      const kit::Location&)
 {
     if (newLocation.latitude == 0 || newLocation.longitude == 0) {

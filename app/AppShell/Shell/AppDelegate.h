@@ -5,7 +5,7 @@
 #include "AppShell/Stores/Website.h"
 #include "AppShell/Stores/Websitemanagement.h"
 #include "kit/ui/Alert.h"
-#include "kit/services/LocationManager.h"
+#include "kit/services/PositionSource.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Window.h"
 
@@ -20,7 +20,7 @@ class QVRootViewController;
 // The application's delegate: sets up the outside services and the window with the three-tab
 // root at launch, and owns what lives as long as the app.
 class AppDelegate : public kit::ApplicationDelegate,
-                    public kit::LocationManagerDelegate,
+                    public kit::PositionSourceDelegate,
                     public QVChatMesDelegate,
                     public kit::AlertDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
@@ -56,7 +56,7 @@ public:
     void getMyUnreadMessageResult(bool status, const kit::Value& result);
 
     // The location fix and the city-data chain, in the order they run.
-    void locationManagerDidUpdateToLocation(kit::LocationManager& manager, const kit::Location& newLocation,
+    void locationManagerDidUpdateToLocation(kit::PositionSource& manager, const kit::Location& newLocation,
                                             const kit::Location& oldLocation) override;
     void stopUpdateLocation();
     // Redraws the home tab's bar with the city just located.
@@ -102,7 +102,7 @@ public:
 
     kit::Window* window() const { return window_.get(); }
     std::shared_ptr<QVRootViewController> qvRootViewCtrl() const { return qvRootViewCtrl_; }
-    std::shared_ptr<kit::LocationManager> locationManager() const { return locationManager_; }
+    std::shared_ptr<kit::PositionSource> locationManager() const { return locationManager_; }
     // The chat screen that is open, if any (the chat screens set and clear it).
     std::weak_ptr<IMreciveMessage> imMessageDelegate;
     bool isLoadFinish = false;
@@ -116,5 +116,5 @@ private:
     mutable QMutex cityMutex_;
     std::vector<Websitemanagement> cityArr_;
     std::shared_ptr<QVRootViewController> qvRootViewCtrl_;
-    std::shared_ptr<kit::LocationManager> locationManager_;
+    std::shared_ptr<kit::PositionSource> locationManager_;
 };

@@ -3,8 +3,7 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/QuvanExtention.h"
 #include "Network/ApiConfig.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/TextMeasurer.h"
+#include "kit/foundation/Money.h"
 
 namespace AssistantCellRules {
 
@@ -14,11 +13,6 @@ QString timeText(const kit::Value& datetime)
         return QString();
     const kit::Value shown = QuvanExtention::getQVTimeStringFromDateStr(datetime);
     return shown.isString() ? shown.toString() : QString();
-}
-
-double timePillWidth(const QString& text)
-{
-    return kit::TextMeasurer::width(text, kit::Font::system(12)) + 20;
 }
 
 QString serverPicture(const kit::Value& path)
@@ -49,10 +43,13 @@ QString priceText(const kit::Value& price, Zero zero)
     text.remove(QStringLiteral("元"));
     if (text == QStringLiteral("待定"))
         return text;
-    if (text == QStringLiteral("0"))
-        return zero == Zero::Pending ? QStringLiteral("待定") : text;
     const QStringList parts = text.split(QLatin1Char('/'));
-    return (parts.size() == 2 ? parts.first() : text) + QStringLiteral("元/平");
+    const QString figure = parts.size() == 2 ? parts.first() : text;
+    const std::optional<kit::Money> amount = kit::Money::parse(figure);
+    if (amount && amount->isZero())
+        return zero == Zero::Pending ? QStringLiteral("待定") : text;
+    // An amount as it reads; a figure that is none as the reply has it.
+    return (amount ? amount->decimal() : figure) + QStringLiteral("元/平");
 }
 
 std::optional<bool> followFlag(const kit::Value& project)

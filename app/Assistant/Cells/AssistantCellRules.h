@@ -14,9 +14,6 @@ namespace AssistantCellRules {
 // "HH:mm" today, "MM-dd HH:mm" this year, else "yyyy-MM-dd HH:mm". Empty for a missing, null,
 // short or unreadable time.
 QString timeText(const kit::Value& datetime);
-// The width of the pill under a time text: the text in the 12-point system font on one line, and
-// 10 points each side.
-double timePillWidth(const QString& text);
 
 // A picture path joined to the server root (without its final "/"); empty for an empty path.
 QString serverPicture(const kit::Value& path);

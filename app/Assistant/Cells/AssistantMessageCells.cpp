@@ -7,7 +7,7 @@
 #include "Assistant/Cells/AssistantCellRules.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 

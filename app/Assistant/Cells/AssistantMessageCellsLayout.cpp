@@ -1,8 +1,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/AssistantMessageCells.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
-#include "Assistant/Cells/MessageHead.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -72,12 +71,12 @@ void buildBuyAssistantTypeOneCell(BuyAssistantTypeOneCell* cell)
 {
     buildAssistantMessageCell(cell);
     kit::View* card = cell->cardV;
-    cell->detailLabel = AppStyle::label(card, QRectF(), AppStyle::text(14, AppStyle::Colour::body));
+    cell->detailLabel = AppStyle::label(
+        card, QRectF(), AppStyle::TextStyle{AssistantMessageModel::cardTextFont(), AppStyle::Colour::body});
     cell->detailLabel->setNumberOfLines(0);
     auto* detail = new kit::Button(QRectF());
-    detail->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(detail, AppStyle::Font::button(13), AppStyle::Colour::orange);
     detail->setTitle(QStringLiteral("查看详情 >"));
-    detail->setTitleColor(AppStyle::Colour::orange);
     detail->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     card->addSubview(detail);
     cell->detailBtn = detail;
@@ -98,7 +97,8 @@ void buildBuyAssistantTypeThreeCell(BuyAssistantTypeThreeCell* cell)
     cell->bubbleV = new HABubbleV();
     cell->cardV->addSubview(cell->bubbleV);
     cell->detailImgV = filledPicture(cell->cardV, QRectF());
-    cell->detailLabel = AppStyle::label(cell->cardV, QRectF(), AppStyle::text(14, AppStyle::Colour::title));
+    cell->detailLabel = AppStyle::label(
+        cell->cardV, QRectF(), AppStyle::TextStyle{AssistantMessageModel::cardTextFont(), AppStyle::Colour::title});
     cell->detailLabel->setNumberOfLines(0);
 }
 

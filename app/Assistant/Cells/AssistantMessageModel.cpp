@@ -1,9 +1,9 @@
 #include "Assistant/Cells/AssistantMessageModel.h"
 
 #include "AppShell/Helpers/CellText.h"
+#include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/BABubbleV.h"
 #include "Assistant/Cells/HABubbleV.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 
 namespace AssistantMessageModel {
@@ -18,6 +18,11 @@ QString textOf(const kit::Value& value)
 double cardWidth(double screenWidth)
 {
     return screenWidth - 70;
+}
+
+QFont cardTextFont()
+{
+    return AppStyle::Font::body(14);
 }
 
 QString detailText(const kit::Value& message)
@@ -58,8 +63,7 @@ QString questionOrAnswer(const kit::Value& message)
 
 double detailTextHeight(const kit::Value& message, double screenWidth)
 {
-    return kit::TextMeasurer::boundingSize(detailText(message), kit::Font::system(14),
-                                           cardWidth(screenWidth) - 2 * kInset)
+    return kit::TextMeasurer::boundingSize(detailText(message), cardTextFont(), cardWidth(screenWidth) - 2 * kInset)
         .height();
 }
 
@@ -78,7 +82,7 @@ double newsTitleHeight(const kit::Value& message, double screenWidth)
     const QString title = textOf(lastChainItem(message)["title"]);
     if (title.isEmpty())
         return 0;
-    return kit::TextMeasurer::boundingSize(title, kit::Font::system(14), cardWidth(screenWidth) - 2 * kInset).height();
+    return kit::TextMeasurer::boundingSize(title, cardTextFont(), cardWidth(screenWidth) - 2 * kInset).height();
 }
 
 kit::Value followedRows(const kit::Value& message)

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Value.h"
 
+#include <QFont>
 #include <QString>
 
 // The rules of the assistant's message cells, without widgets: what a project message says and
@@ -38,6 +39,9 @@ inline constexpr double kFollowRow = 98;
 inline constexpr double kFollowHead = 40;
 
 double cardWidth(double screenWidth);
+// The face of a card's text (a project message's text, a news item's title): drawn by the cells
+// and measured by the heights below in this one font.
+QFont cardTextFont();
 // The text of a project message by type ("价格动态：%@" ...; the title itself for type 10).
 QString detailText(const kit::Value& message);
 // Whether a project message's detail opens the project (2, 3, 5) rather than its article.

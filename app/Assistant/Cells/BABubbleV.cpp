@@ -7,7 +7,11 @@
 #include <QPainter>
 
 namespace {
-constexpr double kBubbleFont = 14;
+// The bubble's text: drawn and measured in this one font.
+QFont bubbleFont()
+{
+    return AppStyle::Font::body();
+}
 constexpr double kBubbleLineSpacing = 5;
 constexpr double kCorner = 2;
 
@@ -24,7 +28,7 @@ BABubbleV::BABubbleV(const QRectF& frame, const kit::Value& contentString) : kit
 {
     setBackgroundColor(AppStyle::Colour::clear);
     setUserInteractionEnabled(false);
-    textLabel = AppStyle::label(this, QRectF(), AppStyle::text(kBubbleFont, AppStyle::Colour::ink));
+    textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{bubbleFont(), AppStyle::Colour::ink});
     textLabel->setNumberOfLines(0);
     textLabel->setLineSpacing(kBubbleLineSpacing);
     textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -65,9 +69,8 @@ QSizeF BABubbleV::bubbleVSizeWithString(const QString& text, double lineWidth)
 {
     if (text.isEmpty())
         return {10, 40};
-    const QSizeF measured =
-        kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText),
-                                        kit::Font::system(kBubbleFont), lineWidth - 20, kBubbleLineSpacing);
+    const QSizeF measured = kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText),
+                                                            bubbleFont(), lineWidth - 20, kBubbleLineSpacing);
     return {measured.width() + 25, measured.height() + 20};
 }
 

@@ -4,7 +4,7 @@
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Window.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/MessageCells.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "Network/QVHttpClientCore.h"
 #include "Network/QVHttpClientProjectEndpoints.h"
 #include "Network/QVReplyBlock.h"

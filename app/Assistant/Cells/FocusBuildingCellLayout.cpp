@@ -2,8 +2,7 @@
 #include "Assistant/Cells/AssistantMessageCells.h"
 #include "Assistant/Cells/AssistantMessageModel.h"
 #include "Assistant/Cells/FocusBuildingCell.h"
-#include "Assistant/Cells/MessageHead.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Window.h"
 
 void buildFocusBuildingCell(FocusBuildingCell* cell)
@@ -37,9 +36,8 @@ void buildFocusBuildingCell(FocusBuildingCell* cell)
     card->addSubview(marker);
     cell->markerV = marker;
     auto* more = new kit::Button(QRectF(card->frame().width() - 100, 5, 90, 30));
-    more->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(more, AppStyle::Font::button(13), AppStyle::Colour::orange);
     more->setTitle(QStringLiteral("关注更多 >"));
-    more->setTitleColor(AppStyle::Colour::orange);
     more->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     card->addSubview(more);
     cell->focusBtn = more;

@@ -7,7 +7,11 @@
 #include <QPainter>
 
 namespace {
-constexpr double kFont = 13;
+// The bubble's text: drawn and measured in this one font.
+QFont bubbleFont()
+{
+    return AppStyle::Font::body(13);
+}
 constexpr double kLineSpacing = 5;
 }  // namespace
 
@@ -15,7 +19,7 @@ HABubbleV::HABubbleV(const QRectF& frame, const kit::Value& contentString) : kit
 {
     setBackgroundColor(AppStyle::Colour::clear);
     setUserInteractionEnabled(false);
-    textLabel = AppStyle::label(this, QRectF(), AppStyle::text(kFont, AppStyle::Colour::detail));
+    textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{bubbleFont(), AppStyle::Colour::detail});
     textLabel->setNumberOfLines(0);
     textLabel->setLineSpacing(kLineSpacing);
     textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -35,7 +39,7 @@ double HABubbleV::bubbleVHeightWithString(const QString& text, double lineWidth)
 {
     if (text.isEmpty())
         return 0;
-    return kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText), kit::Font::system(kFont),
+    return kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText), bubbleFont(),
                                            lineWidth - 20, kLineSpacing)
                .height() +
         25;

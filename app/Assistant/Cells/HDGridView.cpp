@@ -2,18 +2,21 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
 namespace {
-constexpr double kTagFont = 15;
+// A tag's text: drawn and measured in this one font.
+QFont tagFont()
+{
+    return AppStyle::Font::body(15);
+}
 constexpr double kOneLine = 30;
 }  // namespace
 
 ProgressCell::Size ProgressCell::boxSize(const QString& text, double screenWidth)
 {
-    const QSizeF measured = kit::TextMeasurer::boundingSize(text, kit::Font::system(kTagFont), screenWidth - 50);
+    const QSizeF measured = kit::TextMeasurer::boundingSize(text, tagFont(), screenWidth - 50);
     // A text of more than one line fills the row.
     const double width = measured.height() > kOneLine ? screenWidth - 40 : measured.width() + 10;
     return {QSizeF(width, measured.height() + 10), measured};
@@ -45,8 +48,8 @@ ProgressCell::ProgressCell(const QString& text, bool fullWidth)
     ground->setBackgroundColor(AppStyle::Colour::noteGround);
     ground->setCornerRadius(4);
     addSubview(ground);
-    labelV =
-        AppStyle::label(this, QRectF(QPointF(5, 5), size.text), AppStyle::text(kTagFont, AppStyle::Colour::body), text);
+    labelV = AppStyle::label(this, QRectF(QPointF(5, 5), size.text),
+                             AppStyle::TextStyle{tagFont(), AppStyle::Colour::body}, text);
     labelV->setNumberOfLines(0);
 }
 

@@ -4,7 +4,7 @@
 #include "AppShell/Shell/QVNotifications.h"
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "Assistant/Cells/RecomHouseCell.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/ImageView.h"

@@ -4,7 +4,7 @@
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Tap.h"
 #include "kit/ui/Window.h"
 

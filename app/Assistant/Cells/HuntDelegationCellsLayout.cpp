@@ -1,8 +1,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/HuntDelegationCells.h"
 #include "Assistant/Cells/HuntDelegationModel.h"
-#include "Assistant/Cells/MessageHead.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -33,9 +32,8 @@ void buildHuntDelegationCell(HuntDelegationCell* cell)
     const double cardWidth = card->frame().width();
 
     auto* top = new kit::Button(QRectF(cardWidth - 90, 10, 80, 30));
-    top->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(top, AppStyle::Font::button(13), AppStyle::Colour::orange);
     top->setTitle(QStringLiteral("全部委托 >"));
-    top->setTitleColor(AppStyle::Colour::orange);
     top->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     card->addSubview(top);
     cell->topBtn = top;

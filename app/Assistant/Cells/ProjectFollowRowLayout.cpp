@@ -1,6 +1,5 @@
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/ProjectFollowRow.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 void buildProjectFollowRow(ProjectFollowRow* cell)
@@ -22,8 +21,7 @@ void buildProjectFollowRow(ProjectFollowRow* cell)
     cell->priceLabel =
         AppStyle::label(c, QRectF(120, 64, width - 210, 20), AppStyle::text(14, AppStyle::Colour::price));
     auto* button = new kit::Button(QRectF(width - 84, 58, 74, 28));
-    button->titleLabel()->setFont(kit::Font::system(13));
-    button->setTitleColor(AppStyle::Colour::orange);
+    AppStyle::buttonTitle(button, AppStyle::Font::button(13), AppStyle::Colour::orange);
     button->setTitleColor(AppStyle::Colour::barButtonPressed, kit::Control::Highlighted);
     button->setBorder(1, AppStyle::Colour::orange);
     button->setCornerRadius(2);

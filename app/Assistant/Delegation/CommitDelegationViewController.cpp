@@ -15,7 +15,6 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -134,7 +133,7 @@ void CommitDelegationViewController::initTags()
     }
     tagButtons_.clear();
     const double screenWidth = kit::Window::screenSize().width();
-    const QFont font = kit::Font::system(12);
+    const QFont font = delegationTagFont();
     std::vector<double> widths;
     for (const QString& tag : model_.tags())
         widths.push_back(CommitDelegationModel::buttonWidth(kit::TextMeasurer::width(tag, font)));

@@ -97,3 +97,5 @@ private:
 void buildCommitDelegationViewController(CommitDelegationViewController* controller);
 // One tag button, its title `tag`, at `frame`.
 kit::Button* makeDelegationTagButton(const QString& tag, const QRectF& frame);
+// A tag button's title: drawn by the button and measured for its width in this one font.
+QFont delegationTagFont();

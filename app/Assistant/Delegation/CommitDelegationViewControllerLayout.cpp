@@ -1,7 +1,7 @@
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -14,6 +14,11 @@ constexpr double kTextHeight = 120;
 
 }  // namespace
 
+QFont delegationTagFont()
+{
+    return AppStyle::Font::button(12);
+}
+
 kit::Button* makeDelegationTagButton(const QString& tag, const QRectF& frame)
 {
     auto* button = new kit::Button(frame);
@@ -25,24 +30,18 @@ kit::Button* makeDelegationTagButton(const QString& tag, const QRectF& frame)
     button->setTitleColor(AppStyle::Colour::detail);
     button->setTitleColor(AppStyle::Colour::orange, kit::Control::Selected);
     button->setTitleColor(AppStyle::Colour::orange, kit::Control::Selected | kit::Control::Highlighted);
-    button->titleLabel()->setFont(kit::Font::system(12));
+    AppStyle::buttonTitle(button, delegationTagFont());
     button->setTitle(tag);
     return button;
 }
 
 void buildCommitDelegationViewController(CommitDelegationViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    const double width = kit::Window::screenSize().width();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
-    scroll->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->showsHorizontalScrollIndicator = false;
-    root->addSubview(scroll);
     controller->scrollView = scroll;
 
     // The sign-in box: the prompt, and "立即登录" in red ending it.
@@ -78,7 +77,7 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
     AppStyle::label(input, QRectF(kFormMargin + 5, 0, width - 30, 20), AppStyle::text(15, AppStyle::Colour::title),
                     QStringLiteral("其他需求"));
     auto* text = new kit::TextView(QRectF(kFormMargin, 28, width - 2 * kFormMargin, kTextHeight));
-    text->setFont(kit::Font::system(14));
+    text->setFont(AppStyle::Font::body());
     text->setBackgroundColor(AppStyle::Colour::white);
     text->setBorder(0.5, AppStyle::Colour::hairline);
     text->setCornerRadius(5);
@@ -89,9 +88,8 @@ void buildCommitDelegationViewController(CommitDelegationViewController* control
                         AppStyle::text(14, AppStyle::Colour::formHint), QStringLiteral("如：离地铁近，预算200万以内"));
     controller->label_default = placeholder;
     auto* submit = new kit::Button(QRectF(kFormMargin, 28 + kTextHeight + 16, width - 2 * kFormMargin, 40));
-    submit->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(submit, AppStyle::Font::button(17), AppStyle::Colour::white);
     submit->setTitle(QStringLiteral("提交委托"));
-    submit->setTitleColor(AppStyle::Colour::white);
     submit->setBackgroundColor(AppStyle::Colour::action);
     submit->setCornerRadius(4);
     input->addSubview(submit);

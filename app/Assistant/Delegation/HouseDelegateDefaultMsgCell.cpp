@@ -1,6 +1,6 @@
 #include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
 
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "Assistant/Delegation/CommitDelegationViewController.h"
 #include "AppShell/Style/AppStyle.h"
 #include "kit/ui/NavigationController.h"

@@ -1,9 +1,8 @@
 #include "Assistant/Delegation/HouseDelegateDefaultMsgCell.h"
 
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/UIImageExtensions.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 
@@ -24,9 +23,8 @@ void buildHouseDelegateDefaultMsgCell(HouseDelegateDefaultMsgCell* cell)
     cell->view_searchHouseContent = card;
 
     auto* top = new kit::Button(QRectF(0, 0, card->frame().width(), 44));
-    top->titleLabel()->setFont(AppStyle::Font::heading());
+    AppStyle::buttonTitle(top, AppStyle::Font::heading(), AppStyle::Colour::title);
     top->setTitle(QStringLiteral("找房委托"));
-    top->setTitleColor(AppStyle::Colour::title);
     top->setBackgroundImage(QuvanExtention::createImageWithColor(AppStyle::Colour::timeline),
                             kit::Control::Highlighted);
     card->addSubview(top);
@@ -47,9 +45,8 @@ void buildHouseDelegateDefaultMsgCell(HouseDelegateDefaultMsgCell* cell)
     cell->label_houseDelegation = prompt;
 
     auto* delegate = new kit::Button(QRectF(20, card->frame().height() - 70, card->frame().width() - 40, 42));
-    delegate->titleLabel()->setFont(kit::Font::system(16));
+    AppStyle::buttonTitle(delegate, AppStyle::Font::button(16), AppStyle::Colour::white);
     delegate->setTitle(QStringLiteral("立即委托找房"));
-    delegate->setTitleColor(AppStyle::Colour::white);
     delegate->setBackgroundColor(AppStyle::Colour::action);
     delegate->setCornerRadius(4);
     card->addSubview(delegate);

@@ -1,38 +1,19 @@
 #include "Assistant/Delegation/ReportDetailWebVC.h"
 
 #include "Assistant/Threads/MyHuntAdviserTVC.h"
-#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 #include "AppShell/Shell/ShareHandOff.h"
 #include "AppShell/Stores/UserDefaultKeys.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "AppShell/Style/AppStyle.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
-#include "Network/ApiConfig.h"
-#include "kit/foundation/Format.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
 
 #include <QUrl>
 
-const QString ReportDetailWebVC::kTitle = QStringLiteral("报告详情");
-const QString ReportDetailWebVC::kFailureText = QStringLiteral("加载失败！");
-const QString ReportDetailWebVC::kFailedPageText = QStringLiteral("数据加载失败！请检查网络连接状态!");
-const QString ReportDetailWebVC::kShareTitle = QStringLiteral("最近准备买房，求参谋");
-
-namespace {
-
-constexpr double kPageTimeoutSeconds = 30;
-
-}  // namespace
-
-ReportDetailWebVC::ReportDetailWebVC(const QString& urlString) : urlString_(urlString) {}
-
-QString ReportDetailWebVC::pageAddress() const
-{
-    return kit::stringWithFormat(QStringLiteral("%@&ios=1"), {urlString_});
-}
+ReportDetailWebVC::ReportDetailWebVC(const QString& urlString) : model_(urlString) {}
 
 void ReportDetailWebVC::loadView()
 {
@@ -51,19 +32,19 @@ void ReportDetailWebVC::viewDidLoad()
         if (kit::NavigationController* navigation = navigationController())
             navigation->popViewControllerAnimated(true);
     };
-    AppStyle::dressPushedScreen(this, kTitle, bar);
+    AppStyle::dressPushedScreen(this, ReportDetailWebVCModel::kTitle, bar);
     if (shareButton)
         kit::onTap(shareButton, this, &ReportDetailWebVC::friendsSelectBtnTouched);
     if (webView) {
         webView->setDelegate(this);
-        // The report opens for its buyer alone: the page carries the session the app is signed in
-        // with (signed out, an empty one, so that an earlier sign-in's cookie speaks for nobody).
-        const bool signedIn = UserDefaults::readBool(UserDefaultKey::islogin);
-        kit::WebView::setSharedCookie(QStringLiteral("ASP.NET_SessionId"),
-                                      signedIn ? UserDefaults::readText(UserDefaultKey::usercod) : QString(),
-                                      pageAddress());
-        webView->loadRequest(pageAddress(), kit::WebView::CachePolicy::ReloadIgnoringLocalCacheData,
-                             kPageTimeoutSeconds);
+        // The report opens for its buyer alone: the page carries the session the app is signed in with.
+        kit::WebView::setSharedCookie(
+            QStringLiteral("ASP.NET_SessionId"),
+            ReportDetailWebVCModel::pageSession(UserDefaults::readBool(UserDefaultKey::islogin),
+                                                UserDefaults::readText(UserDefaultKey::usercod)),
+            model_.pageAddress());
+        webView->loadRequest(model_.pageAddress(), kit::WebView::CachePolicy::ReloadIgnoringLocalCacheData,
+                             ReportDetailWebVCModel::kPageTimeoutSeconds);
     }
 }
 
@@ -74,40 +55,24 @@ void ReportDetailWebVC::viewWillDisappear(bool animated)
         webView->stopLoading();
 }
 
-ReportDetailWebVC::LinkTarget ReportDetailWebVC::linkTarget(const QString& url)
-{
-    const QStringList parts = QUrl::fromPercentEncoding(url.toUtf8()).split(u':');
-    if (parts.back().endsWith(QStringLiteral("iosapp")))
-        return {Link::Adviser, QString(), 0};
-    if (parts.size() >= 2 && parts.front().startsWith(QStringLiteral("parameters")))
-        return {Link::Project, parts[1], parts.back().toInt()};
-    return {};
-}
-
 bool ReportDetailWebVC::shouldStartLoadWithRequest(kit::WebView&, const QString& url, kit::WebViewNavigationType)
 {
-    const LinkTarget target = linkTarget(url);
-    kit::NavigationController* navigation = navigationController();
-    switch (target.link) {
-    case Link::Load: return true;
-    case Link::Adviser: {
-        auto adviser = std::make_shared<MyHuntAdviserTVC>();
-        adviser->hidesBottomBarWhenPushed = true;
-        if (navigation)
-            navigation->pushViewController(adviser, true);
-        return false;
-    }
-    case Link::Project: {
+    const ReportDetailWebVCModel::LinkTarget target = ReportDetailWebVCModel::linkTarget(url);
+    if (target.link == ReportDetailWebVCModel::Link::Load)
+        return true;
+    std::shared_ptr<kit::ViewController> next;
+    if (target.link == ReportDetailWebVCModel::Link::Adviser) {
+        next = std::make_shared<MyHuntAdviserTVC>();
+    } else {
         auto project = std::make_shared<HouseDetailViewController>();
         project->setHid(target.hid);
         project->setHtype(target.htype);
-        project->hidesBottomBarWhenPushed = true;
-        if (navigation)
-            navigation->pushViewController(project, true);
-        return false;
+        next = project;
     }
-    }
-    return true;
+    next->hidesBottomBarWhenPushed = true;
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(next, true);
+    return false;
 }
 
 void ReportDetailWebVC::didFailLoadWithError(kit::WebView&, const kit::Error& error)
@@ -115,7 +80,7 @@ void ReportDetailWebVC::didFailLoadWithError(kit::WebView&, const kit::Error& er
     // A load this screen stopped on leaving is no failure to show.
     if (error.code == kit::WebView::Cancelled)
         return;
-    kit::StatusHUD::showErrorWithStatus(kFailureText);
+    kit::StatusHUD::showErrorWithStatus(ReportDetailWebVCModel::kFailureText);
     if (failedView)
         failedView->setHidden(false);
     // Nor the engine's own error page beneath it.
@@ -125,30 +90,15 @@ void ReportDetailWebVC::didFailLoadWithError(kit::WebView&, const kit::Error& er
         shareButton->setHidden(true);
 }
 
-// Sharing.
-
-QString ReportDetailWebVC::shareAddress() const
-{
-    return kit::stringWithFormat(
-        QStringLiteral("%@app/html/report-details-share.html?reportid=%@&code=%@"),
-        {ApiServerRoot(),
-         QString::fromUtf8(QUrl::toPercentEncoding(CellText::changeString(dic_[QStringLiteral("reportid")]))),
-         QString::fromUtf8(QUrl::toPercentEncoding(CellText::changeString(dic_[QStringLiteral("sharecode")])))});
-}
-
-QString ReportDetailWebVC::shareText() const
-{
-    return kit::stringWithFormat(
-        QStringLiteral("最近准备买房，找Quvan楼盘分析师做了份报告，请各位亲朋好友帮忙参谋参谋 %@"), {shareAddress()});
-}
-
 void ReportDetailWebVC::friendsSelectBtnTouched(kit::Button*)
 {
     CustomTool::analyticsEvent(QStringLiteral("findhouse_baogao_share"));
-    const QUrl picture(ApiServerRoot() + QStringLiteral("app/html/images/default/banner2-@3x.png"));
     ShareHandOff::Replies replies;
-    replies.success = QStringLiteral("分享成功！");
+    replies.success = ReportDetailWebVCModel::kShareSucceededText;
     replies.failureWithCode = false;
-    replies.failure = QStringLiteral("分享失败！");
-    ShareHandOff::show(view(), ShareHandOff::content(shareText(), picture, kShareTitle, shareAddress()), replies);
+    replies.failure = ReportDetailWebVCModel::kShareFailedText;
+    ShareHandOff::show(view(),
+                       ShareHandOff::content(model_.shareText(), QUrl(ReportDetailWebVCModel::sharePicture()),
+                                             ReportDetailWebVCModel::kShareTitle, model_.shareAddress()),
+                       replies);
 }

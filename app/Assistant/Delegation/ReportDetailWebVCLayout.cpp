@@ -1,7 +1,7 @@
 #include "Assistant/Delegation/ReportDetailWebVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -14,12 +14,10 @@ void buildReportDetailWebVC(ReportDetailWebVC* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    const QRectF page = AppStyle::Page::frame();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
 
-    auto* web = new kit::WebView(QRectF(0, top, width, screen.height() - top - kShareStripHeight));
+    auto* web = new kit::WebView(page.adjusted(0, 0, 0, -kShareStripHeight));
     web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     web->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(web);
@@ -27,19 +25,19 @@ void buildReportDetailWebVC(ReportDetailWebVC* controller)
 
     auto* share = new kit::Button(QRectF(0, screen.height() - kShareStripHeight, width, kShareStripHeight));
     share->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleTopMargin);
-    share->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(share, AppStyle::Font::button(), AppStyle::Colour::white);
     share->setTitle(QStringLiteral("发送给亲朋帮我选"));
-    share->setTitleColor(AppStyle::Colour::white);
     share->setBackgroundColor(AppStyle::Colour::shareReport);
     root->addSubview(share);
     controller->shareButton = share;
 
-    auto* failed = new kit::View(QRectF(0, top, width, screen.height() - top));
+    auto* failed = new kit::View(page);
     failed->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     failed->setBackgroundColor(AppStyle::Colour::body);
     failed->setHidden(true);
     AppStyle::label(failed, QRectF(0, 0, width, failed->frame().height()),
-                    AppStyle::text(18, AppStyle::Colour::border, Qt::AlignCenter), ReportDetailWebVC::kFailedPageText);
+                    AppStyle::text(18, AppStyle::Colour::border, Qt::AlignCenter),
+                    ReportDetailWebVCModel::kFailedPageText);
     root->addSubview(failed);
     controller->failedView = failed;
 

@@ -2,6 +2,7 @@
 
 #include "Assistant/Threads/AssistantThreadScreen.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -15,9 +16,7 @@ void buildSearchHouseDelegationVC(SearchHouseDelegationVC* controller)
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::toolbar);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
 
     auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top - kListBarHeight));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

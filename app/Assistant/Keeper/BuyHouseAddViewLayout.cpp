@@ -54,7 +54,6 @@ void buildBuyHouseAddView(BuyHouseAddView* popup)
 
     popup->btn_close = new kit::Button(QRectF(0, 2 * kEntryHeight, kMenuWidth, kEntryHeight));
     popup->btn_close->setTitle(QStringLiteral("取消"));
-    popup->btn_close->titleLabel()->setFont(kit::Font::system(15));
-    popup->btn_close->setTitleColor(AppStyle::Colour::muted);
+    AppStyle::buttonTitle(popup->btn_close, AppStyle::Font::button(), AppStyle::Colour::muted);
     menu->addSubview(popup->btn_close);
 }

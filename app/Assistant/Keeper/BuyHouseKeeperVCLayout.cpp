@@ -1,6 +1,7 @@
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
 
@@ -14,9 +15,7 @@ constexpr double kAdviserWidth = 44;
 void buildBuyHouseKeeperVC(BuyHouseKeeperVC* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::keeperGround);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::keeperGround);
 
     // The tab hides the navigation bar: its own bar, with the bar picture and title every screen has.
     const double top = AppStyle::Metric::navigationBarBottom;

@@ -34,7 +34,7 @@ void entryBanner(kit::View* card, const QColor& colour, const QString& picture, 
     mark->setImage(kit::Image::named(picture));
     band->addSubview(mark);
     AppStyle::label(band, QRectF(0, 104, width, 26),
-                    AppStyle::TextStyle{kit::Font::boldSystem(18), AppStyle::Colour::white, Qt::AlignCenter}, words);
+                    AppStyle::TextStyle{AppStyle::Font::title(18), AppStyle::Colour::white, Qt::AlignCenter}, words);
 }
 
 // The pill caption under a banner.
@@ -59,8 +59,7 @@ kit::Button* entryButton(kit::View* card, double y, const QString& title)
 {
     auto* button = new kit::Button(QRectF(kTextInset, y, card->frame().width() - 2 * kTextInset, 40));
     button->setTitle(title);
-    button->titleLabel()->setFont(kit::Font::boldSystem(15));
-    button->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(), AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::action);
     button->setCornerRadius(4);
     card->addSubview(button);
@@ -100,7 +99,7 @@ void buildBuyHouseLoginTableViewCell(BuyHouseLoginTableViewCell* cell)
                         QStringLiteral("登录后享受一对一买房服务"));
     auto* login = new kit::Button(QRectF((width - 110) / 2, 42, 110, 30));
     login->setTitle(QStringLiteral("立即登录"));
-    login->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(login, AppStyle::Font::button(14));
     login->setBackgroundColor(AppStyle::Colour::white);
     card->addSubview(login);
     cell->btn_nowLogin = login;

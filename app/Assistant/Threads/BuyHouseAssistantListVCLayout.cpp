@@ -1,7 +1,7 @@
 #include "Assistant/Threads/BuyHouseAssistantListVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -37,9 +37,8 @@ kit::Button* buildConsultBar(kit::View* root, kit::View** bar)
     ground->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(ground);
     auto* consult = new kit::Button(QRectF(10, 5, width - 20, 34));
-    consult->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(consult, AppStyle::Font::button(), AppStyle::Colour::white);
     consult->setTitle(QStringLiteral("咨询我的分析师"));
-    consult->setTitleColor(AppStyle::Colour::white);
     consult->setImage(kit::Image::named(QStringLiteral("message")));
     consult->setBackgroundColor(AppStyle::Colour::consultBar);
     consult->setCornerRadius(3);
@@ -51,10 +50,7 @@ kit::Button* buildConsultBar(kit::View* root, kit::View** bar)
 
 void buildBuyHouseAssistantListVC(BuyHouseAssistantListVC* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::toolbar);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
     buildAssistantThreadTable(controller, root, kThreadBarHeight);
 
     kit::View* bar = nullptr;

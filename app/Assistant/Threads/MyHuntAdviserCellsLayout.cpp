@@ -1,7 +1,6 @@
 #include "Assistant/Threads/MyHuntAdviserCells.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -29,14 +28,14 @@ void buildMyHAHeadCell(MyHAHeadCell* cell)
 
     const double textX = 15 + kPicture + 12;
     cell->nameLabel = AppStyle::label(content, QRectF(textX, 22, width - textX - 15, 22),
-                                      AppStyle::TextStyle{kit::Font::boldSystem(16), AppStyle::Colour::title});
+                                      AppStyle::TextStyle{AppStyle::Font::title(), AppStyle::Colour::title});
     cell->sigLabel = AppStyle::label(content, QRectF(textX, 50, width - textX - 15, 20),
                                      AppStyle::text(13, AppStyle::Colour::muted));
     auto* line = new kit::View(QRectF(15, 92, width - 30, AppStyle::Metric::hairline));
     line->setBackgroundColor(AppStyle::Colour::border);
     content->addSubview(line);
-    auto* explain =
-        AppStyle::label(content, QRectF(15, kExplainTop, width - 30, 0), AppStyle::text(14, AppStyle::Colour::body));
+    auto* explain = AppStyle::label(content, QRectF(15, kExplainTop, width - 30, 0),
+                                    AppStyle::TextStyle{MyHuntAdviserModel::explainFont(), AppStyle::Colour::body});
     explain->setNumberOfLines(0);
     explain->setLineSpacing(10);
     explain->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "kit/foundation/Format.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"
 
 QString MyHuntAdviserModel::nameText() const
@@ -28,9 +28,14 @@ QString MyHuntAdviserModel::callAddress() const
     return phone.isEmpty() ? QString() : kit::stringWithFormat(QStringLiteral("tel:%@"), {phone});
 }
 
+QFont MyHuntAdviserModel::explainFont()
+{
+    return AppStyle::Font::body();
+}
+
 double MyHuntAdviserModel::headHeight(const QString& explain, double width)
 {
     if (explain.isEmpty())
         return 129;
-    return kit::TextMeasurer::boundingSize(explain, kit::Font::system(14), width, 10).height() + 129;
+    return kit::TextMeasurer::boundingSize(explain, explainFont(), width, 10).height() + 129;
 }

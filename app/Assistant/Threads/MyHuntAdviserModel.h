@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Value.h"
 
+#include <QFont>
 #include <QString>
 
 // What the adviser page shows of the server's adviser record (`name`, `avatar`, `signature`,
@@ -19,9 +20,11 @@ public:
     // The address the call button opens: "tel:" and the phone, or nothing without a phone (a
     // call to nobody is no call).
     QString callAddress() const;
-    // The head row's height: the explanation laid out 14-point with 10 points between lines in
+    // The head row's height: the explanation laid out in its font with 10 points between lines in
     // `width`, plus 129.
     static double headHeight(const QString& explain, double width);
+    // The explanation's text: drawn by the head row and measured by `headHeight` in this one font.
+    static QFont explainFont();
 
 private:
     kit::Value dataDic_ = kit::Value::dictionary();

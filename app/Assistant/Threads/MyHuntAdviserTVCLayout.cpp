@@ -1,7 +1,7 @@
 #include "Assistant/Threads/MyHuntAdviserTVC.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -11,9 +11,8 @@ kit::Button* adviserPageButton(kit::View* parent, const QRectF& frame, const QSt
 {
     auto* button = new kit::Button(frame);
     button->setAutoresizingMask(kit::View::FlexibleTopMargin);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setImage(kit::Image::named(picture));
     button->imageEdgeInsets = kit::EdgeInsets{0, 0, 0, 5};
     button->titleEdgeInsets = kit::EdgeInsets{0, 5, 0, 0};
@@ -31,9 +30,7 @@ void buildMyHuntAdviserTVC(MyHuntAdviserTVC* controller)
     const double width = screen.width();
     const double height = screen.height();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::toolbar);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
 
     auto* table = new kit::TableView(QRectF(0, top, width, height - top));
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

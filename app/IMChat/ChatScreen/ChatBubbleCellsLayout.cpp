@@ -1,7 +1,6 @@
 #include "IMChat/ChatScreen/ChatBubbleCells.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 namespace {

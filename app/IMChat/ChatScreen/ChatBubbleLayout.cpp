@@ -1,8 +1,8 @@
 #include "IMChat/ChatScreen/ChatBubbleLayout.h"
 
 #include "AppShell/Helpers/DataTypeManipulation.h"
+#include "AppShell/Style/AppStyle.h"
 #include "IMChat/ChatScreen/ChatFaces.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 
 #include <QHash>
@@ -13,7 +13,7 @@ namespace ChatBubbleLayout {
 
 QFont font()
 {
-    return kit::Font::system(14);
+    return AppStyle::Font::body();
 }
 
 QStringList getMessageRange(const QString& text)

@@ -59,7 +59,7 @@ void ChatViewController::viewDidLoad()
     if (txtField) {
         txtField->setDelegate(this);
         txtField->setPlaceholder(kPlaceholder);
-        txtField->setFont(kit::Font::system(15));
+        txtField->setFont(AppStyle::Font::body(15));
         txtField->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
         txtField->setEnablesReturnKeyAutomatically(true);
         auto* inset = new kit::View(QRectF(0, 0, 8, 1));

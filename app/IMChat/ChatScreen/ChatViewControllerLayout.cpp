@@ -1,16 +1,14 @@
 #include "IMChat/ChatScreen/ChatViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 void buildChatViewController(ChatViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double barHeight = ChatViewController::kBarHeight;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::chatGround);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::chatGround);
 
     // Between the navigation bar and the talk bar, so no bubble sits under either.
     const double top = AppStyle::Metric::navigationBarBottom;
@@ -47,7 +45,7 @@ void buildChatViewController(ChatViewController* controller)
     auto* send = new kit::Button(QRectF(screen.width() - kSendWidth - 6, 8, kSendWidth, 34));
     send->setTitle(ChatViewController::kSendTitle);
     send->setTitleColor(AppStyle::Colour::white);
-    send->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(send, AppStyle::Font::button());
     send->setBackgroundColor(AppStyle::Colour::send);
     send->setCornerRadius(4);
     bar->addSubview(send);

@@ -1,7 +1,6 @@
 #include "IMChat/Conversations/ChatMessageCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 void buildChatMessageCell(ChatMessageCell* cell)
@@ -22,7 +21,7 @@ void buildChatMessageCell(ChatMessageCell* cell)
     cell->headImageView = head;
 
     cell->nameLab = AppStyle::label(content, QRectF(kTextX, 11, width - kTextX - kTimeWidth - 14, 22),
-                                    {kit::Font::system(15), AppStyle::Colour::title});
+                                    {AppStyle::Font::body(15), AppStyle::Colour::title});
     cell->timeLab = AppStyle::label(content, QRectF(width - kTimeWidth - 10, 11, kTimeWidth, 20),
                                     AppStyle::text(12, AppStyle::Colour::muted, Qt::AlignRight | Qt::AlignVCenter));
     cell->contentLab = AppStyle::label(content, QRectF(kTextX, 35, width - kTextX - 10, 20),

@@ -1,15 +1,13 @@
 #include "IMChat/Conversations/FirendsViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 void buildFirendsViewController(FirendsViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     const double top = AppStyle::Metric::navigationBarBottom;
     auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
@@ -31,7 +29,7 @@ void buildFirendsViewController(FirendsViewController* controller)
     field->setBackgroundColor(AppStyle::Colour::white);
     field->setBorder(1, AppStyle::Colour::border);
     field->setCornerRadius(5);
-    field->setFont(kit::Font::system(14));
+    field->setFont(AppStyle::Font::body());
     auto* inset = new kit::View(QRectF(0, 0, 8, 1));
     inset->setBackgroundColor(AppStyle::Colour::clear);
     field->setLeftView(inset);
@@ -41,7 +39,7 @@ void buildFirendsViewController(FirendsViewController* controller)
     auto* cancel = new kit::Button(QRectF(screen.width() - kCancelWidth - 4, 6, kCancelWidth, barHeight - 12));
     cancel->setTitle(FirendsViewController::kCancelTitle);
     cancel->setTitleColor(AppStyle::Colour::body);
-    cancel->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(cancel, AppStyle::Font::button());
     cancel->setHidden(true);
     bar->addSubview(cancel);
     controller->cancelButton = cancel;

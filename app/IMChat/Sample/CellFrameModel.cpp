@@ -1,11 +1,16 @@
 #include "IMChat/Sample/CellFrameModel.h"
 
+#include "AppShell/Style/AppStyle.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
+
+QFont CellFrameModel::textFont()
+{
+    return AppStyle::Font::body();
+}
 
 MessageModel MessageModel::messageModelWithDict(const kit::Value& dict)
 {
@@ -22,7 +27,7 @@ void CellFrameModel::setMessage(const MessageModel& message, double width)
     timeFrame_ = message.showTime ? QRectF(0, 0, width, kTimeHeight) : QRectF();
     const double top = timeFrame_.bottom();
     iconFrame_ = QRectF(message.isMine() ? width - kIconEdge - kIconSize : kIconEdge, top, kIconSize, kIconSize);
-    const QSizeF text = kit::TextMeasurer::boundingSize(message.text, kit::Font::system(14), kTextMaxWidth);
+    const QSizeF text = kit::TextMeasurer::boundingSize(message.text, textFont(), kTextMaxWidth);
     const QSizeF bubble(text.width() + 2 * kTextPadding, text.height() + 2 * kTextPadding);
     textFrame_ = QRectF(message.isMine() ? width - (bubble.width() + kTextEdge) : kTextEdge, top, bubble.width(),
                         bubble.height());

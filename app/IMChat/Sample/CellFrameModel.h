@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Value.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -30,6 +31,8 @@ public:
     static constexpr double kTextEdge = 60;
     static constexpr double kTextMaxWidth = 150;
     static constexpr double kTextPadding = 15;
+    // The bubble's text: drawn by the row and measured here in this one font.
+    static QFont textFont();
 
     CellFrameModel() = default;
     CellFrameModel(const MessageModel& message, double width) { setMessage(message, width); }

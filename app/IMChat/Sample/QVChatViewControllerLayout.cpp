@@ -1,7 +1,7 @@
 #include "IMChat/Sample/QVChatViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
@@ -9,9 +9,7 @@ void buildQVChatViewController(QVChatViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double barHeight = QVChatViewController::kBarHeight;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::toolbar);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::toolbar);
 
     const double top = AppStyle::Metric::navigationBarBottom;
     auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - barHeight));
@@ -44,7 +42,7 @@ void buildQVChatViewController(QVChatViewController* controller)
     bar->addSubview(fieldGround);
     auto* field = new kit::TextField(QRectF(44, 7, screen.width() - 132, 30));
     field->setBackgroundColor(AppStyle::Colour::clear);
-    field->setFont(kit::Font::system(14));
+    field->setFont(AppStyle::Font::body());
     auto* inset = new kit::View(QRectF(0, 0, 8, 1));
     inset->setBackgroundColor(AppStyle::Colour::clear);
     field->setLeftView(inset);
@@ -72,6 +70,7 @@ void buildMessageCell(MessageCell* cell)
     cell->textView->setUserInteractionEnabled(false);
     content->addSubview(cell->textView);
     // The text inside its bubble, as measured for it (system 14, at most 150 wide).
-    cell->textLabel = AppStyle::label(cell->textView, QRectF(), AppStyle::text(14, AppStyle::Colour::black));
+    cell->textLabel = AppStyle::label(cell->textView, QRectF(),
+                                      AppStyle::TextStyle{CellFrameModel::textFont(), AppStyle::Colour::black});
     cell->textLabel->setNumberOfLines(0);
 }

@@ -1,7 +1,7 @@
 // The layouts of my red packets' rows: a time pill over a framed white card whose foot holds
 // what the row's state calls for.
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "Wallet/RedPacket/MyRedPacketCells.h"
 #include "Wallet/RedPacket/MyRedPacketModel.h"
 #include "kit/ui/Font.h"

@@ -4,7 +4,7 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Shell/QVNotifications.h"
 #include "Assistant/Keeper/BuyHouseKeeperVC.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "Wallet/RedPacket/MyRedPacketVC.h"
 #include "Wallet/RedPacket/RedPacketFeedModel.h"
 #include "Wallet/RedPacket/RedPacketMessageListVC.h"

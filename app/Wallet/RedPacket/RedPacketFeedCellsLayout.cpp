@@ -1,7 +1,7 @@
 // The layouts of the red-packet feed cells and the section header. Frames that depend on the
 // texts are set again by each cell's layoutSubviews, from the same measures as its height.
 #include "AppShell/Style/AppStyle.h"
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 #include "Wallet/RedPacket/BuyHouseRedPacketHeadView.h"
 #include "Wallet/RedPacket/RedPacketFeedCells.h"
 #include "Wallet/RedPacket/RedPacketFeedModel.h"

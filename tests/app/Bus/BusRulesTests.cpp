@@ -155,6 +155,31 @@ TEST(BusRules, ATripsRowsReadItsFields)
     EXPECT_TRUE(Trip::pictureAddress(bare).isEmpty());
 }
 
+TEST(BusRules, PricesReadAsAmounts)
+{
+    struct Case {
+        Value price;
+        const char* row;  // a project row's price
+        const char* figure;  // the map pin's figure
+    };
+    const Case cases[] = {
+        {Value(9800), "9800元/平", "9800"},
+        {Value("9800.50"), "9800.5元/平", "9800.5"},
+        {Value(" 12000 "), "12000元/平", "12000"},
+        {Value("0.00"), "售价待定", "0"},
+        // Not an amount: no price in a row; the pin shows what the reply has.
+        {Value("9800元"), "售价待定", "9800元"},
+        {Value::null(), "售价待定", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Trip::priceText(Value::dictionary({{"price", c.price}})), QString::fromUtf8(c.row))
+            << c.price.description().toStdString();
+        EXPECT_EQ(Trip::priceFigure(c.price), QString::fromUtf8(c.figure)) << c.price.description().toStdString();
+    }
+    EXPECT_EQ(Trip::averageText(Value::dictionary({{"average", "10250.5"}})), QStringLiteral("10250.5元/平方"));
+    EXPECT_EQ(Trip::averageText(Value::dictionary({{"average", "abc"}})), QStringLiteral("待定"));
+}
+
 TEST(BusRules, TheBookingFormsChecksComeInOrderAndClearWhatMustBeTypedAgain)
 {
     const auto with = [](const std::function<void(Car::Fields&)>& change) {

@@ -42,8 +42,8 @@ protected:
 TEST_F(Consultants, ListsTheRecordsInOrderAndCallsOnlyThoseWithAPhone)
 {
     auto list = open(records());
-    EXPECT_EQ(list->title(), CallSaleViewController::kTitle);
-    EXPECT_EQ(list->headerText(), QStringLiteral("共3个职业顾问(当前在线)"));
+    EXPECT_EQ(list->title(), CallSaleViewControllerModel::kTitle);
+    EXPECT_EQ(list->model().headerText(), QStringLiteral("共3个职业顾问(当前在线)"));
     ASSERT_EQ(list->mainTable->numberOfRowsInSection(0), 3);
     EXPECT_EQ(row(list.get(), 0)->username->text(), "gw_zhang");
     EXPECT_EQ(row(list.get(), 1)->username->text(), "gw_li");
@@ -64,7 +64,7 @@ TEST_F(Consultants, ListsTheRecordsInOrderAndCallsOnlyThoseWithAPhone)
     for (int index : {1, 2}) {
         kit::StatusHUD::clearHistory();
         ASSERT_TRUE(kt::tap(row(list.get(), index)->callButton));
-        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, CallSaleViewController::kOfflineText));
+        EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, CallSaleViewControllerModel::kOfflineText));
     }
     EXPECT_TRUE(kit::UrlOpener::opened().empty());
 
@@ -97,5 +97,5 @@ TEST_F(Consultants, AListThatIsNoListShowsNobody)
 {
     auto list = open(Value::null());
     EXPECT_EQ(list->mainTable->numberOfRowsInSection(0), 0);
-    EXPECT_EQ(list->headerText(), QStringLiteral("共0个职业顾问(当前在线)"));
+    EXPECT_EQ(list->model().headerText(), QStringLiteral("共0个职业顾问(当前在线)"));
 }

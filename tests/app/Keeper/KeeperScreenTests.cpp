@@ -393,7 +393,7 @@ TEST_F(KeeperScreen, RouterEventsOpenWhatTheRowsAreAbout)
     // The report page is given the report's own address.
     keeper->routerEventWithName(E::PushToReportDetail, Value::dictionary({{E::kMODELKEY, report}}));
     ASSERT_TRUE(topIs("ReportDetailWebVC"));
-    EXPECT_TRUE(top<ReportDetailWebVC>()->pageAddress().contains("app/html/report-details.html?reportid=77"));
+    EXPECT_TRUE(top<ReportDetailWebVC>()->model().pageAddress().contains("app/html/report-details.html?reportid=77"));
     backToKeeper();
 
     // A block's grab and apply open the activity's own page, cash or house.

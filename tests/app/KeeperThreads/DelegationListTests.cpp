@@ -139,10 +139,10 @@ TEST_F(DelegationList, ADelegationFromTheFormGrowsIntoAReport)
                               Value::dictionary({{QVRouterEvent::kMODELKEY, report}}));
     auto* page = waitForTop<ReportDetailWebVC>();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->pageAddress(),
+    EXPECT_EQ(page->model().pageAddress(),
               server().root() + QStringLiteral("app/html/report-details.html?reportid=") +
                   report["reportid"].toString() + QStringLiteral("&ios=1"));
-    EXPECT_EQ(page->dic()["sharecode"], report["sharecode"]);
+    EXPECT_EQ(page->model().dic()["sharecode"], report["sharecode"]);
 }
 
 TEST_F(DelegationList, PagesFiveAtATimeAndZeroesTheCounterOnPageOne)

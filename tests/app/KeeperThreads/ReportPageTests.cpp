@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace keepertest;
-using Link = ReportDetailWebVC::Link;
 
 namespace {
 
@@ -64,31 +63,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(ReportPageLinks, ProjectAndAdviserLinks)
-{
-    struct Case {
-        const char* url;
-        Link link;
-        const char* hid;
-        int htype;
-    };
-    const Case cases[] = {
-        {"parameters:1012:1", Link::Project, "1012", 1},
-        {"parameters%3A1012%3A2", Link::Project, "1012", 2},
-        // The adviser's word wins over a project's form.
-        {"parameters:1012:1#adviseriosapp", Link::Adviser, "", 0},
-        {"http://127.0.0.1/app/html/report-details.html#adviseriosapp", Link::Adviser, "", 0},
-        {"http://127.0.0.1/app/html/report-details.html?reportid=3&ios=1", Link::Load, "", 0},
-        {"parameters", Link::Load, "", 0},
-    };
-    for (const Case& c : cases) {
-        const auto target = ReportDetailWebVC::linkTarget(QString::fromLatin1(c.url));
-        EXPECT_EQ(target.link, c.link) << c.url;
-        EXPECT_EQ(target.hid, QString::fromLatin1(c.hid)) << c.url;
-        EXPECT_EQ(target.htype, c.htype) << c.url;
-    }
-}
 
 TEST_F(ReportPage, OpensTheReportWithLinksToItsProjectsAndTheAdviser)
 {
@@ -147,7 +121,7 @@ TEST_F(ReportPage, TheShareCarriesTheReportsCodeNotTheSession)
     const QString session = UserDefaults::readUserDefaultObjectValueForKey(UserDefaultKey::usercod).toString();
     ASSERT_FALSE(session.isEmpty());
     EXPECT_FALSE(link.contains(session));
-    EXPECT_EQ(sent.title, ReportDetailWebVC::kShareTitle);
+    EXPECT_EQ(sent.title, ReportDetailWebVCModel::kShareTitle);
     EXPECT_TRUE(sent.content.endsWith(link));
     // The shared link opens the report for anyone who has it, with no session of theirs.
     kit::WebView::setSharedCookie(QStringLiteral("ASP.NET_SessionId"), QString(), link);
@@ -178,7 +152,7 @@ TEST_F(ReportPage, AFailedLoadCoversThePageAndTakesTheShareAway)
         QStringLiteral("http://127.0.0.1:9/app/html/report-details.html?reportid=") + report["reportid"].toString());
     page->setDic(report);
     push(page);
-    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, ReportDetailWebVC::kFailureText));
+    EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, ReportDetailWebVCModel::kFailureText));
     ASSERT_TRUE(kt::pumpUntil([&] { return !page->failedView->isHidden(); }));
     EXPECT_TRUE(page->shareButton->isHidden());
     kit::StatusHUD::dismiss();

@@ -240,8 +240,8 @@ TEST_F(UnitTypePage, TheBottomBarAndTheCalculatorOpenTheirScreens)
     ASSERT_TRUE(kt::tap(page->btn_consult));
     auto* consultants = pushedOnTop<CallSaleViewController>();
     ASSERT_NE(consultants, nullptr);
-    EXPECT_EQ(consultants->datas(), page->houseTypeDetailDic()["lineuse"]);
-    EXPECT_GT(consultants->datas().count(), 0);
+    EXPECT_EQ(consultants->model().datas(), page->houseTypeDetailDic()["lineuse"]);
+    EXPECT_GT(consultants->model().datas().count(), 0);
     navigation->popViewControllerAnimated(false);
 
     auto* figures = cellIn<ModeCell>(page.get(), 0);

@@ -1,4 +1,4 @@
-#include "Assistant/Cells/MessageHead.h"
+#include "AppShell/Widgets/MessageHead.h"
 
 #include "AppShell/Style/AppStyle.h"
 #include "Assistant/Cells/AssistantCellRules.h"
@@ -7,15 +7,32 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageViewLoading.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <QUrl>
 
 namespace MessageHead {
 
+namespace {
+
+// The pill's text: drawn and measured in this one font.
+QFont timePillFont()
+{
+    return AppStyle::Font::caption();
+}
+
+// The width of the pill under a time text: the text on one line, and 10 points each side.
+double timePillWidth(const QString& text)
+{
+    return kit::TextMeasurer::width(text, timePillFont()) + 20;
+}
+
+}  // namespace
+
 kit::Label* makeTimePill(kit::View* parent, double top)
 {
-    kit::Label* pill =
-        AppStyle::label(parent, QRectF(0, top, 0, 20), AppStyle::text(12, AppStyle::Colour::white, Qt::AlignCenter));
+    kit::Label* pill = AppStyle::label(parent, QRectF(0, top, 0, 20),
+                                       AppStyle::TextStyle{timePillFont(), AppStyle::Colour::white, Qt::AlignCenter});
     pill->setBackgroundColor(AppStyle::Colour::timePill);
     pill->setCornerRadius(8);
     pill->setClipsToBounds(true);
@@ -25,7 +42,7 @@ kit::Label* makeTimePill(kit::View* parent, double top)
 void showTime(kit::Label* pill, const kit::Value& datetime, double rowWidth)
 {
     const QString text = AssistantCellRules::timeText(datetime);
-    const double width = AssistantCellRules::timePillWidth(text);
+    const double width = timePillWidth(text);
     pill->setText(text);
     pill->setHidden(text.isEmpty());
     pill->setFrame(QRectF((rowWidth - width) / 2, pill->frame().y(), width, 20));

@@ -1,4 +1,4 @@
-#include "LocationManager.h"
+#include "PositionSource.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
@@ -95,36 +95,36 @@ Location Location::fromValue(const Value& value)
     return l;
 }
 
-void LocationManager::setDefaultLocation(const std::optional<Location>& location)
+void PositionSource::setDefaultLocation(const std::optional<Location>& location)
 {
     QMutexLocker lock(&defaultLocationStore().mutex);
     defaultLocationStore().location = location;
 }
 
-std::optional<Location> LocationManager::defaultLocation()
+std::optional<Location> PositionSource::defaultLocation()
 {
     QMutexLocker lock(&defaultLocationStore().mutex);
     return defaultLocationStore().location;
 }
 
-std::shared_ptr<LocationManager> LocationManager::make()
+std::shared_ptr<PositionSource> PositionSource::make()
 {
-    return std::make_shared<LocationManager>();
+    return std::make_shared<PositionSource>();
 }
 
-LocationManager::~LocationManager()
+PositionSource::~PositionSource()
 {
     // The source lives on the main thread; the last owner may let go elsewhere.
     if (source_)
         source_->deleteLater();
 }
 
-bool LocationManager::locationServicesEnabled()
+bool PositionSource::locationServicesEnabled()
 {
     return qEnvironmentVariable("QUVAN_LOCATION").trimmed().compare(QStringLiteral("off"), Qt::CaseInsensitive) != 0;
 }
 
-void LocationManager::startUpdatingLocation()
+void PositionSource::startUpdatingLocation()
 {
     if (!dispatch::isMainThread()) {
         dispatch::main([weak = weak_from_this()] {
@@ -151,15 +151,15 @@ void LocationManager::startUpdatingLocation()
     startSource(setting);
 }
 
-void LocationManager::sayNoSource(const QString& why, LogLevel level)
+void PositionSource::sayNoSource(const QString& why, LogLevel level)
 {
     // Once: a screen that starts and stops updates again and again need not say it each time.
     if (std::exchange(saidNoSource_, true))
         return;
-    logAt(level, QStringLiteral("LocationManager: %1; no location fixes will arrive").arg(why));
+    logAt(level, QStringLiteral("PositionSource: %1; no location fixes will arrive").arg(why));
 }
 
-void LocationManager::startSource(const QString& setting)
+void PositionSource::startSource(const QString& setting)
 {
     if (setting.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0) {
         sayNoSource(QStringLiteral("QUVAN_LOCATION is \"none\""), LogLevel::Debug);
@@ -193,7 +193,7 @@ void LocationManager::startSource(const QString& setting)
     nmea->setUserEquivalentRangeError(kUserEquivalentRangeError);
     source_ = nmea;
     // The source is on the main thread, so its signals arrive there.
-    const std::weak_ptr<LocationManager> weak = weak_from_this();
+    const std::weak_ptr<PositionSource> weak = weak_from_this();
     QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_, [weak](const QGeoPositionInfo& info) {
         if (auto self = weak.lock(); self && info.isValid())
             self->deliver(locationFrom(info));
@@ -206,14 +206,14 @@ void LocationManager::startSource(const QString& setting)
     source_->startUpdates();
 }
 
-void LocationManager::startSystemSource()
+void PositionSource::startSystemSource()
 {
     source_ = QGeoPositionInfoSource::createDefaultSource(nullptr);
     if (!source_) {
         standIn(QStringLiteral("the system offers no position source"), errorText(0));
         return;
     }
-    const std::weak_ptr<LocationManager> weak = weak_from_this();
+    const std::weak_ptr<PositionSource> weak = weak_from_this();
     const quint64 session = session_;
     QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_, [weak](const QGeoPositionInfo& info) {
         if (auto self = weak.lock(); self && info.isValid())
@@ -243,7 +243,7 @@ void LocationManager::startSystemSource()
     source_->startUpdates();
 }
 
-void LocationManager::standIn(const QString& why, const QString& error)
+void PositionSource::standIn(const QString& why, const QString& error)
 {
     if (source_) {
         source_->stopUpdates();
@@ -261,7 +261,7 @@ void LocationManager::standIn(const QString& why, const QString& error)
         failLater(error);
         return;
     }
-    logDebug(stringWithFormat(QStringLiteral("LocationManager: %@; using the default location %f,%f"),
+    logDebug(stringWithFormat(QStringLiteral("PositionSource: %@; using the default location %f,%f"),
                               {why, fallback->latitude, fallback->longitude}));
     dispatch::main([weak = weak_from_this(), session = session_, fix = *fallback] {
         auto self = weak.lock();
@@ -270,7 +270,7 @@ void LocationManager::standIn(const QString& why, const QString& error)
     });
 }
 
-void LocationManager::failLater(const QString& error)
+void PositionSource::failLater(const QString& error)
 {
     // As the system reports it: after the start that caused it, once the caller has set its delegate.
     dispatch::main([weak = weak_from_this(), session = session_, error] {
@@ -280,7 +280,7 @@ void LocationManager::failLater(const QString& error)
     });
 }
 
-void LocationManager::stopUpdatingLocation()
+void PositionSource::stopUpdatingLocation()
 {
     if (!dispatch::isMainThread()) {
         // Nothing may arrive once this returns, so the flag drops at once; the source follows.
@@ -305,7 +305,7 @@ void LocationManager::stopUpdatingLocation()
     }
 }
 
-void LocationManager::deliver(const Location& location)
+void PositionSource::deliver(const Location& location)
 {
     if (!dispatch::isMainThread()) {
         dispatch::main([weak = weak_from_this(), location] {
@@ -330,11 +330,11 @@ void LocationManager::deliver(const Location& location)
         d->locationManagerDidUpdateToLocation(*this, fix, previous);
 }
 
-void LocationManager::fail(const QString& error)
+void PositionSource::fail(const QString& error)
 {
     if (!updating_)
         return;
-    logWarning(QStringLiteral("LocationManager: %1").arg(error));
+    logWarning(QStringLiteral("PositionSource: %1").arg(error));
     if (auto d = delegate_.lock())
         d->locationManagerDidFailWithError(*this, error);
 }

@@ -25,16 +25,16 @@ struct Location {
     static Location fromValue(const Value& value);
 };
 
-class LocationManager;
+class PositionSource;
 
-class LocationManagerDelegate {
+class PositionSourceDelegate {
 public:
-    virtual ~LocationManagerDelegate() = default;
-    virtual void locationManagerDidUpdateToLocation(LocationManager&, const Location& /*newLocation*/,
+    virtual ~PositionSourceDelegate() = default;
+    virtual void locationManagerDidUpdateToLocation(PositionSource&, const Location& /*newLocation*/,
                                                     const Location& /*oldLocation*/)
     {
     }
-    virtual void locationManagerDidFailWithError(LocationManager&, const QString&) {}
+    virtual void locationManagerDidFailWithError(PositionSource&, const QString&) {}
 };
 
 // The device's location source, chosen by $QUVAN_LOCATION when updates start:
@@ -46,15 +46,15 @@ public:
 //   unset or empty  the system's position source (geoclue2 on a desktop). When the machine has none, or it
 //                   fails or stays silent for kSystemSourcePatience seconds before its first fix, the default
 //                   location stands in for it; without a default that is a failure (error 0).
-// A setting that is none of these gives nothing. The log says why nothing arrives (once per manager).
+// A setting that is none of these gives nothing. The log says why nothing arrives (once per source).
 // Fixes and errors reach the delegate on the main thread, after the start that caused them, each fix with
 // the one before it (zero before the first); none arrives after stopUpdatingLocation().
-class LocationManager : public std::enable_shared_from_this<LocationManager> {
+class PositionSource : public std::enable_shared_from_this<PositionSource> {
 public:
-    static std::shared_ptr<LocationManager> make();
-    ~LocationManager();
+    static std::shared_ptr<PositionSource> make();
+    ~PositionSource();
 
-    // Where a machine without a position source is taken to be, for every manager of the process
+    // Where a machine without a position source is taken to be, for every source of the process
     // (nothing by default). Set before updates start.
     static void setDefaultLocation(const std::optional<Location>& location);
     static std::optional<Location> defaultLocation();
@@ -62,9 +62,9 @@ public:
     // Whether the device's location services are on: everything but "off" in $QUVAN_LOCATION.
     static bool locationServicesEnabled();
 
-    void setDelegate(const std::weak_ptr<LocationManagerDelegate>& delegate) { delegate_ = delegate; }
+    void setDelegate(const std::weak_ptr<PositionSourceDelegate>& delegate) { delegate_ = delegate; }
     void setDelegate(std::nullptr_t) { delegate_.reset(); }
-    std::shared_ptr<LocationManagerDelegate> delegate() const { return delegate_.lock(); }
+    std::shared_ptr<PositionSourceDelegate> delegate() const { return delegate_.lock(); }
     void startUpdatingLocation();
     void stopUpdatingLocation();
     bool isUpdating() const { return updating_; }
@@ -82,7 +82,7 @@ private:
     void fail(const QString& error);
     void failLater(const QString& error);
 
-    std::weak_ptr<LocationManagerDelegate> delegate_;
+    std::weak_ptr<PositionSourceDelegate> delegate_;
     std::atomic<bool> updating_{false};  // dropped at once by a stop from any thread
     quint64 session_ = 0;  // counts starts, so a fix meant for an earlier one is dropped
     Location last_;
