@@ -1,6 +1,7 @@
 #include "Wallet/WalletLayout.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -14,9 +15,8 @@ namespace WalletLayout {
 kit::Button* barButton(const QString& title, const QSizeF& size, std::optional<QColor> border, double radius)
 {
     auto* button = new kit::Button(QRectF(QPointF(0, 0), size));
-    button->titleLabel()->setFont(AppStyle::Font::barButton());
+    AppStyle::buttonTitle(button, AppStyle::Font::barButton(), AppStyle::Colour::black);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::black);
     button->setTitleColor(AppStyle::Colour::placeholderText, kit::Control::Highlighted);
     button->setBackgroundColor(AppStyle::Colour::clear);
     if (border) {
@@ -29,9 +29,8 @@ kit::Button* barButton(const QString& title, const QSizeF& size, std::optional<Q
 kit::Button* framedRowButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::accent);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::accent);
     button->setBackgroundColor(AppStyle::Colour::clear);
     button->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);
     button->setCornerRadius(4);
@@ -49,9 +48,8 @@ kit::Button* redButton(kit::View* parent, const QRectF& frame, const QString& ti
     auto* button = new kit::Button(frame);
     button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     button->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
-    button->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(17), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     parent->addSubview(button);
     return button;
 }
@@ -72,7 +70,7 @@ MenuHeader menuHeader(double width, double height, const QString& title, double 
     header.avatar->setClipsToBounds(true);
     header.view->addSubview(header.avatar);
     header.name = AppStyle::label(header.view, QRectF(20, avatarTop + 78, width - 40, 30),
-                                  {kit::Font::boldSystem(17), AppStyle::Colour::white, Qt::AlignCenter});
+                                  {AppStyle::Font::title(17), AppStyle::Colour::white, Qt::AlignCenter});
     return header;
 }
 
@@ -88,12 +86,9 @@ kit::TableView* listTable(kit::View* parent, const QRectF& frame)
 
 ListPage listPage()
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double top = AppStyle::Metric::navigationBarBottom;
     ListPage page;
-    page.root = new kit::View(QRectF(QPointF(0, 0), screen));
-    page.root->setBackgroundColor(AppStyle::Colour::page);
-    page.table = listTable(page.root, QRectF(0, top, screen.width(), screen.height() - top));
+    page.root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    page.table = listTable(page.root, AppStyle::Page::frame());
     return page;
 }
 
@@ -101,8 +96,7 @@ MenuPage menuPage(const QString& title, double headerHeight, double avatarTop)
 {
     const QSizeF screen = kit::Window::screenSize();
     MenuPage page;
-    page.root = new kit::View(QRectF(QPointF(0, 0), screen));
-    page.root->setBackgroundColor(AppStyle::Colour::page);
+    page.root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     page.table = new kit::TableView(QRectF(QPointF(0, 0), screen), kit::TableView::Style::Grouped);
     page.table->setBackgroundColor(AppStyle::Colour::page);
     page.root->addSubview(page.table);
@@ -126,7 +120,7 @@ kit::TableViewCell* menuCell(kit::TableView& table, const QString& title, const 
         pressed->setBackgroundColor(AppStyle::Colour::selectedRow);
         cell->setSelectedBackgroundView(pressed);
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-        cell->textLabel()->setFont(kit::Font::system(16));
+        cell->textLabel()->setFont(AppStyle::Font::body(16));
         cell->textLabel()->setTextColor(AppStyle::Colour::body);
     }
     cell->textLabel()->setText(title);

@@ -169,6 +169,12 @@ inline constexpr QColor redPacketOff{191, 191, 191};  // a grabbed or applied re
 inline constexpr QColor redPacketBox{250, 246, 240};  // under a notice's activity
 inline constexpr QColor redPacketFrame = toolbarLine;  // my red packets' card frame (#c0c0c0)
 inline constexpr QColor shareDetailButton{134, 193, 238};  // a prize share's project button
+// An owned red packet's use state: its word in the row and its use button's title.
+inline constexpr QColor redPacketGranted{91, 177, 77};  // "申请成功" (#5bb14d)
+inline constexpr QColor redPacketProcessing{77, 134, 210};  // "处理中" (#4d86d2)
+inline constexpr QColor redPacketRefused = orange;  // "未通过" (#ff8a00)
+inline constexpr QColor redPacketSpent = toolbarLine;  // "已过期", "已使用", "兑换中" (#c0c0c0)
+inline constexpr QColor redPacketPlain = detail;  // "使用", "已兑换" (#646464)
 
 // The decorative views.
 inline constexpr QColor fireworkSpark{128, 128, 128, 128};  // a burst's sparks, half-tinted

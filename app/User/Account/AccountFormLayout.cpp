@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -37,7 +36,7 @@ kit::TextField* field(kit::View* parent, const QRectF& frame, const QString& pla
 {
     auto* input = new kit::TextField(frame);
     input->setPlaceholder(placeholder);
-    input->setFont(kit::Font::system(15));
+    input->setFont(AppStyle::Font::body(15));
     input->setTextColor(AppStyle::Colour::body);
     input->setPlaceholderColor(AppStyle::Colour::placeholderText);
     input->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
@@ -56,7 +55,7 @@ kit::Button* codeButton(kit::View* box, int row)
         new kit::Button(QRectF(width - kCodeButtonWidth - 6, rowTop(row) + 7, kCodeButtonWidth, kRowHeight - 14));
     button->setTitle(QStringLiteral("获取验证码"));
     button->setTitleColor(AppStyle::Colour::black);
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14));
     button->setCornerRadius(4);
     button->setBorder(0.4, AppStyle::Colour::hairline);
     box->addSubview(button);
@@ -67,8 +66,7 @@ kit::Button* actionButton(kit::View* parent, double y, double width, const QStri
 {
     auto* button = new kit::Button(QRectF(kMargin, y, width - 2 * kMargin, kRowHeight));
     button->setTitle(title);
-    button->titleLabel()->setFont(kit::Font::system(18));
-    button->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, AppStyle::Font::button(18), AppStyle::Colour::white);
     button->setBackgroundColor(AppStyle::Colour::action);
     button->setCornerRadius(4);
     button->setClipsToBounds(true);

@@ -21,7 +21,7 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -75,8 +75,7 @@ void LoginViewController::viewDidLoad()
         field->setDelegate(this);
     btn_login->setEnabled(false);
 
-    mainView->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyBoad(); })));
+    kit::Keyboard::endEditingOnTap(mainView);
     kit::onTap(btn_login, this, &LoginViewController::loginAction);
     kit::onTap(btn_forget, this, &LoginViewController::retrievePassword);
     kit::onTap(btn_register, this, &LoginViewController::registAction);

@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "User/Account/AccountFormLayout.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -17,7 +16,7 @@ kit::Button* loginLink(kit::View* parent, const QRectF& frame, const QString& ti
     auto* link = new kit::Button(frame);
     link->setTitle(title);
     link->setTitleColor(AppStyle::Colour::faint);
-    link->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(link, AppStyle::Font::button(14));
     link->contentHorizontalAlignment = alignment;
     parent->addSubview(link);
     return link;

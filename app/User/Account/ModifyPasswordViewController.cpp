@@ -10,7 +10,7 @@
 #include "User/Account/AccountSession.h"
 #include "User/Account/LoginViewController.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -33,8 +33,7 @@ void ModifyPasswordViewController::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("修改登录密码"), 120);
     for (kit::TextField* field : {oldField.data(), newField.data(), confirmField.data()})
         field->setDelegate(this);
-    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyboard(); })));
+    kit::Keyboard::endEditingOnTap(view());
     kit::onTap(enterButton, this, &ModifyPasswordViewController::enterBtnClick);
 }
 

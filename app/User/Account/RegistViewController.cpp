@@ -12,7 +12,6 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Alert.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -53,8 +52,7 @@ void RegistViewController::viewDidLoad()
         field->setDelegate(this);
     agreedButton->setSelected(true);
     limitLab->setHidden(true);
-    mainView->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyboard(); })));
+    kit::Keyboard::endEditingOnTap(mainView);
     kit::onTap(sendEmailBtn, this, &RegistViewController::emailValiCodeAction);
     kit::onTap(registButton, this, &RegistViewController::registAction);
     kit::onTap(agreedButton, this, &RegistViewController::agreedPressed);

@@ -3,7 +3,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "User/Account/AccountFormLayout.h"
 #include "AppShell/Style/Page.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Window.h"
@@ -52,7 +51,7 @@ void buildRegistViewController(RegistViewController* controller)
     auto* link = new kit::Button(QRectF(F::kMargin + 126, agreeY, 160, 22));
     link->setTitle(QStringLiteral("《Quvan网络服务条例》"));
     link->setTitleColor(AppStyle::Colour::accent);
-    link->titleLabel()->setFont(kit::Font::system(13));
+    AppStyle::buttonTitle(link, AppStyle::Font::button(13));
     link->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     main->addSubview(link);
     controller->agreementLink = link;

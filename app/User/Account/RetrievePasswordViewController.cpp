@@ -8,7 +8,7 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Alert.h"
-#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
 #include "kit/ui/Tap.h"
@@ -50,8 +50,7 @@ void RetrievePasswordViewController::viewDidLoad()
     }
     for (kit::TextField* field : {phoneNumber.data(), inputCode.data(), newpwd.data()})
         field->setDelegate(this);
-    view()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyboard(); })));
+    kit::Keyboard::endEditingOnTap(view());
     kit::onTap(toObtainCodeButton, this, &RetrievePasswordViewController::toObtainCodeAction);
     kit::onTap(retrieveButton, this, &RetrievePasswordViewController::retrievePasswordButtonPressed);
 }

@@ -1,6 +1,9 @@
 #include "User/MyLists/MarksHomesCell.h"
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "kit/foundation/Money.h"
+
+#include <optional>
 
 const QString MarksHomesCell::kReuseIdentifier = QStringLiteral("marksHomesCellIdentifier");
 
@@ -15,12 +18,12 @@ MarksHomesCell::MarksHomesCell(const QString& reuseIdentifier) : FavouriteRowCel
 
 QString MarksHomesCell::priceText(const kit::Value& tprice)
 {
-    const float price = tprice.floatValue();
-    if (price == 0)
+    const std::optional<kit::Money> price = kit::Money::fromValue(tprice);
+    if (!price || price->isZero())
         return QStringLiteral("待定");
-    if (price < 10000)
-        return QStringLiteral("￥%1").arg(static_cast<double>(price), 0, 'f', 1);
-    return QStringLiteral("￥%1万").arg(static_cast<double>(price / 10000), 0, 'f', 1);
+    if (*price < kit::Money::fromYuan(10000))
+        return QStringLiteral("￥") + price->fixed(1);
+    return QStringLiteral("￥") + price->tenThousands(1) + QStringLiteral("万");
 }
 
 void MarksHomesCell::loadDatas(const kit::Value& data)

@@ -16,7 +16,7 @@ public:
 
     void loadDatas(const kit::Value& data);
 
-    // The total price: "￥8500.0" below ten thousand, "￥120.0万" from there, "待定" for 0 (a
-    // missing or non-numeric price reads as 0).
+    // The total price: "￥8500.0" below ten thousand, "￥120.0万" from there, "待定" for 0 and
+    // for what is not an amount (missing, "面议").
     static QString priceText(const kit::Value& tprice);
 };

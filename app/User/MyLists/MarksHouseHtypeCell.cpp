@@ -1,6 +1,7 @@
 #include "User/MyLists/MarksHouseHtypeCell.h"
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
+#include "User/MyLists/ListPrices.h"
 
 const QString MarksHouseHtypeCell::kReuseIdentifier = QStringLiteral("MarksHouseHtypeCell");
 
@@ -17,10 +18,7 @@ void MarksHouseHtypeCell::loadDatas(const kit::Value& data)
 {
     const kit::Value dic = favourite(data);
     showShared(dic);
-    const QString price = field(dic, "tprice");
-    UnitTypeStrip::setText(priceLab,
-                           !price.isEmpty() && kit::Value(price).intValue() != 0 ? price + QStringLiteral("元/m²")
-                                                                                 : QStringLiteral("待定"));
+    UnitTypeStrip::setText(priceLab, ListPrices::perSquareMetre(dic["tprice"], QStringLiteral("待定")));
     // Unlike the room row, a discount of 0 is in the combined line too: only an empty text leaves
     // it out.
     const auto part = [&](const char* key, const QString& name) {

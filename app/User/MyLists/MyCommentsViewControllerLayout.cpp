@@ -1,7 +1,7 @@
 #include "User/MyLists/MyCommentsViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -11,9 +11,8 @@ constexpr double kCommentsTabHeight = 36;
 kit::Button* commentsTabButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::muted);
     button->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
     parent->addSubview(button);
     return button;
@@ -23,16 +22,8 @@ kit::Button* commentsTabButton(kit::View* parent, const QRectF& frame, const QSt
 
 void buildMyCommentsViewController(MyCommentsViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-
-    auto* table = new kit::TableView(QRectF(0, top, width, screen.height() - top));
-    table->setBackgroundColor(AppStyle::Colour::page);
-    table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
-    root->addSubview(table);
+    const double width = kit::Window::screenSize().width();
+    kit::TableView* table = AppStyle::Page::plainList(controller);
     controller->mainTable = table;
 
     // The tabs' underline sits 7 points under the buttons, at the header's foot.
@@ -49,5 +40,4 @@ void buildMyCommentsViewController(MyCommentsViewController* controller)
     controller->clickLine = line;
     controller->heardView = header;
     table->setTableHeaderView(header);
-    controller->setView(root);
 }

@@ -1,7 +1,7 @@
 #include "User/MyLists/MyInfoViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -13,9 +13,8 @@ constexpr double kInfoGap = 6;
 kit::Button* infoTitledButton(kit::View* parent, const QRectF& frame, const QString& title, const QColor& ground)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(AppStyle::Font::barButton());
+    AppStyle::buttonTitle(button, AppStyle::Font::barButton(), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setBackgroundColor(ground);
     button->setCornerRadius(4);
     parent->addSubview(button);
@@ -37,13 +36,10 @@ void buildMyInfoViewController(MyInfoViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
-    root->addSubview(scroll);
     controller->mainScrollerView = scroll;
     kit::View* content = scroll;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "User/MyLists/PrizeShareCell.h"
+#include "AppShell/Widgets/PrizeShareCell.h"
 #include "AppShell/Paging/PagedListTable.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"

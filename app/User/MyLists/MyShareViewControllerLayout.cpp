@@ -1,7 +1,7 @@
 #include "User/MyLists/MyShareViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 void buildMyShareViewController(MyShareViewController* controller)
@@ -9,8 +9,7 @@ void buildMyShareViewController(MyShareViewController* controller)
     const QSizeF screen = kit::Window::screenSize();
     // The list starts 10 points under the bar.
     const double top = AppStyle::Metric::navigationBarBottom + 10;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top));
     table->setBackgroundColor(AppStyle::Colour::page);
     table->setSeparatorInset(kit::EdgeInsets{0, 0, 0, 0});
@@ -20,9 +19,8 @@ void buildMyShareViewController(MyShareViewController* controller)
     // The bar's "我的奖励": framed, black on clear, light grey while pressed. The navigation item
     // owns it once the screen puts it there.
     auto* rewards = new kit::Button(QRectF(0, 0, 70, 30));
-    rewards->titleLabel()->setFont(AppStyle::Font::barButton());
+    AppStyle::buttonTitle(rewards, AppStyle::Font::barButton(), AppStyle::Colour::black);
     rewards->setTitle(MyShareViewController::kRewardsTitle);
-    rewards->setTitleColor(AppStyle::Colour::black);
     rewards->setTitleColor(AppStyle::Colour::placeholderText, kit::Control::Highlighted);
     rewards->setBackgroundColor(AppStyle::Colour::clear);
     rewards->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::border);

@@ -1,7 +1,7 @@
 #include "User/MyLists/MymarksViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -11,9 +11,8 @@ constexpr double kMarksTabHeight = 40;
 kit::Button* marksTabButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(), AppStyle::Colour::muted);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::muted);
     button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);
     button->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(button);
@@ -27,8 +26,7 @@ void buildMymarksViewController(MymarksViewController* controller)
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     auto* menu = new kit::View(QRectF(0, top, width, kMarksTabHeight));
     menu->setBackgroundColor(AppStyle::Colour::white);

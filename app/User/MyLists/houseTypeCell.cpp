@@ -3,6 +3,7 @@
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/CellText.h"
+#include "User/MyLists/ListPrices.h"
 
 const QString houseTypeCell::kReuseIdentifier = QStringLiteral("houseTypeCell");
 
@@ -71,7 +72,7 @@ void houseTypeCell::loadDatas(const kit::Value& data)
     setText(apartmenttype, text("apartmenttype"));
     setText(area, figure("area", QStringLiteral("m²")));
     setText(buildingarea, figure("buildingarea", QStringLiteral("m²")));
-    setText(avgprice, figure("avgprice", QStringLiteral("元/m²")));
+    setText(avgprice, ListPrices::perSquareMetre(dic["avgprice"], QStringLiteral(" 待定")));
     setText(allfund, discount("allfund", QStringLiteral("全款")));
     setText(mortgage, discount("mortgage", QStringLiteral("按揭")));
 }

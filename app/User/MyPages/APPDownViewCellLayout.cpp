@@ -20,7 +20,7 @@ void buildAPPDownViewCell(APPDownViewCell* cell)
     const double buttonWidth = 60;
     const double textWidth = width - textX - buttonWidth - 20;
     cell->appName = AppStyle::label(content, QRectF(textX, 8, textWidth, 20),
-                                    AppStyle::TextStyle{kit::Font::boldSystem(15), AppStyle::Colour::title});
+                                    AppStyle::TextStyle{AppStyle::Font::strong(), AppStyle::Colour::title});
     cell->appType =
         AppStyle::label(content, QRectF(textX, 30, textWidth / 2, 16), AppStyle::text(12, AppStyle::Colour::detail));
     cell->appSize = AppStyle::label(content, QRectF(textX + textWidth / 2, 30, textWidth / 2, 16),
@@ -31,7 +31,7 @@ void buildAPPDownViewCell(APPDownViewCell* cell)
     auto* button = new kit::Button(QRectF(width - buttonWidth - 10, 21, buttonWidth, 28));
     button->setTitle(QStringLiteral("安装"));
     button->setTitleColor(AppStyle::Colour::red);
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14));
     button->setCornerRadius(3);
     button->setBorder(0.5, AppStyle::Colour::red);
     content->addSubview(button);

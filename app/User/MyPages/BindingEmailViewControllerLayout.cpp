@@ -1,6 +1,7 @@
 #include "User/MyPages/BindingEmailViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr double kBindingFieldHeight = 40;
 kit::TextField* bindingField(kit::View* parent, const QRectF& frame, const QString& placeholder)
 {
     auto* field = new kit::TextField(frame);
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setPlaceholder(placeholder);
     field->setReturnKeyType(kit::ReturnKeyType::Done);
     parent->addSubview(field);
@@ -24,9 +25,7 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     const double top = AppStyle::Metric::navigationBarBottom + 15;
     auto* emailRow = new kit::View(QRectF(0, top, width, kBindingFieldHeight));
@@ -49,7 +48,7 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     send->setTitle(QStringLiteral("获取验证码"));
     send->setTitleColor(AppStyle::Colour::body);
     send->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
-    send->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(send, AppStyle::Font::button(14));
     send->setCornerRadius(4);
     send->setBorder(0.4, AppStyle::Colour::muted);
     codeRow->addSubview(send);
@@ -61,7 +60,7 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
         new kit::Button(QRectF(kBindingMargin, top + 2 * kBindingFieldHeight + 40, width - 2 * kBindingMargin, 42));
     next->setTitle(QStringLiteral("确认绑定"));
     next->setTitleColor(AppStyle::Colour::white);
-    next->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(next, AppStyle::Font::button(17));
     next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
     root->addSubview(next);
@@ -81,12 +80,12 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     controller->msgView = box;
     controller->titleLab =
         AppStyle::label(box, QRectF(0, 18, kBoxWidth, 24),
-                        AppStyle::TextStyle{kit::Font::boldSystem(17), AppStyle::Colour::title, Qt::AlignCenter});
+                        AppStyle::TextStyle{AppStyle::Font::title(17), AppStyle::Colour::title, Qt::AlignCenter});
     controller->msgLab = AppStyle::label(box, QRectF(15, 50, kBoxWidth - 30, 36),
                                          AppStyle::text(15, AppStyle::Colour::body, Qt::AlignCenter));
     auto* again = new kit::Button(QRectF(20, kBoxHeight - 52, kBoxWidth - 40, 38));
     again->setTitleColor(AppStyle::Colour::white);
-    again->titleLabel()->setFont(kit::Font::system(16));
+    AppStyle::buttonTitle(again, AppStyle::Font::button(16));
     again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
     box->addSubview(again);

@@ -233,7 +233,7 @@ kit::TableViewCell* MoreViewController::cellForRowAtIndexPath(kit::TableView& ta
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(kit::Font::system(15));
+        cell->textLabel()->setFont(AppStyle::Font::body(15));
         if (!pushRow && !pictureRow) {
             auto* arrow = new kit::ImageView(QRectF(0, 0, 8, 14));
             arrow->setImage(kit::Image::named(QStringLiteral("more_acc")));

@@ -1,6 +1,7 @@
 #include "User/MyPages/MoreViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -11,8 +12,7 @@ kit::Button* moreHeadButton(kit::View* parent, const QRectF& frame, const QStrin
 {
     auto* button = new kit::Button(frame);
     button->setTitle(title);
-    button->titleLabel()->setFont(AppStyle::Font::barButton());
-    button->setTitleColor(AppStyle::Colour::white);
+    AppStyle::buttonTitle(button, AppStyle::Font::barButton(), AppStyle::Colour::white);
     button->setCornerRadius(4);
     button->setBorder(1, AppStyle::Colour::white);
     parent->addSubview(button);
@@ -25,9 +25,7 @@ void buildMoreViewController(MoreViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page);
 
     const double top = AppStyle::Metric::navigationBarBottom;
     auto* head = new kit::View(QRectF(0, top, width, kMoreHeadHeight));

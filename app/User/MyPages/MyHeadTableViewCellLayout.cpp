@@ -14,8 +14,8 @@ kit::Button* myHeadButton(kit::View* parent, const QRectF& frame, const QString&
 {
     auto* button = new kit::Button(frame);
     button->setTitle(title);
-    button->titleLabel()->setFont(AppStyle::Font::barButton());
-    button->setTitleColor(filled ? AppStyle::Colour::white : AppStyle::Colour::accent);
+    AppStyle::buttonTitle(button, AppStyle::Font::barButton(),
+                          filled ? AppStyle::Colour::white : AppStyle::Colour::accent);
     button->setBackgroundColor(filled ? AppStyle::Colour::accent : AppStyle::Colour::white);
     button->setCornerRadius(4);
     button->setBorder(1, AppStyle::Colour::accent);
@@ -44,7 +44,7 @@ void buildMyHeadTableViewCell(MyHeadTableViewCell* cell)
 
     const double textX = kHeadMargin + kHeadPictureSize + 12;
     cell->label_name = AppStyle::label(content, QRectF(textX, middle - 12, width - textX - 40, 24),
-                                       AppStyle::TextStyle{kit::Font::boldSystem(16), AppStyle::Colour::title});
+                                       AppStyle::TextStyle{AppStyle::Font::title(), AppStyle::Colour::title});
 
     cell->imgView_right_arrow = new kit::ImageView(QRectF(width - kHeadMargin - 8, middle - 7, 8, 14));
     cell->imgView_right_arrow->setImage(kit::Image::named(QStringLiteral("my_arrow")));

@@ -1,7 +1,7 @@
 #include "User/MyPages/MyItemTableViewCell.h"
 
 #include "User/MyPages/MyViewControllerModel.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/AppStyle.h"
 
 const QString MyItemTableViewCell::kReuseIdentifier = QStringLiteral("MyItem_identifier");
 
@@ -18,7 +18,7 @@ void MyItemTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath,
 {
     imgView_head->setHidden(true);
     label_name->setHidden(true);
-    textLabel()->setFont(kit::Font::system(14));
+    textLabel()->setFont(AppStyle::Font::body());
     const MyViewControllerModel::Row& row = MyViewControllerModel::rowAt(indexPath.section, signedIn);
     imageView()->setImage(kit::Image::named(row.icon));
     textLabel()->setText(row.title);

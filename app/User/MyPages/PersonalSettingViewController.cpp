@@ -158,8 +158,8 @@ kit::TableViewCell* PersonalSettingViewController::cellForRowAtIndexPath(kit::Ta
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(kit::Font::system(14));
-        cell->detailTextLabel()->setFont(kit::Font::system(14));
+        cell->textLabel()->setFont(AppStyle::Font::body());
+        cell->detailTextLabel()->setFont(AppStyle::Font::body());
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     cell->textLabel()->setText(indexPath.section == 0 ? QStringLiteral("设置个人信息")

@@ -3,7 +3,7 @@
 #include "AppShell/Shell/AppConfig.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "User/MyPages/SetViewControllerModel.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/AppStyle.h"
 
 using SetCellItem = SetViewControllerModel::Item;
 
@@ -26,7 +26,7 @@ SetTableViewCell::SetTableViewCell(const QString& reuseIdentifier) : kit::TableV
 void SetTableViewCell::initViewWithIndexPath(const kit::IndexPath& indexPath)
 {
     label_title->setHidden(true);
-    textLabel()->setFont(kit::Font::system(14));
+    textLabel()->setFont(AppStyle::Font::body());
     const SetCellItem item = SetViewControllerModel::itemAt(indexPath);
     textLabel()->setText(SetViewControllerModel::title(item));
     imgView_right_arrow->setHidden(!SetViewControllerModel::showsArrow(item));

@@ -147,8 +147,8 @@ kit::TableViewCell* SettingPersonalInfoViewController::cellForRowAtIndexPath(kit
     kit::TableViewCell* cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new kit::TableViewCell(kit::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setFont(kit::Font::system(15));
-        cell->detailTextLabel()->setFont(kit::Font::system(14));
+        cell->textLabel()->setFont(AppStyle::Font::body(15));
+        cell->detailTextLabel()->setFont(AppStyle::Font::body());
         cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     cell->textLabel()->setText(row.title);

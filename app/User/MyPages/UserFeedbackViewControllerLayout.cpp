@@ -38,7 +38,7 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     auto* contact = new kit::TextField(QRectF(kFeedbackMargin, 34, width, kFeedbackFieldHeight));
     contact->setBackgroundColor(AppStyle::Colour::white);
     contact->setBorderStyle(kit::TextField::BorderStyle::RoundedRect);
-    contact->setFont(kit::Font::system(15));
+    contact->setFont(AppStyle::Font::body(15));
     contact->setPlaceholder(QStringLiteral("请输入邮箱或手机号码"));
     contact->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
     contact->setReturnKeyType(kit::ReturnKeyType::Done);
@@ -51,7 +51,7 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     text->setBackgroundColor(AppStyle::Colour::white);
     text->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::border);
     text->setCornerRadius(4);
-    text->setFont(kit::Font::system(15));
+    text->setFont(AppStyle::Font::body(15));
     text->setReturnKeyType(kit::ReturnKeyType::Done);
     form->addSubview(text);
     controller->contentView = text;
@@ -62,9 +62,8 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     auto* done = new kit::Button(
         QRectF((screen.width() - kFeedbackDoneWidth) / 2, 0, kFeedbackDoneWidth, kFeedbackDoneBarHeight));
     // The font before the title, so that the title is laid out in it.
-    done->titleLabel()->setFont(kit::Font::boldSystem(17));
+    AppStyle::buttonTitle(done, AppStyle::Font::boldButton(17), AppStyle::Colour::secondary);
     done->setTitle(QStringLiteral("完成"));
-    done->setTitleColor(AppStyle::Colour::secondary);
     bar->addSubview(done);
     text->setInputAccessoryView(bar);
     controller->doneButton = done;
@@ -75,7 +74,7 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
     auto* commit = new kit::Button(QRectF(kFeedbackMargin, 234, width, 42));
     commit->setTitle(QStringLiteral("提交"));
     commit->setTitleColor(AppStyle::Colour::white);
-    commit->titleLabel()->setFont(kit::Font::system(17));
+    AppStyle::buttonTitle(commit, AppStyle::Font::button(17));
     commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Button::Highlighted);
     form->addSubview(commit);

@@ -4,7 +4,6 @@
 #include "AppShell/Widgets/MessageHead.h"
 #include "Wallet/RedPacket/MyRedPacketCells.h"
 #include "Wallet/RedPacket/MyRedPacketModel.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Window.h"
 
 namespace Owned = MyRedPacketModel;
@@ -38,12 +37,13 @@ void buildRPCardCell(RPCardCell* cell)
     c->addSubview(card);
     cell->viewBack = card;
     cell->labelName = AppStyle::label(card, QRectF(15, 12, ownedCardWidth() - 30, 22),
-                                      AppStyle::TextStyle{kit::Font::boldSystem(16), C::title});
+                                      AppStyle::TextStyle{AppStyle::Font::title(), C::title});
     cell->labelMoney = AppStyle::label(card, QRectF(0, Owned::kMoneyTop, ownedCardWidth(), Owned::kMoneyHeight),
                                        AppStyle::TextStyle{Owned::moneyFont(), C::price, Qt::AlignCenter});
-    cell->labelUnit = AppStyle::label(
-        card, QRectF(0, Owned::kMoneyTop, 20, Owned::kMoneyHeight),
-        AppStyle::TextStyle{kit::Font::system(16), C::price, Qt::AlignRight | Qt::AlignVCenter}, QStringLiteral("￥"));
+    cell->labelUnit =
+        AppStyle::label(card, QRectF(0, Owned::kMoneyTop, 20, Owned::kMoneyHeight),
+                        AppStyle::TextStyle{AppStyle::Font::price(16), C::price, Qt::AlignRight | Qt::AlignVCenter},
+                        QStringLiteral("￥"));
     cell->labelValidDate =
         AppStyle::label(card, QRectF(15, 98, ownedCardWidth() - 30, 18), AppStyle::text(13, C::muted, Qt::AlignCenter));
     auto* line = new kit::View(QRectF(15, kOwnedFootTop, ownedCardWidth() - 30, AppStyle::Metric::hairline));
@@ -68,9 +68,8 @@ void buildRPUseCell(RPUseCell* cell)
     cell->labelDescribe = AppStyle::label(card, QRectF(15, kOwnedFootTop, 170, kOwnedFootHeight),
                                           AppStyle::text(13, C::faint), QStringLiteral("可兑换为等额话费"));
     auto* use = new kit::Button(QRectF(ownedCardWidth() - 85, kOwnedFootTop + 6, 70, 30));
-    use->titleLabel()->setFont(kit::Font::system(15));
+    AppStyle::buttonTitle(use, AppStyle::Font::button(), C::white);
     use->setTitle(QStringLiteral("使用"));
-    use->setTitleColor(C::white);
     use->setBackgroundColor(C::redPacket);
     use->setCornerRadius(4);
     use->setClipsToBounds(true);

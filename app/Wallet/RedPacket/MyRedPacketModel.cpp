@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "Wallet/RedPacket/RedPacketRecords.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"
 
 #include <cmath>
@@ -14,12 +14,12 @@ namespace MyRedPacketModel {
 
 QFont moneyFont()
 {
-    return kit::Font::system(22);
+    return AppStyle::Font::price(22);
 }
 
 QFont reasonFont()
 {
-    return kit::Font::system(15);
+    return AppStyle::Font::body(15);
 }
 
 RowKind rowKind(const Value& packet)

@@ -17,8 +17,8 @@ inline constexpr double kReasonTop = 190;  // inside the card of a row that did 
 inline constexpr double kMoneyTop = 44;
 inline constexpr double kMoneyHeight = 46;
 
-QFont moneyFont();  // system 22
-QFont reasonFont();  // system 15
+QFont moneyFont();  // the price role at 22
+QFont reasonFont();  // the body role at 15
 inline constexpr double kReasonWidth = 280;
 
 // Use states 6, 7 and 8 are drawn with the use button, 3 with its reason, any other plainly.

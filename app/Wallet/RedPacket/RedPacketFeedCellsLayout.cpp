@@ -5,7 +5,6 @@
 #include "Wallet/RedPacket/BuyHouseRedPacketHeadView.h"
 #include "Wallet/RedPacket/RedPacketFeedCells.h"
 #include "Wallet/RedPacket/RedPacketFeedModel.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
@@ -57,9 +56,8 @@ kit::Button* feedDetailsBar(kit::View* card)
 kit::Button* feedActivityButton(kit::View* parent, const QString& title)
 {
     auto* button = new kit::Button(QRectF(0, 0, Feed::kActivityButtonWidth, 30));
-    button->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14), C::white);
     button->setTitle(title);
-    button->setTitleColor(C::white);
     button->setTitleColor(C::white, kit::Control::Disabled);
     button->setBackgroundColor(C::redPacket);
     button->setCornerRadius(5);
@@ -115,9 +113,8 @@ void buildHKRedPacketCell(HKRedPacketCell* cell)
     card->addSubview(table);
     cell->myTableView = table;
     auto* more = new kit::Button(QRectF(0, Feed::kBlockHeadHeight + 60, Feed::cardWidth(), Feed::kMoreButtonHeight));
-    more->titleLabel()->setFont(kit::Font::system(14));
+    AppStyle::buttonTitle(more, AppStyle::Font::button(14), C::redPacket);
     more->setTitle(QStringLiteral("查看更多红包"));
-    more->setTitleColor(C::redPacket);
     more->setTitleColor(C::barButtonPressed, kit::Control::Highlighted);
     auto* line = new kit::View(QRectF(0, 0, Feed::cardWidth(), AppStyle::Metric::hairline));
     line->setBackgroundColor(C::border);
@@ -146,7 +143,7 @@ void buildRedPacketTypeTwoCell(RedPacketTypeTwoCell* cell)
     cell->houseNameLabel =
         AppStyle::label(box, QRectF(10, 30, Feed::noticeTitleWidth(), Feed::kLineHeight), AppStyle::text(13, C::muted));
     cell->priceLabel = AppStyle::label(box, QRectF(10, 52, Feed::noticeTitleWidth(), Feed::kPriceHeight),
-                                       AppStyle::TextStyle{kit::Font::boldSystem(15), C::price});
+                                       AppStyle::TextStyle{AppStyle::Font::boldPrice(), C::price});
     cell->bgBtn = feedDetailsBar(cell->card);
 }
 
@@ -171,7 +168,7 @@ void buildRedPacketChildOneCell(RedPacketChildOneCell* cell)
     cell->houseNameLabel = AppStyle::label(c, QRectF(Feed::kPadding, 38, Feed::activityTitleWidth(), Feed::kLineHeight),
                                            AppStyle::text(13, C::muted));
     cell->priceLabel = AppStyle::label(c, QRectF(Feed::kPadding, 60, Feed::activityTitleWidth(), Feed::kPriceHeight),
-                                       AppStyle::TextStyle{kit::Font::boldSystem(15), C::price});
+                                       AppStyle::TextStyle{AppStyle::Font::boldPrice(), C::price});
     cell->operationBtn = feedActivityButton(c, QStringLiteral("申请"));
     feedRowFootLine(cell);
 }
@@ -200,7 +197,7 @@ void buildBuyHouseRedPacketHeadView(BuyHouseRedPacketHeadView* view)
     mark->setImage(kit::Image::named(QStringLiteral("redpacket_mark_red")));
     left->addSubview(mark);
     AppStyle::label(left, QRectF(45, 0, 80, BuyHouseRedPacketHeadView::kHeight),
-                    AppStyle::TextStyle{kit::Font::boldSystem(17), C::title}, QStringLiteral("买房红包"));
+                    AppStyle::TextStyle{AppStyle::Font::title(17), C::title}, QStringLiteral("买房红包"));
     kit::Label* count = AppStyle::label(left, QRectF(122, 11, 18, 18), AppStyle::text(11, C::white, Qt::AlignCenter));
     count->setBackgroundColor(C::red);
     count->setCornerRadius(9);

@@ -2,7 +2,7 @@
 
 #include "AppShell/Shell/QVNotifications.h"
 #include "Wallet/RedPacket/RedPacketRecords.h"
-#include "kit/ui/Font.h"
+#include "AppShell/Style/AppStyle.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
@@ -15,17 +15,17 @@ namespace RedPacketFeedModel {
 
 QFont captionFont()
 {
-    return kit::Font::boldSystem(16);
+    return AppStyle::Font::title();
 }
 
 QFont contentFont()
 {
-    return kit::Font::system(14);
+    return AppStyle::Font::body();
 }
 
 QFont titleFont()
 {
-    return kit::Font::system(15);
+    return AppStyle::Font::body(15);
 }
 
 double rowWidth()

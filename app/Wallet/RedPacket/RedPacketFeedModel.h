@@ -29,9 +29,9 @@ inline constexpr double kActivityButtonWidth = 64;
 inline constexpr double kNoActivityCardHeight = 120;
 inline constexpr int kCollapsedActivities = 3;
 
-QFont captionFont();  // bold 16
-QFont contentFont();  // system 14
-QFont titleFont();  // system 15, a notice's and an activity's title
+QFont captionFont();  // the title role (bold 16)
+QFont contentFont();  // the body role (14)
+QFont titleFont();  // the body role at 15: a notice's and an activity's title
 
 // The width the cells are laid out for (the window's) and their card's.
 double rowWidth();

@@ -17,7 +17,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/db/WriteQueue.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 
 using kit::Value;
@@ -45,7 +44,7 @@ void RedPacketMessageListVC::viewDidLoad()
     AppStyle::dressPushedScreen(this, QStringLiteral("买房红包"), 120);
     navigationItem().rightBarButtonItems = {CustomBarButtonItem::initBarButtonWithTarget(
         this, QStringLiteral("我的红包"), kit::guarded(this, [this](kit::Button& sender) { MyRedPacket(&sender); }),
-        kit::Font::system(14), AppStyle::Colour::red)};
+        AppStyle::Font::button(14), AppStyle::Colour::red)};
     loadLocalData();
     pager_.attach(myTableView,
                   kit::guarded(this, [this](const PagedList::Request& request) { loadDataWithPageIndex(request); }));

@@ -1,6 +1,6 @@
 #include "Wallet/RedPacket/RedPacketRecords.h"
 
-#include "AppShell/Helpers/CustomTool.h"
+#include "AppShell/Style/AppStyle.h"
 #include "AppShell/Helpers/QuvanExtention.h"
 #include "kit/foundation/Money.h"
 
@@ -22,14 +22,16 @@ namespace {
 
 struct UseState {
     const char16_t* text;
-    const char* colour;
+    QColor colour;
 };
 
 const UseState* useState(int usestatus)
 {
+    namespace C = AppStyle::Colour;
     static const UseState states[] = {
-        {u"申请成功", "5bb14d"}, {u"处理中", "4d86d2"}, {u"未通过", "ff8a00"}, {u"已过期", "c0c0c0"},
-        {u"已使用", "c0c0c0"},   {u"使用", "646464"},   {u"兑换中", "c0c0c0"}, {u"已兑换", "646464"},
+        {u"申请成功", C::redPacketGranted}, {u"处理中", C::redPacketProcessing}, {u"未通过", C::redPacketRefused},
+        {u"已过期", C::redPacketSpent},     {u"已使用", C::redPacketSpent},      {u"使用", C::redPacketPlain},
+        {u"兑换中", C::redPacketSpent},     {u"已兑换", C::redPacketPlain},
     };
     if (usestatus < Succeeded || usestatus > Exchanged)
         return nullptr;
@@ -49,7 +51,7 @@ std::optional<QColor> useStateColour(int usestatus)
     const UseState* state = useState(usestatus);
     if (!state)
         return std::nullopt;
-    return CustomTool::colorWithHexString(QString::fromLatin1(state->colour));
+    return state->colour;
 }
 
 QString priceText(const kit::Value& price)

@@ -7,7 +7,6 @@
 #include "Network/QVReplyCheck.h"
 #include "Wallet/Referral/ReferralModel.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -35,8 +34,7 @@ void AddRecommendViewController::viewDidLoad()
     mainTable->setDelegate(this);
     kit::onTap(commitBtn, this, &AddRecommendViewController::commitButtonPressed);
     AppStyle::dressPushedScreen(this, kTitle, 100);
-    mainTable->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { endEditing(); })));
+    kit::Keyboard::endEditingOnTap(mainTable);
 }
 
 kit::TextField* AddRecommendViewController::field(int tag) const

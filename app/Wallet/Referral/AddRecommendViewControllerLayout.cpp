@@ -1,6 +1,7 @@
 #include "Wallet/Referral/AddRecommendViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "AppShell/Widgets/LIXCustomizeLabel.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Window.h"
@@ -10,8 +11,7 @@ void buildAddRecommendViewController(AddRecommendViewController* controller)
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
     auto* table =
         new kit::TableView(QRectF(0, top, width, 5 * AppStyle::Metric::rowHeight + 30), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::page);
@@ -33,7 +33,7 @@ kit::TextField* entry(kit::TableViewCell* cell, const QString& caption, const QS
     kit::View* c = cell->contentView();
     AppStyle::label(c, QRectF(18, 0, 100, 44), AppStyle::text(15, AppStyle::Colour::detail), caption);
     auto* field = new kit::TextField(QRectF(118, 7, 190, 30));
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setPlaceholder(placeholder);
     field->setTag(tag);
     field->setText(text);

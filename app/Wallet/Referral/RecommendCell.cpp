@@ -45,8 +45,8 @@ void buildRecommendCell(RecommendCell* cell)
     cell->setSelectedBackgroundView(pressed);
     kit::View* c = cell->contentView();
     cell->buildingImage = UnitTypeStrip::picture(c, QRectF(10, 10, 120, 93));
-    cell->buildingName = AppStyle::label(c, QRectF(140, 10, 170, 22),
-                                         {kit::Font::boldSystem(16), AppStyle::Colour::title, Qt::AlignLeft});
+    cell->buildingName =
+        AppStyle::label(c, QRectF(140, 10, 170, 22), {AppStyle::Font::title(), AppStyle::Colour::title, Qt::AlignLeft});
     cell->priceLabel = AppStyle::label(c, QRectF(140, 34, 170, 20), AppStyle::text(13, AppStyle::Colour::price));
     cell->adressLabel = AppStyle::label(c, QRectF(140, 57, 110, 20), AppStyle::text(13, AppStyle::Colour::detail));
     AppStyle::label(c, QRectF(140, 82, 40, 20), AppStyle::text(13, AppStyle::Colour::muted), QStringLiteral("佣金："));

@@ -1,6 +1,7 @@
 #include "Wallet/Referral/RecommendInfoViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/Referral/ReferralModel.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Image.h"
@@ -25,12 +26,9 @@ void buildRecommendInfoViewController(RecommendInfoViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
-    root->addSubview(scroll);
     controller->scrollView = scroll;
     auto* content = new kit::View(QRectF(0, 0, width, 460));
     content->setBackgroundColor(AppStyle::Colour::page);

@@ -1,6 +1,7 @@
 #include "Wallet/Referral/RecommendViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Window.h"
 
@@ -9,9 +10,8 @@ namespace {
 kit::Button* filterButton(kit::View* bar, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(AppStyle::Font::filterTab());
+    AppStyle::buttonTitle(button, AppStyle::Font::filterTab(), AppStyle::Colour::listText);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::listText);
     button->setTitleColor(AppStyle::Colour::price, kit::Control::Highlighted);
     bar->addSubview(button);
     return button;
@@ -23,8 +23,7 @@ void buildRecommendViewController(RecommendViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     const double listTop = 113;
     kit::TableView* table = WalletLayout::listTable(root, QRectF(0, listTop, width, screen.height() - listTop));

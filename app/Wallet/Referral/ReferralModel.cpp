@@ -3,7 +3,10 @@
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/CustomTool.h"
 
+#include "kit/foundation/Money.h"
 #include "kit/foundation/TypedText.h"
+
+#include <optional>
 
 using kit::Value;
 
@@ -79,7 +82,10 @@ QString entryAt(const QStringList& list, const Value& position)
 
 QString priceText(const Value& price)
 {
-    return CellText::changeString(price, QString(), QStringLiteral("--")) + QStringLiteral("元/平");
+    // An amount in the fewest places it needs; anything else as the server sent it ("--" for nothing).
+    const std::optional<kit::Money> money = kit::Money::fromValue(price);
+    return (money ? money->decimal() : CellText::changeString(price, QString(), QStringLiteral("--"))) +
+        QStringLiteral("元/平");
 }
 
 QString houseTypeAt(const Value& room)

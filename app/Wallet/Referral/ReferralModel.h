@@ -23,8 +23,9 @@ QString title(int type);
 // The project-kind key of a kind choice: nothing for "不限", "1" 住宅, "2" 商铺, else "3".
 QString kindKey(const QString& chosen);
 
-// A project row's price per square metre: the price as the server wrote it, a word ("待定") as
-// much as a number, followed by "元/平"; "--" before the unit when there is none.
+// A project row's price per square metre: an amount through kit::Money in the fewest places it
+// needs, a word ("待定") as the server wrote it, followed by "元/平"; "--" before the unit when
+// there is none.
 QString priceText(const kit::Value& price);
 
 // The form's first problem, empty when it may be sent: the name, then the phone and its pattern

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppShell/Paging/PagedListTable.h"
-#include "User/MyLists/PrizeShareCell.h"
+#include "AppShell/Widgets/PrizeShareCell.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"

@@ -9,9 +9,8 @@ void buildPrizeToShareViewController(PrizeToShareViewController* screen)
     // The bar's "我的分享": framed, black on clear, light grey while pressed. The navigation item
     // owns it once the screen puts it there.
     auto* mine = new kit::Button(QRectF(0, 0, 70, 30));
-    mine->titleLabel()->setFont(AppStyle::Font::barButton());
+    AppStyle::buttonTitle(mine, AppStyle::Font::barButton(), AppStyle::Colour::black);
     mine->setTitle(QStringLiteral("我的分享"));
-    mine->setTitleColor(AppStyle::Colour::black);
     mine->setTitleColor(AppStyle::Colour::placeholderText, kit::Control::Highlighted);
     mine->setBackgroundColor(AppStyle::Colour::clear);
     mine->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);

@@ -1,7 +1,6 @@
 #include "AppShell/Style/AppStyle.h"
 #include "AppShell/Style/Page.h"
 #include "Wallet/Shares/ShareEventDetailsViewController.h"
-#include "kit/ui/Font.h"
 
 namespace {
 
@@ -10,9 +9,8 @@ constexpr double kShareButtonBarHeight = 50;
 kit::Button* shareBarButton(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* button = new kit::Button(frame);
-    button->titleLabel()->setFont(kit::Font::boldSystem(16));
+    AppStyle::buttonTitle(button, AppStyle::Font::boldButton(16), AppStyle::Colour::white);
     button->setTitle(title);
-    button->setTitleColor(AppStyle::Colour::white);
     button->setCornerRadius(2);
     button->setClipsToBounds(true);
     parent->addSubview(button);
@@ -47,9 +45,8 @@ void buildShareEventDetailsViewController(ShareEventDetailsViewController* scree
 
     // The bar's "规则": framed, black on clear and half seen, light grey while pressed.
     auto* rules = new kit::Button(QRectF(0, 0, 70, 30));
-    rules->titleLabel()->setFont(AppStyle::Font::barButton());
+    AppStyle::buttonTitle(rules, AppStyle::Font::barButton(), AppStyle::Colour::black);
     rules->setTitle(QStringLiteral("规则"));
-    rules->setTitleColor(AppStyle::Colour::black);
     rules->setTitleColor(AppStyle::Colour::placeholderText, kit::Control::Highlighted);
     rules->setBackgroundColor(AppStyle::Colour::clear);
     rules->setBorder(AppStyle::Metric::hairline, AppStyle::Colour::hairline);

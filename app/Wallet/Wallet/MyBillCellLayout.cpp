@@ -15,7 +15,7 @@ void buildMyBillCell(MyBillCell* cell)
     cell->billYype = AppStyle::label(c, QRectF(185, 10, 36, 24), AppStyle::text(13, AppStyle::Colour::accent));
     cell->billDate = AppStyle::label(c, QRectF(221, 10, 84, 24), AppStyle::text(13, AppStyle::Colour::detail, right));
     cell->money =
-        AppStyle::label(c, QRectF(165, 36, 140, 26), {kit::Font::boldSystem(16), AppStyle::Colour::price, right});
+        AppStyle::label(c, QRectF(165, 36, 140, 26), {AppStyle::Font::boldPrice(16), AppStyle::Colour::price, right});
 }
 
 void layoutMyBillCell(MyBillCell* cell, bool record)

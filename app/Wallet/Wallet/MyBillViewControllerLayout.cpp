@@ -1,6 +1,7 @@
 #include "Wallet/Wallet/MyBillViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Window.h"
 
@@ -9,8 +10,7 @@ void buildMyBillViewController(MyBillViewController* controller)
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
     const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
 
     // The balance on a red panel; before the first bill it reads nothing to take out.
     auto* panel = new kit::View(QRectF(0, top, width, 100));
@@ -20,7 +20,7 @@ void buildMyBillViewController(MyBillViewController* controller)
                     QStringLiteral("账户余额（元）"));
     controller->balance =
         AppStyle::label(panel, QRectF(15, 44, width - 30, 40),
-                        {kit::Font::boldSystem(32), AppStyle::Colour::white, Qt::AlignLeft}, QStringLiteral("￥0.00"));
+                        {AppStyle::Font::figure(32), AppStyle::Colour::white, Qt::AlignLeft}, QStringLiteral("￥0.00"));
     controller->bulanceBackView = panel;
 
     const double listTop = panel->frame().bottom() + 41;

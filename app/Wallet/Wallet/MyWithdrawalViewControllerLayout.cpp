@@ -1,19 +1,16 @@
 #include "Wallet/Wallet/MyWithdrawalViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Window.h"
 
 void buildMyWithdrawalViewController(MyWithdrawalViewController* controller)
 {
-    const QSizeF screen = kit::Window::screenSize();
-    const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    const double width = kit::Window::screenSize().width();
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
-    root->addSubview(scroll);
     controller->mainScroll = scroll;
 
     // The rows, the total and the button under them (placed by placeMyWithdrawalRows).
@@ -38,7 +35,7 @@ void buildMyWithdrawalViewController(MyWithdrawalViewController* controller)
                     QStringLiteral("合计（元）"));
     controller->withdrawalMoney =
         AppStyle::label(totalLine, QRectF(115, 0, width - 130, 44),
-                        {kit::Font::boldSystem(17), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter},
+                        {AppStyle::Font::boldPrice(17), AppStyle::Colour::price, Qt::AlignRight | Qt::AlignVCenter},
                         QStringLiteral("0.00"));
 
     const QSizeF button = WalletLayout::redButtonSize();

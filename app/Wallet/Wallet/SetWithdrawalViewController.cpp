@@ -10,7 +10,6 @@
 #include "Network/QVReplyCheck.h"
 #include "Wallet/Wallet/MyWithdrawalModel.h"
 #include "kit/foundation/Guarded.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -40,8 +39,7 @@ void SetWithdrawalViewController::viewDidLoad()
         enterBtn->setTitle(QStringLiteral("修改"));
     }
     accountText->setDelegate(this);
-    mainScroll->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>(
-        kit::guarded(this, [this](kit::GestureRecognizer&) { closeKeyBoad(); })));
+    kit::Keyboard::endEditingOnTap(mainScroll);
     kit::onTap(enterBtn, this, &SetWithdrawalViewController::buttonClick);
 }
 

@@ -1,6 +1,7 @@
 #include "Wallet/Wallet/SetWithdrawalViewController.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "Wallet/WalletLayout.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Window.h"
@@ -9,13 +10,10 @@ void buildSetWithdrawalViewController(SetWithdrawalViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
     const double width = screen.width();
-    const double top = AppStyle::Metric::navigationBarBottom;
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::page);
-    auto* scroll = new kit::ScrollView(QRectF(0, top, width, screen.height() - top));
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::page, AppStyle::Page::Stretch::No);
+    kit::ScrollView* scroll = AppStyle::Page::scroll(root);
     scroll->setBackgroundColor(AppStyle::Colour::page);
     scroll->setContentSize(QSizeF(width, screen.height() - 44));
-    root->addSubview(scroll);
     controller->mainScroll = scroll;
 
     auto* row = new kit::View(QRectF(0, 15, width, 44));
@@ -23,7 +21,7 @@ void buildSetWithdrawalViewController(SetWithdrawalViewController* controller)
     scroll->addSubview(row);
     AppStyle::label(row, QRectF(15, 0, 80, 44), AppStyle::text(15, AppStyle::Colour::body), QStringLiteral("提现账号"));
     auto* field = new kit::TextField(QRectF(95, 7, width - 110, 30));
-    field->setFont(kit::Font::system(15));
+    field->setFont(AppStyle::Font::body(15));
     field->setPlaceholder(QStringLiteral("手机号或邮箱"));
     field->setClearButtonMode(kit::TextField::ViewMode::WhileEditing);
     field->setReturnKeyType(kit::ReturnKeyType::Done);

@@ -9,9 +9,8 @@ namespace {
 kit::Button* rewardTab(kit::View* parent, const QRectF& frame, const QString& title)
 {
     auto* tab = new kit::Button(frame);
-    tab->titleLabel()->setFont(AppStyle::Font::filterTab());
+    AppStyle::buttonTitle(tab, AppStyle::Font::filterTab(), AppStyle::Colour::listText);
     tab->setTitle(title);
-    tab->setTitleColor(AppStyle::Colour::listText);
     tab->setTitleColor(AppStyle::Colour::price, kit::Control::Selected);
     tab->setTitleColor(AppStyle::Colour::price, kit::Control::Selected | kit::Control::Highlighted);
     parent->addSubview(tab);

@@ -4,6 +4,7 @@
 // table.
 #include "MyListsTestSupport.h"
 
+#include "User/MyLists/ListPrices.h"
 #include "User/MyLists/MarksHomesCell.h"
 #include "User/MyLists/MymarksViewController.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
@@ -86,9 +87,11 @@ TEST(FavouriteRoomRow, ShowsPriceAreasAndDiscounts)
         Value tprice;
         QString text;
     };
+    // Exact to the cent ("8500.05" is no 8500.0498), and a text that is no amount ("12万") is no
+    // price of 12 yuan.
     const PriceCase prices[] = {
-        {8500, "￥8500.0"}, {1200000, "￥120.0万"}, {0, "待定"},
-        {Value(), "待定"},  {"面议", "待定"},       {"9999.94", "￥9999.9"},
+        {8500, "￥8500.0"},      {1200000, "￥120.0万"},  {0, "待定"},      {Value(), "待定"}, {"面议", "待定"},
+        {"9999.94", "￥9999.9"}, {"8500.05", "￥8500.1"}, {"12万", "待定"},
     };
     for (const PriceCase& c : prices)
         EXPECT_EQ(MarksHomesCell::priceText(c.tprice), c.text) << c.tprice.description().toStdString();
@@ -117,6 +120,22 @@ TEST(FavouriteRoomRow, ShowsPriceAreasAndDiscounts)
     EXPECT_EQ(cell->priceLab->text(), "待定");
     EXPECT_EQ(cell->money_discountLab->text(), "");
     EXPECT_EQ(cell->mortgage_discountLab->text(), "");
+}
+
+// A unit type's price per square metre is an amount in the places it needs, or pending.
+TEST(FavouriteUnitTypeRow, APricePerSquareMetreIsAnAmountOrPending)
+{
+    struct PriceCase {
+        Value price;
+        QString text;
+    };
+    const PriceCase prices[] = {
+        {15800, "15800元/m²"}, {"8500.50", "8500.5元/m²"}, {0, "待定"},  {"0.00", "待定"}, {"面议", "待定"},
+        {"12万", "待定"},      {Value::null(), "待定"},    {"", "待定"},
+    };
+    for (const PriceCase& c : prices)
+        EXPECT_EQ(ListPrices::perSquareMetre(c.price, QStringLiteral("待定")), c.text)
+            << c.price.description().toStdString();
 }
 
 TEST(FavouriteTabs, ChoosingAndWhatARowOpens)

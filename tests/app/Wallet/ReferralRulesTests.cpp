@@ -53,7 +53,7 @@ TEST(ReferralRules, APriceKeepsItsUnit)
     };
     const Case cases[] = {
         {9800, "9800元/平"}, {"9800", "9800元/平"},      {"12500.5", "12500.5元/平"}, {"待定", "待定元/平"},
-        {"", "--元/平"},     {Value::null(), "--元/平"}, {Value(), "--元/平"},
+        {"", "--元/平"},     {Value::null(), "--元/平"}, {Value(), "--元/平"},        {"12500.50", "12500.5元/平"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReferralModel::priceText(c.price), c.shown) << c.price.description().toStdString();

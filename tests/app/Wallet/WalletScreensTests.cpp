@@ -308,6 +308,20 @@ TEST_F(Wallet, AnAccountSetShowsReadOnlyUntilChanged)
     EXPECT_TRUE(hudShows(kit::StatusHUD::Kind::Error, CashAccount::kEmptyText));
 }
 
+// A tap on the form's ground beside the field puts the keyboard away.
+TEST_F(Wallet, ATapBesideTheAccountFieldEndsItsEditing)
+{
+    signIn("曾雯");
+    setLoginField("cashaccount", "");
+    auto form = push(std::make_shared<SetWithdrawalViewController>());
+    ASSERT_TRUE(form->accountText->isEnabled());
+    ASSERT_TRUE(kt::tap(form->accountText));
+    EXPECT_TRUE(form->accountText->isFirstResponder());
+    ASSERT_TRUE(kt::tapAt(form->mainScroll, QPointF(20, 200)));
+    kt::settle();
+    EXPECT_FALSE(form->accountText->isFirstResponder());
+}
+
 TEST_F(Wallet, ANothingBalanceOpensNoWithdrawal)
 {
     signIn("buyer01");

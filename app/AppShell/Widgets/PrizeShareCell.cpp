@@ -1,4 +1,4 @@
-#include "User/MyLists/PrizeShareCell.h"
+#include "AppShell/Widgets/PrizeShareCell.h"
 
 #include "House/ProjectUnitTypes/UnitTypeStrip.h"
 #include "AppShell/Helpers/CellText.h"

@@ -20,7 +20,7 @@ public:
 };
 
 // A prize-share row: the project's picture and name, the prize, how often the share was viewed,
-// and a share button (tagged by its list).
+// and a share button (tagged by its list). The prize shares (Wallet) and my shares (User) list it.
 class PrizeShareCell : public kit::TableViewCell {
     Q_OBJECT
 
