@@ -11,7 +11,7 @@
 #include "Network/QVReplyCheck.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/ui/Tap.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusHUD.h"
@@ -76,7 +76,7 @@ void SearchVC::build()
 
 kit::Value SearchVC::readRecord()
 {
-    const kit::Value stored = kit::UserDefaults::standard().objectForKey(UserDefaultKey::record);
+    const kit::Value stored = kit::SettingsFile::standard().objectForKey(UserDefaultKey::record);
     return stored.isArray() ? stored : kit::Value::array();
 }
 
@@ -199,7 +199,7 @@ void SearchVC::recordSearch(const QString& keyword)
         seen << name;
         updated.append(entry);
     }
-    kit::UserDefaults::standard().setObject(updated, UserDefaultKey::record);
+    kit::SettingsFile::standard().setObject(updated, UserDefaultKey::record);
 }
 
 bool SearchVC::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange, const QString& replacementString)
@@ -291,7 +291,7 @@ void SearchVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::Ind
         return;
     }
     // The settings' own writer puts the removal on disk; the tap never waits for it.
-    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);
+    kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::record);
     build();
     if (tabelview_)
         tabelview_->reloadData();
