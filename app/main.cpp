@@ -2,7 +2,7 @@
 #include "IMChat/QVXMPPManager.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/net/HttpWarmUp.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
@@ -40,6 +40,6 @@ int main(int argc, char** argv)
         QVXMPPManager::teardownSharedInstance();
     }
     kit::Application::shared().releaseDelegate();
-    kit::UserDefaults::synchronizeStandard();
+    kit::SettingsFile::synchronizeStandard();
     return code;
 }

@@ -4,7 +4,7 @@
 // fsync, rename) of the same bytes the settings file holds, which is what each write cost when it
 // saved the file itself. Prints both and the ratio.
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ constexpr int kWrites = 2000;
 
 void write(const kit::Value& value, const QString& key)
 {
-    kit::UserDefaults::standard().setArchivedObject(value, key);
+    kit::SettingsFile::standard().setArchivedObject(value, key);
 }
 
 // The settings of a signed-in buyer, so the file is the size it has on a device.
@@ -56,9 +56,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     kit::Paths::setHome(home.path());
-    kit::UserDefaults::resetStandard();
+    kit::SettingsFile::resetStandard();
     signIn();
-    kit::UserDefaults::standard().synchronize();
+    kit::SettingsFile::standard().synchronize();
 
     std::vector<kit::Value> codes;
     codes.reserve(kWrites);
@@ -73,17 +73,17 @@ int main(int argc, char** argv)
         mainNs += clock.nsecsElapsed();
     }
     clock.start();
-    const bool saved = kit::UserDefaults::standard().synchronize();
+    const bool saved = kit::SettingsFile::standard().synchronize();
     const qint64 flushNs = clock.nsecsElapsed();
 
-    const QString path = kit::UserDefaults::standard().filePath();
+    const QString path = kit::SettingsFile::standard().filePath();
     QFile file(path);
     if (!saved || !file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "settings_write: the settings were not saved\n");
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    if (kit::UserDefaults::standard().archivedObjectForKey(QStringLiteral("usercod")).toString() != code(kWrites - 1) ||
+    if (kit::SettingsFile::standard().archivedObjectForKey(QStringLiteral("usercod")).toString() != code(kWrites - 1) ||
         !bytes.contains(code(kWrites - 1).toUtf8())) {
         std::fprintf(stderr, "settings_write: the last code is not on disk\n");
         return 1;

@@ -32,7 +32,7 @@
 #include "kit/foundation/Dates.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
 #include "kit/ui/Application.h"
@@ -304,7 +304,7 @@ void HomeViewController::setRequest(HomeViewControllerModel::Request request, st
 
 void HomeViewController::requestDataWithGCD()
 {
-    if (kit::UserDefaults::standard().boolForKey(UserDefaultKey::FIRSTRUN)) {
+    if (kit::SettingsFile::standard().boolForKey(UserDefaultKey::FIRSTRUN)) {
         if (activityIndicator)
             activityIndicator->stopAnimating();
         refreshNews(false);
@@ -365,7 +365,7 @@ void HomeViewController::storeSiteList(std::vector<Website> rows)
     // transaction on the city database's queue.
     WebsiteDao::replaceWebsiteAllInBackground(std::move(rows), [](bool stored) {
         if (stored)
-            kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+            kit::SettingsFile::standard().setBool(true, UserDefaultKey::FIRSTRUN);
         else
             kit::log(QStringLiteral("Home: the site list could not be stored; the first-run sync will run again"));
     });

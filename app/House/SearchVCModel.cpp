@@ -2,7 +2,7 @@
 
 #include "AppShell/Helpers/CellText.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ using kit::Value;
 
 Value SearchVCModel::readRecord()
 {
-    const Value stored = kit::UserDefaults::standard().objectForKey(UserDefaultKey::record);
+    const Value stored = kit::SettingsFile::standard().objectForKey(UserDefaultKey::record);
     return stored.isArray() ? stored : Value::array();
 }
 
@@ -25,13 +25,13 @@ void SearchVCModel::recordSearch(const QString& keyword)
         seen << name;
         updated.append(entry);
     }
-    kit::UserDefaults::standard().setObject(updated, UserDefaultKey::record);
+    kit::SettingsFile::standard().setObject(updated, UserDefaultKey::record);
 }
 
 void SearchVCModel::clearRecord()
 {
     // The settings' own writer puts the removal on disk; nobody waits for it.
-    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::record);
+    kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::record);
 }
 
 int SearchVCModel::rowCount() const

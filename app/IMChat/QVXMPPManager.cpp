@@ -7,7 +7,7 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/ui/Application.h"
 
 #include <algorithm>
@@ -287,7 +287,7 @@ void QVXMPPManager::sendMessage(const QString& message, const QString& toUser)
     Element stanza(QStringLiteral("message"), kit::xmpp::ns::client);
     stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
     stanza.setAttribute(QStringLiteral("to"), QStringLiteral("%1@%2").arg(toUser, ChatConfig::chatHost()));
-    const QString me = kit::UserDefaults::standard().objectForKey(QStringLiteral("myUserId")).toString();
+    const QString me = kit::SettingsFile::standard().objectForKey(QStringLiteral("myUserId")).toString();
     stanza.setAttribute(QStringLiteral("from"), QStringLiteral("%1@%2").arg(me, ChatConfig::chatHost()));
     stanza.addTextChild(QStringLiteral("body"), message);
     xmppStream_->send(stanza);

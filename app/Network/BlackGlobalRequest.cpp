@@ -8,8 +8,8 @@
 #include "QVHttpClient.h"
 #include "QVReplyCheck.h"
 #include "QVReplyPath.h"
+#include "QVReplyPresenter.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/StatusHUD.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ void BlackGlobalRequest::completeIncomplete(const QString& what, const CompleteB
 {
     kit::log(QStringLiteral("BlackGlobalRequest: %1; nothing sent").arg(what));
     const QString shown = QStringLiteral("请求参数不完整");
-    kit::StatusHUD::showErrorWithStatus(shown);
+    if (const auto presenter = QVReplyPresenter::installed())
+        presenter->showFailure(shown);
     if (completeBlock)
         completeBlock(kit::Value(), kit::Error{kIncompleteRequestDomain, kErrorCode, shown, kit::Value()});
 }

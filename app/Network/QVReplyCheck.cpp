@@ -1,9 +1,5 @@
 #include "Network/QVReplyCheck.h"
 
-#include "AppShell/Paging/PagedListTable.h"
-#include "AppShell/Widgets/BlackHUDHelper.h"
-#include "kit/ui/StatusHUD.h"
-
 using kit::Value;
 
 namespace {
@@ -65,20 +61,20 @@ QVReplyCheck QVReplyCheck::take(bool status, const Value& reply, const QVReplyRu
     return check;
 }
 
-QVReplyCheck QVReplyCheck::takePage(PagedListTable& pager, quint64 ticket, bool status, const Value& reply,
+QVReplyCheck QVReplyCheck::takePage(QVPageSink& pager, quint64 ticket, bool status, const Value& reply,
                                     const QVReplyRule& rule, PageRows rows,
                                     const std::function<void(const Value& data)>& beforeRows)
 {
-    if (!pager.list().pending() || pager.list().pending()->ticket != ticket)
+    if (!pager.awaits(ticket))
         return QVReplyCheck(Verdict::Dropped, reply, Value());
     const QVReplyCheck check = take(status, reply, rule);
     if (!check) {
-        pager.failed(ticket);
+        pager.pageFailed(ticket);
         return check;
     }
     if (beforeRows)
         beforeRows(check.data());
-    pager.arrived(ticket, rows == PageRows::Data ? check.data() : check.data()[QStringLiteral("list")]);
+    pager.pageArrived(ticket, rows == PageRows::Data ? check.data() : check.data()[QStringLiteral("list")]);
     return check;
 }
 
@@ -110,11 +106,8 @@ QString QVReplyCheck::failureText(const QString& failureText) const
 
 void QVReplyCheck::takeOverlayDown(QVReplyOverlay overlay)
 {
-    switch (overlay) {
-    case QVReplyOverlay::None: break;
-    case QVReplyOverlay::Status: kit::StatusHUD::dismiss(); break;
-    case QVReplyOverlay::Loading: BlackHUDHelper::hideBlackHUD(); break;
-    }
+    if (const auto presenter = QVReplyPresenter::installed(); presenter && overlay != QVReplyOverlay::None)
+        presenter->takeDown(overlay);
 }
 
 void QVReplyCheck::show(const QVReplyRule& rule) const
@@ -122,5 +115,6 @@ void QVReplyCheck::show(const QVReplyRule& rule) const
     if (verdict_ == Verdict::Accepted || verdict_ == Verdict::Dropped || rule.tell == QVReplyTell::Nothing ||
         (rule.tell == QVReplyTell::ExceptRefusal && verdict_ == Verdict::Refused))
         return;
-    kit::StatusHUD::showErrorWithStatus(failureText(rule.failureText));
+    if (const auto presenter = QVReplyPresenter::installed())
+        presenter->showFailure(failureText(rule.failureText));
 }

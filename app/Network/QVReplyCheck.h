@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Network/QVReplyPresenter.h"
 #include "kit/foundation/Value.h"
 
 #include <QString>
 
 #include <functional>
-
-class PagedListTable;
 
 // What a reply's `data` must be for the reply to count.
 class QVReplyShape {
@@ -26,13 +25,6 @@ private:
     explicit QVReplyShape(Kind kind) : kind_(kind) {}
     Kind kind_;
     QString idKey_;
-};
-
-// The overlay a screen shows while it waits, which the check takes down whatever the outcome.
-enum class QVReplyOverlay {
-    None,  // the screen put none up (a failure's text still replaces whatever shows)
-    Status,  // kit::StatusHUD ("加载中...", "提交中...")
-    Loading,  // the loading overlay over the screen (BlackHUDHelper)
 };
 
 // Which failures QVReplyCheck::take tells the user in the status overlay.
@@ -56,13 +48,25 @@ struct QVReplyRule {
     QVReplyTell tell = QVReplyTell::Failures;
 };
 
+// Where QVReplyCheck::takePage hands a page: a paged list's binding to its table (PagedListTable).
+class QVPageSink {
+public:
+    // Whether the load of `ticket` is the one under way (a replaced load's reply is dropped).
+    virtual bool awaits(quint64 ticket) const = 0;
+    virtual void pageArrived(quint64 ticket, const kit::Value& pageRows) = 0;
+    virtual void pageFailed(quint64 ticket) = 0;
+
+protected:
+    ~QVPageSink() = default;
+};
+
 // The one check a reply of the API server passes before a screen uses it. A reply counts when
 // it answered the request (the callback's status), the server accepted (`result` true, "true"
 // or 1; false or missing is a refusal) and its `data` has the shape the screen expects.
 //
 // A screen judges its reply in one call, which takes the overlay the screen put up down and
-// shows the one failure text: for no answer and for data of another shape the screen's failure
-// text, for a refusal the server's `message` (the failure text when it sends none):
+// shows the one failure text through the installed QVReplyPresenter: for no answer and for data of another shape the
+// screen's failure text, for a refusal the server's `message` (the failure text when it sends none):
 //
 //     const QVReplyCheck reply = QVReplyCheck::take(status, result, {.data = QVReplyShape::dictionary(),
 //                                                                    .failureText = kFailureText});
@@ -93,7 +97,7 @@ public:
     // overlay stays for the newer load): Dropped. Otherwise as take(), and an accepted page lands
     // in the rows, after `beforeRows` has seen its data (a heading that reads the reply); a
     // failure keeps the rows and the page counter, so the next pull asks for the same page again.
-    static QVReplyCheck takePage(PagedListTable& pager, quint64 ticket, bool status, const kit::Value& reply,
+    static QVReplyCheck takePage(QVPageSink& pager, quint64 ticket, bool status, const kit::Value& reply,
                                  const QVReplyRule& rule = {}, PageRows rows = PageRows::DataList,
                                  const std::function<void(const kit::Value& data)>& beforeRows = {});
 

@@ -154,15 +154,29 @@ std::vector<ObjectStore::Object> ObjectStore::fetch(const QString& entityName, c
             return found;
         }
     }
+    for (auto& [id, object] : storedCandidates(*entity, equalTo)) {
+        const auto change = pending_.find(id);
+        if (change != pending_.end()) {
+            for (const auto& [name, value] : change->second.attributes)
+                object.attributes[name] = value;
+        }
+        if (matches(object.attributes, equalTo))
+            found.push_back(object);
+    }
+    appendUnsaved(*entity, equalTo, found);
+    return found;
+}
 
+std::map<qint64, ObjectStore::Object> ObjectStore::storedCandidates(const Entity& entity, const Attributes& equalTo)
+{
     QStringList columns{QStringLiteral("id")};
-    for (const QString& attribute : entity->attributes)
+    for (const QString& attribute : entity.attributes)
         columns << quoted(attribute);
     const QString select =
-        QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(entity->name));
+        QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(entity.name));
     auto objectOf = [&](const Value& row) {
-        Object object{entity->name, row[QStringLiteral("id")].integerValue(), {}};
-        for (const QString& attribute : entity->attributes) {
+        Object object{entity.name, row[QStringLiteral("id")].integerValue(), {}};
+        for (const QString& attribute : entity.attributes) {
             const Value v = row[attribute];
             object.attributes[attribute] = v.isString() ? std::optional<QString>(v.toString())
                 : v.isNothing()                         ? std::nullopt
@@ -172,57 +186,52 @@ std::vector<ObjectStore::Object> ObjectStore::fetch(const QString& entityName, c
     };
 
     std::map<qint64, Object> stored;
-    if (auto db = openStore()) {
-        QStringList conditions;
-        ValueArray arguments;
-        for (const auto& [name, value] : equalTo) {
-            conditions << quoted(name) + QStringLiteral(" IS ?");
-            arguments.push_back(bound(value));
-        }
-        const QString sql = select +
-            (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))) +
-            QStringLiteral(" ORDER BY id");
-        for (const Value& row : db->query(sql, arguments)) {
-            Object object = objectOf(row);
-            stored.emplace(object.objectId, std::move(object));
-        }
-        // Objects changed in memory may match now although their stored state does not.
-        for (const auto& [id, change] : pending_) {
-            if (id > 0 && change.entity == entity->name && !stored.count(id)) {
-                for (const Value& row : db->query(select + QStringLiteral(" WHERE id = ?"), {Value(id)})) {
-                    Object object = objectOf(row);
-                    stored.emplace(object.objectId, std::move(object));
-                }
+    auto db = openStore();
+    if (!db)
+        return stored;
+    QStringList conditions;
+    ValueArray arguments;
+    for (const auto& [name, value] : equalTo) {
+        conditions << quoted(name) + QStringLiteral(" IS ?");
+        arguments.push_back(bound(value));
+    }
+    const QString sql = select +
+        (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))) +
+        QStringLiteral(" ORDER BY id");
+    for (const Value& row : db->query(sql, arguments)) {
+        Object object = objectOf(row);
+        stored.emplace(object.objectId, std::move(object));
+    }
+    // Objects changed in memory may match now although their stored state does not.
+    for (const auto& [id, change] : pending_) {
+        if (id > 0 && change.entity == entity.name && !stored.count(id)) {
+            for (const Value& row : db->query(select + QStringLiteral(" WHERE id = ?"), {Value(id)})) {
+                Object object = objectOf(row);
+                stored.emplace(object.objectId, std::move(object));
             }
         }
     }
-    for (auto& [id, object] : stored) {
-        const auto change = pending_.find(id);
-        if (change != pending_.end()) {
-            for (const auto& [name, value] : change->second.attributes)
-                object.attributes[name] = value;
-        }
-        if (matches(object.attributes, equalTo))
-            found.push_back(object);
-    }
+    return stored;
+}
 
+void ObjectStore::appendUnsaved(const Entity& entity, const Attributes& equalTo, std::vector<Object>& found) const
+{
     std::vector<const std::pair<const qint64, Pending>*> inserted;
     for (const auto& entry : pending_) {
-        if (entry.second.inserted && entry.second.entity == entity->name)
+        if (entry.second.inserted && entry.second.entity == entity.name)
             inserted.push_back(&entry);
     }
     std::sort(inserted.begin(), inserted.end(),
               [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
     for (const auto* entry : inserted) {
-        Object object{entity->name, entry->first, {}};
-        for (const QString& attribute : entity->attributes)
+        Object object{entity.name, entry->first, {}};
+        for (const QString& attribute : entity.attributes)
             object.attributes[attribute] = std::nullopt;
         for (const auto& [name, value] : entry->second.attributes)
             object.attributes[name] = value;
         if (matches(object.attributes, equalTo))
             found.push_back(std::move(object));
     }
-    return found;
 }
 
 ObjectStore::Object ObjectStore::insert(const QString& entityName, const Attributes& attributes)

@@ -82,6 +82,12 @@ private:
     bool prepareSchema(Sqlite& db);
     qint64 resolve(qint64 objectId) const;
     static bool matches(const Attributes& attributes, const Attributes& equalTo);
+    // The stored objects of `entity` that may match (as stored, or changed since), by id; the lock
+    // is held.
+    std::map<qint64, Object> storedCandidates(const Entity& entity, const Attributes& equalTo);
+    // The objects inserted and not saved yet that match, in the order they were inserted; the lock
+    // is held.
+    void appendUnsaved(const Entity& entity, const Attributes& equalTo, std::vector<Object>& found) const;
 
     QString path_;
     std::vector<Entity> model_;

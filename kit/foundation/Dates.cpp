@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kit::dates {
@@ -142,137 +144,168 @@ QString format(Date date, const QString& pattern, const QTimeZone& zone)
     return out;
 }
 
-std::optional<Date> parse(const QString& text, const QString& pattern, const QTimeZone& zone)
-{
-    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millis = 0;
-    bool pm = false, hasAmPm = false, twelveHour = false;
-    std::optional<int> offset;
-    const QLocale locale;
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
+namespace {
 
-    auto readNumber = [&](int minDigits, int maxDigits, int& out) {
-        qsizetype start = pos;
-        qint64 v = 0;
-        while (pos < n && pos - start < maxDigits && text[pos].isDigit() && text[pos].unicode() < 128) {
-            v = v * 10 + (text[pos].unicode() - u'0');
-            ++pos;
+// Reads a text field by field as a pattern's tokens say, collecting the parts of a moment.
+class MomentReader {
+public:
+    explicit MomentReader(const QString& text) : text_(text), n_(text.size()) {}
+
+    // One token; false when the text does not hold it there. A numeric field followed directly by
+    // another numeric field takes exactly its width.
+    bool read(const Token& token, bool nextIsField)
+    {
+        if (token.letter.isNull()) {
+            if (text_.mid(pos_, token.literal.size()) != token.literal)
+                return false;
+            pos_ += token.literal.size();
+            return true;
         }
-        if (pos - start < minDigits)
+        const int c = token.count;
+        const int width = std::min(nextIsField ? c : 9, 2);
+        switch (token.letter.unicode()) {
+        case u'y':
+        case u'Y':
+        case u'u': {
+            const bool ok = number(c == 2 ? 2 : 1, c == 2 ? 2 : (nextIsField ? c : 9), year_);
+            if (ok && c == 2)
+                year_ += 2000;
+            return ok;
+        }
+        case u'M':
+        case u'L': return c <= 2 && number(1, 2, month_);
+        case u'd': return number(1, width, day_);
+        case u'H':
+        case u'k': return number(1, width, hour_);
+        case u'h':
+        case u'K': twelveHour_ = true; return number(1, width, hour_);
+        case u'm': return number(1, width, minute_);
+        case u's': return number(1, width, second_);
+        case u'S': return fraction();
+        case u'a': return amPm();
+        case u'Z':
+        case u'x':
+        case u'X': return zoneOffset();
+        default: return false;
+        }
+    }
+
+    // The moment read, once the whole text was read; nothing for a date or time that does not
+    // exist. A time without an offset of its own is in `zone`.
+    std::optional<Date> moment(const QTimeZone& zone) const
+    {
+        if (pos_ != n_)
+            return std::nullopt;
+        int hour = hour_;
+        if (twelveHour_ && hasAmPm_) {
+            if (hour < 1 || hour > 12)
+                return std::nullopt;
+            hour = hour % 12 + (pm_ ? 12 : 0);
+        }
+        const QDate date(year_, month_, day_);
+        const QTime time(hour, minute_, second_, millis_);
+        if (!date.isValid() || !time.isValid())
+            return std::nullopt;
+        const QDateTime dt = offset_ ? QDateTime(date, time, QTimeZone(*offset_)) : QDateTime(date, time, zone);
+        if (!dt.isValid())
+            return std::nullopt;
+        return Date{static_cast<double>(dt.toMSecsSinceEpoch()) / 1000.0};
+    }
+
+private:
+    // ASCII digits, at least `minDigits` of them and at most `maxDigits`.
+    bool number(int minDigits, int maxDigits, int& out)
+    {
+        const qsizetype start = pos_;
+        qint64 v = 0;
+        while (pos_ < n_ && pos_ - start < maxDigits && text_[pos_].isDigit() && text_[pos_].unicode() < 128) {
+            v = v * 10 + (text_[pos_].unicode() - u'0');
+            ++pos_;
+        }
+        if (pos_ - start < minDigits)
             return false;
         out = static_cast<int>(v);
         return true;
-    };
+    }
 
+    // Fractions of a second, to the millisecond.
+    bool fraction()
+    {
+        const qsizetype start = pos_;
+        int value = 0;
+        if (!number(1, 9, value))
+            return false;
+        const double f = value / std::pow(10.0, double(pos_ - start));
+        millis_ = std::min(static_cast<int>(std::lround(f * 1000.0)), 999);
+        return true;
+    }
+
+    // The locale's morning or afternoon mark, or AM/PM.
+    bool amPm()
+    {
+        hasAmPm_ = true;
+        const QLocale locale;
+        if (text_.mid(pos_).startsWith(locale.amText(), Qt::CaseInsensitive)) {
+            pos_ += locale.amText().size();
+        } else if (text_.mid(pos_).startsWith(locale.pmText(), Qt::CaseInsensitive)) {
+            pos_ += locale.pmText().size();
+            pm_ = true;
+        } else if (text_.mid(pos_, 2).compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0) {
+            pos_ += 2;
+        } else if (text_.mid(pos_, 2).compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0) {
+            pos_ += 2;
+            pm_ = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // "Z", or an offset from UTC: [GMT]+hh[[:]mm].
+    bool zoneOffset()
+    {
+        if (pos_ < n_ && (text_[pos_] == u'Z' || text_[pos_] == u'z')) {
+            ++pos_;
+            offset_ = 0;
+            return true;
+        }
+        if (text_.mid(pos_, 3) == QStringLiteral("GMT"))
+            pos_ += 3;
+        if (pos_ >= n_ || (text_[pos_] != u'+' && text_[pos_] != u'-'))
+            return false;
+        const int sign = text_[pos_] == u'-' ? -1 : 1;
+        ++pos_;
+        int hh = 0, mm = 0;
+        if (!number(2, 2, hh))
+            return false;
+        if (pos_ < n_ && text_[pos_] == u':')
+            ++pos_;
+        if (pos_ < n_ && text_[pos_].isDigit() && !number(2, 2, mm))
+            return false;
+        offset_ = sign * (hh * 3600 + mm * 60);
+        return true;
+    }
+
+    const QString& text_;
+    const qsizetype n_;
+    qsizetype pos_ = 0;
+    int year_ = 1970, month_ = 1, day_ = 1, hour_ = 0, minute_ = 0, second_ = 0, millis_ = 0;
+    bool pm_ = false, hasAmPm_ = false, twelveHour_ = false;
+    std::optional<int> offset_;
+};
+
+}  // namespace
+
+std::optional<Date> parse(const QString& text, const QString& pattern, const QTimeZone& zone)
+{
+    MomentReader reader(text);
     const std::vector<Token> tokens = tokenize(pattern);
     for (size_t ti = 0; ti < tokens.size(); ++ti) {
-        const Token& tok = tokens[ti];
-        // A numeric field followed directly by another numeric field takes exactly its width.
         const bool nextIsField = ti + 1 < tokens.size() && !tokens[ti + 1].letter.isNull();
-        if (tok.letter.isNull()) {
-            if (text.mid(pos, tok.literal.size()) != tok.literal)
-                return std::nullopt;
-            pos += tok.literal.size();
-            continue;
-        }
-        const int c = tok.count;
-        const int maxWidth = nextIsField ? c : 9;
-        bool ok = true;
-        switch (tok.letter.unicode()) {
-        case u'y':
-        case u'Y':
-        case u'u':
-            ok = readNumber(c == 2 ? 2 : 1, c == 2 ? 2 : (nextIsField ? c : 9), year);
-            if (ok && c == 2)
-                year += 2000;
-            break;
-        case u'M':
-        case u'L': ok = c <= 2 && readNumber(1, 2, month); break;
-        case u'd': ok = readNumber(1, std::min(maxWidth, 2), day); break;
-        case u'H':
-        case u'k': ok = readNumber(1, std::min(maxWidth, 2), hour); break;
-        case u'h':
-        case u'K':
-            twelveHour = true;
-            ok = readNumber(1, std::min(maxWidth, 2), hour);
-            break;
-        case u'm': ok = readNumber(1, std::min(maxWidth, 2), minute); break;
-        case u's': ok = readNumber(1, std::min(maxWidth, 2), second); break;
-        case u'S': {
-            const qsizetype start = pos;
-            int frac = 0;
-            ok = readNumber(1, 9, frac);
-            if (ok) {
-                const qsizetype digits = pos - start;
-                double f = frac / std::pow(10.0, double(digits));
-                millis = static_cast<int>(std::lround(f * 1000.0));
-                if (millis > 999)
-                    millis = 999;
-            }
-            break;
-        }
-        case u'a':
-            hasAmPm = true;
-            if (text.mid(pos).startsWith(locale.amText(), Qt::CaseInsensitive)) {
-                pos += locale.amText().size();
-            } else if (text.mid(pos).startsWith(locale.pmText(), Qt::CaseInsensitive)) {
-                pos += locale.pmText().size();
-                pm = true;
-            } else if (text.mid(pos, 2).compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0) {
-                pos += 2;
-            } else if (text.mid(pos, 2).compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0) {
-                pos += 2;
-                pm = true;
-            } else {
-                ok = false;
-            }
-            break;
-        case u'Z':
-        case u'x':
-        case u'X': {
-            if (pos < n && (text[pos] == u'Z' || text[pos] == u'z')) {
-                ++pos;
-                offset = 0;
-                break;
-            }
-            if (text.mid(pos, 3) == QStringLiteral("GMT"))
-                pos += 3;
-            if (pos >= n || (text[pos] != u'+' && text[pos] != u'-')) {
-                ok = false;
-                break;
-            }
-            const int sign = text[pos] == u'-' ? -1 : 1;
-            ++pos;
-            int hh = 0, mm = 0;
-            ok = readNumber(2, 2, hh);
-            if (ok && pos < n && text[pos] == u':')
-                ++pos;
-            if (ok && pos < n && text[pos].isDigit())
-                ok = readNumber(2, 2, mm);
-            if (ok)
-                offset = sign * (hh * 3600 + mm * 60);
-            break;
-        }
-        default: ok = false;
-        }
-        if (!ok)
+        if (!reader.read(tokens[ti], nextIsField))
             return std::nullopt;
     }
-    if (pos != n)
-        return std::nullopt;
-    if (twelveHour && hasAmPm) {
-        if (hour < 1 || hour > 12)
-            return std::nullopt;
-        hour = hour % 12 + (pm ? 12 : 0);
-    }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, millis);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    QDateTime dt = offset ? QDateTime(date, time, QTimeZone(*offset)) : QDateTime(date, time, zone);
-    if (!dt.isValid())
-        return std::nullopt;
-    return Date{static_cast<double>(dt.toMSecsSinceEpoch()) / 1000.0};
+    return reader.moment(zone);
 }
 
 int year(Date date, const QTimeZone& zone)

@@ -1,7 +1,10 @@
 #include "Format.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -116,6 +119,76 @@ QString convert(const Spec& spec, const FormatArg* arg)
     }
 }
 
+// Reads what stands between a "%" and its conversion character, from `j` on; leaves `j` at the
+// conversion character (or the end). `fromArgument` answers a "*" width or precision.
+class SpecReader {
+public:
+    SpecReader(const QString& format, qsizetype& j, std::function<int()> fromArgument)
+        : format_(format), j_(j), fromArgument_(std::move(fromArgument))
+    {
+    }
+
+    // The specification, and the argument it names by position ("%2$@"; 0 for the next one).
+    Spec read(size_t& position)
+    {
+        Spec spec;
+        position = readPosition();
+        while (at(u"-+ 0#'")) {
+            if (format_[j_] != u'\'')
+                spec.flags += char(format_[j_].unicode());
+            ++j_;
+        }
+        spec.width = readCount(-1);
+        if (j_ < format_.size() && format_[j_] == u'.') {
+            ++j_;
+            spec.precision = readCount(0);
+        }
+        while (at(u"hlqLjzt")) {
+            spec.length += char(format_[j_].unicode());
+            ++j_;
+        }
+        return spec;
+    }
+
+private:
+    bool at(QStringView oneOf) const { return j_ < format_.size() && oneOf.contains(format_[j_]); }
+
+    size_t readPosition()
+    {
+        qsizetype k = j_;
+        size_t number = 0;
+        while (k < format_.size() && format_[k].isDigit()) {
+            number = number * 10 + size_t(format_[k].unicode() - u'0');
+            ++k;
+        }
+        if (k > j_ && k < format_.size() && format_[k] == u'$') {
+            j_ = k + 1;
+            return number;
+        }
+        return 0;
+    }
+
+    // A width or a precision: "*" takes it from the arguments; digits give it (at most 4096);
+    // `none` without either.
+    int readCount(int none)
+    {
+        if (j_ < format_.size() && format_[j_] == u'*') {
+            ++j_;
+            return fromArgument_();
+        }
+        int count = none;
+        while (j_ < format_.size() && format_[j_].isDigit()) {
+            count = std::min((count < 0 ? 0 : count) * 10 + (format_[j_].unicode() - u'0'), 4096);
+            ++j_;
+        }
+        return count;
+    }
+
+    const QString& format_;
+    qsizetype& j_;
+    std::function<int()> fromArgument_;
+};
+
 }  // namespace
 
 QString stringWithFormat(const QString& format, std::initializer_list<FormatArg> args)
@@ -124,6 +197,10 @@ QString stringWithFormat(const QString& format, std::initializer_list<FormatArg>
     QString out;
     out.reserve(format.size() + 16);
     size_t nextArg = 0;
+    auto countFromArgument = [&list, &nextArg] {
+        const size_t index = nextArg++;
+        return index < list.size() ? static_cast<int>(argValue(list[index]).integerValue()) : 0;
+    };
     const qsizetype n = format.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = format[i];
@@ -137,61 +214,8 @@ QString stringWithFormat(const QString& format, std::initializer_list<FormatArg>
             continue;
         }
         qsizetype j = i + 1;
-        Spec spec;
-        // Positional argument "%2$@".
         size_t position = 0;
-        {
-            qsizetype k = j;
-            size_t number = 0;
-            while (k < n && format[k].isDigit()) {
-                number = number * 10 + size_t(format[k].unicode() - u'0');
-                ++k;
-            }
-            if (k > j && k < n && format[k] == u'$') {
-                position = number;
-                j = k + 1;
-            }
-        }
-        while (j < n && QStringView(u"-+ 0#'").contains(format[j])) {
-            if (format[j] != u'\'')
-                spec.flags += char(format[j].unicode());
-            ++j;
-        }
-        if (j < n && format[j] == u'*') {
-            const size_t index = nextArg++;
-            spec.width = index < list.size() ? static_cast<int>(argValue(list[index]).integerValue()) : 0;
-            ++j;
-        } else {
-            int width = -1;
-            while (j < n && format[j].isDigit()) {
-                width = (width < 0 ? 0 : width) * 10 + (format[j].unicode() - u'0');
-                if (width > 4096)
-                    width = 4096;
-                ++j;
-            }
-            spec.width = width;
-        }
-        if (j < n && format[j] == u'.') {
-            ++j;
-            int precision = 0;
-            if (j < n && format[j] == u'*') {
-                const size_t index = nextArg++;
-                precision = index < list.size() ? static_cast<int>(argValue(list[index]).integerValue()) : 0;
-                ++j;
-            } else {
-                while (j < n && format[j].isDigit()) {
-                    precision = precision * 10 + (format[j].unicode() - u'0');
-                    if (precision > 4096)
-                        precision = 4096;
-                    ++j;
-                }
-            }
-            spec.precision = precision;
-        }
-        while (j < n && QStringView(u"hlqLjzt").contains(format[j])) {
-            spec.length += char(format[j].unicode());
-            ++j;
-        }
+        Spec spec = SpecReader(format, j, countFromArgument).read(position);
         if (j >= n) {
             // A lone "%" at the end is dropped, as the platform does.
             break;

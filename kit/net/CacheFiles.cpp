@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Paths.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -61,6 +62,17 @@ bool writeDurably(const QString& path, const QByteArray& bytes, double storedAt)
         return false;
     file.setFileTime(timeOf(storedAt), QFileDevice::FileModificationTime);
     return file.commit();
+}
+
+bool writePictureDurably(const QString& path, const QImage& picture, double storedAt)
+{
+    if (picture.isNull())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPEG", 100))
+        return false;
+    return writeDurably(path, bytes, storedAt);
 }
 
 std::optional<double> storedAt(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -22,6 +23,9 @@ namespace kit::cachefiles {
 bool write(const QString& path, const QByteArray& bytes, double storedAt);
 // The same for a file the user keeps (a picture saved to the album): on the disk when it returns.
 bool writeDurably(const QString& path, const QByteArray& bytes, double storedAt);
+// A picture as a JPEG file of the best quality, written as writeDurably writes it; false for a
+// null picture.
+bool writePictureDurably(const QString& path, const QImage& picture, double storedAt);
 // When the file at `path` was stored, on the process clock; nothing when there is no file.
 std::optional<double> storedAt(const QString& path);
 // Removes the files in `folder` stored more than `maxAgeSeconds` before `now`.

@@ -212,6 +212,8 @@ struct HttpTransport::State {
     void checkIdle();
     void armIdle();
     std::unique_ptr<HttpTransportTransfer> detach(Id id);
+    // Fails a request the transport does not take, from the event loop.
+    void refuseLater(Id id);
     static int onSocket(CURL* easy, curl_socket_t socket, int what, void* state, void* socketState);
     static int onTimer(CURLM* multi, long milliseconds, void* state);
 };
@@ -588,6 +590,107 @@ int HttpTransport::pendingCount() const
     return static_cast<int>(d_->transfers.size());
 }
 
+namespace {
+
+// A request the transport takes: a web address, a method it knows, headers that cannot smuggle
+// another line in.
+bool isAcceptable(const HttpTransport::Request& r)
+{
+    const bool safeHeaders = std::all_of(r.headers.begin(), r.headers.end(),
+                                         [](const auto& header) { return isSafeHeader(header.first, header.second); });
+    const bool knownMethod = r.method == "GET" || r.method == "POST" || r.method == "HEAD";
+    return isWebAddress(r.url) && safeHeaders && knownMethod;
+}
+
+// The handle of a request: where it goes and may be redirected to, its limits, the callbacks that
+// read it, its method and body.
+CURL* makeHandle(HttpTransportTransfer& transfer)
+{
+    CURL* easy = curl_easy_init();
+    const HttpTransport::Request& r = transfer.request;
+    const bool secure = r.url.scheme() == u"https";
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.toEncoded().constData());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Never from https down to http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(HttpTransport::kMaximumRedirects));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMilliseconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMilliseconds));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumBodyBytes));
+    if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.lowSpeedBytesPerSecond));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedSeconds));
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    if (r.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.constData());
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    }
+    return easy;
+}
+
+// Exactly the headers given: curl's own Accept, Expect and form Content-Type are taken out.
+curl_slist* exactHeaders(const HttpTransport::Request& r)
+{
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : r.headers)
+        list = curl_slist_append(list, (name + ": " + value).constData());
+    for (const char* own : {"Accept", "Expect", "Content-Type"}) {
+        if (!hasHeader(r.headers, own))
+            list = curl_slist_append(list, (QByteArray(own) + ':').constData());
+    }
+    return list;
+}
+
+// Qt's default TLS configuration may trust more than the system does; each new TLS context of a
+// secure request then gets those certificates too, and the shared store is not used for it.
+void trustExtraAuthorities(HttpTransportTransfer& transfer, ExtraAuthorities& authorities)
+{
+    for (X509* certificate : authorities.current()) {
+        X509_up_ref(certificate);
+        transfer.authorities.push_back(certificate);
+    }
+    if (transfer.authorities.empty())
+        return;
+    curl_easy_setopt(transfer.easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(transfer.easy, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+    curl_easy_setopt(transfer.easy, CURLOPT_SSL_CTX_DATA, &transfer.authorities);
+}
+
+}  // namespace
+
+void HttpTransport::State::refuseLater(Id id)
+{
+    // Reported later, like every other outcome: the caller is still inside start(). A transport
+    // shut down before then takes the report with it.
+    QMetaObject::invokeMethod(
+        &reports,
+        [this, id] {
+            const std::unique_ptr<HttpTransportTransfer> failed = detach(id);
+            if (!failed || !failed->done)
+                return;
+            Reply reply;
+            reply.id = id;
+            reply.url = failed->request.url;
+            reply.error = urlerror::make(urlerror::BadURL, QStringLiteral("unsupported URL"));
+            failed->done(std::move(reply));
+        },
+        Qt::QueuedConnection);
+}
+
 HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done done)
 {
     requireMainThread("HttpTransport::start");
@@ -599,86 +702,18 @@ HttpTransport::Id HttpTransport::start(Request request, Progress progress, Done 
     transfer->request = std::move(request);
     transfer->request.idleTimeoutMilliseconds = std::max(1, transfer->request.idleTimeoutMilliseconds);
     transfer->request.totalTimeoutMilliseconds = std::max(1, transfer->request.totalTimeoutMilliseconds);
-    const Request& r = transfer->request;
-    const bool safeHeaders = std::all_of(r.headers.begin(), r.headers.end(),
-                                         [](const auto& header) { return isSafeHeader(header.first, header.second); });
-    const bool knownMethod = r.method == "GET" || r.method == "POST" || r.method == "HEAD";
-    if (!isWebAddress(r.url) || !safeHeaders || !knownMethod) {
-        // Reported later, like every other outcome: the caller is still inside start(). A transport
-        // shut down before then takes the report with it.
+    if (!isAcceptable(transfer->request)) {
         d_->transfers.emplace(id, std::move(transfer));
-        QMetaObject::invokeMethod(
-            &d_->reports,
-            [this, id] {
-                const std::unique_ptr<HttpTransportTransfer> failed = d_->detach(id);
-                if (!failed || !failed->done)
-                    return;
-                Reply reply;
-                reply.id = id;
-                reply.url = failed->request.url;
-                reply.error = urlerror::make(urlerror::BadURL, QStringLiteral("unsupported URL"));
-                failed->done(std::move(reply));
-            },
-            Qt::QueuedConnection);
+        d_->refuseLater(id);
         return id;
     }
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = makeHandle(*transfer);
     transfer->easy = easy;
-    const bool secure = r.url.scheme() == u"https";
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.toEncoded().constData());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Never from https down to http.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaximumRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.idleTimeoutMilliseconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMilliseconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumBodyBytes));
-    if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.lowSpeedBytesPerSecond));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedSeconds));
-    }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-    if (r.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.constData());
-    } else if (r.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    }
-    // Exactly the headers given: curl's own Accept, Expect and form Content-Type are taken out.
-    curl_slist* list = nullptr;
-    for (const auto& [name, value] : r.headers)
-        list = curl_slist_append(list, (name + ": " + value).constData());
-    for (const char* own : {"Accept", "Expect", "Content-Type"}) {
-        if (!hasHeader(r.headers, own))
-            list = curl_slist_append(list, (QByteArray(own) + ':').constData());
-    }
-    transfer->headerList = list;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-    if (secure) {
-        // Qt's default TLS configuration may trust more than the system does; each new TLS
-        // context then gets those certificates too, and the shared store is not used for it.
-        for (X509* certificate : d_->authorities.current()) {
-            X509_up_ref(certificate);
-            transfer->authorities.push_back(certificate);
-        }
-        if (!transfer->authorities.empty()) {
-            curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer->authorities);
-        }
-    }
+    transfer->headerList = exactHeaders(transfer->request);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    if (transfer->request.url.scheme() == u"https")
+        trustExtraAuthorities(*transfer, d_->authorities);
 
     transfer->lastActivityMs = nowMs();
     d_->transfers.emplace(id, std::move(transfer));

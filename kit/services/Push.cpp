@@ -5,10 +5,8 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/net/HttpClient.h"
-#include "kit/ui/Application.h"
-#include "kit/ui/NotificationBanner.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -27,6 +25,7 @@ struct PushState {
     QString serverRoot;
     QByteArray deviceToken;
     QPointer<PushChannel> channel;  // main thread only
+    Push::NotificationTaker taker;  // main thread only
 };
 
 PushState& pushState()
@@ -57,14 +56,10 @@ void arrived(const Value& payload)
         return;
     case pushmessage::Route::Kind::Notification: break;
     }
-    Application& app = Application::shared();
-    // In front the app gets the payload as it is; elsewhere the system badges the icon itself.
-    if (app.applicationState() != Application::State::Active && route.badge)
-        app.setApplicationIconBadgeNumber(*route.badge);
-    if (ApplicationDelegate* delegate = app.delegate())
-        delegate->applicationDidReceiveRemoteNotification(app, payload);
+    if (const Push::NotificationTaker& taker = pushState().taker)
+        taker(payload, route.badge);
     else
-        logWarning(QStringLiteral("Push: a notification arrived with no application delegate to take it"));
+        logWarning(QStringLiteral("Push: a notification arrived with no application to take it"));
 }
 
 void openChannel()
@@ -167,7 +162,7 @@ int Push::registeredTypes()
 QString Push::registrationID()
 {
     QMutexLocker lock(&pushState().mutex);
-    UserDefaults& defaults = UserDefaults::standard();
+    SettingsFile& defaults = SettingsFile::standard();
     QString id = defaults.objectForKey(kRegistrationKey).toString();
     if (id.isEmpty()) {
         id = QUuid::createUuid().toString(QUuid::Id128).left(20);
@@ -210,15 +205,9 @@ void Push::handleRemoteNotification(const Value& userInfo)
     log(QStringLiteral("Push: received %1").arg(QString::fromUtf8(userInfo.toJson())));
 }
 
-void Push::showLocalNotification(const LocalNotification& notification, std::function<void()> onTap)
+void Push::setNotificationTaker(NotificationTaker taker)
 {
-    if (!dispatch::isMainThread()) {
-        dispatch::main([notification, onTap = std::move(onTap)]() mutable {
-            showLocalNotification(notification, std::move(onTap));
-        });
-        return;
-    }
-    NotificationBanner::show(QCoreApplication::applicationName(), notification.alertBody, std::move(onTap));
+    pushState().taker = std::move(taker);
 }
 
 void Push::shutdown()

@@ -6,10 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kit {
-
-struct LocalNotification;
 
 // The push component: registration for remote notifications, set-up with the launch options,
 // a registration id kept across runs, the badge it reports to the server, and the six
@@ -17,9 +16,11 @@ struct LocalNotification;
 //
 // Set-up opens the push channel of the registration id on the server (see PushChannel) and keeps
 // it open. What arrives on it is handed over on the main thread: a payload with "aps" to the
-// application delegate's applicationDidReceiveRemoteNotification (its "badge" goes on the icon
-// first when the app is not in front, as the system does), any other JSON object as a custom
-// message in kNetworkDidReceiveMessage's user info; anything else is logged and dropped.
+// notification taker with its "badge" (kit::Application, which puts the badge on the icon when
+// the app is not in front, as the system does, and hands the payload to its delegate's
+// applicationDidReceiveRemoteNotification), any other JSON object as a custom message in
+// kNetworkDidReceiveMessage's user info; anything else is logged and dropped. A notification
+// shown while the app is in front is the UI's (NotificationBanner::showLocalNotification).
 //
 // Notifications: kNetworkDidSetup, kNetworkDidRegister and kNetworkDidLogin (user info
 // {"RegistrationID": id}) each time the channel opens, in that order; kNetworkDidClose when it
@@ -54,10 +55,11 @@ public:
     static int badge();
     static void handleRemoteNotification(const Value& userInfo);
 
-    // Shows a local notification that arrives while the app is in front, as the in-app banner
-    // (the app's name over the notification's alertBody) on the key window; a tap on it hides it
-    // and calls `onTap`.
-    static void showLocalNotification(const LocalNotification& notification, std::function<void()> onTap = {});
+    // Who takes a notification that came on the channel, on the main thread: the application
+    // installs itself when it is first asked for. Without a taker a notification is logged and
+    // dropped.
+    using NotificationTaker = std::function<void(const Value& payload, std::optional<int> badge)>;
+    static void setNotificationTaker(NotificationTaker taker);
 
     // Closes the channel and forgets the set-up (the registration id and badge stay), so that
     // the component can be set up again: at the end of the run, and between tests.

@@ -281,7 +281,19 @@ void Alert::layoutSubviews()
     if (hasText)
         y += 19;
 
+    const double buttonsTop = y;
+    const double boxH = buttonsTop + buttonsH;
+    const double centreY =
+        Keyboard::isVisible() ? std::min(area.height(), Keyboard::frame().top()) / 2 : area.height() / 2;
+    box_->setFrame(QRectF((area.width() - kBoxWidth) / 2, std::max(10.0, centreY - boxH / 2), kBoxWidth, boxH));
+    placeButtons(buttonsTop);
+}
+
+void Alert::placeButtons(double top)
+{
     // Two buttons share a row, cancel on the left; more stack up with cancel at the bottom.
+    const int count = numberOfButtons();
+    const bool sideBySide = count == 2;
     const int cancelIndex = cancelButtonIndex();
     std::vector<int> order;
     for (int i = 0; i < count; ++i) {
@@ -294,30 +306,25 @@ void Alert::layoutSubviews()
         else
             order.push_back(cancelIndex);
     }
-    const double buttonsTop = y;
     for (size_t n = 0; n < order.size(); ++n) {
         Button* b = buttonAtIndex(order[n]);
         if (!b)
             continue;
         if (sideBySide)
-            b->setFrame(QRectF(n * kBoxWidth / 2, buttonsTop, kBoxWidth / 2, kButtonHeight));
+            b->setFrame(QRectF(n * kBoxWidth / 2, top, kBoxWidth / 2, kButtonHeight));
         else
-            b->setFrame(QRectF(0, buttonsTop + n * kButtonHeight, kBoxWidth, kButtonHeight));
+            b->setFrame(QRectF(0, top + n * kButtonHeight, kBoxWidth, kButtonHeight));
     }
-    const double boxH = buttonsTop + buttonsH;
-    const double centreY =
-        Keyboard::isVisible() ? std::min(area.height(), Keyboard::frame().top()) / 2 : area.height() / 2;
-    box_->setFrame(QRectF((area.width() - kBoxWidth) / 2, std::max(10.0, centreY - boxH / 2), kBoxWidth, boxH));
 
     auto& lines = static_cast<AlertBox*>(box_)->lines;
     lines.clear();
     if (count > 0)
-        lines.emplace_back(0, buttonsTop, kBoxWidth, 0.5);
+        lines.emplace_back(0, top, kBoxWidth, 0.5);
     if (sideBySide) {
-        lines.emplace_back(kBoxWidth / 2, buttonsTop, 0.5, kButtonHeight);
+        lines.emplace_back(kBoxWidth / 2, top, 0.5, kButtonHeight);
     } else {
         for (int n = 1; n < count; ++n)
-            lines.emplace_back(0, buttonsTop + n * kButtonHeight, kBoxWidth, 0.5);
+            lines.emplace_back(0, top + n * kButtonHeight, kBoxWidth, 0.5);
     }
     box_->update();
 }

@@ -81,6 +81,8 @@ protected:
     void didHide() override { restack(); }
 
 private:
+    // The buttons and the lines between them, from `top` of the box down.
+    void placeButtons(double top);
     void updateFirstOtherButton();
     static void restack();
 

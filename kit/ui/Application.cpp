@@ -7,9 +7,10 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Timer.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/services/Analytics.h"
+#include "kit/services/Push.h"
 #include "kit/services/UrlOpener.h"
 
 #include <QApplication>
@@ -103,6 +104,21 @@ void quitOnSignals()
 
 }  // namespace
 
+Application::Application()
+{
+    // A notification pushed to the app: out of front the system badges the icon itself; the
+    // delegate gets the payload as it is.
+    Push::setNotificationTaker([](const Value& payload, std::optional<int> badge) {
+        Application& app = shared();
+        if (app.applicationState() != State::Active && badge)
+            app.setApplicationIconBadgeNumber(*badge);
+        if (ApplicationDelegate* delegate = app.delegate())
+            delegate->applicationDidReceiveRemoteNotification(app, payload);
+        else
+            logWarning(QStringLiteral("Push: a notification arrived with no application delegate to take it"));
+    });
+}
+
 Application& Application::shared()
 {
     static Application app;
@@ -173,7 +189,7 @@ int Application::run(const std::shared_ptr<ApplicationDelegate>& delegate, const
     const int code = QApplication::exec();
     // Requests still open are aborted while the screens their callbacks hold can go the normal way.
     HttpTransport::shutDownShared();
-    UserDefaults::synchronizeStandard();
+    SettingsFile::synchronizeStandard();
     Analytics::flush();
     return code;
 }

@@ -106,7 +106,8 @@ public:
     Responder* nextResponder() const override { return delegate_.get(); }
 
 private:
-    Application() = default;
+    // Takes the notifications pushed to the app (kit::Push).
+    Application();
     std::shared_ptr<ApplicationDelegate> delegate_;
     State state_ = State::Inactive;
     int badge_ = 0;

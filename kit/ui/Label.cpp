@@ -201,6 +201,24 @@ const std::vector<Label::Line>& Label::linesFor(const QSizeF& size)
     return lines_;
 }
 
+double Label::shapeCutLine(Line& out, const QString& text, const QFont& font, double width)
+{
+    QTextLayout cut(text, font);
+    QTextOption one;
+    one.setWrapMode(QTextOption::NoWrap);
+    cut.setTextOption(one);
+    cut.beginLayout();
+    QTextLine shown = cut.createLine();
+    if (shown.isValid())
+        shown.setLineWidth(width);
+    cut.endLayout();
+    if (!shown.isValid())
+        return 0;
+    out.glyphs = shown.glyphRuns();
+    out.glyphOrigin = QPointF(shown.x(), shown.y());
+    return shown.naturalTextWidth();
+}
+
 void Label::layOut(const QSizeF& size)
 {
     const QRectF rect(QPointF(0, 0), size);
@@ -251,20 +269,7 @@ void Label::layOut(const QSizeF& size)
                 : lineBreakMode_ == LineBreakMode::TruncateMiddle                        ? Qt::ElideMiddle
                                                                                          : Qt::ElideRight;
             text = fm.elidedText(body.mid(line.textStart()).replace(QChar::LineSeparator, u' '), mode, rect.width());
-            QTextLayout cut(text, font_);
-            QTextOption one;
-            one.setWrapMode(QTextOption::NoWrap);
-            cut.setTextOption(one);
-            cut.beginLayout();
-            QTextLine shown = cut.createLine();
-            if (shown.isValid())
-                shown.setLineWidth(rect.width());
-            cut.endLayout();
-            if (shown.isValid()) {
-                out.glyphs = shown.glyphRuns();
-                out.glyphOrigin = QPointF(shown.x(), shown.y());
-                width = shown.naturalTextWidth();
-            }
+            width = shapeCutLine(out, text, font_, rect.width());
         } else {
             // The layout's own glyphs, not the line shaped again. Its width leaves out spaces at
             // the line's end, which alignment counts.

@@ -70,6 +70,8 @@ private:
     };
     const std::vector<Line>& linesFor(const QSizeF& size);
     void layOut(const QSizeF& size);
+    // Shapes a line cut short (its ellipsis in place) on its own into `out`; answers its width.
+    static double shapeCutLine(Line& out, const QString& text, const QFont& font, double width);
     struct LinesKey;
     struct DrawnKey;
     struct SharedLines;

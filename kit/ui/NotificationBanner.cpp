@@ -1,11 +1,15 @@
 #include "NotificationBanner.h"
 
 #include "Animation.h"
+#include "Application.h"
 #include "Font.h"
 #include "GestureRecognizer.h"
 #include "Label.h"
 #include "Window.h"
 
+#include "kit/foundation/Dispatch.h"
+
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -88,6 +92,17 @@ NotificationBanner::NotificationBanner(const QString& title, const QString& body
             handler();
     });
     addGestureRecognizer(tap);
+}
+
+void NotificationBanner::showLocalNotification(const LocalNotification& notification, std::function<void()> onTap)
+{
+    if (!dispatch::isMainThread()) {
+        dispatch::main([notification, onTap = std::move(onTap)]() mutable {
+            showLocalNotification(notification, std::move(onTap));
+        });
+        return;
+    }
+    show(QCoreApplication::applicationName(), notification.alertBody, std::move(onTap));
 }
 
 NotificationBanner* NotificationBanner::show(const QString& title, const QString& body, std::function<void()> onTap,

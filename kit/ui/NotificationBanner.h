@@ -12,6 +12,7 @@ namespace kit {
 
 class Label;
 class Window;
+struct LocalNotification;
 
 // The banner a notification shows while the app is in front: a dark card across the top of the
 // window with the app's icon and name over the message. It slides in, stays kShowSeconds on the
@@ -28,6 +29,9 @@ public:
     // Shows a banner on `window` (the key window when null); answers it, or null without a window.
     static NotificationBanner* show(const QString& title, const QString& body, std::function<void()> onTap = {},
                                     Window* window = nullptr);
+    // A local notification that arrives while the app is in front: the app's name over its
+    // alertBody, on the key window. Called on any thread, shown on the main one.
+    static void showLocalNotification(const LocalNotification& notification, std::function<void()> onTap = {});
     // The banner on screen, or null once it has begun to go.
     static NotificationBanner* current();
 

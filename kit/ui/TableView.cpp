@@ -538,23 +538,8 @@ void TableView::layoutVisible()
         layoutAgain_ = false;
         const QRectF visible = visibleContentRect();
         const std::vector<IndexPath> wanted = indexPathsForRowsInRect(visible);
-        for (auto it = visible_.begin(); it != visible_.end();) {
-            if (!it->second) {
-                it = visible_.erase(it);
-                continue;
-            }
-            if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-                ++it;
-                continue;
-            }
-            TableViewCell* cell = it->second;
-            const IndexPath path = it->first;
-            it = visible_.erase(it);
-            retireCell(cell, path, false);
-            if (!self)
-                return;
-            leaving.emplace_back(cell);
-        }
+        if (!retireRowsOutside(wanted, leaving))
+            return;
         bool added = false;
         const double width = frame().width();
         for (const IndexPath& path : wanted) {
@@ -600,6 +585,29 @@ void TableView::layoutVisible()
     inLayout_ = false;
     if (needsReload_)
         setNeedsLayout();
+}
+
+bool TableView::retireRowsOutside(const std::vector<IndexPath>& wanted, std::vector<QPointer<TableViewCell>>& leaving)
+{
+    QPointer<TableView> self(this);
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (!it->second) {
+            it = visible_.erase(it);
+            continue;
+        }
+        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+            ++it;
+            continue;
+        }
+        TableViewCell* cell = it->second;
+        const IndexPath path = it->first;
+        it = visible_.erase(it);
+        retireCell(cell, path, false);
+        if (!self)
+            return false;
+        leaving.emplace_back(cell);
+    }
+    return true;
 }
 
 TableViewCell* TableView::obtainCell(const IndexPath& path)
@@ -899,47 +907,55 @@ void TableView::performBatchUpdates(const std::function<void()>& updates, std::f
         animate(kUpdateAnimationDuration, {}, std::move(completion));
 }
 
-void TableView::applyUpdates()
-{
-    if (loading_ || inLayout_) {
-        // Changed from inside a callback of a load or layout: load everything after it.
-        pending_ = Updates();
-        needsReload_ = true;
-        setNeedsLayout();
-        return;
-    }
-    if (needsReload_ || !dataSource_.get()) {
-        // Nothing loaded yet (or no rows at all): loading is the update.
-        pending_ = Updates();
-        reloadData();
-        return;
-    }
-    const Updates u = std::move(pending_);
-    pending_ = Updates();
-    QPointer<TableView> self(this);
-    const int oldCount = static_cast<int>(sections_.size());
-    std::vector<int> oldRows;
-    for (const Section& s : sections_)
-        oldRows.push_back(s.rows);
-    int newCount = 0;
-    if (const auto source = dataSource_.lock())
-        newCount = cleanCount(source->numberOfSections(*this), kMaxSections);
-    if (!self)
-        return;
-    std::vector<int> newRows;
-    for (int s = 0; s < newCount; ++s) {
-        int rows = 0;
-        if (const auto source = dataSource_.lock())
-            rows = source->numberOfRowsInSection(*this, s);
-        newRows.push_back(cleanCount(rows, kMaxRows));
-        if (!self)
-            return;
-    }
-    auto fail = [&](const QString& why) {
-        logWarning(QStringLiteral("TableView: invalid update (%1); reloading every row").arg(why));
-        reloadData();
-    };
+namespace {
 
+// Where each of `oldCount` items goes when the old ones in `gone` leave and the new ones in `added`
+// come in (all within their counts): the items that stay keep their order in the places left
+// free; -1 for one that leaves. Nothing when that does not make `newCount` items.
+std::optional<std::vector<int>> stayingPlaces(int oldCount, const std::set<int>& gone, const std::set<int>& added,
+                                              int newCount)
+{
+    if (oldCount - static_cast<int>(gone.size()) + static_cast<int>(added.size()) != newCount)
+        return std::nullopt;
+    std::vector<int> places(static_cast<size_t>(oldCount), -1);
+    int next = 0;
+    for (int i = 0; i < oldCount; ++i) {
+        if (gone.count(i))
+            continue;
+        while (added.count(next))
+            ++next;
+        places[static_cast<size_t>(i)] = next++;
+    }
+    return places;
+}
+
+bool rowIn(const IndexPath& p, const std::vector<int>& rows)
+{
+    return p.section >= 0 && p.section < static_cast<int>(rows.size()) && p.row >= 0 &&
+        p.row < rows[static_cast<size_t>(p.section)];
+}
+
+}  // namespace
+
+IndexPath TableView::UpdateMap::moved(const IndexPath& path) const
+{
+    if (path.section < 0 || path.section >= static_cast<int>(sections.size()) || reloadedRows.count(path))
+        return IndexPath();
+    const std::vector<int>& places = rows[static_cast<size_t>(path.section)];
+    if (path.row < 0 || path.row >= static_cast<int>(places.size()) || places[static_cast<size_t>(path.row)] < 0)
+        return IndexPath();
+    return IndexPath{sections[static_cast<size_t>(path.section)], places[static_cast<size_t>(path.row)]};
+}
+
+std::optional<TableView::UpdateMap> TableView::mapUpdates(const Updates& u, const std::vector<int>& oldRows,
+                                                          const std::vector<int>& newRows, QString& why)
+{
+    const int oldCount = static_cast<int>(oldRows.size());
+    const int newCount = static_cast<int>(newRows.size());
+    auto fail = [&why](const QString& text) {
+        why = text;
+        return std::optional<UpdateMap>();
+    };
     // Sections: the survivors keep their order between the deleted and the inserted ones.
     for (const int s : u.deletedSections) {
         if (s < 0 || s >= oldCount)
@@ -953,84 +969,78 @@ void TableView::applyUpdates()
         if (s < 0 || s >= oldCount || u.deletedSections.count(s))
             return fail(QStringLiteral("reloaded section %1").arg(s));
     }
-    std::vector<int> sectionMap(static_cast<size_t>(oldCount), -1);
-    {
-        int next = 0;
-        for (int s = 0; s < oldCount; ++s) {
-            if (u.deletedSections.count(s))
-                continue;
-            while (next < newCount && u.insertedSections.count(next))
-                ++next;
-            if (next >= newCount)
-                return fail(QStringLiteral("%1 sections now").arg(newCount));
-            sectionMap[static_cast<size_t>(s)] = next++;
-        }
-        while (next < newCount && u.insertedSections.count(next))
-            ++next;
-        if (next != newCount)
-            return fail(QStringLiteral("%1 sections now, %2 expected").arg(newCount).arg(next));
-    }
+    UpdateMap map;
+    map.reloadedRows = u.reloadedRows;
+    if (auto sections = stayingPlaces(oldCount, u.deletedSections, u.insertedSections, newCount))
+        map.sections = std::move(*sections);
+    else
+        return fail(QStringLiteral("%1 sections now, %2 before").arg(newCount).arg(oldCount));
 
     // Rows: deletions name old rows, insertions new ones.
     std::map<int, std::set<int>> deleted, inserted;
     for (const IndexPath& p : u.deletedRows) {
-        if (p.section < 0 || p.section >= oldCount || p.row < 0 || p.row >= oldRows[static_cast<size_t>(p.section)])
+        if (!rowIn(p, oldRows))
             return fail(QStringLiteral("deleted row %1").arg(p.description()));
         if (!u.deletedSections.count(p.section))
             deleted[p.section].insert(p.row);
     }
     for (const IndexPath& p : u.insertedRows) {
-        if (p.section < 0 || p.section >= newCount || p.row < 0 || p.row >= newRows[static_cast<size_t>(p.section)])
+        if (!rowIn(p, newRows))
             return fail(QStringLiteral("inserted row %1").arg(p.description()));
         if (!u.insertedSections.count(p.section))
             inserted[p.section].insert(p.row);
     }
     for (const IndexPath& p : u.reloadedRows) {
-        if (p.section < 0 || p.section >= oldCount || p.row < 0 || p.row >= oldRows[static_cast<size_t>(p.section)])
+        if (!rowIn(p, oldRows))
             return fail(QStringLiteral("reloaded row %1").arg(p.description()));
     }
-    std::vector<std::vector<int>> rowMap(static_cast<size_t>(oldCount));
+    map.rows.resize(static_cast<size_t>(oldCount));
     for (int s = 0; s < oldCount; ++s) {
-        const int ns = sectionMap[static_cast<size_t>(s)];
+        const int ns = map.sections[static_cast<size_t>(s)];
         if (ns < 0 || u.reloadedSections.count(s))
             continue;
-        const std::set<int>& gone = deleted[s];
-        const std::set<int>& added = inserted[ns];
-        const int expected =
-            oldRows[static_cast<size_t>(s)] - static_cast<int>(gone.size()) + static_cast<int>(added.size());
-        if (newRows[static_cast<size_t>(ns)] != expected)
+        const int rows = newRows[static_cast<size_t>(ns)];
+        auto places = stayingPlaces(oldRows[static_cast<size_t>(s)], deleted[s], inserted[ns], rows);
+        if (!places)
             return fail(QStringLiteral("section %1 has %2 rows, %3 expected")
                             .arg(ns)
-                            .arg(newRows[static_cast<size_t>(ns)])
-                            .arg(expected));
-        std::vector<int>& map = rowMap[static_cast<size_t>(s)];
-        map.assign(static_cast<size_t>(oldRows[static_cast<size_t>(s)]), -1);
-        int next = 0;
-        for (int r = 0; r < oldRows[static_cast<size_t>(s)]; ++r) {
-            if (gone.count(r))
-                continue;
-            while (added.count(next))
-                ++next;
-            map[static_cast<size_t>(r)] = next++;
-        }
+                            .arg(rows)
+                            .arg(oldRows[static_cast<size_t>(s)] - static_cast<int>(deleted[s].size()) +
+                                 static_cast<int>(inserted[ns].size())));
+        map.rows[static_cast<size_t>(s)] = std::move(*places);
     }
-    auto mapPath = [&](const IndexPath& p) -> IndexPath {
-        if (p.section < 0 || p.section >= oldCount || u.reloadedRows.count(p))
-            return IndexPath();
-        const std::vector<int>& map = rowMap[static_cast<size_t>(p.section)];
-        if (p.row < 0 || p.row >= static_cast<int>(map.size()) || map[static_cast<size_t>(p.row)] < 0)
-            return IndexPath();
-        return IndexPath{sectionMap[static_cast<size_t>(p.section)], map[static_cast<size_t>(p.row)]};
-    };
+    return map;
+}
 
-    closeSwipe();
+std::optional<std::vector<int>> TableView::askRowCounts()
+{
+    QPointer<TableView> self(this);
+    int count = 0;
+    if (const auto source = dataSource_.lock())
+        count = cleanCount(source->numberOfSections(*this), kMaxSections);
+    if (!self)
+        return std::nullopt;
+    std::vector<int> rows;
+    for (int s = 0; s < count; ++s) {
+        int n = 0;
+        if (const auto source = dataSource_.lock())
+            n = source->numberOfRowsInSection(*this, s);
+        rows.push_back(cleanCount(n, kMaxRows));
+        if (!self)
+            return std::nullopt;
+    }
+    return rows;
+}
+
+std::vector<std::pair<QPointer<TableViewCell>, IndexPath>> TableView::moveVisibleRows(const UpdateMap& map)
+{
     std::vector<std::pair<QPointer<TableViewCell>, IndexPath>> leaving;
     auto old = std::move(visible_);
     visible_.clear();
     for (auto& [path, cell] : old) {
         if (!cell)
             continue;
-        const IndexPath moved = mapPath(path);
+        const IndexPath moved = map.moved(path);
         if (moved.isValid())
             visible_[moved] = cell;
         else
@@ -1038,20 +1048,28 @@ void TableView::applyUpdates()
     }
     std::set<IndexPath> selection;
     for (const IndexPath& p : selected_) {
-        const IndexPath moved = mapPath(p);
+        const IndexPath moved = map.moved(p);
         if (moved.isValid())
             selection.insert(moved);
     }
     selected_ = selection;
+    return leaving;
+}
 
+bool TableView::rebuildSections(const UpdateMap& map, const std::set<int>& reloadedSections,
+                                const std::vector<int>& newRows)
+{
+    QPointer<TableView> self(this);
+    const int newCount = static_cast<int>(newRows.size());
     std::vector<Section> next(static_cast<size_t>(newCount));
-    for (int s = 0; s < oldCount; ++s) {
-        Section& before = sections_[static_cast<size_t>(s)];
-        const int ns = sectionMap[static_cast<size_t>(s)];
-        if (ns < 0 || u.reloadedSections.count(s)) {
+    for (size_t s = 0; s < std::min(sections_.size(), map.sections.size()); ++s) {
+        Section& before = sections_[s];
+        const int ns = map.sections[s];
+        if (ns < 0 || reloadedSections.count(static_cast<int>(s))) {
             retireSectionViews(before, true);
             continue;
         }
+        // A section that stays keeps its header and footer.
         Section& after = next[static_cast<size_t>(ns)];
         after.headerView = before.headerView;
         after.footerView = before.footerView;
@@ -1070,27 +1088,64 @@ void TableView::applyUpdates()
         info.rows = newRows[static_cast<size_t>(s)];
         measureSection(s, info);
         if (!self || s >= static_cast<int>(sections_.size()))
-            return;
+            return false;
         // A title that changed gets a new title view.
         Section& now = sections_[static_cast<size_t>(s)];
-        if (now.headerIsOwn && now.headerTitle != header) {
-            if (now.headerView)
-                now.headerView->deleteLater();
-            now.headerView = nullptr;
-            now.headerAsked = false;
-        }
-        if (now.footerIsOwn && now.footerTitle != footer) {
-            if (now.footerView)
-                now.footerView->deleteLater();
-            now.footerView = nullptr;
-            now.footerAsked = false;
-        }
+        if (now.headerIsOwn && now.headerTitle != header)
+            dropSectionView(now.headerView, now.headerAsked);
+        if (now.footerIsOwn && now.footerTitle != footer)
+            dropSectionView(now.footerView, now.footerAsked);
     }
     loading_ = false;
-    if (!self)
+    return self;
+}
+
+void TableView::dropSectionView(QPointer<View>& view, bool& asked)
+{
+    if (view)
+        view->deleteLater();
+    view = nullptr;
+    asked = false;
+}
+
+void TableView::applyUpdates()
+{
+    if (loading_ || inLayout_) {
+        // Changed from inside a callback of a load or layout: load everything after it.
+        pending_ = Updates();
+        needsReload_ = true;
+        setNeedsLayout();
+        return;
+    }
+    if (needsReload_ || !dataSource_.get()) {
+        // Nothing loaded yet (or no rows at all): loading is the update.
+        pending_ = Updates();
+        reloadData();
+        return;
+    }
+    const Updates u = std::move(pending_);
+    pending_ = Updates();
+    QPointer<TableView> self(this);
+    std::vector<int> oldRows;
+    for (const Section& s : sections_)
+        oldRows.push_back(s.rows);
+    const std::optional<std::vector<int>> newRows = askRowCounts();
+    if (!newRows)
+        return;
+    QString why;
+    const std::optional<UpdateMap> map = mapUpdates(u, oldRows, *newRows, why);
+    if (!map) {
+        logWarning(QStringLiteral("TableView: invalid update (%1); reloading every row").arg(why));
+        reloadData();
+        return;
+    }
+
+    closeSwipe();
+    const auto leaving = moveVisibleRows(*map);
+    if (!rebuildSections(*map, u.reloadedSections, *newRows))
         return;
     positionSections();
-    for (auto& [cell, path] : leaving) {
+    for (const auto& [cell, path] : leaving) {
         if (cell)
             retireCell(cell, path);
         if (!self)

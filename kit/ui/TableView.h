@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -235,6 +237,10 @@ private:
     double headerHeightFor(int section, const QString& title);
     double footerHeightFor(int section, const QString& title);
     void layoutVisible();
+    // Retires the cells of rows not in `wanted` (sorted), leaving them shown: they are handed back
+    // in `leaving`, for layoutVisible to hide those no row takes again. False when the table went
+    // meanwhile.
+    bool retireRowsOutside(const std::vector<IndexPath>& wanted, std::vector<QPointer<TableViewCell>>& leaving);
     void placeSectionViews(const QRectF& visible, bool raise);
     View* sectionView(int section, bool header);
     void retireSectionViews(Section& info, bool forget);
@@ -246,6 +252,27 @@ private:
     void keepUnused(TableViewCell* cell);
     void applyCellLook(TableViewCell* cell, const IndexPath& indexPath);
     void applyEditing(TableViewCell* cell, const IndexPath& indexPath);
+    // Where a batch of updates takes each old section and row: -1 (or no entry) for one that goes.
+    struct UpdateMap {
+        std::vector<int> sections;
+        std::vector<std::vector<int>> rows;  // none for a section that goes or is reloaded
+        std::set<IndexPath> reloadedRows;
+        // Where the cell or selection at `path` goes; invalid for a row that goes or is reloaded.
+        IndexPath moved(const IndexPath& path) const;
+    };
+    // The map of `u` from the row counts before and after; nothing (and `why`) when the update
+    // names a section or row that is not there, or the counts do not add up.
+    static std::optional<UpdateMap> mapUpdates(const Updates& u, const std::vector<int>& oldRows,
+                                               const std::vector<int>& newRows, QString& why);
+    // The data source's row count of every section now; nothing when the table went meanwhile.
+    std::optional<std::vector<int>> askRowCounts();
+    // Moves the visible cells and the selection to their rows after the update; answers the
+    // cells of rows that go, to be retired once the sections stand.
+    std::vector<std::pair<QPointer<TableViewCell>, IndexPath>> moveVisibleRows(const UpdateMap& map);
+    // The sections in their new order, measured; a section that stays keeps its header and
+    // footer (a title that changed gets a new view). False when the table went meanwhile.
+    bool rebuildSections(const UpdateMap& map, const std::set<int>& reloadedSections, const std::vector<int>& newRows);
+    static void dropSectionView(QPointer<View>& view, bool& asked);
     void applyUpdates();
     void updateSectionIndex();
     void placeTableViews();

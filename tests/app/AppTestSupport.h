@@ -3,7 +3,7 @@
 #include "AppShell/Stores/UserDefaults.h"
 #include "Network/ApiConfig.h"
 #include "Network/QVHttpClientDlegate.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 #include "kit/testing/ClientTimeouts.h"
@@ -36,8 +36,8 @@ protected:
     static void clearSettings()
     {
         for (const auto& entry : UserDefaultKey::catalogue())
-            kit::UserDefaults::standard().removeObjectForKey(entry.key);
-        kit::UserDefaults::standard().synchronize();
+            kit::SettingsFile::standard().removeObjectForKey(entry.key);
+        kit::SettingsFile::standard().synchronize();
         kit::StatusHUD::dismiss();
         kit::StatusHUD::clearHistory();
     }

@@ -1119,7 +1119,7 @@ TEST(NotificationBanner, ShowsTheNotificationAndGoesAfterThreeSeconds)
     BannerStage s;
     LocalNotification notification;
     notification.alertBody = QStringLiteral("来自Quvan消息: zhangwei\n\n您好，周六上午可以安排看房，请问几位到场？");
-    Push::showLocalNotification(notification);
+    NotificationBanner::showLocalNotification(notification);
 
     NotificationBanner* banner = NotificationBanner::current();
     ASSERT_NE(banner, nullptr);

@@ -2,6 +2,7 @@
 
 #include "PagedList.h"
 
+#include "Network/QVReplyCheck.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
@@ -28,7 +29,7 @@
 //         fetch(request);   // sends the request; its reply calls
 //     }));                  // pager_.arrived(request.ticket, rows) or failed(ticket)
 //     pager_.loadFirstPage();
-class PagedListTable {
+class PagedListTable final : public QVPageSink {
 public:
     using Fetch = std::function<void(const PagedList::Request& request)>;
     // Told exactly once for every load that ends, by its reply or by a later load replacing it
@@ -73,6 +74,11 @@ public:
     kit::TableView* table() const { return table_; }
 
 private:
+    // Where the reply check hands a page (QVReplyCheck::takePage).
+    bool awaits(quint64 ticket) const override { return list_.pending() && list_.pending()->ticket == ticket; }
+    void pageArrived(quint64 ticket, const kit::Value& pageRows) override { arrived(ticket, pageRows); }
+    void pageFailed(quint64 ticket) override { failed(ticket); }
+
     void start(PagedList::Load load);
     // Ends a load: stops its header or footer unless `keepControl`, and tells the screen.
     void end(PagedList::Load load, bool keepControl = false);

@@ -1,14 +1,13 @@
 #include "PagedListTable.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 
 kit::Label* makeListHeading(double width, const QString& text)
 {
     auto* label = new kit::Label(QRectF(0, 0, width, 30));
     label->setText(text);
     label->setBackgroundColor(AppStyle::Colour::footer);
-    label->setFont(kit::Font::system(14));
+    label->setFont(AppStyle::Font::body());
     label->setTextColor(AppStyle::Colour::muted);
     return label;
 }

@@ -1,6 +1,7 @@
 #include "PBPhotoBrowser.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "PBPhoto.h"
 #include "Network/ApiConfig.h"
 #include "kit/foundation/Dispatch.h"
@@ -101,8 +102,7 @@ void PBPhotoBrowser::loadView()
     if (status)
         status->setHidden(true);
 
-    auto* root = new kit::View(QRectF(QPointF(0, 0), kit::Window::screenSize()));
-    root->setBackgroundColor(AppStyle::Colour::black);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::black, AppStyle::Page::Stretch::No);
     setView(root);
 
     const QRectF frame =

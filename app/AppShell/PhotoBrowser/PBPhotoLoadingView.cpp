@@ -2,7 +2,6 @@
 
 #include "AppShell/Style/AppStyle.h"
 #include "PBPhotoProgressView.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -48,7 +47,7 @@ void PBPhotoLoadingView::showFailure()
         failureLabel_ = new kit::Label(QRectF(0, 0, bounds().width(), 44));
         failureLabel_->setCenter(bounds().center());
         failureLabel_->setText(kFailureText);
-        failureLabel_->setFont(kit::Font::boldSystem(20));
+        failureLabel_->setFont(AppStyle::Font::strong(20));
         failureLabel_->setTextColor(AppStyle::Colour::white);
         failureLabel_->setBackgroundColor(AppStyle::Colour::clear);
         failureLabel_->setTextAlignment(Qt::AlignCenter);

@@ -5,62 +5,28 @@
 #include "PBPhoto.h"
 #include "PBPhotoBrowserModel.h"
 #include "kit/ui/Tap.h"
-#include "kit/foundation/Dispatch.h"
+#include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/Paths.h"
+#include "kit/services/PhotoAlbum.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Window.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QSaveFile>
-
-#include <atomic>
 #include <climits>
 
 const QColor PBPhotoToolbar::kHighlightColor = AppStyle::Colour::price;
 const QString PBPhotoToolbar::kSavedText = QStringLiteral("成功保存到相册");
 const QString PBPhotoToolbar::kSaveFailedText = QStringLiteral("保存失败");
 
-namespace {
-
-// Writes the picture as a JPEG file of its own into the album folder; runs off the main thread.
-bool writeToPhotoAlbum(const QImage& picture, const QString& folder)
-{
-    static std::atomic<int> counter{0};
-    if (picture.isNull() || !QDir().mkpath(folder))
-        return false;
-    const QString name = QStringLiteral("IMG_%1_%2.JPG")
-                             .arg(QDateTime::currentMSecsSinceEpoch())
-                             .arg(counter.fetch_add(1), 4, 10, QLatin1Char('0'));
-    QSaveFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!picture.save(&file, "JPEG", 100)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-}  // namespace
-
 PBPhotoToolbar::PBPhotoToolbar(const QRectF& frame) : kit::View(frame)
 {
     setBackgroundColor(AppStyle::Colour::clear);
 }
 
-PBPhotoToolbar::~PBPhotoToolbar()
-{
-    *alive_ = false;
-}
-
 QString PBPhotoToolbar::photoAlbumFolder()
 {
-    return kit::Paths::home() + QStringLiteral("/Media/DCIM");
+    return kit::PhotoAlbum::folder();
 }
 
 void PBPhotoToolbar::setPhotos(const std::vector<std::shared_ptr<PBPhoto>>& photos)
@@ -69,7 +35,7 @@ void PBPhotoToolbar::setPhotos(const std::vector<std::shared_ptr<PBPhoto>>& phot
     const double screenWidth = kit::Window::screenSize().width();
     if (photos_.size() > 1 && !indexLabel_) {
         indexLabel_ = new kit::Label(QRectF(0, 10, screenWidth - 10, 20));
-        indexLabel_->setFont(kit::Font::system(18));
+        indexLabel_->setFont(AppStyle::Font::body(18));
         indexLabel_->setBackgroundColor(AppStyle::Colour::clear);
         indexLabel_->setTextColor(AppStyle::Colour::white);
         indexLabel_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -113,9 +79,8 @@ void PBPhotoToolbar::setPhotoTypes(const kit::Value& photoTypes)
         const kit::Value name = photoTypes_.at(i)["tname"];
         auto* button = new kit::Button(QRectF(PBPhotoBrowserModel::kGroupButtonWidth * static_cast<double>(i), 0,
                                               PBPhotoBrowserModel::kGroupButtonWidth, 40));
-        button->titleLabel()->setFont(kit::Font::system(14));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(14), i == 0 ? kHighlightColor : AppStyle::Colour::white);
         button->setTitle(name.isString() ? name.toString() : name.isNumber() ? name.description() : QString());
-        button->setTitleColor(i == 0 ? kHighlightColor : AppStyle::Colour::white);
         button->setTag(PBPhotoBrowserModel::kGroupTagBase + static_cast<int>(i));
         kit::onTap(button, this, &PBPhotoToolbar::pictureClick);
         typeContainer_->addSubview(button);
@@ -176,17 +141,10 @@ void PBPhotoToolbar::saveImage()
     const std::shared_ptr<PBPhoto> photo =
         currentPhotoIndex_ < photos_.size() ? photos_[currentPhotoIndex_] : std::shared_ptr<PBPhoto>();
     const QImage picture = photo ? photo->image().pixels() : QImage();
-    const QString folder = photoAlbumFolder();
-    const std::weak_ptr<bool> alive = alive_;
     // Only weak links cross to the worker, so nothing of the screen is ever let go there.
     const std::weak_ptr<PBPhoto> weakPhoto = photo;
-    kit::dispatch::background([picture, folder, alive, weakPhoto, this] {
-        const bool success = writeToPhotoAlbum(picture, folder);
-        kit::dispatch::main([alive, weakPhoto, success, this] {
-            if (const auto on = alive.lock(); on && *on)
-                finishSave(weakPhoto.lock(), success);
-        });
-    });
+    kit::PhotoAlbum::save(picture,
+                          kit::guarded(this, [this, weakPhoto](bool saved) { finishSave(weakPhoto.lock(), saved); }));
 }
 
 void PBPhotoToolbar::finishSave(const std::shared_ptr<PBPhoto>& photo, bool success)

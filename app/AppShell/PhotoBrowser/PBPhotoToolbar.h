@@ -33,7 +33,6 @@ public:
     static const QString kSaveFailedText;
 
     explicit PBPhotoToolbar(const QRectF& frame = QRectF());
-    ~PBPhotoToolbar() override;
 
     const std::vector<std::shared_ptr<PBPhoto>>& photos() const { return photos_; }
     // Builds the index label (for more than one photo), the save button and the group strip.
@@ -80,5 +79,4 @@ private:
     QPointer<kit::Button> saveImageBtn_;
     QPointer<kit::ScrollView> typeScrollView_;
     QPointer<kit::View> typeContainer_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,14 +1,13 @@
 #include "AppShell/Samples/MainViewController.h"
 #include "AppShell/Style/AppStyle.h"
+#include "AppShell/Style/Page.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
 
 void buildMainViewController(MainViewController* controller)
 {
     const QSizeF screen = kit::Window::screenSize();
-    auto* root = new kit::View(QRectF(QPointF(0, 0), screen));
-    root->setBackgroundColor(AppStyle::Colour::white);
-    root->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
     const double top = AppStyle::Metric::navigationBarBottom + 20;
     const double width = screen.width() - 40;
 

@@ -5,6 +5,7 @@
 #include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Style/AppStyle.h"
 #include "QVNavigationController.h"
+#include "HUDReplyPresenter.h"
 #include "QVRootViewController.h"
 #include "AppShell/Stores/UserDefaults.h"
 #include "User/Account/AccountSession.h"
@@ -32,8 +33,8 @@
 #include "kit/services/CrashReporter.h"
 #include "kit/services/MapManager.h"
 #include "kit/services/Push.h"
+#include "kit/ui/NotificationBanner.h"
 #include "kit/services/Share.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/MapView.h"
 
 #include <optional>
@@ -86,6 +87,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& app
     // costs next to nothing). The outside services start once it is on screen.
     application.afterFirstFrame(kit::guarded(this, [this, options] { startServices(options); }));
 
+    // A reply's failure is told in the status overlay.
+    HUDReplyPresenter::install();
+
     // Crash reports from the start.
     kit::CrashReporter::installWithAppId(AppConfig::kCrashReportAppId);
     kit::CrashReporter::enableLog(true);
@@ -123,7 +127,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(kit::Application& app
 
     // The tabs.
     auto homeNav = std::make_shared<QVNavigationController>(std::make_shared<HomeViewController>());
-    homeNav->navigationBar()->setTitleTextAttributes(kit::Font::boldSystem(15), titleGrey);
+    homeNav->navigationBar()->setTitleTextAttributes(AppStyle::Font::heading(), titleGrey);
     auto keeperNav = std::make_shared<QVNavigationController>(std::make_shared<BuyHouseKeeperVC>());
     keeperNav->setNavigationBarHidden(true);
     auto myNav = std::make_shared<QVNavigationController>(std::make_shared<MyViewController>());
@@ -360,7 +364,7 @@ void AppDelegate::clickedButtonAtIndex(kit::Alert& alertView, int buttonIndex)
 
 void AppDelegate::applicationDidReceiveLocalNotification(kit::Application&, const kit::LocalNotification& notification)
 {
-    kit::Push::showLocalNotification(notification);
+    kit::NotificationBanner::showLocalNotification(notification);
 }
 
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(kit::Application&,

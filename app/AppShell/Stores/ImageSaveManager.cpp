@@ -1,17 +1,17 @@
 #include "ImageSaveManager.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 
+#include "kit/net/CacheFiles.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/ui/ImageViewLoading.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QUrl>
 
 QString ImageSaveManager::cacheFolder()
@@ -120,16 +120,15 @@ void ImageSaveManager::showWithUrlPath(kit::ImageView* view, const QString& urlP
 void ImageSaveManager::saveImageWithImage(const kit::Image& image, const QString& imageName,
                                           const ImageCacheModule& module, Handle handle) const
 {
-    const QString path = moduleFolder(module) + u'/' + imageName;
+    const QString folder = moduleFolder(module);
+    const QString path = folder + u'/' + imageName;
     const QImage& pixels = image.pixels();
-    kit::dispatch::background([path, pixels, handle = std::move(handle)] {
+    const double now = kit::Clock::now();
+    kit::dispatch::background([folder, path, pixels, now, handle = std::move(handle)] {
         if (QFileInfo::exists(path))
             return;
-        QSaveFile file(path);
-        QImageWriter writer(&file, "jpg");
-        writer.setQuality(100);
-        const bool written =
-            !pixels.isNull() && file.open(QIODevice::WriteOnly) && writer.write(pixels) && file.commit();
+        // Only a download makes the module's folder.
+        const bool written = QFileInfo(folder).isDir() && kit::cachefiles::writePictureDurably(path, pixels, now);
         if (handle)
             handle(written);
     });

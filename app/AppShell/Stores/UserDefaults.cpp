@@ -1,26 +1,26 @@
 #include "UserDefaults.h"
 
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 kit::Value UserDefaults::readUserDefaultObjectValueForKey(const QString& key)
 {
     if (key.isNull())
         return kit::Value();
-    return kit::UserDefaults::standard().archivedObjectForKey(key);
+    return kit::SettingsFile::standard().archivedObjectForKey(key);
 }
 
 void UserDefaults::writeUserDefaultObjectValue(const kit::Value& value, const QString& withKey)
 {
     if (value.isAbsent() || withKey.isNull())
         return;
-    kit::UserDefaults::standard().setArchivedObject(value, withKey);
+    kit::SettingsFile::standard().setArchivedObject(value, withKey);
 }
 
 void UserDefaults::clearUserDefaultWithKey(const QString& key)
 {
     if (key.isNull())
         return;
-    kit::UserDefaults::standard().removeObjectForKey(key);
+    kit::SettingsFile::standard().removeObjectForKey(key);
 }
 
 bool UserDefaults::readBool(const QString& key)

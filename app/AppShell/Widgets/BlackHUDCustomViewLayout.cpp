@@ -1,7 +1,6 @@
 #include "BlackHUDCustomView.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -16,7 +15,7 @@ BlackHUDCustomView* buildBlackHUDCustomView()
     view->alertImgV = image;
 
     auto* title = new kit::Label(QRectF(0, 68, 160, 24));
-    title->setFont(kit::Font::system(14));
+    title->setFont(AppStyle::Font::caption(14));
     title->setTextColor(AppStyle::Colour::muted);
     title->setTextAlignment(Qt::AlignCenter);
     view->addSubview(title);

@@ -5,7 +5,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Window.h"
@@ -99,7 +98,7 @@ void BlackMessageToolBar::setupSubviews()
     inputTextView_->setReturnKeyType(kit::ReturnKeyType::Send);
     inputTextView_->setEnablesReturnKeyAutomatically(true);
     inputTextView_->setPlaceholder(QStringLiteral("输入新消息"));
-    inputTextView_->setFont(kit::Font::system(kInputFontSize));
+    inputTextView_->setFont(AppStyle::Font::body(kInputFontSize));
     inputTextView_->setTextContainerInset(kInputInsets);
     inputTextView_->setBackgroundColor(AppStyle::Colour::white);
     inputTextView_->setBorder(0.65, AppStyle::Colour::inputBorder());

@@ -4,7 +4,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 
 #include <QPointer>
 
@@ -36,7 +35,7 @@ ButtonsView::ButtonsView(const QRectF& frame, const QStringList& buttonNames)
         button->setBackgroundImage(kit::Image::named(QStringLiteral("houseDetail_title_btn _ p")),
                                    kit::Control::Selected);
         button->setTitle(_buttonNames[i], kit::Control::Normal);
-        button->titleLabel()->setFont(kit::Font::system(13));
+        AppStyle::buttonTitle(button, AppStyle::Font::button(13));
         button->setTitleColor(AppStyle::Colour::red, kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::white, kit::Control::Selected);
         kit::onTap(button, this, &ButtonsView::buttonClick);

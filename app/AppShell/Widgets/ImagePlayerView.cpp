@@ -22,7 +22,7 @@ ImagePlayerView::ImagePlayerView(const QRectF& frame) : kit::View(frame)
     addSubview(dots);
     pageControl_ = dots;
     pageLabel_ = AppStyle::label(this, QRectF(frame.width() - 50, frame.height() - 30, 40, 20),
-                                 AppStyle::TextStyle{kit::Font::boldSystem(17), AppStyle::Colour::white});
+                                 AppStyle::TextStyle{AppStyle::Font::strong(17), AppStyle::Colour::white});
     placePageControl();
     setScrollInterval(2);
 }

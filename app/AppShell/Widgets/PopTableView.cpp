@@ -5,7 +5,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -53,7 +52,7 @@ void PopTableView::build(const QString& tableTitle)
     box_->setCenter(center());
     addSubview(box_);
 
-    titleLabel_ = new LIXCustomizeLabel(QRectF(0, 0, kBoxWidth, 44), tableTitle, kit::Font::system(19));
+    titleLabel_ = new LIXCustomizeLabel(QRectF(0, 0, kBoxWidth, 44), tableTitle, AppStyle::Font::body(19));
     titleLabel_->setTextAlignment(Qt::AlignHCenter);
     box_->addSubview(titleLabel_);
     box_->addSubview(line(QRectF(0, 44, kBoxWidth, 1)));

@@ -4,7 +4,6 @@
 #include "kit/foundation/Guarded.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -97,13 +96,13 @@ void QVSwitch::setup()
     addSubview(offImageView_);
 
     onLab_ = new kit::Label(QRectF(0, 0, w - h, h));
-    onLab_->setFont(kit::Font::boldSystem(15));
+    onLab_->setFont(AppStyle::Font::strong());
     onLab_->setTextColor(AppStyle::Colour::white);
     onLab_->setTextAlignment(Qt::AlignCenter);
     addSubview(onLab_);
 
     offLab_ = new kit::Label(QRectF(h, 0, w - h, h));
-    offLab_->setFont(kit::Font::boldSystem(15));
+    offLab_->setFont(AppStyle::Font::strong());
     offLab_->setTextColor(AppStyle::Colour::switchOffText());
     offLab_->setTextAlignment(Qt::AlignCenter);
     addSubview(offLab_);

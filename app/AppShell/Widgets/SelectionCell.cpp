@@ -1,7 +1,6 @@
 #include "SelectionCell.h"
 
 #include "AppShell/Style/AppStyle.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 
 const QString SelectionCell::kReuseIdentifier = QStringLiteral("SelectionCell");
@@ -15,7 +14,7 @@ SelectionCell* SelectionCell::loadFromNib()
     auto* cell = new SelectionCell(Style::Default, kReuseIdentifier);
     cell->setFrame(QRectF(0, 0, 320, 44));
     auto* label = new kit::Label(QRectF(15, 0, 290, 44));
-    label->setFont(kit::Font::system(15));
+    label->setFont(AppStyle::Font::body(15));
     label->setTextColor(AppStyle::Colour::body);
     label->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     cell->contentView()->addSubview(label);

@@ -5,7 +5,6 @@
 #include "kit/ui/Tap.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
@@ -57,7 +56,7 @@ void XLSwitchView::buildTitles()
     shadowView_ = new kit::View();
     topScrollView_->addSubview(shadowView_);
 
-    const QFont font = kit::Font::system(17);
+    const QFont font = AppStyle::Font::button(17);
     const double stripWidth = topScrollView_->bounds().width();
     double x = kTitleMargin;
     for (size_t i = 0; i < vcArray_.size(); ++i) {
@@ -66,7 +65,7 @@ void XLSwitchView::buildTitles()
         auto* button = new kit::Button(QRectF(x, 0, titleWidth, kStripHeight), kit::Button::Type::Custom);
         button->setTag(kFirstTag + static_cast<int>(i));
         button->setTitle(title, kit::Control::Normal);
-        button->titleLabel()->setFont(font);
+        AppStyle::buttonTitle(button, font);
         button->setBackgroundColor(AppStyle::Colour::clear);
         button->setTitleColor(AppStyle::Colour::black, kit::Control::Normal);
         button->setTitleColor(AppStyle::Colour::black, kit::Control::Selected);

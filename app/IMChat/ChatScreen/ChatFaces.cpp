@@ -2,7 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <QHash>
 
@@ -47,12 +47,12 @@ kit::Value loadFaceTable()
 
 void publishFaceMap(const kit::Value& table)
 {
-    kit::UserDefaults::standard().setObject(table, kFaceMapKey);
+    kit::SettingsFile::standard().setObject(table, kFaceMapKey);
 }
 
 kit::Value publishedFaceMap()
 {
-    const kit::Value map = kit::UserDefaults::standard().objectForKey(kFaceMapKey);
+    const kit::Value map = kit::SettingsFile::standard().objectForKey(kFaceMapKey);
     return map.isDictionary() ? map : kit::Value::dictionary();
 }
 

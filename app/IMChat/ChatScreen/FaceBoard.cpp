@@ -2,7 +2,7 @@
 
 #include "IMChat/ChatScreen/ChatFaces.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Tap.h"
 
@@ -19,7 +19,7 @@ FaceBoard::FaceBoard()
 {
     faceMap_ = ChatFaces::loadFaceTable();
     ChatFaces::publishFaceMap(faceMap_);
-    const kit::Value languages = kit::UserDefaults::standard().objectForKey(QStringLiteral("AppleLanguages"));
+    const kit::Value languages = kit::SettingsFile::standard().objectForKey(QStringLiteral("AppleLanguages"));
     if (languages.isArray() && !languages.isEmpty() && !languages.at(0).toString().startsWith(QStringLiteral("zh")))
         kit::log(faceMap_.description());
     buildFaceBoard(this);

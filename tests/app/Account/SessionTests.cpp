@@ -7,7 +7,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -180,7 +180,7 @@ TEST_F(Session, OnlyThePasswordsHashIsKept)
     signInOn(login, number, password);
     ASSERT_TRUE(kt::pumpUntil([] { return signedIn(); }));
     kt::settleRequests();
-    kit::UserDefaults::standard().synchronize();
+    kit::SettingsFile::standard().synchronize();
 
     EXPECT_EQ(UserDefaults::readText(UserDefaultKey::password), DataTypeManipulation::myThreedMD5(password));
     int files = 0;
@@ -191,7 +191,7 @@ TEST_F(Session, OnlyThePasswordsHashIsKept)
         EXPECT_FALSE(fileHolds(path, password)) << path.toStdString();
     }
     EXPECT_GT(files, 0) << "the settings at least are on disk";
-    EXPECT_TRUE(fileHolds(kit::UserDefaults::standard().filePath(), DataTypeManipulation::myThreedMD5(password)))
+    EXPECT_TRUE(fileHolds(kit::SettingsFile::standard().filePath(), DataTypeManipulation::myThreedMD5(password)))
         << "the hash is what is kept";
     const std::lock_guard<std::mutex> lock(logged.mutex);
     EXPECT_FALSE(logged.lines.isEmpty());

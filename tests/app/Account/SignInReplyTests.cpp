@@ -9,7 +9,7 @@
 #include "Network/QVReplyPath.h"
 #include "User/MyPages/MyViewControllerModel.h"
 #include "User/MyPages/SettingPersonalInfoModel.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <QFileInfo>
 
@@ -93,8 +93,8 @@ TEST_F(SignInReply, AHugeNicknameIsCappedBeforeItIsStored)
     EXPECT_EQ(kept["tel"], record["tel"]) << "the other fields as they came";
     EXPECT_EQ(MyViewControllerModel::nicknameText(kept), kept["nickname"].toString()) << "what the my tab shows";
 
-    ASSERT_TRUE(kit::UserDefaults::standard().synchronize());
-    EXPECT_LT(QFileInfo(kit::UserDefaults::standard().filePath()).size(), 64 * 1024);
+    ASSERT_TRUE(kit::SettingsFile::standard().synchronize());
+    EXPECT_LT(QFileInfo(kit::SettingsFile::standard().filePath()).size(), 64 * 1024);
 }
 
 TEST_F(SignInReply, AFieldTooLongForWhatItHoldsIsNotKeptAndTheNextRequestStillWorks)
@@ -139,8 +139,8 @@ TEST_F(SignInReply, AFieldTooLongForWhatItHoldsIsNotKeptAndTheNextRequestStillWo
             EXPECT_NE(kept.toString(), huge);
         else
             EXPECT_EQ(kept.toString().size(), c.kept);
-        ASSERT_TRUE(kit::UserDefaults::standard().synchronize());
-        EXPECT_LT(QFileInfo(kit::UserDefaults::standard().filePath()).size(), 64 * 1024);
+        ASSERT_TRUE(kit::SettingsFile::standard().synchronize());
+        EXPECT_LT(QFileInfo(kit::SettingsFile::standard().filePath()).size(), 64 * 1024);
 
         // The next request goes out with what was kept, and is answered.
         std::optional<std::optional<kit::Error>> done;

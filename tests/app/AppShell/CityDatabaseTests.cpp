@@ -1,4 +1,4 @@
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "AppShell/Stores/BusinessDao.h"
 #include "AppShell/Stores/CityDatabase.h"
 #include "AppShell/Stores/WebsiteDao.h"
@@ -478,7 +478,7 @@ TEST(StoreCrash, SettingsKilledMidWriteOpenWithWholeValues)
     for (int attempt = 0; attempt < 4; ++attempt) {
         QTemporaryDir folder;
         ASSERT_TRUE(runWriterAndKillIt("defaults", folder.path(), attempt * attempt * 40));
-        auto defaults = kit::UserDefaults::open(folder.filePath("defaults.json"));
+        auto defaults = kit::SettingsFile::open(folder.filePath("defaults.json"));
         const Value login = defaults->archivedObjectForKey("loginData");
         ASSERT_TRUE(login.isDictionary()) << "attempt " << attempt;
         EXPECT_GE(login["g"].intValue(), 1);
@@ -518,7 +518,7 @@ TEST(StoreCrashWriter, DISABLED_WritesUntilKilled)
                 announce();
         }
     } else if (mode == "defaults") {
-        auto defaults = kit::UserDefaults::open(folder + "/defaults.json");
+        auto defaults = kit::SettingsFile::open(folder + "/defaults.json");
         for (int generation = 1; lifetime.elapsed() < 120000; ++generation) {
             defaults->setArchivedObject(Value::dictionary({{"g", generation}, {"pad", QString(4000, 'x')}}),
                                         "loginData");

@@ -30,9 +30,9 @@ TEST_F(UserDefaultsCatalogue, EveryKeyReadsBackAfterARestart)
         if (entry.storage == UserDefaultKey::Storage::Archived)
             UserDefaults::writeUserDefaultObjectValue(sample, entry.key);
         else
-            kit::UserDefaults::standard().setObject(sample, entry.key);
+            kit::SettingsFile::standard().setObject(sample, entry.key);
     }
-    kit::UserDefaults::resetStandard();  // as after a restart: read again from disk
+    kit::SettingsFile::resetStandard();  // as after a restart: read again from disk
 
     for (const auto& entry : UserDefaultKey::catalogue()) {
         SCOPED_TRACE(entry.key.toStdString());
@@ -41,9 +41,9 @@ TEST_F(UserDefaultsCatalogue, EveryKeyReadsBackAfterARestart)
             const Value back = UserDefaults::readUserDefaultObjectValueForKey(entry.key);
             EXPECT_EQ(back, expected);
             EXPECT_EQ(back.type(), expected.type());
-            EXPECT_TRUE(kit::UserDefaults::standard().objectForKey(entry.key).isAbsent());
+            EXPECT_TRUE(kit::SettingsFile::standard().objectForKey(entry.key).isAbsent());
         } else {
-            EXPECT_EQ(kit::UserDefaults::standard().objectForKey(entry.key), expected);
+            EXPECT_EQ(kit::SettingsFile::standard().objectForKey(entry.key), expected);
             EXPECT_TRUE(UserDefaults::readUserDefaultObjectValueForKey(entry.key).isAbsent());
         }
     }

@@ -6,7 +6,7 @@
 #include "Tools/FreeCarViewControllerModel.h"
 #include "Tools/ViewingBusSignUp.h"
 #include "Tools/ViewingBusTrip.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +235,7 @@ TEST(BusRules, ABookingCarriesTheStoredAccountOnlyWhenThereIsOne)
 {
     for (const QString& key :
          {UserDefaultKey::username, UserDefaultKey::password, UserDefaultKey::loginData, UserDefaultKey::usercod})
-        kit::UserDefaults::standard().removeObjectForKey(key);
+        kit::SettingsFile::standard().removeObjectForKey(key);
     const Value anonymous = Car::request(goodBooking(), true, "2026-12-20 09:30", 30.5f, 104.0f);
     EXPECT_EQ(anonymous["sex"].toString(), "false");
     EXPECT_EQ(anonymous["pointx"].toString(), "30.500000");
@@ -257,5 +257,5 @@ TEST(BusRules, ABookingCarriesTheStoredAccountOnlyWhenThereIsOne)
     EXPECT_EQ(signedIn["pointx"].toString(), "0.000000");
     for (const QString& key :
          {UserDefaultKey::username, UserDefaultKey::password, UserDefaultKey::loginData, UserDefaultKey::usercod})
-        kit::UserDefaults::standard().removeObjectForKey(key);
+        kit::SettingsFile::standard().removeObjectForKey(key);
 }

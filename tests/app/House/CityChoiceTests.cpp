@@ -66,7 +66,7 @@ protected:
         // The build the server offers: no update alert over the page.
         previousVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
-        kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+        kit::SettingsFile::standard().setBool(true, UserDefaultKey::FIRSTRUN);
         WebsitemanagementDao dao;
         dao.deleteRegion();
         dao.deleteBusinessCircle();

@@ -109,7 +109,7 @@ protected:
             return r[QStringLiteral("path")].toString().endsWith(path);
         }));
     }
-    static bool firstRunDone() { return kit::UserDefaults::standard().boolForKey(UserDefaultKey::FIRSTRUN); }
+    static bool firstRunDone() { return kit::SettingsFile::standard().boolForKey(UserDefaultKey::FIRSTRUN); }
 
     HomeOtherCell* newsCell(int row) const
     {
@@ -169,7 +169,7 @@ TEST_F(HomeTab, FirstStartFillsTheNewsAndTheSiteList)
 
 TEST_F(HomeTab, LaterStartsShowTheCachedRowsAtOnceThenRefresh)
 {
-    kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+    kit::SettingsFile::standard().setBool(true, UserDefaultKey::FIRSTRUN);
     storeNews(2, 5);
     open();
     // Shown before any reply; a kind without a badge shows the title alone.
@@ -202,7 +202,7 @@ TEST_F(HomeTab, AFailedRefreshKeepsTheCachedRowsAndSaysNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server().reset();
-        kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+        kit::SettingsFile::standard().setBool(true, UserDefaultKey::FIRSTRUN);
         storeNews(3);
         server().injectFault(QStringLiteral("index/new"), c.fault, 1, c.seconds);
         openAndSettle(c.fault == Fault::Delay);
@@ -253,7 +253,7 @@ TEST_F(HomeTab, EachFailedStartUpRequestLogsOneWarningWithItsEndpoint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server().reset();
-        kit::UserDefaults::standard().setBool(!c.firstStart, UserDefaultKey::FIRSTRUN);
+        kit::SettingsFile::standard().setBool(!c.firstStart, UserDefaultKey::FIRSTRUN);
         server().injectFault(QString::fromLatin1(c.path), c.fault, 1, c.seconds);
         LogCapture log;
         const QString prefix = QStringLiteral("%1 failed: ").arg(QLatin1String(c.path));
@@ -484,7 +484,7 @@ TEST_F(HomeTab, TheAdviserEntryDependsOnTheSignIn)
 
 TEST_F(HomeTab, ThePushRegistrationIdIsKeptForTheSignIn)
 {
-    kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+    kit::SettingsFile::standard().setBool(true, UserDefaultKey::FIRSTRUN);
     openAndSettle();
     kit::Push::shutdown();
     kit::Push::setupWithOption(Value(), server().root());

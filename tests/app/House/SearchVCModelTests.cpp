@@ -3,7 +3,7 @@
 // offers the keyboard.
 #include "House/SearchVCModel.h"
 #include "AppShell/Stores/UserDefaults.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(SearchPageModel, HistoryKeepsEachKeywordOnceNewestFirst)
     EXPECT_EQ(model.rowText(2), SearchVCModel::kClearHistoryText);
 
     SearchVCModel::clearRecord();
-    EXPECT_TRUE(kit::UserDefaults::standard().objectForKey(UserDefaultKey::record).isAbsent());
+    EXPECT_TRUE(kit::SettingsFile::standard().objectForKey(UserDefaultKey::record).isAbsent());
     model.readHistory();
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -50,13 +50,13 @@ TEST(SearchPageModel, HistoryKeepsEachKeywordOnceNewestFirst)
 TEST(SearchPageModel, AStoredHistoryOfAnotherShapeIsNoHistory)
 {
     for (const Value& stored : {Value("锦城"), Value::dictionary({{"name", "锦城"}}), Value(3)}) {
-        kit::UserDefaults::standard().setObject(stored, UserDefaultKey::record);
+        kit::SettingsFile::standard().setObject(stored, UserDefaultKey::record);
         EXPECT_TRUE(SearchVCModel::readRecord().isEmpty()) << stored.description().toStdString();
         SearchVCModel::recordSearch("花园");
         EXPECT_EQ(names(SearchVCModel::readRecord()), QStringList{"花园"});
     }
     // An entry without a name shows blank, and a search for "" is recorded once, like any other.
-    kit::UserDefaults::standard().setObject(Value::array({Value::dictionary({{"name", Value::null()}})}),
+    kit::SettingsFile::standard().setObject(Value::array({Value::dictionary({{"name", Value::null()}})}),
                                             UserDefaultKey::record);
     SearchVCModel model;
     model.readHistory();

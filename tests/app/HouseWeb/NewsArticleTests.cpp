@@ -35,7 +35,7 @@ protected:
         AppTest::SetUp();
         kit::Analytics::clearRecords();
         kit::ShareSheet::clearOutbox();
-        kit::UserDefaults::standard().setBool(true, UserDefaultKey::FIRSTRUN);
+        kit::SettingsFile::standard().setBool(true, UserDefaultKey::FIRSTRUN);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
     }
     void TearDown() override

@@ -7,7 +7,7 @@
 #include "House/SearchResultsVC.h"
 #include "House/SearchVC.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <QApplication>
 #include <QTest>
@@ -44,7 +44,7 @@ protected:
     static QStringList record()
     {
         QStringList names;
-        for (const Value& entry : kit::UserDefaults::standard().objectForKey("record").elements())
+        for (const Value& entry : kit::SettingsFile::standard().objectForKey("record").elements())
             names << entry["name"].toString();
         return names;
     }
@@ -140,7 +140,7 @@ TEST_F(Search, HistoryKeepsEachKeywordOnceNewestFirst)
 
     // The last row clears it.
     ASSERT_TRUE(tapRow(page->tabelview(), 2));
-    EXPECT_TRUE(kit::UserDefaults::standard().objectForKey("record").isAbsent());
+    EXPECT_TRUE(kit::SettingsFile::standard().objectForKey("record").isAbsent());
     EXPECT_FALSE(page->tabelview() && page->tabelview()->numberOfRowsInSection(0) > 0);
 }
 

@@ -9,7 +9,7 @@
 #include "IMChat/QVXMPPManager.h"
 #include "kit/db/Sqlite.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Alert.h"
 #include "kit/ui/Application.h"
@@ -117,8 +117,8 @@ protected:
     static void signIn(const QString& user, const QString& password)
     {
         if (user.isEmpty()) {
-            kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::username);
-            kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::password);
+            kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::username);
+            kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::password);
             return;
         }
         UserDefaults::writeUserDefaultObjectValue(user, UserDefaultKey::username);
@@ -415,8 +415,8 @@ TEST_F(ChatEngine, ReadingAChatLeavesTheHousekeeperCountersOnTheBadge)
     kit::Application::shared().setApplicationIconBadgeNumber(9);
     QVXMPPManager::setBadgeAfterChatRead();
     EXPECT_EQ(kit::Application::shared().applicationIconBadgeNumber(), 3);
-    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
-    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
+    kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_DELEGATION_KEY);
+    kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::SEARCH_HOUSE_REAPACKET_KEY);
 }
 
 TEST_F(ChatEngine, AHistoryThatCannotBeWrittenStillPassesMessagesOnAndSaysSoOnce)

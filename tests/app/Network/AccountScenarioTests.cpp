@@ -3,7 +3,7 @@
 // changes, e-mail binding, the profile, sign-out, feedback, the version check, the news tabs and
 // the search terms.
 #include "ScenarioSupport.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 
 #include <QSet>
 #include <QVersionNumber>
@@ -123,7 +123,7 @@ TEST_F(AccountScenario, SignUpSignInAndLookAfterTheAccount)
     EXPECT_EQ(saved.result["data"]["nickname"].toString(), QStringLiteral("安家小王"));
 
     // The invitation code, with no session code stored: an empty code in both places.
-    kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::usercod);
+    kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::usercod);
     const auto invited = run([&](QVHttpClient& c) { c.postInvitationCodeWithInviter(login("tel"), "10001"); });
     EXPECT_EQ(invited.callback, Callback::getUploadInvitationCodeWithStatus);
     EXPECT_TRUE(invited.result["result"].boolValue()) << invited.result.toJson().constData();
@@ -268,7 +268,7 @@ TEST_F(AccountScenario, OfferDetailsReportRequestsThatCannotBeBuilt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::username);
+        kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::username);
         if (c.userNameStored)
             UserDefaults::writeUserDefaultObjectValue(QStringLiteral("demo"), UserDefaultKey::username);
         delegate_->reports.clear();

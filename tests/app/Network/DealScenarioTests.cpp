@@ -223,7 +223,7 @@ TEST_F(DealScenario, RequestsThatCannotBeBuiltReportAtOnce)
         SCOPED_TRACE(c.what);
         server().reset();
         // Each case starts signed out with no session code (an earlier case's reply stores one).
-        kit::UserDefaults::standard().removeObjectForKey(UserDefaultKey::usercod);
+        kit::SettingsFile::standard().removeObjectForKey(UserDefaultKey::usercod);
         delegate_->reports.clear();
         c.call(*client_);
         if (!c.sent) {

@@ -1,6 +1,6 @@
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/services/Analytics.h"
 #include "kit/testing/Pump.h"
 #include "kit/ui/Application.h"
@@ -28,7 +28,7 @@ struct SettingsWriter : kit::ApplicationDelegate {
     {
         kit::dispatch::main([] {
             for (int n = 1; n <= kWrites; ++n) {
-                kit::UserDefaults::standard().setArchivedObject(
+                kit::SettingsFile::standard().setArchivedObject(
                     Value::dictionary({{"n", n}, {"pad", QString(4000, 'x')}}), "loginData");
                 kit::Analytics::event(QStringLiteral("before_quit_%1").arg(n));
             }
@@ -73,7 +73,7 @@ TEST(QuitOnSignal, SettingsAndAnalyticsWrittenJustBeforeAreOnDiskAndTheExitIsCle
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         EXPECT_TRUE(output.contains("TERMINATING"));
         EXPECT_TRUE(output.contains("LOOP ENDED 0"));
-        auto defaults = kit::UserDefaults::open(home.filePath("Library/Preferences/quvan.defaults.json"));
+        auto defaults = kit::SettingsFile::open(home.filePath("Library/Preferences/quvan.defaults.json"));
         EXPECT_EQ(defaults->archivedObjectForKey("loginData")["n"].intValue(), kWrites);
         // The analytics lines queued just before the signal were written, in order.
         QFile analytics(home.filePath("Library/Caches/analytics.jsonl"));
@@ -96,7 +96,7 @@ TEST(QuitOnSignal, DISABLED_RunsUntilTold)
     if (home.isEmpty())
         GTEST_SKIP() << "started by the quit test only";
     kit::Paths::setHome(home);
-    kit::UserDefaults::resetStandard();
+    kit::SettingsFile::resetStandard();
     const int code = kit::Application::shared().run(std::make_shared<SettingsWriter>());
     kit::Application::shared().releaseDelegate();
     std::printf("LOOP ENDED %d\n", code);

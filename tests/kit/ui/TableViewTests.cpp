@@ -451,6 +451,84 @@ TEST(TableView, InsertsAndDeletesTakeEffectAtOnce)
     EXPECT_EQ(texts(s.table), (QStringList{"top", "1-0", "changed", "1-2", "x", "y"}));
 }
 
+TEST(TableView, AnUpdateThatDoesNotAddUpReloadsEveryRow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<QStringList>&)> change;  // the data source's rows after
+        std::function<void(TableView&)> update;
+        bool valid;
+    };
+    using Anim = TableView::RowAnimation;
+    const Case cases[] = {
+        {"a section reloaded alone", [](auto& d) { d[1] = {"b"}; },
+         [](TableView& t) { t.reloadSections({1}, Anim::None); }, true},
+        {"a section deleted with a row inserted beside it",
+         [](auto& d) {
+             d.erase(d.begin());
+             d[0].insert(0, "new");
+         },
+         [](TableView& t) {
+             t.beginUpdates();
+             t.deleteSections({0}, Anim::None);
+             t.insertRowsAtIndexPaths({{0, 0}}, Anim::None);
+             t.endUpdates();
+         },
+         true},
+        {"a deleted section that was never there", [](auto&) {},
+         [](TableView& t) { t.deleteSections({5}, Anim::None); }, false},
+        {"an inserted section past the end", [](auto& d) { d.push_back({"x"}); },
+         [](TableView& t) { t.insertSections({3}, Anim::None); }, false},
+        {"a section reloaded and deleted at once", [](auto& d) { d.pop_back(); },
+         [](TableView& t) {
+             t.beginUpdates();
+             t.deleteSections({1}, Anim::None);
+             t.reloadSections({1}, Anim::None);
+             t.endUpdates();
+         },
+         false},
+        {"a section that came without being inserted", [](auto& d) { d.push_back({"x"}); },
+         [](TableView& t) {
+             t.reloadRowsAtIndexPaths({{0, 0}}, Anim::None);
+         },
+         false},
+        {"a deleted row past its section's end", [](auto& d) { d[1].removeLast(); },
+         [](TableView& t) {
+             t.deleteRowsAtIndexPaths({{1, 2}}, Anim::None);
+         },
+         false},
+        {"rows that came without being inserted", [](auto& d) { d[0] << "x"; },
+         [](TableView& t) {
+             t.reloadRowsAtIndexPaths({{1, 0}}, Anim::None);
+         },
+         false},
+        {"a reloaded row that is not there", [](auto&) {},
+         [](TableView& t) {
+             t.reloadRowsAtIndexPaths({{0, 3}}, Anim::None);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rows rows = Rows::counted({3, 2});
+        TableStage s(rows);
+        TableViewCell* first = s.table->cellForRowAtIndexPath({0, 0});
+        c.change(rows.data);
+        std::vector<QString> lines;
+        const int sink = addLogSink([&](const QString& line) { lines.push_back(line); });
+        c.update(*s.table);
+        removeLogSink(sink);
+        EXPECT_EQ(lines.size(), c.valid ? 0u : 1u);
+        QStringList shown;
+        for (const QStringList& section : rows.data)
+            shown << section;
+        EXPECT_EQ(texts(s.table), shown) << "the rows the data source has now, whichever way";
+        if (c.valid && rows.data[0].front() == "0-0") {
+            EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 0}), first) << "a row that stays keeps its cell";
+        }
+    }
+}
+
 TEST(TableView, SwipeLeftToDelete)
 {
     kt::VirtualClock clock;

@@ -1,4 +1,4 @@
-#include "UserDefaults.h"
+#include "SettingsFile.h"
 
 #include "Log.h"
 #include "Paths.h"
@@ -15,9 +15,9 @@ namespace kit {
 
 namespace {
 
-std::shared_ptr<UserDefaults>& standardSlot()
+std::shared_ptr<SettingsFile>& standardSlot()
 {
-    static std::shared_ptr<UserDefaults> slot;
+    static std::shared_ptr<SettingsFile> slot;
     return slot;
 }
 
@@ -43,7 +43,7 @@ Value unarchiveValue(const QByteArray& data)
     return wrapper.at(0);
 }
 
-UserDefaults& UserDefaults::standard()
+SettingsFile& SettingsFile::standard()
 {
     QMutexLocker lock(&standardMutex());
     auto& slot = standardSlot();
@@ -52,7 +52,7 @@ UserDefaults& UserDefaults::standard()
     return *slot;
 }
 
-void UserDefaults::resetStandard()
+void SettingsFile::resetStandard()
 {
     QMutexLocker lock(&standardMutex());
     auto& slot = standardSlot();
@@ -61,9 +61,9 @@ void UserDefaults::resetStandard()
     slot.reset();
 }
 
-bool UserDefaults::synchronizeStandard()
+bool SettingsFile::synchronizeStandard()
 {
-    std::shared_ptr<UserDefaults> domain;
+    std::shared_ptr<SettingsFile> domain;
     {
         QMutexLocker lock(&standardMutex());
         domain = standardSlot();
@@ -71,18 +71,18 @@ bool UserDefaults::synchronizeStandard()
     return !domain || domain->synchronize();
 }
 
-std::shared_ptr<UserDefaults> UserDefaults::open(const QString& filePath)
+std::shared_ptr<SettingsFile> SettingsFile::open(const QString& filePath)
 {
-    return std::make_shared<UserDefaults>(filePath);
+    return std::make_shared<SettingsFile>(filePath);
 }
 
-UserDefaults::UserDefaults(QString filePath) : path_(std::move(filePath))
+SettingsFile::SettingsFile(QString filePath) : path_(std::move(filePath))
 {
     load();
     writer_ = std::thread([this] { writerLoop(); });
 }
 
-UserDefaults::~UserDefaults()
+SettingsFile::~SettingsFile()
 {
     {
         QMutexLocker lock(&mutex_);
@@ -92,7 +92,7 @@ UserDefaults::~UserDefaults()
     writer_.join();  // the writer saves what is pending before it ends
 }
 
-void UserDefaults::load()
+void SettingsFile::load()
 {
     const QFileInfo info(path_);
     if (!info.exists() && !info.isSymLink())
@@ -118,16 +118,16 @@ void UserDefaults::load()
     const QString aside = path_ + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     const bool moved = info.isDir() ? QDir().rename(path_, aside) : QFile::rename(path_, aside);
     if (moved)
-        logWarning(QStringLiteral("UserDefaults: %1 %2; set aside as %3 and starting empty").arg(path_, reason, aside));
+        logWarning(QStringLiteral("SettingsFile: %1 %2; set aside as %3 and starting empty").arg(path_, reason, aside));
     else
-        logError(QStringLiteral("UserDefaults: %1 %2 nor can it be set aside; starting empty").arg(path_, reason));
+        logError(QStringLiteral("SettingsFile: %1 %2 nor can it be set aside; starting empty").arg(path_, reason));
 }
 
 // The file as this class writes it: {"version": 1, "plain": {...}, "archived": {key: archive
 // text}}. Anything else (another program's JSON, a hand edit, a file of a later version) is not
 // taken in part: reading half of it would sign the user out as surely as reading none, and
 // the next write would overwrite the rest.
-bool UserDefaults::readEntries(const QByteArray& bytes)
+bool SettingsFile::readEntries(const QByteArray& bytes)
 {
     const Value root = Value::fromJson(bytes);
     if (!root.isDictionary() || !root[QStringLiteral("version")].isInteger() ||
@@ -148,7 +148,7 @@ bool UserDefaults::readEntries(const QByteArray& bytes)
     return true;
 }
 
-Value UserDefaults::objectForKey(const QString& key) const
+Value SettingsFile::objectForKey(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
     const auto it = entries_.find(key);
@@ -158,7 +158,7 @@ Value UserDefaults::objectForKey(const QString& key) const
     return it->second.value.mutableDeepCopy();
 }
 
-void UserDefaults::setObject(const Value& value, const QString& key)
+void SettingsFile::setObject(const Value& value, const QString& key)
 {
     if (value.isAbsent() || key.isEmpty())
         return;
@@ -168,7 +168,7 @@ void UserDefaults::setObject(const Value& value, const QString& key)
     changedLocked();
 }
 
-Value UserDefaults::archivedObjectForKey(const QString& key) const
+Value SettingsFile::archivedObjectForKey(const QString& key) const
 {
     QByteArray data;
     {
@@ -181,7 +181,7 @@ Value UserDefaults::archivedObjectForKey(const QString& key) const
     return unarchiveValue(data);
 }
 
-void UserDefaults::setArchivedObject(const Value& value, const QString& key)
+void SettingsFile::setArchivedObject(const Value& value, const QString& key)
 {
     if (value.isAbsent() || key.isEmpty())
         return;
@@ -194,7 +194,7 @@ void UserDefaults::setArchivedObject(const Value& value, const QString& key)
     changedLocked();
 }
 
-void UserDefaults::removeObjectForKey(const QString& key)
+void SettingsFile::removeObjectForKey(const QString& key)
 {
     QMutexLocker lock(&mutex_);
     if (entries_.erase(key) == 0)
@@ -202,13 +202,13 @@ void UserDefaults::removeObjectForKey(const QString& key)
     changedLocked();
 }
 
-bool UserDefaults::hasKey(const QString& key) const
+bool SettingsFile::hasKey(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
     return entries_.count(key) > 0;
 }
 
-QByteArray UserDefaults::serialize(const std::map<QString, Entry>& entries)
+QByteArray SettingsFile::serialize(const std::map<QString, Entry>& entries)
 {
     Value plain = Value::dictionary();
     Value archived = Value::dictionary();
@@ -224,13 +224,13 @@ QByteArray UserDefaults::serialize(const std::map<QString, Entry>& entries)
         .toJson();
 }
 
-void UserDefaults::changedLocked()
+void SettingsFile::changedLocked()
 {
     ++generation_;
     changed_.wakeOne();
 }
 
-void UserDefaults::writerLoop()
+void SettingsFile::writerLoop()
 {
     QMutexLocker lock(&mutex_);
     for (;;) {
@@ -252,19 +252,19 @@ void UserDefaults::writerLoop()
         if (ok) {
             writtenGeneration_ = generation;
             if (writeFailing_)
-                logInfo(QStringLiteral("UserDefaults: %1 written again").arg(path_));
+                logInfo(QStringLiteral("SettingsFile: %1 written again").arg(path_));
             writeFailing_ = false;
         } else if (!writeFailing_) {
             // Once per spell: a folder that cannot be written would otherwise log every change.
             writeFailing_ = true;
             logError(
-                QStringLiteral("UserDefaults: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
+                QStringLiteral("SettingsFile: cannot write %1: %2; the settings are kept in memory").arg(path_, error));
         }
         saved_.wakeAll();
     }
 }
 
-bool UserDefaults::synchronize()
+bool SettingsFile::synchronize()
 {
     QMutexLocker lock(&mutex_);
     if (writtenGeneration_ < attemptedGeneration_ && attemptedGeneration_ == generation_)

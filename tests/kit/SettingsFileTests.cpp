@@ -1,5 +1,5 @@
 #include "kit/foundation/Log.h"
-#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/SettingsFile.h"
 #include "kit/testing/Pump.h"
 
 #include <QDir>
@@ -11,15 +11,15 @@
 
 #include <thread>
 
-using kit::UserDefaults;
+using kit::SettingsFile;
 using kit::Value;
 
-TEST(UserDefaults, ArchivedAndPlainValuesAreKeptApart)
+TEST(SettingsFile, ArchivedAndPlainValuesAreKeptApart)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     {
-        auto store = UserDefaults::open(path);
+        auto store = SettingsFile::open(path);
         store->setArchivedObject(Value("abc"), "usercod");
         store->setObject(Value(true), "FIRSTRUN");
         EXPECT_TRUE(store->objectForKey("usercod").isAbsent());
@@ -28,12 +28,12 @@ TEST(UserDefaults, ArchivedAndPlainValuesAreKeptApart)
         EXPECT_TRUE(store->boolForKey("FIRSTRUN"));
         store->synchronize();  // plain writes land soon after; make it now
     }
-    auto reopened = UserDefaults::open(path);
+    auto reopened = SettingsFile::open(path);
     EXPECT_EQ(reopened->archivedObjectForKey("usercod").toString(), "abc");
     EXPECT_TRUE(reopened->boolForKey("FIRSTRUN"));
 }
 
-TEST(UserDefaults, ValuesReadBackAsTheSameTypes)
+TEST(SettingsFile, ValuesReadBackAsTheSameTypes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
@@ -50,12 +50,12 @@ TEST(UserDefaults, ValuesReadBackAsTheSameTypes)
         Value::dictionary({{"userid", "42"}, {"nested", Value::dictionary({{"x", 1.5}})}}),
     };
     {
-        auto store = UserDefaults::open(path);
+        auto store = SettingsFile::open(path);
         int i = 0;
         for (const Value& v : values)
             store->setArchivedObject(v, QStringLiteral("k%1").arg(i++));
     }
-    auto store = UserDefaults::open(path);
+    auto store = SettingsFile::open(path);
     int i = 0;
     for (const Value& v : values) {
         const Value back = store->archivedObjectForKey(QStringLiteral("k%1").arg(i++));
@@ -64,10 +64,10 @@ TEST(UserDefaults, ValuesReadBackAsTheSameTypes)
     }
 }
 
-TEST(UserDefaults, WritingNothingChangesNothing)
+TEST(SettingsFile, WritingNothingChangesNothing)
 {
     QTemporaryDir dir;
-    auto store = UserDefaults::open(dir.filePath("defaults.json"));
+    auto store = SettingsFile::open(dir.filePath("defaults.json"));
     store->setArchivedObject(Value("code-1"), "usercod");
     store->setArchivedObject(Value(), "usercod");
     store->setObject(Value(), "usercod");
@@ -78,10 +78,10 @@ TEST(UserDefaults, WritingNothingChangesNothing)
     store->synchronize();
 }
 
-TEST(UserDefaults, ReturnedContainersAreCopies)
+TEST(SettingsFile, ReturnedContainersAreCopies)
 {
     QTemporaryDir dir;
-    auto store = UserDefaults::open(dir.filePath("defaults.json"));
+    auto store = SettingsFile::open(dir.filePath("defaults.json"));
     store->setObject(Value::array({1}), "record");
     Value list = store->objectForKey("record");
     list.append(2);
@@ -89,7 +89,7 @@ TEST(UserDefaults, ReturnedContainersAreCopies)
     store->synchronize();
 }
 
-TEST(UserDefaults, AFileThatIsNotSettingsIsSetAsideNotLost)
+TEST(SettingsFile, AFileThatIsNotSettingsIsSetAsideNotLost)
 {
     const char* files[] = {
         "{\"plain\": {\"a\": tru",  // cut off mid-write by something other than us
@@ -111,7 +111,7 @@ TEST(UserDefaults, AFileThatIsNotSettingsIsSetAsideNotLost)
         }
         QStringList lines;
         const int sink = kit::addLogSink([&lines](const QString& line) { lines << line; });
-        auto store = UserDefaults::open(path);
+        auto store = SettingsFile::open(path);
         kit::removeLogSink(sink);
         EXPECT_EQ(lines.filter("set aside as").size(), 1);
         EXPECT_FALSE(store->hasKey("a"));
@@ -123,11 +123,11 @@ TEST(UserDefaults, AFileThatIsNotSettingsIsSetAsideNotLost)
         QFile kept(dir.filePath(aside.front()));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray(bytes));
-        EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("b").intValue(), 1);
+        EXPECT_EQ(SettingsFile::open(path)->archivedObjectForKey("b").intValue(), 1);
     }
 }
 
-TEST(UserDefaults, AFolderInTheFilesPlaceIsSetAsideOnceAndWritingGoesOn)
+TEST(SettingsFile, AFolderInTheFilesPlaceIsSetAsideOnceAndWritingGoesOn)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
@@ -139,13 +139,13 @@ TEST(UserDefaults, AFolderInTheFilesPlaceIsSetAsideOnceAndWritingGoesOn)
         lines << line;
     });
     {
-        auto store = UserDefaults::open(path);
+        auto store = SettingsFile::open(path);
         EXPECT_FALSE(store->hasKey("usercod"));
         store->setArchivedObject(Value("code"), "usercod");
         EXPECT_TRUE(store->synchronize());
     }
     // The next start reads what was written, and sets nothing more aside.
-    EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("usercod").toString(), "code");
+    EXPECT_EQ(SettingsFile::open(path)->archivedObjectForKey("usercod").toString(), "code");
     kit::removeLogSink(sink);
     QMutexLocker lock(&mutex);
     EXPECT_EQ(lines.filter("set aside as").size(), 1) << lines.join('\n').toStdString();
@@ -155,25 +155,25 @@ TEST(UserDefaults, AFolderInTheFilesPlaceIsSetAsideOnceAndWritingGoesOn)
     EXPECT_TRUE(QDir(dir.filePath(aside.front())).exists("inside"));
 }
 
-TEST(UserDefaults, WritesAreReadBackAtOnceAndOnDiskAfterSynchronizeOrClose)
+TEST(SettingsFile, WritesAreReadBackAtOnceAndOnDiskAfterSynchronizeOrClose)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     {
-        auto store = UserDefaults::open(path);
+        auto store = SettingsFile::open(path);
         for (int i = 0; i < 200; ++i) {
             store->setArchivedObject(QStringLiteral("code-%1").arg(i), "usercod");
             ASSERT_EQ(store->archivedObjectForKey("usercod").toString(), QStringLiteral("code-%1").arg(i));
         }
         ASSERT_TRUE(store->synchronize());
-        EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("usercod").toString(), "code-199");
+        EXPECT_EQ(SettingsFile::open(path)->archivedObjectForKey("usercod").toString(), "code-199");
         store->setArchivedObject(Value("last"), "usercod");
         store->removeObjectForKey("absent");
     }  // closing the domain saves what is pending
-    EXPECT_EQ(UserDefaults::open(path)->archivedObjectForKey("usercod").toString(), "last");
+    EXPECT_EQ(SettingsFile::open(path)->archivedObjectForKey("usercod").toString(), "last");
 }
 
-TEST(UserDefaults, AFileThatCannotBeWrittenKeepsTheValuesAndSaysSoOnce)
+TEST(SettingsFile, AFileThatCannotBeWrittenKeepsTheValuesAndSaysSoOnce)
 {
     QTemporaryDir dir;
     QFile blocker(dir.filePath("file"));
@@ -186,7 +186,7 @@ TEST(UserDefaults, AFileThatCannotBeWrittenKeepsTheValuesAndSaysSoOnce)
         lines << line;
     });
     {
-        auto store = UserDefaults::open(dir.filePath("file/defaults.json"));  // under a file: never writable
+        auto store = SettingsFile::open(dir.filePath("file/defaults.json"));  // under a file: never writable
         for (int i = 0; i < 50; ++i) {
             store->setArchivedObject(Value(i), "n");
             if (i % 10 == 0) {
@@ -200,12 +200,12 @@ TEST(UserDefaults, AFileThatCannotBeWrittenKeepsTheValuesAndSaysSoOnce)
     EXPECT_EQ(lines.filter("cannot write").size(), 1);
 }
 
-TEST(UserDefaults, ConcurrentWritersAllLand)
+TEST(SettingsFile, ConcurrentWritersAllLand)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     {
-        auto store = UserDefaults::open(path);
+        auto store = SettingsFile::open(path);
         std::vector<std::thread> threads;
         threads.reserve(4);
         for (int t = 0; t < 4; ++t) {
@@ -220,7 +220,7 @@ TEST(UserDefaults, ConcurrentWritersAllLand)
             th.join();
         store->synchronize();
     }
-    auto store = UserDefaults::open(path);
+    auto store = SettingsFile::open(path);
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(store->archivedObjectForKey(QStringLiteral("t%1-49").arg(t)).intValue(), 49);
         EXPECT_EQ(store->objectForKey(QStringLiteral("p%1-49").arg(t)).intValue(), 49);

@@ -24,20 +24,20 @@ namespace kit {
 // A file that cannot be read as settings (not JSON, JSON of another shape, a file that cannot be
 // opened, a folder in its place) is renamed aside ("<file>.corrupt-<ms>") with a log line, and the
 // domain starts empty and is written normally from then on.
-class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
+class SettingsFile : public std::enable_shared_from_this<SettingsFile> {
 public:
-    static UserDefaults& standard();
+    static SettingsFile& standard();
     // Re-reads the standard domain from disk (tests that change the home folder use it).
     static void resetStandard();
     // Puts the standard domain's changes on disk, if it is in use (at quit).
     static bool synchronizeStandard();
 
     // A separate domain in its own file (tests). Always owned by a shared pointer.
-    static std::shared_ptr<UserDefaults> open(const QString& filePath);
-    explicit UserDefaults(QString filePath);
-    ~UserDefaults();
-    UserDefaults(const UserDefaults&) = delete;
-    UserDefaults& operator=(const UserDefaults&) = delete;
+    static std::shared_ptr<SettingsFile> open(const QString& filePath);
+    explicit SettingsFile(QString filePath);
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Plain values.
     Value objectForKey(const QString& key) const;
