@@ -20,7 +20,6 @@
 
 #include <exception>
 #include <iterator>
-#include <string>
 
 using namespace quvan::server;
 
@@ -183,6 +182,15 @@ TEST(ServerDatabase, PasswordsKeptAsSentAreStoredHashedWhenOpened)
     EXPECT_EQ(again->upgradedPasswords(), 0);
 }
 
+namespace {
+
+void sql(SQLite::Database& db, const QString& statement)
+{
+    db.exec(statement.toStdString());
+}
+
+}  // namespace
+
 // A data folder of schema 6 kept the project, unit-type and room prices in yuan: opening it
 // converts them in place to whole cents, through the money type (a fraction of a yuan, a number
 // kept as text), and a price that is no amount stays absent. Nothing is seeded or set aside.
@@ -216,14 +224,16 @@ TEST(ServerDatabase, PricesKeptInYuanAreConvertedToCentsWhenOpened)
         // beside as what the conversion must give.
         SQLite::Database old(path.toStdString(), SQLite::OPEN_READWRITE);
         for (const Prices& t : tables) {
-            const std::string table = t.table;
-            old.exec("ALTER TABLE " + table + " RENAME COLUMN " + t.cents + " TO expected_cents");
-            old.exec("ALTER TABLE " + table + " ADD COLUMN " + t.yuan + " INTEGER");
-            old.exec("UPDATE " + table + " SET " + t.yuan + " = expected_cents / 100");
+            const QString table = QString::fromLatin1(t.table);
+            const QString yuan = QString::fromLatin1(t.yuan);
+            sql(old, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO expected_cents").arg(table, t.cents));
+            sql(old, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(table, yuan));
+            sql(old, QStringLiteral("UPDATE %1 SET %2 = expected_cents / 100").arg(table, yuan));
             for (size_t i = 0; i < std::size(odd); ++i) {
-                old.exec("UPDATE " + table + " SET " + t.yuan + " = " + odd[i].stored +
-                         ", expected_cents = " + odd[i].cents + " WHERE " + t.key + " = (SELECT " + t.key + " FROM " +
-                         table + " ORDER BY " + t.key + " LIMIT 1 OFFSET " + std::to_string(i) + ")");
+                sql(old,
+                    QStringLiteral("UPDATE %1 SET %2 = %3, expected_cents = %4 WHERE %5 = (SELECT %5 FROM %1 "
+                                   "ORDER BY %5 LIMIT 1 OFFSET %6)")
+                        .arg(table, yuan, odd[i].stored, odd[i].cents, t.key, QString::number(i)));
             }
         }
         old.exec("PRAGMA user_version = 6");
@@ -236,22 +246,17 @@ TEST(ServerDatabase, PricesKeptInYuanAreConvertedToCentsWhenOpened)
     EXPECT_TRUE(opened->setAside().isEmpty());
     EXPECT_TRUE(opened->seededNow().isEmpty());
     EXPECT_EQ(opened->sql().execAndGet("PRAGMA user_version").getInt(), 7);
+    const auto count = [&](const QString& query) { return opened->sql().execAndGet(query.toStdString()).getInt(); };
     for (const Prices& t : tables) {
-        const std::string table = t.table;
+        const QString table = QString::fromLatin1(t.table);
         EXPECT_EQ(
-            opened->sql()
-                .execAndGet("SELECT count(*) FROM pragma_table_info('" + table + "') WHERE name = '" + t.yuan + "'")
-                .getInt(),
+            count(QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name = '%2'").arg(table, t.yuan)),
             0)
-            << table;
-        EXPECT_EQ(opened->sql()
-                      .execAndGet("SELECT count(*) FROM " + table + " WHERE " + t.cents + " IS NOT expected_cents")
-                      .getInt(),
+            << t.table;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT expected_cents").arg(table, t.cents)),
                   0)
-            << table;
-        EXPECT_EQ(opened->sql().execAndGet("SELECT count(*) FROM " + table + " WHERE " + t.cents + " IS NULL").getInt(),
-                  3)
-            << table;
+            << t.table;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL").arg(table, t.cents)), 3) << t.table;
     }
     opened.reset();
 
