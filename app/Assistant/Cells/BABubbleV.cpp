@@ -7,11 +7,6 @@
 #include <QPainter>
 
 namespace {
-// The bubble's text: drawn and measured in this one font.
-QFont bubbleFont()
-{
-    return AppStyle::Font::body();
-}
 constexpr double kBubbleLineSpacing = 5;
 constexpr double kCorner = 2;
 
@@ -24,11 +19,16 @@ void corner(QPainterPath& path, const QPointF& centre, double from, double to)
 }
 }  // namespace
 
+QFont BABubbleV::textFont()
+{
+    return AppStyle::Font::body();
+}
+
 BABubbleV::BABubbleV(const QRectF& frame, const kit::Value& contentString) : kit::View(frame)
 {
     setBackgroundColor(AppStyle::Colour::clear);
     setUserInteractionEnabled(false);
-    textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{bubbleFont(), AppStyle::Colour::ink});
+    textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{BABubbleV::textFont(), AppStyle::Colour::ink});
     textLabel->setNumberOfLines(0);
     textLabel->setLineSpacing(kBubbleLineSpacing);
     textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -70,7 +70,7 @@ QSizeF BABubbleV::bubbleVSizeWithString(const QString& text, double lineWidth)
     if (text.isEmpty())
         return {10, 40};
     const QSizeF measured = kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText),
-                                                            bubbleFont(), lineWidth - 20, kBubbleLineSpacing);
+                                                            BABubbleV::textFont(), lineWidth - 20, kBubbleLineSpacing);
     return {measured.width() + 25, measured.height() + 20};
 }
 

@@ -7,19 +7,19 @@
 #include <QPainter>
 
 namespace {
-// The bubble's text: drawn and measured in this one font.
-QFont bubbleFont()
+constexpr double kLineSpacing = 5;
+}  // namespace
+
+QFont HABubbleV::textFont()
 {
     return AppStyle::Font::body(13);
 }
-constexpr double kLineSpacing = 5;
-}  // namespace
 
 HABubbleV::HABubbleV(const QRectF& frame, const kit::Value& contentString) : kit::View(frame)
 {
     setBackgroundColor(AppStyle::Colour::clear);
     setUserInteractionEnabled(false);
-    textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{bubbleFont(), AppStyle::Colour::detail});
+    textLabel = AppStyle::label(this, QRectF(), AppStyle::TextStyle{HABubbleV::textFont(), AppStyle::Colour::detail});
     textLabel->setNumberOfLines(0);
     textLabel->setLineSpacing(kLineSpacing);
     textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -39,7 +39,7 @@ double HABubbleV::bubbleVHeightWithString(const QString& text, double lineWidth)
 {
     if (text.isEmpty())
         return 0;
-    return kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText), bubbleFont(),
+    return kit::TextMeasurer::boundingSize(CellText::cut(text, CellText::kLongestShownText), HABubbleV::textFont(),
                                            lineWidth - 20, kLineSpacing)
                .height() +
         25;

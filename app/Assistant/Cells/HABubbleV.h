@@ -4,6 +4,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 
+#include <QFont>
 #include <QPainterPath>
 #include <QPointer>
 
@@ -14,6 +15,8 @@ class HABubbleV : public kit::View {
     Q_OBJECT
 
 public:
+    // The bubble's text: drawn and measured in this one font.
+    static QFont textFont();
     explicit HABubbleV(const QRectF& frame = QRectF(), const kit::Value& contentString = kit::Value());
 
     const QString& contentStr() const { return contentStr_; }

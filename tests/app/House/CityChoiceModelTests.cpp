@@ -8,7 +8,7 @@
 #include <functional>
 
 using kit::Value;
-using Model = WebCityViewControllerModel;
+using CityModel = WebCityViewControllerModel;
 using Tap = WebCityViewControllerModel::Tap;
 
 namespace {
@@ -18,9 +18,9 @@ Websitemanagement city(const QString& areaid, const QString& name, const QString
     return Websitemanagement::initWebsitemanagementWithAreaid(areaid, QStringLiteral("0"), name, letter);
 }
 
-Model listed(bool withHotCities = true)
+CityModel listed(bool withHotCities = true)
 {
-    Model model;
+    CityModel model;
     std::vector<Websitemanagement> hot;
     if (withHotCities)
         hot = {city("510100", "成都", "C")};
@@ -36,7 +36,7 @@ Model listed(bool withHotCities = true)
 
 TEST(CityChoiceModel, SectionsFollowTheLettersInOrderAndNameEachRow)
 {
-    Model model = listed();
+    CityModel model = listed();
     EXPECT_TRUE(model.hasLoadedCities());
     EXPECT_EQ(model.letterArr(), QStringList({"B", "C", "M"}));
     EXPECT_EQ(model.numberOfSections(), 5);
@@ -50,7 +50,7 @@ TEST(CityChoiceModel, SectionsFollowTheLettersInOrderAndNameEachRow)
     EXPECT_EQ(model.cityName(3, 1), "成都");
     for (const auto& [section, row] : {std::pair{0, 0}, {3, 2}, {9, 0}, {1, -1}})
         EXPECT_EQ(model.cityName(section, row), "") << section << "," << row;
-    EXPECT_EQ(Model::sectionForIndex(2), 4);
+    EXPECT_EQ(CityModel::sectionForIndex(2), 4);
 
     struct Header {
         int section;
@@ -64,7 +64,7 @@ TEST(CityChoiceModel, SectionsFollowTheLettersInOrderAndNameEachRow)
                               {3, "", "C", 46},
                               {5, "", "", 46}};
     for (const Header& h : headers) {
-        const Model::Header shown = model.header(h.section);
+        const CityModel::Header shown = model.header(h.section);
         EXPECT_EQ(shown.caption, h.caption) << h.section;
         EXPECT_EQ(shown.letter, h.letter) << h.section;
         EXPECT_DOUBLE_EQ(shown.height, h.height) << h.section;
@@ -72,25 +72,25 @@ TEST(CityChoiceModel, SectionsFollowTheLettersInOrderAndNameEachRow)
     EXPECT_FALSE(model.marksListedCities());
     EXPECT_FALSE(model.showsLocateButton());
     EXPECT_TRUE(listed(false).showsLocateButton());
-    EXPECT_FALSE(Model().showsLocateButton());
+    EXPECT_FALSE(CityModel().showsLocateButton());
 }
 
 TEST(CityChoiceModel, TheLocatedRowChoosesOnlyALocatedCity)
 {
-    Model model = listed();
+    CityModel model = listed();
     struct Step {
         const char* name;
-        std::function<void(Model&)> change;
+        std::function<void(CityModel&)> change;
         QString text;
         Tap::Kind tap;
         double fontSize;
     };
     const Step steps[] = {
-        {"locating", [](Model& m) { m.startLocating(); }, Model::kLocating, Tap::Kind::StillLocating, 16},
-        {"located", [](Model& m) { m.located("成都市"); }, "成都市", Tap::Kind::Choose, 16},
-        {"geocoder failed", [](Model& m) { m.geocodeFailed(); }, Model::kGeocodeFailed, Tap::Kind::Nothing, 16},
-        {"location off", [](Model& m) { m.locationFailed(); }, Model::kLocationOff, Tap::Kind::Nothing, 14},
-        {"located again", [](Model& m) { m.startLocating(); }, Model::kLocating, Tap::Kind::StillLocating, 16},
+        {"locating", [](CityModel& m) { m.startLocating(); }, CityModel::kLocating, Tap::Kind::StillLocating, 16},
+        {"located", [](CityModel& m) { m.located("成都市"); }, "成都市", Tap::Kind::Choose, 16},
+        {"geocoder failed", [](CityModel& m) { m.geocodeFailed(); }, CityModel::kGeocodeFailed, Tap::Kind::Nothing, 16},
+        {"location off", [](CityModel& m) { m.locationFailed(); }, CityModel::kLocationOff, Tap::Kind::Nothing, 14},
+        {"located again", [](CityModel& m) { m.startLocating(); }, CityModel::kLocating, Tap::Kind::StillLocating, 16},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -108,19 +108,19 @@ TEST(CityChoiceModel, TheLocatedRowChoosesOnlyALocatedCity)
 
 TEST(CityChoiceModel, SearchFindsEveryNameHoldingTheTextByLetter)
 {
-    const Model model = listed();
+    const CityModel model = listed();
     EXPECT_EQ(model.matches("成"), QStringList({"成都"}));
     EXPECT_EQ(model.matches("阳"), QStringList({"绵阳"}));
     EXPECT_EQ(model.matches("京"), QStringList({"北京"}));
     EXPECT_TRUE(model.matches("").isEmpty());
     EXPECT_TRUE(model.matches("上海").isEmpty());
-    EXPECT_FALSE(Model::acceptsTyped(" "));
-    EXPECT_TRUE(Model::acceptsTyped("成 都"));
+    EXPECT_FALSE(CityModel::acceptsTyped(" "));
+    EXPECT_TRUE(CityModel::acceptsTyped("成 都"));
 }
 
 TEST(CityChoiceModel, AChoiceBindsTheListedCityItsStemBeginsAndItsLastSite)
 {
-    const Model model = listed();
+    const CityModel model = listed();
     const std::pair<QString, std::optional<QString>> regions[] = {
         {"成都", "510100"},   {"成都市", "510100"},   {"重庆市", "500100"},
         {"市", std::nullopt}, {"上海", std::nullopt}, {"", std::nullopt},
@@ -137,7 +137,7 @@ TEST(CityChoiceModel, DistrictAndCircleRowsReadNumbersAndNullsAsText)
     const Value districts =
         Value::array({Value::dictionary({{"areaid", 510104}, {"cityid", "510100"}, {"aname", "锦江区"}}),
                       Value::dictionary({{"areaid", Value::null()}, {"aname", "高新区"}})});
-    const std::vector<Websitemanagement> rows = Model::districts(districts);
+    const std::vector<Websitemanagement> rows = CityModel::districts(districts);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].areaid, "510104");
     EXPECT_EQ(rows[0].pid, "510100");
@@ -146,7 +146,7 @@ TEST(CityChoiceModel, DistrictAndCircleRowsReadNumbersAndNullsAsText)
     EXPECT_EQ(rows[1].citysort, "");
 
     const std::vector<Websitemanagement> circles =
-        Model::circles(Value::array({Value::dictionary({{"areaid", "510104"}, {"id", 31}, {"name", "春熙路"}})}));
+        CityModel::circles(Value::array({Value::dictionary({{"areaid", "510104"}, {"id", 31}, {"name", "春熙路"}})}));
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].areaid, "510104");
     EXPECT_EQ(circles[0].pid, "31");

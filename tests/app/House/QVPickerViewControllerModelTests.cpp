@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using kit::Value;
-using Model = QVPickerViewControllerModel;
-using Post = Model::Post;
+using PickerModel = QVPickerViewControllerModel;
+using Post = PickerModel::Post;
 
 namespace {
 
@@ -27,23 +27,23 @@ Value cityDistricts()
 
 TEST(FilterPanelModel, AreaChoicesPostAndTitleTheTab)
 {
-    Model model;
+    PickerModel model;
     model.setChooseType(1);
     EXPECT_FALSE(model.hasDistricts());
     model.setDistricts(cityDistricts());
     ASSERT_TRUE(model.hasDistricts());
 
     // A district posts nothing yet and opens its circles.
-    Model::DistrictChoice district = model.chooseDistrict("0");
+    PickerModel::DistrictChoice district = model.chooseDistrict("0");
     EXPECT_FALSE(district.post);
     EXPECT_FALSE(district.closesStreets);
     ASSERT_TRUE(district.streets);
     EXPECT_EQ(district.streets->count(), 2);
 
     // "不限" among its circles keeps the district and names it; a circle names itself.
-    EXPECT_EQ(model.chooseStreet("不限"), (Post{Model::kAreaChoiceNotification, "不限"}));
+    EXPECT_EQ(model.chooseStreet("不限"), (Post{PickerModel::kAreaChoiceNotification, "不限"}));
     EXPECT_EQ(model.areaTitle(), "武侯区");
-    EXPECT_EQ(model.chooseStreet("1101-桐梓林"), (Post{Model::kAreaChoiceNotification, "1101-桐梓林"}));
+    EXPECT_EQ(model.chooseStreet("1101-桐梓林"), (Post{PickerModel::kAreaChoiceNotification, "1101-桐梓林"}));
     EXPECT_EQ(model.areaTitle(), "桐梓林");
 
     // A district whose circles are missing opens an empty column, never a crash.
@@ -56,7 +56,7 @@ TEST(FilterPanelModel, AreaChoicesPostAndTitleTheTab)
 
     // "不限" among the districts is the whole city: it posts at once and closes the circles.
     district = model.chooseDistrict("不限");
-    EXPECT_EQ(district.post, (Post{Model::kAreaChoiceNotification, "不限"}));
+    EXPECT_EQ(district.post, (Post{PickerModel::kAreaChoiceNotification, "不限"}));
     EXPECT_TRUE(district.closesStreets);
     EXPECT_FALSE(district.streets);
     EXPECT_EQ(model.areaTitle(), "不限");
@@ -71,23 +71,23 @@ TEST(FilterPanelModel, AreaChoicesPostAndTitleTheTab)
 
 TEST(FilterPanelModel, ChoiceModeDecidesWhatIsPosted)
 {
-    Model lists;
+    PickerModel lists;
     lists.setChooseType(1);
-    Model referral;
+    PickerModel referral;
     referral.setChooseType(2);
     referral.setRegionColumn(true);
     referral.setDistricts(cityDistricts());
 
-    EXPECT_EQ(lists.choosePrice("6千-7千"), (Post{Model::kPriceChoiceNotification, "6千-7千"}));
+    EXPECT_EQ(lists.choosePrice("6千-7千"), (Post{PickerModel::kPriceChoiceNotification, "6千-7千"}));
     EXPECT_FALSE(referral.choosePrice("6千-7千"));
-    EXPECT_EQ(lists.chooseFeature("地铁房"), (Post{Model::kFeatureChoiceNotification, "地铁房"}));
-    EXPECT_EQ(referral.chooseFeature("住宅"), (Post{Model::kTypeNotification, "住宅"}));
-    EXPECT_EQ(referral.chooseStreet("1101-桐梓林"), (Post{Model::kRegionNotification, "1101-桐梓林"}));
+    EXPECT_EQ(lists.chooseFeature("地铁房"), (Post{PickerModel::kFeatureChoiceNotification, "地铁房"}));
+    EXPECT_EQ(referral.chooseFeature("住宅"), (Post{PickerModel::kTypeNotification, "住宅"}));
+    EXPECT_EQ(referral.chooseStreet("1101-桐梓林"), (Post{PickerModel::kRegionNotification, "1101-桐梓林"}));
 
     // The referral's districts are choices in themselves, "不限" too.
     for (const QString& row : {QStringLiteral("0"), QStringLiteral("不限")}) {
-        const Model::DistrictChoice choice = referral.chooseDistrict(row);
-        EXPECT_EQ(choice.post, (Post{Model::kRegionNotification, row}));
+        const PickerModel::DistrictChoice choice = referral.chooseDistrict(row);
+        EXPECT_EQ(choice.post, (Post{PickerModel::kRegionNotification, row}));
         EXPECT_FALSE(choice.streets);
         EXPECT_FALSE(choice.closesStreets);
     }
@@ -106,10 +106,10 @@ TEST(FilterPanelModel, RowsHandBackTheCirclesOwnIdAndTheDistrictsId)
         {Value::dictionary({{"areaid", 12}, {"name", "A-B区"}}), "12-A-B区"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Model::streetChoiceText(c.circle), c.posted) << c.posted.toStdString();
+        EXPECT_EQ(PickerModel::streetChoiceText(c.circle), c.posted) << c.posted.toStdString();
 
-    EXPECT_EQ(Model::regionPid(Value::dictionary({{"areaid", 12}})), Value("12"));
-    EXPECT_EQ(Model::regionPid(Value::dictionary({{"areaid", "11"}})), Value("11"));
+    EXPECT_EQ(PickerModel::regionPid(Value::dictionary({{"areaid", 12}})), Value("12"));
+    EXPECT_EQ(PickerModel::regionPid(Value::dictionary({{"areaid", "11"}})), Value("11"));
 }
 
 TEST(FilterPanelModel, ListKeysFromPostedChoices)
@@ -132,42 +132,42 @@ TEST(FilterPanelModel, ListKeysFromPostedChoices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice.toStdString());
-        const Model::AreaFilter filter = Model::areaFilter(c.choice, c.district, c.anyKey, c.panelTitle);
+        const PickerModel::AreaFilter filter = PickerModel::areaFilter(c.choice, c.district, c.anyKey, c.panelTitle);
         EXPECT_EQ(filter.key, c.key);
         EXPECT_EQ(filter.title, c.title);
     }
-    EXPECT_EQ(Model::featureKey("不限"), "");
-    EXPECT_EQ(Model::featureKey("地铁房"), "地铁房");
+    EXPECT_EQ(PickerModel::featureKey("不限"), "");
+    EXPECT_EQ(PickerModel::featureKey("地铁房"), "地铁房");
 }
 
 TEST(FilterPanelModel, ColumnsFitTheirRowsTheirCapAndTheRoom)
 {
     struct Case {
-        Model::Column column;
+        PickerModel::Column column;
         qsizetype entries;
         double room;
         double height;
     };
     const Case cases[] = {
-        {Model::Column::Area, 3, 500, 176},     {Model::Column::Area, 20, 500, 300},
-        {Model::Column::Region, 20, 500, 300},  {Model::Column::Kind, 3, 500, 176},
-        {Model::Column::Price, 8, 500, 396},    {Model::Column::Feature, 12, 1000, 572},
-        {Model::Column::Feature, 12, 307, 307}, {Model::Column::Area, 0, 500, 44},
+        {PickerModel::Column::Area, 3, 500, 176},     {PickerModel::Column::Area, 20, 500, 300},
+        {PickerModel::Column::Region, 20, 500, 300},  {PickerModel::Column::Kind, 3, 500, 176},
+        {PickerModel::Column::Price, 8, 500, 396},    {PickerModel::Column::Feature, 12, 1000, 572},
+        {PickerModel::Column::Feature, 12, 307, 307}, {PickerModel::Column::Area, 0, 500, 44},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(Model::columnHeight(c.column, c.entries, c.room), c.height) << c.entries << " " << c.room;
+        EXPECT_DOUBLE_EQ(PickerModel::columnHeight(c.column, c.entries, c.room), c.height) << c.entries << " " << c.room;
 
     struct Place {
-        Model::Column column;
+        PickerModel::Column column;
         double x;
         double width;
     };
     const Place places[] = {
-        {Model::Column::Area, 0, 100},   {Model::Column::Price, 100, 100}, {Model::Column::Feature, 200, 100},
-        {Model::Column::Region, 0, 150}, {Model::Column::Kind, 150, 150},
+        {PickerModel::Column::Area, 0, 100},   {PickerModel::Column::Price, 100, 100}, {PickerModel::Column::Feature, 200, 100},
+        {PickerModel::Column::Region, 0, 150}, {PickerModel::Column::Kind, 150, 150},
     };
     for (const Place& p : places) {
-        const Model::Indicator at = Model::indicator(p.column, 300);
+        const PickerModel::Indicator at = PickerModel::indicator(p.column, 300);
         EXPECT_DOUBLE_EQ(at.x, p.x);
         EXPECT_DOUBLE_EQ(at.width, p.width);
     }
