@@ -137,7 +137,7 @@ QString HousingDetailsVCModel::sitePlanAddress() const
 
 QString HousingDetailsVCModel::sitePlanToLoad()
 {
-    const QString address = sitePlanAddress();
+    QString address = sitePlanAddress();
     if (address == sitePlanShown_)
         return QString();
     sitePlanShown_ = address;
