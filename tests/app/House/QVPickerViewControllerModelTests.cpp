@@ -155,7 +155,8 @@ TEST(FilterPanelModel, ColumnsFitTheirRowsTheirCapAndTheRoom)
         {PickerModel::Column::Feature, 12, 307, 307}, {PickerModel::Column::Area, 0, 500, 44},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(PickerModel::columnHeight(c.column, c.entries, c.room), c.height) << c.entries << " " << c.room;
+        EXPECT_DOUBLE_EQ(PickerModel::columnHeight(c.column, c.entries, c.room), c.height)
+            << c.entries << " " << c.room;
 
     struct Place {
         PickerModel::Column column;
@@ -163,8 +164,9 @@ TEST(FilterPanelModel, ColumnsFitTheirRowsTheirCapAndTheRoom)
         double width;
     };
     const Place places[] = {
-        {PickerModel::Column::Area, 0, 100},   {PickerModel::Column::Price, 100, 100}, {PickerModel::Column::Feature, 200, 100},
-        {PickerModel::Column::Region, 0, 150}, {PickerModel::Column::Kind, 150, 150},
+        {PickerModel::Column::Area, 0, 100},      {PickerModel::Column::Price, 100, 100},
+        {PickerModel::Column::Feature, 200, 100}, {PickerModel::Column::Region, 0, 150},
+        {PickerModel::Column::Kind, 150, 150},
     };
     for (const Place& p : places) {
         const PickerModel::Indicator at = PickerModel::indicator(p.column, 300);
