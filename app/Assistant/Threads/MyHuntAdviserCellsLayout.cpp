@@ -1,6 +1,7 @@
 #include "Assistant/Threads/MyHuntAdviserCells.h"
 
 #include "AppShell/Style/AppStyle.h"
+#include "Assistant/Threads/MyHuntAdviserModel.h"
 #include "kit/ui/Window.h"
 
 namespace {
