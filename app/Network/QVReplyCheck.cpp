@@ -55,7 +55,7 @@ QVReplyCheck QVReplyCheck::judge(bool status, const Value& reply, const QVReplyS
 
 QVReplyCheck QVReplyCheck::take(bool status, const Value& reply, const QVReplyRule& rule)
 {
-    const QVReplyCheck check = judge(status, reply, rule.data);
+    QVReplyCheck check = judge(status, reply, rule.data);
     takeOverlayDown(rule.overlay);
     check.show(rule);
     return check;
@@ -67,7 +67,7 @@ QVReplyCheck QVReplyCheck::takePage(QVPageSink& pager, quint64 ticket, bool stat
 {
     if (!pager.awaits(ticket))
         return QVReplyCheck(Verdict::Dropped, reply, Value());
-    const QVReplyCheck check = take(status, reply, rule);
+    QVReplyCheck check = take(status, reply, rule);
     if (!check) {
         pager.pageFailed(ticket);
         return check;
