@@ -128,7 +128,8 @@ public:
     {
     }
 
-    // The specification, and the argument it names by position ("%2$@"; 0 for the next one).
+    // The conversion (flags, width, precision, kind), and the argument it names by position ("%2$@"; 0 for the next
+    // one).
     Spec read(size_t& position)
     {
         Spec spec;
