@@ -177,18 +177,21 @@ TEST_F(HostileCamera, AHugeAnimationIsDecodedAFrameAtATimeAndNoFurtherOnceStoppe
     scanner.stopRunning();
     ASSERT_TRUE(kt::pumpUntil([&] { return !holdsOpen(path); })) << "the file is let go with the capture";
 
-    // Stopped while the first frame is read: that one is the last.
+    // Stopped while the first frame is read: that one is the last, and it is not shown after the
+    // stop. On a busy machine it may already have been shown before the stop.
     picturetest::LargestAllocation frames(kFrameBytes);
     scanner.startRunning();
     ASSERT_TRUE(kt::pumpUntil([&] { return holdsOpen(path); }));
     scanner.stopRunning();
+    const int shownAtStop = scanner.framesShown();
+    EXPECT_LE(shownAtStop, 5);
     ASSERT_TRUE(kt::pumpUntil([&] { return !holdsOpen(path); }));
     if (picturetest::LargestAllocation::available()) {
         EXPECT_LE(frames.counted(), kBlocksAFrame);
     }
     clock.advance(1);
     kt::settleWorkers();
-    EXPECT_EQ(scanner.framesShown(), 4);
+    EXPECT_EQ(scanner.framesShown(), shownAtStop);
 }
 
 // 5000 x 5000 pixels (100 MB a frame, within Qt's own limit) in a hundred bytes: refused before
