@@ -82,7 +82,9 @@ int main(int argc, char** argv)
     kit::Paths::setResources(QString::fromUtf8(kit::testing::resourcesDirectory()));
     QApplication app(argc, argv);
     QApplication::setFont(kit::Font::system(14));
+    // Signed in: the chat reads its history for the kept credentials, a name with its password.
     UserDefaults::writeUserDefaultObjectValue(kMe, UserDefaultKey::username);
+    UserDefaults::writeUserDefaultObjectValue(QStringLiteral("bench-password"), UserDefaultKey::password);
     if (!storeHistory()) {
         std::fprintf(stderr, "chat_screen: could not write the history\n");
         return 1;
