@@ -117,10 +117,9 @@ kit::Button* tickButton(kit::View* parent, const QRectF& frame, const QString& c
     auto* button = new kit::Button(frame);
     button->setImage(kit::Image::named(QStringLiteral("uncheck_icon.png")));
     button->setImage(kit::Image::named(QStringLiteral("check_icon.png")), kit::Control::Selected);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::body);
     // The blank keeps the caption off the box.
     button->setTitle(QStringLiteral(" ") + caption);
-    button->setTitleColor(AppStyle::Colour::body);
     button->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     button->refresh();
     parent->addSubview(button);

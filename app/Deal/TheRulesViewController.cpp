@@ -18,11 +18,7 @@ QString TheRulesViewController::addressOf(const QString& url, const QString& hid
 
 void TheRulesViewController::loadView()
 {
-    kit::View* root = AppStyle::Page::root(AppStyle::Colour::white, AppStyle::Page::Stretch::No);
-    mainWebView = new kit::WebView(AppStyle::Page::frame());
-    mainWebView->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    root->addSubview(mainWebView);
-    setView(root);
+    mainWebView = AppStyle::Page::webPage(this);
 }
 
 void TheRulesViewController::viewDidLoad()

@@ -33,7 +33,6 @@ class HomeViewController : public kit::ViewController,
 
 public:
     static constexpr int kUpdateAlertTag = 11;
-    static constexpr int kMaxNewsRows = HomeViewControllerModel::kMaxNewsRows;
     static constexpr double kNewsRowHeight = HomeViewControllerModel::kNewsRowHeight;
 
     HomeViewController();

@@ -55,7 +55,7 @@ QString HouseCell::averagePriceText(const kit::Value& price)
     // Whole yuan: the cents of a price are not shown, and a price under one yuan is none.
     const std::optional<kit::Money> amount = kit::Money::fromValue(price);
     const qint64 yuan = amount ? amount->cents() / 100 : 0;
-    return yuan == 0 ? QString() : kit::Money::fromYuan(yuan).decimal();
+    return yuan == 0 ? QString() : QString::number(yuan);
 }
 
 QString HouseCell::pictureAddress(const QString& path)

@@ -56,16 +56,12 @@ public:
     // Held weakly: the list that owns the panel.
     kit::WeakDelegate<QVPickerDelegate> delegate;
     unsigned qvPickerType = AreaPicker;
-    // 1: post the list notifications; any other value: "selectRegion" and "selectType".
-    int chooseType = 0;
     int featureType = 1;
     void setDelegate(kit::WeakDelegate<QVPickerDelegate> value) { delegate = std::move(value); }
     void setQvPickerType(unsigned value) { qvPickerType = value; }
-    void setChooseType(int value)
-    {
-        chooseType = value;
-        model_.setChooseType(value);
-    }
+    // 1: post the list notifications; any other value: "selectRegion" and "selectType".
+    void setChooseType(int value) { model_.setChooseType(value); }
+    int chooseType() const { return model_.chooseType(); }
     void setFeatureType(int value) { featureType = value; }
 
     void createAddressPicker();

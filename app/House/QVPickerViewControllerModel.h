@@ -50,6 +50,7 @@ public:
 
     // 1: post the list notifications; any other value: "selectRegion" and "selectType".
     void setChooseType(int value) { chooseType_ = value; }
+    int chooseType() const { return chooseType_; }
     // The district column is the referral list's: a district is a choice in itself.
     void setRegionColumn(bool value) { regionColumn_ = value; }
 

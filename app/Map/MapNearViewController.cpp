@@ -79,7 +79,7 @@ void MapNearViewController::itemAction(kit::Button* sender)
     if (!option)
         return;
     for (kit::Button* button : itemButtons)
-        button->setSelected(button == sender);
+        button->setSelected(button->tag() == model_.chosen());
     // A searcher of its own for each tap: the one it replaces goes, and its answer with it.
     searcher_ = kit::MapSearch::make(ApiServerRoot());
     mainMapView->removeAnnotations();

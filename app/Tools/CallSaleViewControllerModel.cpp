@@ -1,5 +1,6 @@
 #include "Tools/CallSaleViewControllerModel.h"
 
+#include "AppShell/Helpers/CellText.h"
 #include "AppShell/Helpers/GlobalMethods.h"
 
 using kit::Value;
@@ -13,22 +14,24 @@ QString CallSaleViewControllerModel::headerText() const
     return QStringLiteral("共%1个职业顾问(当前在线)").arg(datas_.count());
 }
 
-QString CallSaleViewControllerModel::changeString(const Value& value, const QString& prefix, const QString& fallback)
+namespace {
+
+// The value's text, or "" when it is absent, null, "<null>", "(null)" or empty.
+QString shownText(const Value& value)
 {
-    const QString text = value.isString() ? value.toString() : value.description();
-    if (value.isNothing() || text.isEmpty() || text == u"<null>" || text == u"(null)")
-        return prefix + fallback;
-    return prefix + text;
+    return CellText::changeString(value, QString(), QString(), CellText::EmptyRule::AlsoNullWord);
 }
+
+}  // namespace
 
 QString CallSaleViewControllerModel::nameText(const Value& record)
 {
-    return changeString(record[QStringLiteral("username")], QString(), QString());
+    return shownText(record[QStringLiteral("username")]);
 }
 
 QString CallSaleViewControllerModel::avatarAddress(const Value& record)
 {
-    const QString path = changeString(record[QStringLiteral("headimg")], QString(), QString());
+    const QString path = shownText(record[QStringLiteral("headimg")]);
     return path.isEmpty() ? QString() : GlobalMethods::imageUrlString(path);
 }
 

@@ -23,9 +23,6 @@ public:
     // "共%d个职业顾问(当前在线)".
     QString headerText() const;
 
-    // The prefix and the value, or the prefix and the fallback when the value is absent, null,
-    // "<null>" or empty.
-    static QString changeString(const kit::Value& value, const QString& prefix, const QString& fallback);
     // A record's name as its row shows it ("" for none).
     static QString nameText(const kit::Value& record);
     // The address of a record's avatar (its path with or without the leading "/"); empty for none,

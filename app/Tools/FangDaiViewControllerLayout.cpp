@@ -33,7 +33,6 @@ kit::View* whitePanel(kit::View* parent, const QRectF& frame)
     auto* panel = new kit::View(frame);
     panel->setBackgroundColor(AppStyle::Colour::white);
     parent->addSubview(panel);
-    kit::Keyboard::endEditingOnTap(panel);
     return panel;
 }
 

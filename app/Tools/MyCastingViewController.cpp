@@ -195,11 +195,6 @@ void MyCastingViewController::signUpButtonPressed(kit::Button* sender)
                                       kit::TableView::ScrollPosition::Bottom, true);
 }
 
-void MyCastingViewController::closeKeyBoad()
-{
-    kit::Keyboard::endEditing(view(), true);
-}
-
 void MyCastingViewController::commitButtonPressed()
 {
     kit::Keyboard::endEditing(view(), true);

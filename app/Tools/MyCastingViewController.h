@@ -54,7 +54,6 @@ public:
     void commitButtonPressed();
     void commitButtonPressed1();
     void closebackView();
-    void closeKeyBoad();
 
     // Rows of a trip besides its projects: 4 with a type, 5 without.
     int houseBusTypeIndex() const { return listsTrips() ? 4 : 5; }

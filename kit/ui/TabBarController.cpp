@@ -11,8 +11,6 @@ namespace kit {
 
 namespace {
 
-constexpr double kTabBarHeight = 49;
-
 class TabButton final : public Control {
 public:
     explicit TabButton(TabBarItem* item) : item_(item) {}
@@ -130,7 +128,7 @@ void TabBarController::loadView()
     content_ = new View(QRectF(QPointF(0, 0), size));
     content_->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     root->addSubview(content_);
-    bar_ = new TabBar(QRectF(0, size.height() - kTabBarHeight, size.width(), kTabBarHeight));
+    bar_ = new TabBar(QRectF(0, size.height() - TabBar::kHeight, size.width(), TabBar::kHeight));
     bar_->setAutoresizingMask(View::FlexibleWidth | View::FlexibleTopMargin);
     bar_->onTap = [this](int index) { tapItem(index); };
     root->addSubview(bar_);

@@ -18,6 +18,9 @@ class TabBar : public View {
     Q_OBJECT
 
 public:
+    // The bar's height in points: a tab's page stops where it begins.
+    static constexpr double kHeight = 49;
+
     struct Appearance {
         QFont titleFont = Font::system(10);
         QColor titleColor = QColor(146, 146, 146);

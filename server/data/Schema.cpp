@@ -1,16 +1,14 @@
 #include "Schema.h"
 
 #include "kit/foundation/Money.h"
-#include "server/Sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
 
 namespace quvan::server {
 
@@ -134,18 +132,17 @@ const struct {
     {"rooms", "CREATE INDEX IF NOT EXISTS rooms_building ON rooms(buildingid, unittypeid, sold)"},
 };
 
-// The amounts that schema 6 kept in yuan and 7 keeps in whole cents: the table, the row's key (to
-// write each row back), the column in yuan and the one in cents that replaces it.
+// The amounts that schema 6 kept in yuan and 7 keeps in whole cents: the table, the column in yuan
+// and the one in cents that replaces it.
 const struct {
     const char* table;
-    const char* key;
     const char* yuan;
     const char* cents;
 } kPricesInCents[] = {
-    {"projects", "hid", "averageprice", "averageprice_cents"},
-    {"project_prices", "hid, month", "price", "price_cents"},
-    {"unit_types", "id", "totalprice", "totalprice_cents"},
-    {"rooms", "id", "totalprice", "totalprice_cents"},
+    {"projects", "averageprice", "averageprice_cents"},
+    {"project_prices", "price", "price_cents"},
+    {"unit_types", "totalprice", "totalprice_cents"},
+    {"rooms", "totalprice", "totalprice_cents"},
 };
 
 bool hasColumn(SQLite::Database& db, const std::string& table, const std::string& column)
@@ -156,49 +153,31 @@ bool hasColumn(SQLite::Database& db, const std::string& table, const std::string
     return columns.executeStep();
 }
 
-// The column in yuan becomes the one in cents, row by row through kit::Money. The rows are read
-// whole before any is written: a read is not to see the table change under it.
-void convertToCents(SQLite::Database& db, const std::string& table, const std::string& key, const std::string& yuan,
-                    const std::string& cents)
+// The SQL function yuan_to_cents(price): a price kept in yuan as whole cents, read through kit::Money;
+// NULL where it is no amount (NULL, empty, a word).
+void centsOf(sqlite3_context* context, int /*count*/, sqlite3_value** arguments)
 {
-    using KeyPart = std::variant<int64_t, std::string>;
-    struct Row {
-        std::optional<kit::Money> amount;
-        std::vector<KeyPart> key;
-    };
-    std::vector<Row> rows;
-    int keys = 0;
-    std::string match;
-    for (const QString& part : QString::fromStdString(key).split(QStringLiteral(", "))) {
-        match += (keys == 0 ? " WHERE " : " AND ") + part.toStdString() + " = ?" + std::to_string(keys + 2);
-        ++keys;
+    sqlite3_value* stored = arguments[0];
+    kit::Value price = kit::Value::null();
+    switch (sqlite3_value_type(stored)) {
+    case SQLITE_INTEGER: price = kit::Value(static_cast<long long>(sqlite3_value_int64(stored))); break;
+    case SQLITE_FLOAT: price = kit::Value(sqlite3_value_double(stored)); break;
+    case SQLITE_NULL: break;
+    default:
+        price = kit::Value(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(stored)), sqlite3_value_bytes(stored)));
     }
-    {
-        SQLite::Statement read(db, "SELECT " + yuan + ", " + key + " FROM " + table);
-        while (read.executeStep()) {
-            Row row{kit::Money::fromValue(Sql::value(read.getColumn(0))), {}};
-            for (int k = 1; k <= keys; ++k) {
-                const SQLite::Column part = read.getColumn(k);
-                row.key.push_back(part.isInteger() ? KeyPart(part.getInt64()) : KeyPart(part.getString()));
-            }
-            rows.push_back(std::move(row));
-        }
-    }
+    if (const std::optional<kit::Money> amount = kit::Money::fromValue(price))
+        sqlite3_result_int64(context, amount->cents());
+    else
+        sqlite3_result_null(context);
+}
+
+// The column in yuan becomes the one in cents.
+void convertToCents(SQLite::Database& db, const std::string& table, const std::string& yuan, const std::string& cents)
+{
     db.exec("ALTER TABLE " + table + " ADD COLUMN " + cents + " INTEGER");
-    {
-        SQLite::Statement write(db, "UPDATE " + table + " SET " + cents + " = ?1" + match);
-        for (const Row& row : rows) {
-            if (row.amount)
-                Sql::bind(write, 1, *row.amount);
-            else
-                write.bind(1);
-            int index = 2;
-            for (const KeyPart& part : row.key)
-                std::visit([&](const auto& value) { write.bind(index++, value); }, part);
-            write.exec();
-            write.reset();
-        }
-    }
+    db.exec("UPDATE " + table + " SET " + cents + " = yuan_to_cents(" + yuan + ")");
     db.exec("ALTER TABLE " + table + " DROP COLUMN " + yuan);
 }
 
@@ -213,10 +192,11 @@ void Schema::upgrade(SQLite::Database& db, int version)
 {
     if (!upgrades(version))
         return;
+    db.createFunction("yuan_to_cents", 1, true, nullptr, &centsOf);
     SQLite::Transaction transaction(db);
     for (const auto& prices : kPricesInCents) {
         if (db.tableExists(prices.table) && hasColumn(db, prices.table, prices.yuan))
-            convertToCents(db, prices.table, prices.key, prices.yuan, prices.cents);
+            convertToCents(db, prices.table, prices.yuan, prices.cents);
     }
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();

@@ -1,6 +1,7 @@
 #include "AppShell/Style/Page.h"
 
 #include "AppStyle.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 
 namespace AppStyle::Page {
@@ -77,9 +78,7 @@ QRectF frameAbove(double bottomBarHeight)
 
 QRectF frameAboveTabBar()
 {
-    // The platform's tab bar height: the page stops where the bar begins.
-    constexpr double kTabBarHeight = 49;
-    return frameAbove(kTabBarHeight);
+    return frameAbove(kit::TabBar::kHeight);
 }
 
 }  // namespace AppStyle::Page

@@ -43,11 +43,11 @@ QString priceText(const kit::Value& price, Zero zero)
     text.remove(QStringLiteral("元"));
     if (text == QStringLiteral("待定"))
         return text;
+    if (text == QStringLiteral("0"))
+        return zero == Zero::Pending ? QStringLiteral("待定") : text;
     const QStringList parts = text.split(QLatin1Char('/'));
     const QString figure = parts.size() == 2 ? parts.first() : text;
     const std::optional<kit::Money> amount = kit::Money::parse(figure);
-    if (amount && amount->isZero())
-        return zero == Zero::Pending ? QStringLiteral("待定") : text;
     // An amount as it reads; a figure that is none as the reply has it.
     return (amount ? amount->decimal() : figure) + QStringLiteral("元/平");
 }

@@ -17,7 +17,7 @@ void buildReportDetailWebVC(ReportDetailWebVC* controller)
     const QRectF page = AppStyle::Page::frame();
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
 
-    auto* web = new kit::WebView(page.adjusted(0, 0, 0, -kShareStripHeight));
+    auto* web = new kit::WebView(AppStyle::Page::frameAbove(kShareStripHeight));
     web->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     web->setBackgroundColor(AppStyle::Colour::white);
     root->addSubview(web);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kTabBarHeight = 49;
 constexpr double kAdviserWidth = 44;
 
 }  // namespace
@@ -29,8 +28,7 @@ void buildBuyHouseKeeperVC(BuyHouseKeeperVC* controller)
                            AppStyle::Metric::titleHeight));
     bar->addSubview(title);
 
-    auto* table = new kit::TableView(QRectF(0, top, screen.width(), screen.height() - top - kTabBarHeight),
-                                     kit::TableView::Style::Grouped);
+    auto* table = new kit::TableView(AppStyle::Page::frameAboveTabBar(), kit::TableView::Style::Grouped);
     table->setBackgroundColor(AppStyle::Colour::keeperGround);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     table->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);

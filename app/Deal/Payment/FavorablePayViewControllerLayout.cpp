@@ -28,9 +28,9 @@ void payHeader(FavorablePayViewController* c, kit::View* content, double width)
     const double number = 44;
     double x = (width - 3 * (number + unit)) / 2;
     const auto pair = [&](kit::Label** out, const QString& word) {
-        *out = AppStyle::label(
-            header, QRectF(x, 120, number, 40),
-            AppStyle::TextStyle{AppStyle::Font::boldPrice(26), AppStyle::Colour::price, Qt::AlignCenter});
+        *out =
+            AppStyle::label(header, QRectF(x, 120, number, 40),
+                            AppStyle::TextStyle{AppStyle::Font::figure(26), AppStyle::Colour::price, Qt::AlignCenter});
         x += number;
         AppStyle::label(header, QRectF(x, 120, unit, 40), AppStyle::text(14, AppStyle::Colour::body), word);
         x += unit;

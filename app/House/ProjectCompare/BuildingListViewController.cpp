@@ -248,7 +248,7 @@ void BuildingListViewController::beginContrast()
     }
     const Value chosen = contrastArr_.copy();
     stopObserving();
-    if (const auto receiver = delegate())
+    if (const auto receiver = delegate_.lock())
         receiver->contrastHouseWithContrastArr(chosen);
     if (kit::NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);

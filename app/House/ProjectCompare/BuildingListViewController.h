@@ -6,10 +6,11 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WeakDelegate.h"
 
 #include <QPointer>
 
-#include <memory>
+#include <utility>
 
 // Receives the two projects the user ticked in the compare list.
 class BuildingListDelegate {
@@ -66,10 +67,8 @@ public:
 
     BuildingListViewController();
 
-    // Not retained.
     // Held weakly: a screen that went hears nothing.
-    void setDelegate(const std::weak_ptr<BuildingListDelegate>& delegate) { delegate_ = delegate; }
-    std::shared_ptr<BuildingListDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(kit::WeakDelegate<BuildingListDelegate> delegate) { delegate_ = std::move(delegate); }
     void setHadContrastArr(const kit::Value& rows) { hadContrastArr_ = rows; }
     kit::Value hadContrastArr() const { return hadContrastArr_; }
     // 1: the comparison screen opened the chooser by itself, and the back button leaves it too.
@@ -108,7 +107,7 @@ private:
     void stopObserving();
     void alert(const QString& message);
 
-    std::weak_ptr<BuildingListDelegate> delegate_;
+    kit::WeakDelegate<BuildingListDelegate> delegate_;
     kit::Value hadContrastArr_ = kit::Value::array();
     int flag_ = 0;
     kit::Value dataSource_ = kit::Value::array();

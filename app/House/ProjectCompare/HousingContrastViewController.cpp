@@ -116,7 +116,7 @@ void HousingContrastViewController::viewDidAppear(bool animated)
 void HousingContrastViewController::addBuilding()
 {
     auto chooser = std::make_shared<BuildingListViewController>();
-    chooser->setDelegate(std::weak_ptr<BuildingListDelegate>(kit::sharedFrom(this)));
+    chooser->setDelegate(this);
     if (flag_ != 0 && firstLoad_ == 0)
         chooser->setFlag(1);
     chooser->setHadContrastArr(currentContrastArr_.copy());

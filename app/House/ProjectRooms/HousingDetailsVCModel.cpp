@@ -37,14 +37,6 @@ QString planPart(const char* format, const Value& percent)
     return kit::stringWithFormat(QString::fromUtf8(format), {text(percent), QStringLiteral("%")});
 }
 
-QString serverRootWithoutSlash()
-{
-    QString root = ApiServerRoot();
-    if (root.endsWith(u'/'))
-        root.chop(1);
-    return root;
-}
-
 // The room of the grid the page was opened for, or nothing.
 std::optional<Value> gridRoom(const Value& floor, int roomIndex)
 {
@@ -114,11 +106,11 @@ QString HousingDetailsVCModel::areaText() const
 
 QString HousingDetailsVCModel::pictureAddress() const
 {
-    const QString path = GlobalMethods::changgeStr(data_[QStringLiteral("timg")]).description();
-    if (path.isEmpty())
+    const kit::Value path = data_[QStringLiteral("timg")];
+    if (GlobalMethods::changgeStr(path).description().isEmpty())
         return QString();
     // A path without its leading "/" still names a picture of the server.
-    return serverRootWithoutSlash() + (path.startsWith(u'/') ? path : QStringLiteral("/") + path);
+    return GlobalMethods::imageUrlString(path);
 }
 
 QString HousingDetailsVCModel::largePictureAddress() const

@@ -15,8 +15,7 @@ kit::Button* loginLink(kit::View* parent, const QRectF& frame, const QString& ti
 {
     auto* link = new kit::Button(frame);
     link->setTitle(title);
-    link->setTitleColor(AppStyle::Colour::faint);
-    AppStyle::buttonTitle(link, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(link, AppStyle::Font::button(14), AppStyle::Colour::faint);
     link->contentHorizontalAlignment = alignment;
     parent->addSubview(link);
     return link;

@@ -50,8 +50,7 @@ void buildRegistViewController(RegistViewController* controller)
                     QStringLiteral("我已阅读并同意"));
     auto* link = new kit::Button(QRectF(F::kMargin + 126, agreeY, 160, 22));
     link->setTitle(QStringLiteral("《Quvan网络服务条例》"));
-    link->setTitleColor(AppStyle::Colour::accent);
-    AppStyle::buttonTitle(link, AppStyle::Font::button(13));
+    AppStyle::buttonTitle(link, AppStyle::Font::button(13), AppStyle::Colour::accent);
     link->contentHorizontalAlignment = kit::Button::HorizontalAlignment::Left;
     main->addSubview(link);
     controller->agreementLink = link;

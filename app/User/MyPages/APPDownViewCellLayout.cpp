@@ -30,8 +30,7 @@ void buildAPPDownViewCell(APPDownViewCell* cell)
 
     auto* button = new kit::Button(QRectF(width - buttonWidth - 10, 21, buttonWidth, 28));
     button->setTitle(QStringLiteral("安装"));
-    button->setTitleColor(AppStyle::Colour::red);
-    AppStyle::buttonTitle(button, AppStyle::Font::button(14));
+    AppStyle::buttonTitle(button, AppStyle::Font::button(14), AppStyle::Colour::red);
     button->setCornerRadius(3);
     button->setBorder(0.5, AppStyle::Colour::red);
     content->addSubview(button);

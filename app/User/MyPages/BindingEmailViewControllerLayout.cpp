@@ -46,9 +46,8 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
 
     auto* send = new kit::Button(QRectF(width - kBindingMargin - 100, 6, 100, 28));
     send->setTitle(QStringLiteral("获取验证码"));
-    send->setTitleColor(AppStyle::Colour::body);
+    AppStyle::buttonTitle(send, AppStyle::Font::button(14), AppStyle::Colour::body);
     send->setTitleColor(AppStyle::Colour::muted, kit::Control::Disabled);
-    AppStyle::buttonTitle(send, AppStyle::Font::button(14));
     send->setCornerRadius(4);
     send->setBorder(0.4, AppStyle::Colour::muted);
     codeRow->addSubview(send);
@@ -59,8 +58,7 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     auto* next =
         new kit::Button(QRectF(kBindingMargin, top + 2 * kBindingFieldHeight + 40, width - 2 * kBindingMargin, 42));
     next->setTitle(QStringLiteral("确认绑定"));
-    next->setTitleColor(AppStyle::Colour::white);
-    AppStyle::buttonTitle(next, AppStyle::Font::button(17));
+    AppStyle::buttonTitle(next, AppStyle::Font::button(17), AppStyle::Colour::white);
     next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     next->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
     root->addSubview(next);
@@ -84,8 +82,7 @@ void buildBindingEmailViewController(BindingEmailViewController* controller)
     controller->msgLab = AppStyle::label(box, QRectF(15, 50, kBoxWidth - 30, 36),
                                          AppStyle::text(15, AppStyle::Colour::body, Qt::AlignCenter));
     auto* again = new kit::Button(QRectF(20, kBoxHeight - 52, kBoxWidth - 40, 38));
-    again->setTitleColor(AppStyle::Colour::white);
-    AppStyle::buttonTitle(again, AppStyle::Font::button(16));
+    AppStyle::buttonTitle(again, AppStyle::Font::button(16), AppStyle::Colour::white);
     again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     again->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Control::Highlighted);
     box->addSubview(again);

@@ -73,8 +73,7 @@ void buildUserFeedbackViewController(UserFeedbackViewController* controller)
 
     auto* commit = new kit::Button(QRectF(kFeedbackMargin, 234, width, 42));
     commit->setTitle(QStringLiteral("提交"));
-    commit->setTitleColor(AppStyle::Colour::white);
-    AppStyle::buttonTitle(commit, AppStyle::Font::button(17));
+    AppStyle::buttonTitle(commit, AppStyle::Font::button(17), AppStyle::Colour::white);
     commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_n")));
     commit->setBackgroundImage(kit::Image::named(QStringLiteral("btn_red_p")), kit::Button::Highlighted);
     form->addSubview(commit);

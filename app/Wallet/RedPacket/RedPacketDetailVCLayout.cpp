@@ -6,9 +6,7 @@ void buildRedPacketDetailVC(RedPacketDetailVC* screen)
     kit::WebView* web = AppStyle::Page::webPage(screen);
     screen->myWebView = web;
     auto* spinner = new kit::ActivityIndicator(kit::ActivityIndicator::Style::Gray);
-    const QSizeF size = kit::ActivityIndicator::sizeForStyle(kit::ActivityIndicator::Style::Gray);
-    const QRectF page = AppStyle::Page::frame();
-    spinner->setFrame(QRectF(page.center() - QPointF(size.width() / 2, size.height() / 2), size));
+    spinner->setCenter(AppStyle::Page::frame().center());
     spinner->setHidesWhenStopped(true);
     screen->view()->addSubview(spinner);
     screen->activityIndicator = spinner;

@@ -23,8 +23,7 @@ void buildShareEventDetailsViewController(ShareEventDetailsViewController* scree
 {
     kit::View* root = AppStyle::Page::root(AppStyle::Colour::white);
     const QRectF page = AppStyle::Page::frame();
-    auto* scroll =
-        new kit::ScrollView(QRectF(page.left(), page.top(), page.width(), page.height() - kShareButtonBarHeight));
+    auto* scroll = new kit::ScrollView(AppStyle::Page::frameAbove(kShareButtonBarHeight));
     root->addSubview(scroll);
     screen->mainScrollView = scroll;
     auto* web = new kit::WebView(scroll->bounds());

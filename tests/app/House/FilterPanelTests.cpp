@@ -288,7 +288,7 @@ TEST_F(FilterPanel, TabsOpenSwitchAndCloseThePanel)
     ASSERT_TRUE(kt::tap(list->regionBtn));
     QVPickerViewController* open = list->qvPickerViewCtrl();
     ASSERT_TRUE(open);
-    EXPECT_EQ(open->chooseType, 1);
+    EXPECT_EQ(open->chooseType(), 1);
     EXPECT_DOUBLE_EQ(open->view()->frame().y(), 112);
     EXPECT_DOUBLE_EQ(open->view()->frame().bottom(), list->view()->frame().height());
 

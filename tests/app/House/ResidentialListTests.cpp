@@ -227,6 +227,8 @@ TEST_F(ResidentialList, SearchBoxOpensTheSearchPageWhoseBoxTakesTheKeyboard)
     ASSERT_TRUE(kt::pumpUntil([&] { return top<SearchVC>(navigation)->searchField()->isFirstResponder(); }));
     kt::typeText(top<SearchVC>(navigation)->searchField(), QStringLiteral("abc"));
     EXPECT_EQ(top<SearchVC>(navigation)->searchField()->text(), QStringLiteral("abc"));
+    ASSERT_TRUE(kt::pumpUntil(
+        [&] { return !top<SearchVC>(navigation)->hotButton(0)->titleForState(kit::Control::Normal).isEmpty(); }));
     kt::screenshot(window.get(), QStringLiteral("search_page_from_list"));
     const auto events = kit::Analytics::eventIds();
     EXPECT_NE(std::find(events.begin(), events.end(), "retrieve_search"), events.end());

@@ -127,6 +127,8 @@ TEST_F(Search, HistoryKeepsEachKeywordOnceNewestFirst)
     // Coming back rebuilt the page: the history shows, with the clearing row last.
     ASSERT_TRUE(page->tabelview());
     EXPECT_EQ(page->tabelview()->numberOfRowsInSection(0), 3);
+    // The rebuilt page asks for its hot terms again; the picture shows them as a buyer sees them.
+    ASSERT_TRUE(kt::pumpUntil([&] { return !page->hotButton(0)->titleForState(kit::Control::Normal).isEmpty(); }));
     kt::screenshot(window.get(), "search_page");
 
     // A history row searches without moving in the history.

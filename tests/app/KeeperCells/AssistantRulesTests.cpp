@@ -48,6 +48,7 @@ TEST(AssistantMessageText, PricesPicturesAndTimes)
         {Value(8500), "8500元/平", "8500元/平"},
         {Value("待定元"), "待定", "待定"},
         {Value("0"), "待定", "0"},
+        {Value("0元/平"), "0元/平", "0元/平"},  // only a bare "0" means no price yet
         {Value::null(), "待定", "待定"},
     };
     for (const Price& p : prices) {

@@ -10,8 +10,10 @@
 #include "../AppShell/StoreTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -104,6 +106,20 @@ bool holdsOpen(const QString& path)
     return false;
 }
 
+// Waits until the capture's reader thread has the file open, without running the event loop: what
+// that thread reads meanwhile is posted to the loop and cannot be shown before the caller goes on.
+bool openedOffTheLoop(const QString& path)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!holdsOpen(path)) {
+        if (waited.elapsed() > kt::kHangGuardMs)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
 // The pipe's writing end, opened without waiting: -1 while nobody reads from it.
 int pipeWriter(const QByteArray& pipe)
 {
@@ -177,21 +193,18 @@ TEST_F(HostileCamera, AHugeAnimationIsDecodedAFrameAtATimeAndNoFurtherOnceStoppe
     scanner.stopRunning();
     ASSERT_TRUE(kt::pumpUntil([&] { return !holdsOpen(path); })) << "the file is let go with the capture";
 
-    // Stopped while the first frame is read: that one is the last, and it is not shown after the
-    // stop. On a busy machine it may already have been shown before the stop.
+    // Stopped while the first frame is read: that one is the last.
     picturetest::LargestAllocation frames(kFrameBytes);
     scanner.startRunning();
-    ASSERT_TRUE(kt::pumpUntil([&] { return holdsOpen(path); }));
+    ASSERT_TRUE(openedOffTheLoop(path));
     scanner.stopRunning();
-    const int shownAtStop = scanner.framesShown();
-    EXPECT_LE(shownAtStop, 5);
     ASSERT_TRUE(kt::pumpUntil([&] { return !holdsOpen(path); }));
     if (picturetest::LargestAllocation::available()) {
         EXPECT_LE(frames.counted(), kBlocksAFrame);
     }
     clock.advance(1);
     kt::settleWorkers();
-    EXPECT_EQ(scanner.framesShown(), shownAtStop);
+    EXPECT_EQ(scanner.framesShown(), 4);
 }
 
 // 5000 x 5000 pixels (100 MB a frame, within Qt's own limit) in a hundred bytes: refused before

@@ -139,6 +139,13 @@ TEST_F(Calculator, CommercialLoanComputesAndTheFormIsKeptOnReturn)
     EXPECT_FALSE(calculator->gongView->isHidden());
     ASSERT_TRUE(kt::tap(calculator->shangBtn));
     EXPECT_EQ(calculator->shangZong->text(), "100");
+
+    // A tap on another panel, the repayment choice's caption, puts the keyboard away too.
+    ASSERT_TRUE(kt::tap(calculator->shangZong));
+    ASSERT_TRUE(kt::pumpUntil([] { return kit::Keyboard::isVisible(); }));
+    ASSERT_TRUE(
+        kt::tapAt(calculator->oneBtn->parentWidget(), QPointF(20, calculator->oneBtn->geometry().center().y())));
+    ASSERT_TRUE(kt::pumpUntil([] { return !kit::Keyboard::isVisible(); }));
 }
 
 // Each amount field keeps itself and its form's "开始计算" in sight above the number pad, so the
