@@ -42,10 +42,10 @@ constexpr double kMostLoanWan = 100000;
 constexpr double kMostUnitPrice = 1000000;
 constexpr double kMostArea = 1000000;
 
-// A field's number, or the alert its text gets. Only a plain decimal is a number: digits with at
-// most one point ("100.", ".5"; the keypad's lone point is 0). Any other text (a sign, an exponent,
-// "nan", a second point, words) is `wrong`, so that only a number the user can read back is
-// computed or shown; a number above `most` is `tooLarge`.
+// A field's number, or the alert its text gets. Only a plain decimal is a number: at least one
+// digit, with at most one point ("100.", ".5"). Any other text (the keypad's lone point, a sign, an
+// exponent, "nan", a second point, words) is `wrong`, so that only a number the user can read back
+// is computed or shown; a number above `most` is `tooLarge`.
 struct Reading {
     double value = 0;
     QString error;
@@ -53,13 +53,16 @@ struct Reading {
 Reading read(const QString& text, double most, const QString& wrong, const QString& tooLarge)
 {
     int points = 0;
+    int digits = 0;
     for (const QChar c : text) {
         if (c == QLatin1Char('.'))
             ++points;
         else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return Reading{0, wrong};
+        else
+            ++digits;
     }
-    if (points > 1)
+    if (points > 1 || digits == 0)
         return Reading{0, wrong};
     const double value = kit::Value(text).doubleValue();
     if (!std::isfinite(value) || value > most)

@@ -430,9 +430,16 @@ TEST_F(CityDatabaseTest, TheSiteListIsReplacedWhole)
         << "a list of " << *seen.begin() << " sites was read";
     EXPECT_FALSE(log.contains("Err "));
 
+    // A job of the test's own holds the worker, so the replacement is still queued when asked about.
+    std::promise<void> open;
+    kit::WriteQueue::named(CityDatabase::fileName).async([gate = open.get_future().share()] {
+        gate.wait();
+        return true;
+    });
     bool stored = false;
     WebsiteDao::replaceWebsiteAllInBackground(few, [&stored](bool ok) { stored = ok; });
     EXPECT_TRUE(WebsitemanagementDao::isWritingInBackground());
+    open.set_value();
     EXPECT_EQ(cities.selectSitysWithSite().size(), 3u) << "a read asked for after the write sees it";
     ASSERT_TRUE(kit::testing::pumpUntil([&] { return stored; }));
 }

@@ -320,6 +320,11 @@ TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
         {FangDaiModel::kCombined, "", "5", "99999999999", "贷款总额不能超过10亿元"},
         {FangDaiModel::kCombined, "", "nan", "5", "请输入正确的贷款总额"},
         {FangDaiModel::kCombined, "", "5", "2.5.", "请输入正确的贷款总额"},
+        // A point without a digit is no amount: it showed "贷款总额 . 万元" with every figure 0.
+        {FangDaiModel::kCommercial, ".", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kProvident, ".", "", "", "请输入正确的贷款总额"},
+        {FangDaiModel::kCombined, "", ".", "5", "请输入正确的贷款总额"},
+        {FangDaiModel::kCombined, "", "5", ".", "请输入正确的贷款总额"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.kind + " [" + c.amount + "|" + c.gong + "|" + c.shang + "]").toStdString());
@@ -329,10 +334,7 @@ TEST(CalculatorModel, AMissingOrImpossibleAmountIsRefused)
         EXPECT_EQ(result.error, c.error);
         EXPECT_TRUE(result.names.isEmpty());
     }
-    // A text without a number computes as 0, as the keypad's lone point does.
     FangDaiModel model;
-    EXPECT_EQ(valueOf(model.compute(QStringLiteral("."), {}, {}), QStringLiteral("还款总额")),
-              QStringLiteral("0.00 万元"));
     for (const char* plain : {"100000", ".5", "007", "100."}) {
         SCOPED_TRACE(plain);
         const FangDaiModel::Result result = model.compute(QString::fromLatin1(plain), {}, {});
@@ -380,6 +382,8 @@ TEST(CalculatorModel, TaxItemsAndTheFeeBounds)
         {"1e4", "90", "请输入正确的单价"},
         {"8000", "inf", "请输入正确的面积"},
         {"8000", "9.0.", "请输入正确的面积"},
+        {".", "90", "请输入正确的单价"},
+        {"8000", ".", "请输入正确的面积"},
         {"1000000.5", "90", "单价不能超过100万元/平米"},
         {"8000", "2000000", "面积不能超过100万平米"},
     };
