@@ -19,10 +19,10 @@ std::optional<qint64> AccountAccess::caller(ApiCall& call, ApiOutcome* refusal)
     if (!username.isEmpty() && !password.isEmpty()) {
         const auto account = UserTable::findByLogin(call.db, username);
         const auto wrong =
-            AttemptLimits::check(AttemptLimits::Kind::Password,
+            AttemptLimits::check(call.db, AttemptLimits::Kind::Password,
                                  account ? AttemptLimits::forUser(account->userid) : AttemptLimits::forLogin(username),
-                                 AttemptLimits::addressOf(call.request), password,
-                                 account ? account->passwordHash : QString(), QStringLiteral("登录已失效，请重新登录"));
+                                 AttemptLimits::sourceOf(call), password, account ? account->passwordHash : QString(),
+                                 QStringLiteral("登录已失效，请重新登录"));
         if (account && !wrong)
             return account->userid;
         *refusal = ApiOutcome::refuse(wrong.value_or(QStringLiteral("登录已失效，请重新登录")));
@@ -44,11 +44,11 @@ void AccountAccess::requirePayPassword(ApiCall& call, qint64 userid)
     if (!find.executeStep() || find.getColumn(0).isNull())
         ApiCall::refuse(QStringLiteral("您还没有设置安全密码"));
     const QString key = AttemptLimits::forUser(userid);
-    if (const auto wrong =
-            AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, AttemptLimits::addressOf(call.request), given,
-                                 Sql::text(find.getColumn(0)), QStringLiteral("安全密码错误")))
+    const AttemptLimits::Source source = AttemptLimits::sourceOf(call);
+    if (const auto wrong = AttemptLimits::check(call.db, AttemptLimits::Kind::PayPassword, key, source, given,
+                                                Sql::text(find.getColumn(0)), QStringLiteral("安全密码错误")))
         ApiCall::refuse(*wrong);
-    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::PayPassword, key, source);
 }
 
 bool AccountAccess::isMobile(const QString& text)

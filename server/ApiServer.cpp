@@ -96,7 +96,7 @@ ApiServer::ApiServer(ServerDatabase& database, const Options& options, QObject* 
 {
     pages_.useData(database_.sql(), pictures_);
     if (options_.testHooks)
-        hooks_ = std::make_unique<TestHooks>();
+        hooks_ = std::make_unique<TestHooks>(database_.sql());
     push_ = new PushRoutes(options_.testHooks, this);
     analyst_ = std::make_unique<Analyst>(database_.sql(), push_, this, options_.analystDelaySeconds);
     // Connected before the first connection: without a receiver the HTTP layer refuses upgrades.

@@ -1,120 +1,257 @@
 #include "AttemptLimits.h"
 
+#include "ApiCall.h"
 #include "ApiRequest.h"
 #include "PasswordHash.h"
+#include "ServerDatabase.h"
 #include "ServerTime.h"
+#include "Sql.h"
 
-#include <QHash>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
 #include <QHostAddress>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace quvan::server {
 
 namespace {
 
-// Entries per table at most; past that those no longer waiting are dropped first.
-constexpr qsizetype kMaxEntries = 100'000;
-// Wrong texts remembered per entry, so that a repeated one counts once.
+using Kind = AttemptLimits::Kind;
+
+// Counts kept at most; past that those no longer waiting are dropped, the longest idle first.
+constexpr int kMaxCounts = 100'000;
+// Wrong texts remembered per count, so that a repeated one counts once, and the bytes kept of
+// each one's digest: enough that two texts never share one, and a count stays a small row.
 constexpr qsizetype kMaxGuesses = 64;
+constexpr qsizetype kGuessBytes = 16;
 // Accounts remembered per address; past that a new one is counted but not named.
-constexpr qsizetype kMaxAccountsPerAddress = 128;
+constexpr int kMaxAccountsPerAddress = 128;
+
+int kindOf(Kind kind)
+{
+    return static_cast<int>(kind);
+}
+
+// The keys of attempt_counts: an account from one source, an account from everywhere, an address
+// at any account.
+QString sourceCount(const QString& account, const QString& source)
+{
+    return QStringLiteral("source|") + account + u'|' + source;
+}
+
+QString accountCount(const QString& account)
+{
+    return QStringLiteral("account|") + account;
+}
+
+QString addressCount(const QString& address)
+{
+    return QStringLiteral("address|") + address;
+}
+
+// The sources of known_sources and of the per-source counts.
+QString addressSource(const QString& address)
+{
+    return QStringLiteral("address:") + address;
+}
+
+QString deviceSource(qint64 device)
+{
+    return QStringLiteral("device:") + QString::number(device);
+}
+
+int freeForSource(Kind kind)
+{
+    return kind == Kind::Code ? AttemptLimits::kFreeCodesForSource : AttemptLimits::kFreeForSource;
+}
+
+int freeForAccount(Kind kind)
+{
+    return kind == Kind::Code ? AttemptLimits::kFreeCodesForAccount : AttemptLimits::kFreeForAccount;
+}
+
+bool known(SQLite::Database& db, const QString& account, const QString& source, double now)
+{
+    const auto find =
+        ServerDatabase::prepared(db, "SELECT 1 FROM known_sources WHERE account = ? AND source = ? AND last_at > ?");
+    Sql::bind(*find, 1, account);
+    Sql::bind(*find, 2, source);
+    find->bind(3, now - AttemptLimits::kKnownSeconds);
+    return find->executeStep();
+}
+
+bool knownDevice(SQLite::Database& db, const QString& account, const AttemptLimits::Source& source, double now)
+{
+    return source.device > 0 && known(db, account, deviceSource(source.device), now);
+}
+
+// What an attempt's own failures are counted against: a device that signed in to the account
+// is itself; anything else is its address.
+QString ownSource(const AttemptLimits::Source& source, bool device)
+{
+    return device ? deviceSource(source.device) : addressSource(source.address);
+}
+
+void remember(SQLite::Database& db, const QString& account, const QString& source, double now)
+{
+    const auto keep = ServerDatabase::prepared(db,
+                                               "INSERT INTO known_sources (account, source, last_at) VALUES (?, ?, ?) "
+                                               "ON CONFLICT(account, source) DO UPDATE SET last_at = excluded.last_at");
+    Sql::bind(*keep, 1, account);
+    Sql::bind(*keep, 2, source);
+    keep->bind(3, now);
+    keep->exec();
+}
 
 struct Count {
     int failures = 0;
-    double last = 0;
     double until = 0;
-    QSet<QByteArray> guesses;
-    QSet<QString> accounts;  // an address's: the accounts its failures fell on
+    QByteArray guesses;  // kGuessBytes a text
 };
 
-struct State {
-    std::mutex mutex;
-    QHash<QString, Count> accounts;
-    QHash<QString, Count> addresses;
-};
-
-State& state()
+// The count of a key; an empty one when there is none or it is forgotten.
+Count countOf(SQLite::Database& db, Kind kind, const QString& key, double now)
 {
-    static State s;
-    return s;
-}
-
-QString keyOf(AttemptLimits::Kind kind, const QString& key)
-{
-    return QString::number(static_cast<int>(kind)) + u'|' + key;
-}
-
-int freeFailures(AttemptLimits::Kind kind)
-{
-    return kind == AttemptLimits::Kind::Code ? AttemptLimits::kFreeCodesForAccount : AttemptLimits::kFreeForAccount;
-}
-
-bool forgotten(const Count& count, double now)
-{
-    return now >= count.until && now - count.last >= AttemptLimits::kForgetSeconds;
-}
-
-// The entry for a key, or null when there is none (a forgotten one is dropped).
-Count* find(QHash<QString, Count>& table, const QString& key, double now)
-{
-    const auto it = table.find(key);
-    if (it == table.end())
-        return nullptr;
-    if (forgotten(*it, now)) {
-        table.erase(it);
-        return nullptr;
+    const auto find = ServerDatabase::prepared(db,
+                                               "SELECT failures, until, guesses FROM attempt_counts WHERE kind = ? AND "
+                                               "key = ? AND (last_at > ? OR until > ?)");
+    find->bind(1, kindOf(kind));
+    Sql::bind(*find, 2, key);
+    find->bind(3, now - AttemptLimits::kForgetSeconds);
+    find->bind(4, now);
+    Count count;
+    if (find->executeStep()) {
+        count.failures = find->getColumn(0).getInt();
+        count.until = find->getColumn(1).getDouble();
+        const SQLite::Column guesses = find->getColumn(2);
+        count.guesses = QByteArray(static_cast<const char*>(guesses.getBlob()), guesses.getBytes());
     }
-    return &*it;
+    return count;
 }
 
-Count& entry(QHash<QString, Count>& table, const QString& key, double now)
+double waitOf(SQLite::Database& db, Kind kind, const QString& key, double now)
 {
-    if (Count* found = find(table, key, now))
-        return *found;
-    if (table.size() >= kMaxEntries) {
-        table.removeIf([now](const auto& item) { return forgotten(item.value(), now); });
-        if (table.size() >= kMaxEntries)
-            table.removeIf([now](const auto& item) { return now >= item.value().until; });
-    }
-    return table[key];
+    return std::max(0.0, countOf(db, kind, key, now).until - now);
 }
 
-double waitOf(const Count* count, double now)
+// Past the most counts kept, those no longer waiting go, the longest idle first. Counted only
+// when a count is new, which is when there may be one too many.
+void trim(SQLite::Database& db, double now)
 {
-    return count ? std::max(0.0, count->until - now) : 0.0;
-}
-
-// Counts a failure unless the same guess was counted already; a count past `free` starts a wait
-// once the failures fell on `spread` accounts or more.
-void fail(Count& count, const QByteArray& guess, int free, qsizetype spread, double now)
-{
-    if (count.guesses.contains(guess))
+    const auto rows = ServerDatabase::prepared(db, "SELECT count(*) FROM attempt_counts");
+    rows->executeStep();
+    const qint64 over = rows->getColumn(0).getInt64() - kMaxCounts;
+    if (over <= 0)
         return;
-    if (count.guesses.size() >= kMaxGuesses)
+    const auto drop = ServerDatabase::prepared(db,
+                                               "DELETE FROM attempt_counts WHERE id IN (SELECT id FROM attempt_counts "
+                                               "WHERE until <= ? ORDER BY last_at LIMIT ?)");
+    drop->bind(1, now);
+    drop->bind(2, static_cast<int64_t>(over));
+    drop->exec();
+}
+
+// Counts a failure against a key unless the same guess was counted there already; a count past
+// `free` starts a wait when `waits`. Answers the key's wait.
+double fail(SQLite::Database& db, Kind kind, const QString& key, const QByteArray& guess, int free, bool waits,
+            double now)
+{
+    Count count = countOf(db, kind, key, now);
+    for (qsizetype at = 0; at + kGuessBytes <= count.guesses.size(); at += kGuessBytes) {
+        if (count.guesses.sliced(at, kGuessBytes) == guess)
+            return std::max(0.0, count.until - now);
+    }
+    if (count.guesses.size() >= kMaxGuesses * kGuessBytes)
         count.guesses.clear();
-    count.guesses.insert(guess);
+    count.guesses += guess;
     ++count.failures;
-    count.last = now;
-    if (count.failures >= free && count.accounts.size() >= spread) {
+    if (waits && count.failures >= free) {
         const int doublings = std::min(count.failures - free, 16);
         count.until = now +
             std::min(AttemptLimits::kLongestWaitSeconds, AttemptLimits::kFirstWaitSeconds * std::ldexp(1.0, doublings));
     }
+    const auto keep = ServerDatabase::prepared(
+        db,
+        "INSERT INTO attempt_counts (kind, key, failures, last_at, until, guesses) VALUES (?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT(kind, key) DO UPDATE SET failures = excluded.failures, last_at = excluded.last_at, "
+        "until = excluded.until, guesses = excluded.guesses");
+    keep->bind(1, kindOf(kind));
+    Sql::bind(*keep, 2, key);
+    keep->bind(3, count.failures);
+    keep->bind(4, now);
+    keep->bind(5, count.until);
+    keep->bind(6, count.guesses.constData(), static_cast<int>(count.guesses.size()));
+    keep->exec();
+    if (count.failures == 1)
+        trim(db, now);
+    return std::max(0.0, count.until - now);
 }
 
-QString waitMessage(AttemptLimits::Kind kind, double seconds)
+// Notes that a failure from `address` fell on `account`; answers how many accounts its failures
+// fell on within the day.
+int spreadOf(SQLite::Database& db, Kind kind, const QString& address, const QString& account, double now)
 {
+    const auto fell = ServerDatabase::prepared(db,
+                                               "SELECT count(*), total(account = ?) FROM attempt_spread WHERE kind = ? "
+                                               "AND address = ? AND at > ?");
+    Sql::bind(*fell, 1, account);
+    fell->bind(2, kindOf(kind));
+    Sql::bind(*fell, 3, address);
+    fell->bind(4, now - AttemptLimits::kForgetSeconds);
+    fell->executeStep();
+    int accounts = fell->getColumn(0).getInt();
+    const bool named = fell->getColumn(1).getDouble() > 0;
+    if (!named && accounts >= kMaxAccountsPerAddress)
+        return accounts + 1;
+    const auto note =
+        ServerDatabase::prepared(db,
+                                 "INSERT INTO attempt_spread (kind, address, account, at) VALUES (?, ?, "
+                                 "?, ?) ON CONFLICT(kind, address, account) DO UPDATE SET at = excluded.at");
+    note->bind(1, kindOf(kind));
+    Sql::bind(*note, 2, address);
+    Sql::bind(*note, 3, account);
+    note->bind(4, now);
+    note->exec();
+    return named ? accounts : accounts + 1;
+}
+
+bool fellOn(SQLite::Database& db, Kind kind, const QString& address, const QString& account, double now)
+{
+    const auto find = ServerDatabase::prepared(
+        db, "SELECT 1 FROM attempt_spread WHERE kind = ? AND address = ? AND account = ? AND at > ?");
+    find->bind(1, kindOf(kind));
+    Sql::bind(*find, 2, address);
+    Sql::bind(*find, 3, account);
+    find->bind(4, now - AttemptLimits::kForgetSeconds);
+    return find->executeStep();
+}
+
+// What a day has made forgotten.
+void prune(SQLite::Database& db, double now)
+{
+    const auto counts = ServerDatabase::prepared(db, "DELETE FROM attempt_counts WHERE last_at <= ? AND until <= ?");
+    counts->bind(1, now - AttemptLimits::kForgetSeconds);
+    counts->bind(2, now);
+    counts->exec();
+    const auto spread = ServerDatabase::prepared(db, "DELETE FROM attempt_spread WHERE at <= ?");
+    spread->bind(1, now - AttemptLimits::kForgetSeconds);
+    spread->exec();
+}
+
+std::optional<QString> waitMessage(Kind kind, double seconds)
+{
+    if (seconds <= 0)
+        return std::nullopt;
     const int whole = static_cast<int>(std::ceil(seconds));
     const QString span =
         whole < 60 ? QStringLiteral("%1秒").arg(whole) : QStringLiteral("%1分钟").arg((whole + 59) / 60);
     switch (kind) {
-    case AttemptLimits::Kind::Password: return QStringLiteral("密码错误次数过多，请%1后再试").arg(span);
-    case AttemptLimits::Kind::PayPassword: return QStringLiteral("安全密码错误次数过多，请%1后再试").arg(span);
-    case AttemptLimits::Kind::Code: break;
+    case Kind::Password: return QStringLiteral("密码错误次数过多，请%1后再试").arg(span);
+    case Kind::PayPassword: return QStringLiteral("安全密码错误次数过多，请%1后再试").arg(span);
+    case Kind::Code: break;
     }
     return QStringLiteral("验证码错误次数过多，请%1后再试").arg(span);
 }
@@ -150,12 +287,16 @@ QString AttemptLimits::addressOf(const ApiRequest& request)
     return QHostAddress(six).toString() + QStringLiteral("/64");
 }
 
-std::optional<QString> AttemptLimits::check(Kind kind, const QString& account, const QString& address,
-                                            const QString& sent, const QString& stored, const QString& wrong)
+AttemptLimits::Source AttemptLimits::sourceOf(const ApiCall& call)
 {
-    if (PasswordHash::remembered(sent, stored))
-        return std::nullopt;
-    if (auto refusal = waiting(kind, account, address))
+    return {addressOf(call.request), call.session.id};
+}
+
+std::optional<QString> AttemptLimits::check(SQLite::Database& db, Kind kind, const QString& account,
+                                            const Source& source, const QString& sent, const QString& stored,
+                                            const QString& wrong)
+{
+    if (auto refusal = waiting(db, kind, account, source))
         return refusal;
     if (!PasswordHash::isAppForm(sent))
         return wrong;
@@ -164,64 +305,82 @@ std::optional<QString> AttemptLimits::check(Kind kind, const QString& account, c
     static const QString decoy = PasswordHash::store(PasswordHash::of(QStringLiteral("no such account")));
     if (PasswordHash::verify(sent, stored.isEmpty() ? decoy : stored) && !stored.isEmpty())
         return std::nullopt;
-    if (auto refusal = failed(kind, account, address, sent.toLower()))
+    if (auto refusal = failed(db, kind, account, source, sent.toLower()))
         return refusal;
     return wrong;
 }
 
-std::optional<QString> AttemptLimits::waiting(Kind kind, const QString& account, const QString& address)
+std::optional<QString> AttemptLimits::waiting(SQLite::Database& db, Kind kind, const QString& account,
+                                              const Source& source)
 {
-    State& s = state();
-    const std::lock_guard lock(s.mutex);
     const double now = ServerTime::nowPrecise();
-    double wait = waitOf(find(s.accounts, keyOf(kind, account), now), now);
-    if (const Count* byAddress = find(s.addresses, keyOf(kind, address), now);
-        byAddress && byAddress->accounts.contains(account))
-        wait = std::max(wait, waitOf(byAddress, now));
-    if (wait <= 0)
-        return std::nullopt;
-    return waitMessage(kind, wait);
-}
-
-std::optional<QString> AttemptLimits::failed(Kind kind, const QString& account, const QString& address,
-                                             const QString& guess)
-{
-    // Kept as a keyed digest, with the account: the address's list holds guesses at many.
-    const QByteArray digest = PasswordHash::keyedDigest({account, guess});
-    State& s = state();
-    double wait = 0;
-    {
-        const std::lock_guard lock(s.mutex);
-        const double now = ServerTime::nowPrecise();
-        Count& byAccount = entry(s.accounts, keyOf(kind, account), now);
-        fail(byAccount, digest, freeFailures(kind), 0, now);
-        wait = waitOf(&byAccount, now);
-        if (!address.isEmpty()) {
-            Count& byAddress = entry(s.addresses, keyOf(kind, address), now);
-            if (byAddress.accounts.size() < kMaxAccountsPerAddress)
-                byAddress.accounts.insert(account);
-            fail(byAddress, digest, kFreeForAddress, kSpreadForAddress, now);
-            wait = std::max(wait, waitOf(&byAddress, now));
-        }
+    const bool device = knownDevice(db, account, source, now);
+    double wait = waitOf(db, kind, sourceCount(account, ownSource(source, device)), now);
+    if (!device) {
+        const double fromAddress = waitOf(db, kind, addressCount(source.address), now);
+        if (fromAddress > wait && fellOn(db, kind, source.address, account, now))
+            wait = fromAddress;
+        const double everywhere = waitOf(db, kind, accountCount(account), now);
+        if (everywhere > wait && !known(db, account, addressSource(source.address), now))
+            wait = everywhere;
     }
-    if (wait <= 0)
-        return std::nullopt;
     return waitMessage(kind, wait);
 }
 
-void AttemptLimits::succeeded(Kind kind, const QString& account)
+std::optional<QString> AttemptLimits::failed(SQLite::Database& db, Kind kind, const QString& account,
+                                             const Source& source, const QString& guess)
 {
-    State& s = state();
-    const std::lock_guard lock(s.mutex);
-    s.accounts.remove(keyOf(kind, account));
+    // Kept as a keyed digest, with the account: the address's count holds guesses at many.
+    const QByteArray digest = PasswordHash::keyedDigest({account, guess}).left(kGuessBytes);
+    const double now = ServerTime::nowPrecise();
+    const bool device = knownDevice(db, account, source, now);
+    double wait =
+        fail(db, kind, sourceCount(account, ownSource(source, device)), digest, freeForSource(kind), true, now);
+    const double everywhere = fail(db, kind, accountCount(account), digest, freeForAccount(kind), true, now);
+    if (!device) {
+        if (!source.address.isEmpty()) {
+            const int accounts = spreadOf(db, kind, source.address, account, now);
+            wait = std::max(wait,
+                            fail(db, kind, addressCount(source.address), digest, kFreeForAddress,
+                                 accounts >= kSpreadForAddress, now));
+        }
+        if (everywhere > wait && !known(db, account, addressSource(source.address), now))
+            wait = everywhere;
+    }
+    prune(db, now);
+    return waitMessage(kind, wait);
 }
 
-void AttemptLimits::clear()
+void AttemptLimits::succeeded(SQLite::Database& db, Kind kind, const QString& account, const Source& source)
 {
-    State& s = state();
-    const std::lock_guard lock(s.mutex);
-    s.accounts.clear();
-    s.addresses.clear();
+    const double now = ServerTime::nowPrecise();
+    const bool device = knownDevice(db, account, source, now);
+    const auto clear = ServerDatabase::prepared(db, "DELETE FROM attempt_counts WHERE kind = ? AND key IN (?, ?)");
+    clear->bind(1, kindOf(kind));
+    Sql::bind(*clear, 2, accountCount(account));
+    Sql::bind(*clear, 3, sourceCount(account, ownSource(source, device)));
+    clear->exec();
+
+    if (!source.address.isEmpty())
+        remember(db, account, addressSource(source.address), now);
+    if (source.device > 0)
+        remember(db, account, deviceSource(source.device), now);
+    const auto newest = ServerDatabase::prepared(db,
+                                                 "DELETE FROM known_sources WHERE account = ?1 AND source NOT IN "
+                                                 "(SELECT source FROM known_sources WHERE account = ?1 ORDER BY "
+                                                 "last_at DESC LIMIT ?2)");
+    Sql::bind(*newest, 1, account);
+    newest->bind(2, kKnownPerAccount);
+    newest->exec();
+    const auto forget = ServerDatabase::prepared(db, "DELETE FROM known_sources WHERE last_at <= ?");
+    forget->bind(1, now - kKnownSeconds);
+    forget->exec();
+}
+
+void AttemptLimits::clear(SQLite::Database& db)
+{
+    for (const char* table : {"attempt_counts", "attempt_spread", "known_sources"})
+        db.exec(std::string("DELETE FROM ") + table);
 }
 
 }  // namespace quvan::server

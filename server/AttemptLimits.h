@@ -4,41 +4,75 @@
 
 #include <optional>
 
+namespace SQLite {
+class Database;
+}
+
 namespace quvan::server {
 
 class ApiRequest;
+struct ApiCall;
 
-// Limits on guessing. Wrong passwords, pay passwords and verification codes are counted per
-// account (for a code: the phone number or mailbox it went to) and per address the requests come
-// from. Past a few free failures every further one makes the account wait before its next attempt
-// of that kind: a minute, twice as long each time, at most a quarter of an hour. While it waits,
-// attempts are refused unchecked with a message that says how long.
+// Limits on guessing that hold a guesser back without locking the owner out. Wrong passwords,
+// pay passwords and verification codes are counted per account (for a code: the phone number or
+// mailbox it went to), and a wait falls on the source that guesses:
 //
-// An address waits too, but only for failures spread over many accounts (guessing one common
-// password at account after account), since many honest people may share one address. Its wait
-// holds back only the accounts its failures fell on: an attempt at another account from there is
-// still checked, and a right text passes, so that a sprayer on the same network locks out none
-// of its neighbours; a wrong one is counted and answered with the wait, and that account gets no
-// further checked attempt from the address until the wait is over.
+// - Per account and source (the address a request comes from, or a device that signed in to the
+//   account, see below): past a few free failures every further one makes that source wait
+//   before its next attempt at that account: a minute, twice as long each time, at most a
+//   quarter of an hour. Other sources are not held back by it.
+// - Per account over all sources, with more free failures: guessing from many addresses makes
+//   the account wait, but only for sources that never signed in to it. A known source (an
+//   address that signed in to the account, or the device: the session that did) is still
+//   checked, so a stranger's guesses keep no owner out; its own failures still make it wait,
+//   so a guesser behind the owner's address is held back all the same. A known device is
+//   counted as itself, not as its address: the owner's phone is not held back by a guesser
+//   sharing its network.
+// - Per address over many accounts (guessing one common password at account after account),
+//   since many honest people may share one address: past its free failures, once they fell on
+//   several accounts, the address waits, and only for the accounts its failures fell on.
 //
-// The same wrong text sent again for an account counts once (an app still sending an old password
-// is not guessing). A count is forgotten a day after its last failure; a success clears the
-// account's count (the caller says which successes do: a sign-in, not every request that carries
-// the credentials), never the address's. The counts are kept in memory on the server's clock
-// (ServerTime), so tests move the clock instead of waiting; the test hooks' reset clears them.
+// While a source waits, its attempts are refused unchecked with a message that says how long.
+// The same wrong text sent again counts once (an app still sending an old password is not
+// guessing); the texts are kept as digests under a key that lives only in the process's memory
+// (PasswordHash::keyedDigest), so after a restart a repeated text counts once more. A count is
+// forgotten a day after its last failure. A success (the caller says which successes do: a
+// sign-in, not every request that carries the credentials) clears the account's count and the
+// succeeding source's, never another source's, and makes the address and the device known
+// sources of the account for half a year.
+//
+// Everything is kept in SQLite (attempt_counts, attempt_spread, known_sources), so a restart
+// keeps the waits and the known sources; rows are bounded and pruned as they age, on the
+// server's clock (ServerTime), so tests move the clock instead of waiting. The test hooks'
+// reset clears them.
 class AttemptLimits {
 public:
     enum class Kind { Password, PayPassword, Code };
 
-    static constexpr int kFreeForAccount = 5;
-    static constexpr int kFreeCodesForAccount = 10;  // two codes' worth: a code dies after five anyway
+    // Where an attempt comes from: the address (addressOf) and the session the request carries
+    // (0 for none), which is a device of the accounts it signed in to.
+    struct Source {
+        QString address;
+        qint64 device = 0;
+    };
+
+    static constexpr int kFreeForSource = 5;
+    static constexpr int kFreeCodesForSource = 10;  // two codes' worth: a code dies after five anyway
+    // Over all sources: four sources' worth, so that the owner's own typos on two devices never
+    // make it wait.
+    static constexpr int kFreeForAccount = 20;
+    static constexpr int kFreeCodesForAccount = 30;
     static constexpr int kFreeForAddress = 20;  // many people may share one address
     // The accounts an address's failures must fall on before it waits: fewer is one person's
-    // guessing, which the accounts' own limits hold back.
+    // guessing, which the per-source limits hold back.
     static constexpr int kSpreadForAddress = 4;
     static constexpr double kFirstWaitSeconds = 60;
     static constexpr double kLongestWaitSeconds = 900;
     static constexpr double kForgetSeconds = 86'400;
+    // How long a source that signed in stays known, and how many an account keeps (the newest):
+    // a person's phones, home and office, and the networks a phone roams over.
+    static constexpr double kKnownSeconds = 183 * 86'400.0;
+    static constexpr int kKnownPerAccount = 20;
 
     // The keys of what is counted: an account by its id; a name that no account has by itself, so
     // that guessing at it answers as at an account; the phone number or mailbox of a code.
@@ -48,24 +82,25 @@ public:
     // The address a request comes from, as counted: an IPv4 address, or an IPv6 address's /64
     // network (one machine often holds a whole one).
     static QString addressOf(const ApiRequest& request);
+    // The request's address and its session.
+    static Source sourceOf(const ApiCall& call);
 
     // A password or pay password `sent` for `account` against its stored string (empty when no
-    // account has the name): nothing when right, else the refusal: `wrong`, or, while the account
-    // or the address waits, how long. A text already found right for the account passes even
-    // then (PasswordHash::remembered): the wait stops guesses, not the account's owner. A text
-    // not in the app's form is refused as wrong and not counted: the app never sends one.
-    static std::optional<QString> check(Kind kind, const QString& account, const QString& address, const QString& sent,
-                                        const QString& stored, const QString& wrong);
+    // account has the name): nothing when right, else the refusal: `wrong`, or, while the source
+    // waits, how long. A text not in the app's form is refused as wrong and not counted: the app
+    // never sends one.
+    static std::optional<QString> check(SQLite::Database& db, Kind kind, const QString& account, const Source& source,
+                                        const QString& sent, const QString& stored, const QString& wrong);
 
-    // The same in parts, for codes. The refusal while the account waits, or while the address
-    // waits and its failures fell on this account.
-    static std::optional<QString> waiting(Kind kind, const QString& account, const QString& address);
+    // The same in parts, for codes. The refusal while the source waits for this account.
+    static std::optional<QString> waiting(SQLite::Database& db, Kind kind, const QString& account,
+                                          const Source& source);
     // Counts a wrong `guess`; the refusal that tells the wait when this failure starts one.
-    static std::optional<QString> failed(Kind kind, const QString& account, const QString& address,
+    static std::optional<QString> failed(SQLite::Database& db, Kind kind, const QString& account, const Source& source,
                                          const QString& guess);
-    static void succeeded(Kind kind, const QString& account);
+    static void succeeded(SQLite::Database& db, Kind kind, const QString& account, const Source& source);
 
-    static void clear();
+    static void clear(SQLite::Database& db);
 };
 
 }  // namespace quvan::server

@@ -65,7 +65,7 @@ HttpAnswer TestHooks::answer(const ApiRequest& request)
         faults_.clear();
         log_.clear();
         MessageOutbox::shared().clear();
-        AttemptLimits::clear();
+        AttemptLimits::clear(db_);
         return reply(200, true, QString());
     }
     return reply(404, false, QStringLiteral("接口不存在"));

@@ -6,6 +6,10 @@
 
 #include <QStringView>
 
+namespace SQLite {
+class Database;
+}
+
 namespace quvan::server {
 
 class ApiRequest;
@@ -16,8 +20,8 @@ class ApiRequest;
 //                           close | reply), `times` (default 1; 0 until reset), `seconds` (delay
 //                           length, default 12), `message` (for resultfalse), `reply` (for reply:
 //                           a JSON object whose keys replace the envelope's)
-//   POST __test__/reset     clears the faults, the request log, the codes sent and the counts of
-//                           failed attempts (AttemptLimits)
+//   POST __test__/reset     clears the faults, the request log, the codes sent, and the counts of
+//                           failed attempts and the known sources (AttemptLimits)
 //   POST __test__/clock     form `advance` (seconds, more than 0, up to a year): moves the
 //                           server's clock (ServerTime) ahead and runs what has become due; the
 //                           answer's data carries the clock's `now`. Reset leaves the clock alone.
@@ -26,6 +30,8 @@ class ApiRequest;
 //                           query `to` keeps those sent to one phone number or address
 class TestHooks {
 public:
+    explicit TestHooks(SQLite::Database& db) : db_(db) {}
+
     static constexpr double kMaxDelaySeconds = 600.0;
     static constexpr double kMaxAdvanceSeconds = 366.0 * 86'400.0;
 
@@ -39,6 +45,7 @@ public:
 private:
     HttpAnswer injectFault(const ApiRequest& request);
     static HttpAnswer advanceClock(const ApiRequest& request);
+    SQLite::Database& db_;
     FaultPlan faults_;
     RequestLog log_;
 };

@@ -27,6 +27,18 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
                                                 std::optional<qint64> userid)
 {
     const double now = ServerTime::nowPrecise();
+    SQLite::Statement forget(db, "DELETE FROM verification_codes WHERE issued_at <= ?");
+    forget.bind(1, now - kDaySeconds);
+    forget.exec();
+    SQLite::Statement sent(db,
+                           "SELECT count(*) FROM verification_codes WHERE target = ? COLLATE NOCASE AND issued_at > ?");
+    Sql::bind(sent, 1, target);
+    sent.bind(2, now - kDaySeconds);
+    sent.executeStep();
+    if (sent.getColumn(0).getInt() >= kMostPerDay)
+        return channel == MessageOutbox::Channel::Sms
+            ? QStringLiteral("该手机号今天获取验证码的次数已达上限，请明天再试")
+            : QStringLiteral("该邮箱今天获取验证码的次数已达上限，请明天再试");
     SQLite::Statement last(db,
                            "SELECT issued_at FROM verification_codes WHERE purpose = ? AND target = ? "
                            "ORDER BY id DESC LIMIT 1");
@@ -57,12 +69,12 @@ std::optional<QString> VerificationCodes::issue(SQLite::Database& db, MessageOut
 
 std::optional<QString> VerificationCodes::redeem(SQLite::Database& db, const QString& target, const QString& purpose,
                                                  const QString& code, std::optional<qint64> userid,
-                                                 const QString& address)
+                                                 const AttemptLimits::Source& source)
 {
     if (code.isEmpty())
         return QStringLiteral("请输入验证码");
     const QString limited = AttemptLimits::forTarget(target);
-    if (auto refusal = AttemptLimits::waiting(AttemptLimits::Kind::Code, limited, address))
+    if (auto refusal = AttemptLimits::waiting(db, AttemptLimits::Kind::Code, limited, source))
         return refusal;
     SQLite::Statement newest(db,
                              "SELECT id, code, userid, issued_at, attempts, used_at FROM verification_codes "
@@ -83,10 +95,10 @@ std::optional<QString> VerificationCodes::redeem(SQLite::Database& db, const QSt
         SQLite::Statement tried(db, "UPDATE verification_codes SET attempts = attempts + 1 WHERE id = ?");
         tried.bind(1, static_cast<int64_t>(id));
         tried.exec();
-        return AttemptLimits::failed(AttemptLimits::Kind::Code, limited, address, code)
+        return AttemptLimits::failed(db, AttemptLimits::Kind::Code, limited, source, code)
             .value_or(QStringLiteral("验证码错误"));
     }
-    AttemptLimits::succeeded(AttemptLimits::Kind::Code, limited);
+    AttemptLimits::succeeded(db, AttemptLimits::Kind::Code, limited, source);
     SQLite::Statement use(db, "UPDATE verification_codes SET used_at = ? WHERE id = ?");
     use.bind(1, ServerTime::nowPrecise());
     use.bind(2, static_cast<int64_t>(id));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AttemptLimits.h"
 #include "MessageOutbox.h"
 
 #include <QString>
@@ -15,14 +16,19 @@ namespace quvan::server {
 // Six-digit codes sent by text message or e-mail to prove that the user holds a phone number or
 // a mailbox. A code serves one purpose for one address (and, when issued for an account, that
 // account only); only the newest code of a purpose and address counts; it works once, for ten
-// minutes and five tries. A new code for the same purpose and address waits a minute. Wrong codes
-// also count towards the attempt limits (AttemptLimits) of the phone number or mailbox and of the
-// address the requests come from, across codes.
+// minutes and five tries. A new code for the same purpose and address waits a minute, and a
+// phone number or mailbox gets so many codes a day, whoever asks: nobody floods someone else's
+// phone. Wrong codes also count towards the attempt limits (AttemptLimits) of the phone number
+// or mailbox and of the source the requests come from, across codes. A code is forgotten a day
+// after it was sent.
 class VerificationCodes {
 public:
     static constexpr double kValidSeconds = 600;
     static constexpr double kResendSeconds = 60;
     static constexpr int kMaxAttempts = 5;
+    // A person asks for a code or two in a day, a few more when a message is slow to come.
+    static constexpr int kMostPerDay = 10;
+    static constexpr double kDaySeconds = 86'400;
 
     // Purposes.
     static constexpr const char* kRegister = "register";
@@ -34,10 +40,11 @@ public:
     // Sends a new code; nothing, or the refusal's message.
     static std::optional<QString> issue(SQLite::Database& db, MessageOutbox::Channel channel, const QString& target,
                                         const QString& purpose, std::optional<qint64> userid);
-    // Checks a code the user typed, sent from `address` (AttemptLimits::addressOf), and, when it
+    // Checks a code the user typed, sent from `source` (AttemptLimits::sourceOf), and, when it
     // is right, uses it up; nothing, or the refusal's message. A wrong code counts as a try.
     static std::optional<QString> redeem(SQLite::Database& db, const QString& target, const QString& purpose,
-                                         const QString& code, std::optional<qint64> userid, const QString& address);
+                                         const QString& code, std::optional<qint64> userid,
+                                         const AttemptLimits::Source& source);
 };
 
 }  // namespace quvan::server

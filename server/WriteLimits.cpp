@@ -11,6 +11,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace quvan::server {
@@ -67,17 +69,20 @@ std::optional<ApiOutcome> firstAnswer(SQLite::Database& db, const QString& kind,
     return ApiOutcome::ok(answer[QStringLiteral("data")], answer[QStringLiteral("message")].toString());
 }
 
-// Stops at `most`: a caller's count costs no more than its limit, however much it sent.
-int writesSince(SQLite::Database& db, const QString& kind, const Caller& caller, double since, int most)
+// When the caller made the write that filled `most` since `since` (its `most`-th newest), or
+// nothing while it has made fewer. Reads `most` rows at most: a caller's count costs no more than
+// its limit, however much it sent.
+std::optional<double> filledAt(SQLite::Database& db, const QString& kind, const Caller& caller, double since, int most)
 {
-    const auto count = ServerDatabase::prepared(
-        db, "SELECT count(*) FROM (SELECT 1 FROM write_log WHERE kind = ? AND caller = ? AND at > ? LIMIT ?)");
-    Sql::bind(*count, 1, kind);
-    Sql::bind(*count, 2, caller.key);
-    count->bind(3, since);
-    count->bind(4, most);
-    count->executeStep();
-    return count->getColumn(0).getInt();
+    const auto write = ServerDatabase::prepared(
+        db, "SELECT at FROM write_log WHERE kind = ? AND caller = ? AND at > ? ORDER BY at DESC LIMIT 1 OFFSET ?");
+    Sql::bind(*write, 1, kind);
+    Sql::bind(*write, 2, caller.key);
+    write->bind(3, since);
+    write->bind(4, most - 1);
+    if (!write->executeStep())
+        return std::nullopt;
+    return write->getColumn(0).getDouble();
 }
 
 void record(SQLite::Database& db, const QString& kind, const Caller& caller, const QString& digest,
@@ -112,9 +117,19 @@ ApiHandler WriteLimits::guard(WriteLimit limit, ApiHandler handler)
             if (auto first = firstAnswer(call.db, limit.kind, caller, digest, since))
                 return *first;
         }
-        const int most = caller.byAddress ? limit.perAddress : limit.perDay;
-        if (most > 0 && writesSince(call.db, limit.kind, caller, since, most) >= most)
+        if (caller.byAddress) {
+            const double windowStart = now - kWindowSeconds;
+            const auto filled = limit.perAddressWindow > 0
+                ? filledAt(call.db, limit.kind, caller, windowStart, limit.perAddressWindow)
+                : std::nullopt;
+            // Room again once that write leaves the window.
+            if (filled) {
+                const int minutes = std::max(1, static_cast<int>(std::ceil((*filled - windowStart) / 60)));
+                return ApiOutcome::refuse(QStringLiteral("操作过于频繁，请%1分钟后再试").arg(minutes));
+            }
+        } else if (limit.perDay > 0 && filledAt(call.db, limit.kind, caller, since, limit.perDay)) {
             return ApiOutcome::refuse(limit.refusal);
+        }
         ApiOutcome outcome = handler(call);
         if (outcome.result)
             record(call.db, limit.kind, caller, digest, outcome, now);

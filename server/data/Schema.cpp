@@ -33,11 +33,12 @@ const char* const kStatements[] = {
     "CREATE INDEX IF NOT EXISTS business_circles_district ON business_circles(areaid, sortorder)",
 
     // Accounts. The password and the pay password are stored strings (PasswordHash::store) of
-    // what the app sends, never that text itself.
+    // what the app sends, never that text itself. `email_proved` is 1 for a mailbox bound with
+    // the pay password, the only kind that may reset it.
     "CREATE TABLE IF NOT EXISTS users (userid INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE, tel TEXT UNIQUE, "
     "password TEXT NOT NULL, safepassword TEXT, nickname TEXT, headimg TEXT, sex INTEGER NOT NULL DEFAULT 1, "
     "email TEXT, address TEXT, realname TEXT, idnumber TEXT, cashaccount TEXT, isadviser INTEGER NOT NULL DEFAULT 0, "
-    "invitees TEXT)",
+    "invitees TEXT, email_proved INTEGER NOT NULL DEFAULT 0)",
 
     // Sessions and their rolling codes; a session is bound to a user while signed in.
     "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, userid INTEGER REFERENCES "
@@ -115,6 +116,24 @@ const char* const kStatements[] = {
     "CREATE INDEX IF NOT EXISTS write_log_caller ON write_log(kind, caller, at)",
     "CREATE INDEX IF NOT EXISTS write_log_digest ON write_log(kind, caller, digest)",
     "CREATE INDEX IF NOT EXISTS write_log_time ON write_log(at)",
+
+    // Guessing held back (AttemptLimits). The failures counted per kind (0 password, 1 pay
+    // password, 2 code) and key ("source|<account>|<source>", "account|<account>",
+    // "address|<address>"), the last one's time, the end of the wait they started and the
+    // digests of the wrong texts counted (16 bytes each); the accounts an address's failures fell
+    // on; the sources ("address:<address>", "device:<session id>") that signed in to an account.
+    "CREATE TABLE IF NOT EXISTS attempt_counts (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, key TEXT NOT NULL, "
+    "failures INTEGER NOT NULL, last_at REAL NOT NULL, until REAL NOT NULL, guesses BLOB NOT NULL, UNIQUE (kind, key))",
+    "CREATE INDEX IF NOT EXISTS attempt_counts_time ON attempt_counts(last_at)",
+    "CREATE TABLE IF NOT EXISTS attempt_spread (kind INTEGER NOT NULL, address TEXT NOT NULL, account TEXT NOT NULL, "
+    "at REAL NOT NULL, PRIMARY KEY (kind, address, account))",
+    "CREATE INDEX IF NOT EXISTS attempt_spread_time ON attempt_spread(at)",
+    "CREATE TABLE IF NOT EXISTS known_sources (account TEXT NOT NULL, source TEXT NOT NULL, last_at REAL NOT NULL, "
+    "PRIMARY KEY (account, source))",
+    "CREATE INDEX IF NOT EXISTS known_sources_time ON known_sources(last_at)",
+    // The codes sent to one phone number or mailbox in a day, and those a day old, which go.
+    "CREATE INDEX IF NOT EXISTS verification_codes_sent ON verification_codes(target COLLATE NOCASE, issued_at)",
+    "CREATE INDEX IF NOT EXISTS verification_codes_time ON verification_codes(issued_at)",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so
@@ -185,7 +204,7 @@ void convertToCents(SQLite::Database& db, const std::string& table, const std::s
 
 bool Schema::upgrades(int version)
 {
-    return version == 6;
+    return version == 6 || version == 7;
 }
 
 void Schema::upgrade(SQLite::Database& db, int version)
@@ -198,6 +217,9 @@ void Schema::upgrade(SQLite::Database& db, int version)
         if (db.tableExists(prices.table) && hasColumn(db, prices.table, prices.yuan))
             convertToCents(db, prices.table, prices.yuan, prices.cents);
     }
+    // Nobody knows how an earlier server's mailboxes were bound: none of them is proved.
+    if (db.tableExists("users") && !hasColumn(db, "users", "email_proved"))
+        db.exec("ALTER TABLE users ADD COLUMN email_proved INTEGER NOT NULL DEFAULT 0");
     db.exec("PRAGMA user_version = " + std::to_string(kVersion));
     transaction.commit();
 }

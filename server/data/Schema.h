@@ -20,14 +20,16 @@ public:
     // 6: a red packet's end of validity (red_packets.expires_at).
     // 7: project, unit-type and room prices in whole cents too (projects.averageprice_cents,
     //    project_prices.price_cents, unit_types.totalprice_cents, rooms.totalprice_cents).
-    static constexpr int kVersion = 7;
+    // 8: whether an account's mailbox was bound with the pay password (users.email_proved).
+    static constexpr int kVersion = 8;
     static void apply(SQLite::Database& db);
 
     // Whether upgrade() converts the data of schema `version` to this one in place.
     static bool upgrades(int version);
     // Converts the data of an upgradable version in place, in one transaction: 6 kept the
     // project, unit-type and room prices in yuan, which become whole cents (7900.5 is 790050); a
-    // price that is no amount (NULL, empty) stays absent (NULL). Before apply().
+    // price that is no amount (NULL, empty) stays absent (NULL). 6 and 7 did not record how a
+    // mailbox was bound: every mailbox of theirs is unproved. Before apply().
     static void upgrade(SQLite::Database& db, int version);
 };
 

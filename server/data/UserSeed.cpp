@@ -67,8 +67,8 @@ void UserSeed::seed(SeedContext& context) const
     SQLite::Statement insert(
         context.db,
         "INSERT INTO users (userid, username, tel, password, safepassword, nickname, headimg, sex, "
-        "email, address, realname, idnumber, cashaccount, isadviser, invitees) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "email, address, realname, idnumber, cashaccount, isadviser, invitees, email_proved) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString password = PasswordHash::of(QString::fromLatin1(kDemoPassword));
     // Each account's stored string has a salt of its own, even for the same password.
     QSet<QString> tels;
@@ -106,6 +106,8 @@ void UserSeed::seed(SeedContext& context) const
         u.cashaccount ? insert.bind(i++, u.cashaccount) : insert.bind(i++);
         insert.bind(i++, u.adviser ? 1 : 0);
         u.invitees ? insert.bind(i++, u.invitees) : insert.bind(i++);
+        // A mailbox counts as bound with the pay password where the account has one.
+        insert.bind(i++, u.email && u.safePassword ? 1 : 0);
         insert.exec();
         insert.reset();
     }

@@ -41,13 +41,14 @@ struct Account {
     QString password;
     std::optional<QString> payPassword;
     QString invitees;
+    bool emailProved = false;  // bound with the pay password
 };
 
 Account load(SQLite::Database& db, qint64 userid)
 {
     SQLite::Statement find(db,
                            "SELECT username, ifnull(tel, ''), ifnull(email, ''), password, safepassword, "
-                           "ifnull(invitees, '') FROM users WHERE userid = ?");
+                           "ifnull(invitees, ''), email_proved FROM users WHERE userid = ?");
     find.bind(1, static_cast<int64_t>(userid));
     Account account;
     account.userid = userid;
@@ -60,6 +61,7 @@ Account load(SQLite::Database& db, qint64 userid)
     if (!find.getColumn(4).isNull())
         account.payPassword = Sql::text(find.getColumn(4));
     account.invitees = Sql::text(find.getColumn(5));
+    account.emailProved = find.getColumn(6).getInt() != 0;
     return account;
 }
 
@@ -92,11 +94,6 @@ std::optional<qint64> userWithEmail(SQLite::Database& db, const QString& email)
     if (!find.executeStep())
         return std::nullopt;
     return find.getColumn(0).getInt64();
-}
-
-QString addressOf(ApiCall& call)
-{
-    return AttemptLimits::addressOf(call.request);
 }
 
 // Stores a password or pay password sent in the app's form: its salted slow hash.
@@ -145,7 +142,7 @@ ApiOutcome registerAccount(ApiCall& call)
     if (userWithTel(call.db, tel) || UserTable::findByLogin(call.db, tel))
         return ApiOutcome::refuse(QStringLiteral("该手机号已注册，请直接登录"));
     if (const auto refusal = VerificationCodes::redeem(call.db, tel, VerificationCodes::kRegister,
-                                                       param(call, "verification"), {}, addressOf(call)))
+                                                       param(call, "verification"), {}, AttemptLimits::sourceOf(call)))
         return ApiOutcome::refuse(*refusal);
     SQLite::Statement insert(call.db, "INSERT INTO users (username, tel, password, nickname) VALUES (?, ?, ?, ?)");
     Sql::bind(insert, 1, tel);
@@ -180,12 +177,14 @@ ApiOutcome resetPassword(ApiCall& call)
     const Account account = load(call.db, found->userid);
     if (account.tel.isEmpty())
         return ApiOutcome::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
-    if (const auto refusal = VerificationCodes::redeem(call.db, account.tel, VerificationCodes::kPasswordReset,
-                                                       param(call, "verification"), account.userid, addressOf(call)))
+    if (const auto refusal =
+            VerificationCodes::redeem(call.db, account.tel, VerificationCodes::kPasswordReset,
+                                      param(call, "verification"), account.userid, AttemptLimits::sourceOf(call)))
         return ApiOutcome::refuse(*refusal);
     storePassword(call.db, kSetPassword, password, account.userid);
     // The guesses at the old password no longer matter.
-    AttemptLimits::succeeded(AttemptLimits::Kind::Password, AttemptLimits::forUser(account.userid));
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, AttemptLimits::forUser(account.userid),
+                             AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码已重置，请用新密码登录"));
 }
 
@@ -197,16 +196,21 @@ ApiOutcome changePassword(ApiCall& call)
     const Account account = load(call.db, userid);
     const QString key = AttemptLimits::forUser(account.userid);
     if (const auto wrong =
-            AttemptLimits::check(AttemptLimits::Kind::Password, key, addressOf(call), param(call, "oldpassword"),
-                                 account.password, QStringLiteral("原密码错误")))
+            AttemptLimits::check(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call),
+                                 param(call, "oldpassword"), account.password, QStringLiteral("原密码错误")))
         return ApiOutcome::refuse(*wrong);
     const QString next = param(call, "newpassword");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("新密码格式不正确"));
     storePassword(call.db, kSetPassword, next, account.userid);
-    AttemptLimits::succeeded(AttemptLimits::Kind::Password, key);
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("密码修改成功"));
 }
+
+// The bound mailbox can reset the pay password, so it is bound only with that password: a
+// session alone proves nothing. An account without one sets it first, with a code sent to its
+// phone.
+const QString kPayPasswordFirst = QStringLiteral("请先通过手机验证码设置安全密码，再绑定邮箱");
 
 ApiOutcome emailCode(ApiCall& call)
 {
@@ -214,6 +218,8 @@ ApiOutcome emailCode(ApiCall& call)
     const QString email = param(call, "email");
     if (!AccountAccess::isEmail(email))
         return ApiOutcome::refuse(kBadEmail);
+    if (!load(call.db, userid).payPassword)
+        return ApiOutcome::refuse(kPayPasswordFirst);
     const auto holder = userWithEmail(call.db, email);
     if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
@@ -230,13 +236,14 @@ ApiOutcome bindEmail(ApiCall& call)
     const auto holder = userWithEmail(call.db, email);
     if (holder && *holder != userid)
         return ApiOutcome::refuse(QStringLiteral("该邮箱已被其他账号绑定"));
-    // The bound mailbox can reset the pay password: once there is one, it guards the binding.
-    if (load(call.db, userid).payPassword)
-        AccountAccess::requirePayPassword(call, userid);
-    if (const auto wrong = VerificationCodes::redeem(call.db, email, VerificationCodes::kBindEmail,
-                                                     param(call, "verification"), userid, addressOf(call)))
+    if (!load(call.db, userid).payPassword)
+        return ApiOutcome::refuse(kPayPasswordFirst);
+    AccountAccess::requirePayPassword(call, userid);
+    if (const auto wrong =
+            VerificationCodes::redeem(call.db, email, VerificationCodes::kBindEmail, param(call, "verification"),
+                                      userid, AttemptLimits::sourceOf(call)))
         return ApiOutcome::refuse(*wrong);
-    update(call.db, "UPDATE users SET email = ? WHERE userid = ?", email, userid);
+    update(call.db, "UPDATE users SET email = ?, email_proved = 1 WHERE userid = ?", email, userid);
     return recordOf(call, userid, QStringLiteral("邮箱绑定成功"));
 }
 
@@ -379,6 +386,10 @@ ApiOutcome payPasswordSmsCode(ApiCall& call)
                     [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送，请注意查收短信")); });
 }
 
+// A mailbox bound without the pay password (by a session alone, or before the account had one)
+// proves nothing about the account's owner, so it resets nothing: the phone does.
+const QString kMailboxUnproved = QStringLiteral("该邮箱绑定时未验证安全密码，不能用于找回，请通过手机号找回安全密码");
+
 ApiOutcome payPasswordMailCode(ApiCall& call)
 {
     const qint64 userid = call.caller();
@@ -388,6 +399,8 @@ ApiOutcome payPasswordMailCode(ApiCall& call)
     const QString email = param(call, "email");
     if (email.compare(account.email, Qt::CaseInsensitive) != 0)
         return ApiOutcome::refuse(QStringLiteral("邮箱与账号绑定的邮箱不一致"));
+    if (!account.emailProved)
+        return ApiOutcome::refuse(kMailboxUnproved);
     return refuseOr(
         VerificationCodes::issue(call.db, Channel::Mail, account.email, VerificationCodes::kPayPasswordByMail, userid),
         [] { return ApiOutcome::ok(Value::dictionary(), QStringLiteral("验证码已发送至您的邮箱")); });
@@ -408,12 +421,15 @@ ApiOutcome setPayPasswordWithCode(ApiCall& call, const char* passwordKey, bool b
     const QString target = byMail ? account.email : account.tel;
     if (target.isEmpty())
         return ApiOutcome::refuse(byMail ? QStringLiteral("您还没有绑定邮箱") : QStringLiteral("您还没有绑定手机号"));
+    if (byMail && !account.emailProved)
+        return ApiOutcome::refuse(kMailboxUnproved);
     if (const auto wrong = VerificationCodes::redeem(
             call.db, target, byMail ? VerificationCodes::kPayPasswordByMail : VerificationCodes::kPayPassword,
-            param(call, "verification"), userid, addressOf(call)))
+            param(call, "verification"), userid, AttemptLimits::sourceOf(call)))
         return ApiOutcome::refuse(*wrong);
     storePassword(call.db, kSetPayPassword, next, userid);
-    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid));
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::PayPassword, AttemptLimits::forUser(userid),
+                             AttemptLimits::sourceOf(call));
     return recordOf(call, userid, QStringLiteral("安全密码设置成功"));
 }
 
@@ -425,14 +441,14 @@ ApiOutcome changePayPassword(ApiCall& call)
         return ApiOutcome::refuse(QStringLiteral("您还没有设置安全密码"));
     const QString key = AttemptLimits::forUser(userid);
     if (const auto wrong =
-            AttemptLimits::check(AttemptLimits::Kind::PayPassword, key, addressOf(call), param(call, "oldsafepsd"),
-                                 *account.payPassword, QStringLiteral("原安全密码错误")))
+            AttemptLimits::check(call.db, AttemptLimits::Kind::PayPassword, key, AttemptLimits::sourceOf(call),
+                                 param(call, "oldsafepsd"), *account.payPassword, QStringLiteral("原安全密码错误")))
         return ApiOutcome::refuse(*wrong);
     const QString next = param(call, "newsafepsd");
     if (!AccountAccess::isPasswordHash(next))
         return ApiOutcome::refuse(QStringLiteral("安全密码格式不正确"));
     storePassword(call.db, kSetPayPassword, next, userid);
-    AttemptLimits::succeeded(AttemptLimits::Kind::PayPassword, key);
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::PayPassword, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(Value::dictionary(), QStringLiteral("安全密码修改成功"));
 }
 
@@ -441,11 +457,12 @@ ApiOutcome changePayPassword(ApiCall& call)
 void AccountRoutes::install(Router& router)
 {
     // Every code goes out as a text message or a mail: a person asks for a few, one a minute at
-    // most for each phone or mailbox (VerificationCodes); twenty in a day from one account, or two
-    // hundred from an address many people share, is someone sending them to others.
+    // most for each phone or mailbox and ten a day (VerificationCodes); twenty in a day from one
+    // account is someone sending them to others, and so are thirty in ten minutes from one
+    // address, where even a busy office or campus sees a few people register at a time.
     const WriteLimit codes{.kind = QStringLiteral("code"),
                            .perDay = 20,
-                           .perAddress = 200,
+                           .perAddressWindow = 30,
                            .refusal = QStringLiteral("今天获取验证码的次数已达上限，请明天再试"),
                            .repeats = WriteLimit::Repeats::Kept};
     router.add(QStringLiteral("user/verification"), WriteLimits::guard(codes, registrationCode));

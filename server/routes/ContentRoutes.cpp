@@ -368,21 +368,22 @@ void ContentRoutes::install(Router& router)
     router.add(QStringLiteral("new/collect"), collectNews);
     router.add(QStringLiteral("search/list"), hotTerms);
     // The hot terms count each caller's search of a term once a day; a person searches some dozens
-    // of times on a busy day, an address that many people share some thousands.
+    // of times on a busy day, an address that many people share a hundred in ten minutes.
     router.add(QStringLiteral("search/add"),
                WriteLimits::guard({.kind = QStringLiteral("search"),
                                    .perDay = 300,
-                                   .perAddress = 3000,
+                                   .perAddressWindow = 100,
                                    .refusal = QStringLiteral("今天的搜索次数已达上限，请明天再试")},
                                   countSearch));
     router.add(QStringLiteral("app/version"), version);
     router.add(QStringLiteral("app/list"), appList);
     router.add(QStringLiteral("advert/list"), adverts);
-    // Feedback comes a few times in an app's life; ten in a day from one person is a flood.
+    // Feedback comes a few times in an app's life; ten in a day from one person, or in ten
+    // minutes from one address, is a flood.
     router.add(QStringLiteral("feedback/add"),
                WriteLimits::guard({.kind = QStringLiteral("feedback"),
                                    .perDay = 10,
-                                   .perAddress = 50,
+                                   .perAddressWindow = 10,
                                    .refusal = QStringLiteral("今天的反馈次数已达上限，请明天再试")},
                                   feedback));
 }

@@ -102,10 +102,13 @@ ApiOutcome show(ApiCall& call)
     return ApiOutcome::ok(trip(call.db, s));
 }
 
-// The most people one sign-up takes, and the most seats one caller (an account, else an address)
-// holds on one trip: a family or a few friends come together, and nobody fills a trip of 30 to
-// 50 places for others.
+// The most people one sign-up takes, and the most seats one account holds on one trip: a family
+// or a few friends come together, and nobody fills a trip of 30 to 50 places for others.
 constexpr qint64 kMostPeople = 10;
+// Callers not signed in are told apart by their phone numbers, each of which signs up once for
+// kMostPeople at most; together they hold twice that from one address, so that one of them
+// leaves room for a neighbour behind the same address and none fills the trip.
+constexpr qint64 kMostPeopleFromAddress = 2 * kMostPeople;
 
 // How far ahead a viewing car may be booked: buyers book a visit days or weeks ahead.
 constexpr qint64 kBookingHorizonSeconds = 365LL * 24 * 3600;
@@ -116,7 +119,7 @@ ApiOutcome signedUp(qint64 id, bool toTrip)
                           toTrip ? QStringLiteral("报名成功") : QStringLiteral("申请成功"));
 }
 
-// Where a sign-up comes from, for the seats one caller may hold on a trip: the account, else the
+// Where a sign-up comes from, for the seats its callers may hold on a trip: the account, else the
 // address (AttemptLimits::addressOf).
 struct SignUpCaller {
     std::optional<qint64> user;
@@ -181,8 +184,11 @@ ApiOutcome signUp(ApiCall& call)
             return ApiOutcome::refuse(QStringLiteral("报名人数已超过剩余名额"));
         if (phoneBooked)
             return ApiOutcome::refuse(QStringLiteral("该手机号已报名这个看房团"));
-        if (seatsHeld(call.db, *castid, caller) + people > kMostPeople)
+        const qint64 held = seatsHeld(call.db, *castid, caller);
+        if (caller.user && held + people > kMostPeople)
             return ApiOutcome::refuse(QStringLiteral("每人最多为一个看房团报名%1人").arg(kMostPeople));
+        if (!caller.user && held + people > kMostPeopleFromAddress)
+            return ApiOutcome::refuse(QStringLiteral("当前网络报名人数已达上限，请登录后报名"));
     }
     SQLite::Statement insert(call.db,
                              "INSERT INTO housebus_signups (castid, userid, name, tel, number, address, created_at) "
@@ -326,17 +332,18 @@ void HousebusRoutes::install(Router& router)
     router.add(QStringLiteral("newhouse/housebus/list"), tripList);
     router.add(QStringLiteral("newhouse/housebus/show"), show);
     // A buyer signs up for a trip or two, or asks for a bus, and books a car for a visit or two:
-    // ten of either in a day is far beyond that. People who share an address share its count.
+    // ten of either in a day is far beyond that, and so are ten in ten minutes from one address,
+    // whose people share its count.
     router.add(QStringLiteral("newhouse/housebus/apply"),
                WriteLimits::guard({.kind = QStringLiteral("housebus-apply"),
                                    .perDay = 10,
-                                   .perAddress = 50,
+                                   .perAddressWindow = 10,
                                    .refusal = QStringLiteral("今天的报名次数已达上限，请明天再试")},
                                   signUp));
     router.add(QStringLiteral("newhouse/housebus/reservationcar"),
                WriteLimits::guard({.kind = QStringLiteral("car-booking"),
                                    .perDay = 10,
-                                   .perAddress = 50,
+                                   .perAddressWindow = 10,
                                    .refusal = QStringLiteral("今天的预约次数已达上限，请明天再试")},
                                   bookCar));
 }

@@ -29,17 +29,18 @@ ApiOutcome login(ApiCall& call)
     // does not tell which accounts exist.
     const QString key = account ? AttemptLimits::forUser(account->userid) : AttemptLimits::forLogin(username);
     if (const auto wrong =
-            AttemptLimits::check(AttemptLimits::Kind::Password, key, AttemptLimits::addressOf(call.request), password,
+            AttemptLimits::check(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call), password,
                                  account ? account->passwordHash : QString(), QStringLiteral("用户名或密码错误")))
         return ApiOutcome::refuse(*wrong);
     if (!account)
         return ApiOutcome::refuse(QStringLiteral("用户名或密码错误"));
-    AttemptLimits::succeeded(AttemptLimits::Kind::Password, key);
     // The chat account is made with the password when it is in hand (the server keeps only its
     // stored string): here, for an account whose making an earlier run did not finish.
     ChatService::passwordKnown(account->username, password.toLower());
     call.sessions.bindUser(call.session.id, account->userid);
     call.session.userId = account->userid;
+    // Once bound, so that the session that signed in is what makes this device known.
+    AttemptLimits::succeeded(call.db, AttemptLimits::Kind::Password, key, AttemptLimits::sourceOf(call));
     return ApiOutcome::ok(UserTable::record(call.db, account->userid), QStringLiteral("登录成功"));
 }
 
@@ -75,12 +76,12 @@ void UserRoutes::install(Router& router)
     router.add(QStringLiteral("user/login"), login);
     router.add(QStringLiteral("user/loginout"), logout);
     // The app reports every time it comes to the front: some dozens of times a day for a person,
-    // some thousands for an address that many people share. Each activation counts, the same
-    // report again too.
+    // some hundreds in ten minutes for an address that many people share at its busiest. Each
+    // activation counts, the same report again too.
     router.add(QStringLiteral("user/statistics"),
                WriteLimits::guard({.kind = QStringLiteral("activation"),
                                    .perDay = 200,
-                                   .perAddress = 5000,
+                                   .perAddressWindow = 300,
                                    .refusal = QStringLiteral("今天的统计次数已达上限，请明天再试"),
                                    .repeats = WriteLimit::Repeats::Kept},
                                   statistics));

@@ -4,21 +4,21 @@
 #include "ServerTestSupport.h"
 
 #include "kit/net/FormEncoding.h"
-#include "kit/testing/Pump.h"
 #include "kit/testing/ServerFixture.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
-#include <QHostAddress>
 #include <QRegularExpression>
-#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using kit::Value;
@@ -70,11 +70,14 @@ struct User {
     }
 };
 
+// A newcomer asks for the code from an address of their own, as people do: the server gives an
+// address a few codes in a few minutes.
 User registerUser()
 {
     User user{freshTel(), kPassword};
     EXPECT_TRUE(
-        call(QStringLiteral("user/verification"), Value::dictionary({{"tel", user.tel}}))["result"].boolValue());
+        apiFrom(freshAddress(), QStringLiteral("user/verification"), Value::dictionary({{"tel", user.tel}}))["result"]
+            .boolValue());
     const Value reply =
         call(QStringLiteral("user/register"),
              Value::dictionary(
@@ -85,6 +88,10 @@ User registerUser()
 }
 
 const QString kPayPassword = appPasswordHash(QStringLiteral("135246"));
+// The server's refusals of a mailbox for an account without a pay password, and of a reset by a
+// mailbox bound without it.
+const QString kPayPasswordFirst = QStringLiteral("请先通过手机验证码设置安全密码，再绑定邮箱");
+const QString kMailboxUnproved = QStringLiteral("该邮箱绑定时未验证安全密码，不能用于找回，请通过手机号找回安全密码");
 
 User registerUserWithPayPassword()
 {
@@ -279,41 +286,131 @@ TEST(AccountRoutes, WhereTheMoneyGoesChangesOnlyWithThePayPassword)
                   change.params[QString::fromLatin1(change.field)]);
     }
 
-    // An account without a pay password has no cash account to set, nor a first pay password to
-    // take from a mailbox it bound without one.
+    // An account without a pay password has no cash account to set, nor a mailbox to bind: it
+    // sets the pay password first.
     const User plain = registerUser();
     expectRefused(call(QStringLiteral("user/setcashaccount"),
                        plain.with({{"cashaccount", plain.tel}, {"safepassword", kPayPassword}})),
                   "您还没有设置安全密码");
     const QString mailbox = freshEmail();
-    ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), plain.with({{"email", mailbox}}))["result"].boolValue());
-    ASSERT_TRUE(call(QStringLiteral("user/emailadd"),
-                     plain.with({{"email", mailbox}, {"verification", codeSentTo(mailbox)}}))["result"]
-                    .boolValue());
-    ASSERT_TRUE(
-        call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), plain.with({{"email", mailbox}}))["result"]
-            .boolValue());
-    expectRefused(call(QStringLiteral("user/safepassword/emailupdate"),
-                       plain.with({{"safepsssword", kPayPassword}, {"verification", codeSentTo(mailbox)}})),
-                  "您还没有设置安全密码");
+    expectRefused(call(QStringLiteral("user/emailadd"),
+                       plain.with({{"email", mailbox}, {"verification", "123456"}, {"safepassword", kPayPassword}})),
+                  kPayPasswordFirst);
     expectRefused(call(QStringLiteral("user/safepassword/verifysafepsd"), plain.with({{"safepassword", kPayPassword}})),
                   "您还没有设置安全密码");
 }
 
+// What a session alone (a phone left unlocked, a copied cookie) does with the mailbox that can
+// reset the pay password. It cannot bind one to an account without a pay password: the account
+// is told to set that first, with a code to its phone. Once the owner has, the session can reset
+// nothing by mail, move no payout, and still bind no mailbox. The app's own way (the pay password
+// checked, then sent with the binding) binds one, which then resets the pay password.
+TEST(AccountRoutes, ASessionAloneCannotTakeThePayPasswordThroughAMailbox)
+{
+    const User owner = registerUser();
+    const QString session = signIn(owner.tel, owner.password)["usercod"].toString();
+    ASSERT_FALSE(session.isEmpty());
+    const QString thief = freshEmail();
+    const QString stolen = appPasswordHash(QStringLiteral("775533"));
+
+    expectRefused(call(QStringLiteral("user/sendemailcode"), params({{"email", thief}}), session), kPayPasswordFirst);
+    expectRefused(
+        call(QStringLiteral("user/emailadd"), params({{"email", thief}, {"verification", codeSentTo(thief)}}), session),
+        kPayPasswordFirst);
+    // The owner sets the pay password with the code sent to the phone, as the app does.
+    ASSERT_TRUE(
+        call(QStringLiteral("user/safepassword/safepsdverification"), owner.with({{"tel", owner.tel}}))["result"]
+            .boolValue());
+    ASSERT_TRUE(call(QStringLiteral("user/safepassword/update"),
+                     owner.with({{"newsafepsd", kPayPassword}, {"verification", codeSentTo(owner.tel)}}))["result"]
+                    .boolValue());
+    expectRefused(call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), params({{"email", thief}}), session),
+                  "您还没有绑定邮箱");
+    expectRefused(call(QStringLiteral("user/safepassword/emailupdate"),
+                       params({{"safepsssword", stolen}, {"verification", codeSentTo(thief)}}), session),
+                  "您还没有绑定邮箱");
+    expectRefused(call(QStringLiteral("user/setcashaccount"),
+                       params({{"cashaccount", thief}, {"safepassword", stolen}}), session),
+                  "安全密码错误");
+    expectRefused(
+        call(QStringLiteral("user/emailadd"), params({{"email", thief}, {"verification", "123456"}}), session),
+        "请输入安全密码");
+    const Value untouched = call(QStringLiteral("user/userinfo"), owner.with())["data"];
+    EXPECT_TRUE(untouched["email"].isNull()) << untouched.toJson().constData();
+    EXPECT_TRUE(untouched["cashaccount"].isNull()) << untouched.toJson().constData();
+
+    const QString mailbox = freshEmail();
+    ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), owner.with({{"email", mailbox}}))["result"].boolValue());
+    const Value bound =
+        call(QStringLiteral("user/emailadd"),
+             owner.with({{"email", mailbox}, {"verification", codeSentTo(mailbox)}, {"safepassword", kPayPassword}}));
+    ASSERT_TRUE(bound["result"].boolValue()) << bound.toJson().constData();
+    ASSERT_TRUE(
+        call(QStringLiteral("user/safepassword/sendesafepsdmailcode"), owner.with({{"email", mailbox}}))["result"]
+            .boolValue());
+    const QString reset = appPasswordHash(QStringLiteral("886644"));
+    const Value resetByMail = call(QStringLiteral("user/safepassword/emailupdate"),
+                                   owner.with({{"safepsssword", reset}, {"verification", codeSentTo(mailbox)}}));
+    ASSERT_TRUE(resetByMail["result"].boolValue()) << resetByMail.toJson().constData();
+    expectAccepted(
+        call(QStringLiteral("user/setcashaccount"), owner.with({{"cashaccount", owner.tel}, {"safepassword", reset}})));
+}
+
+// A data folder of the schema before mailboxes recorded how they were bound opens with all of
+// them unproved: the demo account's resets the pay password only once bound again with it.
+TEST(AccountRoutes, AMailboxOfAnEarlierSchemaResetsNothingUntilBoundAgain)
+{
+    QTemporaryDir data;
+    copySharedData(data.path());
+    {
+        SQLite::Database old(QDir(data.path()).filePath(QStringLiteral("quvan.db")).toStdString(),
+                             SQLite::OPEN_READWRITE);
+        old.exec("ALTER TABLE users DROP COLUMN email_proved");
+        old.exec("PRAGMA user_version = 7");
+    }
+    ServerProcess server(data.path(), {QStringLiteral("--test-hooks")});
+    ASSERT_TRUE(server.isRunning());
+    const auto demo = [&](const char* endpoint, Items more) {
+        Value params = as("demo", more);
+        return api(QString::fromLatin1(endpoint), params, QString(), server.root());
+    };
+    const auto codeTo = [&](const QString& to) {
+        const Value sent =
+            request("GET", QStringLiteral("__test__/codes?to=") + QString::fromLatin1(QUrl::toPercentEncoding(to)),
+                    QByteArray(), Headers(), server.root())
+                .json();
+        return sent.count() ? sent.at(sent.count() - 1)["code"].toString() : QString();
+    };
+    const QString mailbox = QStringLiteral("demo@example.com");
+    const QString pay = appPasswordHash(QStringLiteral("666666"));
+    const QString reset = appPasswordHash(QStringLiteral("446688"));
+    expectRefused(demo("user/safepassword/sendesafepsdmailcode", {{"email", mailbox}}), kMailboxUnproved);
+    expectRefused(demo("user/safepassword/emailupdate", {{"safepsssword", reset}, {"verification", "123456"}}),
+                  kMailboxUnproved);
+
+    expectAccepted(demo("user/sendemailcode", {{"email", mailbox}}));
+    expectAccepted(
+        demo("user/emailadd", {{"email", mailbox}, {"verification", codeTo(mailbox)}, {"safepassword", pay}}));
+    expectAccepted(demo("user/safepassword/sendesafepsdmailcode", {{"email", mailbox}}));
+    expectAccepted(demo("user/safepassword/emailupdate", {{"safepsssword", reset}, {"verification", codeTo(mailbox)}}));
+    expectAccepted(demo("user/safepassword/verifysafepsd", {{"safepassword", reset}}));
+}
+
 TEST(AccountRoutes, AnAddressIsBoundOnlyWithItsOwnCodeAndOnlyOnce)
 {
-    const User a = registerUser();
-    const User b = registerUser();
+    const User a = registerUserWithPayPassword();
+    const User b = registerUserWithPayPassword();
     const QString email = freshEmail();
     expectRefused(call(QStringLiteral("user/sendemailcode"), a.with({{"email", "not-an-address"}})),
                   "请输入正确的邮箱地址");
     ASSERT_TRUE(call(QStringLiteral("user/sendemailcode"), b.with({{"email", email}}))["result"].boolValue());
     // The code was sent for b's account: it proves nothing for a.
-    expectRefused(
-        call(QStringLiteral("user/emailadd"), a.with({{"email", email}, {"verification", codeSentTo(email)}})),
-        "请先获取验证码");
+    expectRefused(call(QStringLiteral("user/emailadd"),
+                       a.with({{"email", email}, {"verification", codeSentTo(email)}, {"safepassword", kPayPassword}})),
+                  "请先获取验证码");
     const Value bound =
-        call(QStringLiteral("user/emailadd"), b.with({{"email", email}, {"verification", codeSentTo(email)}}));
+        call(QStringLiteral("user/emailadd"),
+             b.with({{"email", email}, {"verification", codeSentTo(email)}, {"safepassword", kPayPassword}}));
     ASSERT_TRUE(bound["result"].boolValue()) << bound.toJson().constData();
     EXPECT_EQ(bound["data"]["email"].toString(), email);
     expectRefused(call(QStringLiteral("user/sendemailcode"), a.with({{"email", email}})), "该邮箱已被其他账号绑定");
@@ -497,32 +594,6 @@ TEST(AccountRoutes, HostileInputIsRefusedNotCrashed)
 
 namespace {
 
-// A form POST sent from a loopback address of its own (all of 127/8 reaches this machine), so
-// that the server counts its attempts apart from every other test's.
-Value callFrom(const QString& from, const QString& endpoint, const Value& params)
-{
-    QTcpSocket socket;
-    EXPECT_TRUE(socket.bind(QHostAddress(from))) << from.toStdString();
-    QByteArray received;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), SampleServer::shared().port());
-    const QByteArray body = kit::formEncode(params);
-    socket.write("POST /app/v1/" + endpoint.toUtf8() +
-                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                 "Connection: close\r\nContent-Length: " +
-                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    EXPECT_TRUE(kit::testing::pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
-    received += socket.readAll();
-    const QList<RawAnswer> answers = splitAnswers(received);
-    return answers.isEmpty() ? Value() : Value::fromJson(answers.front().body);
-}
-
-QString freshAddress()
-{
-    static int next = 10;
-    return QStringLiteral("127.0.0.%1").arg(next++);
-}
-
 QString storedPasswordOf(qint64 userid, const char* column = "password")
 {
     SQLite::Database db(
@@ -546,7 +617,6 @@ struct Guessing {
     int freeFailures;
     QString wrongMessage;
     QString waitPrefix;
-    bool remembersTheOwner;  // the owner's text, once found right, passes during a wait
     std::function<User()> make;
     std::function<Value(const User&, int guess, const QString& from)> wrong;
     std::function<Value(const User&, const QString& from)> right;
@@ -555,46 +625,47 @@ struct Guessing {
 std::vector<Guessing> guessings()
 {
     return {
-        {"password", 5, QStringLiteral("用户名或密码错误"), QStringLiteral("密码错误次数过多"), true, registerUser,
+        {"password", 5, QStringLiteral("用户名或密码错误"), QStringLiteral("密码错误次数过多"), registerUser,
          [](const User& user, int guess, const QString& from) {
-             return callFrom(from, QStringLiteral("user/login"),
-                             Value::dictionary({{"username", user.tel},
-                                                {"password", appPasswordHash(QStringLiteral("guess%1").arg(guess))}}));
+             return apiFrom(from, QStringLiteral("user/login"),
+                            Value::dictionary({{"username", user.tel},
+                                               {"password", appPasswordHash(QStringLiteral("guess%1").arg(guess))}}));
          },
          [](const User& user, const QString& from) {
-             return callFrom(from, QStringLiteral("user/login"),
-                             Value::dictionary({{"username", user.tel}, {"password", user.password}}));
+             return apiFrom(from, QStringLiteral("user/login"),
+                            Value::dictionary({{"username", user.tel}, {"password", user.password}}));
          }},
-        {"pay password", 5, QStringLiteral("安全密码错误"), QStringLiteral("安全密码错误次数过多"), true,
+        {"pay password", 5, QStringLiteral("安全密码错误"), QStringLiteral("安全密码错误次数过多"),
          registerUserWithPayPassword,
          [](const User& user, int guess, const QString& from) {
-             return callFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
-                             user.with({{"safepassword", appPasswordHash(QStringLiteral("%1").arg(100000 + guess))}}));
+             return apiFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
+                            user.with({{"safepassword", appPasswordHash(QStringLiteral("%1").arg(100000 + guess))}}));
          },
          [](const User& user, const QString& from) {
-             return callFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
-                             user.with({{"safepassword", kPayPassword}}));
+             return apiFrom(from, QStringLiteral("user/safepassword/verifysafepsd"),
+                            user.with({{"safepassword", kPayPassword}}));
          }},
         // Password recovery codes. A code dies after five tries, so every fifth guess is at a new
-        // one (a minute later, as a new code waits that long).
-        {"code", 10, QStringLiteral("验证码错误"), QStringLiteral("验证码错误次数过多"), false, registerUser,
+        // one (a minute later, as a new code waits that long), asked for by the owner elsewhere.
+        {"code", 10, QStringLiteral("验证码错误"), QStringLiteral("验证码错误次数过多"), registerUser,
          [](const User& user, int guess, const QString& from) {
              if (guess % 5 == 0) {
                  if (guess > 0)
                      SampleServer::shared().advanceClock(61);
-                 EXPECT_TRUE(call(QStringLiteral("user/password/verification"),
-                                  Value::dictionary({{"tel", user.tel}}))["result"]
+                 EXPECT_TRUE(apiFrom(freshAddress(), QStringLiteral("user/password/verification"),
+                                     Value::dictionary({{"tel", user.tel}}))["result"]
                                  .boolValue());
              }
-             return callFrom(from, QStringLiteral("user/password/update"),
-                             Value::dictionary({{"username", user.tel},
-                                                {"password", user.password},
-                                                {"verification", wrongCode(codeSentTo(user.tel), guess)}}));
+             return apiFrom(from, QStringLiteral("user/password/update"),
+                            Value::dictionary({{"username", user.tel},
+                                               {"password", user.password},
+                                               {"verification", wrongCode(codeSentTo(user.tel), guess)}}));
          },
          [](const User& user, const QString& from) {
              // A new code when one may be had; else the newest.
-             call(QStringLiteral("user/password/verification"), Value::dictionary({{"tel", user.tel}}));
-             return callFrom(
+             apiFrom(freshAddress(), QStringLiteral("user/password/verification"),
+                     Value::dictionary({{"tel", user.tel}}));
+             return apiFrom(
                  from, QStringLiteral("user/password/update"),
                  Value::dictionary(
                      {{"username", user.tel}, {"password", user.password}, {"verification", codeSentTo(user.tel)}}));
@@ -630,10 +701,10 @@ TEST(Passwords, TheStoredValueIsASaltedHashThatDoesNotSignIn)
     EXPECT_NE(stored, storedPasswordOf(second.userid));
     const QString address = freshAddress();
     for (const QString& copied : {stored, stored.mid(stored.lastIndexOf(u'$') + 1)})
-        expectRefused(callFrom(address, QStringLiteral("user/login"),
-                               Value::dictionary({{"username", first.tel}, {"password", copied}})),
+        expectRefused(apiFrom(address, QStringLiteral("user/login"),
+                              Value::dictionary({{"username", first.tel}, {"password", copied}})),
                       "用户名或密码错误");
-    EXPECT_TRUE(callFrom(address, QStringLiteral("user/login"), first.with())["result"].boolValue());
+    EXPECT_TRUE(apiFrom(address, QStringLiteral("user/login"), first.with())["result"].boolValue());
 
     const User payer = registerUserWithPayPassword();
     const QString pay = storedPasswordOf(payer.userid, "safepassword");
@@ -643,9 +714,10 @@ TEST(Passwords, TheStoredValueIsASaltedHashThatDoesNotSignIn)
                   "安全密码错误");
 }
 
-// Per account: past the free failures each one makes the account wait, from any address, twice
-// as long as the last; the right text works once the wait is over.
-TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
+// Per account and source: past the free failures each one makes the source wait before its next
+// attempt at the account, twice as long as the last; the right text from there waits too, and
+// works once the wait is over.
+TEST(Passwords, FailuresMakeTheSourceWaitLongerEachTime)
 {
     for (const Guessing& kind : guessings()) {
         SCOPED_TRACE(kind.name);
@@ -655,7 +727,6 @@ TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
             expectRefused(kind.wrong(user, guess, address), kind.wrongMessage);
         expectRefused(kind.wrong(user, kind.freeFailures - 1, address), waitMessage(kind, "1分钟"));
         expectWaitOfAMinute(kind.right(user, address), kind);
-        expectWaitOfAMinute(kind.right(user, freshAddress()), kind);
 
         SampleServer::shared().advanceClock(61);
         expectRefused(kind.wrong(user, kind.freeFailures, address), waitMessage(kind, "2分钟"));
@@ -673,7 +744,7 @@ TEST(Passwords, FailuresMakeTheAccountWaitLongerEachTime)
 // for the accounts guessed at, so that people sharing the address are not locked out: a neighbour's
 // right text passes from there, while a guess at a new account is answered with the wait and that
 // account gets no further try from there until the wait is over. The owner of an account guessed
-// at signs in from elsewhere, and from there too once the server knows the text.
+// at signs in from elsewhere.
 TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWaitForThoseAccounts)
 {
     const auto expectWaiting = [](const Value& reply, const Guessing& kind) {
@@ -696,9 +767,6 @@ TEST(Passwords, FailuresAtManyAccountsMakeTheAddressWaitForThoseAccounts)
         const User& owner = guessed.front();
         expectWaitOfAMinute(kind.right(owner, address), kind);
         EXPECT_TRUE(kind.right(owner, freshAddress())["result"].boolValue());
-        if (kind.remembersTheOwner) {
-            EXPECT_TRUE(kind.right(owner, address)["result"].boolValue());
-        }
 
         const Value neighbour = kind.right(kind.make(), address);
         EXPECT_TRUE(neighbour["result"].boolValue()) << neighbour.toJson().constData();
@@ -724,17 +792,131 @@ TEST(Passwords, OnlyNewGuessesCountAndEveryEndpointCounts)
             .boolValue());
     const QString address = freshAddress();
     for (int request = 0; request < 12; ++request)
-        expectRefused(callFrom(address, QStringLiteral("user/userinfo"), user.with()), "登录已失效，请重新登录");
+        expectRefused(apiFrom(address, QStringLiteral("user/userinfo"), user.with()), "登录已失效，请重新登录");
     for (int guess = 1; guess <= 3; ++guess)
-        expectRefused(callFrom(address, QStringLiteral("user/userinfo"),
-                               Value::dictionary({{"username", user.tel},
-                                                  {"password", appPasswordHash(QStringLiteral("g%1").arg(guess))}})),
+        expectRefused(apiFrom(address, QStringLiteral("user/userinfo"),
+                              Value::dictionary({{"username", user.tel},
+                                                 {"password", appPasswordHash(QStringLiteral("g%1").arg(guess))}})),
                       "登录已失效，请重新登录");
-    expectRefused(callFrom(address, QStringLiteral("user/login"),
-                           Value::dictionary({{"username", user.tel}, {"password", appPasswordHash("g4")}})),
+    expectRefused(apiFrom(address, QStringLiteral("user/login"),
+                          Value::dictionary({{"username", user.tel}, {"password", appPasswordHash("g4")}})),
                   "密码错误次数过多，请1分钟后再试");
     SampleServer::shared().advanceClock(61);
-    EXPECT_TRUE(callFrom(address, QStringLiteral("user/login"),
-                         Value::dictionary({{"username", user.tel}, {"password", next}}))["result"]
+    EXPECT_TRUE(apiFrom(address, QStringLiteral("user/login"),
+                        Value::dictionary({{"username", user.tel}, {"password", next}}))["result"]
                     .boolValue());
+}
+
+namespace {
+
+Value signInFrom(const QString& from, const User& user, const QString& session = QString(),
+                 const QString& root = QString())
+{
+    return apiFrom(from, QStringLiteral("user/login"), user.with(), session, root);
+}
+
+Value guessFrom(const QString& from, const User& user, int guess, const QString& root = QString())
+{
+    return apiFrom(from, QStringLiteral("user/login"),
+                   Value::dictionary(
+                       {{"username", user.tel}, {"password", appPasswordHash(QStringLiteral("guess%1").arg(guess))}}),
+                   QString(), root);
+}
+
+void expectPasswordWait(const Value& reply)
+{
+    expectRefused(reply);
+    EXPECT_TRUE(reply["message"].toString().startsWith(QStringLiteral("密码错误次数过多"))) << reply.toJson().data();
+}
+
+}  // namespace
+
+// Guessing keeps no owner out. A stranger's guesses from one address make that address wait, and
+// nobody else: the owner signs in from home, from the phone (its session) anywhere, and from a
+// new address. Guesses from many addresses make the account wait for sources that never signed in
+// to it, while the owner's address and phone still sign in. A guesser behind the owner's address
+// waits for its own failures there, and the owner's phone, counted apart, does not.
+TEST(Passwords, GuessingHoldsBackTheGuesserNotTheOwner)
+{
+    const User owner = registerUser();
+    const QString home = freshAddress();
+    const Value first = signInFrom(home, owner);
+    ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
+    const QString phone = first["usercod"].toString();
+
+    const QString stranger = freshAddress();
+    for (int guess = 0; guess < 13; ++guess) {
+        SCOPED_TRACE(guess);
+        const Value refused = guessFrom(stranger, owner, guess);
+        if (guess < 4)
+            expectRefused(refused, "用户名或密码错误");
+        else
+            expectPasswordWait(refused);
+    }
+    expectPasswordWait(signInFrom(stranger, owner));
+    expectAccepted(signInFrom(home, owner));
+    expectAccepted(signInFrom(freshAddress(), owner, phone));
+    expectAccepted(signInFrom(freshAddress(), owner));
+
+    // Four guesses from each of five addresses: none of them waits on its own, the account does.
+    for (int address = 0; address < 5; ++address) {
+        const QString from = freshAddress();
+        for (int guess = 0; guess < 4; ++guess) {
+            const Value refused = guessFrom(from, owner, 100 + address * 4 + guess);
+            if (address == 4 && guess == 3)
+                expectRefused(refused, "密码错误次数过多，请1分钟后再试");
+            else
+                expectRefused(refused, "用户名或密码错误");
+        }
+    }
+    expectPasswordWait(signInFrom(freshAddress(), owner));
+    for (int guess = 0; guess < 5; ++guess)
+        expectRefused(guessFrom(home, owner, 200 + guess));
+    expectPasswordWait(signInFrom(home, owner));
+    expectAccepted(signInFrom(home, owner, phone));
+}
+
+// What holds guessing back is kept with the data: a server started again on the same folder still
+// knows the owner's address and phone, and still makes the stranger wait.
+TEST(Passwords, ARestartKeepsTheWaitsAndTheKnownSources)
+{
+    QTemporaryDir data;
+    copySharedData(data.path());
+    const QStringList hooks{QStringLiteral("--test-hooks")};
+    auto server = std::make_unique<ServerProcess>(data.path(), hooks);
+    ASSERT_TRUE(server->isRunning());
+    const User owner{QStringLiteral("buyer01"), appPasswordHash(QStringLiteral("123456"))};
+    const QString home = freshAddress();
+    const Value first = signInFrom(home, owner, QString(), server->root());
+    ASSERT_TRUE(first["result"].boolValue()) << first.toJson().constData();
+    const QString phone = first["usercod"].toString();
+
+    server = std::make_unique<ServerProcess>(data.path(), hooks);
+    ASSERT_TRUE(server->isRunning());
+    // Thirteen guesses, each past the free five sent once the last wait is over, so that all of
+    // them count: the waits double up to a quarter of an hour.
+    const QString stranger = freshAddress();
+    for (int guess = 0; guess < 13; ++guess) {
+        SCOPED_TRACE(guess);
+        const Value refused = guessFrom(stranger, owner, guess, server->root());
+        if (guess < 4) {
+            expectRefused(refused, "用户名或密码错误");
+            continue;
+        }
+        const int minutes = std::min(15, 1 << (guess - 4));
+        expectRefused(refused, QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutes));
+        if (guess < 12)
+            request("POST", QStringLiteral("__test__/clock"), kit::formEncode(params({{"advance", minutes * 60 + 1}})),
+                    kFormHeaders, server->root());
+    }
+    const auto ownerSignsIn = [&] {
+        expectAccepted(signInFrom(home, owner, QString(), server->root()));
+        expectAccepted(signInFrom(freshAddress(), owner, phone, server->root()));
+    };
+    ownerSignsIn();
+
+    server = std::make_unique<ServerProcess>(data.path(), hooks);
+    ASSERT_TRUE(server->isRunning());
+    expectPasswordWait(signInFrom(stranger, owner, QString(), server->root()));
+    ownerSignsIn();
 }

@@ -645,7 +645,7 @@ TEST(HousebusRoutes, APickUpTimeIsARealMomentAheadAndABookingIsKeptOnce)
     EXPECT_EQ(dump(sharedDatabasePath(), kept.toUtf8().constData()), QStringList{"1"});
 }
 
-TEST(HousebusRoutes, OnePhoneSignsUpForATripOnceAndOneCallerHoldsTenSeats)
+TEST(HousebusRoutes, OnePhoneSignsUpForATripOnceAndOneCallerLeavesItsAddressRoom)
 {
     // The trip with the most room of those no other test fills.
     QString castid;
@@ -657,20 +657,28 @@ TEST(HousebusRoutes, OnePhoneSignsUpForATripOnceAndOneCallerHoldsTenSeats)
             castid = QString::fromLatin1(id);
         }
     }
-    ASSERT_GE(room, 17);
-    const Value first = busSignUp(castid, "13900004001", 7);
+    ASSERT_GE(room, 21);
+    // Callers not signed in, behind one address.
+    const QString address = freshAddress();
+    const auto fromAddress = [&](const char* tel, int people) {
+        return apiFrom(address, QStringLiteral("newhouse/housebus/apply"),
+                       params({{"castid", castid}, {"name", "王磊"}, {"tel", tel}, {"number", people}}));
+    };
+    const Value first = fromAddress("13900004001", 7);
     expectAccepted(first);
-    EXPECT_EQ(busSignUp(castid, "13900004001", 7)["data"]["id"], first["data"]["id"]);
-    expectRefused(busSignUp(castid, "13900004001", 3), "该手机号已报名这个看房团");
-    // One caller not signed in (its address) fills no more than ten seats, however many phones
-    // it names; an account has ten of its own.
-    expectAccepted(busSignUp(castid, "13900004002", 3));
-    expectRefused(busSignUp(castid, "13900004003", 1), "每人最多为一个看房团报名10人");
-    expectAccepted(busSignUp(castid, "13900004003", 7, as("buyer02")));
+    EXPECT_EQ(fromAddress("13900004001", 7)["data"]["id"], first["data"]["id"]);
+    expectRefused(fromAddress("13900004001", 3), "该手机号已报名这个看房团");
+    // A caller not signed in is its phone, with ten seats at most: one caller's ten leave a
+    // neighbour behind the same address room for ten more, but the address fills no more than
+    // twenty, however many phones it names. An account has ten of its own.
+    expectAccepted(fromAddress("13900004002", 3));
+    expectAccepted(fromAddress("13900004003", 10));
+    expectRefused(fromAddress("13900004004", 1), "当前网络报名人数已达上限，请登录后报名");
+    expectAccepted(busSignUp(castid, "13900004004", 1, as("buyer02")));
     const QString kept = QStringLiteral("SELECT count(*), sum(number) FROM housebus_signups WHERE castid = %1 AND "
                                         "tel LIKE '1390000400_'")
                              .arg(castid);
-    EXPECT_EQ(dump(sharedDatabasePath(), kept.toUtf8().constData()), QStringList{"3|17"});
+    EXPECT_EQ(dump(sharedDatabasePath(), kept.toUtf8().constData()), QStringList{"4|21"});
 }
 
 // Names, remarks, needs and comments refuse control characters; free text keeps its line breaks,

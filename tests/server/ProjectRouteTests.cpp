@@ -623,8 +623,8 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
     EXPECT_GE(trip["data"]["house"].count(), 3);
     qint64 left = trip["data"]["maxnumber"].integerValue() - trip["data"]["number"].integerValue();
     ASSERT_GT(left, 0);
-    // People sign up one phone each; a caller (an account, or the address of those not signed in)
-    // holds ten seats at most, so five callers fill the trip.
+    // People sign up one phone each; an account holds ten seats at most, and those not signed in
+    // twenty from their address, so the five callers fill the trip.
     int phone = 0;
     auto signUp = [&phone](Value caller, qint64 people) {
         caller.set(QStringLiteral("castid"), QStringLiteral("2"));
@@ -639,7 +639,10 @@ TEST(ProjectRoutes, BusSignUpsStopAtTheTripsCapacity)
             if (reply["result"].boolValue()) {
                 left -= std::min(people, left);
             } else {
-                EXPECT_EQ(reply["message"].toString(), QStringLiteral("每人最多为一个看房团报名10人")) << user;
+                EXPECT_EQ(reply["message"].toString(),
+                          *user ? QStringLiteral("每人最多为一个看房团报名10人")
+                                : QStringLiteral("当前网络报名人数已达上限，请登录后报名"))
+                    << user;
                 --people;
             }
         }

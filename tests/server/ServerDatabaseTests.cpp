@@ -6,6 +6,7 @@
 
 #include "server/PasswordHash.h"
 #include "server/ServerDatabase.h"
+#include "server/data/Schema.h"
 #include "server/data/Seeder.h"
 
 #include <SQLiteCpp/Database.h>
@@ -245,7 +246,7 @@ TEST(ServerDatabase, PricesKeptInYuanAreConvertedToCentsWhenOpened)
     EXPECT_EQ(opened->upgradedFrom(), 6);
     EXPECT_TRUE(opened->setAside().isEmpty());
     EXPECT_TRUE(opened->seededNow().isEmpty());
-    EXPECT_EQ(opened->sql().execAndGet("PRAGMA user_version").getInt(), 7);
+    EXPECT_EQ(opened->sql().execAndGet("PRAGMA user_version").getInt(), Schema::kVersion);
     const auto count = [&](const QString& query) { return opened->sql().execAndGet(query.toStdString()).getInt(); };
     for (const Prices& t : tables) {
         const QString table = QString::fromLatin1(t.table);

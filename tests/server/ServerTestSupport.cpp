@@ -19,8 +19,10 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,35 @@ void copySharedData(const QString& dataDirectory)
 Value api(const QString& endpoint, const Value& params, const QString& sessionCode, const QString& root)
 {
     return post(endpoint, params, sessionCode, root).json();
+}
+
+Value apiFrom(const QString& from, const QString& endpoint, const Value& params, const QString& sessionCode,
+              const QString& root)
+{
+    QTcpSocket socket;
+    EXPECT_TRUE(socket.bind(QHostAddress(from))) << from.toStdString();
+    QByteArray received;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost),
+                         static_cast<quint16>(QUrl(root.isEmpty() ? sharedRoot() : root).port()));
+    const QByteArray body = kit::formEncode(params);
+    const QByteArray cookie =
+        sessionCode.isEmpty() ? QByteArray() : "Cookie: ASP.NET_SessionId=" + sessionCode.toUtf8() + "\r\n";
+    socket.write("POST /app/v1/" + endpoint.toUtf8() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" + cookie +
+                 "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    EXPECT_TRUE(pumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    received += socket.readAll();
+    const QList<RawAnswer> answers = splitAnswers(received);
+    return answers.isEmpty() ? Value() : Value::fromJson(answers.front().body);
+}
+
+QString freshAddress()
+{
+    // Past 127.0.0.1, which every other request comes from.
+    static int next = 10;
+    const int n = next++;
+    return QStringLiteral("127.%1.%2.%3").arg(n / 62500).arg(n / 250 % 250).arg(n % 250 + 1);
 }
 
 RawExchange raw(const QByteArray& bytes, std::optional<int> answers)

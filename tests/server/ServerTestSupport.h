@@ -63,6 +63,12 @@ HttpResult post(const QString& endpoint, const kit::Value& params = kit::Value::
 // The parsed envelope of post().
 kit::Value api(const QString& endpoint, const kit::Value& params = kit::Value::dictionary(),
                const QString& sessionCode = QString(), const QString& root = QString());
+// The same sent from a loopback address of its own (all of 127/8 reaches this machine), which the
+// server counts as a caller apart from every other test's; absent when no answer came.
+kit::Value apiFrom(const QString& from, const QString& endpoint, const kit::Value& params,
+                   const QString& sessionCode = QString(), const QString& root = QString());
+// A loopback address no test of this process has used yet.
+QString freshAddress();
 
 // Bytes written as they are on one connection to the shared server, and everything read back
 // until the server closes the connection, or, with `answers` given, until that many whole answers

@@ -1,14 +1,17 @@
 // What one caller can pile up through the endpoints that keep what they are sent, on a server of
-// the tests' own whose clock they move: so many writes a day, a repeat answered once, and a day
-// later room again.
+// the tests' own whose clock they move: so many writes a day for an account, so many in a few
+// minutes for an address, a repeat answered once, and later room again; so many codes a day for a
+// phone number.
 #include "ServerTestSupport.h"
 
 #include "kit/net/FormEncoding.h"
 #include "server/ServerTime.h"
+#include "server/VerificationCodes.h"
 #include "server/WriteLimits.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -106,8 +109,9 @@ TEST_F(CallerWrites, ACallerMakesSoManyWritesADayAndARepeatIsAnsweredWithTheFirs
                           {"address", "天府广场地铁站"}});
          },
          QStringLiteral("SELECT count(*) FROM car_bookings WHERE userid = 10001")},
-        // Nobody signed in: the address is the caller, and many people may share one.
-        {"feedback/add", 50, QStringLiteral("今天的反馈次数已达上限，请明天再试"),
+        // Nobody signed in: the address is the caller, and many people may share one, so it is
+        // held back for minutes only.
+        {"feedback/add", 10, QStringLiteral("操作过于频繁，请10分钟后再试"),
          [](int n) {
              return params({{"contactway", "13800001111"}, {"content", QStringLiteral("第%1条建议").arg(n)}});
          },
@@ -187,4 +191,64 @@ TEST_F(CallerWrites, ATripThatHasLeftTakesNoSignUps)
     expectRefused(call(QStringLiteral("newhouse/housebus/apply"),
                        params({{"castid", "1"}, {"name", "李娜"}, {"tel", "13912340002"}, {"number", "1"}})),
                   QStringLiteral("该看房团已出发，不能再报名"));
+}
+
+namespace {
+
+QString codeTo(const QString& to, const QString& root)
+{
+    const Value sent = request("GET", QStringLiteral("__test__/codes?to=") + to, QByteArray(), Headers(), root).json();
+    return sent.count() ? sent.at(sent.count() - 1)["code"].toString() : QString();
+}
+
+}  // namespace
+
+// One caller without an account, sending a code to every number it can think of, is cut off after
+// a few: the address it shares with others is held back for minutes, not the day, and then
+// somebody else behind it registers.
+TEST_F(CallerWrites, ABurstOfCodeRequestsHoldsAnAddressBackForMinutesNotTheDay)
+{
+    ASSERT_TRUE(server_->isRunning());
+    const QString address = freshAddress();
+    // The wait it names is counted down on the server's clock, which runs on while the burst lasts.
+    static const QRegularExpression wait(QStringLiteral("^操作过于频繁，请([1-9]|10)分钟后再试$"));
+    int sent = 0;
+    for (int n = 0; n < 205; ++n) {
+        const Value reply = apiFrom(address, QStringLiteral("user/verification"),
+                                    params({{"tel", QStringLiteral("1360000%1").arg(n, 4, 10, QLatin1Char('0'))}}),
+                                    QString(), server_->root());
+        if (reply["result"].boolValue())
+            ++sent;
+        else
+            EXPECT_TRUE(wait.match(reply["message"].toString()).hasMatch()) << n << " " << reply.toJson().constData();
+    }
+    EXPECT_EQ(sent, 30);
+
+    advance(quvan::server::WriteLimits::kWindowSeconds);
+    const QString tel = QStringLiteral("13600019999");
+    expectAccepted(
+        apiFrom(address, QStringLiteral("user/verification"), params({{"tel", tel}}), QString(), server_->root()));
+    expectAccepted(apiFrom(address, QStringLiteral("user/register"),
+                           params({{"username", tel},
+                                   {"password", appPasswordHash(QStringLiteral("654321"))},
+                                   {"verification", codeTo(tel, server_->root())}}),
+                           QString(), server_->root()));
+}
+
+// A phone number gets its few codes a day, however many callers ask for them.
+TEST_F(CallerWrites, APhoneNumberGetsSoManyCodesADay)
+{
+    ASSERT_TRUE(server_->isRunning());
+    const QString tel = QStringLiteral("13600028888");
+    const auto ask = [&] {
+        return apiFrom(freshAddress(), QStringLiteral("user/verification"), params({{"tel", tel}}), QString(),
+                       server_->root());
+    };
+    for (int n = 0; n < quvan::server::VerificationCodes::kMostPerDay; ++n) {
+        expectAccepted(ask());
+        advance(quvan::server::VerificationCodes::kResendSeconds);
+    }
+    expectRefused(ask(), QStringLiteral("该手机号今天获取验证码的次数已达上限，请明天再试"));
+    advance(quvan::server::VerificationCodes::kDaySeconds);
+    expectAccepted(ask());
 }

@@ -1,5 +1,6 @@
 // The e-mail binding, personal settings and the More page against the sample server.
 #include "MyPagesTestSupport.h"
+#include "../SampleServerData.h"
 #include "AppShell/Style/CustomBarButtonItem.h"
 #include "AppShell/Widgets/QVSwitch.h"
 #include "House/HomeViewController.h"
@@ -58,7 +59,19 @@ TEST_F(AccountPages, BoundAddressStartsLockedAndOpensForAChange)
 TEST_F(AccountPages, EmailBindingRefusedCodeThenBound)
 {
     const Value data = signIn(QStringLiteral("buyer01"));
+    // The screen opens once the personal settings have checked the pay password, which an
+    // account without one sets first with a code to its phone; the binding carries it.
+    const QString payPassword = DataTypeManipulation::myThreedMD5(QStringLiteral("246810"));
+    const Value account =
+        Value::dictionary({{"username", "buyer01"}, {"password", apptest::seededPasswordHash()}, {"tel", data["tel"]}});
+    ASSERT_TRUE(
+        apptest::callAsApp(QStringLiteral("user/safepassword/safepsdverification"), account)["result"].boolValue());
+    Value setting = account.mutableDeepCopy();
+    setting.set(QStringLiteral("newsafepsd"), payPassword);
+    setting.set(QStringLiteral("verification"), codeSentTo(data["tel"].toString()));
+    ASSERT_TRUE(apptest::callAsApp(QStringLiteral("user/safepassword/update"), setting)["result"].boolValue());
     auto screen = push(std::make_shared<BindingEmailViewController>());
+    screen->setSafePassword(payPassword);
     ASSERT_TRUE(screen->isSet()) << "no address yet: the form is open";
 
     // A malformed address sends nothing.
