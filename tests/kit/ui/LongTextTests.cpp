@@ -68,7 +68,9 @@ TEST(LongText, MeasuresAsTheStartThatCanShow)
         for (const auto& place : places) {
             SCOPED_TRACE(::testing::Message() << place.width << " wide, " << place.lines << " lines");
             const QSizeF size = TextMeasurer::boundingSize(t.text, font, place.width, 4, place.lines);
-            EXPECT_EQ(size, TextMeasurer::boundingSize(start, font, place.width, 4, place.lines));
+            const QSizeF startSize = TextMeasurer::boundingSize(start, font, place.width, 4, place.lines);
+            EXPECT_EQ(size.width(), startSize.width());
+            EXPECT_EQ(size.height(), startSize.height());
             EXPECT_LE(size.height(), TextMeasurer::kMostLines * (TextMeasurer::lineHeight(font) + 4));
         }
     }
@@ -131,7 +133,9 @@ TEST(LongText, ALabelDrawsTheStartThatCanShow)
             start.setText(c.endShown ? t.text.left(kLongStart) + t.text.right(kLongStart) + end
                                      : t.text.left(kLongStart));
             EXPECT_EQ(drawn(whole), drawn(start));
-            EXPECT_EQ(whole.sizeThatFits(c.frame.size()), start.sizeThatFits(c.frame.size()));
+            const QSizeF fits = whole.sizeThatFits(c.frame.size());
+            EXPECT_EQ(fits.width(), start.sizeThatFits(c.frame.size()).width());
+            EXPECT_EQ(fits.height(), start.sizeThatFits(c.frame.size()).height());
         }
     }
 }
