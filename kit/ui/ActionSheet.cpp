@@ -38,7 +38,10 @@ public:
         if (!title.isEmpty()) {
             painter.setPen(QColor(143, 143, 143));
             painter.setFont(Font::system(13));
-            painter.drawText(QRectF(16, 0, rect.width() - 32, titleHeight), Qt::AlignCenter | Qt::TextWordWrap, title);
+            const QRectF box(16, 0, rect.width() - 32, titleHeight);
+            painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap,
+                             TextMeasurer::shownPart(title, painter.font(), box.width(),
+                                                     TextMeasurer::mostLinesIn(box.height(), painter.font())));
         }
         for (double y : lines)
             painter.fillRect(QRectF(0, y, rect.width(), 0.5), lineColour);

@@ -224,7 +224,15 @@ void Label::layOut(const QSizeF& size)
     const QRectF rect(QPointF(0, 0), size);
     const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
 
-    QString body = text_;
+    // Only what the label's lines can hold goes to Qt, whatever the text's length; a line cut at
+    // its head or middle shows the text's end too.
+    const int mostLines = std::min(numberOfLines_ > 0 ? numberOfLines_ : TextMeasurer::kMostLines,
+                                   TextMeasurer::mostLinesIn(rect.height(), font_, lineSpacing_));
+    const bool showsEnd =
+        lineBreakMode_ == LineBreakMode::TruncateHead || lineBreakMode_ == LineBreakMode::TruncateMiddle;
+    QString body = showsEnd ? TextMeasurer::shownEnds(text_, font_, rect.width(), mostLines)
+                            : TextMeasurer::shownPart(text_, font_, rect.width(), mostLines);
+    const bool cut = body.size() < text_.size();
     body.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(body, font_);
     QTextOption option;
@@ -245,12 +253,12 @@ void Label::layOut(const QSizeF& size)
             break;
         height = next;
         lines.push_back(line);
-        if (numberOfLines_ > 0 && static_cast<int>(lines.size()) >= numberOfLines_)
+        if (static_cast<int>(lines.size()) >= mostLines)
             break;
     }
     layout.endLayout();
     const bool truncated = !lines.empty() &&
-        (lines.back().textStart() + lines.back().textLength() < body.size() ||
+        (cut || lines.back().textStart() + lines.back().textLength() < body.size() ||
          lines.back().naturalTextWidth() > rect.width() + 0.5);
     double y = rect.top() + (rect.height() - height) / 2.0;
     const QFontMetricsF fm(font_);

@@ -1,6 +1,7 @@
 #include "MapView.h"
 
 #include "Font.h"
+#include "TextMeasurer.h"
 #include "kit/foundation/Dispatch.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/TileLoader.h"
@@ -135,14 +136,15 @@ CalloutView::CalloutView()
 
 void CalloutView::show(const QString& title, const QString& subtitle)
 {
-    title_ = title;
-    subtitle_ = subtitle;
+    // One line each, never wider than the callout: a longer text is cut before it is measured.
+    title_ = TextMeasurer::shownPart(title, calloutFont(15, true), kCalloutMaxWidth, 1);
+    subtitle_ = TextMeasurer::shownPart(subtitle, calloutFont(12, false), kCalloutMaxWidth, 1);
     const QFontMetricsF titleMetrics(calloutFont(15, true));
     const QFontMetricsF subtitleMetrics(calloutFont(12, false));
-    double width = titleMetrics.horizontalAdvance(title);
+    double width = titleMetrics.horizontalAdvance(title_);
     double height = titleMetrics.height();
     if (!subtitle.isEmpty()) {
-        width = std::max(width, subtitleMetrics.horizontalAdvance(subtitle));
+        width = std::max(width, subtitleMetrics.horizontalAdvance(subtitle_));
         height += subtitleMetrics.height() + 2;
     }
     // A few points beyond the text: the bubble's edge takes one on each side.

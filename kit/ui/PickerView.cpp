@@ -1,6 +1,7 @@
 #include "PickerView.h"
 
 #include "Font.h"
+#include "TextMeasurer.h"
 #include "kit/foundation/Clock.h"
 
 #include <QMouseEvent>
@@ -406,8 +407,9 @@ void PickerView::drawRect(QPainter& painter, const QRectF& rect)
             ink.setAlphaF(static_cast<float>(fadeFor(distance, center)));
             painter.setPen(ink);
             const QString title = delegate_->titleForRow(*this, row, index);
-            painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter,
-                             painter.fontMetrics().elidedText(title, Qt::ElideRight, static_cast<int>(r.width() - 8)));
+            painter.drawText(
+                r.adjusted(4, 0, -4, 0), Qt::AlignCenter,
+                TextMeasurer::elided(title, painter.font(), Qt::ElideRight, static_cast<int>(r.width() - 8)));
         }
         painter.restore();
     }

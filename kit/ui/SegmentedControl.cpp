@@ -249,9 +249,8 @@ void SegmentedControl::drawRect(QPainter& painter, const QRectF& rect)
         } else {
             painter.setPen(ink);
             painter.setFont(font_);
-            painter.drawText(
-                r.adjusted(4, 0, -4, 0), Qt::AlignCenter,
-                painter.fontMetrics().elidedText(s.title, Qt::ElideRight, static_cast<int>(r.width() - 8)));
+            painter.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter,
+                             TextMeasurer::elided(s.title, font_, Qt::ElideRight, static_cast<int>(r.width() - 8)));
         }
         if (i > 0) {
             painter.setPen(QPen(tint, 1));

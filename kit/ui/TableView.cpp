@@ -103,7 +103,8 @@ public:
         const double step = lineStep();
         const double top = (rect.height() - step * titles_.size()) / 2.0;
         for (qsizetype i = 0; i < titles_.size(); ++i)
-            painter.drawText(QRectF(0, top + step * i, rect.width(), step), Qt::AlignCenter, titles_[i]);
+            painter.drawText(QRectF(0, top + step * i, rect.width(), step), Qt::AlignCenter,
+                             TextMeasurer::shownPart(titles_[i], painter.font(), rect.width(), 1));
     }
 
 protected:

@@ -4,11 +4,43 @@
 #include <QHash>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
 
 namespace {
+
+// The narrowest advance a character of the font has: a line holds no more characters than its
+// width over this. Characters drawn with no advance at all (joiners, marks) are left out, or a
+// line could hold any number of them; a text made of them shows nothing anyway.
+double narrowestCharacter(const QFont& font)
+{
+    thread_local QHash<QFont, double> known;
+    if (const auto found = known.constFind(font); found != known.cend())
+        return *found;
+    const QFontMetricsF metrics(font);
+    double least = metrics.horizontalAdvance(QLatin1Char('M'));
+    for (const QChar character : QStringView(u" !'(),-./:;I[]`fijlrt|\u00A0\u2009\u200A")) {
+        const double advance = metrics.horizontalAdvance(character);
+        if (advance > 0)
+            least = std::min(least, advance);
+    }
+    least = std::max(least, 0.5);
+    if (known.size() >= 256)
+        known.clear();
+    known.insert(font, least);
+    return least;
+}
+
+// The first `count` UTF-16 units of the text, one fewer where the last would be the first half of
+// a character of two.
+QString cutAfter(const QString& text, qsizetype count)
+{
+    if (count > 0 && count < text.size() && text.at(count - 1).isHighSurrogate())
+        --count;
+    return text.left(count);
+}
 
 // What a measurement depends on. Kept as it is rather than spelled into one string: writing out
 // the font's description and the numbers cost more than finding the size.
@@ -28,6 +60,45 @@ size_t qHash(const Measurement& key, size_t seed = 0)
 
 }  // namespace
 
+qsizetype TextMeasurer::mostShownCharacters(const QFont& font, double width, int lines)
+{
+    const double line = std::clamp(width, 0.0, kWidestLine);
+    // Qt puts at least one character on a line however narrow, and lets spaces hang past its end.
+    const auto perLine = static_cast<qsizetype>(std::floor(line / narrowestCharacter(font))) + 2;
+    return perLine * std::clamp(lines > 0 ? lines : kMostLines, 1, 1'000'000);
+}
+
+QString TextMeasurer::shownPart(const QString& text, const QFont& font, double width, int lines)
+{
+    const qsizetype most = mostShownCharacters(font, width, lines);
+    return text.size() <= most ? text : cutAfter(text, most);
+}
+
+QString TextMeasurer::shownEnds(const QString& text, const QFont& font, double width, int lines)
+{
+    const qsizetype most = mostShownCharacters(font, width, lines);
+    if (text.size() <= 2 * most)
+        return text;
+    qsizetype tail = text.size() - most;
+    if (text.at(tail).isLowSurrogate())
+        ++tail;
+    return cutAfter(text, most) + text.mid(tail);
+}
+
+int TextMeasurer::mostLinesIn(double height, const QFont& font, double lineSpacing)
+{
+    // A line is never lower than half the font's height, whatever fallback font draws it.
+    const double step = std::max(QFontMetricsF(font).height() / 2 + lineSpacing, 1.0);
+    return 1 + static_cast<int>(std::clamp(std::floor((std::max(height, 0.0) + 0.5) / step), 0.0, 1'000'000.0));
+}
+
+QString TextMeasurer::elided(const QString& text, const QFont& font, Qt::TextElideMode mode, double width)
+{
+    const QString shown = mode == Qt::ElideLeft || mode == Qt::ElideMiddle ? shownEnds(text, font, width, 1)
+                                                                           : shownPart(text, font, width, 1);
+    return QFontMetricsF(font).elidedText(shown, mode, width);
+}
+
 double TextMeasurer::lineHeight(const QFont& font)
 {
     return std::ceil(QFontMetricsF(font).height());
@@ -37,10 +108,10 @@ double TextMeasurer::width(const QString& text, const QFont& font)
 {
     // Shaped once: rows and their parts ask again for the texts they show at every paint.
     thread_local QHash<Measurement, double> measured;
-    Measurement index{font, 0, 0, 1, text};
+    Measurement index{font, 0, 0, 1, shownPart(text, font, kWidestLine, 1)};
     if (const auto found = measured.constFind(index); found != measured.cend())
         return *found;
-    const double width = std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+    const double width = std::ceil(QFontMetricsF(font).horizontalAdvance(index.text));
     if (measured.size() >= 2048)
         measured.clear();
     measured.insert(index, width);
@@ -54,11 +125,12 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
         return QSizeF(0, 0);
     // Rows measure the same texts again each time they are shown; a text is laid out once.
     thread_local QHash<Measurement, QSizeF> measured;
-    Measurement index{font, maxWidth, lineSpacing, maxLines, text};
+    const double width = maxWidth > 0 ? std::min(maxWidth, kWidestLine) : kWidestLine;
+    const int mostLines = maxLines > 0 ? maxLines : kMostLines;
+    Measurement index{font, maxWidth, lineSpacing, maxLines, shownPart(text, font, width, mostLines)};
     if (const auto found = measured.constFind(index); found != measured.cend())
         return *found;
-    const double width = maxWidth > 0 ? maxWidth : 1e6;
-    QString body = text;
+    QString body = index.text;
     body.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(body, font);
     QTextOption option;
@@ -78,7 +150,7 @@ QSizeF TextMeasurer::boundingSize(const QString& text, const QFont& font, double
         height += line.height();
         widest = std::max(widest, line.naturalTextWidth());
         ++lines;
-        if (maxLines > 0 && lines >= maxLines)
+        if (lines >= mostLines)
             break;
     }
     layout.endLayout();

@@ -1,7 +1,11 @@
 #include "DetailTextView.h"
 
+#include "kit/ui/TextMeasurer.h"
+
 #include <QPainter>
 #include <QTextLayout>
+
+#include <algorithm>
 
 DetailTextView::DetailTextView(const QRectF& frame) : kit::Label(frame) {}
 
@@ -58,18 +62,31 @@ QFont DetailTextView::fontAt(qsizetype position) const
     return run ? run->font : font();
 }
 
+QString DetailTextView::shownPart(const QString& text, const QFont& font, const QRectF& rect)
+{
+    return kit::TextMeasurer::shownPart(text, font, rect.width(), kit::TextMeasurer::mostLinesIn(rect.height(), font));
+}
+
 void DetailTextView::drawRect(QPainter& painter, const QRectF& rect)
 {
     if (text().isEmpty() || resultAttributedString_.string.isEmpty())
         return;
-    QString body = resultAttributedString_.string;
+    // Only what the view can show is laid out, as much as its narrowest font could fit.
+    const QString& whole = resultAttributedString_.string;
+    QString body = shownPart(whole, font(), rect);
+    for (const Run& run : resultAttributedString_.runs) {
+        if (QString part = shownPart(whole, run.font, rect); part.size() > body.size())
+            body = std::move(part);
+    }
     body.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(body, font());
     QList<QTextLayout::FormatRange> formats;
     for (const Run& run : resultAttributedString_.runs) {
+        if (run.start >= body.size())
+            continue;
         QTextLayout::FormatRange range;
         range.start = static_cast<int>(run.start);
-        range.length = static_cast<int>(run.length);
+        range.length = static_cast<int>(std::min(run.length, body.size() - run.start));
         range.format.setFont(run.font);
         range.format.setForeground(run.color);
         formats.append(range);

@@ -57,6 +57,8 @@ public:
 
 private:
     const Run* runAt(qsizetype position) const;
+    // The start of the text that lines of `font` can show in `rect`.
+    static QString shownPart(const QString& text, const QFont& font, const QRectF& rect);
 
     AttributedString resultAttributedString_;
     std::uint8_t textAlignment1_ = AlignmentLeft;

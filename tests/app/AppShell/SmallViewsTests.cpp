@@ -144,6 +144,21 @@ TEST(SmallViews, DetailTextViewHighlightsEachKeywordOnceAndKeepsEmptyTextBlank)
     kt::screenshot(&window, "small_views_labels");
 }
 
+// A trip's text of a million characters (a long word, as a reply may send) draws as its first
+// hundred thousand do, its keyword styled alike.
+TEST(SmallViews, DetailTextViewDrawsTheStartOfALongText)
+{
+    const QString text = QStringLiteral("天府广场发车") + QString(1'000'000, u'W');
+    QImage drawn[2];
+    for (int n = 0; n < 2; ++n) {
+        DetailTextView view(QRectF(0, 0, 290, 60));
+        view.setText(n == 0 ? text : text.left(100'000), kit::Font::system(13), QColor(102, 102, 102));
+        view.setKeyWordTextArray({QStringLiteral("天府广场")}, kit::Font::boldSystem(13), QColor(242, 82, 61));
+        drawn[n] = view.renderToImage();
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+}
+
 TEST(SmallViews, ACardRowGetsItsFrameAndLosesTheSelectionLook)
 {
     QVBaseTableViewCell card(QStringLiteral("redPacket"));

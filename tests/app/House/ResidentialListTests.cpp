@@ -2,12 +2,16 @@
 // the browsing history a tapped row writes, its search and map buttons, and what a failing
 // server leaves on screen.
 #include "ProjectRowTestSupport.h"
+#include "AppShell/Style/CustomBarButtonItem.h"
 #include "House/FilterTabBar.h"
 #include "House/ProjectPage/HouseDetailViewController.h"
 #include "House/QVPickerViewController.h"
 #include "House/ScreenHouesViewController.h"
 #include "House/SearchVC.h"
 #include "Map/MapFindHouseViewController.h"
+#include "kit/ui/Label.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -414,4 +418,57 @@ TEST_F(ResidentialList, Screenshot)
     EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArrays().at(0)));
     EXPECT_TRUE(picturesShown());
     kt::screenshot(window.get(), "residential_list");
+}
+
+// A project name of a million characters in a reply of 2 MB: its row shows the name cut as a
+// long name is, the rows still scroll, and back leaves the list.
+TEST_F(ResidentialList, AMillionCharacterNameShowsCutAndBackLeaves)
+{
+    Value data = server().call("app/v1/newhouse/list",
+                               Value::dictionary({{"htype", "1"},
+                                                  {"ispoop", "1"},
+                                                  {"currentpage", 1},
+                                                  {"pagesize", 10},
+                                                  {"i", 123456},
+                                                  {"k", ClientKey()}}))["data"];
+    const QString name(1'000'000, u'W');
+    data["list"].at(0).set("name", name);
+    server().injectReply("newhouse/list", Value::dictionary({{"result", true}, {"data", data}}), 1, 1'000'000);
+    auto list = open(1);
+    ASSERT_EQ(list->houseArrays().at(0)["name"].toString().size(), name.size());
+    ASSERT_TRUE(rowShows(list->mainTable, 0, list->houseArrays().at(0)));
+
+    // Drawn as a label showing only the name's first thousand characters is.
+    const auto nameDrawn = [&] {
+        auto* cell = qobject_cast<HouseCell*>(list->mainTable->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+        if (!cell)
+            return std::pair<QImage, QImage>();
+        kit::Label start(cell->nameLab->frame());
+        start.setFont(cell->nameLab->font());
+        start.setTextColor(cell->nameLab->textColor());
+        start.setNumberOfLines(cell->nameLab->numberOfLines());
+        start.setLineBreakMode(cell->nameLab->lineBreakMode());
+        start.setTextAlignment(cell->nameLab->textAlignment());
+        start.setText(name.left(1000));
+        return std::pair(cell->nameLab->renderToImage(), start.renderToImage());
+    };
+    const auto [shown, cut] = nameDrawn();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, cut);
+    EXPECT_TRUE(picturesShown());
+    kt::screenshot(window.get(), "residential_list_long_name");
+
+    // Scrolled away and back, the row is laid out again.
+    list->mainTable->scrollToRowAtIndexPath(kit::IndexPath::forRow(9, 0), kit::TableView::ScrollPosition::Bottom,
+                                            false);
+    list->mainTable->layoutIfNeeded();
+    list->mainTable->scrollToRowAtIndexPath(kit::IndexPath::forRow(0, 0), kit::TableView::ScrollPosition::Top, false);
+    list->mainTable->layoutIfNeeded();
+    EXPECT_TRUE(rowShows(list->mainTable, 0, list->houseArrays().at(0)));
+    EXPECT_EQ(nameDrawn().first, cut);
+
+    auto back = std::dynamic_pointer_cast<CustomBarButtonItem>(list->navigationItem().leftBarButtonItem());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(kt::tap(back->buttonView()));
+    EXPECT_TRUE(topBecomes<OpenerPage>());
 }
