@@ -115,6 +115,9 @@ const char* const kStatements[] = {
     "CREATE INDEX IF NOT EXISTS write_log_caller ON write_log(kind, caller, at)",
     "CREATE INDEX IF NOT EXISTS write_log_digest ON write_log(kind, caller, digest)",
     "CREATE INDEX IF NOT EXISTS write_log_time ON write_log(at)",
+
+    // The keys that sign what users keep (ServerKeys), made once per data folder.
+    "CREATE TABLE IF NOT EXISTS server_keys (name TEXT PRIMARY KEY, secret BLOB NOT NULL)",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so
