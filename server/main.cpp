@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         }
     }
     try {
-        SessionStore(database->sql()).pruneAnonymous(30.0 * 24 * 3600);
+        SessionStore(database->sql()).pruneAnonymous();
     } catch (const std::exception& e) {
         kit::logError(QStringLiteral("cannot prune old sessions: %1").arg(QString::fromUtf8(e.what())));
     }

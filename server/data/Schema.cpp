@@ -116,8 +116,10 @@ const char* const kStatements[] = {
     "CREATE INDEX IF NOT EXISTS write_log_digest ON write_log(kind, caller, digest)",
     "CREATE INDEX IF NOT EXISTS write_log_time ON write_log(at)",
 
-    // The keys that sign what users keep (ServerKeys), made once per data folder.
+    // The keys that sign what users keep (ServerKeys), made once per data folder; and anonymous
+    // sessions in the order they were last used, for pruning them (SessionStore).
     "CREATE TABLE IF NOT EXISTS server_keys (name TEXT PRIMARY KEY, secret BLOB NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_anonymous ON sessions(last_seen) WHERE userid IS NULL",
 };
 
 // Indexes over tables that their seed modules create: each is added once its table is there, so
