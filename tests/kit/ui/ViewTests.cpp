@@ -724,12 +724,28 @@ TEST(Screenshot, TextsNoScreenMayShow)
         const char* text;
         const char* found;
     } cases[] = {
-        {"￥(null)", "(null)"}, {"(null)㎡", "(null)"}, {"nan", "nan"},
-        {"均价 NaN 元", "NaN"}, {"-inf", "inf"},        {"inf元", "inf"},
-        {"1e+05", "1e+05"},     {"￥1.5E3", "1.5E3"},   {"金额2e5元", "2e5"},
-        {"info", ""},           {"Infinite loop", ""},  {"nano", ""},
-        {"100000", ""},         {"1999.9", ""},         {"a1e5", ""},
-        {"3e5a7f", ""},         {"v1.2e3", ""},         {"", ""},
+        {"￥(null)", "(null)"},
+        {"(null)㎡", "(null)"},
+        {"nan", "nan"},
+        {"均价 NaN 元", "NaN"},
+        {"-inf", "inf"},
+        {"inf元", "inf"},
+        {"1e+05", "1e+05"},
+        {"￥1.5E3", "1.5E3"},
+        {"金额2e5元", "2e5"},
+        {"info", ""},
+        {"Infinite loop", ""},
+        {"nano", ""},
+        {"100000", ""},
+        {"1999.9", ""},
+        {"a1e5", ""},
+        {"3e5a7f", ""},
+        {"v1.2e3", ""},
+        {"", ""},
+        {"好房\u202Egpj", "\u202E"},
+        {"a\u200Bb", "\u200B"},
+        {"a[U+202E]b", ""},
+        {"👨\u200D👩", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kt::brokenText(QString::fromUtf8(c.text)), QString::fromUtf8(c.found)) << c.text;
