@@ -51,6 +51,12 @@ QByteArray ServerKeys::key(SQLite::Database& db, const QString& name)
     throw std::runtime_error("cannot keep the key " + name.toStdString());
 }
 
+void ServerKeys::makeAll(SQLite::Database& db)
+{
+    for (const char* name : {kReportShare, kAnonymousSession})
+        key(db, QString::fromLatin1(name));
+}
+
 QByteArray ServerKeys::digest(SQLite::Database& db, const QString& name, std::initializer_list<QString> parts)
 {
     return digestUnder(key(db, name), parts);

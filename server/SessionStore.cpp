@@ -168,7 +168,7 @@ bool SessionStore::isAnonymousCode(const QString& code)
 QString SessionStore::anonymousSignature(const QString& nonce)
 {
     if (key_.isEmpty())
-        key_ = ServerKeys::key(db_, QStringLiteral("anonymous-session"));
+        key_ = ServerKeys::key(db_, QString::fromLatin1(ServerKeys::kAnonymousSession));
     const QByteArray digest = ServerKeys::digestUnder(key_, {nonce});
     QString signature;
     signature.reserve(kCodeLength - kNonceLength);

@@ -427,7 +427,9 @@ std::optional<Value> HousekeeperRoutes::recommendedProject(SQLite::Database& db,
 QString HousekeeperRoutes::reportShareCode(SQLite::Database& db, qint64 reportid)
 {
     return QString::fromLatin1(
-        ServerKeys::digest(db, QStringLiteral("report-share"), {QString::number(reportid)}).toHex().left(24));
+        ServerKeys::digest(db, QString::fromLatin1(ServerKeys::kReportShare), {QString::number(reportid)})
+            .toHex()
+            .left(24));
 }
 
 std::optional<qint64> HousekeeperRoutes::analystOf(SQLite::Database& db, qint64 user)
