@@ -724,31 +724,21 @@ TEST(Screenshot, TextsNoScreenMayShow)
         const char* text;
         const char* found;
     } cases[] = {
-        {"￥(null)", "(null)"},
-        {"(null)㎡", "(null)"},
-        {"nan", "nan"},
-        {"均价 NaN 元", "NaN"},
-        {"-inf", "inf"},
-        {"inf元", "inf"},
-        {"1e+05", "1e+05"},
-        {"￥1.5E3", "1.5E3"},
-        {"金额2e5元", "2e5"},
-        {"info", ""},
-        {"Infinite loop", ""},
-        {"nano", ""},
-        {"100000", ""},
-        {"1999.9", ""},
-        {"a1e5", ""},
-        {"3e5a7f", ""},
-        {"v1.2e3", ""},
-        {"", ""},
-        {"好房\u202Egpj", "\u202E"},
-        {"a\u200Bb", "\u200B"},
-        {"a[U+202E]b", ""},
-        {"👨\u200D👩", ""},
+        {"￥(null)", "(null)"}, {"(null)㎡", "(null)"}, {"nan", "nan"},
+        {"均价 NaN 元", "NaN"}, {"-inf", "inf"},        {"inf元", "inf"},
+        {"1e+05", "1e+05"},     {"￥1.5E3", "1.5E3"},   {"金额2e5元", "2e5"},
+        {"info", ""},           {"Infinite loop", ""},  {"nano", ""},
+        {"100000", ""},         {"1999.9", ""},         {"a1e5", ""},
+        {"3e5a7f", ""},         {"v1.2e3", ""},         {"", ""},
+        {"a[U+202E]b", ""},     {"👨\u200D👩", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kt::brokenText(QString::fromUtf8(c.text)), QString::fromUtf8(c.found)) << c.text;
+    // A hidden character not written out is found where it stands.
+    for (const char16_t hidden : {u'\u202E', u'\u200B'}) {
+        const QString text = QStringLiteral("好房") + QChar(hidden) + QStringLiteral("gpj");
+        EXPECT_EQ(kt::brokenText(text), QString(QChar(hidden))) << static_cast<int>(hidden);
+    }
 }
 
 namespace {
